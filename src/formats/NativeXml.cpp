@@ -1,0 +1,401 @@
+#include "formats/NativeXml.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <pugixml.hpp>
+#include <sstream>
+
+#include "platform/Classes.h"
+#include "platform/FileUtils.h"
+
+namespace orv {
+
+// ---- value texts ----
+
+std::string XmlFloatToText(double value, int digits) {
+  if (value == 0.0 || std::isnan(value)) return "0";
+  if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
+  if (digits < 1) digits = 1;
+  if (digits > 17) digits = 17;
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*G", digits, value);
+  std::string s = buf;
+  // %G keeps no trailing zeros in the fraction; tidy the exponent: 1E+020 -> 1E20.
+  size_t e = s.find('E');
+  if (e != std::string::npos) {
+    std::string mant = s.substr(0, e);
+    std::string exp = s.substr(e + 1);
+    bool neg = !exp.empty() && exp[0] == '-';
+    size_t k = (exp[0] == '+' || exp[0] == '-') ? 1 : 0;
+    while (k + 1 < exp.size() && exp[k] == '0') ++k;
+    s = mant + "E" + (neg ? "-" : "") + exp.substr(k);
+  }
+  return s;
+}
+
+bool XmlTextToFloat(const std::string& text, double& value) {
+  std::string t;
+  t.reserve(text.size());
+  for (char c : text) {
+    if (c == ',') c = '.';
+    if (c != ' ' && c != '\t' && c != '\r' && c != '\n') t += c;
+  }
+  if (t.empty()) return false;
+  const char* b = t.data();
+  const char* end = b + t.size();
+  if (*b == '+') ++b;
+  double v = 0;
+  auto r = std::from_chars(b, end, v, std::chars_format::general);
+  if (r.ec != std::errc() || r.ptr != end) return false;
+  value = v;
+  return true;
+}
+
+bool XmlTextToInt(const std::string& text, int64_t& value) {
+  std::string t;
+  for (char c : text)
+    if (c != ' ' && c != '\t' && c != '\r' && c != '\n') t += c;
+  if (t.empty()) return false;
+  const char* b = t.data();
+  const char* end = b + t.size();
+  bool neg = false;
+  if (*b == '-' || *b == '+') {
+    neg = *b == '-';
+    ++b;
+  }
+  int base = 10;
+  if (b < end && *b == '$') {
+    base = 16;
+    ++b;
+  } else if (end - b > 2 && b[0] == '0' && (b[1] == 'x' || b[1] == 'X')) {
+    base = 16;
+    b += 2;
+  }
+  if (b >= end) return false;
+  uint64_t u = 0;
+  auto r = std::from_chars(b, end, u, base);
+  if (r.ec != std::errc() || r.ptr != end) return false;
+  value = neg ? -static_cast<int64_t>(u) : static_cast<int64_t>(u);
+  return true;
+}
+
+bool XmlTextToBool(const std::string& text, bool& value) {
+  size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n')) ++i;
+  if (i >= text.size()) return false;
+  switch (text[i]) {
+    case 'T': case 't': case 'Y': case 'y': value = true; return true;
+    case 'F': case 'f': case 'N': case 'n': value = false; return true;
+    default: return false;
+  }
+}
+
+// ---- TXmlNode ----
+
+namespace {
+pugi::xml_node N(pugi::xml_node_struct* p) { return pugi::xml_node(p); }
+} // namespace
+
+std::string TXmlNode::Name() const { return FNode ? N(FNode).name() : std::string(); }
+
+void TXmlNode::SetName(const std::string& name) {
+  if (FNode) N(FNode).set_name(name.c_str());
+}
+
+std::string TXmlNode::ValueAsString() const { return FNode ? N(FNode).child_value() : std::string(); }
+
+void TXmlNode::SetValueAsString(const std::string& value) {
+  if (!FNode) return;
+  pugi::xml_node n = N(FNode);
+  // Replace the text children, keep the elements.
+  for (pugi::xml_node c = n.first_child(); c;) {
+    pugi::xml_node next = c.next_sibling();
+    if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) n.remove_child(c);
+    c = next;
+  }
+  if (!value.empty()) n.prepend_child(pugi::node_pcdata).set_value(value.c_str());
+}
+
+int64_t TXmlNode::ValueAsInt64Def(int64_t def) const {
+  int64_t v;
+  return FNode && XmlTextToInt(ValueAsString(), v) ? v : def;
+}
+
+int32_t TXmlNode::ValueAsIntegerDef(int32_t def) const {
+  int64_t v;
+  if (!FNode || !XmlTextToInt(ValueAsString(), v)) return def;
+  return static_cast<int32_t>(v);
+}
+
+double TXmlNode::ValueAsFloatDef(double def) const {
+  double v;
+  return FNode && XmlTextToFloat(ValueAsString(), v) ? v : def;
+}
+
+bool TXmlNode::ValueAsBoolDef(bool def) const {
+  bool v;
+  return FNode && XmlTextToBool(ValueAsString(), v) ? v : def;
+}
+
+TXmlNode TXmlNode::Parent() const {
+  if (!FNode) return {};
+  pugi::xml_node p = N(FNode).parent();
+  if (!p || p.type() != pugi::node_element) return {};
+  return TXmlNode(FDoc, p.internal_object());
+}
+
+int TXmlNode::NodeCount() const {
+  if (!FNode) return 0;
+  int n = 0;
+  for (pugi::xml_node c = N(FNode).first_child(); c; c = c.next_sibling())
+    if (c.type() == pugi::node_element) ++n;
+  return n;
+}
+
+TXmlNode TXmlNode::Nodes(int index) const {
+  if (!FNode || index < 0) return {};
+  for (pugi::xml_node c = N(FNode).first_child(); c; c = c.next_sibling())
+    if (c.type() == pugi::node_element && index-- == 0) return TXmlNode(FDoc, c.internal_object());
+  return {};
+}
+
+std::vector<TXmlNode> TXmlNode::Children() const {
+  std::vector<TXmlNode> out;
+  if (!FNode) return out;
+  for (pugi::xml_node c = N(FNode).first_child(); c; c = c.next_sibling())
+    if (c.type() == pugi::node_element) out.emplace_back(FDoc, c.internal_object());
+  return out;
+}
+
+TXmlNode TXmlNode::NodeByName(const std::string& name) const {
+  if (!FNode) return {};
+  pugi::xml_node c = N(FNode).child(name.c_str());
+  return c ? TXmlNode(FDoc, c.internal_object()) : TXmlNode();
+}
+
+TXmlNode TXmlNode::NodeNew(const std::string& name) {
+  if (!FNode) return {};
+  return TXmlNode(FDoc, N(FNode).append_child(name.c_str()).internal_object());
+}
+
+TXmlNode TXmlNode::NodeFindOrCreate(const std::string& name) {
+  TXmlNode n = NodeByName(name);
+  return n ? n : NodeNew(name);
+}
+
+void TXmlNode::NodesClear() {
+  if (!FNode) return;
+  pugi::xml_node n = N(FNode);
+  while (n.first_child()) n.remove_child(n.first_child());
+}
+
+void TXmlNode::NodeRemove(TXmlNode child) {
+  if (FNode && child.FNode) N(FNode).remove_child(N(child.FNode));
+}
+
+void TXmlNode::Delete() {
+  if (!FNode) return;
+  pugi::xml_node p = N(FNode).parent();
+  if (p) p.remove_child(N(FNode));
+  FNode = nullptr;
+}
+
+void TXmlNode::Assign(const TXmlNode& source) {
+  if (!FNode || !source.FNode) return;
+  NodesClear();
+  for (pugi::xml_node c = N(source.FNode).first_child(); c; c = c.next_sibling()) N(FNode).append_copy(c);
+}
+
+std::string TXmlNode::AttributeByName(const std::string& name, const std::string& def) const {
+  if (!FNode) return def;
+  pugi::xml_attribute a = N(FNode).attribute(name.c_str());
+  return a ? a.value() : def;
+}
+
+void TXmlNode::AttributeAdd(const std::string& name, const std::string& value) {
+  if (!FNode) return;
+  pugi::xml_node n = N(FNode);
+  pugi::xml_attribute a = n.attribute(name.c_str());
+  if (!a) a = n.append_attribute(name.c_str());
+  a.set_value(value.c_str());
+}
+
+bool TXmlNode::HasAttribute(const std::string& name) const {
+  return FNode && N(FNode).attribute(name.c_str());
+}
+
+std::string TXmlNode::ReadString(const std::string& name, const std::string& def) const {
+  TXmlNode n = NodeByName(name);
+  return n ? n.ValueAsString() : def;
+}
+
+int32_t TXmlNode::ReadInteger(const std::string& name, int32_t def) const {
+  return NodeByName(name).ValueAsIntegerDef(def);
+}
+
+int64_t TXmlNode::ReadInt64(const std::string& name, int64_t def) const {
+  return NodeByName(name).ValueAsInt64Def(def);
+}
+
+double TXmlNode::ReadFloat(const std::string& name, double def) const {
+  return NodeByName(name).ValueAsFloatDef(def);
+}
+
+bool TXmlNode::ReadBool(const std::string& name, bool def) const { return NodeByName(name).ValueAsBoolDef(def); }
+
+uint32_t TXmlNode::ReadColor(const std::string& name, uint32_t def) const {
+  return static_cast<uint32_t>(NodeByName(name).ValueAsInt64Def(def));
+}
+
+uint32_t TXmlNode::ReadHex(const std::string& name, uint32_t def) const {
+  TXmlNode n = NodeByName(name);
+  if (!n) return def;
+  std::string t = n.ValueAsString();
+  if (!t.empty() && t[0] != '$') t = "$" + t;
+  int64_t v;
+  return XmlTextToInt(t, v) ? static_cast<uint32_t>(v) : def;
+}
+
+bool TXmlNode::SkipDefault(bool equalsDefault) const {
+  return equalsDefault && FDoc && !FDoc->WriteOnDefault();
+}
+
+void TXmlNode::WriteText(const std::string& name, const std::string& text) {
+  NodeFindOrCreate(name).SetValueAsString(text);
+}
+
+void TXmlNode::WriteString(const std::string& name, const std::string& value, const std::string& def) {
+  if (SkipDefault(value == def)) return;
+  WriteText(name, value);
+}
+
+void TXmlNode::WriteInteger(const std::string& name, int32_t value, int32_t def) {
+  if (SkipDefault(value == def)) return;
+  WriteText(name, std::to_string(value));
+}
+
+void TXmlNode::WriteInt64(const std::string& name, int64_t value, int64_t def) {
+  if (SkipDefault(value == def)) return;
+  WriteText(name, std::to_string(value));
+}
+
+void TXmlNode::WriteFloat(const std::string& name, double value, double def) {
+  if (SkipDefault(value == def)) return;
+  WriteText(name, XmlFloatToText(value, FDoc ? FDoc->FloatSignificantDigits() : 8));
+}
+
+void TXmlNode::WriteBool(const std::string& name, bool value, bool def) {
+  if (SkipDefault(value == def)) return;
+  WriteText(name, value ? "Y" : "N");
+}
+
+void TXmlNode::WriteColor(const std::string& name, uint32_t value, uint32_t def) {
+  WriteHex(name, value, 8, def);
+}
+
+void TXmlNode::WriteHex(const std::string& name, uint32_t value, int digits, uint32_t def) {
+  if (SkipDefault(value == def || value == 0)) return;
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "$%0*X", digits, value);
+  WriteText(name, buf);
+}
+
+// ---- TNativeXml ----
+
+TNativeXml::TNativeXml() : FDoc(std::make_unique<pugi::xml_document>()) { Clear(); }
+
+TNativeXml::TNativeXml(const std::string& rootName) : TNativeXml() { SetRootName(rootName); }
+
+TNativeXml::~TNativeXml() = default;
+
+void TNativeXml::Clear() {
+  FDoc->reset();
+  FDoc->append_child("root");
+}
+
+TXmlNode TNativeXml::Root() {
+  pugi::xml_node r = FDoc->document_element();
+  if (!r) r = FDoc->append_child("root");
+  return TXmlNode(this, r.internal_object());
+}
+
+std::string TNativeXml::RootName() const {
+  pugi::xml_node r = FDoc->document_element();
+  return r ? r.name() : std::string();
+}
+
+void TNativeXml::SetRootName(const std::string& name) { Root().SetName(name); }
+
+namespace {
+struct TStringWriter : pugi::xml_writer {
+  std::string out;
+  void write(const void* data, size_t size) override { out.append(static_cast<const char*>(data), size); }
+};
+} // namespace
+
+std::string TNativeXml::WriteToString() const {
+  TStringWriter w;
+  w.out = "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+  unsigned flags = pugi::format_no_declaration;
+  if (FFormat == TXmlFormat::xfReadable) {
+    w.out += "\n";
+    flags |= pugi::format_indent;
+    FDoc->save(w, "  ", flags, pugi::encoding_utf8);
+  } else {
+    flags |= pugi::format_raw;
+    FDoc->save(w, "", flags, pugi::encoding_utf8);
+  }
+  return w.out;
+}
+
+void TNativeXml::SaveToStream(TStream& stream) const {
+  std::string s = WriteToString();
+  stream.WriteBuffer(s.data(), static_cast<int64_t>(s.size()));
+}
+
+void TNativeXml::SaveToFile(const std::string& fileName) const {
+  std::string s = WriteToString();
+  WriteFileAtomically(fileName, s.data(), s.size());
+}
+
+void TNativeXml::ReadFromString(const std::string& text) {
+  FDoc->reset();
+  pugi::xml_parse_result r =
+      FDoc->load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_declaration, pugi::encoding_auto);
+  if (!r) {
+    FDoc->reset();
+    FDoc->append_child("root");
+    throw EXmlError(Format("XML parse error: %s (offset %lld)", r.description(), static_cast<long long>(r.offset)));
+  }
+  if (!FDoc->document_element()) {
+    FDoc->reset();
+    FDoc->append_child("root");
+    throw EXmlError("XML parse error: no root element");
+  }
+}
+
+void TNativeXml::LoadFromStream(TStream& stream) {
+  int64_t rem = stream.Remaining();
+  std::string text;
+  if (rem >= 0) {
+    std::vector<uint8_t> b = stream.ReadBytes(rem);
+    text.assign(b.begin(), b.end());
+  } else {
+    char buf[65536];
+    for (;;) {
+      int64_t n = stream.Read(buf, sizeof buf);
+      if (n <= 0) break;
+      text.append(buf, static_cast<size_t>(n));
+    }
+  }
+  ReadFromString(text);
+}
+
+void TNativeXml::LoadFromFile(const std::string& fileName) {
+  std::vector<uint8_t> b = ReadFileBytes(fileName);
+  ReadFromString(std::string(b.begin(), b.end()));
+}
+
+} // namespace orv
