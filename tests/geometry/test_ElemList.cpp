@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "GeometryTestUtils.h"
+
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -9,15 +11,9 @@
 #include "platform/Random.h"
 
 using namespace orv;
+using namespace orv::geomtest;
 
 namespace {
-
-constexpr double Pi = std::numbers::pi;
-
-void ExpectPoint(const T2DPoint& actual, double x, double y, double tol = 1e-9) {
-  EXPECT_NEAR(actual.x, x, tol);
-  EXPECT_NEAR(actual.y, y, tol);
-}
 
 // Counts the live instances, to see which elements a list frees.
 class TCountedLine : public T2DLine {

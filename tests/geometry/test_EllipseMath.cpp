@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "GeometryTestUtils.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -9,10 +11,9 @@
 #include "geometry/PolynomialSolver.h"
 
 using namespace orv;
+using namespace orv::geomtest;
 
 namespace {
-
-constexpr double Pi = std::numbers::pi;
 
 // The matrix that maps the ellipse (centre, semi-axes a along the angle, b)
 // onto the unit circle.

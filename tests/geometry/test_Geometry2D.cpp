@@ -1,22 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "GeometryTestUtils.h"
+
 #include <cmath>
 #include <numbers>
 
 #include "geometry/Geometry2D.h"
 
 using namespace orv;
-
-namespace {
-
-constexpr double Pi = std::numbers::pi;
-
-void ExpectPoint(const T2DPoint& actual, double x, double y, double tol = 1e-9) {
-  EXPECT_NEAR(actual.x, x, tol);
-  EXPECT_NEAR(actual.y, y, tol);
-}
-
-} // namespace
+using namespace orv::geomtest;
 
 TEST(T2DPoint, ToleranceAndOperators) {
   T2DPoint a{1, 2}, b{1.0009, 1.9991};

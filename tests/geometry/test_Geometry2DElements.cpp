@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "GeometryTestUtils.h"
+
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -8,15 +10,9 @@
 #include "geometry/Geometry2D.h"
 
 using namespace orv;
+using namespace orv::geomtest;
 
 namespace {
-
-constexpr double Pi = std::numbers::pi;
-
-void ExpectPoint(const T2DPoint& actual, double x, double y, double tol = 1e-9) {
-  EXPECT_NEAR(actual.x, x, tol);
-  EXPECT_NEAR(actual.y, y, tol);
-}
 
 void ExpectVector(const TVector3d& actual, double x, double y, double z, double tol = 1e-9) {
   EXPECT_NEAR(actual.x, x, tol);

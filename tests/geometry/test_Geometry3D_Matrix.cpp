@@ -1,21 +1,16 @@
 #include <gtest/gtest.h>
 
+#include "GeometryTestUtils.h"
+
 #include <cmath>
 #include <numbers>
 
 #include "geometry/Geometry3D.h"
 
 using namespace orv;
+using namespace orv::geomtest;
 
 namespace {
-
-constexpr double Pi = std::numbers::pi;
-
-void ExpectVec(const TVector3d& expected, const TVector3d& actual, double tol = 1e-12) {
-  EXPECT_NEAR(expected.x, actual.x, tol);
-  EXPECT_NEAR(expected.y, actual.y, tol);
-  EXPECT_NEAR(expected.z, actual.z, tol);
-}
 
 void ExpectMatrix(const TMatrix4& expected, const TMatrix4& actual, double tol = 1e-12) {
   for (int r = 0; r < 4; ++r)

@@ -1,23 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "GeometryTestUtils.h"
+
 #include <cstring>
 #include <numbers>
 
 #include "geometry/Geometry3D.h"
 
 using namespace orv;
-
-namespace {
-
-constexpr double Pi = std::numbers::pi;
-
-void ExpectVec(const TVector3d& expected, const TVector3d& actual, double tol = 1e-12) {
-  EXPECT_NEAR(expected.x, actual.x, tol);
-  EXPECT_NEAR(expected.y, actual.y, tol);
-  EXPECT_NEAR(expected.z, actual.z, tol);
-}
-
-} // namespace
+using namespace orv::geomtest;
 
 TEST(MatrixStack, StartsAsIdentity) {
   TMatrix3D m;
