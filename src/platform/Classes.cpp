@@ -86,7 +86,17 @@ std::vector<uint8_t> TStream::ReadBytes(int64_t n) {
   return out;
 }
 
-// ---- TMemoryStream ----
+// ---- memory streams ----
+
+namespace {
+// The new position of a seek within a memory block; before the start is an error.
+int64_t SeekTarget(int64_t offset, TSeekOrigin origin, int64_t pos, int64_t size) {
+  int64_t base = origin == TSeekOrigin::soBeginning ? 0 : origin == TSeekOrigin::soCurrent ? pos : size;
+  int64_t p = base + offset;
+  if (p < 0) throw EStreamError("Invalid stream position");
+  return p;
+}
+} // namespace
 
 TMemoryStream::TMemoryStream(const void* data, size_t n)
     : FData(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + n) {}
@@ -109,10 +119,7 @@ int64_t TMemoryStream::Write(const void* buffer, int64_t count) {
 }
 
 int64_t TMemoryStream::Seek(int64_t offset, TSeekOrigin origin) {
-  int64_t base = origin == TSeekOrigin::soBeginning ? 0 : origin == TSeekOrigin::soCurrent ? FPos : Size();
-  int64_t p = base + offset;
-  if (p < 0) throw EStreamError("Invalid stream position");
-  FPos = p;
+  FPos = SeekTarget(offset, origin, FPos, Size());
   return FPos;
 }
 
@@ -152,10 +159,7 @@ int64_t TReadOnlyMemoryStream::Read(void* buffer, int64_t count) {
 int64_t TReadOnlyMemoryStream::Write(const void*, int64_t) { throw EWriteError(); }
 
 int64_t TReadOnlyMemoryStream::Seek(int64_t offset, TSeekOrigin origin) {
-  int64_t base = origin == TSeekOrigin::soBeginning ? 0 : origin == TSeekOrigin::soCurrent ? FPos : Size();
-  int64_t p = base + offset;
-  if (p < 0) throw EStreamError("Invalid stream position");
-  FPos = p;
+  FPos = SeekTarget(offset, origin, FPos, Size());
   return FPos;
 }
 
