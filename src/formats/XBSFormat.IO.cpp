@@ -1,0 +1,441 @@
+// Writing and reading the XBS byte format.
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <memory>
+
+#include "formats/XBSFormat.h"
+#include "platform/CodePages.h"
+#include "platform/ZStreams.h"
+
+namespace orv {
+
+namespace {
+
+constexpr size_t kBufSize = 64 * 1024;
+// Deeper trees are refused on loading (they only come from corrupt files,
+// and would exhaust the stack).
+constexpr int kMaxDepth = 4096;
+constexpr int64_t kChunk = 1 << 20;
+
+int32_t CheckedInt32(size_t n) {
+  if (n > static_cast<size_t>(INT32_MAX)) throw EWriteError();
+  return static_cast<int32_t>(n);
+}
+
+} // namespace
+
+// Buffered little-endian writer of a document body.
+class TXBSWriter {
+public:
+  explicit TXBSWriter(TStream& out) : FOut(out), FBuf(new uint8_t[kBufSize]) {}
+
+  void Bytes(const void* p, size_t n) {
+    if (n > kBufSize - FLen) {
+      Flush();
+      if (n >= kBufSize) {
+        FOut.WriteBuffer(p, static_cast<int64_t>(n));
+        return;
+      }
+    }
+    std::memcpy(FBuf.get() + FLen, p, n);
+    FLen += n;
+  }
+  template <class T> void Put(const T& v) { Bytes(&v, sizeof v); }
+  void Flush() {
+    if (FLen) FOut.WriteBuffer(FBuf.get(), static_cast<int64_t>(FLen));
+    FLen = 0;
+  }
+
+  void WriteName(const std::string& name8) {
+    Put(CheckedInt32(name8.size()));
+    Bytes(name8.data(), name8.size());
+  }
+
+  void WriteNode(const TXBSNode& node) {
+    struct __attribute__((packed)) Head {
+      int32_t Name;
+      int32_t Count;
+      uint8_t Code;
+    } head{node.FNameObj ? node.FNameObj->FIndex : -1, CheckedInt32(node.FNodes.size()), xvNone};
+    WriteValue(node, head);
+    const size_t n = node.FNodes.size();
+    for (size_t i = 0; i < n; ++i) {
+      if (i + 1 < n) __builtin_prefetch(node.FNodes[i + 1].get());
+      WriteNode(*node.FNodes[i]);
+    }
+  }
+
+private:
+  template <class H> void PutHead(H& head, uint8_t code) {
+    head.Code = code;
+    Put(head);
+  }
+
+  template <class H> void WriteInt(H& head, int64_t v) {
+    if (v >= 0 && v <= 255) {
+      PutHead(head, xvByte);
+      Put(static_cast<uint8_t>(v));
+    } else {
+      PutHead(head, xvInteger);
+      Put(static_cast<int32_t>(static_cast<uint32_t>(v)));
+    }
+  }
+
+  template <class H> void WriteValue(const TXBSNode& node, H& head) {
+    const TVariant& v = node.FValue;
+    // The common kinds first, without a call.
+    if (const double* d = std::get_if<double>(&v)) {
+      PutHead(head, xvDouble);
+      return Put(*d);
+    }
+    if (const int32_t* i = std::get_if<int32_t>(&v)) return WriteInt(head, *i);
+    switch (VarType(v)) {
+    case varEmpty:
+    case varNull:
+      if (node.FData.empty()) return PutHead(head, xvNone);
+      PutHead(head, xvData);
+      Put(CheckedInt32(node.FData.size()));
+      return Bytes(node.FData.data(), node.FData.size());
+    case varBoolean: return PutHead(head, std::get<bool>(v) ? xvTrue : xvFalse);
+    case varShortInt: return WriteInt(head, std::get<int8_t>(v));
+    case varSmallint: return WriteInt(head, std::get<int16_t>(v));
+    case varInteger: return WriteInt(head, std::get<int32_t>(v));
+    case varByte: return WriteInt(head, std::get<uint8_t>(v));
+    case varWord: return WriteInt(head, std::get<uint16_t>(v));
+    case varLongWord: return WriteInt(head, std::get<uint32_t>(v));
+    case varSingle:
+    case varDouble:
+    case varCurrency: PutHead(head, xvDouble); return Put(VarToFloat(v));
+    case varDate: PutHead(head, xvDateTime); return Put(std::get<TVarDate>(v).Value);
+    case varUString: {
+      const std::string& s = std::get<std::string>(v);
+      if (s.empty()) return PutHead(head, xvEmptyString);
+      PutHead(head, xvString);
+      return WriteString(s);
+    }
+    default: throw EWriteError(Format("Unsupported variant type %X", static_cast<unsigned>(VarType(v))));
+    }
+  }
+
+  // int32 count of UTF-16 code units, then the units. Text of ASCII and
+  // two-byte sequences (Latin and Cyrillic) is encoded on the fly; other
+  // text goes through the general conversion.
+  void WriteString(const std::string& s) {
+    const auto* p = reinterpret_cast<const uint8_t*>(s.data());
+    const size_t n = s.size();
+    size_t units = 0;
+    for (size_t i = 0; i < n; ++units) {
+      if (p[i] < 0x80) {
+        ++i;
+      } else if (p[i] >= 0xC2 && p[i] <= 0xDF && i + 1 < n && (p[i + 1] & 0xC0) == 0x80) {
+        i += 2;
+      } else {
+        std::u16string u = Utf8ToUtf16(s);
+        Put(CheckedInt32(u.size()));
+        return Bytes(u.data(), u.size() * 2);
+      }
+    }
+    Put(CheckedInt32(units));
+    uint16_t block[256];
+    size_t len = 0;
+    for (size_t i = 0; i < n;) {
+      if (p[i] < 0x80) {
+        block[len++] = p[i++];
+      } else {
+        block[len++] = static_cast<uint16_t>(((p[i] & 0x1F) << 6) | (p[i + 1] & 0x3F));
+        i += 2;
+      }
+      if (len == std::size(block)) {
+        Bytes(block, sizeof block);
+        len = 0;
+      }
+    }
+    Bytes(block, len * 2);
+  }
+
+  TStream& FOut;
+  std::unique_ptr<uint8_t[]> FBuf;
+  size_t FLen = 0;
+};
+
+// Buffered reader of a document body. Every read is strict, and every count
+// is checked against the bytes left when the source's size is known; inside
+// a zlib body (size unknown) large blocks are read in bounded chunks, so a
+// corrupt count fails at the end of the data instead of allocating first.
+class TXBSReader {
+public:
+  TXBSReader(TStream& in, TXBSDoc& doc, bool sized) : FIn(in), FDoc(doc), FBuf(new uint8_t[kBufSize]) {
+    FRemaining = -1;
+    if (sized) {
+      try {
+        FRemaining = in.Remaining();
+      } catch (const EStreamError&) {
+        FRemaining = -1;
+      }
+    }
+  }
+
+  void ReadBody(bool scrambled) {
+    ReadNameTable(scrambled);
+    if (scrambled) CheckPassword();
+    ReadNode(FDoc, 0);
+  }
+
+  // Gives the bytes read ahead back to the source, so that it stands just
+  // after the document.
+  void GiveBack() {
+    if (FEnd > FPos) FIn.Seek(-static_cast<int64_t>(FEnd - FPos), TSeekOrigin::soCurrent);
+    FPos = FEnd;
+  }
+
+private:
+  int64_t Left() const { return FRemaining < 0 ? -1 : FRemaining + static_cast<int64_t>(FEnd - FPos); }
+
+  void CheckCount(int64_t count, int64_t elemSize) {
+    if (count < 0) throw EReadError();
+    int64_t left = Left();
+    if (left >= 0 && count > left / elemSize) throw EReadError();
+  }
+
+  // Makes n (<= kBufSize) bytes available at FPos.
+  const uint8_t* Need(size_t n) {
+    if (FEnd - FPos < n) Fill(n);
+    return FBuf.get() + FPos;
+  }
+
+  void Fill(size_t n) {
+    size_t have = FEnd - FPos;
+    std::memmove(FBuf.get(), FBuf.get() + FPos, have);
+    FPos = 0;
+    FEnd = have;
+    while (FEnd < n) {
+      int64_t want = static_cast<int64_t>(kBufSize - FEnd);
+      if (FRemaining >= 0) want = std::min(want, FRemaining);
+      int64_t got = want > 0 ? FIn.Read(FBuf.get() + FEnd, want) : 0;
+      if (got <= 0) throw EReadError();
+      FEnd += static_cast<size_t>(got);
+      if (FRemaining >= 0) FRemaining -= got;
+    }
+  }
+
+  template <class T> T Get() {
+    T v;
+    std::memcpy(&v, Need(sizeof v), sizeof v);
+    FPos += sizeof v;
+    return v;
+  }
+
+  void Bytes(void* dst, size_t n) {
+    auto* p = static_cast<uint8_t*>(dst);
+    while (n > 0) {
+      size_t part = std::min(n, kBufSize);
+      std::memcpy(p, Need(part), part);
+      FPos += part;
+      p += part;
+      n -= part;
+    }
+  }
+
+  // count elements of type C::value_type into out.
+  template <class C> void ReadBlock(C& out, int64_t count) {
+    constexpr int64_t elem = sizeof(typename C::value_type);
+    CheckCount(count, elem);
+    if (Left() >= 0) {
+      out.resize(static_cast<size_t>(count));
+      return Bytes(out.data(), static_cast<size_t>(count * elem));
+    }
+    out.clear();
+    while (static_cast<int64_t>(out.size()) < count) {
+      size_t old = out.size();
+      size_t part = static_cast<size_t>(std::min<int64_t>(kChunk / elem, count - static_cast<int64_t>(old)));
+      out.resize(old + part);
+      Bytes(out.data() + old, part * elem);
+    }
+  }
+
+  void ReadNameTable(bool scrambled) {
+    int32_t count = Get<int32_t>();
+    CheckCount(count, 4);
+    const std::string& password = FDoc.FPassword;
+    std::vector<std::string> names;
+    names.reserve(static_cast<size_t>(std::min<int32_t>(count, 4096)));
+    for (int32_t i = 0; i < count; ++i) {
+      std::string name;
+      ReadBlock(name, Get<int32_t>());
+      if (scrambled) XBSScrambleName(name, i, password);
+      names.push_back(std::move(name));
+    }
+    FDoc.FNameObj = nullptr;
+    FDoc.FTable.SetEntries(std::move(names));
+    FNames.clear();
+    for (int32_t i = 0; i < FDoc.FTable.Count(); ++i)
+      FNames.push_back(FDoc.FTable.Items(i));
+  }
+
+  // The check block: a header (0, 0, 4) and the name hash of the password.
+  void CheckPassword() {
+    const uint8_t* head = Need(9);
+    uint8_t code = head[8];
+    FPos += 9;
+    bool ok = code == xvInteger && Get<uint32_t>() == XBSNameHash(FDoc.FPassword) && !FDoc.FPassword.empty();
+    if (!ok) {
+      FDoc.FPassword = "-";
+      throw EReadError("Wrong XBS password");
+    }
+  }
+
+  // Units below U+0800 (Latin, Cyrillic) are encoded on the fly; other text
+  // goes through the general conversion.
+  std::string ReadString() {
+    int32_t count = Get<int32_t>();
+    CheckCount(count, 2);
+    size_t bytes = static_cast<size_t>(count) * 2;
+    if (bytes <= kBufSize) {
+      const uint8_t* p = Need(bytes);
+      size_t len = 0;
+      bool simple = true;
+      for (size_t i = 0; i < bytes && simple; i += 2) {
+        unsigned u = p[i] | (p[i + 1] << 8);
+        len += u < 0x80 ? 1 : 2;
+        simple = u < 0x800;
+      }
+      if (simple) {
+        std::string s(len, '\0');
+        char* d = s.data();
+        for (size_t i = 0; i < bytes; i += 2) {
+          unsigned u = p[i] | (p[i + 1] << 8);
+          if (u < 0x80) {
+            *d++ = static_cast<char>(u);
+          } else {
+            *d++ = static_cast<char>(0xC0 | (u >> 6));
+            *d++ = static_cast<char>(0x80 | (u & 0x3F));
+          }
+        }
+        FPos += bytes;
+        return s;
+      }
+    }
+    std::u16string u;
+    ReadBlock(u, count);
+    return Utf16ToUtf8(u);
+  }
+
+  void ReadValue(TXBSNode& node, uint8_t code) {
+    switch (code) {
+    case xvNone: node.FValue = TVarNull(); break;
+    case xvFalse: node.FValue = false; break;
+    case xvTrue: node.FValue = true; break;
+    case xvByte: node.FValue = Get<uint8_t>(); break;
+    case xvInteger: node.FValue = Get<int32_t>(); break;
+    case xvDouble: node.FValue = Get<double>(); break;
+    case xvString: node.FValue = ReadString(); break;
+    case xvData: ReadBlock(node.FData, Get<int32_t>()); break;
+    case xvEmptyString: node.FValue = std::string(); break;
+    case xvDateTime: node.FValue = TVarDate{Get<double>()}; break;
+    default: break; // unknown kinds carry no payload
+    }
+  }
+
+  void ReadNode(TXBSNode& node, int depth) {
+    const uint8_t* head = Need(9);
+    int32_t name, count;
+    std::memcpy(&name, head, 4);
+    std::memcpy(&count, head + 4, 4);
+    uint8_t code = head[8];
+    FPos += 9;
+    if (name >= 0) {
+      if (name >= static_cast<int32_t>(FNames.size()))
+        throw EReadError(Format("XBS name index out of range: %d", name));
+      node.FNameObj = FNames[name];
+    }
+    ReadValue(node, code);
+    if (count != 0) {
+      CheckCount(count, 9);
+      if (depth >= kMaxDepth) throw EReadError("XBS nodes are nested too deeply");
+      node.FNodes.reserve(static_cast<size_t>(Left() >= 0 ? count : std::min(count, 1024)));
+      for (int32_t i = 0; i < count && !FStop; ++i)
+        ReadNode(*node.AddChild(), depth + 1);
+    }
+    if (FDoc.FOnNodeLoaded) FDoc.FOnNodeLoaded(&node, FStop);
+  }
+
+  TStream& FIn;
+  TXBSDoc& FDoc;
+  std::unique_ptr<uint8_t[]> FBuf;
+  size_t FPos = 0, FEnd = 0;
+  int64_t FRemaining; // bytes of the source not yet buffered; -1 unknown
+  std::vector<TXBSIdentObj*> FNames;
+  bool FStop = false;
+};
+
+void TXBSDoc::SaveToStream(TStream& stream) {
+  const bool scrambled = !FPassword.empty();
+  uint8_t head[5];
+  std::memcpy(head, &XBSMagic, 4);
+  head[4] = static_cast<uint8_t>((FCompress ? 1 : 0) | (scrambled ? 2 : 0));
+  stream.WriteBuffer(head, 5);
+
+  auto writeBody = [&](TStream& out) {
+    TXBSWriter w(out);
+    w.Put(FTable.Count());
+    for (int32_t i = 0; i < FTable.Count(); ++i) {
+      TXBSIdentObj* id = FTable.Items(i);
+      id->FIndex = i;
+      if (!scrambled) {
+        w.WriteName(id->Name());
+      } else {
+        std::string name = id->Name();
+        XBSScrambleName(name, i, FPassword);
+        w.WriteName(name);
+      }
+    }
+    if (scrambled) {
+      w.Put(int32_t{0});
+      w.Put(int32_t{0});
+      w.Put(uint8_t{xvInteger});
+      w.Put(XBSNameHash(FPassword));
+    }
+    w.WriteNode(*this);
+    w.Flush();
+  };
+  if (FCompress) {
+    TZCompressionStream z(stream);
+    writeBody(z);
+    z.Finish();
+  } else {
+    writeBody(stream);
+  }
+}
+
+void TXBSDoc::LoadFromStream(TStream& stream) {
+  Clear();
+  FData.clear();
+  uint32_t magic;
+  stream.ReadBuffer(&magic, 4);
+  if (magic != XBSMagic) throw EReadError(Format("Wrong XBS header: %X", magic));
+  uint8_t flags;
+  stream.ReadBuffer(&flags, 1);
+  FCompress = (flags & 1) != 0;
+  const bool scrambled = (flags & 2) != 0;
+  if (scrambled && FPassword.empty() && FOnQueryPassword) FOnQueryPassword(this);
+  if (!FCompress) {
+    TXBSReader r(stream, *this, true);
+    r.ReadBody(scrambled);
+    r.GiveBack();
+    return;
+  }
+  TZDecompressionStream z(stream);
+  {
+    TXBSReader r(z, *this, false);
+    r.ReadBody(scrambled);
+  }
+  // Run the inflater to the end of the zlib stream, so that its check sum is
+  // verified and the source stands after it (bounded: trailing garbage
+  // inside the zlib data is not read to its end).
+  uint8_t rest[4096];
+  for (int i = 0; i < 16 && !z.AtEnd(); ++i)
+    if (z.Read(rest, sizeof rest) <= 0) break;
+}
+
+} // namespace orv

@@ -1,0 +1,128 @@
+// Kernel3D: TRenderer, the abstract drawing back end of the kernel. Model
+// objects draw only through it: they hand it their geometry and colours,
+// push their selection state on its state stack and put their placement on
+// its matrix stack. The OpenGL renderer implements the primitives; a
+// designer without a view makes a TNullRenderer, which draws nothing.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "geometry/Geometry3D.h"
+#include "geometry/VectorListsLib.h"
+#include "kernel/Kernel3D.Types.h"
+
+namespace orv {
+
+enum TRenderObjectState : uint8_t { rosNormal = 0, rosSelected = 1, rosHighlighted = 2 };
+enum TRendererMode : uint8_t { rmLines, rmFill, rmLinesFill };
+
+class TRenderer {
+public:
+  TRenderer();
+  virtual ~TRenderer() = default;
+  TRenderer(const TRenderer&) = delete;
+  TRenderer& operator=(const TRenderer&) = delete;
+
+  // ---- Frame ----
+  // Ends a frame: the model counts as unchanged again.
+  virtual void EndRender();
+  // Asks for a later redraw of the view; nothing here.
+  virtual void RequestRedraw();
+  // Draws the views now; nothing here.
+  virtual void Update();
+  virtual void SetLineWidth(double value) { FLineWidth = value; }
+  // The designer's model draws its children in draw order.
+  virtual void DrawModel();
+  // The same for the model's temporary area.
+  virtual void DrawTempArea();
+  // The selected objects in global placement, or corner marks of their
+  // boxes when the designer shows the selection as bounding boxes.
+  virtual void DrawSelection();
+  // The highlighted objects in global placement.
+  virtual void DrawHighlighted();
+
+  // ---- Primitives ----
+  // The list as pairs of points, each pair a segment.
+  virtual void DrawLines(const TVectorList& lines) = 0;
+  // The same for 2D points in the current plane.
+  virtual void DrawLines(const TVector2fList& lines) = 0;
+  virtual void SetColor(TColor color, double trasparency) = 0;
+  void SetColor(TColor color) { SetColor(color, 0); }
+
+  // ---- Placement and colour of objects drawn inside a frame ----
+  // Multiplies the current placement by the matrix, keeping the previous one.
+  virtual void PushMatrix(const TMatrix4& matrix) {}
+  virtual void PopMatrix() {}
+  // Makes the colour (opaque) the current colour, keeping the previous one.
+  virtual void PushObjectColor(TColor color) {}
+  virtual void PopObjectColor() {}
+
+  // ---- State stack ----
+  // The top of the stack.
+  TRenderObjectState State() const { return FSelState.back(); }
+  // Pushes and returns the combined state: highlight outranks selection,
+  // and rosNormal keeps the enclosing state.
+  TRenderObjectState PushState(TRenderObjectState newState);
+  void PopState();
+  int32_t StateDepth() const { return static_cast<int32_t>(FSelState.size()); }
+
+  void LockUpdate() { ++FLockLevel; }
+  void UnLockUpdate() { --FLockLevel; }
+  int32_t LockLevel() const { return FLockLevel; }
+
+  // Sets the object's z-order with an all-zero matrix, then draws it in its
+  // global placement.
+  void DrawObj(TObject3D* obj);
+
+  // ---- Properties ----
+  TDesigner3D* DS() const { return FDS; }
+  void SetDS(TDesigner3D* ds) { FDS = ds; }
+  TRendererMode Mode() const { return FMode; }
+  void SetMode(TRendererMode value) { FMode = value; }
+  double LineWidth() const { return FLineWidth; }
+  bool DraftRender() const { return FDraftRender; }
+  bool ForceGreyLinesColor() const { return FForceGreyLinesColor; }
+  void SetForceGreyLinesColor(bool value) { FForceGreyLinesColor = value; }
+  bool DrawNullMaterialAsDefault() const { return FDrawNullMaterialAsDefault; }
+  void SetDrawNullMaterialAsDefault(bool value);
+  // True while an implementation draws with its graphics library.
+  bool Rendering() const { return FRendering; }
+  bool ModelChanged() const { return FModelChanged; }
+  // Set by the model when something changed; the next frame recomputes the
+  // draw order.
+  void SetModelChanged() { FModelChanged = true; }
+  const TMatrix4& ModelViewMatrix() const { return FModelViewMatrix; }
+  const TMatrix4& ProjectionMatrix() const { return FProjectionMatrix; }
+  const TMatrix4& TransformMatrix() const { return FTransformMatrix; }
+
+protected:
+  TRendererMode FMode = rmLines;
+  TDesigner3D* FDS = nullptr;
+  TMatrix4 FModelViewMatrix;
+  TMatrix4 FProjectionMatrix = IdentityMatrix;
+  TMatrix4 FTransformMatrix;
+  std::vector<TRenderObjectState> FSelState;
+  bool FDraftRender = false;
+  bool FDrawNullMaterialAsDefault = true;
+  bool FForceGreyLinesColor = false;
+  int32_t FLockLevel = 0;
+  double FLineWidth = 0;
+  bool FModelChanged = false;
+  bool FRendering = false;
+
+private:
+  void DrawSelectionBox(TObject3D* obj);
+};
+
+// The renderer of a designer without a view: the primitives do nothing, and
+// Update runs the traversal of one frame without output.
+class TNullRenderer : public TRenderer {
+public:
+  void Update() override;
+  void DrawLines(const TVectorList& lines) override {}
+  void DrawLines(const TVector2fList& lines) override {}
+  void SetColor(TColor color, double trasparency) override {}
+};
+
+} // namespace orv

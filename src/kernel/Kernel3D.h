@@ -1,0 +1,15 @@
+// Kernel3D: the 3D model kernel: the object tree (TObject3D, lists, layers,
+// clones), identifiers, rays, the model, the renderer interface and the
+// designer.
+#pragma once
+
+#include "kernel/Kernel3D.Designer.h"
+#include "kernel/Kernel3D.Enumerators.h"
+#include "kernel/Kernel3D.Lists.h"
+#include "kernel/Kernel3D.Materials.h"
+#include "kernel/Kernel3D.Model.h"
+#include "kernel/Kernel3D.Object.h"
+#include "kernel/Kernel3D.Ray.h"
+#include "kernel/Kernel3D.Renderer.h"
+#include "kernel/Kernel3D.Types.h"
+#include "kernel/Kernel3D.UID.h"

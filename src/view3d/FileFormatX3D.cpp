@@ -1,0 +1,110 @@
+#include "view3d/FileFormatX3D.h"
+
+#include <mutex>
+
+#include "kernel/Kernel3D.Registry.h"
+#include "kernel/Kernel3D.h"
+#include "platform/Classes.h"
+#include "platform/FileUtils.h"
+
+namespace orv {
+
+namespace {
+
+void RegisterClassTable() {
+  RegisterClass(&TModel3D::ClassInfo, 1000, "Model");
+  RegisterClass(&T3DObjectList::ClassInfo, 1000, "List");
+  // TModelLimits 1001 "Limits"
+  RegisterClass(&TLayer3D::ClassInfo, 1002, "Layer");
+  RegisterClass(&T3DObjectClone::ClassInfo, 1003, "Clone");
+  // The rows of the classes still to come, each at its place:
+  // TCSGOperation 1004 "Bool"
+  // TFurnBlock 1005 "Block"
+  // TFurnBlock 4003 "Block"
+  // TLightSource 1006 "Light"
+  // TSolidBody 2000 "Solid"
+  // T2DTrajectoryBody 2001 "Trajectory"
+  // T2DRotationBody 2002 "Rotation"
+  // TSphere3D 2003 "Sphere"
+  // TExtrusionBody 2004 "Extrusion"
+  // TPyramid3D 2005 "Pyramid"
+  // TFastenerHole 3000 "Hole"
+  // TFastener 3001 "Furniture"
+  // TFurnAsm 4001 "Assembly"
+  // TAsmKit 4004 "AsmKit"
+  // TFurnPanel 4002 "Panel"
+  // TObsoleteBentPanel 999 "ObsoleteBentPanel"
+  // TAuxLine3D 6000 "AuxLine"
+  // TLine3D 8001 "Line"
+  // TCircle3D 8002 "Circle"
+  // TAxis3D 8004 "Axis"
+  // TContour3D 8100 "Contour"
+  // TSize3D 9000 "Size"
+  // TParamFurnPanel 7000 "ParamPanel"
+  // TParamContainter 7001 "ParamContainer"
+  // TParametricFastener 7002 "ParamFurniture"
+  // TParamAuxLine3D 7003 "ParamAuxLine"
+  // TParamBlock3D 7004 "ParamBlock"
+  // TImportedMesh 10000 "ImportedMesh"
+  // TImportedAsm 10001 "ImportedAsm"
+  // TFurnBlock 20000 "SM"
+  // TFurnBlock 20001 "SR"
+  // TFurnPanel 20002 "SW"
+  // TFurnBlock 20003 "SG"
+}
+
+} // namespace
+
+void RegisterPersistentClasses() {
+  static std::once_flag once;
+  std::call_once(once, RegisterClassTable);
+}
+
+namespace FileFormatX3D {
+
+namespace {
+constexpr int32_t DocumentVersion = 8;
+}
+
+TXml3D::TXml3D(TDesigner3D* ds) : orv::TXml3D(ds) {
+  RegisterPersistentClasses();
+}
+
+void TXml3D::WriteHeader() {
+  Doc().Clear();
+  Doc().SetRootName("Document");
+  SetCompress(true);
+  Doc().SetWriteOnDefault(false);
+  Doc().SetXmlFormat(TXmlFormat::xfCompact);
+  TXmlNode root = Root();
+  root.WriteInteger("VersionMajor", DocumentVersion);
+  root.WriteInteger("VersionMinor", DocumentVersion);
+  for (const char* name : {"Thumbnail", "Article", "Estimate", "FurnList", "Model"})
+    root.NodeNew(name);
+}
+
+void TXml3D::SaveToFile(const std::string& fileName) {
+  WriteFileAtomically(fileName, [this](TStream& stream) { SaveToStream(stream); });
+}
+
+void TXml3D::LoadFromFile(const std::string& fileName) {
+  TFileStream stream(fileName, fmOpenRead);
+  try {
+    LoadFromStream(stream);
+  } catch (...) {
+    Doc().Clear();
+    throw;
+  }
+}
+
+std::string TXml3D::GetXMLString(const std::string& fileName) {
+  TFileStream stream(fileName, fmOpenRead);
+  return GetXMLString(stream);
+}
+
+TXmlNode TXml3D::CameraNode(bool create) {
+  return create ? Root().NodeFindOrCreate("Camera") : Root().NodeByName("Camera");
+}
+
+} // namespace FileFormatX3D
+} // namespace orv

@@ -1,0 +1,356 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <numbers>
+
+#include "KernelTestObjects.h"
+#include "kernel/Kernel3D.h"
+
+using namespace orv;
+using orv::test::TRecordingRenderer;
+using orv::test::TTestBox;
+
+namespace {
+
+std::vector<TObject3D*> Collect(T3DObjectEnumerator&& e) {
+  std::vector<TObject3D*> result;
+  for (TObject3D* obj : e)
+    result.push_back(obj);
+  return result;
+}
+
+std::vector<std::string> Names(const T3DObjectList* list) {
+  std::vector<std::string> result;
+  for (TObject3D* obj : list->ObjList())
+    result.push_back(obj->Name());
+  return result;
+}
+
+TObject3D* Named(T3DObjectList* owner, const std::string& name) {
+  TObject3D* obj = TObject3D::CreateOwned(owner);
+  obj->SetName(name);
+  return obj;
+}
+
+// L1 (A, B) and L2 () in the model.
+struct LayeredModel {
+  TDesigner3D ds;
+  TLayer3D* l1 = TLayer3D::CreateOwned(ds.Model());
+  TObject3D* a = Named(l1, "A");
+  TObject3D* b = Named(l1, "B");
+  TLayer3D* l2 = TLayer3D::CreateOwned(ds.Model());
+};
+
+} // namespace
+
+TEST(ObjectList, EmptyListGabarits) {
+  TDesigner3D ds;
+  std::unique_ptr<T3DObjectList> list(T3DObjectList::Create(&ds));
+  TVector3d min, max;
+  EXPECT_FALSE(list->CalculateGabarits(min, max, IdentityMatrix));
+  EXPECT_TRUE(SameVector(min, {-1, -1, -1}) && SameVector(max, {1, 1, 1}));
+  EXPECT_FALSE(list->CalculateSurroundGabarits(min, max, IdentityMatrix));
+  EXPECT_TRUE(SameVector(min, {0, 0, 0}) && SameVector(max, {1000, 1000, 1000}));
+  EXPECT_FALSE(list->SizeValid());
+  EXPECT_TRUE(SameVector(list->GCenter(), ZeroVector));
+  EXPECT_EQ(list->SphereRad(), 0);
+  EXPECT_FALSE(list->CalculateGabaritsVisibleObjects(min, max, IdentityMatrix));
+  EXPECT_TRUE(SameVector(max, {1, 1, 1}));
+}
+
+TEST(ObjectList, CountCanOnlyShrink) {
+  TDesigner3D ds;
+  T3DObjectList* list = T3DObjectList::CreateOwned(ds.Model());
+  for (int i = 0; i < 3; ++i)
+    TTestBox::CreateOwned(list);
+  for (int32_t bad : {4, -1}) {
+    try {
+      list->SetCount(bad);
+      FAIL();
+    } catch (const E3DError& e) {
+      EXPECT_STREQ(e.what(), "Can not change 3d objects count.");
+    }
+    EXPECT_EQ(list->Count(), 3);
+  }
+  TObject3D* first = list->Objects(0);
+  list->SetCount(1);
+  EXPECT_EQ(list->Objects(0), first);
+  list->SetCount(0);
+  EXPECT_EQ(list->Count(), 0);
+  EXPECT_EQ(ds.UIDGen()->DeletedCount(), 3);
+}
+
+TEST(ObjectList, ClearFreesTheChildrenAndRecomputesOnce) {
+  TDesigner3D ds;
+  T3DObjectList* list = T3DObjectList::CreateOwned(ds.Model());
+  T3DObjectList* inner = T3DObjectList::CreateOwned(list);
+  TTestBox* box = TTestBox::CreateOwned(inner);
+  box->SetSelected(true);
+  TTestBox::CreateOwned(list)->SetSize({5, 5, 5});
+  list->Clear();
+  EXPECT_EQ(list->Count(), 0);
+  EXPECT_TRUE(list->DrawOrderList().empty());
+  EXPECT_EQ(ds.Model()->SelectionCount(), 0);
+  EXPECT_FALSE(list->SizeValid());
+}
+
+TEST(ObjectList, ChildOrder) {
+  TDesigner3D ds;
+  T3DObjectList* list = T3DObjectList::CreateOwned(ds.Model());
+  TObject3D* a = Named(list, "a");
+  Named(list, "b");
+  Named(list, "c");
+  list->ChangeObjectIndex(a, 99);
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"b", "c", "a"}));
+  list->ChangeObjectIndex(a, 0);
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"a", "b", "c"}));
+  std::unique_ptr<TObject3D> stranger(TObject3D::Create(&ds));
+  EXPECT_THROW(list->ChangeObjectIndex(stranger.get(), 0), EListError);
+  EXPECT_THROW(list->ChangeObjectIndex(a, -1), EListError);
+
+  T3DObjectList* other = T3DObjectList::CreateOwned(ds.Model());
+  Named(other, "d");
+  other->AddChildren(list);
+  EXPECT_EQ(Names(other), (std::vector<std::string>{"d", "a", "b", "c"}));
+  EXPECT_EQ(list->Count(), 0);
+  EXPECT_EQ(a->Owner(), other);
+
+  list->AddChildrenCopies(other);
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"d", "a", "b", "c"}));
+  EXPECT_NE(list->Objects(1)->UID(), a->UID());
+}
+
+TEST(ObjectList, SelectionVisibilityAndDeletion) {
+  TDesigner3D ds;
+  T3DObjectList* list = T3DObjectList::CreateOwned(ds.Model());
+  T3DObjectList* inner = T3DObjectList::CreateOwned(list);
+  TObject3D* a = Named(inner, "a");
+  TObject3D* b = Named(list, "b");
+  TObject3D* c = Named(list, "c");
+  a->SetSelected(true);
+  c->SetSelected(true);
+  b->SetHighlighted(true);
+  inner->SetVisible(false);
+  a->SetVisible(false);
+
+  list->SetVisibleAllObjects();
+  EXPECT_TRUE(inner->Visible() && a->Visible());
+  list->UnHighlightAll();
+  EXPECT_FALSE(b->Highlighted());
+  list->DeleteSelection();
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"", "b"}));
+  EXPECT_EQ(inner->Count(), 0);
+  EXPECT_EQ(ds.Model()->SelectionCount(), 0);
+
+  b->SetSelected(true);
+  list->SetSelected(true);
+  list->UnSelectAll();
+  EXPECT_EQ(ds.Model()->SelectionCount(), 0);
+}
+
+TEST(ObjectList, RecursiveEnumeratorWalksDepthFirstParentsFirst) {
+  LayeredModel m;
+  EXPECT_EQ(Collect(m.ds.Model()->GetEnumerator()), (std::vector<TObject3D*>{m.l1, m.a, m.b, m.l2}));
+  EXPECT_EQ(Collect(m.ds.Model()->Enumerate(&TLayer3D::ClassInfo)), (std::vector<TObject3D*>{m.l1, m.l2}));
+  EXPECT_EQ(Collect(m.ds.Model()->Children()), (std::vector<TObject3D*>{m.l1, m.l2}));
+  // A deeper tree: the walk climbs back through several levels.
+  T3DObjectList* deep = T3DObjectList::CreateOwned(m.l1);
+  T3DObjectList* deeper = T3DObjectList::CreateOwned(deep);
+  TObject3D* leaf = TObject3D::CreateOwned(deeper);
+  EXPECT_EQ(Collect(m.ds.Model()->GetEnumerator()),
+            (std::vector<TObject3D*>{m.l1, m.a, m.b, deep, deeper, leaf, m.l2}));
+  EXPECT_TRUE(Collect(m.l2->GetEnumerator()).empty());
+
+  TList3D items;
+  items.AddList(m.l1);
+  EXPECT_EQ(Collect(items.Enumerate()), (std::vector<TObject3D*>{m.a, m.b, deep}));
+  EXPECT_EQ(Collect(items.Enumerate(&T3DObjectList::ClassInfo)), (std::vector<TObject3D*>{deep}));
+}
+
+TEST(ObjectList, SearchesAndVisitors) {
+  LayeredModel m;
+  T3DObjectList* block = T3DObjectList::CreateOwned(m.l2);
+  TTestBox* box = TTestBox::CreateOwned(block);
+  TModel3D* model = m.ds.Model();
+
+  EXPECT_EQ(model->FindChild(&TTestBox::ClassInfo, false), nullptr);
+  EXPECT_EQ(model->FindChild(&TTestBox::ClassInfo, true), box);
+  EXPECT_EQ(model->FindChild(&T3DObjectList::ClassInfo, false), m.l1);
+  EXPECT_EQ(model->FindChildEquals(&T3DObjectList::ClassInfo, true), block);
+  EXPECT_EQ(model->FindObjectByClass(&TTestBox::ClassInfo, true), box);
+
+  TList3D lists;
+  model->GetObjectsList(&T3DObjectList::ClassInfo, lists);
+  EXPECT_EQ(lists.Count(), 2); // the layers; matching lists are not entered
+
+  TList3D boxes;
+  EXPECT_TRUE(model->FindObjects<TTestBox>(boxes));
+  EXPECT_EQ(boxes.Count(), 1);
+  EXPECT_FALSE(m.l1->FindObjects<TTestBox>(boxes));
+
+  std::vector<TObject3D*> visited;
+  model->DoAction([&](TObject3D* obj) { visited.push_back(obj); });
+  EXPECT_EQ(visited, (std::vector<TObject3D*>{m.l2, block, box, m.l1, m.b, m.a}));
+  visited.clear();
+  model->DoAction([&](TObject3D* obj) { visited.push_back(obj); }, &TLayer3D::ClassInfo);
+  EXPECT_EQ(visited, (std::vector<TObject3D*>{m.l2, m.l1}));
+  int found = 0;
+  model->DoActionIntf<T3DObjectList>([&](T3DObjectList*) { ++found; });
+  EXPECT_EQ(found, 2);
+}
+
+TEST(ObjectList, DrawOrderSortsByDepth) {
+  TDesigner3D ds;
+  T3DObjectList* list = T3DObjectList::CreateOwned(ds.Model());
+  TTestBox* nearBox = TTestBox::CreateOwned(list);
+  nearBox->SetPosition({0, 0, 10});
+  TTestBox* farBox = TTestBox::CreateOwned(list);
+  farBox->SetPosition({0, 0, -10});
+  ds.Model()->UpdateZOrder(IdentityMatrix);
+  EXPECT_EQ(list->DrawOrderList(), (std::vector<TObject3D*>{farBox, nearBox}));
+  EXPECT_NEAR(farBox->ZOrder(), -9.5, 1e-12);
+  // A freed child leaves the draw order at once.
+  delete farBox;
+  EXPECT_EQ(list->DrawOrderList(), (std::vector<TObject3D*>{nearBox}));
+}
+
+TEST(Layer, ActiveRootFollowsTheLayers) {
+  TDesigner3D ds;
+  EXPECT_EQ(ds.ActiveRoot(), ds.Model());
+  TLayer3D* l1 = TLayer3D::CreateOwned(ds.Model());
+  EXPECT_EQ(ds.LayerList().Count(), 1);
+  EXPECT_TRUE(l1->Active()); // attached to the model while the model was the root
+  TLayer3D* l2 = TLayer3D::CreateOwned(ds.Model());
+  EXPECT_FALSE(l2->Active());
+  l2->SetActive(true);
+  EXPECT_EQ(ds.ActiveRoot(), l2);
+  l2->SetActive(false);
+  EXPECT_EQ(ds.ActiveRoot(), l1);
+  // Deactivating the only root layer keeps it active.
+  delete l2;
+  l1->SetActive(false);
+  EXPECT_TRUE(l1->Active());
+
+  // A layer inside a block cannot become active.
+  T3DObjectList* block = T3DObjectList::CreateOwned(ds.Model());
+  TLayer3D* nested = TLayer3D::CreateOwned(block);
+  nested->SetActive(true);
+  EXPECT_FALSE(nested->Active());
+
+  ds.SetAlwaysActiveCurrentLayer(true);
+  TLayer3D* l3 = TLayer3D::CreateOwned(ds.Model());
+  l3->SetActive(true);
+  EXPECT_FALSE(l1->Selectable());
+  EXPECT_TRUE(l3->Selectable());
+}
+
+TEST(Layer, FreeingTheActiveLayerNeverLeavesItAsTheRoot) {
+  TDesigner3D ds;
+  T3DObjectList* block = T3DObjectList::CreateOwned(ds.Model());
+  TLayer3D::CreateOwned(block); // first in the layer list, but not a root layer
+  TLayer3D* root = TLayer3D::CreateOwned(ds.Model());
+  root->SetActive(true);
+  ASSERT_EQ(ds.ActiveRoot(), root);
+  delete root;
+  EXPECT_EQ(ds.ActiveRoot(), ds.Model());
+}
+
+TEST(Layer, ActiveIsPersisted) {
+  TDesigner3D ds;
+  TLayer3D* l1 = TLayer3D::CreateOwned(ds.Model());
+  TLayer3D* l2 = TLayer3D::CreateOwned(ds.Model());
+  TXBSDoc active, inactive;
+  l1->SaveToXBS(&active);
+  l2->SaveToXBS(&inactive);
+  EXPECT_TRUE(active.ReadBool("Active"));
+  EXPECT_EQ(inactive.FindNode("Active"), nullptr);
+  l2->LoadFromXBS(&active);
+  EXPECT_EQ(ds.ActiveRoot(), l2);
+
+  TNativeXml xml("Obj");
+  l2->SaveToXml(xml.Root());
+  l1->LoadFromXml(xml.Root());
+  EXPECT_EQ(ds.ActiveRoot(), l1);
+}
+
+TEST(Clone, ShowsItsOriginalAtItsOwnPlacement) {
+  TDesigner3D ds;
+  TTestBox* original = TTestBox::CreateOwned(ds.Model());
+  original->SetSize({10, 20, 30});
+  original->SetPosition({500, 0, 0});
+  T3DObjectClone* clone = T3DObjectClone::CreateOwned(ds.Model());
+  clone->SetPosition({0, 0, 100});
+  clone->SetOriginal(original);
+  EXPECT_EQ(clone->Original(), original);
+  EXPECT_TRUE(clone->SizeValid());
+  EXPECT_TRUE(SameVector(clone->GMax(), {10, 20, 30}));
+
+  // A ray through the clone's placement hits the original's geometry and
+  // reports the clone.
+  TRayInfo* ray = ds.Model()->RayModelIntersect({5, 5, -50}, {0, 0, 1}, 1e6, false);
+  ASSERT_TRUE(ray->Intersected());
+  EXPECT_EQ(ray->Object3D(), clone);
+  EXPECT_NEAR(ray->Distance(), 150, 1e-9);
+  EXPECT_EQ(ray->StackDepth(), 0);
+
+  TRecordingRenderer rd;
+  clone->DoDraw(&rd);
+  EXPECT_EQ(rd.Calls.size(), 1u);
+
+  TXBSDoc doc;
+  clone->SaveToXBS(&doc);
+  EXPECT_EQ(doc.ReadInteger("Original"), original->UID());
+
+  delete original;
+  EXPECT_EQ(clone->Original(), nullptr);
+  rd.Calls.clear();
+  clone->DoDraw(&rd);
+  EXPECT_TRUE(rd.Calls.empty());
+  clone->SizeChanged();
+  EXPECT_FALSE(clone->SizeValid());
+  EXPECT_TRUE(SameVector(clone->GMax(), {1, 1, 1}));
+  ray = ds.Model()->RayModelIntersect({5, 5, -50}, {0, 0, 1}, 1e6, false);
+  EXPECT_FALSE(ray->Intersected());
+}
+
+TEST(Clone, AnOriginalThatContainsTheCloneDoesNotRecurseWithoutEnd) {
+  TDesigner3D ds;
+  T3DObjectList* list = T3DObjectList::CreateOwned(ds.Model());
+  TTestBox::CreateOwned(list)->SetSize({10, 10, 10});
+  T3DObjectClone* self = T3DObjectClone::CreateOwned(list);
+  self->SetPosition({100, 0, 0});
+  self->SetOriginal(list);
+  // Through two clones: a shows b's list, b shows a's list.
+  T3DObjectList* other = T3DObjectList::CreateOwned(ds.Model());
+  T3DObjectClone* a = T3DObjectClone::CreateOwned(list);
+  T3DObjectClone* b = T3DObjectClone::CreateOwned(other);
+  a->SetOriginal(other);
+  b->SetOriginal(list);
+
+  EXPECT_TRUE(self->SizeValid());
+  EXPECT_TRUE(SameVector(self->GMax(), {10, 10, 10}));
+  TRecordingRenderer rd;
+  ds.Model()->UpdateZOrder(IdentityMatrix);
+  ds.Model()->DoDraw(&rd);
+  EXPECT_FALSE(rd.Calls.empty());
+  TRayInfo* ray = ds.Model()->RayModelIntersect({5, 5, -50}, {0, 0, 1}, 1e6, false);
+  EXPECT_TRUE(ray->Intersected());
+}
+
+TEST(List3D, PlainListOperations) {
+  TDesigner3D ds;
+  TList3D list;
+  TObject3D* a = TObject3D::Create(&ds);
+  TObject3D* b = TObject3D::Create(&ds);
+  list.Add(a);
+  list.Add(b);
+  list.Add(a);
+  EXPECT_EQ(list.Remove(a), 0);
+  EXPECT_EQ(list.IndexOf(a), 1);
+  EXPECT_THROW(list.Items(2), EListError);
+  list.Remove(a);
+  list.Add(a);
+  list.FreeAndClear(); // frees a and b
+  EXPECT_EQ(list.Count(), 0);
+  EXPECT_EQ(ds.UIDGen()->DeletedCount(), 2);
+}

@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "kernel/Kernel3D.Registry.h"
+#include "kernel/Kernel3D.h"
+#include "platform/FileUtils.h"
+#include "view3d/FileFormatX3D.h"
+
+namespace orv {
+namespace {
+
+TEST(PersistentClasses, RegisteredOnceInTheOrderOfTheStoredFormats) {
+  RegisterPersistentClasses();
+  RegisterPersistentClasses();
+  struct Row {
+    T3DObjectClass cls;
+    int32_t id;
+    const char* xml;
+  } expected[] = {
+      {&TModel3D::ClassInfo, 1000, "Model"},
+      {&T3DObjectList::ClassInfo, 1000, "List"},
+      {&TLayer3D::ClassInfo, 1002, "Layer"},
+      {&T3DObjectClone::ClassInfo, 1003, "Clone"},
+  };
+  const auto& items = RegisteredClasses().Items();
+  ASSERT_EQ(items.size(), std::size(expected));
+  for (size_t i = 0; i < items.size(); ++i) {
+    EXPECT_EQ(items[i].Class3D, expected[i].cls) << i;
+    EXPECT_EQ(items[i].StreamID, expected[i].id) << i;
+    EXPECT_EQ(items[i].XmlName, expected[i].xml) << i;
+  }
+  EXPECT_EQ(Find3DClass(1000), &TModel3D::ClassInfo);
+  EXPECT_EQ(GetRegisteredID(&T3DObjectList::ClassInfo), 1000);
+}
+
+class FileFormatX3DTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    folder = std::filesystem::path(ORV_TEST_OUTPUT_DIR) / "view3d" /
+             ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    T3DObjectList* list = T3DObjectList::CreateOwned(ds.Model());
+    list->SetName("list");
+    list->Translate(1.0 / 3, 0, 0);
+    T3DObjectList* child = T3DObjectList::CreateOwned(list);
+    child->SetName("child");
+    T3DObjectClone* clone = T3DObjectClone::CreateOwned(ds.Model());
+    clone->SetOriginal(child);
+  }
+
+  // A model file of the designer's model.
+  std::string Save(const std::string& name) {
+    FileFormatX3D::TXml3D doc(&ds);
+    doc.WriteHeader();
+    doc.SaveModel(ds.Model());
+    const std::string path = (folder / name).string();
+    doc.SaveToFile(path);
+    return path;
+  }
+
+  std::filesystem::path folder;
+  TDesigner3D ds;
+};
+
+TEST_F(FileFormatX3DTest, WriteHeaderPreparesTheDocument) {
+  FileFormatX3D::TXml3D doc(&ds);
+  doc.WriteHeader();
+  EXPECT_TRUE(doc.Compress());
+  EXPECT_FALSE(doc.Doc().WriteOnDefault());
+  EXPECT_EQ(doc.Doc().XmlFormat(), TXmlFormat::xfCompact);
+  EXPECT_EQ(doc.Doc().RootName(), "Document");
+  std::vector<std::string> names;
+  for (TXmlNode node : doc.Root().Children())
+    names.push_back(node.Name());
+  EXPECT_EQ(names, (std::vector<std::string>{"VersionMajor", "VersionMinor", "Thumbnail", "Article", "Estimate",
+                                             "FurnList", "Model"}));
+  EXPECT_EQ(doc.Root().ReadInteger("VersionMajor"), 8);
+  EXPECT_EQ(doc.Root().ReadInteger("VersionMinor"), 8);
+  EXPECT_TRUE(doc.CameraNode(false).IsNull());
+  EXPECT_EQ(doc.CameraNode(true).Name(), "Camera");
+}
+
+TEST_F(FileFormatX3DTest, FileRoundTrip) {
+  const std::string path = Save("model.x3d");
+  const std::vector<uint8_t> bytes = ReadFileBytes(path);
+  ASSERT_GE(bytes.size(), 4u);
+  EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "OV80");
+
+  TDesigner3D ds2;
+  FileFormatX3D::TXml3D reader(&ds2);
+  reader.LoadFromFile(path);
+  reader.LoadModel(ds2.Model());
+  ASSERT_EQ(ds2.Model()->Count(), 2);
+  auto* list = static_cast<T3DObjectList*>(ds2.Model()->Objects(0));
+  EXPECT_EQ(list->Name(), "list");
+  EXPECT_EQ(list->PositionX(), 0.33333333);
+  EXPECT_EQ(static_cast<T3DObjectClone*>(ds2.Model()->Objects(1))->Original(), list->Objects(0));
+
+  const std::string text = reader.GetXMLString(path);
+  EXPECT_TRUE(text.starts_with("<?xml")) << text.substr(0, 20);
+  EXPECT_NE(text.find("<Document><VersionMajor>8</VersionMajor>"), std::string::npos);
+}
+
+TEST_F(FileFormatX3DTest, DamagedFilesRaiseAndLeaveTheModel) {
+  const std::vector<uint8_t> good = ReadFileBytes(Save("good.x3d"));
+  struct Case {
+    std::string name;
+    std::vector<uint8_t> bytes;
+  } cases[] = {
+      {"truncated", {good.begin(), good.begin() + good.size() / 2}},
+      {"mark only", {good.begin(), good.begin() + 4}},
+      {"plain garbage", {'<', 'D', 'o', 'c'}},
+      {"empty", {}},
+  };
+  for (const Case& c : cases) {
+    const std::string path = (folder / "damaged.x3d").string();
+    WriteFileAtomically(path, c.bytes.data(), c.bytes.size());
+    TDesigner3D ds2;
+    T3DObjectList::CreateOwned(ds2.Model())->SetName("old");
+    FileFormatX3D::TXml3D reader(&ds2);
+    EXPECT_THROW(reader.LoadFromFile(path), Exception) << c.name;
+    ASSERT_EQ(ds2.Model()->Count(), 1) << c.name;
+    EXPECT_EQ(ds2.Model()->Objects(0)->Name(), "old");
+  }
+  TDesigner3D ds3;
+  FileFormatX3D::TXml3D reader(&ds3);
+  EXPECT_THROW(reader.LoadFromFile((folder / "missing.x3d").string()), EFOpenError);
+}
+
+} // namespace
+} // namespace orv
