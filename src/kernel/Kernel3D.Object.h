@@ -29,11 +29,24 @@
 
 namespace orv {
 
+class IObject3DMem;
+
 class TObject3D {
 public:
   static const TObject3DClass ClassInfo;
   virtual T3DObjectClass ClassType() const { return &ClassInfo; }
   ORV_OBJECT3D_FACTORIES(TObject3D)
+
+  // ---- Persistent classes (the process-wide registry) ----
+  // Tags of the object's exact class; an unregistered class raises E3DError.
+  int32_t GetRegisteredID() const;
+  std::string GetRegisteredXml() const;
+  bool ClassRegistered() const;
+  // E3DUnknownObj for an unknown identifier, E3DError for an unknown name.
+  static T3DObjectClass Find3DClass(int32_t id);
+  static T3DObjectClass Find3DClass(const std::string& xmlName);
+  // A snapshot of the object that can restore it or make a new one.
+  std::shared_ptr<IObject3DMem> Memorize();
 
   // Clears the own selection and highlight, detaches from the owner and
   // releases the identifier.

@@ -140,6 +140,9 @@ using T3DObjectProc = std::function<void(TObject3D* obj)>;
 // A notice about an object (the object is the sender).
 using TObject3DNotifyEvent = std::function<void(TObject3D* sender)>;
 
+// Appends a record to the process-wide class registry (Kernel3D.Registry.h).
+void RegisterClass(T3DObjectClass class3D, int32_t id, const std::string& xmlName);
+
 // Typed creation functions of a class T: T::Create(DS) and the like return T*.
 #define ORV_OBJECT3D_FACTORIES(T)                                                                                      \
   static T* Create(TDesigner3D* ds) {                                                                                  \
@@ -156,7 +159,9 @@ using TObject3DNotifyEvent = std::function<void(TObject3D* sender)>;
   }                                                                                                                    \
   static T* CreateTemp(TDesigner3D* ds) {                                                                              \
     return static_cast<T*>(ClassInfo.CreateTemp(ds));                                                                  \
-  }
+  }                                                                                                                    \
+  /* Registers exactly this class under a stream identifier and XML name. */                                           \
+  static void RegisterClass(int32_t id, const std::string& xmlName) { ::orv::RegisterClass(&ClassInfo, id, xmlName); }
 
 // Declares what every class of 3D objects derived from TObject3D carries:
 // its descriptor ClassInfo (defined in its source file), the ClassType

@@ -12,11 +12,11 @@ namespace orv {
 namespace {
 
 void RegisterClassTable() {
-  RegisterClass(&TModel3D::ClassInfo, 1000, "Model");
-  RegisterClass(&T3DObjectList::ClassInfo, 1000, "List");
+  TModel3D::RegisterClass(1000, "Model");
+  T3DObjectList::RegisterClass(1000, "List");
   // TModelLimits 1001 "Limits"
-  RegisterClass(&TLayer3D::ClassInfo, 1002, "Layer");
-  RegisterClass(&T3DObjectClone::ClassInfo, 1003, "Clone");
+  TLayer3D::RegisterClass(1002, "Layer");
+  T3DObjectClone::RegisterClass(1003, "Clone");
   // The rows of the classes still to come, each at its place:
   // TCSGOperation 1004 "Bool"
   // TFurnBlock 1005 "Block"

@@ -21,10 +21,10 @@ inline void RegisterKernelClassesForTests() {
   static std::once_flag once;
   std::call_once(once, [] {
     if (ClassRegistered(&TModel3D::ClassInfo)) return;
-    RegisterClass(&TModel3D::ClassInfo, 1000, "Model");
-    RegisterClass(&T3DObjectList::ClassInfo, 1000, "List");
-    RegisterClass(&TLayer3D::ClassInfo, 1002, "Layer");
-    RegisterClass(&T3DObjectClone::ClassInfo, 1003, "Clone");
+    TModel3D::RegisterClass(1000, "Model");
+    T3DObjectList::RegisterClass(1000, "List");
+    TLayer3D::RegisterClass(1002, "Layer");
+    T3DObjectClone::RegisterClass(1003, "Clone");
   });
 }
 

@@ -335,6 +335,18 @@ TEST(Clone, AnOriginalThatContainsTheCloneDoesNotRecurseWithoutEnd) {
   EXPECT_FALSE(rd.Calls.empty());
   TRayInfo* ray = ds.Model()->RayModelIntersect({5, 5, -50}, {0, 0, 1}, 1e6, false);
   EXPECT_TRUE(ray->Intersected());
+
+  // Clones that show themselves or each other directly.
+  T3DObjectClone* c = T3DObjectClone::CreateOwned(ds.Model());
+  c->SetOriginal(c);
+  T3DObjectClone* d = T3DObjectClone::CreateOwned(ds.Model());
+  T3DObjectClone* e = T3DObjectClone::CreateOwned(ds.Model());
+  d->SetOriginal(e);
+  e->SetOriginal(d);
+  ds.Model()->UpdateZOrder(IdentityMatrix);
+  ds.Model()->DoDraw(&rd);
+  ds.Model()->RayModelIntersect({5, 5, -50}, {0, 0, 1}, 1e6, false);
+  EXPECT_FALSE(c->SizeValid());
 }
 
 TEST(List3D, PlainListOperations) {

@@ -108,6 +108,18 @@ TEST(RegisteredClasses, TheClassOperationsUseTheProcessRegistry) {
   EXPECT_TRUE(ClassRegistered(&T3DObjectClone::ClassInfo));
   EXPECT_FALSE(ClassRegistered(&TUnregisteredList::ClassInfo));
   EXPECT_THROW(Find3DClass(12345), E3DUnknownObj);
+
+  // The same operations as the object classes offer them.
+  TDesigner3D ds;
+  EXPECT_EQ(ds.Model()->GetRegisteredID(), 1000);
+  EXPECT_EQ(ds.Model()->GetRegisteredXml(), "Model");
+  EXPECT_TRUE(ds.Model()->ClassRegistered());
+  EXPECT_EQ(TObject3D::Find3DClass(1003), &T3DObjectClone::ClassInfo);
+  EXPECT_EQ(TObject3D::Find3DClass(std::string("Layer")), &TLayer3D::ClassInfo);
+  TObject3D* list = TUnregisteredList::Create(&ds);
+  EXPECT_FALSE(list->ClassRegistered());
+  EXPECT_THROW(list->GetRegisteredID(), E3DError);
+  delete list;
 }
 
 } // namespace
