@@ -49,10 +49,11 @@ void WriteFile(const fs::path& p, const std::vector<uint8_t>& data) {
 class LocalizationTest : public ::testing::Test {
 protected:
   void TearDown() override {
+    // The translator first: it may refer to the finished test's locals.
+    TLocalization::SetFormsTranslator(nullptr);
     TLocalization::SetCatalogueFolder("");
     TLocalization::SetLanguage("ru");
     TLocalization::SetLanguage("");
-    TLocalization::SetFormsTranslator(nullptr);
   }
 };
 
