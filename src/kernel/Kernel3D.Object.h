@@ -47,6 +47,13 @@ public:
   static T3DObjectClass Find3DClass(const std::string& xmlName);
   // A snapshot of the object that can restore it or make a new one.
   std::shared_ptr<IObject3DMem> Memorize();
+  // A copy of the whole subtree through a model document of the object's
+  // designer; only the top copy is temporary (identifier -1), its
+  // descendants get fresh identifiers. The caller owns the copy.
+  TObject3D* CloneTemp() const;
+  // The object saved as a model document: copies the first min(maxSize,
+  // size) bytes to data and returns the full size in bytes.
+  int32_t DebugWrite(void* data, int32_t maxSize) const;
 
   // Clears the own selection and highlight, detaches from the owner and
   // releases the identifier.

@@ -1,5 +1,7 @@
 #include "kernel/XBS3D.h"
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include "geometry/Geometry3D.IO.h"
@@ -165,6 +167,28 @@ void TXBS3D::LoadModel(TModel3D* model) {
     model->Clear();
     throw;
   }
+}
+
+// ---------------------------------------------------------------------------
+// Copies of objects through a model document
+
+TObject3D* TObject3D::CloneTemp() const {
+  TXBS3D doc(FDS);
+  TXBSNode* node = doc.ModelNode();
+  doc.SaveObj(this, node);
+  std::unique_ptr<TObject3D> copy(ClassType()->CreateTemp(FDS));
+  doc.LoadToObj(node, copy.get());
+  return copy.release();
+}
+
+int32_t TObject3D::DebugWrite(void* data, int32_t maxSize) const {
+  TXBS3D doc(FDS);
+  doc.SaveObj(this, doc.ModelNode());
+  TMemoryStream stream;
+  doc.SaveToStream(stream);
+  const int64_t size = stream.Size();
+  if (data && maxSize > 0) std::memcpy(data, stream.Memory(), static_cast<size_t>(std::min<int64_t>(maxSize, size)));
+  return static_cast<int32_t>(size);
 }
 
 } // namespace orv

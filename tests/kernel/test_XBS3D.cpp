@@ -35,6 +35,32 @@ std::unique_ptr<TXBS3D> DocumentWithUnknownObject() {
   return doc;
 }
 
+TEST_F(XBS3DTest, CloneTempAndDebugWriteGoThroughAModelDocument) {
+  BuildSampleModel(ds);
+  TObject3D* g = FindByName(model, "G");
+  std::unique_ptr<TObject3D> copy(g->CloneTemp());
+  EXPECT_EQ(copy->UID(), -1);
+  EXPECT_EQ(copy->Owner(), nullptr);
+  ASSERT_TRUE(copy->List());
+  auto* list = static_cast<T3DObjectList*>(copy.get());
+  ASSERT_EQ(list->Count(), 2);
+  EXPECT_EQ(list->Objects(0)->Name(), "A");
+  EXPECT_GT(list->Objects(0)->UID(), 0);
+  EXPECT_NE(list->Objects(0)->UID(), FindByName(model, "A")->UID());
+  EXPECT_TRUE(SameMatrix(copy->LocalMatrix(), g->LocalMatrix()));
+
+  const int32_t size = g->DebugWrite(nullptr, 0);
+  TXBS3D doc(&ds);
+  doc.SaveObj(g, doc.ModelNode());
+  TMemoryStream expected;
+  doc.SaveToStream(expected);
+  ASSERT_EQ(size, expected.Size());
+  std::vector<uint8_t> head(16, 0xEE);
+  EXPECT_EQ(g->DebugWrite(head.data(), 8), size);
+  EXPECT_TRUE(std::equal(head.begin(), head.begin() + 8, expected.Bytes().begin()));
+  EXPECT_EQ(head[8], 0xEE);  // nothing beyond MaxSize
+}
+
 TEST_F(XBS3DTest, UnknownObjectsAreSkippedWithTheirSubtreeWhenIgnored) {
   auto doc = DocumentWithUnknownObject();
   TXBS3D reader(&ds);
