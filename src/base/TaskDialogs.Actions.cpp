@@ -22,6 +22,16 @@ HRESULT TTaskDialogEmu::ShowForm() {
   return S_OK;
 }
 
+TTaskSound TTaskDialogEmu::Sound() const {
+  if (FTaskConfig.dwFlags & TDF_USE_HICON_MAIN) return TTaskSound::None;
+  switch (FTaskConfig.MainIcon) {
+  case TD_WARNING_ICON: return TTaskSound::Exclamation;
+  case TD_ERROR_ICON: return TTaskSound::Hand;
+  case TD_INFORMATION_ICON: return TTaskSound::Asterisk;
+  default: return TTaskSound::None;
+  }
+}
+
 HRESULT TTaskDialogEmu::StoreResults() {
   if (FButton) *FButton = FModalResult;
   if (FRadioButton) *FRadioButton = FRadioButtonResult;
@@ -79,7 +89,8 @@ int32_t TTaskDialogEmu::SetProgressBarPos(int32_t position) {
 }
 
 void TTaskDialogEmu::SetProgressBarMarquee(bool on, int32_t) {
-  SetMarqueeProgressBar(on);
+  FProgressMarqueeRunning = on;
+  Changed();
 }
 
 int TTaskDialogEmu::ElementControl(int32_t element) const {

@@ -103,12 +103,14 @@ public:
   virtual ~ITaskDialogHandle() = default;
   // Clicks every button (push button or command link) with the identifier.
   virtual void ClickButton(int32_t id) = 0;
+  // The marquee style (true) or the normal one.
   virtual void SetMarqueeProgressBar(bool marquee) = 0;
   virtual void SetProgressBarState(int32_t state) = 0;
   // Returns the old range: maximum in the high word, minimum in the low word.
   virtual uint32_t SetProgressBarRange(uint16_t minimum, uint16_t maximum) = 0;
   // Returns the old position.
   virtual int32_t SetProgressBarPos(int32_t position) = 0;
+  // Starts or stops the animation of a marquee-style bar.
   virtual void SetProgressBarMarquee(bool on, int32_t interval) = 0;
   // Sets an element's text (TDE_*) and lays the dialog out again.
   virtual void SetElementText(int32_t element, const std::string& text) = 0;
@@ -219,6 +221,9 @@ inline bool IsButtonKind(TTaskControlKind kind) {
 }
 
 enum class TTaskFont { Normal, Title };
+
+// The system sound a dialog plays when it appears.
+enum class TTaskSound { None, Exclamation, Hand, Asterisk };
 
 struct TTaskControl {
   TTaskControlKind Kind = TTaskControlKind::PushButton;
@@ -348,6 +353,9 @@ public:
   bool Expanded() const { return FExpanded; }
   bool Closed() const { return FClosed; }
   bool TimerEnabled() const { return (FTaskConfig.dwFlags & TDF_CALLBACK_TIMER) != 0; }
+  // The sound of the main icon (warning, error, information); none for an
+  // icon of the caller's own (TDF_USE_HICON_MAIN).
+  TTaskSound Sound() const;
   int32_t ModalResult() const { return FModalResult; }
   int32_t RadioButtonResult() const { return FRadioButtonResult; }
   bool FlagChecked() const { return FFlagChecked; }
@@ -356,7 +364,9 @@ public:
   int32_t ProgressMax() const { return FProgressMax; }
   int32_t ProgressPos() const { return FProgressPos; }
   int32_t ProgressState() const { return FProgressState; }
+  // Marquee style, and whether its animation runs (it does until stopped).
   bool ProgressMarquee() const { return FProgressMarquee; }
+  bool ProgressMarqueeRunning() const { return FProgressMarqueeRunning; }
 
   // The first control of a kind (-1 when there is none).
   int FindControl(TTaskControlKind kind) const;
@@ -411,6 +421,7 @@ private:
 
   int32_t FProgressMin = 0, FProgressMax = 100, FProgressPos = 0, FProgressState = PBST_NORMAL;
   bool FProgressMarquee = false;
+  bool FProgressMarqueeRunning = true;
   std::chrono::steady_clock::time_point FTimerStart;
 };
 

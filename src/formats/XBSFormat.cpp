@@ -29,6 +29,13 @@ std::string FromName8(std::string_view name8) {
   return IsAscii(name8) ? std::string(name8) : AnsiToUtf8(name8);
 }
 
+// True when `node` lies in the subtree below `ancestor`.
+bool IsAncestor(const TXBSNode* ancestor, const TXBSNode* node) {
+  for (const TXBSNode* p = node->Owner(); p; p = p->Owner())
+    if (p == ancestor) return true;
+  return false;
+}
+
 [[noreturn]] void IndexError(int32_t index) {
   throw EListError(Format("List index out of bounds (%d)", index));
 }
@@ -251,14 +258,13 @@ void TXBSNode::Clear() {
 
 void TXBSNode::Assign(const TXBSNode& source) {
   if (&source == this) return;
-  // A source inside this subtree would be freed by Clear: copy it first.
-  for (const TXBSNode* p = source.FOwner; p; p = p->FOwner) {
-    if (p == this) {
-      TXBSDoc copy;
-      copy.TXBSNode::Assign(source);
-      Assign(copy);
-      return;
-    }
+  // A source inside this subtree would be freed by Clear, and a source that
+  // holds this node would be copied into itself without end: copy it first.
+  if (IsAncestor(this, &source) || IsAncestor(&source, this)) {
+    TXBSDoc copy;
+    copy.TXBSNode::Assign(source);
+    TXBSNode::Assign(copy);
+    return;
   }
   Clear();
   FNameObj = source.FNameObj ? FDoc->FTable.FindIdent(source.FNameObj->Name()) : nullptr;
@@ -479,8 +485,11 @@ void TXBSDoc::Clear() {
 
 void TXBSDoc::Assign(const TXBSNode& source) {
   if (&source == this) return;
+  // Taken first: a source of this document does not outlive the copy.
+  const auto* doc = dynamic_cast<const TXBSDoc*>(&source);
+  const bool compress = doc ? doc->FCompress : FCompress;
   TXBSNode::Assign(source);
-  if (const auto* doc = dynamic_cast<const TXBSDoc*>(&source)) FCompress = doc->FCompress;
+  FCompress = compress;
 }
 
 std::string TXBSDoc::Password() const {

@@ -15,9 +15,12 @@ constexpr int MaxEvaluations = 11;
 constexpr double OnEllipseTolerance = 0.001;
 // Relative size below which a leading coefficient of the quartic is rounding noise.
 constexpr double NoiseCoefficient = 1e-12;
+// Relative difference of the conic coefficients of two descriptions of one ellipse.
+constexpr double SameConicTolerance = 1e-9;
 
-// Newton's method on F(t) = (b*x/(t + b^2))^2 + (a*y/(t + a^2))^2 - 1 from
-// the right of its root, for a point (x, y) with x, y > 0 and b >= a.
+// Newton's method on F(t) = (b*x/(t + b^2))^2 + (a*y/(t + a^2))^2 - 1, a
+// decreasing convex function, from a start where F >= 0, so the steps move
+// towards the root from its left; for a point (x, y) with x, y > 0 and b >= a.
 T2DPoint EllipseClosestPointIter(double x, double y, double b, double a) {
   double t = a * (y - a);
   double l = 0, m = 0;
@@ -50,6 +53,19 @@ struct TConic {
         D(2 * (M.m11 * M.m31 + M.m12 * M.m32)), E(2 * (M.m21 * M.m31 + M.m22 * M.m32)),
         F(M.m31 * M.m31 + M.m32 * M.m32 - 1) {}
 };
+
+// The two conics are the same ellipse up to rounding: the form |M*p|^2 = 1
+// fixes the coefficients of an ellipse whatever matrix describes it.
+bool SameConic(const TConic& e1, const TConic& e2) {
+  const double a[] = {e1.A, e1.B, e1.C, e1.D, e1.E, e1.F};
+  const double b[] = {e2.A, e2.B, e2.C, e2.D, e2.E, e2.F};
+  double size = 0, difference = 0;
+  for (int i = 0; i < 6; ++i) {
+    size = std::max(size, std::fabs(a[i]));
+    difference = std::max(difference, std::fabs(a[i] - b[i]));
+  }
+  return difference <= SameConicTolerance * size;
+}
 
 // P lies on the ellipse mapped onto the unit circle by M, within 0.001 of
 // distance (the residual of |M*p|^2 - 1 over its gradient).
@@ -148,6 +164,7 @@ int EllipsesIntersection(const T2DMatrix& M1, const T2DMatrix& M2, T2DPoint& P1,
   // size about 1), so that the quartic's coefficients stay well scaled.
   T2DMatrix frame = ProblemFrame(M1);
   TConic e1(Multiply2DMatrix(M1, frame)), e2(Multiply2DMatrix(M2, frame));
+  if (SameConic(e1, e2)) return -1;
   double coef[5];
   if (!IntersectionQuartic(e1, e2, coef)) return -1;
 

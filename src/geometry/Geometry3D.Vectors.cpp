@@ -156,8 +156,10 @@ bool LinesIntersectionPoint(const TVector3d& P1, const TVector3d& D1, const TVec
 }
 
 // Caps first, then the side; a side hit within the slab between the cap
-// planes replaces a cap hit. Heights, radius and parameters are single
-// precision, as the ray tracer's cylinders have always been tested.
+// planes replaces a farther cap hit (a ray entering through a cap and
+// leaving through the side hits the cap). Heights, radius and parameters
+// are single precision, as the ray tracer's cylinders have always been
+// tested.
 bool RayCylinderIntersect(const TVector3d& Origin, const TVector3d& Dir, double& T, double Radius, double ZMin,
                           double ZMax) {
   const float zMin = float(ZMin), zMax = float(ZMax);
@@ -186,7 +188,7 @@ bool RayCylinderIntersect(const TVector3d& Origin, const TVector3d& Dir, double&
     slabMin = std::min(t1, t2);
     slabMax = std::max(t1, t2);
   } else {
-    if (Origin.z > ZMax || Origin.z < ZMin) return false;
+    if (Origin.z > zMax || Origin.z < zMin) return false;
     slabMin = -std::numeric_limits<float>::infinity();
     slabMax = std::numeric_limits<float>::infinity();
   }
@@ -197,7 +199,7 @@ bool RayCylinderIntersect(const TVector3d& Origin, const TVector3d& Dir, double&
   double root;
   if (n > 0 && MinPositiveRoot(roots, n, root)) {
     const float t = float(root);
-    if (t >= slabMin && t < slabMax) {
+    if (t >= slabMin && t < slabMax && (!result || t < float(T))) {
       T = t;
       result = true;
     }

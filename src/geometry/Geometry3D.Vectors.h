@@ -322,7 +322,7 @@ inline bool RayTriangleIntersect(const TVector3d& Origin, const TVector3d& Dir, 
 }
 
 // The ray against the cylinder x² + y² = Radius² between the heights ZMin
-// and ZMax (caps included); T receives the hit parameter.
+// and ZMax (caps included); T receives the parameter of the nearest hit.
 bool RayCylinderIntersect(const TVector3d& Origin, const TVector3d& Dir, double& T, double Radius, double ZMin,
                           double ZMax);
 // The circle through three points: its unit Normal and Center; false for

@@ -77,8 +77,12 @@ int SolveCubic(double A, double B, double C, double D, double& X1, double& X2, d
   double Q = (a2 * a2 - 3 * a1) / 9;
   double R = (2 * a2 * a2 * a2 - 9 * a2 * a1 + 27 * a0) / 54;
   double M = Q * Q * Q - R * R;
+  // M is compared with the size of its two terms: an absolute bound would
+  // take every cubic with small roots (as resolvents often are) for one
+  // with a double root.
+  double zero = DiscZero * std::max(std::fabs(Q * Q * Q), R * R);
   double shift = a2 / 3;
-  if (M > DiscZero) {
+  if (M > zero) {
     double theta = std::acos(R / std::sqrt(Q * Q * Q));
     double k = -2 * std::sqrt(Q);
     X1 = k * std::cos(theta / 3) - shift;
@@ -86,7 +90,7 @@ int SolveCubic(double A, double B, double C, double D, double& X1, double& X2, d
     X3 = k * std::cos((theta + 4 * std::numbers::pi) / 3) - shift;
     return 3;
   }
-  if (M <= -DiscZero) {
+  if (M < -zero) {
     double S = std::cbrt(std::sqrt(-M) + std::fabs(R));
     if (R > 0) S = -S;
     X1 = S + Q / S - shift;

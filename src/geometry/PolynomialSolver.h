@@ -21,7 +21,8 @@ int SolveConstant(double A);
 int SolveLinear(double A, double B, double& X);
 // A*x^2 + B*x + C = 0; with two roots X1 = (-B - sqrt(Disc)) / 2A.
 int SolveQuadratic(double A, double B, double C, double& X1, double& X2);
-// A*x^3 + B*x^2 + C*x + D = 0.
+// A*x^3 + B*x^2 + C*x + D = 0; the discriminant counts as zero within 1e-10
+// of the size of its terms, so that the roots are classified at any scale.
 int SolveCubic(double A, double B, double C, double D, double& X1, double& X2, double& X3);
 // A*x^4 + B*x^3 + C*x^2 + D*x + E = 0 by the resolvent cubic; equal roots are merged.
 int SolveQuartic(double A, double B, double C, double D, double E, double& X1, double& X2, double& X3, double& X4);

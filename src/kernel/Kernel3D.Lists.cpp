@@ -91,6 +91,11 @@ T3DObjectList::T3DObjectList(const TObject3DInit& init) : TObject3D(init) {
 }
 
 T3DObjectList::~T3DObjectList() {
+  // Tools put new objects into the active root: it must not outlive the
+  // list (the model's own destruction leaves the designer without root
+  // until the next model is in place).
+  if (TDesigner3D* ds = DS(); ds && ds->ActiveRoot() == this)
+    ds->SetActiveRoot(ds->Model() == this ? nullptr : ds->Model());
   // The children are cut loose first, so that they do not detach themselves
   // (and make this half-destroyed list recompute its gabarit).
   while (Count() > 0) {
@@ -437,6 +442,11 @@ T3DObjectClone::T3DObjectClone(const TObject3DInit& init) : TObject3D(init) {
 
 void T3DObjectClone::SetOriginal(TObject3D* obj) {
   FOriginal.SetObj(obj);
+  SizeChanged();
+}
+
+void T3DObjectClone::SetOriginalID(const TObject3DID& id) {
+  FOriginal = id;
   SizeChanged();
 }
 

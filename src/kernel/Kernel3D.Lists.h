@@ -213,6 +213,9 @@ public:
   TObject3D* Original() const { return FOriginal.Obj(); }
   void SetOriginal(TObject3D* obj);
   const TObject3DID& OriginalID() const { return FOriginal; }
+  // Stores the reference as it is (identifier and generator), then
+  // recomputes the gabarit.
+  void SetOriginalID(const TObject3DID& id);
 
   void DoDraw(TRenderer* rd) override;
   bool CalculateGabarits(TVector3d& min, TVector3d& max, const TMatrix4& mt) const override;

@@ -643,18 +643,19 @@ void TObject3D::NotifyChanges() {
 // ---------------------------------------------------------------------------
 // Copies
 
-TObject3D* TObject3D::CopyTo(TDesigner3D* dest, bool keepID, TXBSNode* scratch) const {
+TObject3D* TObject3D::CopyTo(TDesigner3D* dest, bool keepID, TXBSNode* scratch, TCopyMap& copies) const {
   SaveToXBS(scratch);
   std::unique_ptr<TObject3D> copy(keepID ? ClassType()->CreateID(dest, FUID) : ClassType()->Create(dest));
   copy->LoadFromXBS(scratch);
   scratch->Clear();
+  copies[this] = copy.get();
   if (List()) {
     const auto* src = static_cast<const T3DObjectList*>(this);
     auto* dst = static_cast<T3DObjectList*>(copy.get());
     TUpdateBracket bracket(dst);
     dst->FObjList.Reserve(src->Count());
     for (TObject3D* child : src->ObjList()) {
-      std::unique_ptr<TObject3D> childCopy(child->CopyTo(dest, keepID, scratch));
+      std::unique_ptr<TObject3D> childCopy(child->CopyTo(dest, keepID, scratch, copies));
       childCopy->SetOwner(dst);
       childCopy.release();
     }
@@ -663,18 +664,48 @@ TObject3D* TObject3D::CopyTo(TDesigner3D* dest, bool keepID, TXBSNode* scratch) 
   return copy.release();
 }
 
+namespace {
+// A copied clone reads only the identifier of its original. It shows the
+// copy of the original when that was copied with it; otherwise the original
+// itself when the copy stays in the original's designer, or, when the
+// identifiers are kept in another designer, whatever object has that
+// identifier there.
+void RelinkCopiedClone(const T3DObjectClone* src, T3DObjectClone* copy,
+                       const std::unordered_map<const TObject3D*, TObject3D*>& copies, bool keepID) {
+  TObject3D* original = src->Original();
+  if (!original) return;
+  if (const auto it = copies.find(original); it != copies.end())
+    copy->SetOriginal(it->second);
+  else if (copy->DS() == original->DS())
+    copy->SetOriginal(original);
+  else if (keepID && copy->DS()) {
+    TObject3DID id = TObject3DID::CreateGen(copy->DS()->UIDGen());
+    id.FUID = original->UID();
+    copy->SetOriginalID(id);
+  }
+}
+} // namespace
+
+TObject3D* TObject3D::CopyTree(TDesigner3D* dest, bool keepID) const {
+  TXBSDoc doc;
+  TCopyMap copies;
+  std::unique_ptr<TObject3D> copy(CopyTo(dest, keepID, doc.FindOrCreate("Model"), copies));
+  for (const auto& [src, copied] : copies)
+    if (src->FObjFlags.Contains(o3fClone))
+      RelinkCopiedClone(static_cast<const T3DObjectClone*>(src), static_cast<T3DObjectClone*>(copied), copies, keepID);
+  return copy.release();
+}
+
 TObject3D* TObject3D::Clone() const {
   return Clone(FDS);
 }
 
 TObject3D* TObject3D::Clone(TDesigner3D* dest) const {
-  TXBSDoc doc;
-  return CopyTo(dest, false, doc.FindOrCreate("Model"));
+  return CopyTree(dest, false);
 }
 
 TObject3D* TObject3D::CloneWithID(TDesigner3D* dest) const {
-  TXBSDoc doc;
-  return CopyTo(dest, true, doc.FindOrCreate("Model"));
+  return CopyTree(dest, true);
 }
 
 void TObject3D::Assign(const TObject3D* src) {
@@ -682,6 +713,10 @@ void TObject3D::Assign(const TObject3D* src) {
   TXBSNode* node = doc.FindOrCreate("Model");
   src->SaveToXBS(node);
   LoadFromXBS(node);
+  if (FObjFlags.Contains(o3fClone) && src->FObjFlags.Contains(o3fClone) && FDS == src->FDS) {
+    const auto* srcClone = static_cast<const T3DObjectClone*>(src);
+    if (srcClone->OriginalID().UID() != 0) static_cast<T3DObjectClone*>(this)->SetOriginalID(srcClone->OriginalID());
+  }
 }
 
 TObject3D* TObject3D::Replace(TObject3D* replacement, bool assign) {
@@ -807,7 +842,11 @@ void TObject3D::SaveToXml(TXmlNode node) const {
   node.WriteString("ArtPos", FArtPos, "");
   node.WriteInteger("ID", FUID, 0);
   node.WriteBool("Vis", FVisible, true);
-  node.WriteColor("Color", FColor, clNone);
+  // The colour writer leaves 0 out like a default; black must be kept.
+  if (FColor == 0)
+    node.WriteString("Color", "$00000000", "");
+  else
+    node.WriteColor("Color", FColor, clNone);
   if (!FDefaultTransform) SaveTransToXml(node.NodeNew("Trans"));
 }
 
@@ -884,8 +923,8 @@ void TObject3D::LoadTransFromXBS(const TXBSNode* node) {
   // object's matrices. A sound one is kept bit for bit, so that saving a
   // loaded object writes the same image again.
   const TQuaternion& q = FRotation;
-  double norm2 = q.ImagPart.x * q.ImagPart.x + q.ImagPart.y * q.ImagPart.y + q.ImagPart.z * q.ImagPart.z +
-                 q.RealPart * q.RealPart;
+  double norm2 =
+      q.ImagPart.x * q.ImagPart.x + q.ImagPart.y * q.ImagPart.y + q.ImagPart.z * q.ImagPart.z + q.RealPart * q.RealPart;
   if (!(std::fabs(norm2 - 1.0) <= 1e-9)) NormalizeQuaternion(FRotation);
   TransformationChanged();
 }

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "formats/NativeXml.h"
 #include "formats/XBSFormat.h"
@@ -275,10 +276,15 @@ public:
   // ---- Copies ----
   // A copy without owner in the same designer (fresh identifiers), in
   // another designer, or keeping the identifiers where they are free there.
+  // A clone in the copy shows the copy of its original when the original
+  // was copied with it, else the original itself in the same designer (or,
+  // keeping identifiers in another designer, the object of that identifier
+  // there).
   TObject3D* Clone() const;
   TObject3D* Clone(TDesigner3D* dest) const;
   TObject3D* CloneWithID(TDesigner3D* dest) const;
-  // Takes src's own fields (not its children, not its identifier).
+  // Takes src's own fields (not its children, not its identifier); a clone
+  // assigned from a clone of the same designer shows the same original.
   void Assign(const TObject3D* src);
   // Puts the replacement in this object's place (taking over its fields when
   // assign is set, and its children when both are lists), frees this object
@@ -312,7 +318,11 @@ private:
   friend class T3DObjectList;
   friend class TModel3D;
 
-  TObject3D* CopyTo(TDesigner3D* dest, bool keepID, TXBSNode* scratch) const;
+  // Source objects and their copies, for pointing copied clones at the
+  // copies of their originals.
+  using TCopyMap = std::unordered_map<const TObject3D*, TObject3D*>;
+  TObject3D* CopyTree(TDesigner3D* dest, bool keepID) const;
+  TObject3D* CopyTo(TDesigner3D* dest, bool keepID, TXBSNode* scratch, TCopyMap& copies) const;
   void UpdateMatrices() const;
   void SaveTransToXml(TXmlNode node) const;
   void LoadTransFromXml(TXmlNode node);

@@ -13,8 +13,9 @@ namespace orv {
 
 // Registers the persistent model classes in the order of the stored formats
 // (the order decides which tags a class is written with). Documents holding
-// objects of a class are readable only after it has run. Safe to call more
-// than once: only the first call registers.
+// objects of a class are readable only after it has run. It runs at program
+// start in every program that links this unit; calling it again does
+// nothing.
 void RegisterPersistentClasses();
 
 namespace FileFormatX3D {

@@ -10,9 +10,11 @@
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 #include <filesystem>
+#include <tuple>
 
 #include "BaseTestSupport.h"
 #include "base/forms/DialogPresenter.h"
@@ -216,6 +218,47 @@ TEST_F(FormsTest, RealButtonClicksGoThroughTheCallback) {
   EXPECT_EQ(TaskDialogIndirectDispatch(c, &button, nullptr, nullptr), S_OK);
   EXPECT_EQ(button, IDNO);
   EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(FormsTest, ProgressBarFollowsItsMessages) {
+  TTaskDialogConfig c;
+  c.dwFlags = TDF_SHOW_MARQUEE_PROGRESS_BAR;
+  struct TSeen {
+    int min, max, value;
+    QColor chunk;
+  };
+  std::vector<TSeen> seen;
+  c.pfCallback = [&](ITaskDialogHandle& h, uint32_t n, intptr_t, const std::string&) -> HRESULT {
+    if (n != TDN_CREATED) return S_OK;
+    QTimer::singleShot(0, [&, handle = &h] {
+      TTaskForm* form = ShownTaskForm();
+      ASSERT_NE(form, nullptr);
+      auto* bar = dynamic_cast<QProgressBar*>(
+          form->ControlWidget(static_cast<size_t>(form->Dialog()->FindControl(TTaskControlKind::ProgressBar))));
+      ASSERT_NE(bar, nullptr);
+      auto look = [&] {
+        seen.push_back({bar->minimum(), bar->maximum(), bar->value(), bar->palette().highlight().color()});
+      };
+      look();                                  // a running marquee
+      handle->SetProgressBarMarquee(false, 0); // stopped: still marquee style, an empty bar
+      look();
+      handle->SetMarqueeProgressBar(false);
+      handle->SetProgressBarRange(0, 10);
+      handle->SetProgressBarPos(4);
+      look();
+      handle->SetProgressBarState(PBST_ERROR);
+      look();
+      handle->ClickButton(IDOK);
+    });
+    return S_OK;
+  };
+  EXPECT_EQ(TaskDialogIndirectDispatch(c, nullptr, nullptr, nullptr), S_OK);
+  ASSERT_EQ(seen.size(), 4u);
+  EXPECT_EQ(std::make_pair(seen[0].min, seen[0].max), std::make_pair(0, 0));
+  EXPECT_EQ(std::make_tuple(seen[1].min, seen[1].max, seen[1].value), std::make_tuple(0, 1, 0));
+  EXPECT_EQ(std::make_tuple(seen[2].min, seen[2].max, seen[2].value), std::make_tuple(0, 10, 4));
+  EXPECT_EQ(seen[2].chunk, seen[0].chunk);
+  EXPECT_NE(seen[3].chunk, seen[2].chunk); // the error colour
 }
 
 TEST_F(FormsTest, ScreenshotOfATaskDialog) {

@@ -292,6 +292,26 @@ TEST_F(TaskDialogEmuTest, ExpandedByDefault) {
   EXPECT_EQ(d->Controls()[d->FindControl(TTaskControlKind::ExpandLabel)].Text, "Скрыть");
 }
 
+TEST_F(TaskDialogEmuTest, SoundOfTheMainIcon) {
+  const struct {
+    uint32_t icon, flags;
+    TTaskSound sound;
+  } cases[] = {
+      {TD_WARNING_ICON, 0, TTaskSound::Exclamation},
+      {TD_ERROR_ICON, 0, TTaskSound::Hand},
+      {TD_INFORMATION_ICON, 0, TTaskSound::Asterisk},
+      {TD_SHIELD_ICON, 0, TTaskSound::None},
+      {0, 0, TTaskSound::None},
+      {TD_ERROR_ICON, TDF_USE_HICON_MAIN, TTaskSound::None}, // the caller's own icon
+  };
+  for (const auto& t : cases) {
+    TTaskDialogConfig c;
+    c.MainIcon = t.icon;
+    c.dwFlags = t.flags;
+    EXPECT_EQ(Build(c)->Sound(), t.sound) << std::hex << t.icon << " " << t.flags;
+  }
+}
+
 TEST_F(TaskDialogEmuTest, ExecuteReportsTheResultsAndTheNotifications) {
   TTaskDialogConfig c;
   c.dwCommonButtons = TDCBF_YES_BUTTON | TDCBF_NO_BUTTON;

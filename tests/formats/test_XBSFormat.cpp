@@ -360,6 +360,38 @@ TEST(XBSFormat, AssignCopiesTreeAndCompressionButNotPassword) {
   EXPECT_EQ(sub->Count(), 0);
 }
 
+TEST(XBSFormat, AssignFromAnEnclosingNodeCopiesItFirst) {
+  // A node assigned from its parent (or from its whole document) gets a
+  // copy of the tree as it stood, itself included once.
+  TXBSDoc doc("Root");
+  doc.SetCompress(true);
+  TXBSNode* a = doc.NodeNew("A");
+  a->WriteInteger("X", 1);
+  doc.WriteInteger("B", 2);
+  const std::string before = doc.DataString();
+
+  a->Assign(doc);
+  EXPECT_EQ(a->Name(), "Root");
+  ASSERT_EQ(a->Count(), 2);
+  TXBSDoc image;
+  image.SetDataString(before);
+  EXPECT_EQ(TXBSNode::Compare(a, &image), 0);
+  EXPECT_EQ(a->Nodes(0)->Name(), "A");
+  EXPECT_EQ(a->Nodes(0)->ReadInteger("X"), 1);
+
+  TXBSNode* deep = a->Nodes(0)->FindNode("X");
+  deep->Assign(*a->Nodes(0));
+  EXPECT_EQ(deep->Name(), "A");
+  EXPECT_EQ(deep->ReadInteger("X"), 1);
+
+  // A document assigned from one of its own nodes keeps its compression flag.
+  doc.Assign(*doc.FindNode("B"));
+  EXPECT_EQ(doc.Name(), "B");
+  EXPECT_EQ(doc.AsInteger(), 2);
+  EXPECT_EQ(doc.Count(), 0);
+  EXPECT_TRUE(doc.Compress());
+}
+
 TEST(XBSFormat, PasswordScramblesNamesAndIsChecked) {
   TXBSDoc doc("Box");
   doc.WriteInteger("Width", 600);

@@ -129,4 +129,61 @@ TEST(EllipsesIntersection, CoincidentEllipsesShareEveryPoint) {
   int n = 0;
   Intersections(ToCircle({1, 2}, 10, 5, 0.3), ToCircle({1, 2}, 10, 5, 0.3), n);
   EXPECT_EQ(n, -1);
+
+  // The same ellipses described by other matrices, equal only up to rounding.
+  struct Case {
+    const char* name;
+    T2DMatrix m1, m2;
+  };
+  const Case cases[] = {
+      {"major axis turned by pi", ToCircle({0.3, -4.1}, 6.2, 1.3, 0.7), ToCircle({0.3, -4.1}, 6.2, 1.3, 0.7 + Pi)},
+      {"axes exchanged", ToCircle({-2.5, 3.3}, 4.4, 1.1, -1.2), ToCircle({-2.5, 3.3}, 1.1, 4.4, -1.2 + Pi / 2)},
+      {"mirrored unit circle", ToCircle({1.7, 0.4}, 3, 3),
+       Multiply2DMatrix(Create2DScaleMatrix(-1, 1), ToCircle({1.7, 0.4}, 3, 3, 2.1))},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Intersections(c.m1, c.m2, n);
+    EXPECT_EQ(n, -1);
+  }
+  // Nearly the same ellipse is not the same one.
+  Intersections(ToCircle({0, 0}, 10, 5), ToCircle({0, 0}, 10.001, 5), n);
+  EXPECT_EQ(n, 2);
+}
+
+TEST(EllipsesIntersection, AgreesWithTheSignChangesAlongTheFirstEllipse) {
+  // Pairs of general position whose quartic has a small resolvent root; the
+  // count is checked against the sign changes of |M2 * p| - 1 along ellipse 1.
+  struct Case {
+    T2DPoint c1;
+    double a1, b1, angle1;
+    T2DPoint c2;
+    double a2, b2, angle2;
+  };
+  const Case cases[] = {
+      {{-0.2, 4.26}, 3.975, 0.9018, 2.695, {1.665, -2.019}, 5.506, 1.906, 1.18},
+      {{4.772, 3.872}, 5.51, 1.9826, -2.7256, {1.6, -0.4086}, 4.689, 1.741, 2.5173},
+      {{0.737, -1.623}, 4.267, 0.7172, -0.0076, {-4.3275, -2.786}, 3.778, 2.049, 0.2826},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.c1.x << ", " << c.c1.y);
+    T2DMatrix m1 = ToCircle(c.c1, c.a1, c.b1, c.angle1), m2 = ToCircle(c.c2, c.a2, c.b2, c.angle2);
+    T2DMatrix from1 = Invert2DMatrix(m1);
+    const int samples = 4000;
+    int changes = 0;
+    double previous = UnitResidual(m2, Transform2DPoint({1, 0}, from1));
+    for (int k = 1; k <= samples; ++k) {
+      double residual = UnitResidual(m2, Transform2DPoint(PolarPoint2D(1, 2 * Pi * k / samples), from1));
+      if ((residual > 0) != (previous > 0)) ++changes;
+      previous = residual;
+    }
+    int n = 0;
+    std::vector<T2DPoint> points;
+    ASSERT_NO_THROW(points = Intersections(m1, m2, n));
+    EXPECT_EQ(n, changes);
+    for (const T2DPoint& p : points) {
+      EXPECT_NEAR(UnitResidual(m1, p), 0, 1e-6);
+      EXPECT_NEAR(UnitResidual(m2, p), 0, 1e-6);
+    }
+  }
 }

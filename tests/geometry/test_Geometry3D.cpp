@@ -259,6 +259,40 @@ TEST(Geometry3DIntersections, RayCylinder) {
   EXPECT_NEAR(2.0, t, 1e-6);
 }
 
+TEST(Geometry3DIntersections, RayCylinderKeepsTheNearestHit) {
+  // Radius 1 between z = -1 and z = 2.
+  struct {
+    TVector3d origin, dir;
+    bool hit;
+    double t;
+  } cases[] = {
+      // In through a cap, out through the side: the cap, not the farther side.
+      {{0, 0, 5}, {0.3, 0, -1}, true, 3},
+      {{0, 0, -4}, {0.3, 0, 1}, true, 3},
+      // In through the side, out through a cap: the side.
+      {{-2, 0, -0.5}, {1, 0, 1}, true, 1},
+      // From inside, slanted down and out through the side before the cap.
+      {{0, 0, 0}, {1, 0, -0.5}, true, 1},
+      // From inside, slanted down and out through the lower cap.
+      {{0, 0, 0}, {0.5, 0, -1}, true, 1},
+      // Parallel to the caps, just above the top.
+      {{-5, 0, 2.001}, {1, 0, 0}, false, 0},
+  };
+  for (const auto& c : cases) {
+    double t = -1;
+    EXPECT_EQ(c.hit, RayCylinderIntersect(c.origin, c.dir, t, 1, -1, 2))
+        << c.origin.x << "," << c.origin.y << "," << c.origin.z;
+    if (c.hit) {
+      EXPECT_NEAR(c.t, t, 1e-5) << c.origin.z;
+    }
+  }
+  // The heights are held in single precision: a ray parallel to the caps a
+  // hair above 0.1 as a double is still below the top 0.1f and meets the side.
+  double t = -1;
+  EXPECT_TRUE(RayCylinderIntersect({-5, 0, 0.1000000005}, {1, 0, 0}, t, 1, -1, 0.1));
+  EXPECT_NEAR(4.0, t, 1e-5);
+}
+
 TEST(Geometry3DIntersections, CircleBy3Points) {
   TVector3d n, c;
   EXPECT_TRUE(CircleBy3Points({1, 0, 0}, {0, 1, 0}, {-1, 0, 0}, n, c));

@@ -57,6 +57,17 @@ TEST(Geometry3DMatrix, Rotations) {
   ExpectVec({-1, 0, 0}, p, 1e-15);
 }
 
+TEST(Geometry3DMatrix, ShearAnd2DTransform) {
+  // x' = x + K·y; y and z are kept.
+  ExpectVec({2.5, 1, 3}, VectorTransform({2, 1, 3}, CreateShearMatrix(0.5)));
+  // The 2D transform takes z as 0: row 2 has no effect, row 3 moves.
+  TMatrix4 m = MatrixMultiply(CreateTranslationMatrix(10, 20, 30), CreateRotationMatrixZ(Pi / 2));
+  m[2][0] = m[2][1] = 100;
+  const TVector2f p = Vector2fTransform({1, 2}, m);
+  EXPECT_FLOAT_EQ(8.0f, p.x);
+  EXPECT_FLOAT_EQ(21.0f, p.y);
+}
+
 TEST(Geometry3DMatrix, MultiplyAppliesSecondArgumentFirst) {
   const TMatrix4 m = MatrixMultiply(CreateTranslationMatrix(10, 0, 0), CreateRotationMatrixZ(Pi / 2));
   ExpectVec({10, 1, 0}, VectorTransform({1, 0, 0}, m));

@@ -84,6 +84,51 @@ TEST(SolveCubic, DoubleRootBranchGivesTheSingleRootFirst) {
   EXPECT_NEAR(x2, -1, 1e-12);
 }
 
+TEST(SolveCubic, ClassifiesTheRootsAtAnyScale) {
+  // The discriminant of cubics with small roots is tiny; it still decides
+  // between one, two and three real roots.
+  struct Case {
+    const char* name;
+    double a, b, c, d;
+    std::vector<double> sortedRoots;
+  };
+  const Case cases[] = {
+      {"three small roots", 1, -0.006, 1.1e-5, -6e-9, {0.001, 0.002, 0.003}},
+      {"one small root", 1, -0.01, 1e-4, -1e-6, {0.01}}, // (x - 0.01)(x^2 + 1e-4)
+      {"a small double root", 1, -0.004, 5e-6, -2e-9, {0.001, 0.002}},
+      {"a large double root", 1, -4000, 5e6, -2e9, {1000, 2000}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    double x[3] = {};
+    int n = SolveCubic(c.a, c.b, c.c, c.d, x[0], x[1], x[2]);
+    ASSERT_EQ(n, int(c.sortedRoots.size()));
+    std::vector<double> roots = Sorted(std::vector<double>(x, x + n));
+    for (int i = 0; i < n; ++i)
+      EXPECT_NEAR(roots[i], c.sortedRoots[i], 1e-9 * std::max(1.0, std::fabs(c.sortedRoots[i])));
+  }
+}
+
+TEST(SolveQuartic, ClosedFormRootsAreAccurate) {
+  // Quartics with close real roots, whose resolvent cubics have small roots.
+  const std::vector<double> cases[] = {
+      {-1.7, -1.5, -1.1, -1}, {-2.8, -2.4, -2.3, -1.8}, {3.9, 4.4, 4.6, 4.7},
+      {-0.9, -0.5, -0.4, 0},  {-0.2, 0.4, 0.7, 0.8},
+  };
+  for (const auto& r : cases) {
+    SCOPED_TRACE(testing::Message() << r[0] << " " << r[1] << " " << r[2] << " " << r[3]);
+    double b = -(r[0] + r[1] + r[2] + r[3]);
+    double c = r[0] * r[1] + r[0] * r[2] + r[0] * r[3] + r[1] * r[2] + r[1] * r[3] + r[2] * r[3];
+    double d = -(r[0] * r[1] * r[2] + r[0] * r[1] * r[3] + r[0] * r[2] * r[3] + r[1] * r[2] * r[3]);
+    double e = r[0] * r[1] * r[2] * r[3];
+    double x[4] = {};
+    ASSERT_EQ(SolveQuartic(1, b, c, d, e, x[0], x[1], x[2], x[3]), 4);
+    std::vector<double> roots = Sorted({x[0], x[1], x[2], x[3]});
+    for (int i = 0; i < 4; ++i)
+      EXPECT_NEAR(roots[i], r[i], 1e-6) << "root " << i;
+  }
+}
+
 TEST(SolveQuartic, Cases) {
   struct Case {
     double a, b, c, d, e;

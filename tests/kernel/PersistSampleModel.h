@@ -10,12 +10,17 @@
 
 namespace orv::test {
 
-inline void BuildSampleModel(TDesigner3D& ds) {
+// Without rotations every value of the model has an exact decimal text, so
+// that the XML form carries it unchanged.
+enum class TSampleRotations { With, Without };
+
+inline void BuildSampleModel(TDesigner3D& ds, TSampleRotations rotations = TSampleRotations::With) {
+  const bool rotate = rotations == TSampleRotations::With;
   TModel3D* model = ds.Model();
   TLayer3D* l1 = Make<TLayer3D>(model, "L1");
   T3DObjectList* g = Make<T3DObjectList>(l1, "G");
   g->Translate(10, 20, 30);
-  g->RotateZ(0.5);
+  if (rotate) g->RotateZ(0.5);
   T3DObjectList* a = Make<T3DObjectList>(g, "A");
   a->Translate(1, 2, 3);
   T3DObjectList* b = Make<T3DObjectList>(g, "B");
@@ -23,7 +28,7 @@ inline void BuildSampleModel(TDesigner3D& ds) {
   b->SetVisible(false);
   b->SetArtPos("7");
   T3DObjectClone* c = MakeClone(l1, "C", a);
-  c->RotateX(M_PI / 3);
+  if (rotate) c->RotateX(M_PI / 3);
   TLayer3D* l2 = Make<TLayer3D>(model, "L2");
   T3DObjectList* h = Make<T3DObjectList>(l2, "H");
   MakeClone(h, "D", g);

@@ -65,20 +65,21 @@ inline std::string XBSImage(const TModel3D* model) {
 }
 
 // The two node trees hold the same names, values and data; floating-point
-// values may differ in their last bits.
-inline void ExpectSameTree(const TXBSNode* a, const TXBSNode* b, const std::string& path = "") {
+// values may differ by the relative tolerance (by default their last bits).
+inline void ExpectSameTree(const TXBSNode* a, const TXBSNode* b, double tolerance = 1e-12,
+                           const std::string& path = "") {
   const std::string here = path + "/" + a->Name();
   ASSERT_EQ(a->Name(), b->Name()) << here;
   const double* x = std::get_if<double>(&a->Value());
   const double* y = std::get_if<double>(&b->Value());
   if (x && y)
-    EXPECT_NEAR(*x, *y, 1e-12 * (1 + std::fabs(*x))) << here;
+    EXPECT_NEAR(*x, *y, tolerance * (1 + std::fabs(*x))) << here;
   else
     EXPECT_TRUE(a->Value() == b->Value()) << here;
   EXPECT_EQ(a->Data(), b->Data()) << here;
   ASSERT_EQ(a->Count(), b->Count()) << here;
   for (int32_t i = 0; i < a->Count(); ++i)
-    ExpectSameTree(a->Nodes(i), b->Nodes(i), here);
+    ExpectSameTree(a->Nodes(i), b->Nodes(i), tolerance, here);
 }
 
 } // namespace orv::test

@@ -349,6 +349,63 @@ TEST(Clone, AnOriginalThatContainsTheCloneDoesNotRecurseWithoutEnd) {
   EXPECT_FALSE(c->SizeValid());
 }
 
+TEST(Clone, CopiesOfClonesKeepShowingAnOriginal) {
+  TDesigner3D ds;
+  TTestBox* outside = TTestBox::CreateOwned(ds.Model());
+  T3DObjectList* group = T3DObjectList::CreateOwned(ds.Model());
+  TTestBox* inside = TTestBox::CreateOwned(group);
+  T3DObjectClone* showsOutside = T3DObjectClone::CreateOwned(group);
+  showsOutside->SetOriginal(outside);
+  T3DObjectClone* showsInside = T3DObjectClone::CreateOwned(group);
+  showsInside->SetOriginal(inside);
+  auto originalOf = [](TObject3D* copy, int index) {
+    return static_cast<T3DObjectClone*>(copy->AsList()->Objects(index))->Original();
+  };
+
+  // In the same designer: an original copied along is replaced by its copy,
+  // another one is shown as it is.
+  std::unique_ptr<TObject3D> same(group->Clone());
+  EXPECT_EQ(originalOf(same.get(), 1), outside);
+  EXPECT_EQ(originalOf(same.get(), 2), same->AsList()->Objects(0));
+  std::unique_ptr<TObject3D> single(showsOutside->Clone());
+  EXPECT_EQ(static_cast<T3DObjectClone*>(single.get())->Original(), outside);
+  EXPECT_TRUE(single->SizeValid());
+
+  // Into another designer the outside original is not there; keeping the
+  // identifiers, the reference follows the identifier in that designer.
+  TDesigner3D other;
+  std::unique_ptr<TObject3D> fresh(group->Clone(&other));
+  EXPECT_EQ(originalOf(fresh.get(), 1), nullptr);
+  EXPECT_EQ(originalOf(fresh.get(), 2), fresh->AsList()->Objects(0));
+  TDesigner3D third;
+  std::unique_ptr<TObject3D> outsideThere(outside->CloneWithID(&third));
+  std::unique_ptr<TObject3D> kept(group->CloneWithID(&third));
+  ASSERT_EQ(outsideThere->UID(), outside->UID());
+  EXPECT_EQ(originalOf(kept.get(), 1), outsideThere.get());
+  EXPECT_EQ(originalOf(kept.get(), 2), kept->AsList()->Objects(0));
+
+  // Assign between clones of one designer takes the original along; a clone
+  // of another designer only gets the stored identifier.
+  T3DObjectClone* assigned = T3DObjectClone::CreateOwned(ds.Model());
+  assigned->Assign(showsInside);
+  EXPECT_EQ(assigned->Original(), inside);
+  std::unique_ptr<T3DObjectClone> foreign(T3DObjectClone::Create(&other));
+  foreign->Assign(showsInside);
+  EXPECT_EQ(foreign->Original(), nullptr);
+  EXPECT_EQ(foreign->OriginalID().UID(), inside->UID());
+}
+
+TEST(ObjectList, AFreedActiveRootGivesWayToTheModel) {
+  TDesigner3D ds;
+  T3DObjectList* block = T3DObjectList::CreateOwned(ds.Model());
+  T3DObjectList* inner = T3DObjectList::CreateOwned(block);
+  ds.SetActiveRoot(inner);
+  delete block;
+  EXPECT_EQ(ds.ActiveRoot(), ds.Model());
+  T3DObjectList::CreateOwned(ds.ActiveRoot()); // the root is usable
+  EXPECT_EQ(ds.Model()->Count(), 1);
+}
+
 TEST(List3D, PlainListOperations) {
   TDesigner3D ds;
   TList3D list;

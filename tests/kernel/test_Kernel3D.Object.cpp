@@ -484,6 +484,28 @@ TEST(Object3D, XmlCommonKeysRoundTrip) {
   EXPECT_DOUBLE_EQ(dst->Rotation().RealPart, kept.RealPart);
 }
 
+TEST(Object3D, XmlColourRoundTripsWithoutWriteOnDefault) {
+  TDesigner3D ds;
+  struct {
+    TColor color;
+    bool written;
+  } const cases[] = {{0x000000, true}, {0x0000FF, true}, {0xFFFFFF, true}, {clNone, false}};
+  for (const auto& c : cases) {
+    TTestBox* src = TTestBox::CreateOwned(ds.Model());
+    src->SetColor(c.color);
+    TNativeXml xml("Obj");
+    xml.SetWriteOnDefault(false);
+    src->SaveToXml(xml.Root());
+    EXPECT_EQ(!xml.Root().NodeByName("Color").IsNull(), c.written) << c.color;
+    TNativeXml reread;
+    reread.ReadFromString(xml.WriteToString());
+    TTestBox* dst = TTestBox::CreateOwned(ds.Model());
+    dst->SetColor(0x123456);
+    dst->LoadFromXml(reread.Root());
+    EXPECT_EQ(dst->Color(), c.color);
+  }
+}
+
 TEST(Object3D, CloneCopiesTheSubtreeWithFreshIdentifiers) {
   TDesigner3D ds;
   T3DObjectList* list = T3DObjectList::CreateOwned(ds.Model());

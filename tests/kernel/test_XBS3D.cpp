@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "PersistSampleModel.h"
 #include "PersistTestSupport.h"
@@ -58,7 +60,7 @@ TEST_F(XBS3DTest, CloneTempAndDebugWriteGoThroughAModelDocument) {
   std::vector<uint8_t> head(16, 0xEE);
   EXPECT_EQ(g->DebugWrite(head.data(), 8), size);
   EXPECT_TRUE(std::equal(head.begin(), head.begin() + 8, expected.Bytes().begin()));
-  EXPECT_EQ(head[8], 0xEE);  // nothing beyond MaxSize
+  EXPECT_EQ(head[8], 0xEE); // nothing beyond MaxSize
 }
 
 TEST_F(XBS3DTest, UnknownObjectsAreSkippedWithTheirSubtreeWhenIgnored) {
@@ -185,6 +187,46 @@ TEST_F(XBS3DTest, LayerReplacement) {
     EXPECT_EQ(FindByName(ds2.Model(), "rootLayer")->ClassType(), c.rootLayer) << c.nonRootOnly;
     EXPECT_EQ(FindByName(ds2.Model(), "innerLayer")->ClassType(), c.innerLayer) << c.nonRootOnly;
   }
+}
+
+// Records the hooks a derived document receives; reads every object stored
+// as a plain list as a layer.
+class TRecordingXBS3D : public TXBS3D {
+public:
+  using TXBS3D::TXBS3D;
+  std::vector<std::string> Saved, Loaded;
+
+protected:
+  T3DObjectClass GetObjClass(TXBSNode* node, T3DObjectList* owner) override {
+    T3DObjectClass cls = TXBS3D::GetObjClass(node, owner);
+    return cls == &TModel3D::ClassInfo ? &TLayer3D::ClassInfo : cls;
+  }
+  void DoObjSaved(const TObject3D* obj, TXBSNode* node) override {
+    EXPECT_EQ(node->FindNode("Objs") != nullptr, obj->List()); // after the children
+    Saved.push_back(obj->Name());
+  }
+  void DoObjLoaded(TObject3D* obj, TXBSNode* node) override {
+    EXPECT_EQ(obj->Name(), node->ReadString("Name")); // after the object's own fields
+    Loaded.push_back(obj->Name());
+  }
+};
+
+TEST_F(XBS3DTest, DerivedDocumentsChooseClassesAndHearOfEveryObject) {
+  T3DObjectList* outer = Make<T3DObjectList>(model, "outer");
+  Make<T3DObjectList>(outer, "inner");
+  MakeClone(outer, "clone", outer->Objects(0));
+  TRecordingXBS3D doc(&ds);
+  doc.SaveModel(model);
+  const std::vector<std::string> childrenFirst{"inner", "clone", "outer"};
+  EXPECT_EQ(doc.Saved, childrenFirst);
+
+  TDesigner3D ds2;
+  TRecordingXBS3D reader(&ds2);
+  reader.Assign(doc);
+  reader.LoadModel(ds2.Model());
+  EXPECT_EQ(reader.Loaded, childrenFirst);
+  EXPECT_EQ(FindByName(ds2.Model(), "outer")->ClassType(), &TLayer3D::ClassInfo);
+  EXPECT_EQ(FindByName(ds2.Model(), "inner")->ClassType(), &TLayer3D::ClassInfo);
 }
 
 TEST_F(XBS3DTest, UnregisteredClassCannotBeWritten) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <set>
 
 #include "PersistSampleModel.h"
 #include "PersistTestSupport.h"
@@ -43,7 +44,7 @@ TEST_F(Xml3DTest, CompressedFormIsTheMarkAndAZlibStreamOfThePlainText) {
   TXml3D doc(&ds);
   doc.SaveModel(model);
   const std::string plain = Saved(doc);
-  ASSERT_TRUE(plain.starts_with("\xEF\xBB\xBF<?xml "));
+  ASSERT_TRUE(plain.starts_with("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
 
   doc.SetCompress(true);
   const std::string packed = Saved(doc);
@@ -130,25 +131,61 @@ TEST_F(Xml3DTest, UnknownTypeRaisesAndKeepsWhatWasRead) {
   EXPECT_EQ(model->Count(), 0); // the model loader leaves nothing half read
 }
 
-TEST_F(Xml3DTest, RoundTripKeepsTheModel) {
-  BuildSampleModel(ds);
-  TXml3D doc(&ds);
-  doc.SetCompress(true);
+// The model saved as XML in the given form, as stream bytes.
+std::string XmlBytes(const TModel3D* model, bool compress, bool writeOnDefault) {
+  TXml3D doc(model->DS());
+  doc.SetCompress(compress);
+  doc.Doc().SetWriteOnDefault(writeOnDefault);
   doc.SaveModel(model);
-  const std::string bytes = Saved(doc);
+  return Saved(doc);
+}
 
-  TDesigner3D ds2;
-  auto reader = Parse(&ds2, bytes);
+// The bytes read into a new designer with the identifiers kept.
+std::unique_ptr<TDesigner3D> ReadXmlModel(const std::string& bytes) {
+  auto ds = std::make_unique<TDesigner3D>();
+  auto reader = Parse(ds.get(), bytes);
   reader->SetRestoreID(true);
-  reader->LoadModel(ds2.Model());
-  TXml3D again(&ds2);
-  again.SaveModel(ds2.Model());
-  EXPECT_EQ(again.Doc().WriteToString(), doc.Doc().WriteToString());
+  reader->LoadModel(ds->Model());
+  return ds;
+}
 
-  TModel3D* model2 = ds2.Model();
-  EXPECT_EQ(static_cast<T3DObjectClone*>(FindByName(model2, "C"))->Original(), FindByName(model2, "A"));
-  EXPECT_EQ(static_cast<T3DObjectClone*>(FindByName(model2, "F"))->Original(), FindByName(model2, "Z"));
-  EXPECT_NEAR(FindByName(model2, "G")->Rotation().RealPart, FindByName(model, "G")->Rotation().RealPart, 1e-7);
+// The model's XBS image as a document.
+std::unique_ptr<TXBS3D> XBSDoc(const TModel3D* model) {
+  auto doc = std::make_unique<TXBS3D>(model->DS());
+  doc->SaveModel(model);
+  return doc;
+}
+
+TEST_F(Xml3DTest, RoundTripKeepsTheModel) {
+  for (TSampleRotations rotations : {TSampleRotations::Without, TSampleRotations::With}) {
+    TDesigner3D src;
+    BuildSampleModel(src, rotations);
+    const std::string image = XBSImage(src.Model());
+    for (bool compress : {false, true})
+      for (bool writeOnDefault : {true, false}) {
+        SCOPED_TRACE(::testing::Message() << "rotations " << (rotations == TSampleRotations::With) << " compress "
+                                          << compress << " writeOnDefault " << writeOnDefault);
+        const std::string bytes = XmlBytes(src.Model(), compress, writeOnDefault);
+        auto ds2 = ReadXmlModel(bytes);
+        TModel3D* model2 = ds2->Model();
+        // The read model writes the same XML again, to the byte.
+        EXPECT_EQ(XmlBytes(model2, compress, writeOnDefault), bytes);
+        if (rotations == TSampleRotations::Without) {
+          // Every value has an exact text: the model is the same to the byte.
+          EXPECT_EQ(XBSImage(model2), image);
+        } else {
+          // Rotations go through eight-digit axis and angle texts; all else
+          // is the same, and a second trip changes nothing any more.
+          ExpectSameTree(XBSDoc(src.Model())->ModelNode(), XBSDoc(model2)->ModelNode(), 1e-7);
+          EXPECT_EQ(XBSImage(ReadXmlModel(bytes)->Model()), XBSImage(model2));
+          EXPECT_EQ(XBSImage(ReadXmlModel(XmlBytes(model2, compress, writeOnDefault))->Model()), XBSImage(model2));
+        }
+        EXPECT_EQ(static_cast<T3DObjectClone*>(FindByName(model2, "C"))->Original(), FindByName(model2, "A"));
+        EXPECT_EQ(static_cast<T3DObjectClone*>(FindByName(model2, "D"))->Original(), FindByName(model2, "G"));
+        EXPECT_EQ(static_cast<T3DObjectClone*>(FindByName(model2, "F"))->Original(), FindByName(model2, "Z"));
+        EXPECT_TRUE(static_cast<TLayer3D*>(FindByName(model2, "L1"))->Active());
+      }
+  }
 }
 
 TEST_F(Xml3DTest, ClonesFollowTheirOriginalsToFreshIdentifiers) {
@@ -207,6 +244,63 @@ TEST_F(Xml3DTest, DamagedStreamsRaiseAndLeaveTheModel) {
     ASSERT_EQ(ds2.Model()->Count(), 1);
     EXPECT_EQ(ds2.Model()->Objects(0)->Name(), "old");
   }
+}
+
+// Documents whose objects are damaged: each either reads (clones that would
+// show themselves without original, bad identifiers replaced by fresh ones)
+// or raises one of the suite's errors and leaves the model empty.
+TEST_F(Xml3DTest, DamagedObjectsReadSoundlyOrRaise) {
+  struct Case {
+    const char* name;
+    std::string objects;
+    bool reads;
+  } cases[] = {
+      {"clone of itself", "<Obj><Type>Clone</Type><Name>c</Name><ID>5</ID><Original>5</Original></Obj>", true},
+      {"clone of its own list",
+       "<Obj><Type>List</Type><ID>6</ID><Objs><Obj><Type>Clone</Type><Name>c</Name><Original>6</Original></Obj>"
+       "</Objs></Obj>",
+       true},
+      {"clones of each other",
+       "<Obj><Type>Clone</Type><Name>c</Name><ID>7</ID><Original>8</Original></Obj>"
+       "<Obj><Type>Clone</Type><Name>d</Name><ID>8</ID><Original>7</Original></Obj>",
+       true},
+      {"negative identifier", "<Obj><Type>List</Type><Name>c</Name><ID>-3</ID></Obj>", true},
+      {"identifier twice",
+       "<Obj><Type>List</Type><Name>c</Name><ID>9</ID></Obj><Obj><Type>List</Type><Name>d</Name><ID>9</ID></Obj>",
+       true},
+      {"no type", "<Obj><Name>c</Name></Obj>", false},
+      {"unknown type below", "<Obj><Type>List</Type><Objs><Obj><Type>Foo</Type></Obj></Objs></Obj>", false},
+  };
+  for (bool restoreID : {false, true})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(::testing::Message() << c.name << " restoreID " << restoreID);
+      TDesigner3D ds2;
+      auto doc = Parse(&ds2, "<r><Model>" + c.objects + "</Model></r>");
+      doc->SetRestoreID(restoreID);
+      TModel3D* model2 = ds2.Model();
+      if (!c.reads) {
+        EXPECT_THROW(doc->LoadModel(model2), E3DError);
+        EXPECT_EQ(model2->Count(), 0);
+        continue;
+      }
+      doc->LoadModel(model2);
+      std::set<int32_t> ids;
+      for (TObject3D* obj : model2->GetEnumerator()) {
+        if (obj == model2) continue;
+        EXPECT_GT(obj->UID(), 0);
+        EXPECT_TRUE(ids.insert(obj->UID()).second) << obj->UID(); // every object its own identifier
+        EXPECT_EQ(ds2.GetObjectByID(obj->UID()), obj);
+      }
+      TObject3D* c1 = FindByName(model2, "c");
+      TObject3D* c2 = FindByName(model2, "d");
+      auto shown = [](TObject3D* obj) {
+        return obj && obj->ObjFlags().Contains(o3fClone) ? static_cast<T3DObjectClone*>(obj)->Original() : nullptr;
+      };
+      EXPECT_FALSE(shown(c1) && c1->IsOwner(shown(c1))); // neither itself nor a list around it
+      EXPECT_TRUE(shown(c1) == nullptr || shown(c2) == nullptr);
+      TVector3d min, max;
+      model2->CalculateGabarits(min, max, IdentityMatrix); // ends
+    }
 }
 
 TEST_F(Xml3DTest, HostileNestingIsRefused) {

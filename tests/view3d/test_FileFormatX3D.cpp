@@ -11,6 +11,7 @@ namespace orv {
 namespace {
 
 TEST(PersistentClasses, RegisteredOnceInTheOrderOfTheStoredFormats) {
+  EXPECT_TRUE(ClassRegistered(&TModel3D::ClassInfo)); // already at the program's start
   RegisterPersistentClasses();
   RegisterPersistentClasses();
   struct Row {
@@ -50,11 +51,12 @@ protected:
     clone->SetOriginal(child);
   }
 
-  // A model file of the designer's model.
-  std::string Save(const std::string& name) {
-    FileFormatX3D::TXml3D doc(&ds);
+  // A model file of the model (by default the designer's).
+  std::string Save(const std::string& name, const TModel3D* model = nullptr) {
+    if (!model) model = ds.Model();
+    FileFormatX3D::TXml3D doc(model->DS());
     doc.WriteHeader();
-    doc.SaveModel(ds.Model());
+    doc.SaveModel(model);
     const std::string path = (folder / name).string();
     doc.SaveToFile(path);
     return path;
@@ -97,6 +99,14 @@ TEST_F(FileFormatX3DTest, FileRoundTrip) {
   EXPECT_EQ(list->Name(), "list");
   EXPECT_EQ(list->PositionX(), 0.33333333);
   EXPECT_EQ(static_cast<T3DObjectClone*>(ds2.Model()->Objects(1))->Original(), list->Objects(0));
+
+  // Read with its identifiers, the model writes the same file again.
+  TDesigner3D ds3;
+  FileFormatX3D::TXml3D again(&ds3);
+  again.SetRestoreID(true);
+  again.LoadFromFile(path);
+  again.LoadModel(ds3.Model());
+  EXPECT_EQ(ReadFileBytes(Save("again.x3d", ds3.Model())), bytes);
 
   const std::string text = reader.GetXMLString(path);
   EXPECT_TRUE(text.starts_with("<?xml")) << text.substr(0, 20);

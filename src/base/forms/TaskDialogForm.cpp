@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QShowEvent>
 #include <QStyle>
 #include <cmath>
 
@@ -50,6 +51,22 @@ QFrame* MakeBevel(QWidget* parent) {
   bevel->setFrameShape(QFrame::HLine);
   bevel->setFrameShadow(QFrame::Sunken);
   return bevel;
+}
+
+// A stopped marquee is an empty bar; the error and paused states colour
+// the bar as the system's does.
+void SyncProgressBar(const TTaskDialogEmu& d, QProgressBar& bar) {
+  if (d.ProgressMarquee()) {
+    bar.setRange(0, d.ProgressMarqueeRunning() ? 0 : 1);
+    bar.setValue(0);
+  } else {
+    bar.setRange(d.ProgressMin(), d.ProgressMax());
+    bar.setValue(d.ProgressPos());
+  }
+  QPalette p = QApplication::palette(&bar);
+  if (d.ProgressState() == PBST_ERROR) p.setColor(QPalette::Highlight, QColor(0xD0, 0x20, 0x20));
+  if (d.ProgressState() == PBST_PAUSED) p.setColor(QPalette::Highlight, QColor(0xE0, 0xB0, 0x00));
+  bar.setPalette(p);
 }
 
 QWidget* ResolveParent(const TTaskDialogConfig& config) {
@@ -298,12 +315,7 @@ void TTaskForm::SyncControl(size_t index) {
     b->setText(text);
     b->setChecked(c.Checked);
   } else if (auto* bar = qobject_cast<QProgressBar*>(w)) {
-    if (FDialog->ProgressMarquee()) {
-      bar->setRange(0, 0);
-    } else {
-      bar->setRange(FDialog->ProgressMin(), FDialog->ProgressMax());
-      bar->setValue(FDialog->ProgressPos());
-    }
+    SyncProgressBar(*FDialog, *bar);
   } else if (auto* label = qobject_cast<QLabel*>(w)) {
     if (c.Kind == TTaskControlKind::MainIcon || c.Kind == TTaskControlKind::FooterIcon) {
       label->setPixmap(style()->standardIcon(IconPixmap(c.Icon)).pixmap(c.Bounds.Width, c.Bounds.Height));
@@ -337,6 +349,12 @@ void TTaskForm::keyPressEvent(QKeyEvent* event) {
     return;
   }
   TForm::keyPressEvent(event);
+}
+
+// The desktop has one alert sound for the three kinds of the system's.
+void TTaskForm::showEvent(QShowEvent* event) {
+  TForm::showEvent(event);
+  if (FDialog && !event->spontaneous() && FDialog->Sound() != TTaskSound::None) QApplication::beep();
 }
 
 void TTaskForm::reject() {
