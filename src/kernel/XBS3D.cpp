@@ -96,17 +96,12 @@ TObject3D* TXBS3D::LoadToObj(TXBSNode* node, TObject3D* obj) {
   T3DLoadSession::TObjectLevel level(FSession);
   T3DLoadSession::TScope scope(FSession);
   FSession.Context().Loaded(node->ReadInteger("ID", 0), obj);
-  obj->BeginUpdate();
-  try {
-    obj->LoadFromXBS(node);
-    if (obj->List())
-      if (TXBSNode* objs = node->FindNode("Objs")) LoadList(objs, static_cast<T3DObjectList*>(obj));
-    DoObjLoaded(obj, node);
-  } catch (...) {
-    obj->EndUpdate(true);
-    throw;
-  }
-  obj->EndUpdate(true);
+  TUpdateBracket bracket(obj);
+  obj->LoadFromXBS(node);
+  if (obj->List())
+    if (TXBSNode* objs = node->FindNode("Objs")) LoadList(objs, static_cast<T3DObjectList*>(obj));
+  DoObjLoaded(obj, node);
+  bracket.Close();
   scope.Done();
   return obj;
 }
@@ -129,15 +124,10 @@ void TXBS3D::LoadChildSkipping(TXBSNode* node, T3DObjectList* list) {
 
 void TXBS3D::LoadList(TXBSNode* parent, T3DObjectList* list) {
   T3DLoadSession::TScope scope(FSession);
-  list->BeginUpdate();
-  try {
-    for (int32_t i = 0; i < parent->Count(); ++i)
-      LoadChildSkipping(parent->Nodes(i), list);
-  } catch (...) {
-    list->EndUpdate(true);
-    throw;
-  }
-  list->EndUpdate(true);
+  TUpdateBracket bracket(list);
+  for (int32_t i = 0; i < parent->Count(); ++i)
+    LoadChildSkipping(parent->Nodes(i), list);
+  bracket.Close();
   scope.Done();
 }
 

@@ -135,31 +135,21 @@ TObject3D* TXml3D::LoadToObj(TXmlNode node, TObject3D* obj) {
   T3DLoadSession::TObjectLevel level(FSession);
   T3DLoadSession::TScope scope(FSession);
   FSession.Context().Loaded(node.ReadInteger("ID", 0), obj);
-  obj->BeginUpdate();
-  try {
-    obj->LoadFromXml(node);
-    if (obj->List())
-      if (TXmlNode objs = node.NodeByName("Objs")) LoadList(objs, static_cast<T3DObjectList*>(obj));
-  } catch (...) {
-    obj->EndUpdate(true);
-    throw;
-  }
-  obj->EndUpdate(true);
+  TUpdateBracket bracket(obj);
+  obj->LoadFromXml(node);
+  if (obj->List())
+    if (TXmlNode objs = node.NodeByName("Objs")) LoadList(objs, static_cast<T3DObjectList*>(obj));
+  bracket.Close();
   scope.Done();
   return obj;
 }
 
 void TXml3D::LoadList(TXmlNode parent, T3DObjectList* list) {
   T3DLoadSession::TScope scope(FSession);
-  list->BeginUpdate();
-  try {
-    for (TXmlNode child : parent.Children())
-      LoadObj(child, list);
-  } catch (...) {
-    list->EndUpdate(true);
-    throw;
-  }
-  list->EndUpdate(true);
+  TUpdateBracket bracket(list);
+  for (TXmlNode child : parent.Children())
+    LoadObj(child, list);
+  bracket.Close();
   scope.Done();
 }
 
