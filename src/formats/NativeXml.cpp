@@ -362,8 +362,12 @@ void TNativeXml::SaveToFile(const std::string& fileName) const {
 
 void TNativeXml::ReadFromString(const std::string& text) {
   FDoc->reset();
-  pugi::xml_parse_result r =
-      FDoc->load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_declaration, pugi::encoding_auto);
+  // The declaration of the text read is not kept: the writer puts its own
+  // before the tree, and a second one would make the saved text malformed.
+  // A text of blanks only that is an element's whole content is a value
+  // and is kept; blanks between elements are layout and are not.
+  pugi::xml_parse_result r = FDoc->load_buffer(text.data(), text.size(),
+                                               pugi::parse_default | pugi::parse_ws_pcdata_single, pugi::encoding_auto);
   if (!r) {
     FDoc->reset();
     FDoc->append_child("root");
