@@ -15,6 +15,14 @@ namespace orv {
 
 namespace {
 
+// The text of a stored value for a reader that expects text. A date outside
+// the supported years has no text form; such a value (only a damaged or
+// foreign file holds one) gives the reader's default.
+std::string StoredText(const TVariant& value, const std::string& def) {
+  if (const auto* d = std::get_if<TVarDate>(&value); d && !IsValidDateTime(d->Value)) return def;
+  return VarToStr(value);
+}
+
 bool IsAscii(std::string_view s) {
   for (unsigned char c : s)
     if (c >= 0x80) return false;
@@ -319,7 +327,7 @@ void TXBSNode::SetDataString(const std::string& bytes) {
 
 void TXBSNode::LoadStrings(std::vector<std::string>& strings) const {
   for (const auto& c : FNodes)
-    strings.push_back(c->AsString());
+    strings.push_back(StoredText(c->FValue, std::string()));
 }
 
 void TXBSNode::SaveStrings(const std::vector<std::string>& strings) {
@@ -348,7 +356,11 @@ void TXBSNode::WriteAsXml(std::vector<std::string>& xml, const std::string& iden
   if (linesLimit > 0 && xml.size() > static_cast<size_t>(linesLimit)) return;
   const std::string name = Name();
   xml.push_back(ident + "<" + name + ">");
-  if (!VarIsEmpty(FValue)) xml.push_back(ident + "  " + AsString());
+  if (!VarIsEmpty(FValue)) {
+    // A date without calendar form is shown as its number.
+    const auto* d = std::get_if<TVarDate>(&FValue);
+    xml.push_back(ident + "  " + StoredText(FValue, d ? VarToStr(TVariant(d->Value)) : std::string()));
+  }
   static const char hex[] = "0123456789ABCDEF";
   constexpr size_t kBytesPerLine = 38; // 76 characters
   for (size_t i = 0; i < FData.size(); i += kBytesPerLine) {
@@ -419,7 +431,7 @@ void TXBSNode::OverwriteFloat(const std::string& name, double value) {
 
 std::string TXBSNode::ReadString(const std::string& name, const std::string& def) const {
   const TXBSNode* n = FindNodeUtf8(name);
-  return n ? n->AsString() : def;
+  return n ? StoredText(n->FValue, def) : def;
 }
 
 void TXBSNode::WriteString(const std::string& name, const std::string& value) {

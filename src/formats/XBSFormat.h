@@ -235,7 +235,8 @@ public:
   // ---- Typed child accessors ----
   // A write appends a child each time; an overwrite changes the first child
   // of that name or creates it; a read converts the first child's value or
-  // returns the default when the child is missing.
+  // returns the default when the child is missing. A text read of a stored
+  // date outside the supported years also gives the default.
   bool ReadBool(const std::string& name, bool def) const;
   bool ReadBool(const std::string& name) const { return ReadBool(name, false); }
   void WriteBool(const std::string& name, bool value);           // only when true

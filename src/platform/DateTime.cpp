@@ -30,10 +30,23 @@ void CivilFromDays(int64_t z, int& y, int& m, int& d) {
   y = static_cast<int>(yy + (m <= 2));
 }
 constexpr int64_t kUnixEpochDays = 25569;  // 1970-01-01 as TDateTime
+
+bool IsLeapYear(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
+
+int DaysInMonth(int year, int month) {
+  static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return month == 2 && IsLeapYear(year) ? 29 : days[month - 1];
+}
 } // namespace
 
+bool IsValidDateTime(TDateTime dt) {
+  // The days of 1 January 0001 and of 31 December 9999; NaN fails both.
+  return dt > -693594.0 && dt < 2958466.0;
+}
+
 TDateTime EncodeDate(int year, int month, int day) {
-  if (month < 1 || month > 12 || day < 1 || day > 31) throw EConvertError("Invalid argument to date encode");
+  if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month))
+    throw EConvertError("Invalid argument to date encode");
   return static_cast<double>(DaysFromCivil(year, month, day) + kUnixEpochDays);
 }
 
@@ -50,10 +63,11 @@ TDateTime EncodeDateTime(int year, int month, int day, int hour, int minute, int
 }
 
 void DecodeDateTime(TDateTime dt, int& year, int& month, int& day, int& hour, int& minute, int& second, int& msec) {
-  double days = std::floor(dt);
+  // Outside the supported years the day number does not fit the calendar
+  // arithmetic (and NaN or infinity has none).
+  if (!IsValidDateTime(dt)) throw EConvertError(Format("'%g' is not a valid date and time", dt));
   double frac = std::fabs(dt - std::trunc(dt));
   CivilFromDays(static_cast<int64_t>(std::trunc(dt)) - kUnixEpochDays, year, month, day);
-  (void)days;
   int64_t ms = static_cast<int64_t>(std::llround(frac * 86400000.0));
   if (ms >= 86400000) ms = 86399999;
   hour = static_cast<int>(ms / 3600000);
