@@ -3,8 +3,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -105,21 +107,28 @@ std::vector<uint8_t> ReadFileBytes(const std::string& path) {
 }
 
 namespace {
-// A file stream over an already open descriptor used only for the
-// temporary file of an atomic write.
+
+std::string FileError(const char* what, const std::string& path, int err) {
+  return Format("%s \"%s\". %s", what, path.c_str(), std::strerror(err));
+}
+
+[[noreturn]] void RaiseWriteError(const std::string& path, int err) {
+  throw EWriteError(FileError("Cannot write file", path, err));
+}
+
+// The temporary file of an atomic write: its descriptor, and every write
+// error names the file being saved with the system's reason.
 class TFdStream : public TStream {
 public:
-  explicit TFdStream(int fd) : FFd(fd) {}
+  TFdStream(int fd, const std::string& fileName) : FFd(fd), FFileName(fileName) {}
   int64_t Read(void*, int64_t) override { throw EReadError(); }
   int64_t Write(const void* buffer, int64_t count) override {
     const char* p = static_cast<const char*>(buffer);
     int64_t done = 0;
     while (done < count) {
       ssize_t n = ::write(FFd, p + done, static_cast<size_t>(count - done));
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        return done;
-      }
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) RaiseWriteError(FFileName, n < 0 ? errno : ENOSPC);
       done += n;
     }
     return done;
@@ -133,30 +142,123 @@ public:
 
 private:
   int FFd;
+  const std::string& FFileName;
 };
+
+// The file a path names once its symbolic links are followed; it may not
+// exist yet (a link to a file still to be made).
+std::string FollowLinks(const std::string& path) {
+  std::string p = path;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st;
+    if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return p;
+    std::error_code ec;
+    fs::path target = fs::read_symlink(p, ec);
+    if (ec) return p;
+    if (target.is_relative()) target = fs::path(p).parent_path() / target;
+    p = target.string();
+  }
+  throw EFCreateError(FileError("Cannot create file", path, ELOOP));
+}
+
+// A file the user may not change: no write permission for us (for the
+// superuser, who may write anything, no write permission for anyone).
+bool IsReadOnly(const std::string& file, const struct stat& st) {
+  if (::geteuid() == 0) return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+  return ::access(file.c_str(), W_OK) != 0 && errno == EACCES;
+}
+
+// Temporary files are ".<name>.saving-<pid>" beside the target, with "-<n>"
+// added when the process saves the same file twice at once. Very long names
+// are cut so that the temporary name still fits the file system.
+std::string TempPrefix(const std::string& name) { return "." + name.substr(0, 200) + ".saving-"; }
+
+bool AllDigits(std::string_view s) {
+  return !s.empty() && s.size() <= 10 && s.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// The process a temporary file of this target was made by; 0 when the name
+// is not one of them.
+pid_t TempOwner(std::string_view entry, const std::string& prefix) {
+  if (!entry.starts_with(prefix)) return 0;
+  std::string_view rest = entry.substr(prefix.size());
+  std::string_view pid = rest.substr(0, rest.find('-'));
+  if (!AllDigits(pid)) return 0;
+  if (pid.size() < rest.size() && !AllDigits(rest.substr(pid.size() + 1))) return 0;
+  const long long v = std::stoll(std::string(pid));
+  return v > 0 && v <= INT32_MAX ? static_cast<pid_t>(v) : 0;
+}
+
+// Removes what saves of this target killed before they ended left behind:
+// its temporary files whose process no longer runs. Nothing else is touched.
+void RemoveStaleTemporaries(const std::string& dir, const std::string& name) {
+  const std::string prefix = TempPrefix(name);
+  std::error_code ec;
+  fs::directory_iterator it(dir.empty() ? fs::path(".") : fs::path(dir), ec);
+  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    const std::string entry = it->path().filename().string();
+    const pid_t pid = TempOwner(entry, prefix);
+    if (pid == 0 || pid == ::getpid()) continue;
+    if (::kill(pid, 0) == 0 || errno != ESRCH) continue;
+    struct stat st;
+    const std::string file = dir + entry;
+    if (::lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(file.c_str());
+  }
+}
+
+// Makes a rename in the folder survive a power loss. Folders that cannot be
+// synced (some network file systems) are left as they are: the file has
+// been replaced either way.
+void SyncFolder(const std::string& dir) {
+  int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
 } // namespace
 
 void WriteFileAtomically(const std::string& path, const std::function<void(TStream&)>& writer) {
-  std::string tmpl = path + ".tmpXXXXXX";
-  int fd = ::mkstemp(tmpl.data());
-  if (fd < 0)
-    throw EFCreateError(Format("Cannot create file \"%s\". %s", path.c_str(), std::strerror(errno)));
-  // Keep the permissions of the file being replaced, else the usual ones.
+  // A save through a symbolic link replaces the file the link points at.
+  const std::string target = FollowLinks(path);
   struct stat st;
-  ::fchmod(fd, ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
+  const bool exists = ::stat(target.c_str(), &st) == 0;
+  if (exists && S_ISREG(st.st_mode) && IsReadOnly(target, st))
+    throw EFCreateError(Format("Cannot create file \"%s\". The file is read-only", path.c_str()));
+  const size_t sep = target.rfind('/');
+  const std::string dir = sep == std::string::npos ? std::string() : target.substr(0, sep + 1);
+  const std::string name = sep == std::string::npos ? target : target.substr(sep + 1);
+  RemoveStaleTemporaries(dir, name);
+
+  const std::string stem = dir + TempPrefix(name) + std::to_string(::getpid());
+  std::string tmp;
+  int fd = -1;
+  for (int n = 0; fd < 0; ++n) {
+    tmp = n == 0 ? stem : stem + "-" + std::to_string(n);
+    // A new file gets the usual permissions less the umask.
+    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && (errno != EEXIST || n >= 1000)) throw EFCreateError(FileError("Cannot create file", path, errno));
+  }
+  if (exists) {
+    // The new file keeps the owner and the permissions of the one it
+    // replaces (the owner only where we may give it).
+    if (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) (void)!::fchown(fd, st.st_uid, st.st_gid);
+    ::fchmod(fd, st.st_mode & 07777);
+  }
   try {
-    TFdStream s(fd);
+    TFdStream s(fd, path);
     writer(s);
-    if (::fsync(fd) != 0) throw EWriteError();
+    if (::fsync(fd) != 0) RaiseWriteError(path, errno);
+    const int closing = fd;
+    fd = -1;
+    if (::close(closing) != 0) RaiseWriteError(path, errno);
+    if (::rename(tmp.c_str(), target.c_str()) != 0) RaiseWriteError(path, errno);
   } catch (...) {
-    ::close(fd);
-    ::unlink(tmpl.c_str());
+    if (fd >= 0) ::close(fd);
+    ::unlink(tmp.c_str());
     throw;
   }
-  if (::close(fd) != 0 || ::rename(tmpl.c_str(), path.c_str()) != 0) {
-    ::unlink(tmpl.c_str());
-    throw EWriteError();
-  }
+  SyncFolder(dir);
 }
 
 void WriteFileAtomically(const std::string& path, const void* data, size_t size) {

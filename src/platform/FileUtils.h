@@ -38,9 +38,17 @@ std::string TempFolder();
 std::vector<uint8_t> ReadFileBytes(const std::string& path);
 
 // Writes a file so that a failure never leaves a half-written target: the
-// data goes to a temporary file beside it, is flushed, then renamed over the
-// target. On failure the temporary file is removed and EWriteError /
-// EFCreateError is raised; the old file is untouched.
+// data goes to a temporary file ".<name>.saving-<pid>" beside it, is
+// flushed, then renamed over the target, and the folder is synced. On
+// failure the temporary file is removed and EWriteError / EFCreateError is
+// raised, naming the file and the system's reason; the old file is
+// untouched. Temporary files of earlier saves of the same target whose
+// process is gone (killed mid-save) are removed.
+//
+// The new file keeps the permissions (and, where allowed, the owner) of the
+// one it replaces; a new file gets 0666 less the umask. A save through a
+// symbolic link writes the file the link points at and keeps the link. A
+// read-only target is refused with EFCreateError.
 void WriteFileAtomically(const std::string& path, const void* data, size_t size);
 void WriteFileAtomically(const std::string& path, const std::function<void(TStream&)>& writer);
 
