@@ -22,6 +22,8 @@ std::string Folder() {
     std::string base = orv::DirectoryExists("/dev/shm") ? "/dev/shm/" : orv::TempFolder();
     std::string dir = base + "orv-fuzz-model-" + std::to_string(::getpid()) + "/";
     orv::ForceDirectories(dir);
+    static const std::string removed = dir;
+    std::atexit([] { std::system(("rm -rf '" + removed + "'").c_str()); });
     return dir;
   }();
   return folder;
