@@ -30,6 +30,8 @@ void CivilFromDays(int64_t z, int& y, int& m, int& d) {
   y = static_cast<int>(yy + (m <= 2));
 }
 constexpr int64_t kUnixEpochDays = 25569;  // 1970-01-01 as TDateTime
+constexpr double kFirstDay = -693593;      // 0001-01-01
+constexpr double kLastDay = 2958465;       // 9999-12-31
 } // namespace
 
 TDateTime EncodeDate(int year, int month, int day) {
@@ -50,6 +52,8 @@ TDateTime EncodeDateTime(int year, int month, int day, int hour, int minute, int
 }
 
 void DecodeDateTime(TDateTime dt, int& year, int& month, int& day, int& hour, int& minute, int& second, int& msec) {
+  // 1 January 0001 to the last millisecond of 31 December 9999.
+  if (!(dt > kFirstDay - 1 && dt < kLastDay + 1)) throw EConvertError("Invalid argument to date decode");
   double days = std::floor(dt);
   double frac = std::fabs(dt - std::trunc(dt));
   CivilFromDays(static_cast<int64_t>(std::trunc(dt)) - kUnixEpochDays, year, month, day);
