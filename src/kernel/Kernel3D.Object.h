@@ -14,8 +14,14 @@
 // operations take global arguments, "LCS" and "InCurSys" object ones.
 //
 // Objects are created through their class (T::Create(DS) or a class
-// reference), never with new. A list owns its children; a detached object is
-// owned by whoever holds it and is freed with delete.
+// reference), never with new. A list owns its children (CreateOwned returns
+// the child the list owns); a detached object comes as a std::unique_ptr
+// (Create, CreateTemp, Clone, CloneTemp) and belongs to whoever holds it.
+//
+// Members defined outside Kernel3D.Object.cpp, beside the unit they use:
+//   GetRegisteredID, GetRegisteredXml, ClassRegistered  Kernel3D.Registry.cpp
+//   Memorize                                            Object3DMem.cpp
+//   CloneTemp, DebugWrite                               XBS3D.cpp
 #pragma once
 
 #include <cstdint>
