@@ -10,7 +10,9 @@ namespace orv {
 
 namespace {
 
-void FinishDebugLogAtExit() { FinishDebugLog(); }
+void FinishDebugLogAtExit() {
+  FinishDebugLog();
+}
 
 void StartUpOnce() {
   StartDebugLog();
