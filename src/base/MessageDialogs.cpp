@@ -244,9 +244,9 @@ int32_t TDialogs::ShowMessageDialog(const std::string& msg, TMsgDlgType dlgType,
   return result;
 }
 
-int32_t TDialogs::ExecuteMessageTaskDialog(const std::string& title, const std::string& msg,
-                                           const std::string& details, TMsgDlgType dlgType, TMsgDlgButtons buttons,
-                                           bool withCheckBox, bool& checked) {
+int32_t TDialogs::ExecuteMessageTaskDialog(const std::string& title, const std::string& msg, const std::string& details,
+                                           TMsgDlgType dlgType, TMsgDlgButtons buttons, bool withCheckBox,
+                                           bool& checked) {
   TMsgDlgBtn defaultButton = buttons.Contains(mbOK) ? mbOK : buttons.Contains(mbYes) ? mbYes : mbRetry;
   TTaskDialog dlg;
   dlg.Caption = title;
