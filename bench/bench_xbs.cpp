@@ -245,7 +245,7 @@ void Report(benchmark::State& state, size_t bytes) {
       benchmark::Counter(static_cast<double>(state.iterations()) * kRecords * 10, benchmark::Counter::kIsRate);
 }
 
-void BM_XBSSave(benchmark::State& state) {
+void BM_Save_Orv(benchmark::State& state) {
   const bool compressed = state.range(0) != 0;
   TXBSDoc& doc = SampleDoc();
   doc.SetCompress(compressed);
@@ -259,7 +259,7 @@ void BM_XBSSave(benchmark::State& state) {
   Report(state, bytes);
 }
 
-void BM_XBSLoad(benchmark::State& state) {
+void BM_Load_Orv(benchmark::State& state) {
   const auto& img = SavedImage(state.range(0) != 0);
   for (auto _ : state) {
     TXBSDoc doc;
@@ -270,7 +270,7 @@ void BM_XBSLoad(benchmark::State& state) {
   Report(state, img.size());
 }
 
-void BM_PlainWrite(benchmark::State& state) {
+void BM_Save_Raw(benchmark::State& state) {
   const bool compressed = state.range(0) != 0;
   CheckSameBytes();
   TNameIndex ix = Indices();
@@ -289,7 +289,7 @@ void BM_PlainWrite(benchmark::State& state) {
   Report(state, SavedImage(compressed).size());
 }
 
-void BM_PlainRead(benchmark::State& state) {
+void BM_Load_Raw(benchmark::State& state) {
   const bool compressed = state.range(0) != 0;
   const auto& img = SavedImage(compressed);
   for (auto _ : state) {
@@ -306,9 +306,9 @@ void BM_PlainRead(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_XBSSave)->ArgName("compressed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainWrite)->ArgName("compressed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_XBSLoad)->ArgName("compressed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainRead)->ArgName("compressed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Save_Orv)->ArgName("compressed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Save_Raw)->ArgName("compressed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Load_Orv)->ArgName("compressed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Load_Raw)->ArgName("compressed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

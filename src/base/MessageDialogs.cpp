@@ -6,9 +6,30 @@
 
 namespace orv {
 
-std::string MessageCaption;
-std::string MessageDetails;
-std::string MessageKey;
+namespace {
+
+thread_local TMessageRequest* gMessageRequest = nullptr;
+
+} // namespace
+
+TMessageRequest::TMessageRequest() : FOuter(gMessageRequest) {
+  gMessageRequest = this;
+}
+
+TMessageRequest::~TMessageRequest() {
+  // Requests end in the reverse order of their making (they live in scopes).
+  gMessageRequest = FOuter;
+}
+
+TMessageRequest* TMessageRequest::Current() {
+  return gMessageRequest;
+}
+
+void TMessageRequest::Clear() {
+  MessageCaption.clear();
+  MessageDetails.clear();
+  MessageKey.clear();
+}
 
 namespace {
 
@@ -48,10 +69,19 @@ TDialogsState& State() {
   return state;
 }
 
-void ClearNextMessage() {
-  MessageCaption.clear();
-  MessageDetails.clear();
-  MessageKey.clear();
+// The settings of the message being shown, taken from the current request
+// (which is cleared) so that nothing reaches a later message.
+struct TNextMessage {
+  std::string Caption, Details, Key;
+};
+
+TNextMessage TakeNextMessage() {
+  TNextMessage next;
+  if (TMessageRequest* request = TMessageRequest::Current()) {
+    next = {std::move(request->MessageCaption), std::move(request->MessageDetails), std::move(request->MessageKey)};
+    request->Clear();
+  }
+  return next;
 }
 
 uint32_t DlgTypeIcon(TMsgDlgType dlgType) {
@@ -202,29 +232,21 @@ std::string TDialogs::DlgTypeTitle(TMsgDlgType dlgType) {
 
 int32_t TDialogs::ShowMessageDialog(const std::string& msg, TMsgDlgType dlgType, TMsgDlgButtons buttons,
                                     bool withCheckBox) {
-  if (MessageKey.empty()) MessageKey = msg;
-  MessageKey = ReplaceAll(ReplaceAll(MessageKey, "\r", "_"), "\n", "_");
+  TNextMessage next = TakeNextMessage();
+  std::string key = next.Key.empty() ? msg : next.Key;
+  key = ReplaceAll(ReplaceAll(key, "\r", "_"), "\n", "_");
   int32_t remembered = 0;
-  if (withCheckBox && ExcludeList().TryGetValue(MessageKey, remembered)) {
-    ClearNextMessage();
-    return remembered;
-  }
-  std::string title = MessageCaption.empty() ? DlgTypeTitle(dlgType) : MessageCaption;
+  if (withCheckBox && ExcludeList().TryGetValue(key, remembered)) return remembered;
+  std::string title = next.Caption.empty() ? DlgTypeTitle(dlgType) : next.Caption;
   bool checked = false;
-  int32_t result = 0;
-  try {
-    result = ExecuteMessageTaskDialog(title, msg, dlgType, buttons, withCheckBox, checked);
-  } catch (...) {
-    ClearNextMessage();
-    throw;
-  }
-  if (withCheckBox && checked) ExcludeList().AddOrSetValue(MessageKey, result);
-  ClearNextMessage();
+  int32_t result = ExecuteMessageTaskDialog(title, msg, next.Details, dlgType, buttons, withCheckBox, checked);
+  if (withCheckBox && checked) ExcludeList().AddOrSetValue(key, result);
   return result;
 }
 
-int32_t TDialogs::ExecuteMessageTaskDialog(const std::string& title, const std::string& msg, TMsgDlgType dlgType,
-                                           TMsgDlgButtons buttons, bool withCheckBox, bool& checked) {
+int32_t TDialogs::ExecuteMessageTaskDialog(const std::string& title, const std::string& msg, const std::string& details,
+                                           TMsgDlgType dlgType, TMsgDlgButtons buttons, bool withCheckBox,
+                                           bool& checked) {
   TMsgDlgBtn defaultButton = buttons.Contains(mbOK) ? mbOK : buttons.Contains(mbYes) ? mbYes : mbRetry;
   TTaskDialog dlg;
   dlg.Caption = title;
@@ -240,9 +262,9 @@ int32_t TDialogs::ExecuteMessageTaskDialog(const std::string& title, const std::
     dlg.VerificationText =
         buttons == TMsgDlgButtons{mbOK} ? TranslateStr("Больше не показывать") : TranslateStr("Больше не спрашивать");
   }
-  if (!MessageDetails.empty()) {
+  if (!details.empty()) {
     dlg.ExpandButtonCaption = TranslateStr("Подробнее...");
-    dlg.ExpandedText = MessageDetails;
+    dlg.ExpandedText = details;
   }
   if (!dlg.Execute()) {
     checked = false;

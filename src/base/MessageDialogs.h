@@ -84,10 +84,34 @@ struct TMsgDlgButtonInfo {
 };
 const TMsgDlgButtonInfo& MsgDlgButtonInfo(TMsgDlgBtn button);
 
-// Settings for the next message only; cleared after every message.
-extern std::string MessageCaption; // title instead of the type's title
-extern std::string MessageDetails; // text shown under an expander
-extern std::string MessageKey;     // key of the remembered answer; empty: the message text
+// Settings for the next message, made by the caller that shows it and alive
+// for its scope:
+//   TMessageRequest next;
+//   next.MessageKey = "SelectFasteners";
+//   TDialogs::MsgBoxCheck(text);
+// The next message shown while the request lives takes its settings and
+// clears them (they are for one message). A caller that returns or throws
+// before it shows its message passes nothing on: the settings end with the
+// request. Requests nest; an inner one stands in for the outer until it ends.
+// One chain of requests per thread.
+class TMessageRequest {
+public:
+  TMessageRequest();
+  ~TMessageRequest();
+  TMessageRequest(const TMessageRequest&) = delete;
+  TMessageRequest& operator=(const TMessageRequest&) = delete;
+
+  // The innermost live request of the thread; nil when none.
+  static TMessageRequest* Current();
+  void Clear();
+
+  std::string MessageCaption; // title instead of the type's title
+  std::string MessageDetails; // text shown under an expander
+  std::string MessageKey;     // key of the remembered answer; empty: the message text
+
+private:
+  TMessageRequest* FOuter;
+};
 
 // Remembered answers: key to modal result, in the order they were added.
 class TExcludeList {
@@ -328,8 +352,9 @@ public:
   static bool RightToLeftReading();
 
 private:
-  static int32_t ExecuteMessageTaskDialog(const std::string& title, const std::string& msg, TMsgDlgType dlgType,
-                                          TMsgDlgButtons buttons, bool withCheckBox, bool& checked);
+  static int32_t ExecuteMessageTaskDialog(const std::string& title, const std::string& msg, const std::string& details,
+                                          TMsgDlgType dlgType, TMsgDlgButtons buttons, bool withCheckBox,
+                                          bool& checked);
 };
 
 enum TInfoMessageKind { imkInfo, imkHint, imkWarning, imkError };

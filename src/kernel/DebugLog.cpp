@@ -42,12 +42,6 @@ std::string StampLine(const char* what) {
   return std::string(what) + DateTimeToStr(Now());
 }
 
-// Starts the log when the program starts and finishes it when it ends.
-struct TDebugLogUnit {
-  TDebugLogUnit() { StartDebugLog(); }
-  ~TDebugLogUnit() { FinishDebugLog(); }
-} gDebugLogUnit;
-
 } // namespace
 
 std::string DefaultDebugLogFileName() {

@@ -14,8 +14,8 @@ namespace orv {
 std::string DefaultDebugLogFileName();
 
 // Starts logging into the file when it exists (emptying it); otherwise, or
-// when the file cannot be emptied, logging stays off. The kernel starts the
-// log with the default file name when the program starts.
+// when the file cannot be emptied, logging stays off. The program's start-up
+// (view3d/Startup.h) starts the log with the default file name.
 void StartDebugLog();
 void StartDebugLog(const std::string& logFileName);
 
@@ -24,8 +24,8 @@ void StartDebugLog(const std::string& logFileName);
 // off for the rest of the run.
 void WriteDebugLog(const std::string& text);
 
-// Writes the "Finish: " line and switches logging off. The kernel finishes
-// the log when the program ends.
+// Writes the "Finish: " line and switches logging off. The program's start-up
+// arranges for it to run when the program ends.
 void FinishDebugLog();
 
 // Whether entries are currently written.

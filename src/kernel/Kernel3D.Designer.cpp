@@ -19,7 +19,7 @@ TDesigner3D::TDesigner3D(TRenderer* render) : FNumber(++gDesignerCount) {
   }
   FRender->SetDS(this);
   FIDGen = std::make_unique<TUIDGenerator>();
-  FModel.reset(TModel3D::Create(this));
+  FModel = TModel3D::Create(this);
   FModel->SetName("Model");
   FActiveRoot = FModel.get();
   FMtList = std::make_unique<TMaterialList>(FRender);

@@ -166,7 +166,7 @@ void T3DObjectList::AddChildren(T3DObjectList* list) {
 void T3DObjectList::AddChildrenCopies(const T3DObjectList* list) {
   TUpdateBracket bracket(this);
   for (TObject3D* child : list->ObjList()) {
-    std::unique_ptr<TObject3D> copy(child->Clone(DS()));
+    std::unique_ptr<TObject3D> copy = child->Clone(DS());
     copy->SetOwner(this);
     copy.release();
   }

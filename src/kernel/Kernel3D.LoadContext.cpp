@@ -102,7 +102,7 @@ T3DObjectClass StoredObjectClass(T3DObjectClass storedClass, bool root) {
 
 TObject3D* CreateStoredObject(T3DObjectClass cls, T3DObjectList* owner, TDesigner3D* ds, int32_t storedID) {
   const int32_t id = storedID > 0 ? storedID : 0;
-  return owner ? cls->CreateOwnedID(owner, id) : cls->CreateID(ds, id);
+  return owner ? cls->CreateOwnedID(owner, id) : cls->CreateID(ds, id).release();
 }
 
 } // namespace orv

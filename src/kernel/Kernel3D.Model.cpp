@@ -21,7 +21,7 @@ TModel3D::TModel3D(const TObject3DInit& init)
     : T3DObjectList(init), FAnimatedObjects(std::make_unique<TUIDList>(init.DS ? init.DS->UIDGen() : nullptr)),
       FTempRay(std::make_unique<TRayInfo>()) {
   FModel = this;
-  FTemp.reset(TTempArea::Create(init.DS));
+  FTemp = TTempArea::Create(init.DS);
   FTemp->FModel = this;
 }
 

@@ -29,16 +29,16 @@ TObject3D* TObject3DClass::Attach(TObject3D* obj, T3DObjectList* owner) const {
   return guard.release();
 }
 
-TObject3D* TObject3DClass::Create(TDesigner3D* ds) const {
-  return Construct({ds, 0, nullptr});
+std::unique_ptr<TObject3D> TObject3DClass::Create(TDesigner3D* ds) const {
+  return std::unique_ptr<TObject3D>(Construct({ds, 0, nullptr}));
 }
 
-TObject3D* TObject3DClass::CreateID(TDesigner3D* ds, int32_t id) const {
-  return Construct({ds, id, nullptr});
+std::unique_ptr<TObject3D> TObject3DClass::CreateID(TDesigner3D* ds, int32_t id) const {
+  return std::unique_ptr<TObject3D>(Construct({ds, id, nullptr}));
 }
 
 TObject3D* TObject3DClass::CreateOwned(T3DObjectList* owner) const {
-  if (!owner) return Create(nullptr);
+  if (!owner) return Create(nullptr).release();
   return Attach(Construct({owner->DS(), 0, owner}), owner);
 }
 
@@ -47,8 +47,8 @@ TObject3D* TObject3DClass::CreateOwnedID(T3DObjectList* owner, int32_t id) const
   return Attach(Construct({owner->DS(), id, owner}), owner);
 }
 
-TObject3D* TObject3DClass::CreateTemp(TDesigner3D* ds) const {
-  return Construct({ds, -1, nullptr});
+std::unique_ptr<TObject3D> TObject3DClass::CreateTemp(TDesigner3D* ds) const {
+  return std::unique_ptr<TObject3D>(Construct({ds, -1, nullptr}));
 }
 
 // ---------------------------------------------------------------------------
@@ -645,7 +645,7 @@ void TObject3D::NotifyChanges() {
 
 TObject3D* TObject3D::CopyTo(TDesigner3D* dest, bool keepID, TXBSNode* scratch, TCopyMap& copies) const {
   SaveToXBS(scratch);
-  std::unique_ptr<TObject3D> copy(keepID ? ClassType()->CreateID(dest, FUID) : ClassType()->Create(dest));
+  std::unique_ptr<TObject3D> copy = keepID ? ClassType()->CreateID(dest, FUID) : ClassType()->Create(dest);
   copy->LoadFromXBS(scratch);
   scratch->Clear();
   copies[this] = copy.get();
@@ -696,16 +696,16 @@ TObject3D* TObject3D::CopyTree(TDesigner3D* dest, bool keepID) const {
   return copy.release();
 }
 
-TObject3D* TObject3D::Clone() const {
+std::unique_ptr<TObject3D> TObject3D::Clone() const {
   return Clone(FDS);
 }
 
-TObject3D* TObject3D::Clone(TDesigner3D* dest) const {
-  return CopyTree(dest, false);
+std::unique_ptr<TObject3D> TObject3D::Clone(TDesigner3D* dest) const {
+  return std::unique_ptr<TObject3D>(CopyTree(dest, false));
 }
 
-TObject3D* TObject3D::CloneWithID(TDesigner3D* dest) const {
-  return CopyTree(dest, true);
+std::unique_ptr<TObject3D> TObject3D::CloneWithID(TDesigner3D* dest) const {
+  return std::unique_ptr<TObject3D>(CopyTree(dest, true));
 }
 
 void TObject3D::Assign(const TObject3D* src) {
@@ -737,7 +737,7 @@ TObject3D* TObject3D::Replace(TObject3D* replacement, bool assign) {
 }
 
 TObject3D* TObject3D::Replace(T3DObjectClass replacementClass) {
-  std::unique_ptr<TObject3D> replacement(replacementClass->Create(FDS));
+  std::unique_ptr<TObject3D> replacement = replacementClass->Create(FDS);
   Replace(replacement.get(), true);
   return replacement.release();
 }

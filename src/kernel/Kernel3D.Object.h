@@ -14,8 +14,14 @@
 // operations take global arguments, "LCS" and "InCurSys" object ones.
 //
 // Objects are created through their class (T::Create(DS) or a class
-// reference), never with new. A list owns its children; a detached object is
-// owned by whoever holds it and is freed with delete.
+// reference), never with new. A list owns its children (CreateOwned returns
+// the child the list owns); a detached object comes as a std::unique_ptr
+// (Create, CreateTemp, Clone, CloneTemp) and belongs to whoever holds it.
+//
+// Members defined outside Kernel3D.Object.cpp, beside the unit they use:
+//   GetRegisteredID, GetRegisteredXml, ClassRegistered  Kernel3D.Registry.cpp
+//   Memorize                                            Object3DMem.cpp
+//   CloneTemp, DebugWrite                               XBS3D.cpp
 #pragma once
 
 #include <cstdint>
@@ -51,7 +57,7 @@ public:
   // A copy of the whole subtree through a model document of the object's
   // designer; only the top copy is temporary (identifier -1), its
   // descendants get fresh identifiers. The caller owns the copy.
-  TObject3D* CloneTemp() const;
+  std::unique_ptr<TObject3D> CloneTemp() const;
   // The object saved as a model document: copies the first min(maxSize,
   // size) bytes to data and returns the full size in bytes.
   int32_t DebugWrite(void* data, int32_t maxSize) const;
@@ -280,9 +286,10 @@ public:
   // was copied with it, else the original itself in the same designer (or,
   // keeping identifiers in another designer, the object of that identifier
   // there).
-  TObject3D* Clone() const;
-  TObject3D* Clone(TDesigner3D* dest) const;
-  TObject3D* CloneWithID(TDesigner3D* dest) const;
+  // The caller owns the copy.
+  std::unique_ptr<TObject3D> Clone() const;
+  std::unique_ptr<TObject3D> Clone(TDesigner3D* dest) const;
+  std::unique_ptr<TObject3D> CloneWithID(TDesigner3D* dest) const;
   // Takes src's own fields (not its children, not its identifier); a clone
   // assigned from a clone of the same designer shows the same original.
   void Assign(const TObject3D* src);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/Exceptions.h"
@@ -107,18 +108,20 @@ public:
   bool InheritsFrom(const TObject3DClass* ancestor) const;
 
   // With a designer the object is registered with the designer's
-  // identifier generator; it is created without owner.
-  TObject3D* Create(TDesigner3D* ds) const;
+  // identifier generator; it is created without owner and the caller owns
+  // it.
+  std::unique_ptr<TObject3D> Create(TDesigner3D* ds) const;
   // The generator plants ID, or issues a fresh identifier when ID is taken.
-  TObject3D* CreateID(TDesigner3D* ds, int32_t id) const;
-  // Created with the owner's designer and attached to the owner; without
-  // owner the same as Create(nullptr).
+  std::unique_ptr<TObject3D> CreateID(TDesigner3D* ds, int32_t id) const;
+  // Created with the owner's designer and attached to the owner, which owns
+  // it; without owner the same as Create(nullptr), and the caller owns it.
   TObject3D* CreateOwned(T3DObjectList* owner) const;
   // As CreateOwned with a requested identifier; a nil owner raises E3DError
   // "Can not create 3d object outside DS".
   TObject3D* CreateOwnedID(T3DObjectList* owner, int32_t id) const;
-  // Knows its designer and model but is never registered (identifier -1).
-  TObject3D* CreateTemp(TDesigner3D* ds) const;
+  // Knows its designer and model but is never registered (identifier -1);
+  // the caller owns it.
+  std::unique_ptr<TObject3D> CreateTemp(TDesigner3D* ds) const;
 
   // The construction function of a class with a constructor taking
   // TObject3DInit (the class befriends TObject3DClass).
@@ -143,13 +146,15 @@ using TObject3DNotifyEvent = std::function<void(TObject3D* sender)>;
 // Appends a record to the process-wide class registry (Kernel3D.Registry.h).
 void RegisterClass(T3DObjectClass class3D, int32_t id, const std::string& xmlName);
 
-// Typed creation functions of a class T: T::Create(DS) and the like return T*.
+// Typed creation functions of a class T: T::Create(DS), CreateID and
+// CreateTemp return the detached object as std::unique_ptr<T>; CreateOwned
+// and CreateOwnedID return the T* that the owner list owns.
 #define ORV_OBJECT3D_FACTORIES(T)                                                                                      \
-  static T* Create(TDesigner3D* ds) {                                                                                  \
-    return static_cast<T*>(ClassInfo.Create(ds));                                                                      \
+  static std::unique_ptr<T> Create(TDesigner3D* ds) {                                                                  \
+    return std::unique_ptr<T>(static_cast<T*>(ClassInfo.Create(ds).release()));                                        \
   }                                                                                                                    \
-  static T* CreateID(TDesigner3D* ds, int32_t id) {                                                                    \
-    return static_cast<T*>(ClassInfo.CreateID(ds, id));                                                                \
+  static std::unique_ptr<T> CreateID(TDesigner3D* ds, int32_t id) {                                                    \
+    return std::unique_ptr<T>(static_cast<T*>(ClassInfo.CreateID(ds, id).release()));                                  \
   }                                                                                                                    \
   static T* CreateOwned(T3DObjectList* owner) {                                                                        \
     return static_cast<T*>(ClassInfo.CreateOwned(owner));                                                              \
@@ -157,8 +162,8 @@ void RegisterClass(T3DObjectClass class3D, int32_t id, const std::string& xmlNam
   static T* CreateOwnedID(T3DObjectList* owner, int32_t id) {                                                          \
     return static_cast<T*>(ClassInfo.CreateOwnedID(owner, id));                                                        \
   }                                                                                                                    \
-  static T* CreateTemp(TDesigner3D* ds) {                                                                              \
-    return static_cast<T*>(ClassInfo.CreateTemp(ds));                                                                  \
+  static std::unique_ptr<T> CreateTemp(TDesigner3D* ds) {                                                              \
+    return std::unique_ptr<T>(static_cast<T*>(ClassInfo.CreateTemp(ds).release()));                                    \
   }                                                                                                                    \
   /* Registers exactly this class under a stream identifier and XML name. */                                           \
   static void RegisterClass(int32_t id, const std::string& xmlName) { ::orv::RegisterClass(&ClassInfo, id, xmlName); }

@@ -10,12 +10,12 @@ TObject3DMemImpl::TObject3DMemImpl(TObject3D* obj)
   FData->SaveObj(obj, FData.get());
 }
 
-TObject3D* TObject3DMemImpl::CreateNew() {
+std::unique_ptr<TObject3D> TObject3DMemImpl::CreateNew() {
   // Created by the remembered class: the stored tags of a plain list are
   // those of the model.
-  std::unique_ptr<TObject3D> obj(FClass->CreateID(nullptr, FData->ReadInteger("ID", 0)));
+  std::unique_ptr<TObject3D> obj = FClass->CreateID(nullptr, FData->ReadInteger("ID", 0));
   FData->LoadToObj(FData.get(), obj.get());
-  return obj.release();
+  return obj;
 }
 
 void TObject3DMemImpl::Restore() {

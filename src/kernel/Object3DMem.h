@@ -21,7 +21,7 @@ public:
   // without owner and without designer: it and its descendants carry the
   // stored identifiers without being registered anywhere. The caller owns
   // it.
-  virtual TObject3D* CreateNew() = 0;
+  virtual std::unique_ptr<TObject3D> CreateNew() = 0;
   // Puts the stored state back into the object: a list's children are freed
   // and created again (through the object's designer, with their stored
   // identifiers, which their freeing has just made free again).
@@ -37,7 +37,7 @@ public:
 
   TObject3D* GetObj() const override { return FObject; }
   TXBSNode* GetData() const override { return FData.get(); }
-  TObject3D* CreateNew() override;
+  std::unique_ptr<TObject3D> CreateNew() override;
   void Restore() override;
 
 private:

@@ -162,13 +162,13 @@ void TXBS3D::LoadModel(TModel3D* model) {
 // ---------------------------------------------------------------------------
 // Copies of objects through a model document
 
-TObject3D* TObject3D::CloneTemp() const {
+std::unique_ptr<TObject3D> TObject3D::CloneTemp() const {
   TXBS3D doc(FDS);
   TXBSNode* node = doc.ModelNode();
   doc.SaveObj(this, node);
-  std::unique_ptr<TObject3D> copy(ClassType()->CreateTemp(FDS));
+  std::unique_ptr<TObject3D> copy = ClassType()->CreateTemp(FDS);
   doc.LoadToObj(node, copy.get());
-  return copy.release();
+  return copy;
 }
 
 int32_t TObject3D::DebugWrite(void* data, int32_t maxSize) const {

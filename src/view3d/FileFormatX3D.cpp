@@ -60,12 +60,6 @@ void RegisterPersistentClasses() {
   std::call_once(once, RegisterClassTable);
 }
 
-namespace {
-// The unit's initialization: every program that links the document container
-// has the classes registered at its start, before any document is read.
-[[maybe_unused]] const bool ClassesRegisteredAtStart = (RegisterPersistentClasses(), true);
-} // namespace
-
 namespace FileFormatX3D {
 
 namespace {

@@ -13,9 +13,9 @@ namespace orv {
 
 // Registers the persistent model classes in the order of the stored formats
 // (the order decides which tags a class is written with). Documents holding
-// objects of a class are readable only after it has run. It runs at program
-// start in every program that links this unit; calling it again does
-// nothing.
+// objects of a class are readable only after it has run. Programs run it at
+// start through StartUp() (view3d/Startup.h); calling it again does nothing.
+// The rows of the table are in FileFormatX3D.cpp.
 void RegisterPersistentClasses();
 
 namespace FileFormatX3D {

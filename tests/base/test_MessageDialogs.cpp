@@ -11,12 +11,7 @@ namespace {
 class MessageDialogsTest : public ::testing::Test {
 protected:
   void SetUp() override { TDialogs::ClearExcludeList(); }
-  void TearDown() override {
-    TDialogs::ClearExcludeList();
-    MessageCaption.clear();
-    MessageDetails.clear();
-    MessageKey.clear();
-  }
+  void TearDown() override { TDialogs::ClearExcludeList(); }
   TScriptedPresenter Shown;
 };
 
@@ -90,8 +85,9 @@ TEST_F(MessageDialogsTest, TitlesIconsAndDetails) {
   }
   TDialogs::SetApplicationTitle("");
 
-  MessageCaption = "Свой заголовок";
-  MessageDetails = "Стек вызовов";
+  TMessageRequest next;
+  next.MessageCaption = "Свой заголовок";
+  next.MessageDetails = "Стек вызовов";
   TDialogs::ErrBox("Сбой");
   const TTaskDialogConfig& c = Shown.Shown.back();
   EXPECT_EQ(c.pszWindowTitle, "Свой заголовок");
@@ -152,15 +148,56 @@ TEST_F(MessageDialogsTest, KeysReplaceLineBreaksAndAreUsedOnce) {
   TDialogs::MsgBoxCheck("a_\nb");
   EXPECT_EQ(Shown.Shown.size(), 1u);
 
-  MessageKey = "SelectFasteners";
+  TMessageRequest next;
+  next.MessageKey = "SelectFasteners";
   TDialogs::MsgBoxCheck("Выбрано 3 крепежа");
   EXPECT_TRUE(TDialogs::ExcludeList().ContainsKey("SelectFasteners"));
-  EXPECT_TRUE(MessageKey.empty());
-  MessageKey = "SelectFasteners";
+  EXPECT_TRUE(next.MessageKey.empty());
+  next.MessageKey = "SelectFasteners";
   TDialogs::MsgBoxCheck("Выбрано 5 крепежей");
   EXPECT_EQ(Shown.Shown.size(), 2u);
   TDialogs::MsgBoxCheck("Выбрано 5 крепежей"); // its own text now
   EXPECT_EQ(Shown.Shown.size(), 3u);
+}
+
+TEST_F(MessageDialogsTest, ARequestEndsWithTheCallerThatMadeIt) {
+  Shown.Tick = true;
+  // A caller that sets the settings and leaves without a message, by
+  // returning or by an exception, passes nothing on.
+  auto returnsEarly = [] {
+    TMessageRequest next;
+    next.MessageCaption = "Чужой заголовок";
+    next.MessageDetails = "Чужие подробности";
+    next.MessageKey = "Chosen";
+  };
+  returnsEarly();
+  EXPECT_THROW(
+      [] {
+        TMessageRequest next;
+        next.MessageKey = "Chosen";
+        throw Exception("сбой");
+      }(),
+      Exception);
+  EXPECT_EQ(TMessageRequest::Current(), nullptr);
+  TDialogs::MsgBoxCheck("Готово");
+  const TTaskDialogConfig& c = Shown.Shown.back();
+  EXPECT_NE(c.pszWindowTitle, "Чужой заголовок");
+  EXPECT_TRUE(c.pszExpandedInformation.empty());
+  EXPECT_TRUE(TDialogs::ExcludeList().ContainsKey("Готово"));
+  EXPECT_FALSE(TDialogs::ExcludeList().ContainsKey("Chosen"));
+
+  // An inner request stands in for the outer one while it lives.
+  TMessageRequest outer;
+  outer.MessageKey = "Outer";
+  {
+    TMessageRequest inner;
+    inner.MessageKey = "Inner";
+    TDialogs::MsgBoxCheck("Первое");
+  }
+  TDialogs::MsgBoxCheck("Второе");
+  EXPECT_TRUE(TDialogs::ExcludeList().ContainsKey("Inner"));
+  EXPECT_TRUE(TDialogs::ExcludeList().ContainsKey("Outer"));
+  EXPECT_EQ(TMessageRequest::Current(), &outer);
 }
 
 TEST_F(MessageDialogsTest, AFailedBoxGivesZeroAndRemembersNothing) {

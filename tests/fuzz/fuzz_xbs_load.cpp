@@ -20,7 +20,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (back.DataString() != image) std::abort();
   // Walk the tree through the typed readers.
   std::vector<std::string> xml;
-  doc.WriteAsXml(xml, "", 1000);
+  try {
+    doc.WriteAsXml(xml, "", 1000);
+  } catch (const orv::EConvertError&) {
+    // a stored date outside the calendar has no text
+  }
   for (int i = 0; i < doc.Count(); ++i) {
     orv::TXBSNode* n = doc.Nodes(i);
     (void)doc.FindNode(n->Name());

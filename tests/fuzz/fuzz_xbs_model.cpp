@@ -13,7 +13,7 @@
 #include "kernel/XBS3D.h"
 #include "kernel/Xml3D.h"
 #include "platform/Classes.h"
-#include "view3d/FileFormatX3D.h"
+#include "view3d/Startup.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ void ReadModel(orv::TDesigner3D& ds, TDocument& doc, TReadDocument readDocument)
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  orv::RegisterPersistentClasses();
+  orv::StartUp();
   if (size == 0) return 0;
   const uint8_t options = data[0];
   const std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);

@@ -59,8 +59,8 @@ TEST(Designer, ReplacingTheModelMovesTheActiveRoot) {
   TLayer3D* layer = TLayer3D::CreateOwned(ds.Model());
   ASSERT_EQ(ds.ActiveRoot(), layer);
   TTestBox::CreateOwned(layer);
-  TModel3D* fresh = TModel3D::Create(&ds);
-  ds.SetModel(fresh);
+  TModel3D* fresh = TModel3D::Create(&ds).release();
+  ds.SetModel(fresh); // the designer takes it
   EXPECT_EQ(ds.Model(), fresh);
   EXPECT_EQ(ds.ActiveRoot(), fresh);
   EXPECT_EQ(ds.LayerList().Count(), 0);

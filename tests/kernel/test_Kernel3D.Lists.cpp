@@ -409,8 +409,9 @@ TEST(ObjectList, AFreedActiveRootGivesWayToTheModel) {
 TEST(List3D, PlainListOperations) {
   TDesigner3D ds;
   TList3D list;
-  TObject3D* a = TObject3D::Create(&ds);
-  TObject3D* b = TObject3D::Create(&ds);
+  // The plain list owns nothing until FreeAndClear frees what it holds.
+  TObject3D* a = TObject3D::Create(&ds).release();
+  TObject3D* b = TObject3D::Create(&ds).release();
   list.Add(a);
   list.Add(b);
   list.Add(a);

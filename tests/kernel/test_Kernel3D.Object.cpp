@@ -90,9 +90,9 @@ TEST(Object3D, MovingAListIntoItsOwnChildRaisesAndKeepsTheOwnership) {
   EXPECT_EQ(ds.Model()->Objects(1), deepest);
   deepest->SetSelected(true);
   deepest->SetOwner(nullptr);
+  std::unique_ptr<TObject3D> detached(deepest); // without owner the caller owns it
   EXPECT_FALSE(deepest->Selected());
   EXPECT_EQ(ds.Model()->SelectionCount(), 0);
-  delete deepest;
 }
 
 TEST(Object3D, DestroyDetachesUnselectsAndReleasesTheIdentifier) {
@@ -167,8 +167,7 @@ TEST(Object3D, VisibilitySelectionAndSelectability) {
 }
 
 TEST(Object3D, RotationIsStoredNormalised) {
-  TObject3D* raw = TObject3D::Create(nullptr);
-  std::unique_ptr<TObject3D> obj(raw);
+  std::unique_ptr<TObject3D> obj = TObject3D::Create(nullptr);
   obj->SetRotation({{0, 0, 0.0005}, 0.0005});
   EXPECT_EQ(obj->Rotation().RealPart, 1);
   EXPECT_EQ(obj->Rotation().ImagPart.z, 0);

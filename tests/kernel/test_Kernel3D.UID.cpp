@@ -8,16 +8,10 @@
 using namespace orv;
 using orv::test::TTestBox;
 
-namespace {
-std::unique_ptr<TObject3D> Detached(TObject3D* obj) {
-  return std::unique_ptr<TObject3D>(obj);
-}
-} // namespace
-
 TEST(UIDGenerator, IssuesIdentifiersFromOneUpwards) {
   TUIDGenerator gen;
-  auto a = Detached(TObject3D::Create(nullptr));
-  auto b = Detached(TObject3D::Create(nullptr));
+  auto a = TObject3D::Create(nullptr);
+  auto b = TObject3D::Create(nullptr);
   EXPECT_EQ(a->UID(), 0);
   gen.NewUID(a.get());
   gen.NewUID(b.get());
@@ -63,8 +57,8 @@ TEST(UIDGenerator, RequestedIdentifierMovesTheCounterAndCollisionsGetFreshOnes) 
 
 TEST(UIDGenerator, TemporaryAndDesignerlessObjectsAreNotRegistered) {
   TDesigner3D ds;
-  auto temp = Detached(TObject3D::CreateTemp(&ds));
-  auto loose = Detached(TObject3D::Create(nullptr));
+  auto temp = TObject3D::CreateTemp(&ds);
+  auto loose = TObject3D::Create(nullptr);
   EXPECT_EQ(temp->UID(), -1);
   EXPECT_EQ(temp->DS(), &ds);
   EXPECT_EQ(temp->Model(), ds.Model());

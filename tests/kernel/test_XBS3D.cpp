@@ -434,3 +434,42 @@ TEST_F(XBS3DTest, HostileNestingIsRefused) {
 
 } // namespace
 } // namespace orv::test
+
+namespace orv::test {
+namespace {
+
+// A model document as stored (tests/fixtures/model/sample.xbs): list
+// "Frame" moved by 100 along x with list "Shelf", layer "Layer" with clone
+// "Copy" of "Frame". It loads, and saving the loaded model gives back the
+// stored bytes.
+TEST_F(XBS3DTest, AStoredModelDocumentLoadsAndSavesToTheSameBytes) {
+  const std::string path = std::string(ORV_FIXTURES_DIR) + "/model/sample.xbs";
+  TXBS3D doc(&ds);
+  doc.LoadFromFile(path);
+  doc.LoadModel(model);
+  ASSERT_EQ(model->Count(), 2);
+  auto* frame = dynamic_cast<T3DObjectList*>(model->Objects(0));
+  auto* layer = dynamic_cast<TLayer3D*>(model->Objects(1));
+  ASSERT_TRUE(frame && layer);
+  EXPECT_EQ(frame->Name(), "Frame");
+  EXPECT_EQ(frame->Position().x, 100);
+  ASSERT_EQ(frame->Count(), 1);
+  EXPECT_EQ(frame->Objects(0)->Name(), "Shelf");
+  ASSERT_EQ(layer->Count(), 1);
+  auto* copy = dynamic_cast<T3DObjectClone*>(layer->Objects(0));
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(copy->Name(), "Copy");
+  EXPECT_EQ(copy->Original(), frame);
+
+  TXBS3D again(&ds);
+  again.SaveModel(model);
+  TMemoryStream saved;
+  again.SaveToStream(saved);
+  TFileStream stored(path, fmOpenRead);
+  std::string expected(static_cast<size_t>(stored.Size()), '\0');
+  stored.ReadBuffer(expected.data(), stored.Size());
+  EXPECT_EQ(std::string(saved.Bytes().begin(), saved.Bytes().end()), expected);
+}
+
+} // namespace
+} // namespace orv::test

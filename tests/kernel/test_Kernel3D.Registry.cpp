@@ -116,10 +116,9 @@ TEST(RegisteredClasses, TheClassOperationsUseTheProcessRegistry) {
   EXPECT_TRUE(ds.Model()->ClassRegistered());
   EXPECT_EQ(TObject3D::Find3DClass(1003), &T3DObjectClone::ClassInfo);
   EXPECT_EQ(TObject3D::Find3DClass(std::string("Layer")), &TLayer3D::ClassInfo);
-  TObject3D* list = TUnregisteredList::Create(&ds);
+  std::unique_ptr<TObject3D> list = TUnregisteredList::Create(&ds);
   EXPECT_FALSE(list->ClassRegistered());
   EXPECT_THROW(list->GetRegisteredID(), E3DError);
-  delete list;
 }
 
 } // namespace

@@ -16,7 +16,7 @@
 #include <filesystem>
 #include <tuple>
 
-#include "BaseTestSupport.h"
+#include "../BaseTestSupport.h"
 #include "base/forms/DialogPresenter.h"
 #include "base/forms/InputQueryForm.h"
 #include "base/forms/Localization.Forms.h"
