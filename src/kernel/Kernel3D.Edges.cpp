@@ -457,8 +457,7 @@ T3DEdge* T3DEdgeList::AddLoaded(int32_t type, const TVector3d& center, const TVe
                                 const TVectorList& points) {
   const auto point = [&points](int32_t i) { return i < points.Count() ? points[i] : ZeroVector; };
   switch (type) {
-  case T3DEdge::e3tPoint:
-    return AddPoint(point(0));
+  case T3DEdge::e3tPoint: return AddPoint(point(0));
   case T3DEdge::e3tLine:
   case T3DEdge::e3tSpline: {
     T3DEdge* edge = type == T3DEdge::e3tLine ? AddLine(point(0), point(1)) : AddSpline();
@@ -475,8 +474,7 @@ T3DEdge* T3DEdgeList::AddLoaded(int32_t type, const TVector3d& center, const TVe
     if (points.Count() > 0) edge->SetRadius((points[0] - center).Length());
     return edge;
   }
-  default:
-    return nullptr;
+  default: return nullptr;
   }
 }
 

@@ -155,8 +155,7 @@ TTriangleList::~TTriangleList() = default;
 
 void TTriangleList::SetOwner(TTriMesh* value) {
   if (value == FOwner) return;
-  if (!FOwner || !value)
-    throw EInvalidOperation("A triangle list is moved only from one mesh to another");
+  if (!FOwner || !value) throw EInvalidOperation("A triangle list is moved only from one mesh to another");
   TTriMesh* target = value;
   target->AddTriList(Detach());
 }
@@ -297,8 +296,8 @@ void TTriangleList::SaveToStream(TStream& stream) const {
   stream.WriteUInt8(FAdvBoundary ? 1 : 0);
   stream.WriteInt32(Count());
   for (const auto& tri : FList) {
-    for (const TVector3d* v : {&tri->Vertex1, &tri->Vertex2, &tri->Vertex3, &tri->Normal1, &tri->Normal2,
-                               &tri->Normal3, &tri->Normal})
+    for (const TVector3d* v :
+         {&tri->Vertex1, &tri->Vertex2, &tri->Vertex3, &tri->Normal1, &tri->Normal2, &tri->Normal3, &tri->Normal})
       WriteFloats(stream, *v);
     for (const TVector2f* t : {&tri->TexCoord1, &tri->TexCoord2, &tri->TexCoord3})
       stream.WriteValue(*t);
