@@ -101,6 +101,7 @@ std::unique_ptr<T3DEdge> T3DEdge::Clone(TObject3D* owner) const {
 }
 
 T3DEdge* T3DEdge::CloneInto(TObject3D* owner) const {
+  if (!owner) throw EInvalidOperation("An edge is cloned into the edge list of an object");
   return owner->Edges()->Add(CopyFor(owner));
 }
 

@@ -90,7 +90,7 @@ public:
 
   // A copy of the same class for the owner, not added to any list.
   std::unique_ptr<T3DEdge> Clone(TObject3D* owner) const;
-  // A copy added to the owner's edge list.
+  // A copy added to the owner's edge list (an owner must be given).
   T3DEdge* CloneInto(TObject3D* owner) const;
   // A copy without owner in global coordinates (through the owner's global
   // matrix, when there is an owner).

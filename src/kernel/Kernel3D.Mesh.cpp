@@ -81,7 +81,11 @@ void TTriMesh::RayIntersect(TRayInfo* ray) {
 
 TTriangleList* TTriMesh::AddTriList(std::unique_ptr<TTriangleList> list) {
   if (!list) return nullptr;
-  if (list->FOwner) throw EInvalidOperation("The triangle list already belongs to a mesh");
+  if (list->FOwner) {
+    // Still owned by its mesh: handing it over a second time must not free it.
+    list.release();
+    throw EInvalidOperation("The triangle list already belongs to a mesh");
+  }
   list->FOwner = this;
   FTriLists.push_back(std::move(list));
   return FTriLists.back().get();

@@ -333,6 +333,10 @@ TEST(TriangleList, CopiesMovesAndMeasures) {
   EXPECT_THROW(taken->SetOwner(a), EInvalidOperation);
   a->AddTriList(std::move(taken));
   EXPECT_EQ(a->TriListsCount(), 1);
+  // A list of a mesh handed over again stays with its mesh.
+  EXPECT_THROW(b->AddTriList(std::unique_ptr<TTriangleList>(list)), EInvalidOperation);
+  EXPECT_EQ(list->Owner(), a);
+  EXPECT_EQ(list->Count(), 1);
 
   TVector3d min, max;
   EXPECT_FALSE(TTriangleList().CalculateGabarits(min, max, IdentityMatrix));
