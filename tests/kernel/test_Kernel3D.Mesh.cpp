@@ -3,8 +3,11 @@
 #include <memory>
 
 #include "KernelTestObjects.h"
+#include "PersistTestSupport.h"
 #include "formats/XBSFormat.h"
 #include "kernel/Kernel3D.h"
+#include "kernel/XBS3D.h"
+#include "kernel/Xml3D.h"
 
 using namespace orv;
 
@@ -278,6 +281,49 @@ TEST(SolidBody, MaterialAndWidthInXml) {
   read->LoadFromXml(empty.Root());
   EXPECT_EQ(read->MaterialName(), "Noname");
   EXPECT_EQ(read->MaterialWidth(), 0);
+}
+
+TEST(SolidBody, GoesThroughTheModelDocuments) {
+  test::RegisterKernelClassesForTests();
+  static std::once_flag once; // with the tags the program registers
+  std::call_once(once, [] {
+    if (!ClassRegistered(&TSolidBody::ClassInfo)) TSolidBody::RegisterClass(2000, "Solid");
+  });
+  TDesigner3D ds;
+  TSolidBody* body = TSolidBody::CreateOwned(ds.Model());
+  body->SetName("side");
+  body->SetMaterialName("Oak");
+  body->SetMaterialWidth(18);
+  body->AddTriangle(); // triangles are rebuilt, not stored
+
+  TXBS3D xbs(&ds);
+  xbs.SaveModel(ds.Model());
+  TDesigner3D other;
+  TXBS3D read(&other);
+  read.SetDataString(xbs.DataString());
+  read.LoadModel(other.Model());
+  ASSERT_EQ(other.Model()->Count(), 1);
+  TObject3D* obj = other.Model()->Objects(0);
+  ASSERT_EQ(obj->ClassType(), &TSolidBody::ClassInfo);
+  auto* copy = static_cast<TSolidBody*>(obj);
+  EXPECT_EQ(copy->Name(), "side");
+  EXPECT_EQ(copy->Material(), other.MtList()->Find("Oak"));
+  EXPECT_EQ(copy->MaterialWidth(), 18);
+  EXPECT_EQ(copy->TriCount(), 0);
+
+  TXml3D xml(&ds);
+  xml.SaveModel(ds.Model());
+  TMemoryStream stream;
+  xml.SaveToStream(stream);
+  stream.SetPosition(0);
+  TDesigner3D third;
+  TXml3D xmlRead(&third);
+  xmlRead.LoadFromStream(stream);
+  xmlRead.LoadModel(third.Model());
+  ASSERT_EQ(third.Model()->Count(), 1);
+  ASSERT_EQ(third.Model()->Objects(0)->ClassType(), &TSolidBody::ClassInfo);
+  EXPECT_EQ(static_cast<TSolidBody*>(third.Model()->Objects(0))->MaterialName(), "Oak");
+  EXPECT_EQ(static_cast<TSolidBody*>(third.Model()->Objects(0))->MaterialWidth(), 18);
 }
 
 } // namespace
