@@ -22,6 +22,16 @@ constexpr double MinTexSize = 0.001;
 TVector3d Cross(const TVector3d& a, const TVector3d& b) {
   return a / b;
 }
+
+// GLU's sweep cannot order points that are not numbers (it crashes on
+// them); such a polygon has no usable shape and gives no triangles.
+bool AllFinite(const TVectorList& points, int32_t count) {
+  for (int32_t i = 0; i < count; ++i) {
+    const TVector3d& p = points[i];
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return false;
+  }
+  return true;
+}
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -463,6 +473,7 @@ void TGLUTriangulator::Triangulate(const TVectorList& contour, const TVector3d& 
   int32_t count = contour.Count();
   if (count < 3) return;
   if (SameVector(contour[count - 1], contour[0])) --count;
+  if (!AllFinite(contour, count)) return;
   GLUtesselator* tess = Tesselator();
   Begin(normal);
   gluTessNormal(tess, normal.x, normal.y, normal.z);
@@ -477,6 +488,8 @@ void TGLUTriangulator::Triangulate(const TVectorList& contour, const TVector3d& 
 }
 
 void TGLUTriangulator::Triangulate(const std::vector<const TVectorList*>& contours, const TVector3d& normal) {
+  for (const TVectorList* contour : contours)
+    if (contour && !AllFinite(*contour, contour->Count())) return;
   GLUtesselator* tess = Tesselator();
   Begin(normal);
   gluTessNormal(tess, normal.x, normal.y, normal.z);

@@ -195,6 +195,7 @@ public:
   // left out, and fewer than 3 points give nothing.
   void Triangulate(const TVectorList& contour, const TVector3d& normal);
   // Several contours forming one polygon with holes (odd winding rule).
+  // A polygon with a coordinate that is not a finite number gives nothing.
   void Triangulate(const std::vector<const TVectorList*>& contours, const TVector3d& normal);
   // Vertices the tessellator made where contours cross, over every
   // triangulation of this triangulator.

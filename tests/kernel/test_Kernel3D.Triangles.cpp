@@ -147,6 +147,20 @@ TEST_F(Tessellation, ManyCrossingsKeepTheirVerticesInPlace) {
     }
 }
 
+TEST_F(Tessellation, PointsThatAreNotNumbersGiveNoTriangles) {
+  for (double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+    TVectorList contour = Square(0, 0, 10, 10);
+    contour[1].x = bad;
+    tri->Triangulate(contour, ZAxis);
+    const TVectorList good = Square(20, 20, 30, 30);
+    tri->Triangulate({&good, &contour}, ZAxis);
+    EXPECT_EQ(tri->Count(), 0) << bad;
+  }
+  const TVectorList square = Square(0, 0, 10, 10);
+  tri->Triangulate(square, ZAxis); // the tessellator is still sound
+  EXPECT_EQ(tri->Count(), 2);
+}
+
 TEST(Triangulator, NeedsAMeshOfADesigner) {
   TGLUTriangulator free;
   const TVectorList square = Square(0, 0, 1, 1);
