@@ -18,6 +18,7 @@ TDesigner3D::TDesigner3D(TRenderer* render) : FNumber(++gDesignerCount) {
     FRender = FNullRender.get();
   }
   FRender->SetDS(this);
+  FGLUTesselator = std::make_unique<TGLUTesselator>();
   FIDGen = std::make_unique<TUIDGenerator>();
   FModel = TModel3D::Create(this);
   FModel->SetName("Model");
@@ -35,6 +36,7 @@ TDesigner3D::~TDesigner3D() {
   FIDGen.reset();
   if (FRender->DS() == this) FRender->SetDS(nullptr);
   FNullRender.reset();
+  FGLUTesselator.reset();
 }
 
 void TDesigner3D::SetModel(TModel3D* value) {

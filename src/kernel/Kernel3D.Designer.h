@@ -12,6 +12,7 @@
 #include "kernel/Kernel3D.Materials.h"
 #include "kernel/Kernel3D.Model.h"
 #include "kernel/Kernel3D.Renderer.h"
+#include "kernel/Kernel3D.Triangles.h"
 #include "kernel/Kernel3D.UID.h"
 
 namespace orv {
@@ -40,6 +41,8 @@ public:
   bool AlwaysActiveCurrentLayer() const { return FAlwaysActiveCurrentLayer; }
   void SetAlwaysActiveCurrentLayer(bool value) { FAlwaysActiveCurrentLayer = value; }
   TMaterialList* MtList() const { return FMtList.get(); }
+  // The polygon tessellator shared by the triangulators of this designer.
+  TGLUTesselator* Tesselator() const { return FGLUTesselator.get(); }
   TLightSourceList* LightList() const { return FLightList.get(); }
   TObject3D* FindObject(int32_t id) const { return FIDGen->FindObject(id); }
   TObject3D* FindObject(T3DObjectClass objClass) const { return FIDGen->FindObject(objClass); }
@@ -133,6 +136,7 @@ private:
 
   TRenderer* FRender = nullptr;
   std::unique_ptr<TRenderer> FNullRender; // the renderer when the designer made it
+  std::unique_ptr<TGLUTesselator> FGLUTesselator;
   std::unique_ptr<TUIDGenerator> FIDGen;
   std::unique_ptr<TModel3D> FModel;
   TList3D FLayerList;

@@ -69,6 +69,7 @@ TObject3D::~TObject3D() {
   SetSelected(false);
   SetHighlighted(false);
   SetOwner(nullptr);
+  FEdges.reset();
   FNotifications.reset();
   if (FUID > 0 && FDS) FDS->UIDGen()->DeleteUID(this);
 }
@@ -368,6 +369,11 @@ T3DObjectList* TObject3D::FindCommonOwner(const TObject3D* obj) const {
 T3DObjectList* TObject3D::AsList() {
   if (!List()) throw E3DError("The object is not list");
   return static_cast<T3DObjectList*>(this);
+}
+
+TTriMesh* TObject3D::AsMesh() {
+  if (!IsMesh()) throw E3DError("The object is not mesh");
+  return static_cast<TTriMesh*>(this);
 }
 
 bool TObject3D::InheritsFrom(T3DObjectClass cls) const {
@@ -740,6 +746,34 @@ TObject3D* TObject3D::Replace(T3DObjectClass replacementClass) {
   std::unique_ptr<TObject3D> replacement = replacementClass->Create(FDS);
   Replace(replacement.get(), true);
   return replacement.release();
+}
+
+// ---------------------------------------------------------------------------
+// Bindings
+
+T3DEdgeList* TObject3D::Edges() {
+  if (!FEdges) FEdges = std::make_unique<T3DEdgeList>(this);
+  return FEdges.get();
+}
+
+int32_t TObject3D::EdgesCount() const {
+  return FEdges ? FEdges->Count() : 0;
+}
+
+void TObject3D::ClearBindings() {
+  FEdges.reset();
+}
+
+void TObject3D::AddBindings(const TObject3D* src) {
+  if (!src || !src->FEdges || src->FEdges->Count() == 0) return;
+  const TMatrix4 global = src->GlobalMatrix();
+  T3DEdgeList* edges = Edges();
+  const int32_t n = src->FEdges->Count(); // src may be this object
+  for (int32_t i = 0; i < n; ++i) {
+    std::unique_ptr<T3DEdge> copy = src->FEdges->Edges(i)->Clone(this);
+    copy->Transform(global);
+    edges->Add(std::move(copy));
+  }
 }
 
 // ---------------------------------------------------------------------------

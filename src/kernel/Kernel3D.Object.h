@@ -37,6 +37,8 @@
 namespace orv {
 
 class IObject3DMem;
+class T3DEdgeList;
+class TTriMesh;
 
 class TObject3D {
 public:
@@ -191,6 +193,8 @@ public:
   T3DObjectList* FindCommonOwner(const TObject3D* obj) const;
   // E3DError "The object is not list" for an object that is not a list.
   T3DObjectList* AsList();
+  // E3DError "The object is not mesh" for an object that is not a mesh.
+  TTriMesh* AsMesh();
   bool InheritsFrom(T3DObjectClass cls) const;
   // The object or an owner is a Boolean-operation structure.
   bool IsPartOfCSG() const;
@@ -299,6 +303,19 @@ public:
   TObject3D* Replace(TObject3D* replacement, bool assign);
   TObject3D* Replace(T3DObjectClass replacementClass);
 
+  // ---- Bindings ----
+  // The object's edge list, created on first use.
+  T3DEdgeList* Edges();
+  T3DEdgeList* GetEdges() { return Edges(); }
+  // 0 without edge list.
+  int32_t EdgesCount() const;
+  const T3DEdgeList* EdgeList() const { return FEdges.get(); }
+  // Frees the edge list.
+  void ClearBindings();
+  // Copies every edge of src into this object's edge list, taken through
+  // src's global matrix (so the copies are in global coordinates).
+  void AddBindings(const TObject3D* src);
+
   // ---- Display ----
   // Asks the designer to repaint unless the own update bracket is open.
   void UpdateScene();
@@ -347,6 +364,7 @@ private:
   TQuaternion FRotation = IdentityQuaternion;
   TColor FColor = clNone;
   std::unique_ptr<TList3D> FNotifications;
+  std::unique_ptr<T3DEdgeList> FEdges;
   int32_t FUpdateLevel = 0;
   TVector3d FGMax;
   TVector3d FGMin;

@@ -41,6 +41,24 @@ bool TRayInfo::CanIntersect(const TObject3D* obj) const {
   return IntersectSize(obj);
 }
 
+void TRayInfo::Intersect(T3DTriangle* tri) {
+  if (!FIntersectBackFaces && !(tri->Normal * FDirection < -GeomEpsilon)) return;
+  double t = FDistance;
+  if (!RayTriangleIntersect(FPosition, FDirection, tri->Vertex1, tri->Vertex2, tri->Vertex3, t)) return;
+  FDistance = t;
+  FIntersected = true;
+  TTriMesh* mesh = tri->Mesh();
+  FMaterial = tri->Owner && tri->Owner->Material() ? tri->Owner->Material() : (mesh ? mesh->Material() : nullptr);
+  FObject3D = mesh;
+  FTriangle = tri;
+}
+
+TVector3d TRayInfo::InterNormal() const {
+  if (!FObject3D) throw E3DError("No intersection objects found");
+  if (!FTriangle) throw E3DError("No intersection triangles found");
+  return FObject3D->NObjectToGlobal(FTriangle->Normal);
+}
+
 bool TRayInfo::IntersectSize(const TObject3D* obj) const {
   const TVector3d v = FPosition - obj->GCenter();
   const double b = 2 * (v * FDirection);

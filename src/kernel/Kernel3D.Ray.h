@@ -43,8 +43,17 @@ public:
   // sphere, in the ray's current coordinates.
   bool IntersectSize(const TObject3D* obj) const;
 
+  // Tests one triangle: unless back faces count, it must face the ray
+  // (normal · direction < -0.001); a hit nearer than Distance becomes the
+  // hit, with the material of the triangle's list or else of its mesh.
+  void Intersect(T3DTriangle* tri);
+
   // Position + direction × distance, in the current coordinates.
   TVector3d InterPos() const { return FPosition + FDirection * FDistance; }
+  // The hit triangle's normal in global coordinates. E3DError "No
+  // intersection objects found" without a hit object, "No intersection
+  // triangles found" without a hit triangle.
+  TVector3d InterNormal() const;
 
   int32_t Tag() const { return FTag; }
   void SetTag(int32_t value) { FTag = value; }

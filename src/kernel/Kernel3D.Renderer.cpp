@@ -10,6 +10,28 @@ constexpr size_t StateStackCapacity = 32;
 TRenderer::TRenderer() {
   FSelState.reserve(StateStackCapacity);
   FSelState.push_back(rosNormal);
+  FNullMaterial = std::make_unique<TMaterial>("~$$$Null$$$");
+  FNullMaterial->SetColorUse(true);
+  FNullMaterial->SetDiffuseColor(0x0000FF);
+}
+
+TRenderer::~TRenderer() = default;
+
+std::unique_ptr<TCustomTexture> TRenderer::AddTexture(const std::string& fileName, bool tile) {
+  return std::make_unique<TCustomTexture>();
+}
+
+bool TRenderer::GetTextureData(TMaterial* mt, int32_t& width, int32_t& height, std::vector<uint8_t>& data) {
+  return false;
+}
+
+void TRenderer::SetNullMaterial(const TMaterial* mt) {
+  FNullMaterial->Assign(mt);
+}
+
+void TRenderer::SetSelectedMaterial(TMaterial* mt) {
+  FSelectedMaterial = mt;
+  RequestRedraw();
 }
 
 void TRenderer::EndRender() {

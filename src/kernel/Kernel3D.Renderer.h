@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "geometry/Geometry3D.h"
@@ -14,13 +16,18 @@
 
 namespace orv {
 
+class TCustomTexture;
+class TTriangleList;
+class TTriMesh;
+
 enum TRenderObjectState : uint8_t { rosNormal = 0, rosSelected = 1, rosHighlighted = 2 };
 enum TRendererMode : uint8_t { rmLines, rmFill, rmLinesFill };
 
 class TRenderer {
 public:
+  // The null material is "~$$$Null$$$", drawn with the colour $0000FF only.
   TRenderer();
-  virtual ~TRenderer() = default;
+  virtual ~TRenderer();
   TRenderer(const TRenderer&) = delete;
   TRenderer& operator=(const TRenderer&) = delete;
 
@@ -43,12 +50,20 @@ public:
   virtual void DrawHighlighted();
 
   // ---- Primitives ----
+  // A new texture object for a material (owned by the material); an empty
+  // one here, an implementation loads the picture.
+  virtual std::unique_ptr<TCustomTexture> AddTexture(const std::string& fileName, bool tile);
   // The list as pairs of points, each pair a segment.
   virtual void DrawLines(const TVectorList& lines) = 0;
   // The same for 2D points in the current plane.
   virtual void DrawLines(const TVector2fList& lines) = 0;
+  virtual void DrawTriangles(const TTriangleList& triangles) = 0;
+  virtual void DrawMesh(const TTriMesh* mesh) = 0;
+  virtual void SetMaterial(TMaterial* mt) = 0;
   virtual void SetColor(TColor color, double trasparency) = 0;
   void SetColor(TColor color) { SetColor(color, 0); }
+  // The picture of the material's texture; false (none) here.
+  virtual bool GetTextureData(TMaterial* mt, int32_t& width, int32_t& height, std::vector<uint8_t>& data);
 
   // ---- Placement and colour of objects drawn inside a frame ----
   // Multiplies the current placement by the matrix, keeping the previous one.
@@ -95,6 +110,16 @@ public:
   const TMatrix4& ModelViewMatrix() const { return FModelViewMatrix; }
   const TMatrix4& ProjectionMatrix() const { return FProjectionMatrix; }
   const TMatrix4& TransformMatrix() const { return FTransformMatrix; }
+  // The view position and direction of the frame being drawn.
+  const TVector3d& ViewPos() const { return FViewPos; }
+  const TVector3d& ViewDir() const { return FViewDir; }
+  // The material of objects that have none (owned); writing copies the
+  // given material into it.
+  TMaterial* NullMaterial() const { return FNullMaterial.get(); }
+  void SetNullMaterial(const TMaterial* mt);
+  // The material of selected objects (not owned).
+  TMaterial* SelectedMaterial() const { return FSelectedMaterial; }
+  void SetSelectedMaterial(TMaterial* mt);
 
 protected:
   TRendererMode FMode = rmLines;
@@ -102,7 +127,11 @@ protected:
   TMatrix4 FModelViewMatrix;
   TMatrix4 FProjectionMatrix = IdentityMatrix;
   TMatrix4 FTransformMatrix;
+  TVector3d FViewPos;
+  TVector3d FViewDir;
   std::vector<TRenderObjectState> FSelState;
+  TMaterial* FSelectedMaterial = nullptr;
+  std::unique_ptr<TMaterial> FNullMaterial;
   bool FDraftRender = false;
   bool FDrawNullMaterialAsDefault = true;
   bool FForceGreyLinesColor = false;
@@ -122,6 +151,9 @@ public:
   void Update() override;
   void DrawLines(const TVectorList& lines) override {}
   void DrawLines(const TVector2fList& lines) override {}
+  void DrawTriangles(const TTriangleList& triangles) override {}
+  void DrawMesh(const TTriMesh* mesh) override {}
+  void SetMaterial(TMaterial* mt) override {}
   void SetColor(TColor color, double trasparency) override {}
 };
 

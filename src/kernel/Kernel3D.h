@@ -1,15 +1,18 @@
 // Kernel3D: the 3D model kernel: the object tree (TObject3D, lists, layers,
-// clones), identifiers, rays, the model, the renderer interface and the
-// designer.
+// clones), identifiers, rays, the model, the renderer interface, the
+// designer, meshes, triangles, edges and materials.
 #pragma once
 
 #include "kernel/Kernel3D.Designer.h"
+#include "kernel/Kernel3D.Edges.h"
 #include "kernel/Kernel3D.Enumerators.h"
 #include "kernel/Kernel3D.Lists.h"
 #include "kernel/Kernel3D.Materials.h"
+#include "kernel/Kernel3D.Mesh.h"
 #include "kernel/Kernel3D.Model.h"
 #include "kernel/Kernel3D.Object.h"
 #include "kernel/Kernel3D.Ray.h"
 #include "kernel/Kernel3D.Renderer.h"
+#include "kernel/Kernel3D.Triangles.h"
 #include "kernel/Kernel3D.Types.h"
 #include "kernel/Kernel3D.UID.h"

@@ -22,7 +22,7 @@ void RegisterClassTable() {
   // TFurnBlock 1005 "Block"
   // TFurnBlock 4003 "Block"
   // TLightSource 1006 "Light"
-  // TSolidBody 2000 "Solid"
+  TSolidBody::RegisterClass(2000, "Solid");
   // T2DTrajectoryBody 2001 "Trajectory"
   // T2DRotationBody 2002 "Rotation"
   // TSphere3D 2003 "Sphere"

@@ -95,8 +95,19 @@ public:
   int Redraws = 0;
 
   void RequestRedraw() override { ++Redraws; }
-  void DrawLines(const TVectorList& lines) override { Calls.push_back("lines " + std::to_string(lines.Count())); }
+  void DrawLines(const TVectorList& lines) override {
+    Calls.push_back("lines " + std::to_string(lines.Count()));
+    LastLines = lines;
+  }
   void DrawLines(const TVector2fList& lines) override { Calls.push_back("lines2d"); }
+  void DrawTriangles(const TTriangleList& triangles) override {
+    Calls.push_back("triangles " + std::to_string(triangles.Count()));
+  }
+  void DrawMesh(const TTriMesh* mesh) override { Calls.push_back("mesh " + mesh->Name()); }
+  void SetMaterial(TMaterial* mt) override { Calls.push_back("material " + (mt ? mt->MaterialName() : "-")); }
+  // The points handed to the last DrawLines of 3D points.
+  TVectorList LastLines;
+  void SetViewDir(const TVector3d& dir) { FViewDir = dir; }
   void SetColor(TColor color, double trasparency) override {
     Calls.push_back("draw " + std::to_string(color) + " state " + std::to_string(State()));
   }

@@ -1,0 +1,498 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <numbers>
+#include <vector>
+
+#include "formats/StreamWrapper.h"
+#include "kernel/Kernel3D.h"
+
+using namespace orv;
+
+namespace {
+
+TVectorList Square(double x0, double y0, double x1, double y1) {
+  TVectorList c;
+  c.Add(x0, y0, 0);
+  c.Add(x1, y0, 0);
+  c.Add(x1, y1, 0);
+  c.Add(x0, y1, 0);
+  return c;
+}
+
+// Whether the segment a-b lies on one side of one of the contours.
+bool OnOutline(const TVector3d& a, const TVector3d& b, const std::vector<const TVectorList*>& contours) {
+  for (const TVectorList* c : contours)
+    for (int32_t i = 0; i < c->Count(); ++i) {
+      const TVector3d p = (*c)[i], q = (*c)[(i + 1) % c->Count()];
+      const TVector3d d = q - p;
+      const auto on = [&](const TVector3d& v) {
+        const TVector3d r = v - p;
+        const double t = (r * d) / (d * d);
+        return (r / d).Length() < 1e-9 && t > -1e-9 && t < 1 + 1e-9;
+      };
+      if (on(a) && on(b)) return true;
+    }
+  return false;
+}
+
+bool HasVertex(const TTriangleList& list, const TVector3d& v) {
+  for (int32_t i = 0; i < list.Count(); ++i) {
+    const T3DTriangle* t = list[i];
+    if (SameVector(t->Vertex1, v) || SameVector(t->Vertex2, v) || SameVector(t->Vertex3, v)) return true;
+  }
+  return false;
+}
+
+class Tessellation : public ::testing::Test {
+protected:
+  TDesigner3D ds;
+  TTriMesh* mesh = TTriMesh::CreateOwned(ds.Model());
+  TGLUTriangulator* tri = TGLUTriangulator::Create(mesh, nullptr);
+};
+
+TEST_F(Tessellation, SquareWithHoleGivesEightTrianglesWithTheOutlinesFlagged) {
+  const TVectorList outer = Square(0, 0, 10, 10), hole = Square(3, 3, 7, 7);
+  const std::vector<const TVectorList*> contours{&outer, &hole};
+  tri->Triangulate(contours, ZAxis);
+  ASSERT_EQ(tri->Count(), 8);
+  EXPECT_NEAR(tri->SurfaceArea(), 84, 1e-9);
+  int flagged = 0;
+  for (int32_t i = 0; i < tri->Count(); ++i) {
+    const T3DTriangle* t = (*tri)[i];
+    EXPECT_TRUE(SameVector(t->Normal, ZAxis) && SameVector(t->Normal3, ZAxis));
+    EXPECT_FLOAT_EQ(t->TexCoord2.x, static_cast<float>(t->Vertex2.x)); // planar x, y
+    EXPECT_FLOAT_EQ(t->TexCoord3.y, static_cast<float>(t->Vertex3.y));
+    const struct {
+      bool flag;
+      TVector3d a, b;
+    } sides[] = {
+        {t->Edge12, t->Vertex1, t->Vertex2}, {t->Edge23, t->Vertex2, t->Vertex3}, {t->Edge31, t->Vertex3, t->Vertex1}};
+    for (const auto& s : sides) {
+      if (!s.flag) continue;
+      ++flagged;
+      EXPECT_TRUE(OnOutline(s.a, s.b, contours)) << i;
+    }
+  }
+  EXPECT_EQ(flagged, 8);
+  EXPECT_EQ(tri->NewVertexCount(), 0);
+}
+
+TEST_F(Tessellation, OverlapOfTwoContoursIsLeftOutAndCrossingsAreCombined) {
+  const TVectorList a = Square(0, 0, 10, 10), b = Square(5, 5, 15, 15);
+  tri->Triangulate({&a, &b}, ZAxis);
+  EXPECT_NEAR(tri->SurfaceArea(), 150, 1e-9);
+  EXPECT_EQ(tri->NewVertexCount(), 2);
+  EXPECT_TRUE(HasVertex(*tri, {10, 5, 0}));
+  EXPECT_TRUE(HasVertex(*tri, {5, 10, 0}));
+}
+
+TEST_F(Tessellation, SingleContoursAndDegenerateOnes) {
+  TVectorList closing;
+  closing.Add(0, 0, 0);
+  closing.Add(10, 0, 0);
+  closing.Add(0.0005, -0.0005, 0); // repeats the first point
+  tri->Triangulate(closing, ZAxis);
+  EXPECT_EQ(tri->Count(), 0);
+
+  TVectorList two;
+  two.Add(0, 0, 0);
+  two.Add(1, 0, 0);
+  tri->Triangulate(two, ZAxis);
+  EXPECT_EQ(tri->Count(), 0);
+
+  TVectorList coincident;
+  for (int i = 0; i < 4; ++i)
+    coincident.Add(1, 1, 0);
+  tri->Triangulate(coincident, ZAxis);
+  EXPECT_EQ(tri->Count(), 0);
+
+  // A counter-clockwise square: two triangles, the diagonal not flagged.
+  TVectorList square = Square(0, 0, 10, 10);
+  square.Add(0, 0, 0); // a closing point is left out
+  tri->Triangulate(square, ZAxis);
+  ASSERT_EQ(tri->Count(), 2);
+  int flagged = 0;
+  for (int32_t i = 0; i < 2; ++i) {
+    const T3DTriangle* t = (*tri)[i];
+    flagged += t->Edge12 + t->Edge23 + t->Edge31;
+    const TVector3d n = (t->Vertex2 - t->Vertex1) / (t->Vertex3 - t->Vertex1);
+    EXPECT_GT(n.z, 0); // the corner order follows the normal
+  }
+  EXPECT_EQ(flagged, 4);
+  EXPECT_NEAR(tri->SurfaceArea(), 100, 1e-9);
+}
+
+TEST_F(Tessellation, ManyCrossingsKeepTheirVerticesInPlace) {
+  // A star polygon {61/30} crosses itself many hundred times; the tessellator
+  // keeps using the crossing vertices while it makes more of them.
+  TVectorList star;
+  const int n = 61;
+  for (int i = 0; i < n; ++i) {
+    const double a = 2 * std::numbers::pi * (i * 30 % n) / n;
+    star.Add(100 * std::cos(a), 100 * std::sin(a), 0);
+  }
+  tri->Triangulate(star, ZAxis);
+  const int32_t first = tri->NewVertexCount();
+  EXPECT_GT(first, 100);
+  ASSERT_GT(tri->Count(), 0);
+  tri->Triangulate(star, ZAxis); // the store keeps growing over calls
+  EXPECT_EQ(tri->NewVertexCount(), 2 * first);
+  for (int32_t i = 0; i < tri->Count(); ++i)
+    for (const TVector3d& v : {(*tri)[i]->Vertex1, (*tri)[i]->Vertex2, (*tri)[i]->Vertex3}) {
+      ASSERT_TRUE(std::isfinite(v.x) && std::isfinite(v.y)) << i;
+      EXPECT_LE(std::hypot(v.x, v.y), 100 + 1e-6) << i;
+      EXPECT_EQ(v.z, 0) << i;
+    }
+}
+
+TEST_F(Tessellation, PointsThatAreNotNumbersGiveNoTriangles) {
+  for (double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+    TVectorList contour = Square(0, 0, 10, 10);
+    contour[1].x = bad;
+    tri->Triangulate(contour, ZAxis);
+    const TVectorList good = Square(20, 20, 30, 30);
+    tri->Triangulate({&good, &contour}, ZAxis);
+    EXPECT_EQ(tri->Count(), 0) << bad;
+  }
+  const TVectorList square = Square(0, 0, 10, 10);
+  tri->Triangulate(square, ZAxis); // the tessellator is still sound
+  EXPECT_EQ(tri->Count(), 2);
+}
+
+TEST(Triangulator, NeedsAMeshOfADesigner) {
+  TGLUTriangulator free;
+  const TVectorList square = Square(0, 0, 1, 1);
+  EXPECT_THROW(free.Triangulate(square, ZAxis), E3DError);
+}
+
+// ---------------------------------------------------------------------------
+// Texture matrix
+
+// A list whose faces span a texture rectangle of 2 by 4.
+class TWideList : public TTriangleList {
+public:
+  using TTriangleList::TTriangleList;
+  void GetTextureRect(double& dx, double& dy, double& sx, double& sy) const override {
+    dx = 0;
+    dy = 0;
+    sx = 2;
+    sy = 4;
+  }
+};
+
+TEST(TextureMatrix, FollowsTheMaterial) {
+  struct Case {
+    const char* name;
+    float sx, sy, angle;
+    bool stretch, retry, wide;
+    TVector3d x, y; // images of (1, 0, 0) and (0, 1, 0)
+  } cases[] = {
+      {"sizes", 1000, 1000, 0, false, false, false, {0.001, 0, 0}, {0, -0.001, 0}},
+      {"retry halves", 1000, 1000, 0, false, true, false, {0.0005, 0, 0}, {0, -0.0005, 0}},
+      {"tiny size counts as 1", 0.0005f, 1000, 0, false, false, false, {1, 0, 0}, {0, -0.001, 0}},
+      {"size 0.001 is used",
+       0.001f,
+       1000,
+       0,
+       false,
+       false,
+       false,
+       {1 / static_cast<double>(0.001f), 0, 0},
+       {0, -0.001, 0}},
+      {"stretch, quarter turn", 1000, 1000, 90, true, false, false, {0, -1, 0}, {-1, 0, 0}},
+      {"stretch snaps 100 to 90 and exchanges", 1000, 1000, 100, true, false, true, {0, -0.5, 0}, {-0.25, 0, 0}},
+      {"stretch, half turn keeps", 1000, 1000, 180, true, false, true, {-0.5, 0, 0}, {0, 0.25, 0}},
+  };
+  TMaterial mt("m");
+  for (const Case& c : cases) {
+    mt.SetTexSX(c.sx);
+    mt.SetTexSY(c.sy);
+    mt.SetAngle(c.angle);
+    mt.SetStretch(c.stretch);
+    mt.SetRetry(c.retry);
+    std::unique_ptr<TTriangleList> list =
+        c.wide ? std::make_unique<TWideList>(&mt) : std::make_unique<TTriangleList>(&mt);
+    list->TextureMatrix().Translate(5, 5, 5); // reset first
+    list->UpdateTextureMatrix();
+    const TVector3d o = list->TextureMatrix().TransformVector(ZeroVector);
+    const TVector3d x = list->TextureMatrix().TransformVector(XAxis) - o;
+    const TVector3d y = list->TextureMatrix().TransformVector(YAxis) - o;
+    EXPECT_NEAR((x - c.x).Length(), 0, 1e-6) << c.name;
+    EXPECT_NEAR((y - c.y).Length(), 0, 1e-6) << c.name;
+  }
+  // Offsets move the texture; a list without material has the identity.
+  mt.SetStretch(false);
+  mt.SetRetry(false);
+  mt.SetAngle(0);
+  mt.SetTexSX(10);
+  mt.SetTexSY(10);
+  mt.SetTexDX(3);
+  TTriangleList list(&mt);
+  list.UpdateTextureMatrix();
+  EXPECT_NEAR(list.TextureMatrix().TransformVector(ZeroVector).x, 0.3, 1e-9);
+  list.SetMaterial(nullptr);
+  list.UpdateTextureMatrix();
+  EXPECT_TRUE(SameMatrix(list.TextureMatrix().Matrix, IdentityMatrix));
+}
+
+// ---------------------------------------------------------------------------
+// Triangles
+
+TEST(Triangle, NormalsSwapsAndTransforms) {
+  T3DTriangle t;
+  t.Vertex1 = {0, 0, 0};
+  t.Vertex2 = {2, 0, 0};
+  t.Vertex3 = {0, 2, 0};
+  t.CalcNormal();
+  EXPECT_TRUE(SameVector(t.Normal, ZAxis));
+  t.Vertex3 = {4, 0, 0}; // degenerate: (0, 0, 1)
+  t.Normal = {1, 0, 0};
+  t.CalcNormal();
+  EXPECT_TRUE(SameVector(t.Normal, ZAxis));
+
+  t.Vertex3 = {0, 2, 0};
+  t.Normal1 = {1, 0, 0};
+  t.Normal2 = {0, 1, 0};
+  t.TexCoord1 = {1, 1};
+  t.TexCoord2 = {2, 2};
+  t.Edge12 = true;
+  t.Edge23 = true;
+  t.Edge31 = false;
+  t.SwapVertices();
+  EXPECT_TRUE(SameVector(t.Vertex1, {2, 0, 0}) && SameVector(t.Normal1, {0, 1, 0}));
+  EXPECT_EQ(t.TexCoord1.x, 2);
+  EXPECT_TRUE(t.Edge12);  // the side 1-2 is still the same side
+  EXPECT_FALSE(t.Edge23); // the old side 3-1 is now 2-3
+  EXPECT_TRUE(t.Edge31);
+
+  t.ApplyNormal({0, 0, 1});
+  t.Transform(CreateScaleMatrix(2, 2, 2), true);
+  EXPECT_TRUE(SameVector(t.Vertex1, {4, 0, 0}));
+  EXPECT_TRUE(SameVector(t.Normal2, {0, 0, 2})); // not renormalised
+  t.Transform(CreateTranslationMatrix(0, 0, 1), false);
+  EXPECT_TRUE(SameVector(t.Vertex3, {0, 4, 1}));
+  TVector3d min, max;
+  t.GetGabarits(min, max);
+  EXPECT_TRUE(SameVector(min, {0, 0, 1}) && SameVector(max, {4, 4, 1}));
+}
+
+TEST(Triangle, InterpolatesNormalAndTexture) {
+  T3DTriangle t;
+  t.Vertex1 = {0, 0, 0};
+  t.Vertex2 = {10, 0, 0};
+  t.Vertex3 = {0, 10, 0};
+  t.Normal1 = {0, 0, 1};
+  t.Normal2 = {1, 0, 0};
+  t.Normal3 = {0, 1, 0};
+  t.TexCoord1 = {0, 0};
+  t.TexCoord2 = {1, 0};
+  t.TexCoord3 = {0, 1};
+  TVector3d n;
+  TVector2f tex;
+  t.InterpolateNormalAndTexture(t.Vertex1, n, tex); // t = 0: fallback
+  EXPECT_TRUE(SameVector(n, t.Normal1));
+  EXPECT_EQ(tex.x, 0);
+  t.InterpolateNormalAndTexture({5, 5, 0}, n, tex); // the middle of side 2-3
+  EXPECT_NEAR((n - TVector3d{std::sqrt(0.5), std::sqrt(0.5), 0}).Length(), 0, 1e-9);
+  EXPECT_NEAR(tex.x, 0.5, 1e-6);
+  EXPECT_NEAR(tex.y, 0.5, 1e-6);
+  t.InterpolateNormalAndTexture({10, 0, 0}, n, tex);
+  EXPECT_TRUE(SameVector(n, t.Normal2));
+  EXPECT_NEAR(tex.x, 1, 1e-6);
+  t.Vertex3 = t.Vertex2; // a degenerate opposite side: fallback
+  t.InterpolateNormalAndTexture({5, 0, 0}, n, tex);
+  EXPECT_TRUE(SameVector(n, t.Normal1));
+}
+
+// ---------------------------------------------------------------------------
+// Lists
+
+TEST(TriangleList, CopiesMovesAndMeasures) {
+  TDesigner3D ds;
+  TTriMesh* a = TTriMesh::CreateOwned(ds.Model());
+  TTriMesh* b = TTriMesh::CreateOwned(ds.Model());
+  TMaterial* oak = ds.MtList()->AddMaterial("Oak");
+  TTriangleList* list = TTriangleList::Create(a, "Oak");
+  EXPECT_EQ(list->Material(), oak);
+  list->SetAdvBoundary(true);
+  list->TextureMatrix().Scale(2, 2, 2);
+  T3DTriangle* t = list->Add();
+  t->Vertex2 = {4, 0, 0};
+  t->Vertex3 = {0, 3, 0};
+  EXPECT_EQ(t->Mesh(), a);
+  EXPECT_NEAR(list->SurfaceArea(), 6, 1e-12);
+
+  TTriangleList copy;
+  copy.Assign(*list);
+  EXPECT_EQ(copy.Material(), oak);
+  EXPECT_FALSE(copy.AdvBoundary());
+  EXPECT_TRUE(SameMatrix(copy.TextureMatrix().Matrix, list->TextureMatrix().Matrix));
+  ASSERT_EQ(copy.Count(), 1);
+  EXPECT_NE(copy[0], t);
+  EXPECT_EQ(copy[0]->Owner, &copy);
+  copy.AddTriangles(copy, CreateTranslationMatrix(0, 0, 1));
+  EXPECT_EQ(copy.Count(), 2);
+  EXPECT_EQ(copy[1]->Vertex1.z, 1);
+  EXPECT_THROW(copy.Triangles(2), EListError);
+
+  list->SetOwner(b);
+  EXPECT_EQ(list->Owner(), b);
+  EXPECT_EQ(a->TriListsCount(), 0);
+  EXPECT_EQ(b->IndexOfTriList(list), 0);
+  std::unique_ptr<TTriangleList> taken = list->Detach();
+  EXPECT_EQ(b->TriListsCount(), 0);
+  EXPECT_EQ(taken->Owner(), nullptr);
+  EXPECT_THROW(taken->SetOwner(a), EInvalidOperation);
+  a->AddTriList(std::move(taken));
+  EXPECT_EQ(a->TriListsCount(), 1);
+  // A list of a mesh handed over again stays with its mesh.
+  EXPECT_THROW(b->AddTriList(std::unique_ptr<TTriangleList>(list)), EInvalidOperation);
+  EXPECT_EQ(list->Owner(), a);
+  EXPECT_EQ(list->Count(), 1);
+
+  TVector3d min, max;
+  EXPECT_FALSE(TTriangleList().CalculateGabarits(min, max, IdentityMatrix));
+  EXPECT_TRUE(SameVector(min, {-1, -1, -1}) && SameVector(max, {1, 1, 1}));
+  EXPECT_TRUE(list->CalculateGabarits(min, max, CreateTranslationMatrix(1, 1, 1)));
+  EXPECT_TRUE(SameVector(min, {1, 1, 1}) && SameVector(max, {5, 4, 1}));
+}
+
+// ---------------------------------------------------------------------------
+// Triangle data
+
+std::vector<uint8_t> Bytes(const void* p, size_t n) {
+  const auto* b = static_cast<const uint8_t*>(p);
+  return {b, b + n};
+}
+
+TEST(TriangleData, BinaryLayoutOfOneList) {
+  TDesigner3D ds;
+  TTriMesh* mesh = TTriMesh::CreateOwned(ds.Model());
+  TTriangleList* list = TTriangleList::Create(mesh, ds.MtList()->AddMaterial("Oak"));
+  list->SetAdvBoundary(true);
+  for (int i = 0; i < 2; ++i) {
+    T3DTriangle* t = list->Add();
+    t->Vertex1 = {1.0 + i, 2, 3};
+    t->Vertex2 = {4, 5, 6};
+    t->Vertex3 = {7, 8, 1234.5678901};
+    t->Normal = {0, 0, 1};
+    t->TexCoord3 = {0.25f, 0.5f};
+    t->Edge12 = true;
+    t->Edge31 = true;
+  }
+  TMemoryStream stream;
+  mesh->SaveTriData(stream);
+  const std::vector<uint8_t>& b = stream.Bytes();
+  ASSERT_EQ(b.size(), 371u);
+  const std::vector<uint8_t> head{1, 0, 0, 0, 3, 0, 0, 0, 'O', 0, 'a', 0, 'k', 0};
+  EXPECT_EQ(std::vector<uint8_t>(b.begin(), b.begin() + 14), head);
+  EXPECT_EQ(std::vector<uint8_t>(b.begin() + 14, b.begin() + 142), Bytes(&IdentityMatrix, 128));
+  EXPECT_EQ(b[142], 1);
+  EXPECT_EQ(std::vector<uint8_t>(b.begin() + 143, b.begin() + 147), (std::vector<uint8_t>{2, 0, 0, 0}));
+  for (size_t rec = 147; rec < 371; rec += 112) {
+    float first, z3, tex;
+    std::memcpy(&first, &b[rec], 4);
+    std::memcpy(&z3, &b[rec + 8 * 4], 4);
+    std::memcpy(&tex, &b[rec + 26 * 4], 4);
+    EXPECT_EQ(first, rec == 147 ? 1.0f : 2.0f);
+    EXPECT_EQ(z3, 1234.5678901f);
+    EXPECT_EQ(tex, 0.5f);
+    EXPECT_EQ(std::vector<uint8_t>(b.begin() + rec + 108, b.begin() + rec + 112), (std::vector<uint8_t>{5, 0, 0, 0}));
+  }
+
+  // Read back in another model: the list takes that designer's "Oak".
+  TDesigner3D other;
+  TTriMesh* loaded = TTriMesh::CreateOwned(other.Model());
+  loaded->AddTriangle(); // cleared by the load
+  stream.SetPosition(0);
+  loaded->LoadTriData(stream);
+  ASSERT_EQ(loaded->TriListsCount(), 1);
+  const TTriangleList* l = loaded->TriLists(0);
+  EXPECT_EQ(l->Material(), other.MtList()->Find("Oak"));
+  EXPECT_TRUE(l->AdvBoundary());
+  ASSERT_EQ(l->Count(), 2);
+  EXPECT_EQ(l->Triangles(1)->Vertex1.x, 2);
+  EXPECT_EQ(l->Triangles(0)->Vertex3.z, static_cast<double>(1234.5678901f));
+  EXPECT_TRUE(l->Triangles(0)->Edge12 && !l->Triangles(0)->Edge23 && l->Triangles(0)->Edge31);
+
+  // Without material: count 0 and no characters; read back as "Noname".
+  list->SetMaterial(nullptr);
+  TMemoryStream noName;
+  mesh->SaveTriData(noName);
+  EXPECT_EQ(noName.Size(), 371 - 6);
+  noName.SetPosition(0);
+  loaded->LoadTriData(noName);
+  EXPECT_EQ(loaded->TriLists(0)->Material(), other.MtList()->Find("Noname"));
+
+  // A mesh outside a model keeps the material its list had.
+  std::unique_ptr<TTriMesh> detached(TTriMesh::Create(nullptr));
+  stream.SetPosition(0);
+  detached->LoadTriData(stream);
+  EXPECT_EQ(detached->TriLists(0)->Material(), nullptr);
+}
+
+TEST(TriangleData, TruncatedOrDamagedBinaryDataRaisesAReadError) {
+  TDesigner3D ds;
+  TTriMesh* mesh = TTriMesh::CreateOwned(ds.Model());
+  TTriangleList::Create(mesh, ds.MtList()->AddMaterial("Oak"));
+  mesh->AddTriangle();
+  mesh->AddTriangle();
+  TMemoryStream stream;
+  mesh->SaveTriData(stream);
+  const std::vector<uint8_t> full = stream.Bytes();
+  for (size_t cut : {size_t(3), size_t(10), size_t(100), size_t(146), size_t(200), full.size() - 1}) {
+    TMemoryStream part(full.data(), cut);
+    TTriMesh* target = TTriMesh::CreateOwned(ds.Model());
+    EXPECT_THROW(target->LoadTriData(part), EReadError) << cut;
+  }
+  // A huge list or name count fails before anything is allocated.
+  for (size_t at : {size_t(0), size_t(4), size_t(143)}) {
+    std::vector<uint8_t> bad = full;
+    bad[at + 3] = 0x7F;
+    TMemoryStream part(bad.data(), bad.size());
+    TTriMesh* target = TTriMesh::CreateOwned(ds.Model());
+    EXPECT_THROW(target->LoadTriData(part), EReadError) << at;
+  }
+}
+
+TEST(TriangleData, TaggedFormRoundTrip) {
+  TDesigner3D ds;
+  TTriMesh* mesh = TTriMesh::CreateOwned(ds.Model());
+  TTriangleList* list = TTriangleList::Create(mesh, ds.MtList()->AddMaterial("Pine"));
+  TTriangleList::Create(mesh, static_cast<TMaterial*>(nullptr))->Add();
+  list->TextureMatrix().Translate(1, 2, 3);
+  T3DTriangle* t = list->Add();
+  t->Vertex1 = {1, 2, 3};
+  t->Normal2 = {0, 1, 0};
+  t->TexCoord1 = {0.5f, 1.5f};
+  t->TexCoord2 = {2.5f, 3.5f};
+  t->TexCoord3 = {4.5f, 5.5f};
+  t->Edge23 = true;
+  TExMemStream stream;
+  mesh->SaveTriData(stream);
+  stream.MemStream().SetPosition(0);
+  TTriMesh* loaded = TTriMesh::CreateOwned(ds.Model());
+  loaded->LoadTriData(stream);
+  ASSERT_EQ(loaded->TriListsCount(), 2);
+  const TTriangleList* l = loaded->TriLists(0);
+  EXPECT_EQ(l->Material(), list->Material());
+  EXPECT_TRUE(SameMatrix(l->TextureMatrix().Matrix, list->TextureMatrix().Matrix));
+  const T3DTriangle* r = l->Triangles(0);
+  EXPECT_TRUE(SameVector(r->Vertex1, {1, 2, 3}) && SameVector(r->Normal2, {0, 1, 0}));
+  EXPECT_EQ(r->TexCoord1.y, 1.5f);
+  EXPECT_EQ(r->TexCoord2.x, 2.5f);
+  EXPECT_EQ(r->TexCoord2.y, 3.5f);
+  EXPECT_EQ(r->TexCoord3.y, 5.5f);
+  EXPECT_TRUE(!r->Edge12 && r->Edge23 && !r->Edge31);
+  EXPECT_EQ(loaded->TriLists(1)->Material(), ds.MtList()->Find("Noname"));
+
+  // A wrong tag is the tagged stream's error.
+  TExMemStream wrong;
+  wrong.WriteString("not a count");
+  wrong.MemStream().SetPosition(0);
+  EXPECT_THROW(loaded->LoadTriData(wrong), ERWError);
+}
+
+} // namespace
