@@ -28,4 +28,17 @@ void TOvSectionWriter::HexColor(const char* key, uint32_t& v, uint32_t) {
   FNode.WriteString(key, buf);
 }
 
+void TOvSectionWriter::Single(const char* key, float& v, float) {
+  std::string text = XmlFloatToText(v, 8);
+  for (int digits = 1; digits < 8; ++digits) {
+    std::string t = XmlFloatToText(v, digits);
+    double back = 0;
+    if (XmlTextToFloat(t, back) && static_cast<float>(back) == v) {
+      text = t;
+      break;
+    }
+  }
+  FNode.WriteString(key, text);
+}
+
 } // namespace orv

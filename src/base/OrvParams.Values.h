@@ -55,7 +55,8 @@ public:
   void HexColor(const char* key, uint32_t& v, uint32_t def);
   void Bool(const char* key, bool& v, bool def) { FNode.WriteBool(key, v, def); }
   void Float(const char* key, double& v, double def) { FNode.WriteFloat(key, v, def); }
-  void Single(const char* key, float& v, float def) { FNode.WriteFloat(key, v, def); }
+  // The fewest digits (at most 8) that read back as the same single.
+  void Single(const char* key, float& v, float def);
   void String(const char* key, std::string& v, const std::string& def) { FNode.WriteString(key, v, def); }
   void Strings(const char* key, std::vector<std::string>& v) { XmlWriteStrings(FNode, key, v); }
 
