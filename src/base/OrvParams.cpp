@@ -209,19 +209,23 @@ bool Blank(const std::vector<uint8_t>& bytes) {
 
 bool TOvParams::SaveToIni() {
   if (FFileName.empty()) return false;
+  // A new document that takes the sections of the file: the file's own
+  // declaration and other nodes outside the root are not carried over.
   TNativeXml doc;
   if (FileExists(FFileName)) {
-    bool unreadable = false, blank = false;
+    bool unreadable = false;
     try {
       std::vector<uint8_t> bytes = ReadFileBytes(FFileName);
-      blank = Blank(bytes);
-      if (!blank) doc.ReadFromString(std::string(bytes.begin(), bytes.end()));
+      if (!Blank(bytes)) {
+        TNativeXml old;
+        old.ReadFromString(std::string(bytes.begin(), bytes.end()));
+        doc.Root().Assign(old.Root());
+      }
     } catch (const EStreamError&) {
       unreadable = true;
     } catch (const EXmlError&) {
       unreadable = true;
     }
-    if (unreadable || blank) doc.Clear();
     if (unreadable) {
       // Keep what could not be read (another program's sections may be in
       // it) before a new file replaces it.

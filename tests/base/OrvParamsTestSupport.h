@@ -18,9 +18,10 @@ public:
   TSettingsSandbox() {
     namespace fs = std::filesystem;
     static int counter = 0;
-    Root = (fs::temp_directory_path() / ("orv_settings_" + std::to_string(::getpid()) + "_" + std::to_string(++counter)))
-               .string() +
-           "/";
+    Root =
+        (fs::temp_directory_path() / ("orv_settings_" + std::to_string(::getpid()) + "_" + std::to_string(++counter)))
+            .string() +
+        "/";
     fs::remove_all(Root);
     fs::create_directories(Root + "prog");
     SaveEnv("HOME", (Root + "home").c_str());
@@ -31,8 +32,10 @@ public:
   ~TSettingsSandbox() {
     TOvFolders::SetProgramFolder("");
     for (auto& [name, value] : FEnv) {
-      if (value.first) setenv(name.c_str(), value.second.c_str(), 1);
-      else unsetenv(name.c_str());
+      if (value.first)
+        setenv(name.c_str(), value.second.c_str(), 1);
+      else
+        unsetenv(name.c_str());
     }
     std::filesystem::remove_all(Root);
   }
@@ -55,8 +58,10 @@ private:
   void SaveEnv(const char* name, const char* value) {
     const char* old = std::getenv(name);
     FEnv.emplace_back(name, std::make_pair(old != nullptr, old ? std::string(old) : std::string()));
-    if (value) setenv(name, value, 1);
-    else unsetenv(name);
+    if (value)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
   }
   std::vector<std::pair<std::string, std::pair<bool, std::string>>> FEnv;
 };

@@ -10,10 +10,21 @@ using namespace orv::test;
 
 namespace {
 
-const char* const kWriteOrder[] = {"Main",       "Furniture",     "Paths",   "Set3D",
-                                   "Colors",     "Lines",         "Text",    "Drawings",
-                                   "FurnPositions", "Dialogs",    "ClipboardPasteParams", "SaveToLinesParams",
-                                   "PrintModelParams", "ModelTree", "FormData"};
+const char* const kWriteOrder[] = {"Main",
+                                   "Furniture",
+                                   "Paths",
+                                   "Set3D",
+                                   "Colors",
+                                   "Lines",
+                                   "Text",
+                                   "Drawings",
+                                   "FurnPositions",
+                                   "Dialogs",
+                                   "ClipboardPasteParams",
+                                   "SaveToLinesParams",
+                                   "PrintModelParams",
+                                   "ModelTree",
+                                   "FormData"};
 
 class OrvParamsTest : public ::testing::Test {
 protected:
@@ -44,7 +55,8 @@ TEST_F(OrvParamsTest, AFileWithOnlyTheLanguageIsWrittenBackComplete) {
   TXmlNode r = doc.Root();
   EXPECT_EQ(doc.RootName(), "Settings");
   ASSERT_EQ(r.NodeCount(), 15);
-  for (int i = 0; i < 15; ++i) EXPECT_EQ(r.Nodes(i).Name(), kWriteOrder[i]);
+  for (int i = 0; i < 15; ++i)
+    EXPECT_EQ(r.Nodes(i).Name(), kWriteOrder[i]);
   EXPECT_EQ(r.NodeByName("Main").ReadString("Language"), "en");
   EXPECT_EQ(r.NodeByName("Main").ReadString("DigitsCount"), "3");
   EXPECT_EQ(r.NodeByName("Main").ReadString("LibPreviewFile"), "Y");
@@ -72,15 +84,16 @@ TEST_F(OrvParamsTest, AFileWithOnlyTheLanguageIsWrittenBackComplete) {
 }
 
 TEST_F(OrvParamsTest, ReadingRulesClampAndFillDefaults) {
-  TSettingsSandbox::Write(File(), Settings("<Text><CharactersSlope>150</CharactersSlope><TextHeight>1E300</TextHeight></Text>"
-                                           "<Lines><LineType>12</LineType><CustomLineThickness>0.001</CustomLineThickness></Lines>"
-                                           "<Colors><LCSSize>11</LCSSize></Colors>"
-                                           "<Drawings><Hatch><ShtrihAngle>400</ShtrihAngle><ShtrihStep>0</ShtrihStep>"
-                                           "<ShtrihType>10</ShtrihType></Hatch>"
-                                           "<Scales></Scales><Steps>7\r\n3\r\n</Steps><ShowGrid>yes</ShowGrid>"
-                                           "<GridStep>0,5</GridStep></Drawings>"
-                                           "<Main><DigitsCount>$10</DigitsCount><CursorSize>abc</CursorSize>"
-                                           "<ClickOnMouseUp>1</ClickOnMouseUp></Main>"));
+  TSettingsSandbox::Write(
+      File(), Settings("<Text><CharactersSlope>150</CharactersSlope><TextHeight>1E300</TextHeight></Text>"
+                       "<Lines><LineType>12</LineType><CustomLineThickness>0.001</CustomLineThickness></Lines>"
+                       "<Colors><LCSSize>11</LCSSize></Colors>"
+                       "<Drawings><Hatch><ShtrihAngle>400</ShtrihAngle><ShtrihStep>0</ShtrihStep>"
+                       "<ShtrihType>10</ShtrihType></Hatch>"
+                       "<Scales></Scales><Steps>7\r\n3\r\n</Steps><ShowGrid>yes</ShowGrid>"
+                       "<GridStep>0,5</GridStep></Drawings>"
+                       "<Main><DigitsCount>$10</DigitsCount><CursorSize>abc</CursorSize>"
+                       "<ClickOnMouseUp>1</ClickOnMouseUp></Main>"));
   TOvParams p(File(), false);
   p.Reload();
   EXPECT_EQ(p.Text().NakSimStr, 75);
@@ -91,8 +104,7 @@ TEST_F(OrvParamsTest, ReadingRulesClampAndFillDefaults) {
   EXPECT_EQ(Draw2D().ParStrih.NaklStrihV, 45);
   EXPECT_DOUBLE_EQ(Draw2D().ParStrih.StepStrihV, 3.0);
   EXPECT_EQ(Draw2D().ParStrih.TypStrihV, 1);
-  EXPECT_EQ(p.Drawing().MasMstb,
-            (std::vector<std::string>{"0.1", "0.25", "0.5", "1.0", "1.5", "2", "2.5", "5", "10"}));
+  EXPECT_EQ(p.Drawing().MasMstb, (std::vector<std::string>{"0.1", "0.25", "0.5", "1.0", "1.5", "2", "2.5", "5", "10"}));
   EXPECT_EQ(p.Drawing().MasStep, (std::vector<std::string>{"7", "3"}));
   EXPECT_EQ(p.Drawing().MasGridStep.size(), 9u);
   EXPECT_TRUE(p.Drawing().ShowGrig());
@@ -116,8 +128,10 @@ TEST_F(OrvParamsTest, LayerColourFollowsTheBackgroundAndTheLineTable) {
   for (int n = 0; n <= 9; ++n)
     lines += "<LineColor" + std::to_string(n) + ">" + std::to_string(100 + n) + "</LineColor" + std::to_string(n) +
              "><LinesLayerColor" + std::to_string(n) + ">N</LinesLayerColor" + std::to_string(n) + ">";
-  TSettingsSandbox::Write(File(), Settings("<Colors><BackgroundColor>0</BackgroundColor><LayerColor>0</LayerColor></Colors>"
-                                           "<Lines>" + lines + "</Lines>"));
+  TSettingsSandbox::Write(File(),
+                          Settings("<Colors><BackgroundColor>0</BackgroundColor><LayerColor>0</LayerColor></Colors>"
+                                   "<Lines>" +
+                                   lines + "</Lines>"));
   TOvParams p(File(), false);
   p.Reload();
   EXPECT_EQ(Draw2D().LayerColor, 0xFFFFFFu);
@@ -132,7 +146,8 @@ TEST_F(OrvParamsTest, LayerColourFollowsTheBackgroundAndTheLineTable) {
 
 TEST_F(OrvParamsTest, ForeignSectionsSurviveAndKnownSectionsLoseUnknownKeys) {
   TNativeXml doc;
-  const std::string labels = "<Labels kind=\"a\"><Page><Width>80</Width><Rows n=\"2\">x</Rows></Page><Font>Arial</Font></Labels>";
+  const std::string labels =
+      "<Labels kind=\"a\"><Page><Width>80</Width><Rows n=\"2\">x</Rows></Page><Font>Arial</Font></Labels>";
   RoundTrip(Settings(labels + "<Paths><Unknown>1</Unknown></Paths>"
                               "<ModelTree><ShowDoors>true</ShowDoors><ShowFasteners>N</ShowFasteners></ModelTree>"),
             doc);
@@ -184,8 +199,7 @@ TEST_F(OrvParamsTest, AFailedSaveIsReportedOnceAndKeepsNothingHalfWritten) {
     EXPECT_FALSE(p.SaveToIni());
     EXPECT_FALSE(p.SaveToIni());
     ASSERT_EQ(Presenter.Shown.size(), 1u);
-    EXPECT_NE(Presenter.Shown[0].pszContent.find("Не удалось сохранить настройки в файл " + file),
-              std::string::npos);
+    EXPECT_NE(Presenter.Shown[0].pszContent.find("Не удалось сохранить настройки в файл " + file), std::string::npos);
   } // the save on destruction fails again: still one message
   EXPECT_EQ(Presenter.Shown.size(), 1u);
   EXPECT_FALSE(FileExists(file));
@@ -300,4 +314,31 @@ TEST_F(OrvParamsTest, HatchLineTypesAndSnappingKindsRoundTrip) {
   p.Reload();
   EXPECT_EQ(Draw2D().HatchLineTypes[15], 0x80);
   EXPECT_EQ(p.Drawing().AutoBinding().AutoBindingStyle[2], 0x01);
+}
+
+TEST_F(OrvParamsTest, TheFirstHolderCreatesReadsAndAtItsEndSavesTheProcessWideObject) {
+  TSettingsSandbox::Write(SettingsFolder() + "Settings.xml", Settings("<Main><Language>en</Language></Main>"));
+  ASSERT_EQ(OvParams(), nullptr);
+  {
+    TOvParamsHolder first;
+    ASSERT_TRUE(first.Creator());
+    EXPECT_EQ(OvParams()->FileName(), Box.AppData() + "Orvel8/Settings.xml");
+    EXPECT_EQ(OvParams()->Main().ActiveLanguage, "en");
+    {
+      TOvParamsHolder second;
+      EXPECT_FALSE(second.Creator());
+      EXPECT_EQ(&second.Params(), &first.Params());
+    }
+    ASSERT_NE(OvParams(), nullptr);
+    OvParams()->Main().ActiveLanguage = "ru";
+  }
+  EXPECT_EQ(OvParams(), nullptr);
+  TNativeXml doc;
+  doc.LoadFromFile(SettingsFolder() + "Settings.xml");
+  EXPECT_EQ(doc.Root().NodeByName("Main").ReadString("Language"), "ru");
+  // An object bound to no file neither reads nor writes anything.
+  TOvParams none("", true);
+  none.Reload();
+  EXPECT_FALSE(none.SaveToIni());
+  EXPECT_EQ(none.CutEdgeFileName(), "");
 }

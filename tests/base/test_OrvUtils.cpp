@@ -55,7 +55,8 @@ TEST(OrvUtils, NumbersWithTheConfiguredDigits) {
   EXPECT_DOUBLE_EQ(v, 2.5);
   EXPECT_TRUE(TryTextToFloat(" 3.14159 ", v));
   EXPECT_DOUBLE_EQ(v, 3.14);
-  for (const char* bad : {"1.000,5", "", "abc", "1.2.3", "5 мм"}) EXPECT_FALSE(TryTextToFloat(bad, v)) << bad;
+  for (const char* bad : {"1.000,5", "", "abc", "1.2.3", "5 мм"})
+    EXPECT_FALSE(TryTextToFloat(bad, v)) << bad;
   EXPECT_DOUBLE_EQ(TextToFloatDef("x", -1), -1);
   EXPECT_DOUBLE_EQ(TextToFloatDef("1e3", -1), 1000);
 }
@@ -106,7 +107,8 @@ TEST(OrvUtils, RunApplicationStartsFromTheProgramFolderWithOneArgumentPerFile) {
   fs::permissions(prog, fs::perms::owner_all);
   ASSERT_TRUE(params.RunApplication("Druvok8", "/tmp/Orvel Print Files.txt", "/T"));
   const std::string out = box.Program() + "args.txt";
-  for (int i = 0; i < 200 && !FileExists(out); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  for (int i = 0; i < 200 && !FileExists(out); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_EQ(TSettingsSandbox::Read(out), "[/tmp/Orvel Print Files.txt]\n[/T]\n");
   EXPECT_TRUE(presenter.Shown.empty());

@@ -67,7 +67,9 @@ TEST(TaskDialogResources, FieldsNamingResourceStringsShowTheirText) {
   // Ordinary texts are left alone, even ones that look like numbers.
   uint16_t id = 0;
   EXPECT_FALSE(IsIntResource("1", id));
-  EXPECT_FALSE(IsIntResource("\x01" "70000", id));
+  EXPECT_FALSE(IsIntResource("\x01"
+                             "70000",
+                             id));
   EXPECT_TRUE(IsIntResource(MakeIntResource(65535), id));
   EXPECT_EQ(id, 65535);
 }

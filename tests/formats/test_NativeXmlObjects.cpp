@@ -87,11 +87,20 @@ TEST(XmlObjects, FloatTexts) {
   struct Case {
     double v;
     const char* text;
-  } cases[] = {{0.5, ".5"},        {1.5, "1.5"},          {-0.25, "-.25"},     {0, "0"},
-               {1e-5, "1E-5"},     {0.01, ".01"},         {0.0099, "9.9E-3"},  {1.0 / 3, ".33333333"},
-               {100, "100"},       {1234567890.0, "1234567900"}, {12345678901.0, "1.2345679E10"},
+  } cases[] = {{0.5, ".5"},
+               {1.5, "1.5"},
+               {-0.25, "-.25"},
+               {0, "0"},
+               {1e-5, "1E-5"},
+               {0.01, ".01"},
+               {0.0099, "9.9E-3"},
+               {1.0 / 3, ".33333333"},
+               {100, "100"},
+               {1234567890.0, "1234567900"},
+               {12345678901.0, "1.2345679E10"},
                {2.0 / 3 * 1e3, "666.66667"}};
-  for (const Case& c : cases) EXPECT_EQ(XmlObjFloatToText(c.v), c.text) << c.v;
+  for (const Case& c : cases)
+    EXPECT_EQ(XmlObjFloatToText(c.v), c.text) << c.v;
   EXPECT_DOUBLE_EQ(XmlObjTextToFloat("0,5"), 0.5);
   EXPECT_DOUBLE_EQ(XmlObjTextToFloat("1E-5"), 1e-5);
   try {
@@ -103,8 +112,10 @@ TEST(XmlObjects, FloatTexts) {
 }
 
 TEST(XmlObjects, BooleansByFirstCharacter) {
-  for (const char* t : {"Yes", "1", "true", "T", "y"}) EXPECT_TRUE(XmlObjTextToBool(t)) << t;
-  for (const char* t : {"no", "0", "False", "f", "N"}) EXPECT_FALSE(XmlObjTextToBool(t)) << t;
+  for (const char* t : {"Yes", "1", "true", "T", "y"})
+    EXPECT_TRUE(XmlObjTextToBool(t)) << t;
+  for (const char* t : {"no", "0", "False", "f", "N"})
+    EXPECT_FALSE(XmlObjTextToBool(t)) << t;
   for (const char* t : {"maybe", "", "2", " yes"}) {
     try {
       XmlObjTextToBool(t);

@@ -29,7 +29,8 @@ protected:
     return p.string();
   }
   static std::string WaitForFile(const fs::path& p) {
-    for (int i = 0; i < 200 && !fs::exists(p); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    for (int i = 0; i < 200 && !fs::exists(p); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     std::ifstream in(p);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -40,8 +41,8 @@ protected:
 } // namespace
 
 TEST_F(ProcessesTest, ArgumentsArriveUnchangedWithoutAShell) {
-  std::string prog = Script("echoargs", "pwd > out.txt\nfor a in \"$@\"; do echo \"[$a]\" >> out.txt; done\n",
-                            fs::perms::owner_all);
+  std::string prog =
+      Script("echoargs", "pwd > out.txt\nfor a in \"$@\"; do echo \"[$a]\" >> out.txt; done\n", fs::perms::owner_all);
   TStartResult r = StartProgram(prog, {"a file; $(rm -rf x) name.ldw", "/T"}, Dir.string());
   ASSERT_TRUE(r.Ok()) << r.Code;
   std::string out = WaitForFile(Dir / "out.txt");
@@ -58,7 +59,8 @@ TEST_F(ProcessesTest, FailuresGiveTheirReasonCodes) {
   EXPECT_EQ(StartProgram(prog, {}, (Dir / "nowhere").string()).Code, START_PATH_NOT_FOUND);
   // An executable file that is no program at all.
   fs::path junk = Dir / "junk";
-  std::ofstream(junk) << "\x7f" "ELF garbage";
+  std::ofstream(junk) << "\x7f"
+                         "ELF garbage";
   fs::permissions(junk, fs::perms::owner_all);
   EXPECT_EQ(StartProgram(junk.string(), {}, "").Code, START_BAD_FORMAT);
 }

@@ -15,12 +15,16 @@ class TEnv {
 public:
   TEnv(const char* name, const char* value) : FName(name) {
     if (const char* old = std::getenv(name)) FOld = old, FHad = true;
-    if (value) setenv(name, value, 1);
-    else unsetenv(name);
+    if (value)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
   }
   ~TEnv() {
-    if (FHad) setenv(FName.c_str(), FOld.c_str(), 1);
-    else unsetenv(FName.c_str());
+    if (FHad)
+      setenv(FName.c_str(), FOld.c_str(), 1);
+    else
+      unsetenv(FName.c_str());
   }
 
 private:

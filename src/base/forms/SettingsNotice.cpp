@@ -46,7 +46,9 @@ TSettingsNotice::~TSettingsNotice() {
   }
 }
 
-bool TSettingsNotice::Listening() const { return FServer->isListening(); }
+bool TSettingsNotice::Listening() const {
+  return FServer->isListening();
+}
 
 int TSettingsNotice::Broadcast(const std::string& name, bool includeOwn) {
   QDir dir(QString::fromStdString(Folder(name)));

@@ -23,7 +23,8 @@ TEST(SettingsNotice, AListenerHearsABroadcastOfItsName) {
     EXPECT_EQ(TSettingsNotice::Broadcast(name, true), 1);
     QElapsedTimer t;
     t.start();
-    while (heard == 0 && t.elapsed() < 3000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    while (heard == 0 && t.elapsed() < 3000)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     EXPECT_EQ(heard, 1);
   }
   EXPECT_EQ(TSettingsNotice::Broadcast(name, true), 0); // gone with the listener
