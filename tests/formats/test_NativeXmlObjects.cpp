@@ -284,3 +284,13 @@ TEST(XmlObjects, Base64AndStringLists) {
   again.ReadFromString(doc.WriteToString());
   EXPECT_EQ(XmlReadStrings(again.Root(), "L"), (std::vector<std::string>{"1", "2"}));
 }
+
+TEST(XmlObjects, DocumentTypeEntitiesAreNotExpanded) {
+  TNativeXml doc;
+  doc.ReadFromString("<!DOCTYPE Part [<!ENTITY big \"BOOM\"><!ENTITY ext SYSTEM \"file:///etc/passwd\">]>"
+                     "<Part><Name>&big;&ext;</Name></Part>");
+  TPart p;
+  p.LoadFrom(doc.Root());
+  EXPECT_EQ(p.Name.find("BOOM"), std::string::npos);
+  EXPECT_EQ(p.Name.find("root:"), std::string::npos);
+}
