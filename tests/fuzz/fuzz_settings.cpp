@@ -1,6 +1,8 @@
-// Reads arbitrary bytes as "Settings.xml", then saves. Reading never fails,
-// whatever the file holds; the saved file reads and saves again to the same
-// bytes (the writer and the readers agree on every key).
+// Reads arbitrary bytes as "Settings.xml" and as the "CutEdge.xml" beside
+// it, then saves. Reading never fails, whatever the files hold; the saved
+// files read and save again to the same bytes (the writers and the readers
+// agree on every key), and a cut and edging file that did not load is left
+// as it was.
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -19,11 +21,12 @@ std::string ReadAll(const std::string& file) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-std::string SaveOnce(const std::string& file) {
+std::string SaveOnce(const std::string& file, const std::string& cutEdge) {
   orv::TOvParams params(file, false);
   params.Reload();
+  params.CutEdgeDoc();
   params.SaveToIni();
-  return ReadAll(file);
+  return ReadAll(file) + "\n--\n" + ReadAll(cutEdge);
 }
 } // namespace
 
@@ -41,12 +44,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string file = gDir + "/set/Settings.xml";
   std::filesystem::create_directories(gDir + "/set");
   std::filesystem::remove(file + ".bak");
-  {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  const std::string cutEdge = gDir + "/set/CutEdge.xml";
+  for (const std::string& f : {file, cutEdge}) {
+    std::ofstream out(f, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
-  const std::string first = SaveOnce(file);
-  const std::string second = SaveOnce(file);
+  const std::string input(reinterpret_cast<const char*>(data), size);
+  const std::string first = SaveOnce(file, cutEdge);
+  // Whether the input loads as a cut and edging document at all.
+  bool loads = true;
+  try {
+    orv::TNativeXml probe;
+    probe.ReadFromString(input);
+  } catch (const orv::Exception&) {
+    loads = false;
+  }
+  if (!loads && ReadAll(cutEdge) != input) std::abort();
+  const std::string second = SaveOnce(file, cutEdge);
   if (first != second) {
     if (getenv("ORV_FUZZ_DUMP")) {
       std::ofstream("/tmp/fz_first.xml") << first;
