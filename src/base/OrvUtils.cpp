@@ -201,8 +201,9 @@ void* Resolve(const std::string& library, const std::string& procedure) {
     std::lock_guard<std::mutex> g(l.Lock);
     resolver = l.Resolver;
     if (!resolver) {
-      auto& slot = l.Loaded[library];
-      if (!slot) slot = std::make_unique<TDelayedLibrary>(library, TOvFolders::ProgramFolder());
+      const std::string folder = TOvFolders::ProgramFolder();
+      auto& slot = l.Loaded[folder + library];
+      if (!slot) slot = std::make_unique<TDelayedLibrary>(library, folder);
       lib = slot.get();
     }
   }
