@@ -342,3 +342,18 @@ TEST_F(OrvParamsTest, TheFirstHolderCreatesReadsAndAtItsEndSavesTheProcessWideOb
   EXPECT_FALSE(none.SaveToIni());
   EXPECT_EQ(none.CutEdgeFileName(), "");
 }
+
+TEST_F(OrvParamsTest, ABadValueInTheModelTreeLeavesTheOtherSectionsRead) {
+  TSettingsSandbox::Write(File(), Settings("<ModelTree><ShowAuxLines>N</ShowAuxLines><ShowBlocks>maybe</ShowBlocks>"
+                                           "<ShowBodies>N</ShowBodies></ModelTree>"
+                                           "<FormData><TMainForm><Left>7</Left></TMainForm></FormData>"
+                                           "<Paths><Scripts>" +
+                                           Box.Root + "</Scripts></Paths>"));
+  TOvParams p(File(), false);
+  p.Reload();
+  EXPECT_FALSE(p.ModelTree().ShowAuxLines()); // read before the bad value
+  EXPECT_TRUE(p.ModelTree().ShowBlocks());
+  EXPECT_TRUE(p.ModelTree().ShowBodies()); // after it: the default
+  EXPECT_EQ(p.GetFormParams("TMainForm").ReadInteger("Left"), 7);
+  EXPECT_EQ(p.Paths().Script3D.Path(), Box.Root); // a changed scripts folder survives
+}
