@@ -121,6 +121,12 @@ public:
   template <class C> TXmlProperty& Field(const std::string& name, int64_t C::*f, int64_t def = 0) {
     return Add(Make<C>(name, TXmlPropKind::pkOrdinal, f, TXmlValue(def)));
   }
+  template <class C> TXmlProperty& Field(const std::string& name, char C::*f, char def = 0) {
+    return Add(Make<C>(name, TXmlPropKind::pkOrdinal, f, TXmlValue(int64_t(def))));
+  }
+  template <class C> TXmlProperty& Field(const std::string& name, char16_t C::*f, char16_t def = 0) {
+    return Add(Make<C>(name, TXmlPropKind::pkOrdinal, f, TXmlValue(int64_t(def))));
+  }
   template <class C> TXmlProperty& Field(const std::string& name, double C::*f, double def = 0) {
     return Add(Make<C>(name, TXmlPropKind::pkFloat, f, TXmlValue(def)));
   }

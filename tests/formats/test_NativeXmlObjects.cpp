@@ -22,6 +22,7 @@ public:
   TShape Shape = shBox;
   double Made = 0;
   int64_t Big = 0;
+  char16_t Letter = 0;
   void SetDefaults() override {
     Count = 7;
     Visible = true;
@@ -42,6 +43,7 @@ protected:
     l.Enumeration<TPart>("Shape", &TPart::Shape, {"shBox", "shCylinder", "shSphere"}, shCylinder);
     l.DateTime<TPart>("Made", &TPart::Made);
     l.Field<TPart>("Big", &TPart::Big);
+    l.Field<TPart>("Letter", &TPart::Letter);
     l.Other<TPart>("Tags");
   }
 };
@@ -145,6 +147,7 @@ TEST(XmlObjects, SaveWritesEveryPropertyAndLoadReadsItBack) {
   p.Shape = shSphere;
   p.Made = EncodeDate(2023, 12, 31);
   p.Big = 1234567890123LL;
+  p.Letter = u'Ж';
   TNativeXml doc("Part");
   p.SaveTo(doc.Root());
   TXmlNode r = doc.Root();
@@ -154,11 +157,12 @@ TEST(XmlObjects, SaveWritesEveryPropertyAndLoadReadsItBack) {
   EXPECT_EQ(r.ReadString("Shape"), "shSphere");
   EXPECT_EQ(r.ReadString("Made"), "2023-12-31");
   EXPECT_EQ(r.ReadString("Big"), "1234567890123");
+  EXPECT_EQ(r.ReadString("Letter"), "1046");
   ASSERT_TRUE(r.NodeByName("Tags"));
   EXPECT_EQ(r.NodeByName("Tags").ValueAsString(), "");
   // Saving again reuses the elements.
   p.SaveTo(r);
-  EXPECT_EQ(r.NodeCount(), 8);
+  EXPECT_EQ(r.NodeCount(), 9);
 
   TPart q;
   q.LoadFrom(r);
@@ -169,6 +173,7 @@ TEST(XmlObjects, SaveWritesEveryPropertyAndLoadReadsItBack) {
   EXPECT_EQ(q.Shape, shSphere);
   EXPECT_DOUBLE_EQ(q.Made, EncodeDate(2023, 12, 31));
   EXPECT_EQ(q.Big, 1234567890123LL);
+  EXPECT_EQ(q.Letter, u'Ж');
 }
 
 TEST(XmlObjects, LoadingAppliesDefaultsAndStopsAtTheFirstBadValue) {
