@@ -184,7 +184,23 @@ void TTaskDialogEmu::UpdateIcon(int32_t element, uint32_t icon) {
   if (element == TDIE_ICON_FOOTER) i = FindControl(TTaskControlKind::FooterIcon);
   if (i < 0) return;
   FControls[i].Visible = icon != 0;
-  if (icon) FControls[i].Icon = icon;
+  if (icon) {
+    FControls[i].Icon = icon;
+    FControls[i].Image.reset();
+  }
+  Changed();
+}
+
+void TTaskDialogEmu::UpdateIconImage(int32_t element, const HICON& icon) {
+  int i = -1;
+  if (element == TDIE_ICON_MAIN) i = FindControl(TTaskControlKind::MainIcon);
+  if (element == TDIE_ICON_FOOTER) i = FindControl(TTaskControlKind::FooterIcon);
+  if (i < 0) return;
+  FControls[i].Visible = icon != nullptr;
+  if (icon) {
+    HICON copy = std::make_shared<const TTaskIconImage>(*icon);
+    FControls[i].Image = element == TDIE_ICON_FOOTER ? ScaleIcon(copy, FooterIconSize) : copy;
+  }
   Changed();
 }
 

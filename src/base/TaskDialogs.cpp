@@ -1,6 +1,8 @@
 #include "base/TaskDialogs.h"
 
 #include <algorithm>
+#include <map>
+#include <mutex>
 #include <system_error>
 
 #include "base/Localization.h"
@@ -94,6 +96,84 @@ std::string TaskDialogPlainText(const std::string& text) {
   return r;
 }
 
+// --- Caller icons and resource strings --------------------------------------
+
+HICON ScaleIcon(const HICON& icon, int32_t size) {
+  if (!icon || size <= 0) return icon;
+  if (icon->Width == size && icon->Height == size) return icon;
+  auto out = std::make_shared<TTaskIconImage>();
+  out->Width = out->Height = size;
+  out->Pixels.assign(static_cast<size_t>(size) * static_cast<size_t>(size), 0);
+  if (icon->Width > 0 && icon->Height > 0 &&
+      icon->Pixels.size() >= static_cast<size_t>(icon->Width) * static_cast<size_t>(icon->Height)) {
+    for (int32_t y = 0; y < size; ++y)
+      for (int32_t x = 0; x < size; ++x) {
+        size_t sx = static_cast<size_t>(x) * static_cast<size_t>(icon->Width) / static_cast<size_t>(size);
+        size_t sy = static_cast<size_t>(y) * static_cast<size_t>(icon->Height) / static_cast<size_t>(size);
+        out->Pixels[static_cast<size_t>(y) * static_cast<size_t>(size) + static_cast<size_t>(x)] =
+            icon->Pixels[sy * static_cast<size_t>(icon->Width) + sx];
+      }
+  }
+  return out;
+}
+
+namespace {
+// A resource field: a marker byte that no text holds, then the identifier.
+constexpr char ResourceMark = '\x01';
+
+std::mutex& ResourceLock() {
+  static std::mutex m;
+  return m;
+}
+std::map<HINSTANCE, std::map<uint16_t, std::string>>& ResourceTables() {
+  static std::map<HINSTANCE, std::map<uint16_t, std::string>> t;
+  return t;
+}
+} // namespace
+
+std::string MakeIntResource(uint16_t id) { return std::string(1, ResourceMark) + std::to_string(id); }
+
+bool IsIntResource(const std::string& field, uint16_t& id) {
+  if (field.size() < 2 || field.size() > 6 || field[0] != ResourceMark) return false;
+  uint32_t v = 0;
+  for (size_t i = 1; i < field.size(); ++i) {
+    if (field[i] < '0' || field[i] > '9') return false;
+    v = v * 10 + static_cast<uint32_t>(field[i] - '0');
+  }
+  if (v > 0xFFFF) return false;
+  id = static_cast<uint16_t>(v);
+  return true;
+}
+
+void RegisterResourceStrings(HINSTANCE module, std::vector<std::pair<uint16_t, std::string>> table) {
+  std::lock_guard<std::mutex> g(ResourceLock());
+  if (table.empty()) {
+    ResourceTables().erase(module);
+    return;
+  }
+  auto& t = ResourceTables()[module];
+  t.clear();
+  for (auto& [id, text] : table) t[id] = std::move(text);
+}
+
+bool LoadResourceString(HINSTANCE module, uint16_t id, std::string& text) {
+  std::lock_guard<std::mutex> g(ResourceLock());
+  auto m = ResourceTables().find(module);
+  if (m == ResourceTables().end()) return false;
+  auto s = m->second.find(id);
+  if (s == m->second.end()) return false;
+  text = s->second;
+  return true;
+}
+
+std::string ResolveResourceString(HINSTANCE module, const std::string& field) {
+  uint16_t id = 0;
+  if (!IsIntResource(field, id)) return field;
+  std::string text;
+  if (!LoadResourceString(module, id, text)) return std::string();
+  return Utf8Left(TranslateStr(text), 4096);
+}
+
 // --- TTaskDialogEmu --------------------------------------------------------
 
 TTaskDialogEmu::TTaskDialogEmu(const TTaskDialogConfig& config, int32_t* pnButton, int32_t* pnRadioButton,
@@ -101,6 +181,17 @@ TTaskDialogEmu::TTaskDialogEmu(const TTaskDialogConfig& config, int32_t* pnButto
     : FTaskConfig(config), FButton(pnButton), FRadioButton(pnRadioButton),
       FVerificationFlagChecked(pfVerificationFlagChecked) {
   TTaskDialogEmu::ResetResults();
+  // Fields that name resource strings get their text now.
+  TTaskDialogConfig& c = FTaskConfig;
+  for (std::string* field : {&c.pszWindowTitle, &c.pszMainInstruction, &c.pszContent, &c.pszVerificationText,
+                             &c.pszExpandedInformation, &c.pszExpandedControlText, &c.pszCollapsedControlText,
+                             &c.pszFooter})
+    *field = ResolveResourceString(c.hInstance, *field);
+  for (auto* list : {&c.pButtons, &c.pRadioButtons})
+    for (TTaskDialogButton& b : *list) b.pszButtonText = ResolveResourceString(c.hInstance, b.pszButtonText);
+  // The caller's icons are copied: the caller may free its own.
+  if (c.hMainIcon) c.hMainIcon = std::make_shared<const TTaskIconImage>(*c.hMainIcon);
+  if (c.hFooterIcon) c.hFooterIcon = std::make_shared<const TTaskIconImage>(*c.hFooterIcon);
 }
 
 TTaskDialogEmu::~TTaskDialogEmu() = default;
@@ -261,14 +352,17 @@ int32_t TTaskDialogEmu::BuildVerification(int32_t y, int32_t& leftPart) {
 
 int32_t TTaskDialogEmu::BuildFooter(int32_t y) {
   const TTaskDialogConfig& cfg = FTaskConfig;
-  if (cfg.pszFooter.empty() && cfg.FooterIcon == 0) return y;
+  const bool ownIcon = (cfg.dwFlags & TDF_USE_HICON_FOOTER) != 0;
+  const bool hasIcon = ownIcon ? cfg.hFooterIcon != nullptr : cfg.FooterIcon != 0;
+  if (cfg.pszFooter.empty() && !hasIcon) return y;
   int32_t x = Gap;
   int32_t bottom = y;
-  if (cfg.FooterIcon) {
+  if (hasIcon) {
     TTaskControl icon;
     icon.Kind = TTaskControlKind::FooterIcon;
     icon.Panel = TTaskPanel::ButtonPanel;
-    icon.Icon = cfg.FooterIcon;
+    if (ownIcon) icon.Image = ScaleIcon(cfg.hFooterIcon, FooterIconSize);
+    else icon.Icon = cfg.FooterIcon;
     icon.Bounds = {Gap, y, FooterIconSize, FooterIconSize};
     AddControl(icon);
     x = icon.Bounds.Right() + Gap;
@@ -292,11 +386,13 @@ int32_t TTaskDialogEmu::BuildWorkArea() {
   const uint32_t flags = cfg.dwFlags;
   const bool links = (flags & TDF_ENABLE_HYPERLINKS) != 0;
   int32_t x = Gap, y = Gap, iconBottom = 0;
-  if (cfg.MainIcon) {
+  const bool ownIcon = (flags & TDF_USE_HICON_MAIN) != 0;
+  if (ownIcon ? cfg.hMainIcon != nullptr : cfg.MainIcon != 0) {
     int32_t s = FMeasurer->IconSize();
     TTaskControl icon;
     icon.Kind = TTaskControlKind::MainIcon;
-    icon.Icon = cfg.MainIcon;
+    if (ownIcon) icon.Image = cfg.hMainIcon;
+    else icon.Icon = cfg.MainIcon;
     icon.Bounds = {Gap, Gap, s, s};
     AddControl(icon);
     x = icon.Bounds.Right() + Gap;

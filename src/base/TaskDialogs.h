@@ -96,6 +96,33 @@ constexpr int32_t PBST_NORMAL = 1;
 constexpr int32_t PBST_ERROR = 2;
 constexpr int32_t PBST_PAUSED = 3;
 
+// A caller's own icon (the HICON of the TDF_USE_HICON_* flags): an image of
+// 32-bit ARGB pixels, row by row.
+struct TTaskIconImage {
+  int32_t Width = 0;
+  int32_t Height = 0;
+  std::vector<uint32_t> Pixels;
+};
+using HICON = std::shared_ptr<const TTaskIconImage>;
+// The image scaled (nearest pixel) to size × size.
+HICON ScaleIcon(const HICON& icon, int32_t size);
+
+// Resource strings. A string field of the configuration may name a string
+// of a table that the program registers (by module; module 0 is the program
+// itself) instead of holding text: MakeIntResource(id) gives such a field,
+// which the dialog replaces by the string (at most 4096 characters, passed
+// through the translation) or by no text when the table has none.
+using HINSTANCE = uintptr_t;
+std::string MakeIntResource(uint16_t id);
+// True when the field names a resource string; its identifier in `id`.
+bool IsIntResource(const std::string& field, uint16_t& id);
+// Registers (or, with an empty table, removes) the string table of a module.
+void RegisterResourceStrings(HINSTANCE module, std::vector<std::pair<uint16_t, std::string>> table);
+// False when the module has no string with the identifier.
+bool LoadResourceString(HINSTANCE module, uint16_t id, std::string& text);
+// The field's text: the resource string it names, or the field itself.
+std::string ResolveResourceString(HINSTANCE module, const std::string& field);
+
 // The messages a shown task dialog answers; the callback receives the
 // dialog as this interface.
 class ITaskDialogHandle {
@@ -123,6 +150,8 @@ public:
   virtual void SetButtonElevationRequiredState(int32_t id, bool required) = 0;
   // TDIE_ICON_MAIN or TDIE_ICON_FOOTER; icon 0 hides it.
   virtual void UpdateIcon(int32_t element, uint32_t icon) = 0;
+  // The same with a caller's own icon (TDF_USE_HICON_*); none hides it.
+  virtual void UpdateIconImage(int32_t element, const HICON& icon) = 0;
 };
 
 // Called for every notification (TDN_*): the value is the button or radio
@@ -143,10 +172,12 @@ constexpr uint32_t TaskDialogConfigSize = 96;
 struct TTaskDialogConfig {
   uint32_t cbSize = TaskDialogConfigSize;
   void* hwndParent = nullptr; // the owner window of the window library, or none
+  HINSTANCE hInstance = 0;     // the module whose resource strings the fields name
   uint32_t dwFlags = 0;
   uint32_t dwCommonButtons = 0;
   std::string pszWindowTitle;
   uint32_t MainIcon = 0; // TD_*_ICON or 0
+  HICON hMainIcon;       // the caller's icon, with TDF_USE_HICON_MAIN
   std::string pszMainInstruction;
   std::string pszContent;
   std::vector<TTaskDialogButton> pButtons;
@@ -158,6 +189,7 @@ struct TTaskDialogConfig {
   std::string pszExpandedControlText;
   std::string pszCollapsedControlText;
   uint32_t FooterIcon = 0; // TD_*_ICON or 0
+  HICON hFooterIcon;       // the caller's icon, with TDF_USE_HICON_FOOTER
   std::string pszFooter;
   TTaskDialogCallback pfCallback;
   uint32_t cxWidth = 0; // client width in pixels; 0 is the standard width
@@ -233,6 +265,7 @@ struct TTaskControl {
   std::string Note; // second line of a command link
   int32_t Id = 0;
   uint32_t Icon = 0; // TD_*_ICON of the icons
+  HICON Image;       // a caller's own icon instead (a copy of it)
   TTaskFont Font = TTaskFont::Normal;
   bool Visible = true;
   bool Enabled = true;
@@ -320,6 +353,7 @@ public:
   void ClickVerification(bool checked, bool focus) override;
   void SetButtonElevationRequiredState(int32_t id, bool required) override;
   void UpdateIcon(int32_t element, uint32_t icon) override;
+  void UpdateIconImage(int32_t element, const HICON& icon) override;
 
   // What the user does in the window.
   void ButtonClicked(int32_t id);

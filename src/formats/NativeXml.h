@@ -157,3 +157,4 @@ private:
 };
 
 } // namespace orv
+#include "formats/NativeXml.Objects.h"

@@ -9,13 +9,16 @@
 #include <QLibraryInfo>
 #include <QMenu>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTranslator>
+#include <QTreeWidget>
 #include <memory>
 
 #include "base/Localization.h"
 #include "base/MessageDialogs.h"
 #include "base/forms/DialogPresenter.h"
 #include "base/forms/TaskDialogForm.h"
+#include "platform/qt/QtSpecialFolders.h"
 
 namespace orv {
 
@@ -73,6 +76,27 @@ void TranslateWidget(QWidget* w) {
     TranslateList(
         combo, "items", combo->count(), [combo](int i) { return combo->itemText(i); },
         [combo](int i, const QString& t) { combo->setItemText(i, t); });
+  }
+  if (auto* tree = qobject_cast<QTreeWidget*>(w); tree && tree->headerItem()) {
+    QTreeWidgetItem* header = tree->headerItem();
+    TranslateList(
+        tree, "header", tree->columnCount(), [header](int i) { return header->text(i); },
+        [header](int i, const QString& t) { header->setText(i, t); });
+  }
+  if (auto* table = qobject_cast<QTableWidget*>(w)) {
+    auto headerText = [](QTableWidgetItem* item) { return item ? item->text() : QString(); };
+    TranslateList(
+        table, "columns", table->columnCount(),
+        [table, headerText](int i) { return headerText(table->horizontalHeaderItem(i)); },
+        [table](int i, const QString& t) {
+          if (QTableWidgetItem* item = table->horizontalHeaderItem(i)) item->setText(t);
+        });
+    TranslateList(
+        table, "rows", table->rowCount(),
+        [table, headerText](int i) { return headerText(table->verticalHeaderItem(i)); },
+        [table](int i, const QString& t) {
+          if (QTableWidgetItem* item = table->verticalHeaderItem(i)) item->setText(t);
+        });
   }
   if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
     TranslateList(
@@ -152,6 +176,7 @@ void TFrame::showEvent(QShowEvent* event) {
 void RegisterQtForms() {
   static TQtDialogPresenter presenter;
   TLocalization::SetFormsTranslator([](const std::string& code) { TranslateOpenForms(code); });
+  RegisterQtSpecialFolders();
   SetTaskDialogViewFactory([](const TTaskDialogConfig& config) { return std::make_unique<TTaskForm>(config); });
   TDialogs::SetPresenter(&presenter);
   TDialogs::SetRightToLeftReading(QGuiApplication::isRightToLeft());

@@ -18,8 +18,9 @@ namespace orv {
 
 // Translates the designed texts of the widget and of everything in it:
 // window titles, labels, buttons, group and menu titles, actions, tool and
-// status tips, placeholders, the items of non-editable combo boxes and the
-// tab captions. Edit fields keep their contents.
+// status tips, placeholders, the items of non-editable combo boxes, the
+// tab captions and the column headers of trees and tables (and the row
+// headers of tables). Edit fields keep their contents.
 void TranslateComponent(QWidget* root);
 // Leaves the object and its children untranslated (texts that are data, or
 // that are set at run time already translated).

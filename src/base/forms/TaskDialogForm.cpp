@@ -5,8 +5,10 @@
 #include <QCommandLinkButton>
 #include <QFontMetrics>
 #include <QFrame>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -318,7 +320,15 @@ void TTaskForm::SyncControl(size_t index) {
     SyncProgressBar(*FDialog, *bar);
   } else if (auto* label = qobject_cast<QLabel*>(w)) {
     if (c.Kind == TTaskControlKind::MainIcon || c.Kind == TTaskControlKind::FooterIcon) {
-      label->setPixmap(style()->standardIcon(IconPixmap(c.Icon)).pixmap(c.Bounds.Width, c.Bounds.Height));
+      if (c.Image && c.Image->Width > 0 && c.Image->Height > 0 &&
+          c.Image->Pixels.size() >= static_cast<size_t>(c.Image->Width) * static_cast<size_t>(c.Image->Height)) {
+        QImage image(reinterpret_cast<const uchar*>(c.Image->Pixels.data()), c.Image->Width, c.Image->Height,
+                     c.Image->Width * 4, QImage::Format_ARGB32);
+        label->setPixmap(QPixmap::fromImage(image.scaled(c.Bounds.Width, c.Bounds.Height, Qt::IgnoreAspectRatio,
+                                                         Qt::SmoothTransformation)));
+      } else {
+        label->setPixmap(style()->standardIcon(IconPixmap(c.Icon)).pixmap(c.Bounds.Width, c.Bounds.Height));
+      }
     } else {
       label->setText(c.Links ? TaskDialogLinkHtml(c.Text) : text);
     }

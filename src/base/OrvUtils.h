@@ -1,0 +1,136 @@
+// Program-wide helpers of the settings unit: the command-line switch test,
+// numbers to and from text with the configured decimals ("DigitsCount"),
+// the display text of a variant value and of material names, and the calls
+// into the sibling libraries Estimate, Stoverk and Mebrin.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "formats/Variants.h"
+
+namespace orv {
+
+// The program's command-line parameters, from the first on (read from the
+// system unless set).
+std::vector<std::string> CommandLineParams();
+void SetCommandLineParams(std::vector<std::string> params);
+
+// True when a parameter is "/" followed by the name, without regard to case.
+bool IsCmdLineSwitch(const std::string& name);
+bool IsCmdLineSwitch(const std::string& name, const std::vector<std::string>& params);
+
+// The "DigitsCount" of the settings (3 without a settings object), limited
+// to 0..20.
+int DisplayDigits();
+// The value rounded to `digits` decimals (halves to even) in the general
+// number format: up to 15 significant digits, no trailing zeros.
+std::string FloatToStrDigits(double value, int digits);
+std::string FloatToStrDigits(double value);
+// "." and "," both count as the decimal separator; the result is rounded
+// like FloatToStrDigits. False for anything that is not one number.
+bool TryTextToFloat(const std::string& text, double& value, int digits);
+bool TryTextToFloat(const std::string& text, double& value);
+double TextToFloatDef(const std::string& text, double def);
+
+// Empty for null; integers as decimals; floats through FloatToStrDigits;
+// Booleans as the translated "Да"/"Нет"; the rest as VarToStr.
+std::string VariantToText(const TVariant& value);
+
+// "name" CR "article": with "MaterialNameWithArticul" on (the default) the
+// display name with the article, else the name alone.
+std::string MaterialCaption(const std::string& storedName);
+
+// ---- the sibling libraries ----
+//
+// Each library is found in the program folder and bound on the first call;
+// a missing library or entry point raises ELibraryLoadError naming it.
+// Strings are UTF-8; out strings are written into the caller's buffer.
+
+// The base of the interfaces the libraries hand out: reference counted.
+class IOrvUnknown {
+public:
+  virtual int32_t AddRef() = 0;
+  virtual int32_t Release() = 0;
+
+protected:
+  virtual ~IOrvUnknown() = default;
+};
+
+// A holder of one reference.
+template <class T> class TIntf {
+public:
+  TIntf() = default;
+  explicit TIntf(T* p) : FPtr(p) {} // takes over a reference
+  TIntf(const TIntf& o) : FPtr(o.FPtr) {
+    if (FPtr) FPtr->AddRef();
+  }
+  TIntf& operator=(const TIntf& o) {
+    if (o.FPtr) o.FPtr->AddRef();
+    Reset();
+    FPtr = o.FPtr;
+    return *this;
+  }
+  ~TIntf() { Reset(); }
+  void Reset() {
+    if (FPtr) FPtr->Release();
+    FPtr = nullptr;
+  }
+  T* Get() const { return FPtr; }
+  T* operator->() const { return FPtr; }
+  explicit operator bool() const { return FPtr != nullptr; }
+  T** Out() {
+    Reset();
+    return &FPtr;
+  }
+
+private:
+  T* FPtr = nullptr;
+};
+
+class IEstimate : public IOrvUnknown {
+public:
+  static constexpr const char* IID = "{B1241770-9D9B-4896-A159-34E0943D8F2F}";
+};
+class IMebrinerialBase : public IOrvUnknown {};
+class IButtMaterialBase : public IOrvUnknown {};
+class IMebrinDll : public IOrvUnknown {
+public:
+  virtual void GetMaterialBase(IMebrinerialBase** base) = 0;
+  virtual void GetButtMaterialBase(IButtMaterialBase** base) = 0;
+};
+
+// The entry points (extern "C").
+extern "C" {
+using TRunEstimateProc = void (*)(IEstimate** intf, const char* dirSetting, const char* dirTexture,
+                                  const char* language, void* appHandle);
+using TInitMebrinDllProc = void (*)(IMebrinDll** intf, const char* folderSetting, const char* dirTexture,
+                                    const char* language, void* appHandle);
+using TShowFormOpenBaseProc = int32_t (*)(const char* folderSetting, const char* language, void* appHandle,
+                                          char* pathBase, int32_t pathBaseSize);
+using TGetCutNameProc = void (*)(char* name, int32_t nameSize, const char* folderSetting, const char* language,
+                                 void* appHandle);
+}
+
+// Finds an entry point of a library ("Estimate", "Stoverk", "Mebrin").
+using TLibraryResolver = std::function<void*(const std::string& library, const std::string& procedure)>;
+// Replaces how entry points are found (tests); an empty resolver restores
+// the libraries of the program folder. Returns the previous one.
+TLibraryResolver SetLibraryResolver(TLibraryResolver resolver);
+
+// The main window handed to the libraries (their windows are modal to it).
+void SetApplicationHandle(void* handle);
+
+void RunEstimateModule(TIntf<IEstimate>& estimate);
+// The interface is obtained once per process and cached.
+void GetMebrinDll(TIntf<IMebrinDll>& dll);
+void GetMebrinerialBase(TIntf<IMebrinerialBase>& base);
+void GetButtMaterialBase(TIntf<IButtMaterialBase>& base);
+// Releases the cached interface (at the end of the program).
+void ReleaseMebrinDll();
+bool ShowMaterialBaseForm(std::string& pathBase);
+std::string GetCutNameFromBase();
+
+} // namespace orv
