@@ -85,7 +85,12 @@ TXmlNode TLibStructure::GetDirectoryNode(const std::string& path, bool createIsN
   if (!p.empty() && p.back() == '\\') p.pop_back();
   if (p.empty()) return node;
   std::string walked;
-  for (const std::string& part : SplitPath(p)) {
+  std::vector<std::string> parts = SplitPath(p);
+  // Folders are never made with empty names or deeper than a library is read.
+  if (createIsNeed && (parts.size() > static_cast<size_t>(kMaxDepth) ||
+                       std::find(parts.begin(), parts.end(), std::string()) != parts.end()))
+    return TXmlNode();
+  for (const std::string& part : parts) {
     walked = walked.empty() ? part : walked + "\\" + part;
     TXmlNode child = FindChild(node, "Directory", part);
     if (!child) {

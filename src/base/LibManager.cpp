@@ -349,15 +349,21 @@ bool TLibrary::FileExists(const std::string& fileName) {
 void TLibrary::AddBytes(const std::vector<uint8_t>& bytes, const std::string& destFile, const std::string& errorFmt,
                         const std::string& errorName) {
   if (!FJclStruct || NameOf(destFile).empty()) throw ELibraryError(TranslateFmt(errorFmt, {errorName}));
+  const int32_t count = FStructure->FilesCount();
   std::string storage = FStructure->GetUniqueFileName(LibFileExt(destFile));
   try {
     FJclStruct->WriteStream(storage, bytes);
   } catch (const Exception&) {
+    FStructure->SetFilesCount(count);  // the structure stays as it was
     throw ELibraryError(TranslateFmt(errorFmt, {errorName}));
   }
   TXmlNode existing = FStructure->GetFileNode(destFile, false);
   std::string oldStorage = existing ? existing.ReadString("Storage") : std::string();
-  FStructure->CreateFileNode(destFile, storage);
+  if (!FStructure->CreateFileNode(destFile, storage)) {
+    FJclStruct->DeleteStream(storage);
+    FStructure->SetFilesCount(count);
+    BadPath();
+  }
   if (existing)
     FUndo->ActionReplace(TranslateStr("Добавление файла"), destFile, oldStorage, storage);
   else
@@ -393,7 +399,7 @@ void TLibrary::CreateDirectory(const std::string& path) {
   auto keep = Keep();
   // Only the folders actually made are recorded: reverting must never
   // remove a folder that was there before.
-  FStructure->GetDirectoryNode(path, true);
+  if (!FStructure->GetDirectoryNode(path, true)) BadPath();
   Changed();
 }
 
@@ -405,13 +411,20 @@ std::unique_ptr<TLibStream> TLibrary::GetFileStream(const std::string& fileName,
   bool added = false;
   if (!file) {
     if (!create || NameOf(fileName).empty()) BadPath();
-    std::string storage = FStructure->GetUniqueFileName(LibFileExt(fileName));
+    const int32_t count = FStructure->FilesCount();
+  std::string storage = FStructure->GetUniqueFileName(LibFileExt(fileName));
     try {
       FJclStruct->WriteStream(storage, {});
     } catch (const Exception&) {
+    FStructure->SetFilesCount(count);  // the structure stays as it was
       throw ELibraryError(TranslateStr("Ошибка чтения файла"));
     }
     file = FStructure->CreateFileNode(fileName, storage);
+    if (!file) {
+      FJclStruct->DeleteStream(storage);
+      FStructure->SetFilesCount(count);
+      BadPath();
+    }
     FUndo->ActionAdd(TranslateStr("Добавление файла"), fileName);
     added = true;
   }

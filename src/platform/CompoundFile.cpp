@@ -367,17 +367,18 @@ void TCompoundFile::Parse() {
   struct TTask {
     uint32_t Id;
     TEntry* Parent;
+    int Depth;
   };
   std::vector<TTask> todo;
-  if (root.Child != kNoStream) todo.push_back({root.Child, &FRoot});
+  if (root.Child != kNoStream) todo.push_back({root.Child, &FRoot, 0});
   while (!todo.empty()) {
     TTask t = todo.back();
     todo.pop_back();
     if (seen[t.Id]) Damaged("петля в каталоге");
     seen[t.Id] = true;
     TRaw r = readRaw(t.Id);
-    if (r.Left != kNoStream) todo.push_back({r.Left, t.Parent});
-    if (r.Right != kNoStream) todo.push_back({r.Right, t.Parent});
+    if (r.Left != kNoStream) todo.push_back({r.Left, t.Parent, t.Depth});
+    if (r.Right != kNoStream) todo.push_back({r.Right, t.Parent, t.Depth});
     if (r.Entry.Type != 1 && r.Entry.Type != 2) continue; // unused or unknown entry
     if (r.Entry.Name.empty()) Damaged("имя в каталоге");
     if (r.Entry.Type == 2) {
@@ -388,7 +389,11 @@ void TCompoundFile::Parse() {
     std::u16string key = Upper(r.Entry.Name);
     auto [it, inserted] = t.Parent->Children.emplace(key, std::make_unique<TEntry>(std::move(r.Entry)));
     if (!inserted) Damaged("два элемента с одним именем");
-    if (it->second->Type == 1 && r.Child != kNoStream) todo.push_back({r.Child, it->second.get()});
+    if (it->second->Type == 1 && r.Child != kNoStream) {
+      // Storages nest no deeper than any real file needs.
+      if (t.Depth >= 64) Damaged("вложенность хранилищ");
+      todo.push_back({r.Child, it->second.get(), t.Depth + 1});
+    }
   }
 }
 

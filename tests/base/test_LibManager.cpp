@@ -205,6 +205,16 @@ TEST_F(LibManagerTest, MissingPathsRaiseAndMissingPartsFindNothing) {
   EXPECT_THROW(lib->DeleteDirectory("Missing"), ELibraryError);
   EXPECT_THROW(lib->RenameFile("A\\nope.ldw", "x.ldw"), ELibraryError);
   EXPECT_THROW(lib->ExchangeObjects("A\\B\\f.ldw", "A\\nope"), ELibraryError);
+  // A refused addition leaves the structure and the streams as they were.
+  const int32_t count = lib->Structure().FilesCount();
+  const size_t streams = Impl(lib).Storage()->StreamNames().size();
+  EXPECT_THROW(lib->CreateDirectory("A\\\\B"), ELibraryError);
+  EXPECT_THROW(lib->AddFromStream("A\\\\B\\x.ldw", ms), ELibraryError);
+  EXPECT_THROW(lib->AddFromStream("A\\x.bad:ext", ms), ELibraryError);
+  EXPECT_THROW(lib->GetFileStream("A\\\\B\\y.ldw", fmCreate), ELibraryError);
+  EXPECT_EQ(lib->Structure().FilesCount(), count);
+  EXPECT_EQ(Impl(lib).Storage()->StreamNames().size(), streams);
+  EXPECT_EQ(Dirs(lib, "A"), std::vector<std::string>{"B"});
   EXPECT_THROW(GetLibManager().OpenLibrary(Path("none.bln"), false), ELibraryError);
   EXPECT_THROW(GetLibManager().OpenFileStream(Path("none.bln") + "\\\\x.ldw", fmOpenRead), ELibraryError);
 }
@@ -640,7 +650,7 @@ TEST_F(LibManagerTest, ExtractionKeepsNamesInsideTheTargetFolder) {
 }
 
 TEST_F(LibManagerTest, PrintLibraryHandsTheDrawingsToThePrintProgram) {
-  std::string temp = Path("tmp");
+  std::string temp = Path("tmp dir");  // a space stays inside one argument
   fs::create_directories(temp);
   std::string record = Path("args.txt");
   std::string script = Path("druvok.sh");
