@@ -312,6 +312,8 @@ void TLibrary::LoadLibraryFromBLF(const std::string& fileName) {
 
 bool TLibrary::RestoreLibrary(const std::string& fileName) {
   auto keep = Keep();
+  if (!FJclStruct || !FJclStruct->Writable())
+    throw ELibraryError(TranslateFmt("Не удалось добавить %s в библиотеку", {fileName}));
   std::unique_ptr<TCompoundFile> damaged;
   try {
     damaged = TCompoundFile::Open(fileName, true);

@@ -58,9 +58,7 @@ std::set<std::string> GsfList(const std::string& file) {
     std::string line = out.substr(pos + 1, end == std::string::npos ? std::string::npos : end - pos - 1);
     pos = end;
     if (line.size() < 2 || line[0] != 'f') continue;
-    size_t a = line.find_first_not_of(' ', 1);
-    size_t b = line.find(' ', a);
-    names.insert(line.substr(line.find_first_not_of(' ', b)));
+    names.insert(line.substr(line.find_last_of(' ') + 1)); // internal names hold no spaces
   }
   return names;
 }
@@ -650,7 +648,7 @@ TEST_F(LibManagerTest, ExtractionKeepsNamesInsideTheTargetFolder) {
 }
 
 TEST_F(LibManagerTest, PrintLibraryHandsTheDrawingsToThePrintProgram) {
-  std::string temp = Path("tmp dir");  // a space stays inside one argument
+  std::string temp = Path("tmp dir"); // a space stays inside one argument
   fs::create_directories(temp);
   std::string record = Path("args.txt");
   std::string script = Path("druvok.sh");
@@ -718,13 +716,20 @@ TEST_F(LibManagerTest, SaveKilledHalfWayLeavesTheOldLibrary) {
   pid_t pid = ::fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
-    ILibraryPtr lib = GetLibManager().OpenLibrary(file, false);
-    lib->DeleteFile("a.ldw");
-    TMemoryStream ms(Bytes(600000, 2));
-    lib->AddFromStream("b.ldw", ms);
-    struct rlimit lim = {400000, 400000};
-    ::setrlimit(RLIMIT_FSIZE, &lim);
-    lib->Save();
+    ::signal(SIGXFSZ, SIG_DFL); // the size limit kills the process
+    struct rlimit noCore = {0, 0};
+    ::setrlimit(RLIMIT_CORE, &noCore);
+    try {
+      ILibraryPtr lib = GetLibManager().OpenLibrary(file, false);
+      lib->DeleteFile("a.ldw");
+      TMemoryStream ms(Bytes(600000, 2));
+      lib->AddFromStream("b.ldw", ms);
+      struct rlimit lim = {400000, 400000};
+      ::setrlimit(RLIMIT_FSIZE, &lim);
+      lib->Save();
+    } catch (...) {
+      ::_exit(2);
+    }
     ::_exit(0);
   }
   int status = 0;

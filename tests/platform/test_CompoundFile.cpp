@@ -109,6 +109,36 @@ TEST(CompoundFile, WrittenFileReadsBackAndGsfAgrees) {
     EXPECT_EQ(GsfCat(file, c.Name), Pattern(c.Size, seed++)) << c.Name;
 }
 
+// A file libgsf wrote, with a storage inside, reads and writes back whole.
+TEST(CompoundFile, ReadsWhatGsfWritesAndKeepsItsStorages) {
+  if (!HaveGsf()) GTEST_SKIP() << "gsf (libgsf-bin) is not installed";
+  std::string dir = TempDir("fromgsf");
+  fs::create_directories(dir + "/src/sub");
+  auto writeFile = [](const std::string& p, const std::vector<uint8_t>& b) {
+    WriteFileAtomically(p, b.data(), b.size());
+  };
+  writeFile(dir + "/src/small", Pattern(100, 1));
+  writeFile(dir + "/src/big", Pattern(9000, 2));
+  writeFile(dir + "/src/sub/inner", Pattern(50, 3));
+  std::string ole = dir + "/gsf.ole";
+  RunCommand("cd '" + dir + "/src' && gsf createole '" + ole + "' small big sub >/dev/null 2>&1");
+  ASSERT_TRUE(fs::exists(ole));
+  auto cf = TCompoundFile::Open(ole, true);
+  EXPECT_EQ(cf->ReadStream("small"), Pattern(100, 1));
+  EXPECT_EQ(cf->ReadStream("big"), Pattern(9000, 2));
+  ASSERT_EQ(cf->Root().Children.count(u"SUB"), 1u);
+  const auto& sub = *cf->Root().Children.at(u"SUB");
+  EXPECT_EQ(sub.Type, 1);
+  ASSERT_EQ(sub.Children.size(), 1u);
+  EXPECT_EQ(cf->ReadEntry(*sub.Children.begin()->second), Pattern(50, 3));
+  cf->WriteStream("added", Pattern(5000, 4));
+  cf->Commit();
+  cf.reset();
+  EXPECT_EQ(GsfCat(ole, "sub/inner"), Pattern(50, 3));
+  EXPECT_EQ(GsfCat(ole, "big"), Pattern(9000, 2));
+  EXPECT_EQ(GsfCat(ole, "added"), Pattern(5000, 4));
+}
+
 // More than 109 FAT sectors need DIFAT sectors (about 7 MB of sectors).
 TEST(CompoundFile, LargeFileUsesDifatSectors) {
   std::string file = TempDir("difat") + "/big.cfb";
@@ -244,11 +274,18 @@ TEST(CompoundFile, CommitKilledHalfWayKeepsTheOldFile) {
   pid_t pid = ::fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
-    auto cf = TCompoundFile::Open(file, true);
-    cf->WriteStream("b", Pattern(400000, 2));
-    struct rlimit lim = {300000, 300000};
-    ::setrlimit(RLIMIT_FSIZE, &lim);
-    cf->Commit();
+    ::signal(SIGXFSZ, SIG_DFL); // the size limit kills the process
+    struct rlimit noCore = {0, 0};
+    ::setrlimit(RLIMIT_CORE, &noCore);
+    try {
+      auto cf = TCompoundFile::Open(file, true);
+      cf->WriteStream("b", Pattern(400000, 2));
+      struct rlimit lim = {300000, 300000};
+      ::setrlimit(RLIMIT_FSIZE, &lim);
+      cf->Commit();
+    } catch (...) {
+      ::_exit(2);
+    }
     ::_exit(0);
   }
   int status = 0;
