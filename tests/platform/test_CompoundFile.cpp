@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,54 @@ TEST(CompoundFile, ReadsWhatGsfWritesAndKeepsItsStorages) {
   EXPECT_EQ(GsfCat(ole, "sub/inner"), Pattern(50, 3));
   EXPECT_EQ(GsfCat(ole, "big"), Pattern(9000, 2));
   EXPECT_EQ(GsfCat(ole, "added"), Pattern(5000, 4));
+}
+
+// Other readers find a stream by walking the sibling tree: it must be a
+// binary search tree in the directory's name order, and a red-black tree.
+TEST(CompoundFile, SiblingTreesAreOrderedRedBlackTrees) {
+  for (int count : {1, 2, 3, 7, 8, 100}) {
+    SCOPED_TRACE(count);
+    auto cf = TCompoundFile::Create(TempDir("tree" + std::to_string(count)) + "/t.cfb");
+    for (int i = 0; i < count; ++i)
+      cf->WriteStream("s" + std::to_string(i * 37 % 101) + (i % 3 ? "x" : ""), {});
+    auto image = cf->SaveToBytes();
+    uint32_t firstDir;
+    std::memcpy(&firstDir, &image[48], 4);
+    // The directory sectors follow each other in our layout.
+    auto entry = [&](uint32_t id) { return &image[(size_t(firstDir) + 1) * 512 + size_t(id) * 128]; };
+    auto u32 = [](const uint8_t* p) {
+      uint32_t v;
+      std::memcpy(&v, p, 4);
+      return v;
+    };
+    auto name = [&](uint32_t id) {
+      const uint8_t* e = entry(id);
+      uint16_t len;
+      std::memcpy(&len, e + 64, 2);
+      std::u16string n(len / 2 - 1, u'\0');
+      std::memcpy(n.data(), e, n.size() * 2);
+      return n;
+    };
+    std::vector<std::u16string> inOrder;
+    // Returns the black height of the subtree.
+    std::function<int(uint32_t, bool)> walk = [&](uint32_t id, bool parentRed) -> int {
+      if (id == 0xFFFFFFFF) return 1;
+      const uint8_t* e = entry(id);
+      bool red = e[67] == 0;
+      EXPECT_FALSE(red && parentRed) << "red node under a red node";
+      int left = walk(u32(e + 68), red);
+      inOrder.push_back(name(id));
+      int right = walk(u32(e + 72), red);
+      EXPECT_EQ(left, right) << "black heights differ";
+      return left + (red ? 0 : 1);
+    };
+    uint32_t top = u32(entry(0) + 76);
+    EXPECT_EQ(entry(top)[67], 1) << "the top of a tree is black";
+    walk(top, false);
+    ASSERT_EQ(inOrder.size(), size_t(count));
+    for (size_t i = 1; i < inOrder.size(); ++i)
+      EXPECT_LT(CompareCompoundNames(inOrder[i - 1], inOrder[i]), 0);
+  }
 }
 
 // More than 109 FAT sectors need DIFAT sectors (about 7 MB of sectors).
