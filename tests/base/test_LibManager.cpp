@@ -316,6 +316,12 @@ TEST_F(LibManagerTest, SortDirectoryByExtensionAndFoldersByName) {
   lib->AddOnChangeEvent([&](const ILibraryPtr&) { ++notices; });
   lib->SortDirectory("", false);
   EXPECT_EQ(notices, 1);
+  lib->SetLockUpdate(true);
+  lib->CreateDirectory("Я\\1");
+  lib->CreateDirectory("Я\\2");
+  EXPECT_EQ(notices, 1);
+  lib->SetLockUpdate(false);  // one notice for everything while locked
+  EXPECT_EQ(notices, 2);
   EXPECT_EQ(Dirs(lib, ""), (std::vector<std::string>{"А", "Б", "Я"}));
   auto files = Files(lib, "");
   EXPECT_EQ(ExtractFileExt(files[0]), ".b3d");
