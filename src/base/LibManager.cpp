@@ -81,6 +81,10 @@ TLibManager& GetLibManager() {
   return manager;
 }
 
+TLibManager::~TLibManager() {
+  for (TLibrary* lib : FLibs) lib->DetachManager();
+}
+
 void TLibManager::Remove(TLibrary* lib) {
   FLibs.erase(std::remove(FLibs.begin(), FLibs.end(), lib), FLibs.end());
 }

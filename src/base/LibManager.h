@@ -362,6 +362,7 @@ public:
   // finds open libraries.
   const std::string& CanonicalName() const { return FCanonicalName; }
   uint32_t ModeAccess() const { return FModeAccess; }
+  void DetachManager() { FLibManager = nullptr; }
   // The one entry of a ".blf" directory.
   struct TLibOldAdr {
     std::string Name;
@@ -405,6 +406,8 @@ private:
 class TLibManager {
 public:
   TLibManager() = default;
+  // Libraries still open at program end no longer refer to the manager.
+  ~TLibManager();
   TLibManager(const TLibManager&) = delete;
   TLibManager& operator=(const TLibManager&) = delete;
 
