@@ -82,7 +82,8 @@ TLibManager& GetLibManager() {
 }
 
 TLibManager::~TLibManager() {
-  for (TLibrary* lib : FLibs) lib->DetachManager();
+  for (TLibrary* lib : FLibs)
+    lib->DetachManager();
 }
 
 void TLibManager::Remove(TLibrary* lib) {
@@ -290,6 +291,8 @@ void TLibrary::SaveToFile(const std::string& fileName) {
     Save();
     return;
   }
+  // Another open library of that name would be replaced under its feet.
+  if (FLibManager && FLibManager->FindOpenLib(fileName)) throw ELibraryError(TranslateStr("Ошибка сохранения файла"));
   // The copy holds the current contents, the deferred deletions included;
   // its own record of the changes then commits them.
   WriteStructure();
@@ -358,7 +361,7 @@ void TLibrary::AddBytes(const std::vector<uint8_t>& bytes, const std::string& de
   try {
     FJclStruct->WriteStream(storage, bytes);
   } catch (const Exception&) {
-    FStructure->SetFilesCount(count);  // the structure stays as it was
+    FStructure->SetFilesCount(count); // the structure stays as it was
     throw ELibraryError(TranslateFmt(errorFmt, {errorName}));
   }
   TXmlNode existing = FStructure->GetFileNode(destFile, false);
@@ -416,11 +419,11 @@ std::unique_ptr<TLibStream> TLibrary::GetFileStream(const std::string& fileName,
   if (!file) {
     if (!create || NameOf(fileName).empty()) BadPath();
     const int32_t count = FStructure->FilesCount();
-  std::string storage = FStructure->GetUniqueFileName(LibFileExt(fileName));
+    std::string storage = FStructure->GetUniqueFileName(LibFileExt(fileName));
     try {
       FJclStruct->WriteStream(storage, {});
     } catch (const Exception&) {
-    FStructure->SetFilesCount(count);  // the structure stays as it was
+      FStructure->SetFilesCount(count); // the structure stays as it was
       throw ELibraryError(TranslateStr("Ошибка чтения файла"));
     }
     file = FStructure->CreateFileNode(fileName, storage);

@@ -320,7 +320,7 @@ TEST_F(LibManagerTest, SortDirectoryByExtensionAndFoldersByName) {
   lib->CreateDirectory("Я\\1");
   lib->CreateDirectory("Я\\2");
   EXPECT_EQ(notices, 1);
-  lib->SetLockUpdate(false);  // one notice for everything while locked
+  lib->SetLockUpdate(false); // one notice for everything while locked
   EXPECT_EQ(notices, 2);
   EXPECT_EQ(Dirs(lib, ""), (std::vector<std::string>{"А", "Б", "Я"}));
   auto files = Files(lib, "");
@@ -591,6 +591,10 @@ TEST_F(LibManagerTest, SaveToFileWritesACopyAndLeavesThisUnsaved) {
   ILibraryPtr c = GetLibManager().OpenLibrary(copy, true);
   EXPECT_EQ(Files(c, ""), std::vector<std::string>{"kept.ldw"});
   EXPECT_EQ(Member(c, "kept.ldw"), Bytes(5000, 1));
+  // An open library is never written over.
+  const auto before = ReadFileBytes(copy);
+  EXPECT_THROW(lib->SaveToFile(copy), ELibraryError);
+  EXPECT_EQ(ReadFileBytes(copy), before);
 }
 
 TEST_F(LibManagerTest, ReadOnlyLibraryRefusesSavingAndSwitchesBack) {
