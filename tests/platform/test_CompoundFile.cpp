@@ -188,6 +188,75 @@ TEST(CompoundFile, SiblingTreesAreOrderedRedBlackTrees) {
   }
 }
 
+// Version 4 files (4096-byte sectors) read as well. Layout of the one made
+// here: sector 0 the FAT, 1 the directory, 2-3 stream "big", 4 the mini
+// stream, 5 the mini FAT.
+TEST(CompoundFile, ReadsVersion4Files) {
+  constexpr size_t kS = 4096;
+  std::vector<uint8_t> f(kS * 7, 0);
+  auto put16 = [&](size_t at, uint16_t v) { std::memcpy(&f[at], &v, 2); };
+  auto put32 = [&](size_t at, uint32_t v) { std::memcpy(&f[at], &v, 4); };
+  auto sector = [&](uint32_t n) { return kS * (n + 1); };
+  const uint8_t sig[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+  std::memcpy(&f[0], sig, 8);
+  put16(24, 0x3E);
+  put16(26, 4);
+  put16(28, 0xFFFE);
+  put16(30, 12);
+  put16(32, 6);
+  put32(40, 1); // directory sectors
+  put32(44, 1); // FAT sectors
+  put32(48, 1); // first directory sector
+  put32(56, 4096);
+  put32(60, 5); // first mini FAT sector
+  put32(64, 1);
+  put32(68, 0xFFFFFFFE);
+  put32(76, 0); // the FAT is sector 0
+  for (int i = 1; i < 109; ++i)
+    put32(76 + i * 4, 0xFFFFFFFF);
+  const uint32_t fat[] = {0xFFFFFFFD, 0xFFFFFFFE, 3, 0xFFFFFFFE, 0xFFFFFFFE, 0xFFFFFFFE};
+  for (uint32_t i = 0; i < 1024; ++i)
+    put32(sector(0) + i * 4, i < 6 ? fat[i] : 0xFFFFFFFF);
+  auto dirEntry = [&](uint32_t id, const std::u16string& name, uint8_t type, uint32_t left, uint32_t right,
+                      uint32_t child, uint32_t start, uint64_t size) {
+    size_t e = sector(1) + id * 128;
+    std::memcpy(&f[e], name.data(), name.size() * 2);
+    put16(e + 64, static_cast<uint16_t>((name.size() + 1) * 2));
+    f[e + 66] = type;
+    f[e + 67] = 1;
+    put32(e + 68, left);
+    put32(e + 72, right);
+    put32(e + 76, child);
+    put32(e + 116, start);
+    std::memcpy(&f[e + 120], &size, 8);
+  };
+  const uint32_t none = 0xFFFFFFFF;
+  dirEntry(0, u"Root Entry", 5, none, none, 1, 4, 128);
+  dirEntry(1, u"big", 2, 2, none, none, 2, 5000);
+  dirEntry(2, u"mi", 2, none, none, none, 0, 100);
+  for (uint32_t id = 3; id < 32; ++id) {
+    put32(sector(1) + id * 128 + 68, none);
+    put32(sector(1) + id * 128 + 72, none);
+    put32(sector(1) + id * 128 + 76, none);
+  }
+  const auto big = Pattern(5000, 1), mini = Pattern(100, 2);
+  std::memcpy(&f[sector(2)], big.data(), big.size());
+  std::memcpy(&f[sector(4)], mini.data(), mini.size());
+  put32(sector(5), 1);
+  put32(sector(5) + 4, 0xFFFFFFFE);
+  for (uint32_t i = 2; i < 1024; ++i)
+    put32(sector(5) + i * 4, 0xFFFFFFFF);
+
+  auto cf = TCompoundFile::FromBytes(f);
+  EXPECT_EQ(cf->StreamNames(), (std::vector<std::string>{"mi", "big"}));
+  EXPECT_EQ(cf->ReadStream("big"), big);
+  EXPECT_EQ(cf->ReadStream("mi"), mini);
+  // Written back as version 3.
+  auto back = TCompoundFile::FromBytes(cf->SaveToBytes());
+  EXPECT_EQ(back->ReadStream("big"), big);
+  EXPECT_EQ(back->ReadStream("mi"), mini);
+}
+
 // More than 109 FAT sectors need DIFAT sectors (about 7 MB of sectors).
 TEST(CompoundFile, LargeFileUsesDifatSectors) {
   std::string file = TempDir("difat") + "/big.cfb";
