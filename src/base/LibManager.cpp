@@ -437,6 +437,7 @@ std::unique_ptr<TLibStream> TLibrary::GetFileStream(const std::string& fileName,
   }
   std::string storage = file.ReadString("Storage");
   bool writable = !FReadOnlyLib && FJclStruct->Writable();
+  if (create && !writable) throw ELibraryError(TranslateStr("Ошибка чтения файла"));
   TCompoundFile::TData data;
   try {
     if (!FJclStruct->StreamExists(storage)) {

@@ -716,7 +716,8 @@ void TCompoundFile::Commit() {
     auto it = FRoot.Children.find(key);
     if (it != FRoot.Children.end()) it->second->Data = data;
   }
-  FModified = false;
+  // A stream still open for writing may change after this commit.
+  FModified = !held.empty();
 }
 
 // ---- TCompoundStream ----

@@ -240,6 +240,13 @@ TEST_F(LibManagerTest, ManagerHandsOutTheOpenInstanceByCanonicalPath) {
   s.reset();
   EXPECT_EQ(GetLibManager().FindOpenLib(file), nullptr);
   EXPECT_EQ(ToText(GetLibManager().ReadFileBytes(file + "\\\\kept.ldw")), "kept");
+  {
+    // Bytes written after a save are kept by the next commit.
+    auto w = GetLibManager().OpenFileStream(file + "\\\\late.ldw", fmCreate);
+    dynamic_cast<TLibStream&>(*w).Library()->Save();
+    w->WriteBuffer("late", 4);
+  }
+  EXPECT_EQ(ToText(GetLibManager().ReadFileBytes(file + "\\\\late.ldw")), "late");
 }
 
 // Writes a library whose structure stream is the given XML.
@@ -605,6 +612,7 @@ TEST_F(LibManagerTest, ReadOnlyLibraryRefusesSavingAndSwitchesBack) {
   TMemoryStream ms(Bytes(5, 1));
   EXPECT_THROW(lib->AddFromStream("a.ldw", ms), ELibraryError);
   EXPECT_THROW(lib->Save(), ELibraryError);
+  EXPECT_THROW(lib->GetFileStream("b.ldw", fmCreate), ELibraryError);
   lib->SetReadOnlyLib(true);
   EXPECT_TRUE(lib->ReadOnlyLib());
   lib->SetReadOnlyLib(false);
