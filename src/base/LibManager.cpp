@@ -576,6 +576,12 @@ void TLibrary::MoveFile(const std::string& oldPath, const std::string& newPath, 
   ILibraryPtr dst = libraryOf(newPath, dstOpened);
   if (!src || !dst)
     throw ELibraryError(TranslateFmt(copy ? "Не удалось скопировать %s" : "Не удалось переместить %s", {oldInner}));
+  // A member moved onto itself stays as it is (deleting the "source" would
+  // delete it).
+  if (src == dst && SameText(StripSlash(oldInner), StripSlash(newInner))) {
+    if (!src->FileExists(oldInner)) BadPath();
+    return;
+  }
   TMemoryStream data;
   {
     auto s = src->GetFileStream(oldInner, fmOpenRead);

@@ -579,6 +579,10 @@ TEST_F(LibManagerTest, MoveToALibraryNotOpenElsewhereIsSaved) {
   EXPECT_TRUE(asked);
   EXPECT_EQ(Member(lib, "o.ldw"), Bytes(5, 6));
   EXPECT_TRUE(lib->FileExists("n.ldw"));
+  // Moved onto itself, a member stays.
+  lib->MoveFile(
+      "n.ldw", "N.LDW", [](const ILibraryPtr&, const std::string&) { return true; }, false);
+  EXPECT_EQ(Member(lib, "n.ldw"), Bytes(5, 6));
 }
 
 TEST_F(LibManagerTest, SaveToFileWritesACopyAndLeavesThisUnsaved) {
