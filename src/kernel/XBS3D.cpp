@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "base/LibManager.h"
 #include "geometry/Geometry3D.IO.h"
 #include "kernel/Kernel3D.Designer.h"
 #include "kernel/Kernel3D.Lists.h"
@@ -27,6 +28,17 @@ TXBS3D::TXBS3D(TDesigner3D* ds) : FDS(ds) {
 
 TXBS3D::TXBS3D(TDesigner3D* ds, const std::string& rootName) : TXBS3D(ds) {
   SetName(rootName);
+}
+
+void TXBS3D::SaveToFile(const std::string& fileName) {
+  if (!IsLibraryPath(fileName)) return TXBSDoc::SaveToFile(fileName);
+  GetLibManager().WriteFile(fileName, [this](TStream& s) { SaveToStream(s); });
+}
+
+void TXBS3D::LoadFromFile(const std::string& fileName) {
+  if (!IsLibraryPath(fileName)) return TXBSDoc::LoadFromFile(fileName);
+  auto stream = GetLibManager().OpenFileStream(fileName, fmOpenRead);
+  LoadFromStream(*stream);
 }
 
 // ---- Writing ----

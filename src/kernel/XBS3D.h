@@ -54,6 +54,12 @@ public:
   bool ReplaceNonRootLayersOnly() const { return FReplaceNonRootLayersOnly; }
   void SetReplaceNonRootLayersOnly(bool value) { FReplaceNonRootLayersOnly = value; }
 
+  // A file name may be a library path ("lib.bln\\folder\model.b3d"):
+  // the member is read through the library manager's stream, or written
+  // into the library, which is then saved.
+  void SaveToFile(const std::string& fileName) override;
+  void LoadFromFile(const std::string& fileName) override;
+
   TXBSNode* ModelNode() { return FindOrCreate("Model"); }
   TXBSNode* FurnNode() { return FindOrCreate("FurnList"); }
 

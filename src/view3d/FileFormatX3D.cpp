@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "base/LibManager.h"
 #include "kernel/Kernel3D.Registry.h"
 #include "kernel/Kernel3D.h"
 #include "platform/Classes.h"
@@ -84,13 +85,14 @@ void TXml3D::WriteHeader() {
 }
 
 void TXml3D::SaveToFile(const std::string& fileName) {
-  WriteFileAtomically(fileName, [this](TStream& stream) { SaveToStream(stream); });
+  // Library paths are written into the library through its manager.
+  GetLibManager().WriteFile(fileName, [this](TStream& stream) { SaveToStream(stream); });
 }
 
 void TXml3D::LoadFromFile(const std::string& fileName) {
-  TFileStream stream(fileName, fmOpenRead);
+  auto stream = GetLibManager().OpenFileStream(fileName, fmOpenRead);
   try {
-    LoadFromStream(stream);
+    LoadFromStream(*stream);
   } catch (...) {
     Doc().Clear();
     throw;
@@ -98,8 +100,8 @@ void TXml3D::LoadFromFile(const std::string& fileName) {
 }
 
 std::string TXml3D::GetXMLString(const std::string& fileName) {
-  TFileStream stream(fileName, fmOpenRead);
-  return GetXMLString(stream);
+  auto stream = GetLibManager().OpenFileStream(fileName, fmOpenRead);
+  return GetXMLString(*stream);
 }
 
 TXmlNode TXml3D::CameraNode(bool create) {
