@@ -131,7 +131,9 @@ std::map<HINSTANCE, std::map<uint16_t, std::string>>& ResourceTables() {
 }
 } // namespace
 
-std::string MakeIntResource(uint16_t id) { return std::string(1, ResourceMark) + std::to_string(id); }
+std::string MakeIntResource(uint16_t id) {
+  return std::string(1, ResourceMark) + std::to_string(id);
+}
 
 bool IsIntResource(const std::string& field, uint16_t& id) {
   if (field.size() < 2 || field.size() > 6 || field[0] != ResourceMark) return false;
@@ -153,7 +155,8 @@ void RegisterResourceStrings(HINSTANCE module, std::vector<std::pair<uint16_t, s
   }
   auto& t = ResourceTables()[module];
   t.clear();
-  for (auto& [id, text] : table) t[id] = std::move(text);
+  for (auto& [id, text] : table)
+    t[id] = std::move(text);
 }
 
 bool LoadResourceString(HINSTANCE module, uint16_t id, std::string& text) {
@@ -183,12 +186,13 @@ TTaskDialogEmu::TTaskDialogEmu(const TTaskDialogConfig& config, int32_t* pnButto
   TTaskDialogEmu::ResetResults();
   // Fields that name resource strings get their text now.
   TTaskDialogConfig& c = FTaskConfig;
-  for (std::string* field : {&c.pszWindowTitle, &c.pszMainInstruction, &c.pszContent, &c.pszVerificationText,
-                             &c.pszExpandedInformation, &c.pszExpandedControlText, &c.pszCollapsedControlText,
-                             &c.pszFooter})
+  for (std::string* field :
+       {&c.pszWindowTitle, &c.pszMainInstruction, &c.pszContent, &c.pszVerificationText, &c.pszExpandedInformation,
+        &c.pszExpandedControlText, &c.pszCollapsedControlText, &c.pszFooter})
     *field = ResolveResourceString(c.hInstance, *field);
   for (auto* list : {&c.pButtons, &c.pRadioButtons})
-    for (TTaskDialogButton& b : *list) b.pszButtonText = ResolveResourceString(c.hInstance, b.pszButtonText);
+    for (TTaskDialogButton& b : *list)
+      b.pszButtonText = ResolveResourceString(c.hInstance, b.pszButtonText);
   // The caller's icons are copied: the caller may free its own.
   if (c.hMainIcon) c.hMainIcon = std::make_shared<const TTaskIconImage>(*c.hMainIcon);
   if (c.hFooterIcon) c.hFooterIcon = std::make_shared<const TTaskIconImage>(*c.hFooterIcon);
@@ -361,8 +365,10 @@ int32_t TTaskDialogEmu::BuildFooter(int32_t y) {
     TTaskControl icon;
     icon.Kind = TTaskControlKind::FooterIcon;
     icon.Panel = TTaskPanel::ButtonPanel;
-    if (ownIcon) icon.Image = ScaleIcon(cfg.hFooterIcon, FooterIconSize);
-    else icon.Icon = cfg.FooterIcon;
+    if (ownIcon)
+      icon.Image = ScaleIcon(cfg.hFooterIcon, FooterIconSize);
+    else
+      icon.Icon = cfg.FooterIcon;
     icon.Bounds = {Gap, y, FooterIconSize, FooterIconSize};
     AddControl(icon);
     x = icon.Bounds.Right() + Gap;
@@ -391,8 +397,10 @@ int32_t TTaskDialogEmu::BuildWorkArea() {
     int32_t s = FMeasurer->IconSize();
     TTaskControl icon;
     icon.Kind = TTaskControlKind::MainIcon;
-    if (ownIcon) icon.Image = cfg.hMainIcon;
-    else icon.Icon = cfg.MainIcon;
+    if (ownIcon)
+      icon.Image = cfg.hMainIcon;
+    else
+      icon.Icon = cfg.MainIcon;
     icon.Bounds = {Gap, Gap, s, s};
     AddControl(icon);
     x = icon.Bounds.Right() + Gap;

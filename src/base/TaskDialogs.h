@@ -172,7 +172,7 @@ constexpr uint32_t TaskDialogConfigSize = 96;
 struct TTaskDialogConfig {
   uint32_t cbSize = TaskDialogConfigSize;
   void* hwndParent = nullptr; // the owner window of the window library, or none
-  HINSTANCE hInstance = 0;     // the module whose resource strings the fields name
+  HINSTANCE hInstance = 0;    // the module whose resource strings the fields name
   uint32_t dwFlags = 0;
   uint32_t dwCommonButtons = 0;
   std::string pszWindowTitle;

@@ -29,7 +29,8 @@ std::string XmlFloatToText(double value, int digits) {
     std::string exp = s.substr(e + 1);
     bool neg = !exp.empty() && exp[0] == '-';
     size_t k = (exp[0] == '+' || exp[0] == '-') ? 1 : 0;
-    while (k + 1 < exp.size() && exp[k] == '0') ++k;
+    while (k + 1 < exp.size() && exp[k] == '0')
+      ++k;
     s = mant + "E" + (neg ? "-" : "") + exp.substr(k);
   }
   return s;
@@ -83,28 +84,41 @@ bool XmlTextToInt(const std::string& text, int64_t& value) {
 
 bool XmlTextToBool(const std::string& text, bool& value) {
   size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n')) ++i;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n'))
+    ++i;
   if (i >= text.size()) return false;
   switch (text[i]) {
-    case 'T': case 't': case 'Y': case 'y': value = true; return true;
-    case 'F': case 'f': case 'N': case 'n': value = false; return true;
-    default: return false;
+  case 'T':
+  case 't':
+  case 'Y':
+  case 'y': value = true; return true;
+  case 'F':
+  case 'f':
+  case 'N':
+  case 'n': value = false; return true;
+  default: return false;
   }
 }
 
 // ---- TXmlNode ----
 
 namespace {
-pugi::xml_node N(pugi::xml_node_struct* p) { return pugi::xml_node(p); }
+pugi::xml_node N(pugi::xml_node_struct* p) {
+  return pugi::xml_node(p);
+}
 } // namespace
 
-std::string TXmlNode::Name() const { return FNode ? N(FNode).name() : std::string(); }
+std::string TXmlNode::Name() const {
+  return FNode ? N(FNode).name() : std::string();
+}
 
 void TXmlNode::SetName(const std::string& name) {
   if (FNode) N(FNode).set_name(name.c_str());
 }
 
-std::string TXmlNode::ValueAsString() const { return FNode ? N(FNode).child_value() : std::string(); }
+std::string TXmlNode::ValueAsString() const {
+  return FNode ? N(FNode).child_value() : std::string();
+}
 
 void TXmlNode::SetValueAsString(const std::string& value) {
   if (!FNode) return;
@@ -188,7 +202,8 @@ TXmlNode TXmlNode::NodeFindOrCreate(const std::string& name) {
 void TXmlNode::NodesClear() {
   if (!FNode) return;
   pugi::xml_node n = N(FNode);
-  while (n.first_child()) n.remove_child(n.first_child());
+  while (n.first_child())
+    n.remove_child(n.first_child());
 }
 
 void TXmlNode::NodeRemove(TXmlNode child) {
@@ -205,7 +220,8 @@ void TXmlNode::Delete() {
 void TXmlNode::Assign(const TXmlNode& source) {
   if (!FNode || !source.FNode) return;
   NodesClear();
-  for (pugi::xml_node c = N(source.FNode).first_child(); c; c = c.next_sibling()) N(FNode).append_copy(c);
+  for (pugi::xml_node c = N(source.FNode).first_child(); c; c = c.next_sibling())
+    N(FNode).append_copy(c);
 }
 
 std::string TXmlNode::AttributeByName(const std::string& name, const std::string& def) const {
@@ -243,7 +259,9 @@ double TXmlNode::ReadFloat(const std::string& name, double def) const {
   return NodeByName(name).ValueAsFloatDef(def);
 }
 
-bool TXmlNode::ReadBool(const std::string& name, bool def) const { return NodeByName(name).ValueAsBoolDef(def); }
+bool TXmlNode::ReadBool(const std::string& name, bool def) const {
+  return NodeByName(name).ValueAsBoolDef(def);
+}
 
 uint32_t TXmlNode::ReadColor(const std::string& name, uint32_t def) const {
   return static_cast<uint32_t>(NodeByName(name).ValueAsInt64Def(def));
@@ -304,9 +322,13 @@ void TXmlNode::WriteHex(const std::string& name, uint32_t value, int digits, uin
 
 // ---- TNativeXml ----
 
-TNativeXml::TNativeXml() : FDoc(std::make_unique<pugi::xml_document>()) { Clear(); }
+TNativeXml::TNativeXml() : FDoc(std::make_unique<pugi::xml_document>()) {
+  Clear();
+}
 
-TNativeXml::TNativeXml(const std::string& rootName) : TNativeXml() { SetRootName(rootName); }
+TNativeXml::TNativeXml(const std::string& rootName) : TNativeXml() {
+  SetRootName(rootName);
+}
 
 TNativeXml::~TNativeXml() = default;
 
@@ -326,7 +348,9 @@ std::string TNativeXml::RootName() const {
   return r ? r.name() : std::string();
 }
 
-void TNativeXml::SetRootName(const std::string& name) { Root().SetName(name); }
+void TNativeXml::SetRootName(const std::string& name) {
+  Root().SetName(name);
+}
 
 namespace {
 struct TStringWriter : pugi::xml_writer {

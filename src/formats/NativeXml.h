@@ -38,7 +38,7 @@ std::string XmlFloatToText(double value, int significantDigits = 8);
 // Accepts ordinary decimal notation with a point or a comma; false when the
 // text is not a number.
 bool XmlTextToFloat(const std::string& text, double& value);
-bool XmlTextToInt(const std::string& text, int64_t& value);  // "$" prefix: hexadecimal
+bool XmlTextToInt(const std::string& text, int64_t& value); // "$" prefix: hexadecimal
 // First character, any case: T/Y true, F/N false; else false is returned
 // by the function result.
 bool XmlTextToBool(const std::string& text, bool& value);
@@ -69,10 +69,10 @@ public:
   TXmlNode Parent() const;
   // Child elements.
   int NodeCount() const;
-  TXmlNode Nodes(int index) const;  // null when out of range
+  TXmlNode Nodes(int index) const; // null when out of range
   std::vector<TXmlNode> Children() const;
-  TXmlNode NodeByName(const std::string& name) const;  // first child of that name
-  TXmlNode NodeNew(const std::string& name);           // appended child
+  TXmlNode NodeByName(const std::string& name) const; // first child of that name
+  TXmlNode NodeNew(const std::string& name);          // appended child
   TXmlNode NodeFindOrCreate(const std::string& name);
   void NodesClear();
   void NodeRemove(TXmlNode child);
@@ -146,7 +146,7 @@ public:
   void SaveToFile(const std::string& fileName) const;
   // Parse errors raise EXmlError; the document is then empty.
   void ReadFromString(const std::string& text);
-  void LoadFromStream(TStream& stream);  // from the position to the end
+  void LoadFromStream(TStream& stream); // from the position to the end
   void LoadFromFile(const std::string& fileName);
 
 private:

@@ -77,10 +77,20 @@ bool ClassRegistered(T3DObjectClass class3D) {
   return RegisteredClasses().IsRegistered(class3D);
 }
 
-int32_t TObject3D::GetRegisteredID() const { return ::orv::GetRegisteredID(ClassType()); }
-std::string TObject3D::GetRegisteredXml() const { return ::orv::GetRegisteredXml(ClassType()); }
-bool TObject3D::ClassRegistered() const { return ::orv::ClassRegistered(ClassType()); }
-T3DObjectClass TObject3D::Find3DClass(int32_t id) { return ::orv::Find3DClass(id); }
-T3DObjectClass TObject3D::Find3DClass(const std::string& xmlName) { return ::orv::Find3DClass(xmlName); }
+int32_t TObject3D::GetRegisteredID() const {
+  return ::orv::GetRegisteredID(ClassType());
+}
+std::string TObject3D::GetRegisteredXml() const {
+  return ::orv::GetRegisteredXml(ClassType());
+}
+bool TObject3D::ClassRegistered() const {
+  return ::orv::ClassRegistered(ClassType());
+}
+T3DObjectClass TObject3D::Find3DClass(int32_t id) {
+  return ::orv::Find3DClass(id);
+}
+T3DObjectClass TObject3D::Find3DClass(const std::string& xmlName) {
+  return ::orv::Find3DClass(xmlName);
+}
 
 } // namespace orv

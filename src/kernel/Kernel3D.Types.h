@@ -166,7 +166,9 @@ void RegisterClass(T3DObjectClass class3D, int32_t id, const std::string& xmlNam
     return std::unique_ptr<T>(static_cast<T*>(ClassInfo.CreateTemp(ds).release()));                                    \
   }                                                                                                                    \
   /* Registers exactly this class under a stream identifier and XML name. */                                           \
-  static void RegisterClass(int32_t id, const std::string& xmlName) { ::orv::RegisterClass(&ClassInfo, id, xmlName); }
+  static void RegisterClass(int32_t id, const std::string& xmlName) {                                                  \
+    ::orv::RegisterClass(&ClassInfo, id, xmlName);                                                                     \
+  }
 
 // Declares what every class of 3D objects derived from TObject3D carries:
 // its descriptor ClassInfo (defined in its source file), the ClassType

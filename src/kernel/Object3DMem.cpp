@@ -27,6 +27,8 @@ IObject3DMemPtr Memorize(TObject3D* obj) {
   return std::make_shared<TObject3DMemImpl>(obj);
 }
 
-std::shared_ptr<IObject3DMem> TObject3D::Memorize() { return ::orv::Memorize(this); }
+std::shared_ptr<IObject3DMem> TObject3D::Memorize() {
+  return ::orv::Memorize(this);
+}
 
 } // namespace orv

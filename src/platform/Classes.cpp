@@ -15,9 +15,13 @@ int64_t TStream::Size() {
   return end;
 }
 
-void TStream::SetSize(int64_t) { throw EStreamError("Stream does not support resizing"); }
+void TStream::SetSize(int64_t) {
+  throw EStreamError("Stream does not support resizing");
+}
 
-int64_t TStream::Remaining() { return Size() - Position(); }
+int64_t TStream::Remaining() {
+  return Size() - Position();
+}
 
 void TStream::ReadBuffer(void* buffer, int64_t count) {
   if (count < 0) throw EReadError();
@@ -140,7 +144,9 @@ void TMemoryStream::LoadFromFile(const std::string& fileName) {
   LoadFromStream(fs);
 }
 
-void TMemoryStream::SaveToStream(TStream& dest) { dest.WriteBuffer(FData.data(), Size()); }
+void TMemoryStream::SaveToStream(TStream& dest) {
+  dest.WriteBuffer(FData.data(), Size());
+}
 
 void TMemoryStream::SaveToFile(const std::string& fileName) {
   WriteFileAtomically(fileName, FData.data(), FData.size());
@@ -156,7 +162,9 @@ int64_t TReadOnlyMemoryStream::Read(void* buffer, int64_t count) {
   return n;
 }
 
-int64_t TReadOnlyMemoryStream::Write(const void*, int64_t) { throw EWriteError(); }
+int64_t TReadOnlyMemoryStream::Write(const void*, int64_t) {
+  throw EWriteError();
+}
 
 int64_t TReadOnlyMemoryStream::Seek(int64_t offset, TSeekOrigin origin) {
   FPos = SeekTarget(offset, origin, FPos, Size());
@@ -175,8 +183,7 @@ TFileStream::TFileStream(const std::string& fileName, uint32_t mode) : FFileName
   FFile = std::fopen(fileName.c_str(), m);
   if (!FFile) {
     std::string reason = std::strerror(errno);
-    if (m[0] == 'w')
-      throw EFCreateError(Format("Cannot create file \"%s\". %s", fileName.c_str(), reason.c_str()));
+    if (m[0] == 'w') throw EFCreateError(Format("Cannot create file \"%s\". %s", fileName.c_str(), reason.c_str()));
     throw EFOpenError(Format("Cannot open file \"%s\". %s", fileName.c_str(), reason.c_str()));
   }
 }

@@ -125,10 +125,18 @@ std::string ConvertCodePage(std::string_view text, const std::string& from, cons
   return IconvConvert(text, from, to);
 }
 
-std::string AnsiToUtf8(std::string_view ansi) { return IconvConvert(ansi, AnsiCodePage(), "UTF-8"); }
-std::string Utf8ToAnsi(std::string_view utf8) { return IconvConvert(utf8, "UTF-8", AnsiCodePage()); }
-std::string OemToUtf8(std::string_view oem) { return IconvConvert(oem, OemCodePage(), "UTF-8"); }
-std::string Utf8ToOem(std::string_view utf8) { return IconvConvert(utf8, "UTF-8", OemCodePage()); }
+std::string AnsiToUtf8(std::string_view ansi) {
+  return IconvConvert(ansi, AnsiCodePage(), "UTF-8");
+}
+std::string Utf8ToAnsi(std::string_view utf8) {
+  return IconvConvert(utf8, "UTF-8", AnsiCodePage());
+}
+std::string OemToUtf8(std::string_view oem) {
+  return IconvConvert(oem, OemCodePage(), "UTF-8");
+}
+std::string Utf8ToOem(std::string_view utf8) {
+  return IconvConvert(utf8, "UTF-8", OemCodePage());
+}
 
 std::u16string Utf8ToUtf16(std::string_view s) {
   std::u16string out;
@@ -170,8 +178,8 @@ std::string Utf16ToUtf8(std::u16string_view s) {
 namespace {
 char32_t UpperCp(char32_t c) {
   if (c >= 'a' && c <= 'z') return c - 32;
-  if (c >= 0x430 && c <= 0x44F) return c - 0x20;  // а..я
-  if (c >= 0x450 && c <= 0x45F) return c - 0x50;  // ѐ..џ
+  if (c >= 0x430 && c <= 0x44F) return c - 0x20; // а..я
+  if (c >= 0x450 && c <= 0x45F) return c - 0x50; // ѐ..џ
   return c;
 }
 char32_t LowerCp(char32_t c) {
@@ -196,8 +204,12 @@ template <class F> std::string MapCase(std::string_view s, F f) {
 }
 } // namespace
 
-std::string AnsiUpperCase(std::string_view s) { return MapCase(s, UpperCp); }
-std::string AnsiLowerCase(std::string_view s) { return MapCase(s, LowerCp); }
+std::string AnsiUpperCase(std::string_view s) {
+  return MapCase(s, UpperCp);
+}
+std::string AnsiLowerCase(std::string_view s) {
+  return MapCase(s, LowerCp);
+}
 
 int AnsiCompareText(std::string_view a, std::string_view b) {
   size_t i = 0, j = 0;
@@ -211,6 +223,8 @@ int AnsiCompareText(std::string_view a, std::string_view b) {
   return 0;
 }
 
-bool SameText(std::string_view a, std::string_view b) { return AnsiCompareText(a, b) == 0; }
+bool SameText(std::string_view a, std::string_view b) {
+  return AnsiCompareText(a, b) == 0;
+}
 
 } // namespace orv

@@ -1,9 +1,9 @@
 #include "platform/FileUtils.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <string_view>
@@ -18,7 +18,9 @@ namespace fs = std::filesystem;
 namespace orv {
 
 namespace {
-bool IsSep(char c) { return c == '/' || c == '\\'; }
+bool IsSep(char c) {
+  return c == '/' || c == '\\';
+}
 
 size_t LastSep(const std::string& path) {
   for (size_t i = path.size(); i > 0; --i)
@@ -43,9 +45,13 @@ bool ForceDirectories(const std::string& path) {
   return DirectoryExists(ExcludeTrailingPathDelimiter(path));
 }
 
-bool DeleteFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+bool DeleteFile(const std::string& path) {
+  return ::unlink(path.c_str()) == 0;
+}
 
-bool RenameFile(const std::string& from, const std::string& to) { return ::rename(from.c_str(), to.c_str()) == 0; }
+bool RenameFile(const std::string& from, const std::string& to) {
+  return ::rename(from.c_str(), to.c_str()) == 0;
+}
 
 std::string ExtractFilePath(const std::string& path) {
   size_t p = LastSep(path);
@@ -84,7 +90,8 @@ std::string IncludeTrailingPathDelimiter(const std::string& path) {
 
 std::string ExcludeTrailingPathDelimiter(const std::string& path) {
   std::string s = path;
-  while (s.size() > 1 && IsSep(s.back())) s.pop_back();
+  while (s.size() > 1 && IsSep(s.back()))
+    s.pop_back();
   return s;
 }
 
@@ -94,7 +101,9 @@ std::string ProgramFileName() {
   return ec ? std::string() : p.string();
 }
 
-std::string ProgramFolder() { return ExtractFilePath(ProgramFileName()); }
+std::string ProgramFolder() {
+  return ExtractFilePath(ProgramFileName());
+}
 
 std::string TempFolder() {
   const char* t = std::getenv("TMPDIR");
@@ -171,7 +180,9 @@ bool IsReadOnly(const std::string& file, const struct stat& st) {
 // Temporary files are ".<name>.saving-<pid>" beside the target, with "-<n>"
 // added when the process saves the same file twice at once. Very long names
 // are cut so that the temporary name still fits the file system.
-std::string TempPrefix(const std::string& name) { return "." + name.substr(0, 200) + ".saving-"; }
+std::string TempPrefix(const std::string& name) {
+  return "." + name.substr(0, 200) + ".saving-";
+}
 
 bool AllDigits(std::string_view s) {
   return !s.empty() && s.size() <= 10 && s.find_first_not_of("0123456789") == std::string_view::npos;

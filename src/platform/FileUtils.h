@@ -20,10 +20,10 @@ bool RenameFile(const std::string& from, const std::string& to);
 
 // Path parts. Both '/' and '\\' separate folders (paths inside libraries and
 // older settings use the backslash).
-std::string ExtractFilePath(const std::string& path);  // with the trailing separator
-std::string ExtractFileDir(const std::string& path);   // without it
+std::string ExtractFilePath(const std::string& path); // with the trailing separator
+std::string ExtractFileDir(const std::string& path);  // without it
 std::string ExtractFileName(const std::string& path);
-std::string ExtractFileExt(const std::string& path);   // with the dot, "" when none
+std::string ExtractFileExt(const std::string& path); // with the dot, "" when none
 std::string ChangeFileExt(const std::string& path, const std::string& ext);
 std::string IncludeTrailingPathDelimiter(const std::string& path);
 std::string ExcludeTrailingPathDelimiter(const std::string& path);

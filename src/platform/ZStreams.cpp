@@ -30,7 +30,9 @@ TZCompressionStream::~TZCompressionStream() {
   delete FImpl;
 }
 
-int64_t TZCompressionStream::Read(void*, int64_t) { throw EReadError("Invalid stream operation"); }
+int64_t TZCompressionStream::Read(void*, int64_t) {
+  throw EReadError("Invalid stream operation");
+}
 
 int64_t TZCompressionStream::Write(const void* buffer, int64_t count) {
   if (FFinished) throw EZCompressionError("Compression error");
@@ -124,7 +126,9 @@ int64_t TZDecompressionStream::Read(void* buffer, int64_t count) {
   return got;
 }
 
-int64_t TZDecompressionStream::Write(const void*, int64_t) { throw EWriteError("Invalid stream operation"); }
+int64_t TZDecompressionStream::Write(const void*, int64_t) {
+  throw EWriteError("Invalid stream operation");
+}
 
 int64_t TZDecompressionStream::Seek(int64_t offset, TSeekOrigin origin) {
   if (origin == TSeekOrigin::soBeginning) offset -= FTotalOut, origin = TSeekOrigin::soCurrent;

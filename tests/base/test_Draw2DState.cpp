@@ -24,8 +24,14 @@ TEST(Draw2DState, HatchSettersKeepTheirRangesOnBothSides) {
     double value;
     double expected;
   };
-  for (FloatCase c : {FloatCase{0.01, 0.01}, {10000, 10000}, {0.0099, 3}, {10000.5, 3}, {0, 3}, {-5, 3},
-                      {std::nan(""), 3}, {2.5, 2.5}}) {
+  for (FloatCase c : {FloatCase{0.01, 0.01},
+                      {10000, 10000},
+                      {0.0099, 3},
+                      {10000.5, 3},
+                      {0, 3},
+                      {-5, 3},
+                      {std::nan(""), 3},
+                      {2.5, 2.5}}) {
     p.SetStepStrih(c.value);
     EXPECT_DOUBLE_EQ(p.StepStrihV, c.expected) << c.value;
   }

@@ -10,10 +10,11 @@ TEST(NativeXml, FloatTexts) {
     double v;
     const char* text;
   } cases[] = {
-      {0.0, "0"}, {0.5, "0.5"}, {1.0 / 3.0, "0.33333333"}, {600.0, "600"}, {-12.25, "-12.25"},
-      {1e20, "1E20"}, {1.5e-7, "1.5E-7"}, {123456789.0, "1.2345679E8"},
+      {0.0, "0"},         {0.5, "0.5"},   {1.0 / 3.0, "0.33333333"}, {600.0, "600"},
+      {-12.25, "-12.25"}, {1e20, "1E20"}, {1.5e-7, "1.5E-7"},        {123456789.0, "1.2345679E8"},
   };
-  for (const auto& c : cases) EXPECT_EQ(XmlFloatToText(c.v), c.text) << c.v;
+  for (const auto& c : cases)
+    EXPECT_EQ(XmlFloatToText(c.v), c.text) << c.v;
   double v = 0;
   EXPECT_TRUE(XmlTextToFloat("1,25", v));
   EXPECT_EQ(v, 1.25);
@@ -64,7 +65,7 @@ TEST(NativeXml, WriteOnDefaultOffOmitsDefaults) {
   r.WriteInteger("A", 0, 0);
   r.WriteFloat("B", 1.0, 1.0);
   r.WriteBool("C", false, false);
-  r.WriteColor("D", 0, 5);  // the hex writer's own default 0 is omitted too
+  r.WriteColor("D", 0, 5); // the hex writer's own default 0 is omitted too
   r.WriteInteger("E", 3, 0);
   EXPECT_EQ(r.NodeCount(), 1);
   EXPECT_TRUE(r.NodeByName("E"));

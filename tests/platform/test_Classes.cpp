@@ -122,10 +122,11 @@ TEST_F(FileStreamTest, AtomicWriteReplacesAndFailureKeepsTheOldFile) {
 
 TEST(ZStreams, RoundTripAndCorruptData) {
   std::string text(100000, 'x');
-  for (size_t i = 0; i < text.size(); i += 7) text[i] = static_cast<char>('a' + i % 26);
+  for (size_t i = 0; i < text.size(); i += 7)
+    text[i] = static_cast<char>('a' + i % 26);
   auto packed = ZCompress(text.data(), text.size());
   ASSERT_GE(packed.size(), 2u);
-  EXPECT_EQ(packed[0], 0x78);  // zlib header
+  EXPECT_EQ(packed[0], 0x78); // zlib header
   auto back = ZDecompress(packed.data(), packed.size());
   EXPECT_EQ(std::string(back.begin(), back.end()), text);
 
@@ -145,7 +146,7 @@ TEST(ZStreams, DecompressionStreamLeavesTheSourceAfterTheCompressedData) {
     TZCompressionStream z(s);
     z.WriteInt32(12345);
   }
-  s.WriteInt32(777);  // data after the zlib stream
+  s.WriteInt32(777); // data after the zlib stream
   s.SetPosition(0);
   {
     TZDecompressionStream z(s);

@@ -10,13 +10,14 @@ TEST(CodePages, Windows1251AndOem866) {
   const std::string word = "Панель";
   std::string ansi = Utf8ToAnsi(word);
   ASSERT_EQ(ansi.size(), 6u);
-  EXPECT_EQ(static_cast<unsigned char>(ansi[0]), 0xCF);  // П in 1251
+  EXPECT_EQ(static_cast<unsigned char>(ansi[0]), 0xCF); // П in 1251
   EXPECT_EQ(AnsiToUtf8(ansi), word);
   std::string oem = Utf8ToOem(word);
-  EXPECT_EQ(static_cast<unsigned char>(oem[0]), 0x8F);  // П in 866
+  EXPECT_EQ(static_cast<unsigned char>(oem[0]), 0x8F); // П in 866
   EXPECT_EQ(OemToUtf8(oem), word);
   // Characters outside the code page become '?'.
-  EXPECT_EQ(Utf8ToAnsi("a€b✓c"), "a\x88" "b?c");
+  EXPECT_EQ(Utf8ToAnsi("a€b✓c"), "a\x88"
+                                 "b?c");
   EXPECT_EQ(Utf8ToAnsi(""), "");
 }
 
@@ -26,7 +27,8 @@ TEST(CodePages, Utf16RoundTripAndBadInput) {
   EXPECT_EQ(w[0], u'Я');
   EXPECT_EQ(Utf16ToUtf8(w), s);
   std::u16string lone = {u'a', char16_t(0xD800), u'b'};
-  EXPECT_EQ(Utf16ToUtf8(lone), "a\xEF\xBF\xBD" "b");
+  EXPECT_EQ(Utf16ToUtf8(lone), "a\xEF\xBF\xBD"
+                               "b");
   EXPECT_EQ(Utf8ToUtf16("\xFF"), std::u16string(1, char16_t(0xFFFD)));
 }
 

@@ -324,8 +324,8 @@ void TTaskForm::SyncControl(size_t index) {
           c.Image->Pixels.size() >= static_cast<size_t>(c.Image->Width) * static_cast<size_t>(c.Image->Height)) {
         QImage image(reinterpret_cast<const uchar*>(c.Image->Pixels.data()), c.Image->Width, c.Image->Height,
                      c.Image->Width * 4, QImage::Format_ARGB32);
-        label->setPixmap(QPixmap::fromImage(image.scaled(c.Bounds.Width, c.Bounds.Height, Qt::IgnoreAspectRatio,
-                                                         Qt::SmoothTransformation)));
+        label->setPixmap(QPixmap::fromImage(
+            image.scaled(c.Bounds.Width, c.Bounds.Height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
       } else {
         label->setPixmap(style()->standardIcon(IconPixmap(c.Icon)).pixmap(c.Bounds.Width, c.Bounds.Height));
       }
