@@ -1,0 +1,295 @@
+// Contour nesting and orientation, and the Boolean combination of two
+// closed contours.
+#include <memory>
+#include <vector>
+
+#include "geometry/GeomAlgorithm2d.Index.h"
+#include "geometry/GeomAlgorithm2d.h"
+#include "platform/Random.h"
+
+namespace orv {
+
+namespace {
+
+constexpr double SideOffset = 0.001;
+constexpr int MaxLevelPasses = 101;
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// TByteTable
+
+TByteTable::TByteTable(int32_t W, int32_t H) : FWidth(W), FHeight(H) {
+  if (W < 0 || H < 0) throw ERangeError("Range check error");
+  FData.assign(size_t(W) * size_t(H), 0);
+}
+
+size_t TByteTable::Position(int32_t x, int32_t y) const {
+  int64_t at = int64_t(y) * FWidth + x;
+  if (at < 0 || at >= static_cast<int64_t>(FData.size())) throw ERangeError("Range check error");
+  return static_cast<size_t>(at);
+}
+
+uint8_t TByteTable::GetItem(int32_t x, int32_t y) const {
+  return FData[Position(x, y)];
+}
+
+void TByteTable::SetItem(int32_t x, int32_t y, uint8_t Value) {
+  FData[Position(x, y)] = Value;
+}
+
+// ---------------------------------------------------------------------------
+// TOrderedContour
+
+bool TOrderedContour::IsInContour(const TOrderedContour& Contour) const {
+  if (Count() == 0 || !First()) return false;
+  const T2DElement& first = *First();
+  T2DPoint p;
+  switch (first.ElType()) {
+  case T2DElementType::etLine: p = first.AsLine().Pos1; break;
+  case T2DElementType::etArc: p = first.AsArc().Pos1; break;
+  case T2DElementType::etCircle: {
+    const T2DCircle& c = first.AsCircle();
+    p = {c.Center.x + c.CirRadius, c.Center.y};
+    break;
+  }
+  case T2DElementType::etEllipse: p = Transform2DPoint({1, 0}, first.AsEllipse().TransformFromCircle()); break;
+  default: return false;
+  }
+  return Contour.IsPointInside(p);
+}
+
+// ---------------------------------------------------------------------------
+// TContoursList
+
+TContoursList::TContoursList() : FTempList(std::make_unique<T2DElemList>()) {
+  FTempList->SetOwnsObjects(false);
+}
+
+TContoursList::~TContoursList() {
+  // The working list never owns; what an interrupted AddAndOrder left in it
+  // are copies made for it.
+  for (T2DElement* e : *FTempList)
+    delete e;
+  FTempList->Clear();
+  FTempList.reset();
+}
+
+TOrderedContour& TContoursList::GetContour(int Index) const {
+  return static_cast<TOrderedContour&>(*Objects(Index));
+}
+
+namespace {
+
+void CollectCopies(const T2DElemList& From, T2DElemList& To) {
+  for (const T2DElement* e : From) {
+    if (!e) continue;
+    switch (e->ElType()) {
+    case T2DElementType::etLine:
+    case T2DElementType::etArc:
+    case T2DElementType::etCircle:
+    case T2DElementType::etEllipse: To.Add(e->MakeCopy()); break;
+    case T2DElementType::etList: CollectCopies(e->AsList(), To); break;
+    default: break;
+    }
+  }
+}
+
+} // namespace
+
+void TContoursList::AddAndOrder(const T2DElemList& AContour) {
+  T2DElemList& temp = *FTempList;
+  // Copies wait in the non-owning working list; each chain moves into a
+  // contour that owns it, and whatever an exception leaves is freed.
+  struct TFreeRest {
+    T2DElemList& List;
+    ~TFreeRest() {
+      for (T2DElement* e : List)
+        delete e;
+      List.Clear();
+    }
+  } freeRest{temp};
+  CollectCopies(AContour, temp);
+  while (temp.Count() > 0) {
+    auto contour = std::make_unique<TOrderedContour>();
+    if (temp.FindContour(*contour, true)) Add(std::move(contour));
+  }
+  OrderLevels();
+}
+
+void TContoursList::OrderLevels() {
+  int n = Count();
+  for (int i = 0; i < n; ++i)
+    GetContour(i).SetLevel(0);
+  if (n > 1) {
+    TByteTable cache(n, n);
+    auto inside = [&](int a, int b) {
+      switch (cache.GetItem(a, b)) {
+      case 1: return true;
+      case 2: return false;
+      case 0: {
+        bool result = GetContour(a).IsInContour(GetContour(b));
+        cache.SetItem(a, b, result ? 1 : 2);
+        if (result) cache.SetItem(b, a, 2);
+        return result;
+      }
+      default: throw ERangeError("Error in contour in contour value");
+      }
+    };
+    bool changed = true;
+    for (int pass = 0; changed && pass < MaxLevelPasses; ++pass) {
+      changed = false;
+      for (int i = 0; i < n; ++i)
+        for (int k = i + 1; k < n; ++k) {
+          TOrderedContour& ci = GetContour(i);
+          TOrderedContour& ck = GetContour(k);
+          if (ck.Level() < ci.Level() + 1 && inside(k, i)) {
+            ck.SetLevel(ci.Level() + 1);
+            changed = true;
+          } else if (ci.Level() < ck.Level() + 1 && inside(i, k)) {
+            ci.SetLevel(ck.Level() + 1);
+            changed = true;
+          }
+        }
+    }
+  }
+  for (int i = 0; i < n; ++i) {
+    TOrderedContour& c = GetContour(i);
+    if (c.IsClockOtherWise() != (c.Level() % 2 == 1)) c.InvertDirection();
+  }
+}
+
+bool TContoursList::OrderContourList(T2DElemList& List) {
+  TContoursList contours;
+  contours.AddAndOrder(List);
+  List.Clear();
+  for (int i = 0; i < contours.Count(); ++i)
+    for (const T2DElement* e : contours.GetContour(i))
+      List.AddCopy(*e);
+  return List.Count() > 0;
+}
+
+// ---------------------------------------------------------------------------
+// Inside tests
+
+namespace {
+
+// IsPointInside of one list, answered with a grid over its elements for a
+// large list: the same random directions are drawn and the same crossings
+// counted, only the elements the ray cannot reach are passed over.
+class TInsideTester {
+public:
+  explicit TInsideTester(const T2DElemList& List) : FList(List) {
+    if (List.Count() >= geomindex::IndexThreshold)
+      FIndex = std::make_unique<geomindex::TElementBoxIndex>(List, SideOffset * 10);
+  }
+
+  bool IsPointInside(const T2DPoint& P) {
+    if (!FIndex || FList.Count() == 1) return FList.IsPointInside(P);
+    TRandomGenerator& random = GlobalRandom();
+    double r1 = random.RandomFloat();
+    double r2 = random.RandomFloat();
+    T2DPoint d{r1 + 0.1, r2 + 0.1};
+    FIndex->QueryRay(P, d, FCandidates);
+    int crossings = 0;
+    for (int i : FCandidates)
+      crossings += ElementRayCrossings(*FList.Objects(i), P, d);
+    return crossings % 2 == 1;
+  }
+
+private:
+  const T2DElemList& FList;
+  std::unique_ptr<geomindex::TElementBoxIndex> FIndex;
+  std::vector<int> FCandidates;
+};
+
+template <class TTester> bool ElementInside(const T2DElement& El, TTester& Contour, int Mode) {
+  auto left = [&] { return Contour.IsPointInside(ElementSidePoint(El, SideOffset)); };
+  auto right = [&] { return Contour.IsPointInside(ElementSidePoint(El, -SideOffset)); };
+  switch (Mode) {
+  case 0: return left();
+  case 1: return right();
+  case 2: return left() || right();
+  case 3: return left() && right();
+  default: return false;
+  }
+}
+
+} // namespace
+
+bool IsElementInside(const T2DElement& El, const T2DElemList& Contour, int Mode) {
+  return ElementInside(El, Contour, Mode);
+}
+
+// ---------------------------------------------------------------------------
+// Boolean operations
+
+bool ContoursBoolean(const T2DElemList& A, const T2DElemList& B, int Mode, T2DElemList& ResultA, T2DElemList& ResultB) {
+  {
+    T2DElemList piecesA, piecesB;
+    SplitElementsAtIntersections(A, B, piecesA);
+    SplitElementsAtIntersections(B, A, piecesB);
+    ResultA.AddList(piecesA, true);
+    ResultB.AddList(piecesB, true);
+  }
+  bool orderedA = TContoursList::OrderContourList(ResultA);
+  bool orderedB = TContoursList::OrderContourList(ResultB);
+  if (!orderedA || !orderedB) return false;
+
+  // Every piece is judged against the other operand's whole ordered
+  // contour, before anything is deleted.
+  std::vector<bool> dropA(ResultA.Count()), dropB(ResultB.Count());
+  {
+    TInsideTester insideB(ResultB);
+    for (int i = ResultA.Count() - 1; i >= 0; --i) {
+      const T2DElement& piece = *ResultA.Objects(i);
+      switch (Mode) {
+      case 0: dropA[i] = ElementInside(piece, insideB, 0); break;
+      case 1: dropA[i] = ElementInside(piece, insideB, 1); break;
+      case 2: dropA[i] = !ElementInside(piece, insideB, 0); break;
+      default: break;
+      }
+    }
+  }
+  {
+    TInsideTester insideA(ResultA);
+    for (int i = ResultB.Count() - 1; i >= 0; --i) {
+      const T2DElement& piece = *ResultB.Objects(i);
+      switch (Mode) {
+      case 0:
+      case 2: dropB[i] = !ElementInside(piece, insideA, 3); break;
+      case 1: dropB[i] = ElementInside(piece, insideA, 2); break;
+      default: break;
+      }
+    }
+  }
+  for (int i = ResultA.Count() - 1; i >= 0; --i)
+    if (dropA[i]) ResultA.Delete(i);
+  for (int i = ResultB.Count() - 1; i >= 0; --i)
+    if (dropB[i]) ResultB.Delete(i);
+  return true;
+}
+
+bool ContoursBooleanInPlace(T2DElemList& A, T2DElemList& B, int Mode) {
+  T2DElemList resultA, resultB;
+  if (!ContoursBoolean(A, B, Mode, resultA, resultB)) return false;
+  A.Assign(resultA);
+  B.Assign(resultB);
+  return true;
+}
+
+bool ContoursBooleanToList(const T2DElemList& A, const T2DElemList& B, int Mode, T2DElemList& Dest) {
+  T2DElemList resultA, resultB;
+  if (!ContoursBoolean(A, B, Mode, resultA, resultB)) return false;
+  resultA.SetOwnsObjects(false);
+  resultB.SetOwnsObjects(false);
+  for (T2DElement* e : resultA)
+    Dest.Add(e);
+  for (T2DElement* e : resultB)
+    Dest.Add(e);
+  resultA.Clear();
+  resultB.Clear();
+  return true;
+}
+
+} // namespace orv

@@ -1,0 +1,153 @@
+// The uniform grid over element boxes.
+#include <algorithm>
+#include <cmath>
+
+#include "geometry/GeomAlgorithm2d.Index.h"
+
+namespace orv::geomindex {
+
+namespace {
+
+bool Finite(const T2DPoint& P) {
+  return std::isfinite(P.x) && std::isfinite(P.y);
+}
+
+} // namespace
+
+TElementBoxIndex::TElementBoxIndex(const T2DElemList& List, double Margin) : FCount(List.Count()) {
+  FStamp.assign(FCount, 0);
+  std::vector<T2DPoint> mins(FCount), maxs(FCount);
+  std::vector<bool> boxed(FCount, false);
+  bool any = false;
+  T2DPoint lo{0, 0}, hi{0, 0};
+  for (int i = 0; i < FCount; ++i) {
+    const T2DElement* e = List.Objects(i);
+    if (!e) continue;
+    if (e->IsCircle()) FCircles.push_back(i);
+    if (!e->IsLine() && !e->IsArc() && !e->IsCircle() && !e->IsEllipse()) continue;
+    T2DPoint mn, mx;
+    e->Gabarits(mn, mx);
+    mn = mn - Margin;
+    mx = mx + Margin;
+    if (!Finite(mn) || !Finite(mx)) continue;
+    mins[i] = mn;
+    maxs[i] = mx;
+    boxed[i] = true;
+    lo = any ? Min2D(lo, mn) : mn;
+    hi = any ? Max2D(hi, mx) : mx;
+    any = true;
+  }
+  int side = std::max(1, static_cast<int>(std::ceil(std::sqrt(double(FCount)))));
+  FNx = FNy = side;
+  FX0 = lo.x;
+  FY0 = lo.y;
+  FCellW = (hi.x - lo.x) / FNx;
+  FCellH = (hi.y - lo.y) / FNy;
+  if (!(FCellW > 0) || !std::isfinite(FCellW)) {
+    FCellW = 1;
+    FNx = 1;
+  }
+  if (!(FCellH > 0) || !std::isfinite(FCellH)) {
+    FCellH = 1;
+    FNy = 1;
+  }
+  FCells.assign(size_t(FNx) * FNy, {});
+  // An element spread over more than a quarter of the cells is cheaper to
+  // test always than to enter everywhere.
+  const int64_t most = std::max<int64_t>(4, int64_t(FNx) * FNy / 4);
+  for (int i = 0; i < FCount; ++i) {
+    const T2DElement* e = List.Objects(i);
+    if (!e) continue;
+    if (!boxed[i]) {
+      if (!e->IsCircle()) FAlways.push_back(i);
+      continue;
+    }
+    int x0 = CellX(mins[i].x), x1 = CellX(maxs[i].x), y0 = CellY(mins[i].y), y1 = CellY(maxs[i].y);
+    if (int64_t(x1 - x0 + 1) * (y1 - y0 + 1) > most) {
+      FAlways.push_back(i);
+      continue;
+    }
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x)
+        FCells[size_t(y) * FNx + x].push_back(i);
+  }
+}
+
+int TElementBoxIndex::CellX(double x) const {
+  double c = std::floor((x - FX0) / FCellW);
+  if (!(c > 0)) return 0;
+  return c >= FNx - 1 ? FNx - 1 : static_cast<int>(c);
+}
+
+int TElementBoxIndex::CellY(double y) const {
+  double c = std::floor((y - FY0) / FCellH);
+  if (!(c > 0)) return 0;
+  return c >= FNy - 1 ? FNy - 1 : static_cast<int>(c);
+}
+
+void TElementBoxIndex::Mark(int Index, std::vector<int>& Out) {
+  if (FStamp[Index] == FGeneration) return;
+  FStamp[Index] = FGeneration;
+  Out.push_back(Index);
+}
+
+void TElementBoxIndex::CollectCells(int x0, int x1, int y0, int y1, std::vector<int>& Out) {
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x)
+      for (int i : FCells[size_t(y) * FNx + x])
+        Mark(i, Out);
+}
+
+void TElementBoxIndex::Finish(std::vector<int>& Out) {
+  for (int i : FAlways)
+    Mark(i, Out);
+  std::sort(Out.begin(), Out.end());
+}
+
+void TElementBoxIndex::Query(const T2DPoint& Min, const T2DPoint& Max, std::vector<int>& Out) {
+  Out.clear();
+  if (++FGeneration == 0) {
+    std::fill(FStamp.begin(), FStamp.end(), 0);
+    FGeneration = 1;
+  }
+  if (Finite(Min) && Finite(Max)) {
+    // A query box wholly outside the grid meets no cell's elements; the
+    // clamped cell range would only add needless candidates.
+    double x1 = FX0 + FCellW * FNx, y1 = FY0 + FCellH * FNy;
+    if (!(Max.x < FX0 || Min.x > x1 || Max.y < FY0 || Min.y > y1))
+      CollectCells(CellX(Min.x), CellX(Max.x), CellY(Min.y), CellY(Max.y), Out);
+  } else {
+    CollectCells(0, FNx - 1, 0, FNy - 1, Out);
+  }
+  Finish(Out);
+}
+
+void TElementBoxIndex::QueryRay(const T2DPoint& P, const T2DPoint& D, std::vector<int>& Out) {
+  Out.clear();
+  if (++FGeneration == 0) {
+    std::fill(FStamp.begin(), FStamp.end(), 0);
+    FGeneration = 1;
+  }
+  if (!Finite(P) || !Finite(D) || !(D.x > 0) || !(D.y > 0)) {
+    CollectCells(0, FNx - 1, 0, FNy - 1, Out);
+  } else {
+    double xEnd = FX0 + FCellW * FNx;
+    for (int row = 0; row < FNy; ++row) {
+      double bandLow = FY0 + FCellH * row, bandHigh = bandLow + FCellH;
+      // Rows below the first and above the last reach to infinity.
+      double tHigh = row == FNy - 1 ? INFINITY : (bandHigh - P.y) / D.y;
+      if (tHigh < 0) continue;
+      double tLow = row == 0 ? 0 : std::max(0.0, (bandLow - P.y) / D.y);
+      double xa = P.x + tLow * D.x;
+      if (xa > xEnd + FCellW) break;
+      double xb = std::isinf(tHigh) ? xEnd : P.x + tHigh * D.x;
+      int c0 = std::max(0, CellX(xa) - 1), c1 = std::min(FNx - 1, CellX(xb) + 1);
+      CollectCells(c0, c1, row, row, Out);
+    }
+  }
+  for (int i : FCircles)
+    Mark(i, Out);
+  Finish(Out);
+}
+
+} // namespace orv::geomindex

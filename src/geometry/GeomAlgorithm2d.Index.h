@@ -1,0 +1,49 @@
+// A uniform grid over the boxes of a list's elements, used by the contour
+// algorithms to pass over elements that cannot meet the one at hand. A query
+// returns a superset of the elements whose boxes meet the query, in list
+// order, so that a scan over the result gives what a scan over the whole
+// list gives.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "geometry/Geometry2D.h"
+
+namespace orv::geomindex {
+
+// Below this many elements the plain scans are used.
+constexpr int IndexThreshold = 24;
+
+class TElementBoxIndex {
+public:
+  // Every element's box is widened by Margin on all sides.
+  TElementBoxIndex(const T2DElemList& List, double Margin);
+
+  // Indices (ascending) of the elements whose widened boxes may meet the box
+  // Min..Max.
+  void Query(const T2DPoint& Min, const T2DPoint& Max, std::vector<int>& Out);
+  // Indices (ascending) of the elements that the ray P + t*D (t >= 0, D.x and
+  // D.y positive) may cross, and of every circle (whose crossing does not
+  // depend on the ray).
+  void QueryRay(const T2DPoint& P, const T2DPoint& D, std::vector<int>& Out);
+
+private:
+  int CellX(double x) const;
+  int CellY(double y) const;
+  void Mark(int Index, std::vector<int>& Out);
+  void CollectCells(int x0, int x1, int y0, int y1, std::vector<int>& Out);
+  void Finish(std::vector<int>& Out);
+
+  int FCount = 0;
+  double FX0 = 0, FY0 = 0, FCellW = 1, FCellH = 1;
+  int FNx = 1, FNy = 1;
+  std::vector<std::vector<int>> FCells;
+  // Elements in no cell: boxes too large or not finite, nested lists.
+  std::vector<int> FAlways;
+  std::vector<int> FCircles;
+  std::vector<uint32_t> FStamp;
+  uint32_t FGeneration = 0;
+};
+
+} // namespace orv::geomindex
