@@ -1,5 +1,6 @@
 // Contour nesting and orientation, and the Boolean combination of two
 // closed contours.
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -169,6 +170,35 @@ bool TContoursList::OrderContourList(T2DElemList& List) {
   return List.Count() > 0;
 }
 
+bool TContoursList::OrderContourListInPlace(T2DElemList& List) {
+  bool plain = List.OwnsObjects();
+  for (const T2DElement* e : List)
+    plain = plain && e && (e->IsLine() || e->IsArc() || e->IsCircle() || e->IsEllipse());
+  if (!plain) return OrderContourList(List);
+  TContoursList contours;
+  T2DElemList& temp = *contours.FTempList;
+  // From here the elements belong to the working list (freed with the
+  // contours list when an exception passes), then to their contours.
+  for (T2DElement* e : List)
+    temp.Add(e);
+  List.SetOwnsObjects(false);
+  List.Clear();
+  List.SetOwnsObjects(true);
+  while (temp.Count() > 0) {
+    auto contour = std::make_unique<TOrderedContour>();
+    if (temp.FindContour(*contour, true)) contours.Add(std::move(contour));
+  }
+  contours.OrderLevels();
+  for (int i = 0; i < contours.Count(); ++i) {
+    TOrderedContour& c = contours.GetContour(i);
+    for (T2DElement* e : c)
+      List.Add(e);
+    c.SetOwnsObjects(false);
+    c.Clear();
+  }
+  return List.Count() > 0;
+}
+
 // ---------------------------------------------------------------------------
 // Inside tests
 
@@ -180,8 +210,22 @@ namespace {
 class TInsideTester {
 public:
   explicit TInsideTester(const T2DElemList& List) : FList(List) {
-    if (List.Count() >= geomindex::IndexThreshold)
-      FIndex = std::make_unique<geomindex::TElementBoxIndex>(List, SideOffset * 10);
+    if (List.Count() >= geomindex::IndexThreshold) {
+      FIndex = std::make_unique<geomindex::TElementBoxIndex>(List, NearMargin);
+      return;
+    }
+    for (const T2DElement* e : List) {
+      TBox box;
+      if (e && (e->IsLine() || e->IsArc() || e->IsCircle() || e->IsEllipse())) {
+        geomindex::ElementBox(*e, box.Min, box.Max);
+        box.Min = box.Min - NearMargin;
+        box.Max = box.Max + NearMargin;
+      } else {
+        box.Min = {-INFINITY, -INFINITY};
+        box.Max = {INFINITY, INFINITY};
+      }
+      FBoxes.push_back(box);
+    }
   }
 
   bool IsPointInside(const T2DPoint& P) {
@@ -197,9 +241,29 @@ public:
     return crossings % 2 == 1;
   }
 
+  // Some element of the list comes near the element's box.
+  bool Near(const T2DElement& El) const {
+    T2DPoint min, max;
+    geomindex::ElementBox(El, min, max);
+    min = min - NearMargin;
+    max = max + NearMargin;
+    if (FIndex) return FIndex->Meets(min, max);
+    for (const TBox& b : FBoxes)
+      if (!(b.Max.x < min.x || max.x < b.Min.x || b.Max.y < min.y || max.y < b.Min.y)) return true;
+    return false;
+  }
+
 private:
+  // Far more than the side offset of the inside tests and the tolerances of
+  // the split search.
+  static constexpr double NearMargin = 0.01;
+  struct TBox {
+    T2DPoint Min, Max;
+  };
+
   const T2DElemList& FList;
   std::unique_ptr<geomindex::TElementBoxIndex> FIndex;
+  std::vector<TBox> FBoxes;
   std::vector<int> FCandidates;
 };
 
@@ -215,6 +279,54 @@ template <class TTester> bool ElementInside(const T2DElement& El, TTester& Conto
   }
 }
 
+// The inside tests of the pieces of ordered contours against another
+// contour. Along a chain, the points beside consecutive pieces lie on the
+// same side of the other contour as long as it comes near neither piece (it
+// cannot pass between them), so a run of such pieces is tested once.
+class TPieceSides {
+public:
+  TPieceSides(const T2DElemList& Pieces, TInsideTester& Other) : FPieces(Pieces), FOther(Other) {}
+
+  // Starts the piece at Index (taken in list order).
+  void Select(int Index) {
+    const T2DElement& piece = *FPieces.Objects(Index);
+    bool far = (piece.IsLine() || piece.IsArc()) && !FOther.Near(piece);
+    bool continues = far && FPreviousFar && Index == FPrevious + 1 &&
+                     SamePoint2D(ElementEndPoint(*FPieces.Objects(FPrevious), false), ElementEndPoint(piece, true));
+    if (!continues) FLeft = FRight = -1;
+    FPiece = &piece;
+    FPrevious = Index;
+    FPreviousFar = far;
+  }
+
+  bool IsInside(int Mode) {
+    switch (Mode) {
+    case 0: return Left();
+    case 1: return Right();
+    case 2: return Left() || Right();
+    case 3: return Left() && Right();
+    default: return false;
+    }
+  }
+
+private:
+  bool Left() {
+    if (FLeft < 0) FLeft = FOther.IsPointInside(ElementSidePoint(*FPiece, SideOffset)) ? 1 : 0;
+    return FLeft == 1;
+  }
+  bool Right() {
+    if (FRight < 0) FRight = FOther.IsPointInside(ElementSidePoint(*FPiece, -SideOffset)) ? 1 : 0;
+    return FRight == 1;
+  }
+
+  const T2DElemList& FPieces;
+  TInsideTester& FOther;
+  const T2DElement* FPiece = nullptr;
+  int FPrevious = -2;
+  bool FPreviousFar = false;
+  int FLeft = -1, FRight = -1;
+};
+
 } // namespace
 
 bool IsElementInside(const T2DElement& El, const T2DElemList& Contour, int Mode) {
@@ -229,11 +341,20 @@ bool ContoursBoolean(const T2DElemList& A, const T2DElemList& B, int Mode, T2DEl
     T2DElemList piecesA, piecesB;
     SplitElementsAtIntersections(A, B, piecesA);
     SplitElementsAtIntersections(B, A, piecesB);
-    ResultA.AddList(piecesA, true);
-    ResultB.AddList(piecesB, true);
+    // The pieces are fresh: ordering may take them over instead of copies.
+    ResultA.AddList(piecesA, !ResultA.OwnsObjects());
+    ResultB.AddList(piecesB, !ResultB.OwnsObjects());
+    if (ResultA.OwnsObjects()) {
+      piecesA.SetOwnsObjects(false);
+      piecesA.Clear();
+    }
+    if (ResultB.OwnsObjects()) {
+      piecesB.SetOwnsObjects(false);
+      piecesB.Clear();
+    }
   }
-  bool orderedA = TContoursList::OrderContourList(ResultA);
-  bool orderedB = TContoursList::OrderContourList(ResultB);
+  bool orderedA = TContoursList::OrderContourListInPlace(ResultA);
+  bool orderedB = TContoursList::OrderContourListInPlace(ResultB);
   if (!orderedA || !orderedB) return false;
 
   // Every piece is judged against the other operand's whole ordered
@@ -241,24 +362,26 @@ bool ContoursBoolean(const T2DElemList& A, const T2DElemList& B, int Mode, T2DEl
   std::vector<bool> dropA(ResultA.Count()), dropB(ResultB.Count());
   {
     TInsideTester insideB(ResultB);
-    for (int i = ResultA.Count() - 1; i >= 0; --i) {
-      const T2DElement& piece = *ResultA.Objects(i);
+    TPieceSides sides(ResultA, insideB);
+    for (int i = 0; i < ResultA.Count(); ++i) {
+      sides.Select(i);
       switch (Mode) {
-      case 0: dropA[i] = ElementInside(piece, insideB, 0); break;
-      case 1: dropA[i] = ElementInside(piece, insideB, 1); break;
-      case 2: dropA[i] = !ElementInside(piece, insideB, 0); break;
+      case 0: dropA[i] = sides.IsInside(0); break;
+      case 1: dropA[i] = sides.IsInside(1); break;
+      case 2: dropA[i] = !sides.IsInside(0); break;
       default: break;
       }
     }
   }
   {
     TInsideTester insideA(ResultA);
-    for (int i = ResultB.Count() - 1; i >= 0; --i) {
-      const T2DElement& piece = *ResultB.Objects(i);
+    TPieceSides sides(ResultB, insideA);
+    for (int i = 0; i < ResultB.Count(); ++i) {
+      sides.Select(i);
       switch (Mode) {
       case 0:
-      case 2: dropB[i] = !ElementInside(piece, insideA, 3); break;
-      case 1: dropB[i] = ElementInside(piece, insideA, 2); break;
+      case 2: dropB[i] = !sides.IsInside(3); break;
+      case 1: dropB[i] = sides.IsInside(2); break;
       default: break;
       }
     }

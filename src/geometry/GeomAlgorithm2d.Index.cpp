@@ -12,12 +12,43 @@ bool Finite(const T2DPoint& P) {
   return std::isfinite(P.x) && std::isfinite(P.y);
 }
 
+// The direction V lies within the arc swept from U1 to U2 counter-clockwise.
+bool WithinSweep(const T2DPoint& U1, const T2DPoint& U2, const T2DPoint& V) {
+  if (U1 / U2 >= 0) return U1 / V >= 0 && V / U2 >= 0; // at most a half turn
+  return !(U2 / V > 0 && V / U1 > 0);
+}
+
 } // namespace
+
+void ElementBox(const T2DElement& El, T2DPoint& Min, T2DPoint& Max) {
+  if (!El.IsArc()) {
+    El.Gabarits(Min, Max);
+    return;
+  }
+  const T2DArc& arc = El.AsArc();
+  T2DPoint u1 = arc.Pos1 - arc.Center, u2 = arc.Pos2 - arc.Center;
+  double r = std::max(u1.Length(), u2.Length());
+  Min = Min2D(arc.Pos1, arc.Pos2);
+  Max = Max2D(arc.Pos1, arc.Pos2);
+  if (!arc.ArcDir) std::swap(u1, u2);
+  // Coinciding ends may mean anything from nothing to a full turn.
+  bool full = Distance2D(arc.Pos1, arc.Pos2) < 1e-9;
+  const T2DPoint axes[] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+  for (const T2DPoint& a : axes)
+    if (full || WithinSweep(u1, u2, a)) {
+      Min = Min2D(Min, arc.Center + a * r);
+      Max = Max2D(Max, arc.Center + a * r);
+    }
+}
 
 TElementBoxIndex::TElementBoxIndex(const T2DElemList& List, double Margin) : FCount(List.Count()) {
   FStamp.assign(FCount, 0);
-  std::vector<T2DPoint> mins(FCount), maxs(FCount);
-  std::vector<bool> boxed(FCount, false);
+  std::vector<T2DPoint>& mins = FMin;
+  std::vector<T2DPoint>& maxs = FMax;
+  std::vector<bool>& boxed = FBoxed;
+  mins.assign(FCount, {});
+  maxs.assign(FCount, {});
+  boxed.assign(FCount, false);
   bool any = false;
   T2DPoint lo{0, 0}, hi{0, 0};
   for (int i = 0; i < FCount; ++i) {
@@ -26,7 +57,7 @@ TElementBoxIndex::TElementBoxIndex(const T2DElemList& List, double Margin) : FCo
     if (e->IsCircle()) FCircles.push_back(i);
     if (!e->IsLine() && !e->IsArc() && !e->IsCircle() && !e->IsEllipse()) continue;
     T2DPoint mn, mx;
-    e->Gabarits(mn, mx);
+    ElementBox(*e, mn, mx);
     mn = mn - Margin;
     mx = mx + Margin;
     if (!Finite(mn) || !Finite(mx)) continue;
@@ -59,7 +90,7 @@ TElementBoxIndex::TElementBoxIndex(const T2DElemList& List, double Margin) : FCo
     const T2DElement* e = List.Objects(i);
     if (!e) continue;
     if (!boxed[i]) {
-      if (!e->IsCircle()) FAlways.push_back(i);
+      FAlways.push_back(i);
       continue;
     }
     int x0 = CellX(mins[i].x), x1 = CellX(maxs[i].x), y0 = CellY(mins[i].y), y1 = CellY(maxs[i].y);
@@ -147,7 +178,25 @@ void TElementBoxIndex::QueryRay(const T2DPoint& P, const T2DPoint& D, std::vecto
   }
   for (int i : FCircles)
     Mark(i, Out);
-  Finish(Out);
+  for (int i : FAlways)
+    Mark(i, Out);
+}
+
+bool TElementBoxIndex::Meets(const T2DPoint& Min, const T2DPoint& Max) const {
+  auto overlaps = [&](int i) {
+    return !FBoxed[i] || (FMin[i].x <= Max.x && Min.x <= FMax[i].x && FMin[i].y <= Max.y && Min.y <= FMax[i].y);
+  };
+  for (int i : FAlways)
+    if (overlaps(i)) return true;
+  if (!Finite(Min) || !Finite(Max)) return FCount > 0;
+  double x1 = FX0 + FCellW * FNx, y1 = FY0 + FCellH * FNy;
+  if (Max.x < FX0 || Min.x > x1 || Max.y < FY0 || Min.y > y1) return false;
+  int cx0 = CellX(Min.x), cx1 = CellX(Max.x), cy0 = CellY(Min.y), cy1 = CellY(Max.y);
+  for (int y = cy0; y <= cy1; ++y)
+    for (int x = cx0; x <= cx1; ++x)
+      for (int i : FCells[size_t(y) * FNx + x])
+        if (overlaps(i)) return true;
+  return false;
 }
 
 } // namespace orv::geomindex

@@ -15,6 +15,10 @@ namespace orv::geomindex {
 // Below this many elements the plain scans are used.
 constexpr int IndexThreshold = 24;
 
+// A box around a line, arc, circle or ellipse that holds every point of it
+// (an arc's box without the angle functions of Gabarits).
+void ElementBox(const T2DElement& El, T2DPoint& Min, T2DPoint& Max);
+
 class TElementBoxIndex {
 public:
   // Every element's box is widened by Margin on all sides.
@@ -23,10 +27,14 @@ public:
   // Indices (ascending) of the elements whose widened boxes may meet the box
   // Min..Max.
   void Query(const T2DPoint& Min, const T2DPoint& Max, std::vector<int>& Out);
-  // Indices (ascending) of the elements that the ray P + t*D (t >= 0, D.x and
+  // Indices of the elements that the ray P + t*D (t >= 0, D.x and
   // D.y positive) may cross, and of every circle (whose crossing does not
   // depend on the ray).
+  // The same in no particular order: for sums over the candidates.
   void QueryRay(const T2DPoint& P, const T2DPoint& D, std::vector<int>& Out);
+  // Some element's widened box meets the box Min..Max (always true for
+  // elements without a finite box).
+  bool Meets(const T2DPoint& Min, const T2DPoint& Max) const;
 
 private:
   int CellX(double x) const;
@@ -39,6 +47,8 @@ private:
   double FX0 = 0, FY0 = 0, FCellW = 1, FCellH = 1;
   int FNx = 1, FNy = 1;
   std::vector<std::vector<int>> FCells;
+  std::vector<T2DPoint> FMin, FMax;
+  std::vector<bool> FBoxed;
   // Elements in no cell: boxes too large or not finite, nested lists.
   std::vector<int> FAlways;
   std::vector<int> FCircles;

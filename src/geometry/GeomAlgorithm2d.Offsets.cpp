@@ -40,7 +40,10 @@ void* const OffsetPieceMarker = &OffsetPieceMarkerTarget;
 void OffsetElement(const T2DElement& El, T2DElemList& List, bool RoundCaps, double Dist) {
   if (El.IsLine()) {
     const T2DLine& line = El.AsLine();
-    T2DPoint n = PolarPoint2D(1, line.LineAngle() + Pi / 2) * Dist;
+    T2DPoint d = line.LineDir();
+    double len = d.Length();
+    // The left normal, the direction LineAngle + pi/2.
+    T2DPoint n = (len > 0 ? T2DPoint{-d.y / len, d.x / len} : T2DPoint{0, 1}) * Dist;
     if (RoundCaps) List.AddArc(line.Pos1 - n, line.Pos1 + n, line.Pos1, false);
     List.AddLine(line.Pos1 + n, line.Pos2 + n)->Data = OffsetPieceMarker;
     if (RoundCaps) List.AddArc(line.Pos2 + n, line.Pos2 - n, line.Pos2, false);
@@ -146,11 +149,16 @@ void OffsetContour(const T2DElemList& Src, T2DElemList& Dest, const T2DPoint& Po
     if (Src.IsClosedContour()) JoinOffsetElements(*work.Objects(n0 - 1), *work.Objects(0), work);
   }
 
+  // The cutting set is the working list as it stands. It refers to the same
+  // elements instead of copies: an element is never split by itself, nor by
+  // its own copy (collinear and concentric overlaps give no split points).
   T2DElemList cutting;
-  cutting.AddList(work, true);
+  cutting.SetOwnsObjects(false);
+  cutting.AddList(work, false);
+  T2DElemList outerCaps; // cut with, not offset pieces themselves
   if (!SharpCorners && !Src.IsClosedContour()) {
-    work.Delete(work.Count() - 1);
-    if (work.Count() > 0) work.Delete(0);
+    outerCaps.Add(work.Extract(work.Count() - 1));
+    if (work.Count() > 0) outerCaps.Add(work.Extract(0));
   }
 
   T2DElemList pieces;

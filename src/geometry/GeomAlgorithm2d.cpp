@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <unordered_map>
 #include <utility>
 
 #include "geometry/GeomAlgorithm2d.Index.h"
@@ -15,6 +14,14 @@ namespace {
 constexpr double Tolerance = 0.001;
 constexpr double ParamZero = 1e-10;
 constexpr double Pi = std::numbers::pi;
+
+// The unit normal to the left of a line: the direction LineAngle + pi/2,
+// (0, 1) for a line of no length.
+T2DPoint LeftNormal(const T2DLine& Line) {
+  T2DPoint d = Line.LineDir();
+  double len = d.Length();
+  return len > 0 ? T2DPoint{-d.y / len, d.x / len} : T2DPoint{0, 1};
+}
 
 bool IsLineOrArc(const T2DElement& E) {
   return E.IsLine() || E.IsArc();
@@ -60,8 +67,7 @@ T2DPoint ElementEndTangent(const T2DElement& El, bool AtStart) {
 T2DPoint ElementSidePoint(const T2DElement& El, double Dist) {
   switch (El.ElType()) {
   case T2DElementType::etLine: {
-    const T2DLine& line = El.AsLine();
-    return PointOnCircle2D(line.LineCenter(), Dist, line.LineAngle() + Pi / 2);
+    return El.AsLine().LineCenter() + LeftNormal(El.AsLine()) * Dist;
   }
   case T2DElementType::etArc: {
     const T2DArc& arc = El.AsArc();
@@ -356,7 +362,7 @@ void SplitElementsAtIntersections(const T2DElemList& Src, const T2DElemList& Oth
     TSplitPoints splits(*el);
     if (index) {
       T2DPoint mn, mx;
-      el->Gabarits(mn, mx);
+      geomindex::ElementBox(*el, mn, mx);
       index->Query(mn - SplitBoxMargin, mx + SplitBoxMargin, candidates);
       for (int i : candidates)
         splits.Collect(*Others.Objects(i));
@@ -423,11 +429,12 @@ private:
   bool FFound = false;
 };
 
-// The ends of the lines and arcs of a list hashed by position, so that the
+// The ends of the lines and arcs of a list sorted by grid cell, so that the
 // elements with an end at a point are found without a scan.
 class TEndPointHash {
 public:
   explicit TEndPointHash(const std::vector<T2DElement*>& Items) {
+    FEntries.reserve(Items.size() * 2);
     for (int i = 0; i < static_cast<int>(Items.size()); ++i) {
       const T2DElement* e = Items[i];
       if (!e || !IsLineOrArc(*e)) continue;
@@ -437,14 +444,14 @@ public:
           FUnhashed.push_back(i);
           break;
         }
-        auto& cell = FCells[Key(CellOf(p.x), CellOf(p.y))];
-        if (cell.empty() || cell.back() != i) cell.push_back(i);
+        FEntries.push_back({CellOf(p.x), CellOf(p.y), i});
       }
     }
+    std::sort(FEntries.begin(), FEntries.end());
   }
 
-  // Indices (ascending, possibly repeated before sorting) of the elements
-  // that may have an end within the point tolerance of P.
+  // Indices (ascending, without repeats) of the elements that may have an
+  // end within the point tolerance of P.
   void Query(const T2DPoint& P, std::vector<int>& Out) const {
     Out.assign(FUnhashed.begin(), FUnhashed.end());
     if (std::isfinite(P.x) && std::isfinite(P.y)) {
@@ -452,8 +459,9 @@ public:
       int64_t y0 = CellOf(P.y - Tolerance), y1 = CellOf(P.y + Tolerance);
       for (int64_t x = x0; x <= x1; ++x)
         for (int64_t y = y0; y <= y1; ++y) {
-          auto it = FCells.find(Key(x, y));
-          if (it != FCells.end()) Out.insert(Out.end(), it->second.begin(), it->second.end());
+          auto it = std::lower_bound(FEntries.begin(), FEntries.end(), TEntry{x, y, -1});
+          for (; it != FEntries.end() && it->X == x && it->Y == y; ++it)
+            Out.push_back(it->Index);
         }
     }
     std::sort(Out.begin(), Out.end());
@@ -461,14 +469,18 @@ public:
   }
 
 private:
+  struct TEntry {
+    int64_t X, Y;
+    int Index;
+    bool operator<(const TEntry& o) const { return X != o.X ? X < o.X : Y != o.Y ? Y < o.Y : Index < o.Index; }
+  };
   static constexpr double CellSize = 0.5;
   static int64_t CellOf(double v) {
     double c = std::floor(v / CellSize);
     return c < -1e15 ? int64_t(-1e15) : c > 1e15 ? int64_t(1e15) : static_cast<int64_t>(c);
   }
-  static uint64_t Key(int64_t x, int64_t y) { return uint64_t(x) * 0x9E3779B97F4A7C15ull ^ uint64_t(y); }
 
-  std::unordered_map<uint64_t, std::vector<int>> FCells;
+  std::vector<TEntry> FEntries;
   std::vector<int> FUnhashed;
 };
 

@@ -170,6 +170,9 @@ public:
   // Rebuilds List as a flat sequence of ordered, oriented closed contours;
   // true when anything is left.
   static bool OrderContourList(T2DElemList& List);
+  // OrderContourList that, for a list owning plain elements, moves them
+  // instead of copying (the same result, the same element objects).
+  static bool OrderContourListInPlace(T2DElemList& List);
 
 private:
   void OrderLevels();
