@@ -156,41 +156,39 @@ void BM_ClipperBoolean(benchmark::State& State, bool Arcs) {
 }
 
 // Outwards: the contour is turned clockwise so that its left is outside, as
-// the drawing generator passes it.
-void OursOffset(const T2DElemList& Src, const T2DPoint& Pos, T2DElemList& Dest) {
-  OffsetContour(Src, Dest, Pos, OffsetDist, false, 0);
-}
-
-void BM_OursOffset(benchmark::State& State, bool Arcs) {
+// the drawing generator passes it. Round corners beside jtRound, sharp
+// corners (the offset lines extended to meet) beside jtMiter with a miter
+// limit that never cuts a corner of these stars.
+void BM_OursOffset(benchmark::State& State, bool Arcs, bool Sharp) {
   TCase c(static_cast<int>(State.range(0)), Arcs, OffsetInner);
   c.A.InvertDirection();
   T2DPoint pos = ElementSidePoint(*c.A.First(), 0.1);
   {
     T2DElemList dest;
-    OursOffset(c.A, pos, dest);
-    ClipperLib::ClipperOffset offset;
+    OffsetContour(c.A, dest, pos, OffsetDist, Sharp, 0);
+    ClipperLib::ClipperOffset offset(1000);
     offset.ArcTolerance = Accuracy * Scale;
     ClipperLib::Paths solution;
-    offset.AddPath(c.PA, ClipperLib::jtRound, ClipperLib::etClosedPolygon);
+    offset.AddPath(c.PA, Sharp ? ClipperLib::jtMiter : ClipperLib::jtRound, ClipperLib::etClosedPolygon);
     offset.Execute(solution, OffsetDist * Scale);
     CheckArea(State, std::fabs(ContourArea(dest)), ClipperArea(solution), true);
   }
   for (auto _ : State) {
     T2DElemList dest;
-    OursOffset(c.A, pos, dest);
+    OffsetContour(c.A, dest, pos, OffsetDist, Sharp, 0);
     benchmark::DoNotOptimize(dest.Count());
   }
   State.counters["vertices"] = static_cast<double>(c.PA.size());
 }
 
-void BM_ClipperOffset(benchmark::State& State, bool Arcs) {
+void BM_ClipperOffset(benchmark::State& State, bool Arcs, bool Sharp) {
   TCase c(static_cast<int>(State.range(0)), Arcs, OffsetInner);
-  ClipperLib::ClipperOffset offset;
+  ClipperLib::ClipperOffset offset(1000);
   offset.ArcTolerance = Accuracy * Scale;
   ClipperLib::Paths solution;
   for (auto _ : State) {
     offset.Clear();
-    offset.AddPath(c.PA, ClipperLib::jtRound, ClipperLib::etClosedPolygon);
+    offset.AddPath(c.PA, Sharp ? ClipperLib::jtMiter : ClipperLib::jtRound, ClipperLib::etClosedPolygon);
     offset.Execute(solution, OffsetDist * Scale);
     benchmark::DoNotOptimize(solution.size());
   }
@@ -208,9 +206,13 @@ BENCHMARK_CAPTURE(BM_OursBoolean, polygon, false)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_ClipperBoolean, polygon, false)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_OursBoolean, arcs, true)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_ClipperBoolean, arcs, true)->Apply(Sizes);
-BENCHMARK_CAPTURE(BM_OursOffset, polygon, false)->Apply(Sizes);
-BENCHMARK_CAPTURE(BM_ClipperOffset, polygon, false)->Apply(Sizes);
-BENCHMARK_CAPTURE(BM_OursOffset, arcs, true)->Apply(Sizes);
-BENCHMARK_CAPTURE(BM_ClipperOffset, arcs, true)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_OursOffset, polygon_round, false, false)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_ClipperOffset, polygon_round, false, false)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_OursOffset, arcs_round, true, false)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_ClipperOffset, arcs_round, true, false)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_OursOffset, polygon_sharp, false, true)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_ClipperOffset, polygon_sharp, false, true)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_OursOffset, arcs_sharp, true, true)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_ClipperOffset, arcs_sharp, true, true)->Apply(Sizes);
 
 BENCHMARK_MAIN();

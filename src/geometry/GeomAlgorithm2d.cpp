@@ -59,9 +59,13 @@ T2DPoint ElementEndPoint(const T2DElement& El, bool AtStart) {
 
 T2DPoint ElementEndTangent(const T2DElement& El, bool AtStart) {
   if (El.IsLine()) return El.AsLine().NormDir();
+  // The radial direction at the end turned a quarter: the direction of the
+  // end's angle plus (counter-clockwise) or minus pi/2.
   const T2DArc& arc = El.AsArc();
-  double angle = AtStart ? arc.Pos1Angle() : arc.Pos2Angle();
-  return PolarPoint2D(1, arc.ArcDir ? angle + Pi / 2 : angle - Pi / 2);
+  T2DPoint r = (AtStart ? arc.Pos1 : arc.Pos2) - arc.Center;
+  double len = r.Length();
+  r = len > 0 ? r / len : T2DPoint{1, 0};
+  return arc.ArcDir ? T2DPoint{-r.y, r.x} : T2DPoint{r.y, -r.x};
 }
 
 T2DPoint ElementSidePoint(const T2DElement& El, double Dist) {
@@ -111,8 +115,21 @@ double ElementsDistance(const T2DElement& E1, const T2DElement& E2) {
 
 double ContourElementDistance(const T2DElemList& List, const T2DElement& El) {
   double result = 1e25;
-  for (const T2DElement* e : List)
+  // Elements whose boxes lie farther apart than the smallest distance so far
+  // (with room for the tolerances of IsIntersected) cannot lower it.
+  bool boxed = El.IsLine() || El.IsArc();
+  T2DPoint min, max;
+  if (boxed) geomindex::ElementBox(El, min, max);
+  for (const T2DElement* e : List) {
+    if (boxed && (e->IsLine() || e->IsArc())) {
+      T2DPoint emin, emax;
+      geomindex::ElementBox(*e, emin, emax);
+      double dx = std::max({emin.x - max.x, min.x - emax.x, 0.0});
+      double dy = std::max({emin.y - max.y, min.y - emax.y, 0.0});
+      if (std::sqrt(dx * dx + dy * dy) > result + 0.01) continue;
+    }
     result = std::min(result, ElementsDistance(*e, El));
+  }
   return result;
 }
 
@@ -429,39 +446,56 @@ private:
   bool FFound = false;
 };
 
-// The ends of the lines and arcs of a list sorted by grid cell, so that the
-// elements with an end at a point are found without a scan.
+// The ends of the lines and arcs of a list bucketed in a uniform grid, so
+// that the elements with an end at a point are found without a scan.
 class TEndPointHash {
 public:
   explicit TEndPointHash(const std::vector<T2DElement*>& Items) {
-    FEntries.reserve(Items.size() * 2);
+    std::vector<std::pair<T2DPoint, int>> ends;
+    ends.reserve(Items.size() * 2);
+    T2DPoint lo{0, 0}, hi{0, 0};
     for (int i = 0; i < static_cast<int>(Items.size()); ++i) {
       const T2DElement* e = Items[i];
       if (!e || !IsLineOrArc(*e)) continue;
-      for (bool atStart : {true, false}) {
-        T2DPoint p = ElementEndPoint(*e, atStart);
-        if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
-          FUnhashed.push_back(i);
-          break;
-        }
-        FEntries.push_back({CellOf(p.x), CellOf(p.y), i});
+      T2DPoint p1 = ElementEndPoint(*e, true), p2 = ElementEndPoint(*e, false);
+      if (!Finite(p1) || !Finite(p2)) {
+        FUnhashed.push_back(i);
+        continue;
+      }
+      for (const T2DPoint& p : {p1, p2}) {
+        lo = ends.empty() ? p : Min2D(lo, p);
+        hi = ends.empty() ? p : Max2D(hi, p);
+        ends.push_back({p, i});
       }
     }
-    std::sort(FEntries.begin(), FEntries.end());
+    FSide = std::max(1, static_cast<int>(std::sqrt(double(ends.size()))));
+    FX0 = lo.x - 1;
+    FY0 = lo.y - 1;
+    FCellW = (hi.x - lo.x + 2) / FSide;
+    FCellH = (hi.y - lo.y + 2) / FSide;
+    // Counting sort by cell; within a cell the elements stay in list order.
+    FStart.assign(size_t(FSide) * FSide + 1, 0);
+    for (const auto& e : ends)
+      ++FStart[Cell(e.first) + 1];
+    for (size_t c = 1; c < FStart.size(); ++c)
+      FStart[c] += FStart[c - 1];
+    FEntries.resize(ends.size());
+    std::vector<int> fill(FStart.begin(), FStart.end() - 1);
+    for (const auto& e : ends)
+      FEntries[fill[Cell(e.first)]++] = e.second;
   }
 
   // Indices (ascending, without repeats) of the elements that may have an
   // end within the point tolerance of P.
   void Query(const T2DPoint& P, std::vector<int>& Out) const {
     Out.assign(FUnhashed.begin(), FUnhashed.end());
-    if (std::isfinite(P.x) && std::isfinite(P.y)) {
-      int64_t x0 = CellOf(P.x - Tolerance), x1 = CellOf(P.x + Tolerance);
-      int64_t y0 = CellOf(P.y - Tolerance), y1 = CellOf(P.y + Tolerance);
-      for (int64_t x = x0; x <= x1; ++x)
-        for (int64_t y = y0; y <= y1; ++y) {
-          auto it = std::lower_bound(FEntries.begin(), FEntries.end(), TEntry{x, y, -1});
-          for (; it != FEntries.end() && it->X == x && it->Y == y; ++it)
-            Out.push_back(it->Index);
+    if (Finite(P)) {
+      int x0 = CellX(P.x - Tolerance), x1 = CellX(P.x + Tolerance);
+      int y0 = CellY(P.y - Tolerance), y1 = CellY(P.y + Tolerance);
+      for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+          size_t c = size_t(y) * FSide + x;
+          Out.insert(Out.end(), FEntries.begin() + FStart[c], FEntries.begin() + FStart[c + 1]);
         }
     }
     std::sort(Out.begin(), Out.end());
@@ -469,18 +503,21 @@ public:
   }
 
 private:
-  struct TEntry {
-    int64_t X, Y;
-    int Index;
-    bool operator<(const TEntry& o) const { return X != o.X ? X < o.X : Y != o.Y ? Y < o.Y : Index < o.Index; }
-  };
-  static constexpr double CellSize = 0.5;
-  static int64_t CellOf(double v) {
-    double c = std::floor(v / CellSize);
-    return c < -1e15 ? int64_t(-1e15) : c > 1e15 ? int64_t(1e15) : static_cast<int64_t>(c);
+  static bool Finite(const T2DPoint& P) { return std::isfinite(P.x) && std::isfinite(P.y); }
+  int CellX(double x) const {
+    double c = std::floor((x - FX0) / FCellW);
+    return !(c > 0) ? 0 : c >= FSide - 1 ? FSide - 1 : static_cast<int>(c);
   }
+  int CellY(double y) const {
+    double c = std::floor((y - FY0) / FCellH);
+    return !(c > 0) ? 0 : c >= FSide - 1 ? FSide - 1 : static_cast<int>(c);
+  }
+  size_t Cell(const T2DPoint& P) const { return size_t(CellY(P.y)) * FSide + CellX(P.x); }
 
-  std::vector<TEntry> FEntries;
+  int FSide = 1;
+  double FX0 = 0, FY0 = 0, FCellW = 1, FCellH = 1;
+  std::vector<int> FStart;
+  std::vector<int> FEntries;
   std::vector<int> FUnhashed;
 };
 
