@@ -422,7 +422,13 @@ TEST(GeomAlgorithm2dChain, LargeListMatchesPlainScan) {
 // ---------------------------------------------------------------------------
 // Offsets
 
-TEST(GeomAlgorithm2dOffset, ClockwiseRectangleOutwardsWithSharpCorners) {
+// The orientation tests draw rays from the process-wide generator.
+class GeomAlgorithm2dOffset : public ::testing::Test {
+protected:
+  void SetUp() override { GlobalRandom().SetSeed(1); }
+};
+
+TEST_F(GeomAlgorithm2dOffset, ClockwiseRectangleOutwardsWithSharpCorners) {
   T2DElemList rect;
   rect.AddRectangle(0, 0, 20, 10);
   rect.InvertDirection(); // clockwise, starting up the left side
@@ -439,7 +445,7 @@ TEST(GeomAlgorithm2dOffset, ClockwiseRectangleOutwardsWithSharpCorners) {
     EXPECT_EQ(e->Data, nullptr);
 }
 
-TEST(GeomAlgorithm2dOffset, CounterClockwiseSquareInwards) {
+TEST_F(GeomAlgorithm2dOffset, CounterClockwiseSquareInwards) {
   T2DElemList square;
   square.AddRectangle(0, 0, 10, 10);
   T2DElemList dest;
@@ -462,7 +468,7 @@ TEST(GeomAlgorithm2dOffset, CounterClockwiseSquareInwards) {
   ExpectLine(started.First(), 9, 9, 1, 9);
 }
 
-TEST(GeomAlgorithm2dOffset, RoundCornersOutwards) {
+TEST_F(GeomAlgorithm2dOffset, RoundCornersOutwards) {
   T2DElemList square;
   square.AddRectangle(0, 0, 10, 10);
   square.InvertDirection(); // clockwise: the left side is the outside
@@ -474,7 +480,7 @@ TEST(GeomAlgorithm2dOffset, RoundCornersOutwards) {
   EXPECT_NEAR(std::fabs(ChainArea(dest)), 100 + 40 + Pi, 1e-9);
 }
 
-TEST(GeomAlgorithm2dOffset, LoneCircle) {
+TEST_F(GeomAlgorithm2dOffset, LoneCircle) {
   struct {
     bool Dir;
     T2DPoint Pos;
@@ -499,7 +505,7 @@ TEST(GeomAlgorithm2dOffset, LoneCircle) {
   }
 }
 
-TEST(GeomAlgorithm2dOffset, ElementOffsetsAndCaps) {
+TEST_F(GeomAlgorithm2dOffset, ElementOffsetsAndCaps) {
   T2DLine line({0, 0}, {10, 0});
   T2DElemList list;
   OffsetElement(line, list, true, 2);

@@ -51,10 +51,18 @@ T2DElemList* Square(T2DElemList& Owner, double x1, double y1, double x2, double 
   return list;
 }
 
+// The inside tests draw their rays from the process-wide generator: fixed
+// here, though no result depends on the sequence.
+class GeomAlgorithm2dContours : public ::testing::Test {
+protected:
+  void SetUp() override { GlobalRandom().SetSeed(1); }
+};
+class GeomAlgorithm2dBoolean : public GeomAlgorithm2dContours {};
+
 // ---------------------------------------------------------------------------
 // TByteTable
 
-TEST(GeomAlgorithm2dContours, ByteTable) {
+TEST_F(GeomAlgorithm2dContours, ByteTable) {
   TByteTable table(3, 2);
   EXPECT_EQ(table.Width(), 3);
   EXPECT_EQ(table.Height(), 2);
@@ -73,7 +81,7 @@ TEST(GeomAlgorithm2dContours, ByteTable) {
 // ---------------------------------------------------------------------------
 // Nesting and orientation
 
-TEST(GeomAlgorithm2dContours, LevelsAndOrientationInAnyOrder) {
+TEST_F(GeomAlgorithm2dContours, LevelsAndOrientationInAnyOrder) {
   // 0: outer square, 1: circle, 2: inner square.
   int order[] = {0, 1, 2};
   do {
@@ -102,7 +110,7 @@ TEST(GeomAlgorithm2dContours, LevelsAndOrientationInAnyOrder) {
   } while (std::next_permutation(std::begin(order), std::end(order)));
 }
 
-TEST(GeomAlgorithm2dContours, NestedSquaresAndDisjointOnes) {
+TEST_F(GeomAlgorithm2dContours, NestedSquaresAndDisjointOnes) {
   T2DElemList input;
   Square(input, 10, 10, 90, 90)->InvertDirection(); // nested in a sub-list, clockwise
   input.AddRectangle(20, 20, 80, 80);
@@ -118,7 +126,7 @@ TEST(GeomAlgorithm2dContours, NestedSquaresAndDisjointOnes) {
   }
 }
 
-TEST(GeomAlgorithm2dContours, OrderContourListDropsOpenChains) {
+TEST_F(GeomAlgorithm2dContours, OrderContourListDropsOpenChains) {
   T2DElemList list;
   list.AddLine(200, 0, 210, 0);
   list.AddLine(210, 0, 210, 10); // open polyline
@@ -141,7 +149,7 @@ TEST(GeomAlgorithm2dContours, OrderContourListDropsOpenChains) {
 // ---------------------------------------------------------------------------
 // Boolean operations
 
-TEST(GeomAlgorithm2dBoolean, RectangleAcrossTheRightSide) {
+TEST_F(GeomAlgorithm2dBoolean, RectangleAcrossTheRightSide) {
   T2DElemList a, b;
   a.AddRectangle(0, 0, 10, 10);
   b.AddRectangle(5, 2, 15, 8);
@@ -162,7 +170,7 @@ TEST(GeomAlgorithm2dBoolean, RectangleAcrossTheRightSide) {
   }
 }
 
-TEST(GeomAlgorithm2dBoolean, OverlappingAndDisjointSquares) {
+TEST_F(GeomAlgorithm2dBoolean, OverlappingAndDisjointSquares) {
   T2DElemList a, b, far;
   a.AddRectangle(0, 0, 10, 10);
   b.AddRectangle(5, 5, 15, 15);
@@ -197,7 +205,7 @@ TEST(GeomAlgorithm2dBoolean, OverlappingAndDisjointSquares) {
   EXPECT_EQ(open.Count(), 1);
 }
 
-TEST(GeomAlgorithm2dBoolean, ElementInsideModes) {
+TEST_F(GeomAlgorithm2dBoolean, ElementInsideModes) {
   T2DElemList square;
   square.AddRectangle(0, 0, 10, 10);
   T2DLine edge({0, 0}, {10, 0}); // left side inside, right side outside
@@ -211,7 +219,7 @@ TEST(GeomAlgorithm2dBoolean, ElementInsideModes) {
 }
 
 // Random rectangles and circles: the areas of the three results agree.
-TEST(GeomAlgorithm2dBoolean, AreaIdentitiesOverRandomShapes) {
+TEST_F(GeomAlgorithm2dBoolean, AreaIdentitiesOverRandomShapes) {
   GlobalRandom().SetSeed(20241219);
   TRandomGenerator random(12345);
   auto coord = [&] { return random.RandomFloat() * 40; };
@@ -247,7 +255,7 @@ TEST(GeomAlgorithm2dBoolean, AreaIdentitiesOverRandomShapes) {
 // Star polygons of many vertices, with and without arcs: the results of the
 // large contours, where the split search and the inside tests use a grid,
 // have the areas that the identities require.
-TEST(GeomAlgorithm2dBoolean, LargeStarsKeepTheIdentities) {
+TEST_F(GeomAlgorithm2dBoolean, LargeStarsKeepTheIdentities) {
   GlobalRandom().SetSeed(7);
   auto star = [](T2DElemList& List, double Cx, double Cy, int N, bool Arcs) {
     std::vector<T2DPoint> p;
