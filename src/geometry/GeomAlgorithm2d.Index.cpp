@@ -41,7 +41,7 @@ void ElementBox(const T2DElement& El, T2DPoint& Min, T2DPoint& Max) {
     }
 }
 
-TElementBoxIndex::TElementBoxIndex(const T2DElemList& List, double Margin) : FCount(List.Count()) {
+TElementBoxIndex::TElementBoxIndex(const T2DElemList& List, double Margin) : FCount(List.Count()), FMargin(Margin) {
   FStamp.assign(FCount, 0);
   std::vector<T2DPoint>& mins = FMin;
   std::vector<T2DPoint>& maxs = FMax;
@@ -172,7 +172,9 @@ void TElementBoxIndex::QueryRay(const T2DPoint& P, const T2DPoint& D, std::vecto
       double xa = P.x + tLow * D.x;
       if (xa > xEnd + FCellW) break;
       double xb = std::isinf(tHigh) ? xEnd : P.x + tHigh * D.x;
-      int c0 = std::max(0, CellX(xa) - 1), c1 = std::min(FNx - 1, CellX(xb) + 1);
+      // The elements' boxes were widened when entered, so the cells along the
+      // ray's own span hold every element it can cross in this row.
+      int c0 = CellX(xa - FMargin), c1 = CellX(xb + FMargin);
       CollectCells(c0, c1, row, row, Out);
     }
   }

@@ -44,6 +44,7 @@ private:
   void Finish(std::vector<int>& Out);
 
   int FCount = 0;
+  double FMargin = 0;
   double FX0 = 0, FY0 = 0, FCellW = 1, FCellH = 1;
   int FNx = 1, FNy = 1;
   std::vector<std::vector<int>> FCells;
