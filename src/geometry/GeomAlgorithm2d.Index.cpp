@@ -82,10 +82,16 @@ TElementBoxIndex::TElementBoxIndex(const T2DElemList& List, double Margin) : FCo
     FCellH = 1;
     FNy = 1;
   }
-  FCells.assign(size_t(FNx) * FNy, {});
+  // The cells as one array (counted first, then filled in list order).
+  const size_t cells = size_t(FNx) * FNy;
+  FCellStart.assign(cells + 1, 0);
   // An element spread over more than a quarter of the cells is cheaper to
   // test always than to enter everywhere.
   const int64_t most = std::max<int64_t>(4, int64_t(FNx) * FNy / 4);
+  struct TRange {
+    int x0, x1, y0, y1;
+  };
+  std::vector<TRange> ranges(FCount, TRange{0, -1, 0, -1});
   for (int i = 0; i < FCount; ++i) {
     const T2DElement* e = List.Objects(i);
     if (!e) continue;
@@ -93,14 +99,25 @@ TElementBoxIndex::TElementBoxIndex(const T2DElemList& List, double Margin) : FCo
       FAlways.push_back(i);
       continue;
     }
-    int x0 = CellX(mins[i].x), x1 = CellX(maxs[i].x), y0 = CellY(mins[i].y), y1 = CellY(maxs[i].y);
-    if (int64_t(x1 - x0 + 1) * (y1 - y0 + 1) > most) {
+    TRange r{CellX(mins[i].x), CellX(maxs[i].x), CellY(mins[i].y), CellY(maxs[i].y)};
+    if (int64_t(r.x1 - r.x0 + 1) * (r.y1 - r.y0 + 1) > most) {
       FAlways.push_back(i);
       continue;
     }
-    for (int y = y0; y <= y1; ++y)
-      for (int x = x0; x <= x1; ++x)
-        FCells[size_t(y) * FNx + x].push_back(i);
+    ranges[i] = r;
+    for (int y = r.y0; y <= r.y1; ++y)
+      for (int x = r.x0; x <= r.x1; ++x)
+        ++FCellStart[size_t(y) * FNx + x + 1];
+  }
+  for (size_t c = 1; c <= cells; ++c)
+    FCellStart[c] += FCellStart[c - 1];
+  FCellItems.resize(FCellStart[cells]);
+  std::vector<int> fill(FCellStart.begin(), FCellStart.end() - 1);
+  for (int i = 0; i < FCount; ++i) {
+    const TRange& r = ranges[i];
+    for (int y = r.y0; y <= r.y1; ++y)
+      for (int x = r.x0; x <= r.x1; ++x)
+        FCellItems[fill[size_t(y) * FNx + x]++] = i;
   }
 }
 
@@ -125,8 +142,8 @@ void TElementBoxIndex::Mark(int Index, std::vector<int>& Out) {
 void TElementBoxIndex::CollectCells(int x0, int x1, int y0, int y1, std::vector<int>& Out) {
   for (int y = y0; y <= y1; ++y)
     for (int x = x0; x <= x1; ++x)
-      for (int i : FCells[size_t(y) * FNx + x])
-        Mark(i, Out);
+      for (int k = FCellStart[size_t(y) * FNx + x], end = FCellStart[size_t(y) * FNx + x + 1]; k < end; ++k)
+        Mark(FCellItems[k], Out);
 }
 
 void TElementBoxIndex::Finish(std::vector<int>& Out) {
@@ -196,8 +213,8 @@ bool TElementBoxIndex::Meets(const T2DPoint& Min, const T2DPoint& Max) const {
   int cx0 = CellX(Min.x), cx1 = CellX(Max.x), cy0 = CellY(Min.y), cy1 = CellY(Max.y);
   for (int y = cy0; y <= cy1; ++y)
     for (int x = cx0; x <= cx1; ++x)
-      for (int i : FCells[size_t(y) * FNx + x])
-        if (overlaps(i)) return true;
+      for (int k = FCellStart[size_t(y) * FNx + x], end = FCellStart[size_t(y) * FNx + x + 1]; k < end; ++k)
+        if (overlaps(FCellItems[k])) return true;
   return false;
 }
 

@@ -47,7 +47,9 @@ private:
   double FMargin = 0;
   double FX0 = 0, FY0 = 0, FCellW = 1, FCellH = 1;
   int FNx = 1, FNy = 1;
-  std::vector<std::vector<int>> FCells;
+  // The elements of cell c are FCellItems[FCellStart[c] .. FCellStart[c + 1]).
+  std::vector<int> FCellStart;
+  std::vector<int> FCellItems;
   std::vector<T2DPoint> FMin, FMax;
   std::vector<bool> FBoxed;
   // Elements in no cell: boxes too large or not finite, nested lists.
