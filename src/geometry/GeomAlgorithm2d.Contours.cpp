@@ -77,7 +77,10 @@ TContoursList::~TContoursList() {
 }
 
 TOrderedContour& TContoursList::GetContour(int Index) const {
-  return static_cast<TOrderedContour&>(*Objects(Index));
+  T2DElement* e = Objects(Index);
+  auto contour = dynamic_cast<TOrderedContour*>(e);
+  if (!contour) throw e ? E2DError::CreateInvalidElType(*e) : E2DError("Invalid element type");
+  return *contour;
 }
 
 namespace {

@@ -374,6 +374,24 @@ void SplitElementsAtIntersections(const T2DElemList& Src, const T2DElemList& Oth
   if (Others.Count() >= geomindex::IndexThreshold)
     index = std::make_unique<geomindex::TElementBoxIndex>(Others, SplitBoxMargin);
   std::vector<int> candidates;
+  // Without the index, the widened boxes still pass over most pairs cheaply.
+  struct TBox {
+    T2DPoint Min, Max;
+    bool Boxed = false;
+  };
+  std::vector<TBox> boxes;
+  if (!index) {
+    boxes.resize(Others.Count());
+    for (int i = 0; i < Others.Count(); ++i) {
+      const T2DElement* x = Others.Objects(i);
+      if (!x || !(x->IsLine() || x->IsArc() || x->IsCircle() || x->IsEllipse())) continue;
+      geomindex::ElementBox(*x, boxes[i].Min, boxes[i].Max);
+      boxes[i].Min = boxes[i].Min - SplitBoxMargin;
+      boxes[i].Max = boxes[i].Max + SplitBoxMargin;
+      boxes[i].Boxed = std::isfinite(boxes[i].Min.x) && std::isfinite(boxes[i].Min.y) &&
+                       std::isfinite(boxes[i].Max.x) && std::isfinite(boxes[i].Max.y);
+    }
+  }
   for (const T2DElement* el : Src) {
     if (!el || !Splittable(*el)) continue;
     TSplitPoints splits(*el);
@@ -384,8 +402,15 @@ void SplitElementsAtIntersections(const T2DElemList& Src, const T2DElemList& Oth
       for (int i : candidates)
         splits.Collect(*Others.Objects(i));
     } else {
-      for (const T2DElement* x : Others)
-        if (x) splits.Collect(*x);
+      T2DPoint mn, mx;
+      geomindex::ElementBox(*el, mn, mx);
+      for (int i = 0; i < Others.Count(); ++i) {
+        const T2DElement* x = Others.Objects(i);
+        if (!x) continue;
+        const TBox& b = boxes[i];
+        if (b.Boxed && (b.Max.x < mn.x || mx.x < b.Min.x || b.Max.y < mn.y || mx.y < b.Min.y)) continue;
+        splits.Collect(*x);
+      }
     }
     AppendPieces(*el, splits.Points(), Dest);
   }
