@@ -279,8 +279,9 @@ T2DPoint EndOf(const T2DElement& E) {
   return E.IsLine() ? E.AsLine().Pos2 : E.AsArc().Pos2;
 }
 
-// The crossings of the ray P + t*D (D.x, D.y > 0, t > 0) with one element.
-int RayCrossings(const T2DElement& E, const T2DPoint& P, const T2DPoint& D) {
+} // namespace
+
+int ElementRayCrossings(const T2DElement& E, const T2DPoint& P, const T2DPoint& D) {
   switch (E.ElType()) {
   case T2DElementType::etLine: {
     const T2DLine& line = E.AsLine();
@@ -317,8 +318,6 @@ int RayCrossings(const T2DElement& E, const T2DPoint& P, const T2DPoint& D) {
   }
 }
 
-} // namespace
-
 bool T2DElemList::IsPointInside(const T2DPoint& P) const {
   if (Count() == 1) {
     const T2DElement& e = *FList.front();
@@ -332,7 +331,7 @@ bool T2DElemList::IsPointInside(const T2DPoint& P) const {
   T2DPoint d{r1 + 0.1, r2 + 0.1};
   int crossings = 0;
   for (const T2DElement* e : FList)
-    crossings += RayCrossings(*e, P, d);
+    crossings += ElementRayCrossings(*e, P, d);
   return crossings % 2 == 1;
 }
 

@@ -565,6 +565,10 @@ private:
   bool FOwnsObjects = true;
 };
 
+// The crossings that IsPointInside counts for one element on the ray P + t*D
+// (D.x, D.y > 0): a circle counts once when P lies inside it, whatever D.
+int ElementRayCrossings(const T2DElement& E, const T2DPoint& P, const T2DPoint& D);
+
 // ---------------------------------------------------------------------------
 // Transform object and point list
 

@@ -55,6 +55,14 @@ public:
   using Exception::Exception;
 };
 
+// A value outside the range of its type, or an index outside its table:
+// "Range check error".
+class ERangeError : public Exception {
+public:
+  ERangeError() : Exception("Range check error") {}
+  using Exception::Exception;
+};
+
 // Operation not possible in the current state.
 class EInvalidOperation : public Exception {
 public:

@@ -1,0 +1,218 @@
+// Contour Booleans and offsets beside Clipper, in one run. Both sides work on
+// the same star contours (radius 300 mm, every second vertex at 0.9 of it
+// for the Booleans and at 0.999 for the offsets, centres 158 mm apart),
+// given as lines, or with every second edge an arc bulging by a fiftieth of
+// its chord. Clipper gets them as integer polygons in
+// units of 0.001 mm, the arcs split by CalcArcSegments at 0.01 mm: one
+// Clipper object reused, Execute with pftNonZero; ClipperOffset with jtRound
+// and ArcTolerance 0.01 mm. Before timing, both sides' areas are compared.
+#include <benchmark/benchmark.h>
+
+#include <clipper.hpp>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "geometry/GeomAlgorithm2d.h"
+
+using namespace orv;
+
+namespace {
+
+constexpr double Pi = std::numbers::pi;
+constexpr double Scale = 1000;    // Clipper units per mm
+constexpr double Accuracy = 0.01; // mm, chord error of flattened arcs
+constexpr double OffsetDist = 5;  // mm
+// The arcs bulge by this part of their chord: with 1,000 elements the star's
+// edges stand 1.9 mm apart at the tips, and a larger bulge would make the
+// contour cross itself.
+constexpr double Bulge = 0.02;
+// Inner vertices of the Boolean stars, and of the offset stars: an outward
+// offset of 5 mm of the 0.9 star with 1,000 vertices is made of the round
+// joins alone (its offset edges all lie within 5 mm of a neighbouring edge),
+// and the start piece of an offset is always an offset edge; shallow dents
+// keep offset edges on the outline.
+constexpr double BooleanInner = 0.9;
+constexpr double OffsetInner = 0.999;
+
+void Star(T2DElemList& List, double Cx, int N, bool Arcs, double Inner) {
+  std::vector<T2DPoint> p;
+  for (int k = 0; k < N; ++k)
+    p.push_back(PointOnCircle2D({Cx, 0}, k % 2 ? 300 * Inner : 300, 2 * Pi * k / N + 0.01));
+  for (int k = 0; k < N; ++k) {
+    const T2DPoint &from = p[k], &to = p[(k + 1) % N];
+    T2DPoint mid = MidPoint2D(from, to), d = to - from;
+    if (Arcs && k % 2 == 0)
+      List.AddArc3(from, mid + T2DPoint{d.y, -d.x} * Bulge, to);
+    else
+      List.AddLine(from, to);
+  }
+}
+
+ClipperLib::IntPoint ToInt(const T2DPoint& P) {
+  return {static_cast<ClipperLib::cInt>(std::llround(P.x * Scale)),
+          static_cast<ClipperLib::cInt>(std::llround(P.y * Scale))};
+}
+
+ClipperLib::Path Flatten(const T2DElemList& List) {
+  ClipperLib::Path path;
+  for (const T2DElement* e : List) {
+    if (e->IsLine()) {
+      path.push_back(ToInt(e->AsLine().Pos1));
+      continue;
+    }
+    const T2DArc& a = e->AsArc();
+    double sweep = a.ArcAngle(), r = a.ArcRadius();
+    int n = CalcArcSegments(1, 100000, Accuracy, r, sweep);
+    for (int k = 0; k < n; ++k)
+      path.push_back(ToInt(PointOnCircle2D(a.Center, r, a.Pos1Angle() + (a.ArcDir ? 1 : -1) * sweep * k / n)));
+  }
+  return path;
+}
+
+double ContourArea(const T2DElemList& List) {
+  double area = 0;
+  for (const T2DElement* e : List) {
+    if (e->IsLine()) {
+      area += (e->AsLine().Pos1 / e->AsLine().Pos2) / 2;
+    } else if (e->IsArc()) {
+      const T2DArc& a = e->AsArc();
+      double r = a.ArcRadius(), t = a.ArcAngle();
+      double segment = r * r / 2 * (t - std::sin(t));
+      area += (a.Pos1 / a.Pos2) / 2 + (a.ArcDir ? segment : -segment);
+    }
+  }
+  return area;
+}
+
+// The area enclosed by loose pieces: chained, nested, holes negative.
+double PiecesArea(const T2DElemList& Pieces) {
+  TContoursList contours;
+  contours.AddAndOrder(Pieces);
+  double area = 0;
+  for (int i = 0; i < contours.Count(); ++i)
+    area += ContourArea(contours.Contour(i));
+  return area;
+}
+
+double ClipperArea(const ClipperLib::Paths& Paths) {
+  double area = 0;
+  for (const auto& p : Paths)
+    area += ClipperLib::Area(p);
+  return area / (Scale * Scale);
+}
+
+struct TCase {
+  T2DElemList A, B;
+  ClipperLib::Path PA, PB;
+  TCase(int N, bool Arcs, double Inner) {
+    Star(A, 0, N, Arcs, Inner);
+    Star(B, 158, N, Arcs, Inner);
+    PA = Flatten(A);
+    PB = Flatten(B);
+  }
+};
+
+void CheckArea(benchmark::State& State, double Ours, double Theirs, bool Arcs) {
+  State.counters["area_mm2"] = Ours;
+  // Flattened arcs lose their segments' area within the chord accuracy.
+  double tolerance = Arcs ? 1e-3 : 1e-6;
+  if (std::fabs(Ours - Theirs) > tolerance * std::fabs(Theirs)) State.SkipWithError("the two sides' areas differ");
+}
+
+void BM_OursBoolean(benchmark::State& State, bool Arcs) {
+  TCase c(static_cast<int>(State.range(0)), Arcs, BooleanInner);
+  {
+    T2DElemList pieces;
+    ContoursBooleanToList(c.A, c.B, 0, pieces);
+    ClipperLib::Clipper clipper;
+    ClipperLib::Paths solution;
+    clipper.AddPath(c.PA, ClipperLib::ptSubject, true);
+    clipper.AddPath(c.PB, ClipperLib::ptClip, true);
+    clipper.Execute(ClipperLib::ctDifference, solution, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+    CheckArea(State, PiecesArea(pieces), ClipperArea(solution), Arcs);
+  }
+  for (auto _ : State) {
+    T2DElemList pieces;
+    ContoursBooleanToList(c.A, c.B, 0, pieces);
+    benchmark::DoNotOptimize(pieces.Count());
+  }
+  State.counters["vertices"] = static_cast<double>(c.PA.size());
+}
+
+void BM_ClipperBoolean(benchmark::State& State, bool Arcs) {
+  TCase c(static_cast<int>(State.range(0)), Arcs, BooleanInner);
+  ClipperLib::Clipper clipper;
+  ClipperLib::Paths solution;
+  for (auto _ : State) {
+    clipper.Clear();
+    clipper.AddPath(c.PA, ClipperLib::ptSubject, true);
+    clipper.AddPath(c.PB, ClipperLib::ptClip, true);
+    clipper.Execute(ClipperLib::ctDifference, solution, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+    benchmark::DoNotOptimize(solution.size());
+  }
+  State.counters["area_mm2"] = ClipperArea(solution);
+  State.counters["vertices"] = static_cast<double>(c.PA.size());
+}
+
+// Outwards: the contour is turned clockwise so that its left is outside, as
+// the drawing generator passes it. Round corners beside jtRound, sharp
+// corners (the offset lines extended to meet) beside jtMiter with a miter
+// limit that never cuts a corner of these stars.
+void BM_OursOffset(benchmark::State& State, bool Arcs, bool Sharp) {
+  TCase c(static_cast<int>(State.range(0)), Arcs, OffsetInner);
+  c.A.InvertDirection();
+  T2DPoint pos = ElementSidePoint(*c.A.First(), 0.1);
+  {
+    T2DElemList dest;
+    OffsetContour(c.A, dest, pos, OffsetDist, Sharp, 0);
+    ClipperLib::ClipperOffset offset(1000);
+    offset.ArcTolerance = Accuracy * Scale;
+    ClipperLib::Paths solution;
+    offset.AddPath(c.PA, Sharp ? ClipperLib::jtMiter : ClipperLib::jtRound, ClipperLib::etClosedPolygon);
+    offset.Execute(solution, OffsetDist * Scale);
+    CheckArea(State, std::fabs(ContourArea(dest)), ClipperArea(solution), true);
+  }
+  for (auto _ : State) {
+    T2DElemList dest;
+    OffsetContour(c.A, dest, pos, OffsetDist, Sharp, 0);
+    benchmark::DoNotOptimize(dest.Count());
+  }
+  State.counters["vertices"] = static_cast<double>(c.PA.size());
+}
+
+void BM_ClipperOffset(benchmark::State& State, bool Arcs, bool Sharp) {
+  TCase c(static_cast<int>(State.range(0)), Arcs, OffsetInner);
+  ClipperLib::ClipperOffset offset(1000);
+  offset.ArcTolerance = Accuracy * Scale;
+  ClipperLib::Paths solution;
+  for (auto _ : State) {
+    offset.Clear();
+    offset.AddPath(c.PA, Sharp ? ClipperLib::jtMiter : ClipperLib::jtRound, ClipperLib::etClosedPolygon);
+    offset.Execute(solution, OffsetDist * Scale);
+    benchmark::DoNotOptimize(solution.size());
+  }
+  State.counters["area_mm2"] = ClipperArea(solution);
+  State.counters["vertices"] = static_cast<double>(c.PA.size());
+}
+
+void Sizes(benchmark::internal::Benchmark* B) {
+  B->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(BM_OursBoolean, polygon, false)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_ClipperBoolean, polygon, false)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_OursBoolean, arcs, true)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_ClipperBoolean, arcs, true)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_OursOffset, polygon_round, false, false)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_ClipperOffset, polygon_round, false, false)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_OursOffset, arcs_round, true, false)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_ClipperOffset, arcs_round, true, false)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_OursOffset, polygon_sharp, false, true)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_ClipperOffset, polygon_sharp, false, true)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_OursOffset, arcs_sharp, true, true)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_ClipperOffset, arcs_sharp, true, true)->Apply(Sizes);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,221 @@
+// The uniform grid over element boxes.
+#include <algorithm>
+#include <cmath>
+
+#include "geometry/GeomAlgorithm2d.Index.h"
+
+namespace orv::geomindex {
+
+namespace {
+
+bool Finite(const T2DPoint& P) {
+  return std::isfinite(P.x) && std::isfinite(P.y);
+}
+
+// The direction V lies within the arc swept from U1 to U2 counter-clockwise.
+bool WithinSweep(const T2DPoint& U1, const T2DPoint& U2, const T2DPoint& V) {
+  if (U1 / U2 >= 0) return U1 / V >= 0 && V / U2 >= 0; // at most a half turn
+  return !(U2 / V > 0 && V / U1 > 0);
+}
+
+} // namespace
+
+void ElementBox(const T2DElement& El, T2DPoint& Min, T2DPoint& Max) {
+  if (!El.IsArc()) {
+    El.Gabarits(Min, Max);
+    return;
+  }
+  const T2DArc& arc = El.AsArc();
+  T2DPoint u1 = arc.Pos1 - arc.Center, u2 = arc.Pos2 - arc.Center;
+  double r = std::max(u1.Length(), u2.Length());
+  Min = Min2D(arc.Pos1, arc.Pos2);
+  Max = Max2D(arc.Pos1, arc.Pos2);
+  if (!arc.ArcDir) std::swap(u1, u2);
+  // Coinciding ends may mean anything from nothing to a full turn.
+  bool full = Distance2D(arc.Pos1, arc.Pos2) < 1e-9;
+  const T2DPoint axes[] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+  for (const T2DPoint& a : axes)
+    if (full || WithinSweep(u1, u2, a)) {
+      Min = Min2D(Min, arc.Center + a * r);
+      Max = Max2D(Max, arc.Center + a * r);
+    }
+}
+
+TElementBoxIndex::TElementBoxIndex(const T2DElemList& List, double Margin) : FCount(List.Count()), FMargin(Margin) {
+  FStamp.assign(FCount, 0);
+  std::vector<T2DPoint>& mins = FMin;
+  std::vector<T2DPoint>& maxs = FMax;
+  std::vector<bool>& boxed = FBoxed;
+  mins.assign(FCount, {});
+  maxs.assign(FCount, {});
+  boxed.assign(FCount, false);
+  bool any = false;
+  T2DPoint lo{0, 0}, hi{0, 0};
+  for (int i = 0; i < FCount; ++i) {
+    const T2DElement* e = List.Objects(i);
+    if (!e) continue;
+    if (e->IsCircle()) FCircles.push_back(i);
+    if (!e->IsLine() && !e->IsArc() && !e->IsCircle() && !e->IsEllipse()) continue;
+    T2DPoint mn, mx;
+    ElementBox(*e, mn, mx);
+    mn = mn - Margin;
+    mx = mx + Margin;
+    if (!Finite(mn) || !Finite(mx)) continue;
+    mins[i] = mn;
+    maxs[i] = mx;
+    boxed[i] = true;
+    lo = any ? Min2D(lo, mn) : mn;
+    hi = any ? Max2D(hi, mx) : mx;
+    any = true;
+  }
+  int side = std::max(1, static_cast<int>(std::ceil(std::sqrt(double(FCount)))));
+  FNx = FNy = side;
+  FX0 = lo.x;
+  FY0 = lo.y;
+  FCellW = (hi.x - lo.x) / FNx;
+  FCellH = (hi.y - lo.y) / FNy;
+  if (!(FCellW > 0) || !std::isfinite(FCellW)) {
+    FCellW = 1;
+    FNx = 1;
+  }
+  if (!(FCellH > 0) || !std::isfinite(FCellH)) {
+    FCellH = 1;
+    FNy = 1;
+  }
+  // The cells as one array (counted first, then filled in list order).
+  const size_t cells = size_t(FNx) * FNy;
+  FCellStart.assign(cells + 1, 0);
+  // An element spread over more than a quarter of the cells is cheaper to
+  // test always than to enter everywhere.
+  const int64_t most = std::max<int64_t>(4, int64_t(FNx) * FNy / 4);
+  struct TRange {
+    int x0, x1, y0, y1;
+  };
+  std::vector<TRange> ranges(FCount, TRange{0, -1, 0, -1});
+  for (int i = 0; i < FCount; ++i) {
+    const T2DElement* e = List.Objects(i);
+    if (!e) continue;
+    if (!boxed[i]) {
+      FAlways.push_back(i);
+      continue;
+    }
+    TRange r{CellX(mins[i].x), CellX(maxs[i].x), CellY(mins[i].y), CellY(maxs[i].y)};
+    if (int64_t(r.x1 - r.x0 + 1) * (r.y1 - r.y0 + 1) > most) {
+      FAlways.push_back(i);
+      continue;
+    }
+    ranges[i] = r;
+    for (int y = r.y0; y <= r.y1; ++y)
+      for (int x = r.x0; x <= r.x1; ++x)
+        ++FCellStart[size_t(y) * FNx + x + 1];
+  }
+  for (size_t c = 1; c <= cells; ++c)
+    FCellStart[c] += FCellStart[c - 1];
+  FCellItems.resize(FCellStart[cells]);
+  std::vector<int> fill(FCellStart.begin(), FCellStart.end() - 1);
+  for (int i = 0; i < FCount; ++i) {
+    const TRange& r = ranges[i];
+    for (int y = r.y0; y <= r.y1; ++y)
+      for (int x = r.x0; x <= r.x1; ++x)
+        FCellItems[fill[size_t(y) * FNx + x]++] = i;
+  }
+}
+
+int TElementBoxIndex::CellX(double x) const {
+  double c = std::floor((x - FX0) / FCellW);
+  if (!(c > 0)) return 0;
+  return c >= FNx - 1 ? FNx - 1 : static_cast<int>(c);
+}
+
+int TElementBoxIndex::CellY(double y) const {
+  double c = std::floor((y - FY0) / FCellH);
+  if (!(c > 0)) return 0;
+  return c >= FNy - 1 ? FNy - 1 : static_cast<int>(c);
+}
+
+void TElementBoxIndex::Mark(int Index, std::vector<int>& Out) {
+  if (FStamp[Index] == FGeneration) return;
+  FStamp[Index] = FGeneration;
+  Out.push_back(Index);
+}
+
+void TElementBoxIndex::CollectCells(int x0, int x1, int y0, int y1, std::vector<int>& Out) {
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x)
+      for (int k = FCellStart[size_t(y) * FNx + x], end = FCellStart[size_t(y) * FNx + x + 1]; k < end; ++k)
+        Mark(FCellItems[k], Out);
+}
+
+void TElementBoxIndex::Finish(std::vector<int>& Out) {
+  for (int i : FAlways)
+    Mark(i, Out);
+  std::sort(Out.begin(), Out.end());
+}
+
+void TElementBoxIndex::Query(const T2DPoint& Min, const T2DPoint& Max, std::vector<int>& Out) {
+  Out.clear();
+  if (++FGeneration == 0) {
+    std::fill(FStamp.begin(), FStamp.end(), 0);
+    FGeneration = 1;
+  }
+  if (Finite(Min) && Finite(Max)) {
+    // A query box wholly outside the grid meets no cell's elements; the
+    // clamped cell range would only add needless candidates.
+    double x1 = FX0 + FCellW * FNx, y1 = FY0 + FCellH * FNy;
+    if (!(Max.x < FX0 || Min.x > x1 || Max.y < FY0 || Min.y > y1))
+      CollectCells(CellX(Min.x), CellX(Max.x), CellY(Min.y), CellY(Max.y), Out);
+  } else {
+    CollectCells(0, FNx - 1, 0, FNy - 1, Out);
+  }
+  Finish(Out);
+}
+
+void TElementBoxIndex::QueryRay(const T2DPoint& P, const T2DPoint& D, std::vector<int>& Out) {
+  Out.clear();
+  if (++FGeneration == 0) {
+    std::fill(FStamp.begin(), FStamp.end(), 0);
+    FGeneration = 1;
+  }
+  if (!Finite(P) || !Finite(D) || !(D.x > 0) || !(D.y > 0)) {
+    CollectCells(0, FNx - 1, 0, FNy - 1, Out);
+  } else {
+    double xEnd = FX0 + FCellW * FNx;
+    for (int row = 0; row < FNy; ++row) {
+      double bandLow = FY0 + FCellH * row, bandHigh = bandLow + FCellH;
+      // Rows below the first and above the last reach to infinity.
+      double tHigh = row == FNy - 1 ? INFINITY : (bandHigh - P.y) / D.y;
+      if (tHigh < 0) continue;
+      double tLow = row == 0 ? 0 : std::max(0.0, (bandLow - P.y) / D.y);
+      double xa = P.x + tLow * D.x;
+      if (xa > xEnd + FCellW) break;
+      double xb = std::isinf(tHigh) ? xEnd : P.x + tHigh * D.x;
+      // The elements' boxes were widened when entered, so the cells along the
+      // ray's own span hold every element it can cross in this row.
+      int c0 = CellX(xa - FMargin), c1 = CellX(xb + FMargin);
+      CollectCells(c0, c1, row, row, Out);
+    }
+  }
+  for (int i : FCircles)
+    Mark(i, Out);
+  for (int i : FAlways)
+    Mark(i, Out);
+}
+
+bool TElementBoxIndex::Meets(const T2DPoint& Min, const T2DPoint& Max) const {
+  auto overlaps = [&](int i) {
+    return !FBoxed[i] || (FMin[i].x <= Max.x && Min.x <= FMax[i].x && FMin[i].y <= Max.y && Min.y <= FMax[i].y);
+  };
+  for (int i : FAlways)
+    if (overlaps(i)) return true;
+  if (!Finite(Min) || !Finite(Max)) return FCount > 0;
+  double x1 = FX0 + FCellW * FNx, y1 = FY0 + FCellH * FNy;
+  if (Max.x < FX0 || Min.x > x1 || Max.y < FY0 || Min.y > y1) return false;
+  int cx0 = CellX(Min.x), cx1 = CellX(Max.x), cy0 = CellY(Min.y), cy1 = CellY(Max.y);
+  for (int y = cy0; y <= cy1; ++y)
+    for (int x = cx0; x <= cx1; ++x)
+      for (int k = FCellStart[size_t(y) * FNx + x], end = FCellStart[size_t(y) * FNx + x + 1]; k < end; ++k)
+        if (overlaps(FCellItems[k])) return true;
+  return false;
+}
+
+} // namespace orv::geomindex

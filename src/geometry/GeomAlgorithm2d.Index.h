@@ -1,0 +1,62 @@
+// A uniform grid over the boxes of a list's elements, used by the contour
+// algorithms to pass over elements that cannot meet the one at hand. A query
+// returns a superset of the elements whose boxes meet the query, in list
+// order, so that a scan over the result gives what a scan over the whole
+// list gives.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "geometry/Geometry2D.h"
+
+namespace orv::geomindex {
+
+// Below this many elements the plain scans are used.
+constexpr int IndexThreshold = 24;
+
+// A box around a line, arc, circle or ellipse that holds every point of it
+// (an arc's box without the angle functions of Gabarits).
+void ElementBox(const T2DElement& El, T2DPoint& Min, T2DPoint& Max);
+
+class TElementBoxIndex {
+public:
+  // Every element's box is widened by Margin on all sides.
+  TElementBoxIndex(const T2DElemList& List, double Margin);
+
+  // Indices (ascending) of the elements whose widened boxes may meet the box
+  // Min..Max.
+  void Query(const T2DPoint& Min, const T2DPoint& Max, std::vector<int>& Out);
+  // Indices of the elements that the ray P + t*D (t >= 0, D.x and
+  // D.y positive) may cross, and of every circle (whose crossing does not
+  // depend on the ray).
+  // The same in no particular order: for sums over the candidates.
+  void QueryRay(const T2DPoint& P, const T2DPoint& D, std::vector<int>& Out);
+  // Some element's widened box meets the box Min..Max (always true for
+  // elements without a finite box).
+  bool Meets(const T2DPoint& Min, const T2DPoint& Max) const;
+
+private:
+  int CellX(double x) const;
+  int CellY(double y) const;
+  void Mark(int Index, std::vector<int>& Out);
+  void CollectCells(int x0, int x1, int y0, int y1, std::vector<int>& Out);
+  void Finish(std::vector<int>& Out);
+
+  int FCount = 0;
+  double FMargin = 0;
+  double FX0 = 0, FY0 = 0, FCellW = 1, FCellH = 1;
+  int FNx = 1, FNy = 1;
+  // The elements of cell c are FCellItems[FCellStart[c] .. FCellStart[c + 1]).
+  std::vector<int> FCellStart;
+  std::vector<int> FCellItems;
+  std::vector<T2DPoint> FMin, FMax;
+  std::vector<bool> FBoxed;
+  // Elements in no cell: boxes too large or not finite, nested lists.
+  std::vector<int> FAlways;
+  std::vector<int> FCircles;
+  std::vector<uint32_t> FStamp;
+  uint32_t FGeneration = 0;
+};
+
+} // namespace orv::geomindex

@@ -1,0 +1,282 @@
+// Offsets of elements and contours, offsets towards a point and fillets.
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "geometry/GeomAlgorithm2d.h"
+
+namespace orv {
+
+namespace {
+
+constexpr double Tolerance = 0.001;
+constexpr double ParamZero = 1e-10;
+constexpr double Pi = std::numbers::pi;
+
+// Any address will do: the marker is compared, never followed.
+char OffsetPieceMarkerTarget;
+
+void SetEndPoint(T2DElement& El, bool AtStart, const T2DPoint& P) {
+  if (El.IsLine())
+    (AtStart ? El.AsLine().Pos1 : El.AsLine().Pos2) = P;
+  else
+    (AtStart ? El.AsArc().Pos1 : El.AsArc().Pos2) = P;
+}
+
+// The unit tangent of an arc at a point of its circle, in its direction of travel.
+T2DPoint ArcTangentAt(const T2DArc& Arc, const T2DPoint& P) {
+  T2DPoint r = P - Arc.Center;
+  r.Normalize();
+  return Arc.ArcDir ? T2DPoint{-r.y, r.x} : T2DPoint{r.y, -r.x};
+}
+
+} // namespace
+
+void* const OffsetPieceMarker = &OffsetPieceMarkerTarget;
+
+// ---------------------------------------------------------------------------
+// Offsets of single elements
+
+void OffsetElement(const T2DElement& El, T2DElemList& List, bool RoundCaps, double Dist) {
+  if (El.IsLine()) {
+    const T2DLine& line = El.AsLine();
+    T2DPoint d = line.LineDir();
+    double len = d.Length();
+    // The left normal, the direction LineAngle + pi/2.
+    T2DPoint n = (len > 0 ? T2DPoint{-d.y / len, d.x / len} : T2DPoint{0, 1}) * Dist;
+    if (RoundCaps) List.AddArc(line.Pos1 - n, line.Pos1 + n, line.Pos1, false);
+    List.AddLine(line.Pos1 + n, line.Pos2 + n)->Data = OffsetPieceMarker;
+    if (RoundCaps) List.AddArc(line.Pos2 + n, line.Pos2 - n, line.Pos2, false);
+    return;
+  }
+  if (!El.IsArc()) return;
+  const T2DArc& arc = El.AsArc();
+  double d = arc.ArcDir ? -Dist : Dist;
+  T2DPoint u1 = arc.Pos1Dir() * d, u2 = arc.Pos2Dir() * d;
+  std::unique_ptr<T2DArc> offset;
+  if (arc.ArcRadius() + d > ParamZero) {
+    offset = std::make_unique<T2DArc>(arc.Pos1 + u1, arc.Pos2 + u2, arc.Center, arc.ArcDir);
+    offset->Data = OffsetPieceMarker;
+  }
+  if (!RoundCaps) {
+    if (offset) List.Add(std::move(offset));
+    return;
+  }
+  auto startCap = std::make_unique<T2DArc>(arc.Pos1 - u1, arc.Pos1 + u1, arc.Pos1, false);
+  auto endCap = std::make_unique<T2DArc>(arc.Pos2 + u2, arc.Pos2 - u2, arc.Pos2, false);
+  std::unique_ptr<T2DArc> startRest, endRest;
+  T2DPoint p1, p2;
+  int n = startCap->Intersect(*endCap, p1, p2);
+  if (n == 1 || n == 2) {
+    if (!offset) {
+      T2DPoint cut = p1;
+      if (n == 2 && Distance2D(p2, endCap->Pos2) > Distance2D(p1, endCap->Pos2)) cut = p2;
+      startCap->Pos2 = cut;
+      endCap->Pos1 = cut;
+    } else if (n == 2) {
+      if (Distance2D(p2, arc.Center) > Distance2D(p1, arc.Center)) std::swap(p1, p2);
+      startRest = std::make_unique<T2DArc>(p2, startCap->Pos2, startCap->Center, startCap->ArcDir);
+      endRest = std::make_unique<T2DArc>(endCap->Pos1, p2, endCap->Center, endCap->ArcDir);
+      startCap->Pos2 = p1;
+      endCap->Pos1 = p1;
+    }
+  }
+  List.Add(std::move(startCap));
+  if (offset) List.Add(std::move(offset));
+  List.Add(std::move(endCap));
+  if (startRest) List.Add(std::move(startRest));
+  if (endRest) List.Add(std::move(endRest));
+}
+
+void JoinOffsetElements(T2DElement& A, T2DElement& B, T2DElemList& List) {
+  T2DPoint p1, p2;
+  int n = A.Intersect(B, p1, p2);
+  if (n == 1 || n == 2) {
+    T2DPoint end = ElementEndPoint(A, false);
+    T2DPoint meet = (n == 2 && Distance2D(p2, end) < Distance2D(p1, end)) ? p2 : p1;
+    SetEndPoint(A, false, meet);
+    SetEndPoint(B, true, meet);
+    return;
+  }
+  T2DPoint s = ElementEndPoint(A, false), q = ElementEndPoint(B, true);
+  T2DPoint ta = ElementEndTangent(A, false), tb = ElementEndTangent(B, true);
+  double t = 0;
+  if (LineIntersectParam2D(s, ta, q, tb, t)) {
+    T2DPoint x = s + ta * t;
+    if (A.IsLine())
+      A.AsLine().Pos2 = x;
+    else if (!SamePoint2D(x, s))
+      List.AddLine(s, x);
+    if (B.IsLine())
+      B.AsLine().Pos1 = x;
+    else if (!SamePoint2D(x, q))
+      List.AddLine(x, q);
+    return;
+  }
+  if (B.DistanceToPoint(s) < Tolerance)
+    SetEndPoint(B, true, s);
+  else if (!SamePoint2D(s, q))
+    List.AddLine(s, q);
+}
+
+// ---------------------------------------------------------------------------
+// Offset contour
+
+void OffsetContour(const T2DElemList& Src, T2DElemList& Dest, const T2DPoint& Pos, double Dist, bool SharpCorners,
+                   int Mode) {
+  if (Src.Count() == 1 && Src.First()->IsCircle()) {
+    const T2DCircle& circle = Src.First()->AsCircle();
+    bool inside = Distance2D(Pos, circle.Center) < circle.CirRadius;
+    double r = inside != circle.Dir ? circle.CirRadius - Dist : circle.CirRadius + Dist;
+    if (r > Tolerance) {
+      auto copy = std::make_unique<T2DCircle>();
+      copy->Assign(circle);
+      copy->CirRadius = r;
+      Dest.Add(std::move(copy));
+    }
+    return;
+  }
+
+  T2DElemList work;
+  for (const T2DElement* e : Src)
+    if (e) OffsetElement(*e, work, !SharpCorners, Dist);
+  if (work.Count() == 0) return;
+
+  if (SharpCorners && work.Count() > 1) {
+    int n0 = work.Count();
+    for (int i = 0; i + 1 < n0; ++i)
+      JoinOffsetElements(*work.Objects(i), *work.Objects(i + 1), work);
+    if (Src.IsClosedContour()) JoinOffsetElements(*work.Objects(n0 - 1), *work.Objects(0), work);
+  }
+
+  // The cutting set is the working list as it stands. It refers to the same
+  // elements instead of copies: an element is never split by itself, nor by
+  // its own copy (collinear and concentric overlaps give no split points).
+  T2DElemList cutting;
+  cutting.SetOwnsObjects(false);
+  cutting.AddList(work, false);
+  T2DElemList outerCaps; // cut with, not offset pieces themselves
+  if (!SharpCorners && !Src.IsClosedContour()) {
+    outerCaps.Add(work.Extract(work.Count() - 1));
+    if (work.Count() > 0) outerCaps.Add(work.Extract(0));
+  }
+
+  T2DElemList pieces;
+  SplitElementsAtIntersections(work, cutting, pieces);
+
+  auto handOver = [&]() {
+    while (pieces.Count() > 0)
+      Dest.Add(pieces.Extract(0));
+  };
+  if (Mode == 1) {
+    // Extract never frees; the pieces change owner whole.
+    pieces.SetOwnsObjects(false);
+    handOver();
+    return;
+  }
+
+  // The start piece: the offset piece nearest Pos that keeps the distance.
+  T2DElemList candidates;
+  candidates.SetOwnsObjects(false);
+  for (T2DElement* e : pieces)
+    if (e->Data) candidates.Add(e);
+  for (;;) {
+    double distance = 1e25;
+    T2DElement* nearest = nullptr;
+    if (!candidates.FindNearestObject(Pos, distance, nearest)) break;
+    if (ContourElementDistance(Src, *nearest) <= Dist - Tolerance) {
+      candidates.Delete(nearest);
+      continue;
+    }
+    int at = pieces.IndexOf(nearest);
+    pieces.Insert(0, pieces.Extract(at));
+    break;
+  }
+
+  if (Mode == 2) {
+    pieces.SetOwnsObjects(false);
+    handOver();
+    return;
+  }
+  int first = Dest.Count();
+  ChainElements(pieces, Dest);
+  for (int i = first; i < Dest.Count(); ++i)
+    Dest.Objects(i)->Data = nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Offsets towards a point and fillets
+
+std::unique_ptr<T2DLine> OffsetLineToPoint(const T2DLine& L, const T2DPoint& SidePoint, double Dist) {
+  double angle = Orientation2D(L.Pos1, L.Pos2, SidePoint) > 0 ? L.LineAngle() - Pi / 2 : L.LineAngle() + Pi / 2;
+  auto result = std::make_unique<T2DLine>();
+  result->Assign(L);
+  result->Move(PolarPoint2D(Dist, angle));
+  return result;
+}
+
+std::unique_ptr<T2DArc> OffsetArcToPoint(const T2DArc& A, const T2DPoint& SidePoint, double Dist) {
+  double d = Distance2D(SidePoint, A.Center) > A.ArcRadius() ? Dist : -Dist;
+  auto result = std::make_unique<T2DArc>();
+  result->Assign(A);
+  result->Pos1 = A.Pos1 + A.Pos1Dir() * d;
+  result->Pos2 = A.Pos2 + A.Pos2Dir() * d;
+  return result;
+}
+
+std::unique_ptr<T2DElement> OffsetElementToPoint(const T2DElement& El, const T2DPoint& SidePoint, double Dist) {
+  if (El.IsLine()) return OffsetLineToPoint(El.AsLine(), SidePoint, Dist);
+  if (El.IsArc()) return OffsetArcToPoint(El.AsArc(), SidePoint, Dist);
+  return nullptr;
+}
+
+namespace {
+
+// The point where a circle of radius Radius about FilletCentre touches the
+// element's carrier (line or circle).
+T2DPoint ProjectPointOnElement(const T2DElement& El, const T2DPoint& FilletCentre, double Radius) {
+  if (El.IsLine()) return ProjectPointOnLine2D(FilletCentre, El.AsLine().Pos1, El.AsLine().LineDir());
+  const T2DArc& arc = El.AsArc();
+  double r = arc.ArcRadius();
+  T2DPoint u = FilletCentre - arc.Center;
+  double a = u.Length();
+  u.Normalize();
+  // The fillet touches the circle at the point nearest its centre, unless
+  // the circle lies inside the fillet (a larger fillet about a point within
+  // it: a = Radius - r), where it touches at the farthest point.
+  bool arcInsideFillet = Radius > r && a < Radius;
+  return arcInsideFillet ? arc.Center - u * r : arc.Center + u * r;
+}
+
+void TrimElementAt(T2DElement& El, const T2DPoint& P, const T2DPoint& T) {
+  if (El.DistanceToPoint(P) > Tolerance) return;
+  if (El.IsLine()) {
+    T2DLine& line = El.AsLine();
+    (T * line.LineDir() >= 0 ? line.Pos2 : line.Pos1) = P;
+  } else {
+    T2DArc& arc = El.AsArc();
+    (T * ArcTangentAt(arc, P) >= 0 ? arc.Pos2 : arc.Pos1) = P;
+  }
+}
+
+} // namespace
+
+std::unique_ptr<T2DArc> CreateFilletArc(T2DElement& A, T2DElement& B, const T2DPoint& SidePoint, double Radius) {
+  if (!(A.IsLine() || A.IsArc()) || !(B.IsLine() || B.IsArc())) return nullptr;
+  std::unique_ptr<T2DElement> oa = OffsetElementToPoint(A, SidePoint, Radius);
+  std::unique_ptr<T2DElement> ob = OffsetElementToPoint(B, SidePoint, Radius);
+  T2DPoint p1, p2;
+  int n = oa->Intersect(*ob, p1, p2);
+  if (n != 1 && n != 2) return nullptr;
+  auto fillet = std::make_unique<T2DArc>();
+  fillet->Center = p1;
+  fillet->Pos1 = ProjectPointOnElement(A, p1, Radius);
+  fillet->Pos2 = ProjectPointOnElement(B, p1, Radius);
+  fillet->ArcDir = false;
+  if (fillet->ArcAngle() > Pi) fillet->InvertDir();
+  TrimElementAt(A, fillet->Pos1, ArcTangentAt(*fillet, fillet->Pos1));
+  TrimElementAt(B, fillet->Pos2, Negate2D(ArcTangentAt(*fillet, fillet->Pos2)));
+  return fillet;
+}
+
+} // namespace orv

@@ -1,0 +1,624 @@
+// Element helpers, distances, snap points, merging, splitting and chaining.
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <utility>
+
+#include "geometry/GeomAlgorithm2d.Index.h"
+#include "geometry/GeomAlgorithm2d.h"
+
+namespace orv {
+
+namespace {
+
+constexpr double Tolerance = 0.001;
+constexpr double ParamZero = 1e-10;
+constexpr double Pi = std::numbers::pi;
+
+// The unit normal to the left of a line: the direction LineAngle + pi/2,
+// (0, 1) for a line of no length.
+T2DPoint LeftNormal(const T2DLine& Line) {
+  T2DPoint d = Line.LineDir();
+  double len = d.Length();
+  return len > 0 ? T2DPoint{-d.y / len, d.x / len} : T2DPoint{0, 1};
+}
+
+bool IsLineOrArc(const T2DElement& E) {
+  return E.IsLine() || E.IsArc();
+}
+
+// Keeps a list's OwnsObjects cleared for a scope.
+class TOwnsObjectsOff {
+public:
+  explicit TOwnsObjectsOff(T2DElemList& List) : FList(List), FSaved(List.OwnsObjects()) { List.SetOwnsObjects(false); }
+  ~TOwnsObjectsOff() { FList.SetOwnsObjects(FSaved); }
+  TOwnsObjectsOff(const TOwnsObjectsOff&) = delete;
+  TOwnsObjectsOff& operator=(const TOwnsObjectsOff&) = delete;
+
+private:
+  T2DElemList& FList;
+  bool FSaved;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Element helpers
+
+T2DPoint ElementEndPoint(const T2DElement& El, bool AtStart) {
+  switch (El.ElType()) {
+  case T2DElementType::etLine: return AtStart ? El.AsLine().Pos1 : El.AsLine().Pos2;
+  case T2DElementType::etArc: return AtStart ? El.AsArc().Pos1 : El.AsArc().Pos2;
+  case T2DElementType::etCircle: {
+    const T2DCircle& c = El.AsCircle();
+    return {c.Center.x + c.CirRadius, c.Center.y};
+  }
+  default: throw E2DError::CreateInvalidElType(El);
+  }
+}
+
+T2DPoint ElementEndTangent(const T2DElement& El, bool AtStart) {
+  if (El.IsLine()) return El.AsLine().NormDir();
+  // The radial direction at the end turned a quarter: the direction of the
+  // end's angle plus (counter-clockwise) or minus pi/2.
+  const T2DArc& arc = El.AsArc();
+  T2DPoint r = (AtStart ? arc.Pos1 : arc.Pos2) - arc.Center;
+  double len = r.Length();
+  r = len > 0 ? r / len : T2DPoint{1, 0};
+  return arc.ArcDir ? T2DPoint{-r.y, r.x} : T2DPoint{r.y, -r.x};
+}
+
+T2DPoint ElementSidePoint(const T2DElement& El, double Dist) {
+  switch (El.ElType()) {
+  case T2DElementType::etLine: {
+    return El.AsLine().LineCenter() + LeftNormal(El.AsLine()) * Dist;
+  }
+  case T2DElementType::etArc: {
+    const T2DArc& arc = El.AsArc();
+    T2DPoint m = arc.ArcCenter();
+    return PointOnCircle2D(m, arc.ArcDir ? -Dist : Dist, DirectionAngle2D(arc.Center, m));
+  }
+  case T2DElementType::etCircle: {
+    const T2DCircle& c = El.AsCircle();
+    return {c.Center.x + (c.Dir ? c.CirRadius + Dist : c.CirRadius - Dist), c.Center.y};
+  }
+  default: throw E2DError::CreateInvalidElType(El);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Distances
+
+double LinesDistance(const T2DLine& L1, const T2DLine& L2) {
+  return std::min({DistanceToSegment2D(L1.Pos1, L2.Pos1, L2.Pos2), DistanceToSegment2D(L1.Pos2, L2.Pos1, L2.Pos2),
+                   DistanceToSegment2D(L2.Pos1, L1.Pos1, L1.Pos2), DistanceToSegment2D(L2.Pos2, L1.Pos1, L1.Pos2)});
+}
+
+double LineArcDistance(const T2DLine& L, const T2DArc& A) {
+  return std::min({L.DistanceToPoint(A.Pos1), L.DistanceToPoint(A.Pos2), A.DistanceToPoint(L.Pos1),
+                   A.DistanceToPoint(L.Pos2), A.DistanceToPoint(L.ClosestPoint(A.Center))});
+}
+
+double ArcsDistance(const T2DArc& A1, const T2DArc& A2) {
+  return std::min({A2.DistanceToPoint(A1.Pos1), A2.DistanceToPoint(A1.Pos2), A1.DistanceToPoint(A2.Pos1),
+                   A1.DistanceToPoint(A2.Pos2), A2.DistanceToPoint(A1.ClosestPoint(A2.ArcCenter())),
+                   A1.DistanceToPoint(A2.ClosestPoint(A1.ArcCenter()))});
+}
+
+double ElementsDistance(const T2DElement& E1, const T2DElement& E2) {
+  if (E1.IsIntersected(E2)) return 0;
+  if (E1.IsLine() && E2.IsLine()) return LinesDistance(E1.AsLine(), E2.AsLine());
+  if (E1.IsLine() && E2.IsArc()) return LineArcDistance(E1.AsLine(), E2.AsArc());
+  if (E1.IsArc() && E2.IsLine()) return LineArcDistance(E2.AsLine(), E1.AsArc());
+  return ArcsDistance(E1.AsArc(), E2.AsArc());
+}
+
+double ContourElementDistance(const T2DElemList& List, const T2DElement& El) {
+  double result = 1e25;
+  // Elements whose boxes lie farther apart than the smallest distance so far
+  // (with room for the tolerances of IsIntersected) cannot lower it.
+  bool boxed = El.IsLine() || El.IsArc();
+  T2DPoint min, max;
+  if (boxed) geomindex::ElementBox(El, min, max);
+  for (const T2DElement* e : List) {
+    if (boxed && (e->IsLine() || e->IsArc())) {
+      T2DPoint emin, emax;
+      geomindex::ElementBox(*e, emin, emax);
+      double dx = std::max({emin.x - max.x, min.x - emax.x, 0.0});
+      double dy = std::max({emin.y - max.y, min.y - emax.y, 0.0});
+      if (std::sqrt(dx * dx + dy * dy) > result + 0.01) continue;
+    }
+    result = std::min(result, ElementsDistance(*e, El));
+  }
+  return result;
+}
+
+bool FindNearestSnapPoint(const T2DElemList& Contour, const T2DPoint& P, double& Distance, T2DPoint& SnapPoint,
+                          int Flags, int& Kind) {
+  bool found = false;
+  auto offer = [&](const T2DPoint& Candidate, int CandidateKind) {
+    double d = Distance2D(P, Candidate);
+    if (d < Distance) {
+      Distance = d;
+      SnapPoint = Candidate;
+      Kind = CandidateKind;
+      found = true;
+    }
+  };
+  for (const T2DElement* e : Contour) {
+    if (e->IsLine()) {
+      const T2DLine& line = e->AsLine();
+      if (Flags & SnapEnds) {
+        offer(line.Pos1, 0);
+        offer(line.Pos2, 0);
+      }
+      if (Flags & SnapMiddles) offer(line.LineCenter(), 1);
+    } else if (e->IsArc()) {
+      const T2DArc& arc = e->AsArc();
+      if (Flags & SnapEnds) {
+        offer(arc.Pos1, 0);
+        offer(arc.Pos2, 0);
+      }
+      if (Flags & SnapMiddles) offer(arc.ArcCenter(), 1);
+      if (Flags & SnapCentres) offer(arc.Center, 2);
+    } else if (e->IsCircle()) {
+      if (Flags & SnapCentres) offer(e->AsCircle().Center, 2);
+    }
+  }
+  return found;
+}
+
+// ---------------------------------------------------------------------------
+// Merging
+
+std::unique_ptr<T2DLine> MergeCollinearLines(const T2DLine& L1, const T2DLine& L2) {
+  T2DPoint u1 = L1.NormDir(), u2 = L2.NormDir();
+  if (!(std::fabs(u1 * u2) >= 0.999999)) return nullptr;
+  if (!(DistanceToLine2D(L1.Pos1, L2.Pos1, u2) <= Tolerance)) return nullptr;
+  int axis = std::fabs(u2.x) > std::fabs(u2.y) ? 0 : 1;
+  double a1 = L1.Pos1.GetCoord(axis), a2 = L1.Pos2.GetCoord(axis);
+  double b1 = L2.Pos1.GetCoord(axis), b2 = L2.Pos2.GetCoord(axis);
+  double minA = std::min(a1, a2), maxA = std::max(a1, a2), minB = std::min(b1, b2), maxB = std::max(b1, b2);
+  if (minA - Tolerance > maxB || maxA + Tolerance < minB) return nullptr;
+  // The points of L2's carrier line at the two coordinates.
+  auto onCarrier = [&](double Coord) {
+    double t = (Coord - L2.Pos1.GetCoord(axis)) / u2.GetCoord(axis);
+    return L2.Pos1 + u2 * t;
+  };
+  auto result = std::make_unique<T2DLine>(onCarrier(std::min(minA, minB)), onCarrier(std::max(maxA, maxB)));
+  // The carrier gives the other coordinate; the compared one is kept exact.
+  result->Pos1.SetCoord(axis, std::min(minA, minB));
+  result->Pos2.SetCoord(axis, std::max(maxA, maxB));
+  return result;
+}
+
+std::unique_ptr<T2DElement> MergeArcs(const T2DArc& A1, const T2DArc& A2) {
+  if (!SamePoint2D(A1.Center, A2.Center) || !(std::fabs(A1.ArcRadius() - A2.ArcRadius()) < Tolerance)) return nullptr;
+  bool a = A2.PointOnCircleOnArc(A1.Pos1), b = A2.PointOnCircleOnArc(A1.Pos2);
+  bool c = A1.PointOnCircleOnArc(A2.Pos1), d = A1.PointOnCircleOnArc(A2.Pos2);
+  if (a && b && A2.PointOnCircleOnArc(A1.ArcCenter())) return A2.MakeCopy();
+  if (c && d && A1.PointOnCircleOnArc(A2.ArcCenter())) return A1.MakeCopy();
+  if (!a && !b && !c && !d) return nullptr;
+  auto r = std::make_unique<T2DArc>();
+  r->Assign(A1);
+  bool sameDir = A1.ArcDir == A2.ArcDir;
+  if (a) r->Pos1 = sameDir ? A2.Pos1 : A2.Pos2;
+  if (b && !SamePoint2D(r->Pos1, r->Pos2)) r->Pos2 = sameDir ? A2.Pos2 : A2.Pos1;
+  if (SamePoint2D(r->Pos1, r->Pos2)) {
+    auto circle = std::make_unique<T2DCircle>(A1.ArcRadius());
+    circle->Center = A1.Center;
+    return circle;
+  }
+  return r;
+}
+
+namespace {
+
+double RadiusOf(const T2DElement& E) {
+  return E.IsCircle() ? E.AsCircle().CirRadius : E.AsArc().ArcRadius();
+}
+
+T2DPoint CentreOf(const T2DElement& E) {
+  return E.IsCircle() ? E.AsCircle().Center : E.AsArc().Center;
+}
+
+std::unique_ptr<T2DElement> MergePair(const T2DElement& E, const T2DElement& X) {
+  if (E.IsLine() && X.IsLine()) return MergeCollinearLines(E.AsLine(), X.AsLine());
+  if (E.IsArc() && X.IsArc()) return MergeArcs(E.AsArc(), X.AsArc());
+  bool eRound = E.IsArc() || E.IsCircle(), xRound = X.IsArc() || X.IsCircle();
+  if (eRound && xRound && (E.IsCircle() || X.IsCircle())) {
+    if (std::fabs(RadiusOf(E) - RadiusOf(X)) < Tolerance && SamePoint2D(CentreOf(E), CentreOf(X)))
+      return E.IsCircle() ? E.MakeCopy() : X.MakeCopy();
+  }
+  return nullptr;
+}
+
+} // namespace
+
+void MergeOverlappingElements(T2DElemList& List) {
+  for (int i = 0; i < List.Count(); ++i) {
+    T2DElement* e = List.Objects(i);
+    if (!e || !(e->IsLine() || e->IsArc() || e->IsCircle())) continue;
+    int j = i + 1;
+    while (j < List.Count()) {
+      T2DElement* x = List.Objects(j);
+      std::unique_ptr<T2DElement> q = x ? MergePair(*e, *x) : nullptr;
+      if (!q) {
+        ++j;
+        continue;
+      }
+      List.Delete(j);
+      q->Data = e->Data;
+      if (q->ElType() == e->ElType()) {
+        e->Assign(*q);
+      } else {
+        List.Insert(i, q.release());
+        List.Delete(i + 1);
+        e = List.Objects(i);
+      }
+      j = i + 1;
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Split points
+
+namespace {
+
+// Split points kept sorted by their distance along the element.
+class TSplitPoints {
+public:
+  explicit TSplitPoints(const T2DElement& El) : FEl(El) {
+    FStart = ElementEndPoint(El, true);
+    FEnd = ElementEndPoint(El, false);
+  }
+
+  void Insert(const T2DPoint& P) {
+    if (!FEl.IsCircle() && (SamePoint2D(P, FStart) || SamePoint2D(P, FEnd))) return;
+    for (const T2DPoint& q : FPoints)
+      if (SamePoint2D(q, P)) return;
+    double key = Key(P);
+    size_t at = 0;
+    while (at < FKeys.size() && !(FKeys[at] > key))
+      ++at;
+    FPoints.insert(FPoints.begin() + at, P);
+    FKeys.insert(FKeys.begin() + at, key);
+  }
+
+  // The intersections of the element with X.
+  void Collect(const T2DElement& X) {
+    if (&X == &FEl || !(X.IsLine() || X.IsArc() || X.IsCircle() || X.IsEllipse())) return;
+    T2DPoint p1, p2;
+    int n = FEl.Intersect(X, p1, p2);
+    if (n >= 1) Insert(p1);
+    if (n >= 2) Insert(p2);
+    if (n == -1 && IsLineOrArc(X)) {
+      for (bool atStart : {true, false}) {
+        T2DPoint end = ElementEndPoint(X, atStart);
+        if (FEl.DistanceToPoint(end) < ParamZero) Insert(end);
+      }
+    }
+  }
+
+  const std::vector<T2DPoint>& Points() const { return FPoints; }
+
+private:
+  double Key(const T2DPoint& P) const {
+    if (FEl.IsLine()) return Distance2D(FEl.AsLine().Pos1, P);
+    // A circle is measured counter-clockwise from its point at angle 0.
+    if (FEl.IsCircle()) return T2DArc(FStart, P, FEl.AsCircle().Center, true).ObjLength();
+    const T2DArc& arc = FEl.AsArc();
+    return T2DArc(arc.Pos1, P, arc.Center, arc.ArcDir).ObjLength();
+  }
+
+  const T2DElement& FEl;
+  T2DPoint FStart, FEnd;
+  std::vector<T2DPoint> FPoints;
+  std::vector<double> FKeys;
+};
+
+bool Splittable(const T2DElement& E) {
+  return E.IsLine() || E.IsArc() || E.IsCircle();
+}
+
+void AppendPieces(const T2DElement& El, const std::vector<T2DPoint>& Splits, T2DElemList& Dest) {
+  auto add = [&](std::unique_ptr<T2DElement> Piece) {
+    Piece->Data = El.Data;
+    Dest.Add(std::move(Piece));
+  };
+  if (El.IsLine()) {
+    const T2DLine& line = El.AsLine();
+    T2DPoint from = line.Pos1;
+    for (const T2DPoint& p : Splits) {
+      add(std::make_unique<T2DLine>(from, p));
+      from = p;
+    }
+    add(std::make_unique<T2DLine>(from, line.Pos2));
+  } else if (El.IsArc()) {
+    const T2DArc& arc = El.AsArc();
+    T2DPoint from = arc.Pos1;
+    for (const T2DPoint& p : Splits) {
+      add(std::make_unique<T2DArc>(from, p, arc.Center, arc.ArcDir));
+      from = p;
+    }
+    add(std::make_unique<T2DArc>(from, arc.Pos2, arc.Center, arc.ArcDir));
+  } else if (El.IsCircle()) {
+    if (Splits.size() < 2) {
+      add(El.MakeCopy());
+      return;
+    }
+    const T2DPoint& centre = El.AsCircle().Center;
+    for (size_t k = 0; k < Splits.size(); ++k)
+      add(std::make_unique<T2DArc>(Splits[k], Splits[(k + 1) % Splits.size()], centre, true));
+  }
+}
+
+// Widening of the boxes in the split search: intersections are accepted a
+// little beyond the ends (segment parameters open by 1e-10, tangencies
+// within 0.001), never by this much.
+constexpr double SplitBoxMargin = 0.01;
+
+} // namespace
+
+void CollectSplitPoints(const T2DElement& El, const T2DElemList& List, T2DPointList& Points) {
+  TSplitPoints splits(El);
+  for (const T2DElement* x : List)
+    if (x) splits.Collect(*x);
+  for (const T2DPoint& p : splits.Points())
+    Points.Add(p);
+}
+
+void SplitElementsAtIntersections(const T2DElemList& Src, const T2DElemList& Others, T2DElemList& Dest) {
+  std::unique_ptr<geomindex::TElementBoxIndex> index;
+  if (Others.Count() >= geomindex::IndexThreshold)
+    index = std::make_unique<geomindex::TElementBoxIndex>(Others, SplitBoxMargin);
+  std::vector<int> candidates;
+  // Without the index, the widened boxes still pass over most pairs cheaply.
+  struct TBox {
+    T2DPoint Min, Max;
+    bool Boxed = false;
+  };
+  std::vector<TBox> boxes;
+  if (!index) {
+    boxes.resize(Others.Count());
+    for (int i = 0; i < Others.Count(); ++i) {
+      const T2DElement* x = Others.Objects(i);
+      if (!x || !(x->IsLine() || x->IsArc() || x->IsCircle() || x->IsEllipse())) continue;
+      geomindex::ElementBox(*x, boxes[i].Min, boxes[i].Max);
+      boxes[i].Min = boxes[i].Min - SplitBoxMargin;
+      boxes[i].Max = boxes[i].Max + SplitBoxMargin;
+      boxes[i].Boxed = std::isfinite(boxes[i].Min.x) && std::isfinite(boxes[i].Min.y) &&
+                       std::isfinite(boxes[i].Max.x) && std::isfinite(boxes[i].Max.y);
+    }
+  }
+  for (const T2DElement* el : Src) {
+    if (!el || !Splittable(*el)) continue;
+    TSplitPoints splits(*el);
+    if (index) {
+      T2DPoint mn, mx;
+      geomindex::ElementBox(*el, mn, mx);
+      index->Query(mn - SplitBoxMargin, mx + SplitBoxMargin, candidates);
+      for (int i : candidates)
+        splits.Collect(*Others.Objects(i));
+    } else {
+      T2DPoint mn, mx;
+      geomindex::ElementBox(*el, mn, mx);
+      for (int i = 0; i < Others.Count(); ++i) {
+        const T2DElement* x = Others.Objects(i);
+        if (!x) continue;
+        const TBox& b = boxes[i];
+        if (b.Boxed && (b.Max.x < mn.x || mx.x < b.Min.x || b.Max.y < mn.y || mx.y < b.Min.y)) continue;
+        splits.Collect(*x);
+      }
+    }
+    AppendPieces(*el, splits.Points(), Dest);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Chaining
+
+namespace {
+
+double ArcTurnWeight(const T2DElement& E, bool Reverse) {
+  if (!E.IsArc()) return 0;
+  const T2DArc& arc = E.AsArc();
+  double r = arc.ArcRadius();
+  double w = arc.ArcDir ? 1e9 - r : r - 1e9;
+  return Reverse ? -w : w;
+}
+
+// The choice of FindNextElement over candidates offered in list order.
+class TNextChoice {
+public:
+  TNextChoice(const T2DElement& Cur, bool Reverse)
+      : FT0(ElementEndTangent(Cur, false)), FEnd(ElementEndPoint(Cur, false)), FReverse(Reverse) {}
+
+  const T2DPoint& End() const { return FEnd; }
+
+  // Offers a list element; true when it became the best so far.
+  bool Offer(T2DElement& X) {
+    if (!IsLineOrArc(X)) return false;
+    if (!SamePoint2D(ElementEndPoint(X, true), FEnd)) {
+      if (!SamePoint2D(ElementEndPoint(X, false), FEnd)) return false;
+      X.InvertDirection();
+    }
+    T2DPoint t1 = ElementEndTangent(X, true);
+    double c = FT0 * t1;
+    if (c < -0.999) return false;
+    double theta = std::acos(std::clamp(c, -1.0, 1.0));
+    if (FT0 / t1 < 0) theta = -theta;
+    if (FReverse) theta = -theta;
+    double weight = ArcTurnWeight(X, FReverse);
+    if (theta > FBest + Tolerance || (std::fabs(theta - FBest) < Tolerance && weight > FBestWeight)) {
+      FBest = theta;
+      FBestWeight = weight;
+      FFound = true;
+      return true;
+    }
+    return false;
+  }
+
+  bool Found() const { return FFound; }
+
+private:
+  T2DPoint FT0;
+  T2DPoint FEnd;
+  bool FReverse;
+  double FBest = -Pi;
+  double FBestWeight = -1e9;
+  bool FFound = false;
+};
+
+// The ends of the lines and arcs of a list bucketed in a uniform grid, so
+// that the elements with an end at a point are found without a scan.
+class TEndPointHash {
+public:
+  explicit TEndPointHash(const std::vector<T2DElement*>& Items) {
+    std::vector<std::pair<T2DPoint, int>> ends;
+    ends.reserve(Items.size() * 2);
+    T2DPoint lo{0, 0}, hi{0, 0};
+    for (int i = 0; i < static_cast<int>(Items.size()); ++i) {
+      const T2DElement* e = Items[i];
+      if (!e || !IsLineOrArc(*e)) continue;
+      T2DPoint p1 = ElementEndPoint(*e, true), p2 = ElementEndPoint(*e, false);
+      if (!Finite(p1) || !Finite(p2)) {
+        FUnhashed.push_back(i);
+        continue;
+      }
+      for (const T2DPoint& p : {p1, p2}) {
+        lo = ends.empty() ? p : Min2D(lo, p);
+        hi = ends.empty() ? p : Max2D(hi, p);
+        ends.push_back({p, i});
+      }
+    }
+    FSide = std::max(1, static_cast<int>(std::sqrt(double(ends.size()))));
+    FX0 = lo.x - 1;
+    FY0 = lo.y - 1;
+    FCellW = (hi.x - lo.x + 2) / FSide;
+    FCellH = (hi.y - lo.y + 2) / FSide;
+    // Counting sort by cell; within a cell the elements stay in list order.
+    FStart.assign(size_t(FSide) * FSide + 1, 0);
+    for (const auto& e : ends)
+      ++FStart[Cell(e.first) + 1];
+    for (size_t c = 1; c < FStart.size(); ++c)
+      FStart[c] += FStart[c - 1];
+    FEntries.resize(ends.size());
+    std::vector<int> fill(FStart.begin(), FStart.end() - 1);
+    for (const auto& e : ends)
+      FEntries[fill[Cell(e.first)]++] = e.second;
+  }
+
+  // Indices (ascending, without repeats) of the elements that may have an
+  // end within the point tolerance of P.
+  void Query(const T2DPoint& P, std::vector<int>& Out) const {
+    Out.assign(FUnhashed.begin(), FUnhashed.end());
+    if (Finite(P)) {
+      int x0 = CellX(P.x - Tolerance), x1 = CellX(P.x + Tolerance);
+      int y0 = CellY(P.y - Tolerance), y1 = CellY(P.y + Tolerance);
+      for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+          size_t c = size_t(y) * FSide + x;
+          Out.insert(Out.end(), FEntries.begin() + FStart[c], FEntries.begin() + FStart[c + 1]);
+        }
+    }
+    std::sort(Out.begin(), Out.end());
+    Out.erase(std::unique(Out.begin(), Out.end()), Out.end());
+  }
+
+private:
+  static bool Finite(const T2DPoint& P) { return std::isfinite(P.x) && std::isfinite(P.y); }
+  int CellX(double x) const {
+    double c = std::floor((x - FX0) / FCellW);
+    return !(c > 0) ? 0 : c >= FSide - 1 ? FSide - 1 : static_cast<int>(c);
+  }
+  int CellY(double y) const {
+    double c = std::floor((y - FY0) / FCellH);
+    return !(c > 0) ? 0 : c >= FSide - 1 ? FSide - 1 : static_cast<int>(c);
+  }
+  size_t Cell(const T2DPoint& P) const { return size_t(CellY(P.y)) * FSide + CellX(P.x); }
+
+  int FSide = 1;
+  double FX0 = 0, FY0 = 0, FCellW = 1, FCellH = 1;
+  std::vector<int> FStart;
+  std::vector<int> FEntries;
+  std::vector<int> FUnhashed;
+};
+
+// ChainElements over a large list: the candidates at each end come from the
+// end-point hash, offered in list order, so that the choice, the reversals
+// and the order of the elements left over are those of the plain scan.
+void ChainElementsHashed(T2DElemList& Src, T2DElemList& Dest) {
+  std::vector<T2DElement*> items(Src.begin(), Src.end());
+  std::vector<bool> taken(items.size(), false);
+  TEndPointHash hash(items);
+  std::vector<int> candidates;
+
+  auto next = [&](const T2DElement& Cur, bool Reverse) -> int {
+    TNextChoice choice(Cur, Reverse);
+    hash.Query(choice.End(), candidates);
+    int best = -1;
+    for (int i : candidates)
+      if (!taken[i] && choice.Offer(*items[i])) best = i;
+    return best;
+  };
+  auto move = [&](int i) {
+    taken[i] = true;
+    Dest.Add(items[i]);
+  };
+
+  T2DPoint start = ElementEndPoint(*items[0], true);
+  move(0);
+  while (!SamePoint2D(ElementEndPoint(*Dest.Last(), false), start)) {
+    int i = next(*Dest.Last(), false);
+    if (i < 0) break;
+    move(i);
+  }
+  if (!SamePoint2D(ElementEndPoint(*Dest.Last(), false), start)) {
+    Dest.InvertDirection();
+    for (;;) {
+      int i = next(*Dest.Last(), true);
+      if (i < 0) break;
+      move(i);
+      if (SamePoint2D(ElementEndPoint(*Dest.Last(), false), start)) break;
+    }
+  }
+  Src.Clear(); // not owning here: nothing is freed
+  for (size_t i = 0; i < items.size(); ++i)
+    if (!taken[i]) Src.Add(items[i]);
+}
+
+} // namespace
+
+bool FindNextElement(T2DElemList& List, const T2DElement& Cur, bool Reverse, int& Index) {
+  TNextChoice choice(Cur, Reverse);
+  for (int i = 0; i < List.Count(); ++i) {
+    T2DElement* x = List.Objects(i);
+    if (x && choice.Offer(*x)) Index = i;
+  }
+  return choice.Found();
+}
+
+void ChainElements(T2DElemList& Src, T2DElemList& Dest) {
+  if (Src.Count() == 0) return;
+  TOwnsObjectsOff guard(Src);
+  if (Src.Count() >= geomindex::IndexThreshold) {
+    ChainElementsHashed(Src, Dest);
+    return;
+  }
+  T2DPoint start = ElementEndPoint(*Src.First(), true);
+  Dest.Add(Src.Extract(0));
+  int index = 0;
+  while (!SamePoint2D(ElementEndPoint(*Dest.Last(), false), start) && FindNextElement(Src, *Dest.Last(), false, index))
+    Dest.Add(Src.Extract(index));
+  if (!SamePoint2D(ElementEndPoint(*Dest.Last(), false), start)) {
+    Dest.InvertDirection();
+    while (FindNextElement(Src, *Dest.Last(), true, index)) {
+      Dest.Add(Src.Extract(index));
+      if (SamePoint2D(ElementEndPoint(*Dest.Last(), false), start)) break;
+    }
+  }
+}
+
+} // namespace orv

@@ -1,0 +1,293 @@
+// Contour nesting, orientation and Boolean operations.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "GeometryTestUtils.h"
+#include "geometry/GeomAlgorithm2d.h"
+#include "platform/Random.h"
+
+namespace orv {
+namespace {
+
+using geomtest::Pi;
+
+// The signed area of one closed contour (counter-clockwise positive; a lone
+// circle by the contour reading of Dir: true is clockwise).
+double ContourArea(const T2DElemList& List) {
+  double area = 0;
+  for (const T2DElement* e : List) {
+    if (e->IsLine()) {
+      area += (e->AsLine().Pos1 / e->AsLine().Pos2) / 2;
+    } else if (e->IsArc()) {
+      const T2DArc& a = e->AsArc();
+      double r = a.ArcRadius(), t = a.ArcAngle();
+      double segment = r * r / 2 * (t - std::sin(t));
+      area += (a.Pos1 / a.Pos2) / 2 + (a.ArcDir ? segment : -segment);
+    } else if (e->IsCircle()) {
+      const T2DCircle& c = e->AsCircle();
+      area += (c.Dir ? -1 : 1) * Pi * c.CirRadius * c.CirRadius;
+    }
+  }
+  return area;
+}
+
+// The area enclosed by loose Boolean pieces: chained into closed contours,
+// nested and oriented, outer boundaries count positive and holes negative.
+double PiecesArea(const T2DElemList& Pieces) {
+  TContoursList contours;
+  contours.AddAndOrder(Pieces);
+  double area = 0;
+  for (int i = 0; i < contours.Count(); ++i)
+    area += ContourArea(contours.Contour(i));
+  return area;
+}
+
+T2DElemList* Square(T2DElemList& Owner, double x1, double y1, double x2, double y2) {
+  T2DElemList* list = Owner.AddNewList();
+  list->AddRectangle(x1, y1, x2, y2);
+  return list;
+}
+
+// The inside tests draw their rays from the process-wide generator: fixed
+// here, though no result depends on the sequence.
+class GeomAlgorithm2dContours : public ::testing::Test {
+protected:
+  void SetUp() override { GlobalRandom().SetSeed(1); }
+};
+class GeomAlgorithm2dBoolean : public GeomAlgorithm2dContours {};
+
+// ---------------------------------------------------------------------------
+// TByteTable
+
+TEST_F(GeomAlgorithm2dContours, ByteTable) {
+  TByteTable table(3, 2);
+  EXPECT_EQ(table.Width(), 3);
+  EXPECT_EQ(table.Height(), 2);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x)
+      EXPECT_EQ(table.GetItem(x, y), 0);
+  table.SetItem(2, 1, 7);
+  EXPECT_EQ(table.GetItem(2, 1), 7);
+  // Only the combined position is checked: (3, 0) is (0, 1).
+  table.SetItem(3, 0, 9);
+  EXPECT_EQ(table.GetItem(0, 1), 9);
+  EXPECT_THROW(table.GetItem(0, 2), ERangeError);
+  EXPECT_THROW(table.SetItem(-1, 0, 1), ERangeError);
+}
+
+// ---------------------------------------------------------------------------
+// Nesting and orientation
+
+TEST_F(GeomAlgorithm2dContours, LevelsAndOrientationInAnyOrder) {
+  // 0: outer square, 1: circle, 2: inner square.
+  int order[] = {0, 1, 2};
+  do {
+    T2DElemList input;
+    for (int which : order) {
+      if (which == 0) input.AddRectangle(0, 0, 100, 100);
+      if (which == 1) input.AddCircle(50, 50, 30);
+      if (which == 2) input.AddRectangle(40, 40, 60, 60);
+    }
+    TContoursList contours;
+    contours.AddAndOrder(input);
+    ASSERT_EQ(contours.Count(), 3);
+    for (int i = 0; i < 3; ++i) {
+      TOrderedContour& c = contours.Contour(i);
+      if (c.First()->IsCircle()) {
+        EXPECT_EQ(c.Level(), 1);
+        EXPECT_TRUE(c.First()->AsCircle().Dir);
+        continue;
+      }
+      T2DPoint min, max;
+      c.Gabarits(min, max);
+      EXPECT_EQ(c.Level(), max.x > 90 ? 0 : 2);
+      EXPECT_FALSE(c.IsClockOtherWise()); // counter-clockwise
+      EXPECT_GT(ContourArea(c), 0);
+    }
+  } while (std::next_permutation(std::begin(order), std::end(order)));
+}
+
+TEST_F(GeomAlgorithm2dContours, NestedSquaresAndDisjointOnes) {
+  T2DElemList input;
+  Square(input, 10, 10, 90, 90)->InvertDirection(); // nested in a sub-list, clockwise
+  input.AddRectangle(20, 20, 80, 80);
+  input.AddRectangle(0, 0, 100, 100);
+  input.AddRectangle(200, 0, 210, 10);
+  TContoursList contours;
+  contours.AddAndOrder(input);
+  ASSERT_EQ(contours.Count(), 4);
+  int levels[] = {1, 2, 0, 0};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(contours.Contour(i).Level(), levels[i]);
+    EXPECT_EQ(contours.Contour(i).IsClockOtherWise(), levels[i] == 1);
+  }
+}
+
+TEST_F(GeomAlgorithm2dContours, OrderContourListDropsOpenChains) {
+  T2DElemList list;
+  list.AddLine(200, 0, 210, 0);
+  list.AddLine(210, 0, 210, 10); // open polyline
+  list.AddRectangle(0, 0, 100, 100);
+  list.AddCircle(50, 50, 30);
+  list.AddRectangle(40, 40, 60, 60);
+  EXPECT_TRUE(TContoursList::OrderContourList(list));
+  ASSERT_EQ(list.Count(), 9);
+  for (const T2DElement* e : list) {
+    T2DPoint min, max;
+    e->Gabarits(min, max);
+    EXPECT_LE(max.x, 100);
+  }
+  T2DElemList open;
+  open.AddLine(0, 0, 1, 0);
+  EXPECT_FALSE(TContoursList::OrderContourList(open));
+  EXPECT_EQ(open.Count(), 0);
+}
+
+// ---------------------------------------------------------------------------
+// Boolean operations
+
+TEST_F(GeomAlgorithm2dBoolean, RectangleAcrossTheRightSide) {
+  T2DElemList a, b;
+  a.AddRectangle(0, 0, 10, 10);
+  b.AddRectangle(5, 2, 15, 8);
+  struct {
+    int Mode;
+    int PiecesA, PiecesB;
+    double Area;
+  } cases[] = {{0, 5, 3, 70}, {1, 5, 3, 130}, {2, 1, 3, 30}};
+  for (const auto& c : cases) {
+    T2DElemList resultA, resultB;
+    ASSERT_TRUE(ContoursBoolean(a, b, c.Mode, resultA, resultB));
+    EXPECT_EQ(resultA.Count(), c.PiecesA) << c.Mode;
+    EXPECT_EQ(resultB.Count(), c.PiecesB) << c.Mode;
+    T2DElemList all;
+    ASSERT_TRUE(ContoursBooleanToList(a, b, c.Mode, all));
+    EXPECT_EQ(all.Count(), c.PiecesA + c.PiecesB);
+    EXPECT_NEAR(PiecesArea(all), c.Area, 1e-9) << c.Mode;
+  }
+}
+
+TEST_F(GeomAlgorithm2dBoolean, OverlappingAndDisjointSquares) {
+  T2DElemList a, b, far;
+  a.AddRectangle(0, 0, 10, 10);
+  b.AddRectangle(5, 5, 15, 15);
+  far.AddRectangle(20, 0, 30, 10);
+  struct {
+    const T2DElemList* B;
+    int Mode;
+    int PiecesA, PiecesB;
+  } cases[] = {
+      {&b, 0, 4, 2}, {&b, 1, 4, 4}, {&b, 2, 2, 2}, {&far, 0, 4, 0}, {&far, 1, 4, 4}, {&far, 2, 0, 0},
+  };
+  for (const auto& c : cases) {
+    T2DElemList resultA, resultB;
+    ASSERT_TRUE(ContoursBoolean(a, *c.B, c.Mode, resultA, resultB));
+    EXPECT_EQ(resultA.Count(), c.PiecesA) << c.Mode;
+    EXPECT_EQ(resultB.Count(), c.PiecesB) << c.Mode;
+  }
+
+  // In place: A and B take their pieces; a failure leaves both unchanged.
+  T2DElemList inA, inB;
+  inA.AddRectangle(0, 0, 10, 10);
+  inB.AddRectangle(5, 5, 15, 15);
+  ASSERT_TRUE(ContoursBooleanInPlace(inA, inB, 2));
+  EXPECT_EQ(inA.Count(), 2);
+  EXPECT_EQ(inB.Count(), 2);
+  T2DElemList open;
+  open.AddLine(0, 0, 5, 5);
+  T2DElemList keep;
+  keep.AddRectangle(0, 0, 10, 10);
+  EXPECT_FALSE(ContoursBooleanInPlace(keep, open, 0));
+  EXPECT_EQ(keep.Count(), 4);
+  EXPECT_EQ(open.Count(), 1);
+}
+
+TEST_F(GeomAlgorithm2dBoolean, ElementInsideModes) {
+  T2DElemList square;
+  square.AddRectangle(0, 0, 10, 10);
+  T2DLine edge({0, 0}, {10, 0}); // left side inside, right side outside
+  EXPECT_TRUE(IsElementInside(edge, square, 0));
+  EXPECT_FALSE(IsElementInside(edge, square, 1));
+  EXPECT_TRUE(IsElementInside(edge, square, 2));
+  EXPECT_FALSE(IsElementInside(edge, square, 3));
+  EXPECT_FALSE(IsElementInside(edge, square, 4));
+  T2DLine inner({2, 2}, {8, 2});
+  EXPECT_TRUE(IsElementInside(inner, square, 3));
+}
+
+// Random rectangles and circles: the areas of the three results agree.
+TEST_F(GeomAlgorithm2dBoolean, AreaIdentitiesOverRandomShapes) {
+  GlobalRandom().SetSeed(20241219);
+  TRandomGenerator random(12345);
+  auto coord = [&] { return random.RandomFloat() * 40; };
+  auto shape = [&](T2DElemList& List) {
+    if (random.Random(2) == 0) {
+      double x = coord(), y = coord();
+      List.AddRectangle(x, y, x + 3 + coord(), y + 3 + coord());
+    } else {
+      List.AddCircle(coord() + 5, coord() + 5, 2 + random.RandomFloat() * 15);
+    }
+  };
+  int overlapping = 0;
+  for (int round = 0; round < 60; ++round) {
+    T2DElemList a, b;
+    shape(a);
+    shape(b);
+    double areaA = std::fabs(ContourArea(a)), areaB = std::fabs(ContourArea(b));
+    double area[3];
+    for (int mode = 0; mode < 3; ++mode) {
+      T2DElemList pieces;
+      ASSERT_TRUE(ContoursBooleanToList(a, b, mode, pieces));
+      area[mode] = PiecesArea(pieces);
+    }
+    double difference = area[0], both = area[1], common = area[2];
+    double scale = areaA + areaB;
+    EXPECT_NEAR(difference + common, areaA, 1e-6 * scale) << round;
+    EXPECT_NEAR(both, areaA + areaB - common, 1e-6 * scale) << round;
+    if (common > 1e-3 && common < std::min(areaA, areaB) - 1e-3) ++overlapping;
+  }
+  EXPECT_GT(overlapping, 10);
+}
+
+// Star polygons of many vertices, with and without arcs: the results of the
+// large contours, where the split search and the inside tests use a grid,
+// have the areas that the identities require.
+TEST_F(GeomAlgorithm2dBoolean, LargeStarsKeepTheIdentities) {
+  GlobalRandom().SetSeed(7);
+  auto star = [](T2DElemList& List, double Cx, double Cy, int N, bool Arcs) {
+    std::vector<T2DPoint> p;
+    for (int k = 0; k < N; ++k)
+      p.push_back(PointOnCircle2D({Cx, Cy}, k % 2 ? 270 : 300, 2 * Pi * k / N + 0.01));
+    for (int k = 0; k < N; ++k) {
+      const T2DPoint &from = p[k], &to = p[(k + 1) % N];
+      if (Arcs && k % 2 == 0) {
+        // A bulge of a tenth of the chord to the right of travel.
+        T2DPoint mid = MidPoint2D(from, to), d = to - from;
+        List.AddArc3(from, mid + T2DPoint{d.y, -d.x} * 0.1, to);
+      } else {
+        List.AddLine(from, to);
+      }
+    }
+  };
+  for (bool arcs : {false, true}) {
+    T2DElemList a, b;
+    star(a, 0, 0, 200, arcs);
+    star(b, 158, 0, 200, arcs);
+    double areaA = std::fabs(ContourArea(a)), areaB = std::fabs(ContourArea(b));
+    double area[3];
+    for (int mode = 0; mode < 3; ++mode) {
+      T2DElemList pieces;
+      ASSERT_TRUE(ContoursBooleanToList(a, b, mode, pieces));
+      area[mode] = PiecesArea(pieces);
+    }
+    EXPECT_GT(area[2], 0.1 * areaA);
+    EXPECT_NEAR(area[0] + area[2], areaA, 1e-6 * areaA) << arcs;
+    EXPECT_NEAR(area[1], areaA + areaB - area[2], 1e-6 * areaA) << arcs;
+  }
+}
+
+} // namespace
+} // namespace orv
