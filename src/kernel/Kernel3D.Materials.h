@@ -1,7 +1,6 @@
-// Kernel3D: the material list and the light list of a designer. A material
-// is looked up or created by name; the list owns its materials. The light
-// list is an index of the designer's light sources, which are model objects
-// and owned by their lists.
+// Kernel3D: the material list of a designer. A material is looked up or
+// created by name; the list owns its materials. (The light list is in
+// Kernel3D.Lights.h.)
 #pragma once
 
 #include <cstdint>
@@ -43,24 +42,6 @@ public:
 private:
   TRenderer* FRender;
   std::map<std::string, std::unique_ptr<TMaterial>> FItems;
-};
-
-// The index of the designer's light sources; owns none of them.
-class TLightSourceList {
-public:
-  explicit TLightSourceList(TDesigner3D* ds) : FDS(ds) {}
-  TLightSourceList(const TLightSourceList&) = delete;
-  TLightSourceList& operator=(const TLightSourceList&) = delete;
-
-  TDesigner3D* DS() const { return FDS; }
-  // The renderer's switch for lighting; on after creation.
-  bool EnableLighting() const { return FEnableLighting; }
-  void SetEnableLighting(bool value) { FEnableLighting = value; }
-  std::function<void(TLightSourceList* sender)> OnChange;
-
-private:
-  TDesigner3D* FDS;
-  bool FEnableLighting = true;
 };
 
 } // namespace orv
