@@ -139,14 +139,10 @@ void TCamera3D::RotateCamera(const TPoint& oldPos, const TPoint& newPos) {
 
 void TCamera3D::RotateTo(const TVector3d& newViewDir) {
   const double ax = std::asin(ClampValue(newViewDir.y, -1, 1));
+  // The turn about Y from both horizontal components, so that a direction
+  // pointing away from the front (z < 0) is not mirrored to the front half.
   double ay = 0;
-  const double c = std::cos(ax);
-  if (std::fabs(c) > NearZeroEpsilon) {
-    if (std::fabs(newViewDir.x) > GeomEpsilon)
-      ay = std::asin(ClampValue(-newViewDir.x / c, -1, 1));
-    else
-      ay = std::acos(ClampValue(newViewDir.z / c, -1, 1));
-  }
+  if (std::fabs(std::cos(ax)) > NearZeroEpsilon) ay = std::atan2(-newViewDir.x, newViewDir.z);
   SetAngleX(ax / DegToRad);
   SetAngleY(ay / DegToRad);
 }
