@@ -369,6 +369,32 @@ void TDesigner3D::CalculateGabaritsInPixels(TPoint& min, TPoint& max) const {
   max.Y = round((1 - n0.y) * FHeight / 2);
 }
 
+void TDesigner3D::DrawCoordinateSystem(const TMatrix4& transform, double axisSize, double axisWidth) {
+  const double l = MillimetersInPixel() * axisSize;
+  auto screen = [&](const TVector3d& p) { return ModelCoordToScreen(VectorTransform(p, transform), 0); };
+  const TVector2f o = screen({0, 0, 0}), ex = screen({l, 0, 0}), ey = screen({0, l, 0}), ez = screen({0, 0, l});
+  TGLCanvas* c = FCanvas.get();
+  auto line = [c](double x1, double y1, double x2, double y2) {
+    c->MoveTo(x1, y1);
+    c->LineTo(x2, y2);
+  };
+  c->Pen()->SetWidth(axisWidth);
+  c->Pen()->SetColor(0x0000FF);
+  line(o.x, o.y, ex.x, ex.y);
+  line(ex.x + 1, ex.y - 1, ex.x + 6, ex.y - 7);
+  line(ex.x + 1, ex.y - 7, ex.x + 6, ex.y - 1);
+  c->Pen()->SetColor(0x00FF00);
+  line(o.x, o.y, ey.x, ey.y);
+  line(ey.x + 1, ey.y - 1, ey.x + 6, ey.y - 7);
+  line(ey.x + 1, ey.y - 7, ey.x + 3.5, ey.y - 4);
+  c->Pen()->SetColor(0xFF0000);
+  line(o.x, o.y, ez.x, ez.y);
+  c->MoveTo(ez.x + 1, ez.y - 7);
+  c->LineTo(ez.x + 6, ez.y - 7);
+  c->LineTo(ez.x + 1, ez.y - 1);
+  c->LineTo(ez.x + 6, ez.y - 1);
+}
+
 TLightSource* TDesigner3D::GetLightAtPos(int32_t x, int32_t y, bool& target) const {
   if (!FLightList->EnableLighting()) return nullptr;
   auto near = [x, y](const T2DPoint& s) { return std::hypot(s.x - x, s.y - y) < 5; };

@@ -12,6 +12,7 @@
 
 #include "geometry/Geometry2D.h"
 #include "kernel/Kernel3D.Camera.h"
+#include "kernel/Kernel3D.GLCanvas.h"
 #include "kernel/Kernel3D.Lights.h"
 #include "kernel/Kernel3D.Lists.h"
 #include "kernel/Kernel3D.Materials.h"
@@ -188,6 +189,17 @@ public:
   void GetGabarits(double& minX, double& maxX, double& minY, double& maxY, double& minZ, double& maxZ) const;
   // The model's box in pixels of the whole area.
   void CalculateGabaritsInPixels(TPoint& min, TPoint& max) const;
+  // ---- The view overlay ----
+  TGLCanvas* Canvas() const { return FCanvas.get(); }
+  // Puts another canvas (owned from now on) in the place of the current one.
+  void SetCanvas(std::unique_ptr<TGLCanvas> canvas) {
+    if (canvas) FCanvas = std::move(canvas);
+  }
+  // An axis cross of the coordinate system placed by the matrix, AxisSize
+  // pixels long, in red (x), green (y) and blue (z) with the letters X, Y,
+  // Z at the ends.
+  void DrawCoordinateSystem(const TMatrix4& transform, double axisSize, double axisWidth);
+
   // The light whose origin (Target false) or, for a spot light, whose
   // target (Target true) lies within 5 pixels; nil when lighting is off.
   TLightSource* GetLightAtPos(int32_t x, int32_t y, bool& target) const;
@@ -254,6 +266,7 @@ private:
 
   TRenderer* FRender = nullptr;
   std::vector<TViewport3D*> FViewPorts;
+  std::unique_ptr<TGLCanvas> FCanvas = std::make_unique<TGLCanvas>();
   TViewport3D* FActiveViewport = nullptr;
   std::unique_ptr<TRenderer> FNullRender; // the renderer when the designer made it
   std::unique_ptr<TUIDGenerator> FIDGen;

@@ -7,6 +7,7 @@
 #include "kernel/Kernel3D.Designer.h"
 #include "kernel/Kernel3D.Enumerators.h"
 #include "kernel/Kernel3D.Font3D.h"
+#include "kernel/Kernel3D.GLCanvas.h"
 #include "kernel/Kernel3D.Lights.h"
 #include "kernel/Kernel3D.Lists.h"
 #include "kernel/Kernel3D.Materials.h"

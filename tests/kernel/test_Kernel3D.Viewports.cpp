@@ -436,3 +436,51 @@ TEST_F(ViewportTest, CameraChangesRepaint) {
   own.UpdateCameras();
   EXPECT_GE(rd.Redraws, before + 2);
 }
+
+namespace {
+
+// Records the lines drawn and the pen's colour and width with each.
+class TRecordingCanvas : public TGLCanvas {
+public:
+  struct TLine {
+    double x1, y1, x2, y2;
+    TColor color;
+    double width;
+  };
+  std::vector<TLine> Lines;
+  void LineTo(double x, double y) override {
+    Lines.push_back({PenPosX(), PenPosY(), x, y, Pen()->Color(), Pen()->Width()});
+    TGLCanvas::LineTo(x, y);
+  }
+};
+
+} // namespace
+
+TEST_F(ViewportTest, DrawCoordinateSystemDrawsTheAxisCross) {
+  ds.SetWindowSize(200, 100);
+  AddBox({0, 0, 0}, {100, 100, 100});
+  ds.SetPerspective(false);
+  ds.Camera()->Update();
+  auto owned = std::make_unique<TRecordingCanvas>();
+  TRecordingCanvas* canvas = owned.get();
+  ds.SetCanvas(std::move(owned));
+  ASSERT_EQ(ds.Canvas(), canvas);
+  ds.DrawCoordinateSystem(IdentityMatrix, 40, 2);
+  // Axis and two strokes for X and Y each, axis and three strokes for Z.
+  ASSERT_EQ(canvas->Lines.size(), 10u);
+  const auto& xAxis = canvas->Lines[0];
+  EXPECT_EQ(xAxis.color, 0x0000FFu);
+  EXPECT_EQ(xAxis.width, 2);
+  EXPECT_NEAR(xAxis.x2 - xAxis.x1, 40, 1e-3); // AxisSize pixels long
+  EXPECT_NEAR(xAxis.y2 - xAxis.y1, 0, 1e-3);
+  EXPECT_NEAR(canvas->Lines[1].x1, xAxis.x2 + 1, 1e-3);
+  EXPECT_NEAR(canvas->Lines[1].y2, xAxis.y2 - 7, 1e-3);
+  const auto& yAxis = canvas->Lines[3];
+  EXPECT_EQ(yAxis.color, 0x00FF00u);
+  EXPECT_NEAR(yAxis.y1 - yAxis.y2, 40, 1e-3); // up the screen
+  EXPECT_NEAR(canvas->Lines[5].x2, yAxis.x2 + 3.5, 1e-3);
+  EXPECT_EQ(canvas->Lines[6].color, 0xFF0000u);
+  EXPECT_EQ(canvas->Lines[9].color, 0xFF0000u);
+  // A front view sees the z axis end-on.
+  EXPECT_NEAR(canvas->Lines[6].x2, canvas->Lines[6].x1, 1e-3);
+}
