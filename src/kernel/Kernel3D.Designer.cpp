@@ -233,6 +233,14 @@ void TDesigner3D::TranslateHeight(double value) {
 // ---------------------------------------------------------------------------
 // Screen and model coordinates
 
+void TDesigner3D::GetRayFromPoint(double xp, double yp, TRayInfo* ray) const {
+  TVector3d pos, dir;
+  GetRayFromPoint(xp, yp, pos, dir);
+  ray->SetPosition(pos);
+  ray->SetDirection(dir);
+  ray->SetDistance((PerspAspect() + 1) * FModel->SphereRad());
+}
+
 TPoint TDesigner3D::ModelCoordToScreen(const TVector3d& pos) const {
   const T2DPoint p = ModelToScreen(pos);
   return {static_cast<int32_t>(std::nearbyint(p.x)), static_cast<int32_t>(std::nearbyint(p.y))};

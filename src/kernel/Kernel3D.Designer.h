@@ -162,6 +162,8 @@ public:
   void GetRayFromPoint(double xp, double yp, TVector3d& rayPos, TVector3d& rayDir) const {
     Camera()->GetRayFromPoint(xp, yp, rayPos, rayDir);
   }
+  // The same into the ray, as long as (PerspAspect + 1) model radii.
+  void GetRayFromPoint(double xp, double yp, TRayInfo* ray) const;
   // 1 in parallel projection, the perspective divisor otherwise.
   double GetPointPerspCorrection(const TVector3d& pos) const;
   // The model length of one pixel at the camera's rotation centre.

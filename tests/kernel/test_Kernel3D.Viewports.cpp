@@ -326,6 +326,17 @@ TEST_F(ViewportTest, PlaneCrossingsOfThePixelRay) {
   EXPECT_NEAR(s.x, 140.5, 1e-6);
 }
 
+TEST_F(ViewportTest, ThePixelRayIntoARayQuery) {
+  AddBox({0, 0, 0}, {100, 100, 100});
+  ds.Camera()->Update();
+  TRayInfo ray;
+  ds.GetRayFromPoint(49, 49, &ray);
+  EXPECT_NEAR(ray.Distance(), 6 * ds.Model()->SphereRad(), 1e-9);
+  EXPECT_NEAR(VectorLength(ray.Direction()), 1, 1e-12);
+  // The ray through the middle of the area hits the box at the centre.
+  EXPECT_NEAR(VectorLength(VectorCrossProduct(TVector3d{50, 50, 50} - ray.Position(), ray.Direction())), 0, 1e-6);
+}
+
 TEST_F(ViewportTest, MillimetersInPixelFollowsTheZoom) {
   ds.SetWindowSize(200, 100);
   AddBox({0, 0, 0}, {100, 100, 100});
@@ -335,8 +346,8 @@ TEST_F(ViewportTest, MillimetersInPixelFollowsTheZoom) {
   EXPECT_GT(mm, 0);
   ds.SetScale(ds.Scale() * 2);
   EXPECT_NEAR(ds.MillimetersInPixel(), mm / 2, 1e-9);
-  // In parallel projection one pixel of the height is 2 / H of the visible
-  // height 2 * radius * ... : the model's 100 units span 100 / mm pixels.
+  // In parallel projection a length across the view spans length / mm
+  // pixels.
   const T2DPoint a = ds.ModelToScreen({0, 0, 50});
   const T2DPoint b = ds.ModelToScreen({100, 0, 50});
   EXPECT_NEAR(std::fabs(b.x - a.x) * ds.MillimetersInPixel(), 100, 1e-6);
