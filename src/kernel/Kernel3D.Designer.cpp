@@ -30,6 +30,8 @@ TDesigner3D::TDesigner3D(TRenderer* render) : FNumber(++gDesignerCount) {
 }
 
 TDesigner3D::~TDesigner3D() {
+  // The host hears nothing more of a designer going away.
+  OnCameraChange = nullptr;
   FModel.reset();
   FActiveRoot = nullptr;
   FLightList.reset();
