@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <numbers>
 
 #include "geometry/Geometry3D.IO.h"
 #include "kernel/Kernel3D.h"
@@ -11,7 +12,7 @@ namespace orv {
 
 namespace {
 
-constexpr double DegToRad = M_PI / 180;
+constexpr double DegToRad = std::numbers::pi / 180;
 constexpr double MinScale = 1e-6;
 constexpr double MaxScale = 1e7;
 constexpr double NavigationAngleXLimit = 75;

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <numbers>
 
 #include "kernel/DebugLog.h"
 #include "kernel/Kernel3D.h"
@@ -214,7 +215,7 @@ namespace {
 // (0, 0, 1) or another axis turned about Y by -angleY degrees.
 TVector3d FlatDirection(const TVector3d& axis, double angleY, double length) {
   TVector3d d = axis;
-  RotateVector(d, {0, 1, 0}, -angleY * M_PI / 180);
+  RotateVector(d, {0, 1, 0}, -angleY * std::numbers::pi / 180);
   d.y = 0;
   return VectorNormalize(d) * length;
 }

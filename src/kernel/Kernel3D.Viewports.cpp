@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <numbers>
 
 #include "kernel/Kernel3D.h"
 
@@ -112,11 +113,12 @@ void TViewport3D::ViewAll(int32_t offset, bool selection) {
   TModel3D* model = FDS->Model();
   if (camera->Navigation()) {
     TVector3d d{0, 0, 1};
-    RotateVector(d, {1, 0, 0}, -camera->AngleX() * M_PI / 180);
-    RotateVector(d, {0, 1, 0}, -camera->AngleY() * M_PI / 180);
+    RotateVector(d, {1, 0, 0}, -camera->AngleX() * std::numbers::pi / 180);
+    RotateVector(d, {0, 1, 0}, -camera->AngleY() * std::numbers::pi / 180);
     const double r = model ? model->SphereRad() : 0;
     const TVector3d centre = model ? model->GCenter() : ZeroVector;
-    camera->SetNavigationPosition(centre + d * (r / std::tan(camera->NavigationAngleOfView() * M_PI / 360)));
+    camera->SetNavigationPosition(centre +
+                                  d * (r / std::tan(camera->NavigationAngleOfView() * std::numbers::pi / 360)));
   } else if (model) {
     const TMatrix4 wm = camera->WindowTransformMatrix();
     TVector3d min, max;
