@@ -169,3 +169,17 @@ TEST(Font3D, TheShippedFontSurvivesSaveAndLoad) {
     }
   }
 }
+
+TEST(Font3D, TheFontFileIsTheShippedFont) {
+  const std::filesystem::path file =
+      (std::filesystem::path(ORV_FIXTURES_DIR) / ".." / ".." / "resources" / "Font3D.xml").lexically_normal();
+  TFont3D fromFile, fromResource;
+  fromFile.LoadFromFile(file.string());
+  fromResource.LoadFromRes("Font3D");
+  for (int code = 0; code < 256; ++code) {
+    const TFont3DSymbol* a = fromFile.Symbols(static_cast<unsigned char>(code));
+    const TFont3DSymbol* b = fromResource.Symbols(static_cast<unsigned char>(code));
+    EXPECT_EQ(a->IncX(), b->IncX()) << code;
+    EXPECT_EQ(a->Lines().Count(), b->Lines().Count()) << code;
+  }
+}
