@@ -5,15 +5,22 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "geometry/Geometry2D.h"
+#include "kernel/Kernel3D.Camera.h"
+#include "kernel/Kernel3D.GLCanvas.h"
+#include "kernel/Kernel3D.Lights.h"
 #include "kernel/Kernel3D.Lists.h"
 #include "kernel/Kernel3D.Materials.h"
 #include "kernel/Kernel3D.Model.h"
 #include "kernel/Kernel3D.Renderer.h"
 #include "kernel/Kernel3D.Triangles.h"
 #include "kernel/Kernel3D.UID.h"
+#include "kernel/Kernel3D.Viewports.h"
 
 namespace orv {
 
@@ -73,6 +80,134 @@ public:
   // ---- Window ----
   int32_t Width() const { return FWidth; }
   int32_t Height() const { return FHeight; }
+  // Width / Height of the whole area.
+  double Aspect() const { return double(FWidth) / FHeight; }
+  // Stores the size and scales the cameras' shifts with it.
+  void SetWindowSize(int32_t width, int32_t height);
+
+  // ---- Viewports ----
+  // The viewports in creation order; the designer frees them.
+  int32_t ViewportCount() const { return static_cast<int32_t>(FViewPorts.size()); }
+  TViewport3D* GetViewports(int32_t index) const;
+  TViewport3D* ActiveViewport() const { return FActiveViewport; }
+  // Fires OnCameraChange with the viewport's camera (not for nil).
+  void SetActiveViewport(TViewport3D* value);
+  // The active viewport when it is maximized; else the last viewport whose
+  // rectangle holds the pixel strictly inside; nil when none.
+  TViewport3D* ViewportAtPos(int32_t x, int32_t y) const;
+  // "Active" (-1 when the active viewport is not in the list) and "List"
+  // with one "View" per viewport.
+  void SaveViewports(TXBSNode* node) const;
+  // Replaces the viewports by the stored ones (at least one).
+  void LoadViewports(TXBSNode* node);
+  // Fits the model (or the selection) into every viewport.
+  void ViewAll(int32_t offset, bool selection);
+  // The near and far clipping distances in front of the camera (the active
+  // one when nil) covering the temporary area and the lights, with a margin
+  // of a fifth of the model's radius.
+  void CalculateClipRange(double& nearDist, double& farDist, TCamera3D* camera = nullptr);
+  // Called by the viewports themselves.
+  void AddViewport(TViewport3D* view);
+  void RemoveViewport(TViewport3D* view);
+
+  // ---- The active camera ----
+  TCamera3D* Camera() const { return FActiveViewport ? FActiveViewport->Camera() : nullptr; }
+  double AngleX() const { return Camera()->AngleX(); }
+  void SetAngleX(double value) { Camera()->SetAngleX(value); }
+  double AngleY() const { return Camera()->AngleY(); }
+  void SetAngleY(double value) { Camera()->SetAngleY(value); }
+  double MoveX() const { return Camera()->MoveX(); }
+  void SetMoveX(double value) { Camera()->SetMoveX(value); }
+  double MoveY() const { return Camera()->MoveY(); }
+  void SetMoveY(double value) { Camera()->SetMoveY(value); }
+  double Scale() const { return Camera()->Scale(); }
+  void SetScale(double value) { Camera()->SetScale(value); }
+  bool Perspective() const { return Camera()->Perspective(); }
+  void SetPerspective(bool value) { Camera()->SetPerspective(value); }
+  double PerspAspect() const { return Camera()->PerspAspect(); }
+  void SetPerspAspect(double value) { Camera()->SetPerspAspect(value); }
+  bool Navigation() const { return Camera()->Navigation(); }
+  void SetNavigation(bool value) { Camera()->SetNavigation(value); }
+  const TVector3d& NavigationPosition() const { return Camera()->NavigationPosition(); }
+  void SetNavigationPosition(const TVector3d& value) { Camera()->SetNavigationPosition(value); }
+  double NavigationAngleOfView() const { return Camera()->NavigationAngleOfView(); }
+  void SetNavigationAngleOfView(double value) { Camera()->SetNavigationAngleOfView(value); }
+  const TMatrix4& CurProjectionMatrix() const { return Camera()->ProjectionMatrix(); }
+  const TMatrix4& CurModelViewMatrix() const { return Camera()->ModelViewMatrix(); }
+  const TMatrix4& CurTransformMatrix() const { return Camera()->TransformMatrix(); }
+  const TMatrix4& CurInvProjectionMatrix() const { return Camera()->InvProjectionMatrix(); }
+  const TMatrix4& CurInvModelViewMatrix() const { return Camera()->InvModelViewMatrix(); }
+  const TMatrix4& CurInvTransformMatrix() const { return Camera()->InvTransformMatrix(); }
+  const TVector3d& CurViewPosition() const { return Camera()->ViewPosition(); }
+  const TVector3d& CurViewDirection() const { return Camera()->ViewDirection(); }
+  TModelDrawMode DrawMode() const { return FActiveViewport->DrawMode(); }
+  void SetDrawMode(TModelDrawMode value) { FActiveViewport->SetDrawMode(value); }
+  // MoveX, MoveY := x, y.
+  void MoveTo(double x, double y);
+  // Adds to the angles (degrees).
+  void RotateTo(double fiDX, double fiDY);
+  void SetScaleFromPoint(double newScale, const TPoint& mousePos) { Camera()->SetScaleFromPoint(newScale, mousePos); }
+  // Zooms to a rubber-band rectangle (one animation); false for a
+  // rectangle without width or height.
+  bool ViewRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+  // Walk-through moves: forward along the view turned flat, sideways, up.
+  void TranslatePosition(double value);
+  void TranslateSide(double value);
+  void TranslateHeight(double value);
+  std::function<void(TCamera3D* sender)> OnCameraChange;
+
+  // ---- Screen and model coordinates (the active camera) ----
+  T2DPoint ModelToScreen(const TVector3d& pos) const { return Camera()->ModelToScreen(pos); }
+  T2DPoint ToScreen(const TVector3d& pos) const { return ModelToScreen(pos); }
+  TPoint ModelCoordToScreen(const TVector3d& pos) const;
+  TVector2f ModelCoordToScreen(const TVector3d& pos, uint8_t xz) const;
+  // The ray through the centre of the pixel.
+  void GetRayFromPoint(double xp, double yp, TVector3d& rayPos, TVector3d& rayDir) const {
+    Camera()->GetRayFromPoint(xp, yp, rayPos, rayDir);
+  }
+  // The same into the ray, as long as (PerspAspect + 1) model radii.
+  void GetRayFromPoint(double xp, double yp, TRayInfo* ray) const;
+  // 1 in parallel projection, the perspective divisor otherwise.
+  double GetPointPerspCorrection(const TVector3d& pos) const;
+  // The model length of one pixel at the camera's rotation centre.
+  double MillimetersInPixel() const;
+  // The point of the pixel's ray nearest to pos.
+  TVector3d Get3dPointOnPlane(int32_t x, int32_t y, const TVector3d& pos) const;
+  // The crossings of the pixel's ray with the floor plane y = pos.y, a given
+  // plane, and the plane through planePos facing the principal view axis;
+  // pos when the ray runs parallel to the plane.
+  TVector3d Get3dPointOnPlaneXZ(int32_t x, int32_t y, const TVector3d& pos) const;
+  TVector3d Get3dPointOnCustomPlane(int32_t x, int32_t y, const TPlane& plane, const TVector3d& pos) const;
+  TVector3d Get3dPointOnNearestPlane(int32_t x, int32_t y, const TVector3d& planePos) const;
+  // The cursor's parameter along a line (0 for a line pointing at the
+  // viewer), and the point at it.
+  double Get3dPointOnLine(int32_t x, int32_t y, const TVector3d& lineStart, const TVector3d& lineDir) const;
+  TVector3d Get3dPointOnLine(int32_t x, int32_t y, const TVector3d& lineStart, const TVector3d& lineDir,
+                             uint8_t dummy) const;
+  // The unit principal axes nearest to the view, up and right directions.
+  TVector3d ObservedDir() const;
+  TVector3d ObservedUpDir() const;
+  TVector3d ObservedRightDir() const;
+  void FindObservedPlane(int32_t& xAxis, int32_t& yAxis, int32_t& zAxis) const;
+  void FindObservedVectors(TVector3d& xAxis, TVector3d& yAxis, TVector3d& zAxis) const;
+  // A generous range around the model: centre -/+ 2 radii, rounded.
+  void GetGabarits(double& minX, double& maxX, double& minY, double& maxY, double& minZ, double& maxZ) const;
+  // The model's box in pixels of the whole area.
+  void CalculateGabaritsInPixels(TPoint& min, TPoint& max) const;
+  // ---- The view overlay ----
+  TGLCanvas* Canvas() const { return FCanvas.get(); }
+  // Puts another canvas (owned from now on) in the place of the current one.
+  void SetCanvas(std::unique_ptr<TGLCanvas> canvas) {
+    if (canvas) FCanvas = std::move(canvas);
+  }
+  // An axis cross of the coordinate system placed by the matrix, AxisSize
+  // pixels long, in red (x), green (y) and blue (z) with the letters X, Y,
+  // Z at the ends.
+  void DrawCoordinateSystem(const TMatrix4& transform, double axisSize, double axisWidth);
+
+  // The light whose origin (Target false) or, for a spot light, whose
+  // target (Target true) lies within 5 pixels; nil when lighting is off.
+  TLightSource* GetLightAtPos(int32_t x, int32_t y, bool& target) const;
 
   // ---- Drawing settings (the setters repaint) ----
   TColor SelectionColor() const { return FSelectionColor; }
@@ -135,6 +270,9 @@ private:
   }
 
   TRenderer* FRender = nullptr;
+  std::vector<TViewport3D*> FViewPorts;
+  std::unique_ptr<TGLCanvas> FCanvas = std::make_unique<TGLCanvas>();
+  TViewport3D* FActiveViewport = nullptr;
   std::unique_ptr<TRenderer> FNullRender; // the renderer when the designer made it
   std::unique_ptr<TGLUTesselator> FGLUTesselator;
   std::unique_ptr<TUIDGenerator> FIDGen;

@@ -1,12 +1,12 @@
-// Kernel3D: materials, the material list and the light list of a designer.
+// Kernel3D: materials and the material list of a designer (the light list
+// is in Kernel3D.Lights.h).
 //
 // A material says how a surface looks: a diffuse colour, or a texture image
 // laid over the surface with an offset, a size, a rotation and tiling, plus
 // the transparency, reflection, shininess and brightness values of the
 // renderers. Every designer owns one material list, a dictionary of
 // materials by name (exact, case-sensitive); meshes and triangle lists hold
-// plain references into it. The light list is an index of the designer's
-// light sources, which are model objects and owned by their lists.
+// plain references into it.
 //
 // The tagged material file ("Materials"):
 //   WriteString "Materials", WriteInteger version (2), WriteInteger count,
@@ -214,24 +214,6 @@ private:
   std::string FDefaultTextureFileName;
   TMaterialEvent FOnAdd;
   int32_t FUpdateCount = 0;
-};
-
-// The index of the designer's light sources; owns none of them.
-class TLightSourceList {
-public:
-  explicit TLightSourceList(TDesigner3D* ds) : FDS(ds) {}
-  TLightSourceList(const TLightSourceList&) = delete;
-  TLightSourceList& operator=(const TLightSourceList&) = delete;
-
-  TDesigner3D* DS() const { return FDS; }
-  // The renderer's switch for lighting; on after creation.
-  bool EnableLighting() const { return FEnableLighting; }
-  void SetEnableLighting(bool value) { FEnableLighting = value; }
-  std::function<void(TLightSourceList* sender)> OnChange;
-
-private:
-  TDesigner3D* FDS;
-  bool FEnableLighting = true;
 };
 
 } // namespace orv

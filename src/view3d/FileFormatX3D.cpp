@@ -22,7 +22,7 @@ void RegisterClassTable() {
   // TCSGOperation 1004 "Bool"
   // TFurnBlock 1005 "Block"
   // TFurnBlock 4003 "Block"
-  // TLightSource 1006 "Light"
+  TLightSource::RegisterClass(1006, "Light");
   TSolidBody::RegisterClass(2000, "Solid");
   // T2DTrajectoryBody 2001 "Trajectory"
   // T2DRotationBody 2002 "Rotation"
@@ -102,6 +102,11 @@ void TXml3D::LoadFromFile(const std::string& fileName) {
 std::string TXml3D::GetXMLString(const std::string& fileName) {
   auto stream = GetLibManager().OpenFileStream(fileName, fmOpenRead);
   return GetXMLString(*stream);
+}
+
+void TXml3D::LoadLights(TDesigner3D* ds) {
+  const TXmlNode lights = Root().NodeByName("Lights");
+  if (const TXmlNode objs = lights.NodeByName("Objs")) LoadList(objs, ds->ActiveRoot());
 }
 
 TXmlNode TXml3D::CameraNode(bool create) {

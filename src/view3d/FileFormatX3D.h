@@ -49,6 +49,9 @@ public:
   TXmlNode FurnListNode() { return FurnNode(); }
   TXmlNode UndoNode() { return Root().NodeFindOrCreate("Undo"); }
   TXmlNode LightsNode() { return Root().NodeFindOrCreate("Lights"); }
+  // The object elements of "Lights"/"Objs" read into the designer's active
+  // root.
+  void LoadLights(TDesigner3D* ds);
   // Created only when asked; else a null node when missing.
   TXmlNode CameraNode(bool create);
 };

@@ -23,6 +23,7 @@ TEST(PersistentClasses, RegisteredOnceInTheOrderOfTheStoredFormats) {
       {&T3DObjectList::ClassInfo, 1000, "List"},
       {&TLayer3D::ClassInfo, 1002, "Layer"},
       {&T3DObjectClone::ClassInfo, 1003, "Clone"},
+      {&TLightSource::ClassInfo, 1006, "Light"},
       {&TSolidBody::ClassInfo, 2000, "Solid"},
   };
   const auto& items = RegisteredClasses().Items();
