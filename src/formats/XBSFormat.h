@@ -37,6 +37,7 @@ namespace orv {
 class TXBSDoc;
 class TXBSNode;
 class TXBSDataStream;
+class TXmlObject;
 
 // Value type codes of a node record.
 enum TXBSValueCode : uint8_t {
@@ -291,6 +292,14 @@ public:
     static_assert(std::is_trivially_copyable_v<T>);
     return ReadData(name, &value, sizeof(T));
   }
+
+  // ---- Objects by their declared properties (see XBSObject.h) ----
+  // Appends a child of that name and saves the object's persistent
+  // properties into it (SaveObjectProperties).
+  void WriteObject(const std::string& name, const TXmlObject& obj);
+  // Loads the object's persistent properties from the first child of that
+  // name (LoadObjectProperties; a missing child leaves the defaults).
+  void ReadObject(const std::string& name, TXmlObject& obj) const;
 
 protected:
   // A root node of a document.
