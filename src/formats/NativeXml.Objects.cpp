@@ -286,7 +286,8 @@ void TXmlObject::SaveProperty(const TXmlProperty& p, const TXmlObject& self, TXm
   TXmlValue v = p.Get(self);
   switch (p.Kind) {
   case TXmlPropKind::pkInteger:
-  case TXmlPropKind::pkOrdinal: element.SetValueAsString(std::to_string(std::get<int64_t>(v))); break;
+  case TXmlPropKind::pkOrdinal:
+  case TXmlPropKind::pkInt64: element.SetValueAsString(std::to_string(std::get<int64_t>(v))); break;
   case TXmlPropKind::pkBoolean: element.SetValueAsString(std::get<bool>(v) ? "true" : "false"); break;
   case TXmlPropKind::pkEnumeration: {
     int64_t i = std::get<int64_t>(v);
@@ -310,7 +311,8 @@ void TXmlObject::LoadProperty(const TXmlProperty& p, TXmlObject& self, TXmlNode 
     p.Set(self, TXmlValue(v));
     break;
   }
-  case TXmlPropKind::pkOrdinal: p.Set(self, TXmlValue(XmlObjTextToInt(text))); break;
+  case TXmlPropKind::pkOrdinal:
+  case TXmlPropKind::pkInt64: p.Set(self, TXmlValue(XmlObjTextToInt(text))); break;
   case TXmlPropKind::pkBoolean: p.Set(self, TXmlValue(XmlObjTextToBool(text))); break;
   case TXmlPropKind::pkEnumeration: {
     for (size_t i = 0; i < p.EnumNames.size(); ++i)

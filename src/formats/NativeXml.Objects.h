@@ -76,7 +76,8 @@ class TXmlObject;
 
 enum class TXmlPropKind {
   pkInteger, // 32-bit integer
-  pkOrdinal, // character, wide character, 64-bit integer: decimal ordinal
+  pkOrdinal, // character, wide character: decimal ordinal
+  pkInt64,   // 64-bit integer: decimal text
   pkBoolean,
   pkEnumeration, // stored by name
   pkDateTime,
@@ -119,7 +120,7 @@ public:
     return Add(Make<C>(name, TXmlPropKind::pkInteger, f, TXmlValue(int64_t(def))));
   }
   template <class C> TXmlProperty& Field(const std::string& name, int64_t C::*f, int64_t def = 0) {
-    return Add(Make<C>(name, TXmlPropKind::pkOrdinal, f, TXmlValue(def)));
+    return Add(Make<C>(name, TXmlPropKind::pkInt64, f, TXmlValue(def)));
   }
   template <class C> TXmlProperty& Field(const std::string& name, char C::*f, char def = 0) {
     return Add(Make<C>(name, TXmlPropKind::pkOrdinal, f, TXmlValue(int64_t(def))));

@@ -21,16 +21,10 @@ void SaveValue(const TXmlProperty& p, const TXmlObject& obj, TXBSNode* child) {
   const TXmlValue v = p.Get(obj);
   switch (p.Kind) {
   case TXmlPropKind::pkInteger: child->SetAsInteger(static_cast<int32_t>(std::get<int64_t>(v))); break;
-  case TXmlPropKind::pkOrdinal: {
-    // The document keeps no 64-bit integers: a value beyond 32 bits is
-    // kept as its decimal text, which reads back exactly.
-    const int64_t i = std::get<int64_t>(v);
-    if (i >= INT32_MIN && i <= INT32_MAX)
-      child->SetAsInteger(static_cast<int32_t>(i));
-    else
-      child->SetAsString(std::to_string(i));
-    break;
-  }
+  // The document keeps no 64-bit integers: characters are 32-bit ordinals,
+  // 64-bit integers their decimal text, which reads back exactly.
+  case TXmlPropKind::pkOrdinal: child->SetAsInteger(static_cast<int32_t>(std::get<int64_t>(v))); break;
+  case TXmlPropKind::pkInt64: child->SetAsString(std::to_string(std::get<int64_t>(v))); break;
   case TXmlPropKind::pkBoolean: child->SetAsBool(std::get<bool>(v)); break;
   case TXmlPropKind::pkEnumeration: {
     const int64_t i = std::get<int64_t>(v);
@@ -49,7 +43,8 @@ void LoadValue(const TXmlProperty& p, TXmlObject& obj, const TXBSNode* child) {
   const TVariant& v = child->Value();
   switch (p.Kind) {
   case TXmlPropKind::pkInteger: p.Set(obj, TXmlValue(int64_t(VarToInt(v)))); break;
-  case TXmlPropKind::pkOrdinal: p.Set(obj, TXmlValue(OrdinalOf(v))); break;
+  case TXmlPropKind::pkOrdinal:
+  case TXmlPropKind::pkInt64: p.Set(obj, TXmlValue(OrdinalOf(v))); break;
   case TXmlPropKind::pkBoolean: p.Set(obj, TXmlValue(VarToBool(v))); break;
   case TXmlPropKind::pkEnumeration: {
     const std::string name = VarToStr(v);

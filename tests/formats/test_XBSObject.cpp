@@ -160,7 +160,7 @@ TEST(XBSObject, WriteObjectGivesOneChildPerPropertyNamedAfterIt) {
   EXPECT_EQ(n->FindNode("Kind")->Value(), TVariant(std::string("kdTray")));
   EXPECT_EQ(n->FindNode("Name")->Value(), TVariant(std::string("Тумба")));
   EXPECT_EQ(VarType(n->FindNode("Made")->Value()), varDate);
-  // Characters as 32-bit ordinals, a 64-bit value beyond 32 bits as text.
+  // Characters as 32-bit ordinals, 64-bit integers as their decimal text.
   EXPECT_EQ(n->FindNode("Letter")->Value(), TVariant(int32_t(0x416)));
   EXPECT_EQ(n->FindNode("Mark")->Value(), TVariant(int32_t(-23)));
   EXPECT_EQ(n->FindNode("Serial")->Value(), TVariant(std::string("1099511627777")));
@@ -189,6 +189,9 @@ TEST(XBSObject, OrdinalsSurviveTheDocumentAtTheirLimits) {
       box.Letter = letter;
       TXBSDoc doc;
       doc.WriteObject("B", box);
+      const TXBSNode* stored = doc.FindNode("B")->FindNode("Serial");
+      ASSERT_NE(stored, nullptr);
+      EXPECT_EQ(stored->Value(), TVariant(std::to_string(serial))) << "even a small 64-bit value is text";
       Reload(doc);
       TBox back;
       doc.ReadObject("B", back);
