@@ -252,7 +252,9 @@ void TObjectAddDelete::SetObj(TObject3D* obj) {
 
 void TObjectAddDelete::StoreAndFree() {
   TObject3D* obj = Obj();
-  if (!obj) return;
+  // Only objects of the tree are freed: the model itself (and a detached
+  // object) belongs to someone else.
+  if (!obj || !obj->Owner()) return;
   TScratchNode snapshot(NewDataNode());
   Owner()->XBSDoc()->SaveObj(obj, snapshot.Get());
   SetDataNode(snapshot.Keep());

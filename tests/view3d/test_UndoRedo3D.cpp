@@ -676,6 +676,25 @@ TEST_F(UndoTest, OperationsOutsideTheTableFailToSaveAndLoad) {
   }
 }
 
+TEST_F(UndoTest, AStoredAdditionOfTheModelNeverFreesIt) {
+  // A damaged history that says the model itself was added: undoing it
+  // must not free the designer's model.
+  TXBSDoc doc("Document");
+  TXBSNode* node = doc.NodeNew("Undo");
+  node->NodeNew("ActiveIndex")->SetAsInteger(1);
+  TXBSNode* op = node->NodeNew("Operations")->NodeNew();
+  op->NodeNew("T")->SetAsInteger(5);
+  op->NodeNew("Made")->SetAsBool(true);
+  op->NodeNew("Obj")->SetAsInteger(ds.Model()->UID());
+  ASSERT_GT(ds.Model()->UID(), 0);
+  NewList("a");
+  TUndo3D loaded(&ds);
+  loaded.LoadFrom(node);
+  loaded.UndoStep();
+  EXPECT_EQ(ds.FindObject(ds.Model()->UID()), ds.Model());
+  EXPECT_EQ(ds.Model()->Count(), 1);
+}
+
 TEST_F(UndoTest, LoadingClampsTheActiveIndex) {
   TXBSDoc doc("Document");
   TXBSNode* node = doc.NodeNew("Undo");
