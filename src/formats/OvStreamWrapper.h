@@ -32,13 +32,6 @@
 
 namespace orv {
 
-// A value outside the range of its type: "Range check error".
-class ERangeError : public Exception {
-public:
-  ERangeError() : Exception("Range check error") {}
-  using Exception::Exception;
-};
-
 class TOvStreamWrapper {
 public:
   // The stream is not owned and must outlive the wrapper.

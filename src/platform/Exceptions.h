@@ -55,6 +55,13 @@ public:
   using Exception::Exception;
 };
 
+// A value outside the range of its type: "Range check error".
+class ERangeError : public Exception {
+public:
+  ERangeError() : Exception("Range check error") {}
+  using Exception::Exception;
+};
+
 // Operation not possible in the current state.
 class EInvalidOperation : public Exception {
 public:
