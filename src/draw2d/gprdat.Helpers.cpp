@@ -45,9 +45,9 @@ int32_t MsgBoxApp(const std::string& caption, const std::string& text, uint32_t 
   case MB_YESNO: dlg.CommonButtons = TDCBF_YES_BUTTON | TDCBF_NO_BUTTON; break;
   case MB_RETRYCANCEL: dlg.CommonButtons = TDCBF_RETRY_BUTTON | TDCBF_CANCEL_BUTTON; break;
   case MB_ABORTRETRYIGNORE:
-    dlg.Buttons = {{TranslateStr("Прервать"), mrAbort, true, {}},
-                   {TranslateStr("Повтор"), mrRetry, false, {}},
-                   {TranslateStr("Пропустить"), mrIgnore, false, {}}};
+    dlg.Buttons = {{TDialogs::ButtonCaptions()[mbAbort], mrAbort, true, {}},
+                   {TDialogs::ButtonCaptions()[mbRetry], mrRetry, false, {}},
+                   {TDialogs::ButtonCaptions()[mbIgnore], mrIgnore, false, {}}};
     break;
   default: dlg.CommonButtons = TDCBF_OK_BUTTON; break;
   }

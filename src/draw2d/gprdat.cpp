@@ -13,9 +13,13 @@ bool Pnt::Equals(const Pnt& o) const {
   return std::fabs(o.xp - xp) < eps && std::fabs(o.yp - yp) < eps;
 }
 
+// Every reader fills a copy first, so that a short stream leaves the
+// record as it was.
 void Pnt::LoadFrom(TOvStreamWrapper& s) {
-  xp = s.ReadDouble();
-  yp = s.ReadDouble();
+  Pnt p;
+  p.xp = s.ReadDouble();
+  p.yp = s.ReadDouble();
+  *this = p;
 }
 void Pnt::SaveTo(TOvStreamWrapper& s) const {
   s.WriteDouble(xp);
@@ -23,9 +27,11 @@ void Pnt::SaveTo(TOvStreamWrapper& s) const {
 }
 
 void Pnt3::LoadFrom(TOvStreamWrapper& s) {
-  xp = s.ReadDouble();
-  yp = s.ReadDouble();
-  zp = s.ReadDouble();
+  Pnt3 p;
+  p.xp = s.ReadDouble();
+  p.yp = s.ReadDouble();
+  p.zp = s.ReadDouble();
+  *this = p;
 }
 void Pnt3::SaveTo(TOvStreamWrapper& s) const {
   s.WriteDouble(xp);
@@ -34,10 +40,12 @@ void Pnt3::SaveTo(TOvStreamWrapper& s) const {
 }
 
 void LIN::LoadFrom(TOvStreamWrapper& s) {
-  xl1 = s.ReadDouble();
-  yl1 = s.ReadDouble();
-  xl2 = s.ReadDouble();
-  yl2 = s.ReadDouble();
+  LIN l;
+  l.xl1 = s.ReadDouble();
+  l.yl1 = s.ReadDouble();
+  l.xl2 = s.ReadDouble();
+  l.yl2 = s.ReadDouble();
+  *this = l;
 }
 void LIN::SaveTo(TOvStreamWrapper& s) const {
   s.WriteDouble(xl1);
@@ -47,9 +55,11 @@ void LIN::SaveTo(TOvStreamWrapper& s) const {
 }
 
 void OKR::LoadFrom(TOvStreamWrapper& s) {
-  XOC = s.ReadDouble();
-  YOC = s.ReadDouble();
-  RO = s.ReadDouble();
+  OKR o;
+  o.XOC = s.ReadDouble();
+  o.YOC = s.ReadDouble();
+  o.RO = s.ReadDouble();
+  *this = o;
 }
 void OKR::SaveTo(TOvStreamWrapper& s) const {
   s.WriteDouble(XOC);
@@ -58,7 +68,6 @@ void OKR::SaveTo(TOvStreamWrapper& s) const {
 }
 
 void DUGA::LoadFrom(TOvStreamWrapper& s) {
-  // Read into a copy first, so that a short stream leaves the arc whole.
   DUGA d = *this;
   d.XD1 = s.ReadDouble();
   d.YD1 = s.ReadDouble();

@@ -250,6 +250,23 @@ TEST_F(GprDat, AShortStreamIsTheStreamReadErrorAndLeavesTheRecord) {
   EXPECT_THROW(d.LoadFrom(r.w), EReadError);
   EXPECT_EQ(d.XD1, 9);
 
+  TReadStream rp(std::vector<uint8_t>(10, 0));
+  Pnt p{3, 4};
+  EXPECT_THROW(p.LoadFrom(rp.w), EReadError);
+  EXPECT_EQ(p.xp, 3);
+  TReadStream rl(std::vector<uint8_t>(31, 0));
+  LIN l{1, 2, 3, 4};
+  EXPECT_THROW(l.LoadFrom(rl.w), EReadError);
+  EXPECT_EQ(l.xl1, 1);
+  TReadStream ro(std::vector<uint8_t>(23, 0));
+  OKR o{1, 2, 3};
+  EXPECT_THROW(o.LoadFrom(ro.w), EReadError);
+  EXPECT_EQ(o.XOC, 1);
+  TReadStream rc(std::vector<uint8_t>(4, 0));
+  TPColor c{5, true};
+  EXPECT_THROW(LoadFrom(c, rc.w), EReadError);
+  EXPECT_EQ(c, (TPColor{5, true}));
+
   StrTxtNew t;
   t.txt = "keep";
   std::vector<uint8_t> shortText(200, 0);

@@ -121,6 +121,14 @@ TEST_F(Numbers, StrToChisloReadsBothSeparatorsAndReportsInItsOwnWords) {
   // The bounds themselves are inside.
   EXPECT_TRUE(StrToChislo("10", x, 0, 10));
   EXPECT_TRUE(StrToChislo("+0", x, 0, 10));
+  {
+    orv::test::TLanguageScope english("en");
+    EXPECT_FALSE(StrToChislo("x", x, 0, 10));
+    EXPECT_EQ(shown.Shown.back().pszContent, "Invalid number");
+    EXPECT_FALSE(StrToChislo("11", x, 0, 10));
+    EXPECT_EQ(shown.Shown.back().pszWindowTitle, "Error");
+    EXPECT_EQ(shown.Shown.back().pszContent.rfind("The value must be in the range from 0", 0), 0u);
+  }
   EXPECT_EQ(FormatRangeBound(-2.0004), "-2");
   EXPECT_EQ(FormatRangeBound(-0.0001), "0");
 }
