@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       data, size, [](orv::DUGA& p, W& s) { p.LoadFrom(s); }, [](const orv::DUGA& p, W& s) { p.SaveTo(s); });
   Check<orv::TPColor>(
       data, size, [](orv::TPColor& c, W& s) { orv::LoadFrom(c, s); },
-      [](const orv::TPColor& c, W& s) { orv::SaveTo(c, s); });
+      [](const orv::TPColor& c, W& s) { orv::SaveTo(c, s); }, false); // PoSloy is written as 0 or 1
   Check<orv::StrTxtOld>(
       data, size, [](orv::StrTxtOld& t, W& s) { t.LoadFrom(s); }, [](const orv::StrTxtOld& t, W& s) { t.SaveTo(s); },
       false);
