@@ -383,7 +383,10 @@ public:
   void ScreenToPixMM();
 };
 
-// The one drawing state (user-interface thread only).
+// The one drawing state (user-interface thread only). Its first use gives
+// every value its start value, the ones the settings store included, so
+// the program start-up reaches it (InitEkranMMFromScreen of the window
+// side) before the settings are loaded.
 TGprDat& Gpr();
 
 // Whether a line type is in Linstr.

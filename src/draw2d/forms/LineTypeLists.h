@@ -68,7 +68,8 @@ int SetListBoxExtent(QListWidget* box);
 void GridMouseToCell(QTableWidget* grid, int x, int y);
 
 // InitEkranMM from the primary screen: its size in pixels and, when the
-// display reports one, in millimetres.
+// display reports one, in millimetres. The program start-up calls it once
+// the application object exists and before the settings are loaded.
 void InitEkranMMFromScreen();
 
 } // namespace orv
