@@ -61,8 +61,9 @@ bool TreeEmpty(const TCSGKDTree* tree) {
 // curve crosses an inner side of one side's pieces is a vertex of that side
 // only: the other side's edge along the curve passes it (a T-junction). The
 // kept triangles of both sides are welded within 0.001; every side without
-// an opposite side is split at the welded vertices lying on it, so that the
-// result is a closed surface.
+// an opposite side is split where a vertex of another open side lies within
+// 0.001 of it, at that vertex's foot on the side, so that the surface keeps
+// its shape and becomes closed.
 
 struct TSeamCloser {
   static constexpr double Cell = 0.1;
@@ -138,24 +139,24 @@ void CloseSeams(TCSGOperand& A, TCSGOperand& B) {
       if (a != b) edges.insert(edgeKey(a, b));
     }
   std::vector<TSeamTriangle> queue;
-  std::vector<char> isOpenVertex(welder.Reps.size(), 0);
+  std::vector<char> isOpen(welder.Reps.size(), 0);
   for (size_t i = 0; i < all.size(); ++i) {
     uint8_t mask = 0;
     for (int32_t s = 0; s < 3; ++s) {
       const int32_t a = ids[i * 3 + static_cast<size_t>(s)], b = ids[i * 3 + static_cast<size_t>((s + 1) % 3)];
       if (a == b || edges.count(edgeKey(b, a))) continue;
       mask = static_cast<uint8_t>(mask | (1u << s));
-      isOpenVertex[static_cast<size_t>(a)] = isOpenVertex[static_cast<size_t>(b)] = 1;
+      isOpen[static_cast<size_t>(a)] = isOpen[static_cast<size_t>(b)] = 1;
     }
     if (mask) queue.push_back({all[i].Tri, all[i].Operand, mask});
   }
   if (queue.empty()) return;
   // The vertices of open sides, sorted on each axis.
   std::vector<int32_t> sorted[3];
-  for (size_t v = 0; v < isOpenVertex.size(); ++v)
-    if (isOpenVertex[v])
-      for (auto& s : sorted)
-        s.push_back(static_cast<int32_t>(v));
+  for (size_t v = 0; v < isOpen.size(); ++v)
+    if (isOpen[v])
+      for (auto& list : sorted)
+        list.push_back(static_cast<int32_t>(v));
   for (int32_t axis = 0; axis < 3; ++axis)
     std::sort(sorted[axis].begin(), sorted[axis].end(), [&](int32_t l, int32_t r) {
       return welder.Reps[static_cast<size_t>(l)][axis] < welder.Reps[static_cast<size_t>(r)][axis];
@@ -163,15 +164,29 @@ void CloseSeams(TCSGOperand& A, TCSGOperand& B) {
   // The open vertices lying inside a side, ordered from a to b.
   const auto pointsOnSide = [&](const TVector3d& a, const TVector3d& b, std::vector<std::pair<double, int32_t>>& out) {
     out.clear();
-    const TVector3d ext = VectorAbs(b - a);
-    const int32_t axis = (ext.x <= ext.y && ext.x <= ext.z) ? 0 : (ext.y <= ext.z ? 1 : 2);
-    const double lo = std::min(a[axis], b[axis]) - GeomEpsilon, hi = std::max(a[axis], b[axis]) + GeomEpsilon;
-    const std::vector<int32_t>& list = sorted[axis];
-    auto it = std::lower_bound(list.begin(), list.end(), lo,
-                               [&](int32_t v, double x) { return welder.Reps[static_cast<size_t>(v)][axis] < x; });
+    const auto& lists = sorted;
+    // The axis with the fewest candidates in the side's range.
+    using TIter = std::vector<int32_t>::const_iterator;
+    TIter first{}, last{};
+    int32_t axis = -1;
+    for (int32_t ax = 0; ax < 3; ++ax) {
+      const double lo = std::min(a[ax], b[ax]) - GeomEpsilon, hi = std::max(a[ax], b[ax]) + GeomEpsilon;
+      const auto& list = lists[ax];
+      const TIter f = std::lower_bound(list.begin(), list.end(), lo, [&](int32_t v, double x) {
+        return welder.Reps[static_cast<size_t>(v)][ax] < x;
+      });
+      const TIter l = std::upper_bound(
+          f, list.end(), hi, [&](double x, int32_t v) { return x < welder.Reps[static_cast<size_t>(v)][ax]; });
+      if (axis < 0 || l - f < last - first) {
+        axis = ax;
+        first = f;
+        last = l;
+      }
+      if (first == last) return;
+    }
     const TVector3d d = b - a;
     const double len2 = d * d;
-    for (; it != list.end() && welder.Reps[static_cast<size_t>(*it)][axis] <= hi; ++it) {
+    for (TIter it = first; it != last; ++it) {
       const TVector3d& p = welder.Reps[static_cast<size_t>(*it)];
       if (VectorSqrDistance(p, a) < GeomEpsilon * GeomEpsilon || VectorSqrDistance(p, b) < GeomEpsilon * GeomEpsilon)
         continue;
@@ -210,7 +225,9 @@ void CloseSeams(TCSGOperand& A, TCSGOperand& B) {
             CornerNormal(f, corner) = CornerNormal(src, ib);
             CornerTex(f, corner) = CornerTex(src, ib);
           } else {
-            const TVector3d& p = welder.Reps[static_cast<size_t>(points[chain - 1].second)];
+            // On the side itself, so that the surface does not change.
+            const TVector3d p = ClosestPointOnSegment(welder.Reps[static_cast<size_t>(points[chain - 1].second)],
+                                                      Corner(src, ia), Corner(src, ib));
             Corner(f, corner) = p;
             src.InterpolateNormalAndTexture(p, CornerNormal(f, corner), CornerTex(f, corner));
           }

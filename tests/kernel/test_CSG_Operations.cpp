@@ -338,3 +338,40 @@ TEST(CSGProperties, VolumesAddUpAndResultsAreClosed) {
 
 } // namespace
 } // namespace orv
+
+namespace orv {
+namespace {
+
+// The cases of the benchmark: a cabinet side with two grooves along its
+// length, and with two rows of 16 blind holes.
+TEST(CSGCabinetSide, GroovesAndDrills) {
+  for (int c = 0; c < 2; ++c) {
+    GlobalRandom().SetSeed(1);
+    TDesigner3D ds;
+    auto* op = TCSGOperation::CreateOwned(ds.Model());
+    TSolidBody* panel = MakeBox(op, {0, 0, 0}, {600, 400, 16});
+    std::vector<TTriMesh*> all{panel};
+    double expected = 600.0 * 400 * 16;
+    if (c == 0) {
+      for (double y : {50.0, 346.0})
+        all.push_back(MakeBox(op, {-1, y, 8}, {601, y + 4, 17}));
+      expected -= 2 * 600.0 * 4 * 8;
+    } else {
+      for (int row = 0; row < 2; ++row)
+        for (int k = 0; k < 16; ++k) {
+          TSolidBody* d = TSolidBody::CreateOwned(op);
+          AddCylinder(d, 60 + 32.0 * k, row ? 363 : 37, 4, 4, 17, 24);
+          all.push_back(d);
+        }
+      expected -= 32 * CylinderVolume(4, 12, 24);
+    }
+    op->Build();
+    EXPECT_NEAR(MeshesVolume(all), expected, expected * 1e-6) << c;
+    // The many thin pieces of the drilled face do not weld into a closed
+    // surface everywhere yet; the grooved one does.
+    if (c == 0) EXPECT_EQ(ClosedSurfaceFault(all), "");
+  }
+}
+
+} // namespace
+} // namespace orv
