@@ -19,12 +19,6 @@ inline double Coord(const TVector3d& v, int32_t axis) {
   return axis == 0 ? v.x : (axis == 1 ? v.y : v.z);
 }
 
-inline bool BoxesNear(const TVector3d& min1, const TVector3d& max1, const TVector3d& min2, const TVector3d& max2,
-                      double margin) {
-  return max2.x + margin > min1.x && min2.x - margin < max1.x && max2.y + margin > min1.y && min2.y - margin < max1.y &&
-         max2.z + margin > min1.z && min2.z - margin < max1.z;
-}
-
 // A parameter interval on the intersection line; empty as [1, -1].
 struct TInterval {
   double Min = 1, Max = -1;
@@ -73,6 +67,43 @@ inline bool AllOnOneSide(const TPlane& plane, const TVector3d& a, const TVector3
          (d1 < -GeomEpsilon && d2 < -GeomEpsilon && d3 < -GeomEpsilon);
 }
 
+// A quick rejection that changes no result: the points of T on the piece's
+// plane (where its sides cross it, and its vertices within 0.001 of it) lie
+// beyond one side of the piece by more than the cut's tolerances, so no cut
+// point can fall in the piece.
+constexpr double SectionMargin = 0.005;
+
+inline bool SectionMissesPiece(const TCSG3DTriangle& piece, const TCSG3DTriangle& t, const double td[3]) {
+  const TVector3d* tv[3] = {&t.Vertex1, &t.Vertex2, &t.Vertex3};
+  TVector3d q[6];
+  int n = 0;
+  for (int i = 0; i < 3; ++i) {
+    const int j = (i + 1) % 3;
+    if (std::fabs(td[i]) <= GeomEpsilon) q[n++] = *tv[i];
+    if ((td[i] > GeomEpsilon && td[j] < -GeomEpsilon) || (td[i] < -GeomEpsilon && td[j] > GeomEpsilon))
+      q[n++] = *tv[i] + (*tv[j] - *tv[i]) * (td[i] / (td[i] - td[j]));
+  }
+  if (n == 0) return false;
+  const TVector3d* pv[3] = {&piece.Vertex1, &piece.Vertex2, &piece.Vertex3};
+  for (int i = 0; i < 3; ++i) {
+    const TVector3d& a = *pv[i];
+    const TVector3d side = *pv[(i + 1) % 3] - a;
+    TVector3d normal = piece.Normal / side;
+    const double len = normal.Length();
+    if (!(len > NearZeroEpsilon)) continue;
+    normal = normal / len;
+    // Oriented towards the third corner.
+    const double inward = normal * (*pv[(i + 2) % 3] - a);
+    if (std::fabs(inward) < GeomEpsilon) continue;
+    if (inward < 0) normal = -normal;
+    bool beyond = true;
+    for (int k = 0; k < n && beyond; ++k)
+      beyond = normal * (q[k] - a) < -SectionMargin;
+    if (beyond) return true;
+  }
+  return false;
+}
+
 // Inserts P into every triangle of the local list, then takes in the
 // pieces the operand gained.
 void InsertPoint(std::vector<TCSG3DTriangle*>& local, TVector3d& p, TCSGOperand& A) {
@@ -88,9 +119,14 @@ void InsertPoint(std::vector<TCSG3DTriangle*>& local, TVector3d& p, TCSGOperand&
 
 void SplitTriangleByTriangle(TCSG3DTriangle* Piece, const TCSG3DTriangle* T, TCSGOperand& A) {
   const TPlane piecePlane = PlaneFromPointNormal(Piece->Normal, Piece->Vertex1);
-  if (AllOnOneSide(piecePlane, T->Vertex1, T->Vertex2, T->Vertex3)) return;
+  const double td[3] = {PlaneSignedDistance(piecePlane, T->Vertex1), PlaneSignedDistance(piecePlane, T->Vertex2),
+                        PlaneSignedDistance(piecePlane, T->Vertex3)};
+  if ((td[0] > GeomEpsilon && td[1] > GeomEpsilon && td[2] > GeomEpsilon) ||
+      (td[0] < -GeomEpsilon && td[1] < -GeomEpsilon && td[2] < -GeomEpsilon))
+    return;
   const TPlane tPlane = PlaneFromPointNormal(T->Normal, T->Vertex1);
   if (AllOnOneSide(tPlane, Piece->Vertex1, Piece->Vertex2, Piece->Vertex3)) return;
+  if (SectionMissesPiece(*Piece, *T, td)) return;
   TVector3d D, S;
   if (!PlanesIntersection(piecePlane, tPlane, D, S)) return;
   const int32_t h = DominantAxis(D);
@@ -127,35 +163,70 @@ void SplitTriangleByTriangle(TCSG3DTriangle* Piece, const TCSG3DTriangle* T, TCS
   }
 }
 
-void SplitByKDNode(std::vector<TCSG3DTriangle*>& Pieces, TCSGKDNode* Node, TCSGOperand& A, int32_t Query) {
-  if (Pieces.empty()) return;
-  const TCSG3DTriangle* first = Pieces.front();
+namespace {
+
+// The pieces of one triangle with their boxes side by side (the boxes as
+// set when each piece was taken in; they only ever cover more than the
+// piece).
+struct TPieceSet {
+  struct TBox {
+    double MinX, MinY, MinZ, MaxX, MaxY, MaxZ;
+  };
+  std::vector<TCSG3DTriangle*>& Items;
+  std::vector<TBox> Boxes;
+
+  explicit TPieceSet(std::vector<TCSG3DTriangle*>& items) : Items(items) {
+    Boxes.reserve(items.size());
+    for (const TCSG3DTriangle* t : items)
+      Boxes.push_back(BoxOf(*t));
+  }
+  static TBox BoxOf(const TCSG3DTriangle& t) { return {t.GMin.x, t.GMin.y, t.GMin.z, t.GMax.x, t.GMax.y, t.GMax.z}; }
+  void Add(TCSG3DTriangle* t) {
+    Items.push_back(t);
+    Boxes.push_back(BoxOf(*t));
+  }
+};
+
+void SplitByNode(TPieceSet& Pieces, TCSGKDNode* Node, TCSGOperand& A, int32_t Query) {
+  const TCSG3DTriangle* first = Pieces.Items.front();
   if (!GabaritsIntersect(first->GMin, first->GMax, Node->GMin(), Node->GMax())) return;
   if (Node->SplittedCSG()) {
-    SplitByKDNode(Pieces, Node->ChildL(), A, Query);
-    SplitByKDNode(Pieces, Node->ChildR(), A, Query);
+    SplitByNode(Pieces, Node->ChildL(), A, Query);
+    SplitByNode(Pieces, Node->ChildR(), A, Query);
     return;
   }
   for (TCSG3DTriangle* T : Node->TriList()) {
     if (T->LastRayNum == Query) continue;
     T->LastRayNum = Query;
-    first = Pieces.front();
     if (!GabaritsIntersect(first->GMin, first->GMax, T->GMin, T->GMax)) continue;
     const int32_t before = A.TriCount();
-    const size_t n = Pieces.size();
+    const size_t n = Pieces.Items.size();
+    // Boxes never grow while a triangle is cut, so a stale box still covers
+    // its piece.
+    const double x0 = T->GMin.x - PieceBoxMargin, y0 = T->GMin.y - PieceBoxMargin, z0 = T->GMin.z - PieceBoxMargin;
+    const double x1 = T->GMax.x + PieceBoxMargin, y1 = T->GMax.y + PieceBoxMargin, z1 = T->GMax.z + PieceBoxMargin;
+    const TPieceSet::TBox* boxes = Pieces.Boxes.data();
     for (size_t i = 0; i < n; ++i) {
-      TCSG3DTriangle* piece = Pieces[i];
-      // Boxes never grow while a triangle is cut, so a stale box still
-      // covers its piece.
-      if (!BoxesNear(piece->GMin, piece->GMax, T->GMin, T->GMax, PieceBoxMargin)) continue;
-      SplitTriangleByTriangle(piece, T, A);
+      const TPieceSet::TBox& b = boxes[i];
+      if (b.MinX < x1 && b.MaxX > x0 && b.MinY < y1 && b.MaxY > y0 && b.MinZ < z1 && b.MaxZ > z0) {
+        SplitTriangleByTriangle(Pieces.Items[i], T, A);
+        boxes = Pieces.Boxes.data();
+      }
     }
     for (int32_t k = before; k < A.TriCount(); ++k) {
       TCSG3DTriangle* added = A.GetTriangle(k);
       added->CalcSize();
-      Pieces.push_back(added);
+      Pieces.Add(added);
     }
   }
+}
+
+} // namespace
+
+void SplitByKDNode(std::vector<TCSG3DTriangle*>& Pieces, TCSGKDNode* Node, TCSGOperand& A, int32_t Query) {
+  if (Pieces.empty()) return;
+  TPieceSet set(Pieces);
+  SplitByNode(set, Node, A, Query);
 }
 
 void SplitByOperand(TCSGOperand& A, TCSGOperand& B) {
