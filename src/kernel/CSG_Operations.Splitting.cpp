@@ -85,20 +85,34 @@ inline bool SectionMissesPiece(const TCSG3DTriangle& piece, const TCSG3DTriangle
   }
   if (n == 0) return false;
   const TVector3d* pv[3] = {&piece.Vertex1, &piece.Vertex2, &piece.Vertex3};
+  // The box of the section against the piece's own box.
+  TVector3d qmin = q[0], qmax = q[0];
+  for (int k = 1; k < n; ++k) {
+    qmin = VectorMin(qmin, q[k]);
+    qmax = VectorMax(qmax, q[k]);
+  }
+  const TVector3d pmin = VectorMin(VectorMin(*pv[0], *pv[1]), *pv[2]);
+  const TVector3d pmax = VectorMax(VectorMax(*pv[0], *pv[1]), *pv[2]);
+  if (qmin.x > pmax.x + SectionMargin || qmax.x < pmin.x - SectionMargin || qmin.y > pmax.y + SectionMargin ||
+      qmax.y < pmin.y - SectionMargin || qmin.z > pmax.z + SectionMargin || qmax.z < pmin.z - SectionMargin)
+    return true;
   for (int i = 0; i < 3; ++i) {
     const TVector3d& a = *pv[i];
-    const TVector3d side = *pv[(i + 1) % 3] - a;
-    TVector3d normal = piece.Normal / side;
-    const double len = normal.Length();
-    if (!(len > NearZeroEpsilon)) continue;
-    normal = normal / len;
+    // The in-plane normal of the side (not unit: distances are compared
+    // against the margin times its length).
+    TVector3d normal = piece.Normal / (*pv[(i + 1) % 3] - a);
+    const double len2 = normal * normal;
+    if (!(len2 > NearZeroEpsilon * NearZeroEpsilon)) continue;
     // Oriented towards the third corner.
     const double inward = normal * (*pv[(i + 2) % 3] - a);
-    if (std::fabs(inward) < GeomEpsilon) continue;
+    if (inward * inward < GeomEpsilon * GeomEpsilon * len2) continue;
     if (inward < 0) normal = -normal;
+    const double limit2 = SectionMargin * SectionMargin * len2;
     bool beyond = true;
-    for (int k = 0; k < n && beyond; ++k)
-      beyond = normal * (q[k] - a) < -SectionMargin;
+    for (int k = 0; k < n && beyond; ++k) {
+      const double d = normal * (q[k] - a);
+      beyond = d < 0 && d * d > limit2;
+    }
     if (beyond) return true;
   }
   return false;
