@@ -180,8 +180,7 @@ void SplitTriangleByTriangle(TCSG3DTriangle* Piece, const TCSG3DTriangle* T, TCS
 namespace {
 
 // The pieces of one triangle with their boxes side by side (the boxes as
-// set when each piece was taken in; they only ever cover more than the
-// piece).
+// set when each piece was taken in, or after it was last cut).
 struct TPieceSet {
   struct TBox {
     double MinX, MinY, MinZ, MaxX, MaxY, MaxZ;
@@ -195,6 +194,11 @@ struct TPieceSet {
       Boxes.push_back(BoxOf(*t));
   }
   static TBox BoxOf(const TCSG3DTriangle& t) { return {t.GMin.x, t.GMin.y, t.GMin.z, t.GMax.x, t.GMax.y, t.GMax.z}; }
+  static TBox ExactBox(const TCSG3DTriangle& t) {
+    const TVector3d mn = VectorMin(VectorMin(t.Vertex1, t.Vertex2), t.Vertex3);
+    const TVector3d mx = VectorMax(VectorMax(t.Vertex1, t.Vertex2), t.Vertex3);
+    return {mn.x, mn.y, mn.z, mx.x, mx.y, mx.z};
+  }
   void Add(TCSG3DTriangle* t) {
     Items.push_back(t);
     Boxes.push_back(BoxOf(*t));
@@ -223,7 +227,11 @@ void SplitByNode(TPieceSet& Pieces, TCSGKDNode* Node, TCSGOperand& A, int32_t Qu
     for (size_t i = 0; i < n; ++i) {
       const TPieceSet::TBox& b = boxes[i];
       if (b.MinX < x1 && b.MaxX > x0 && b.MinY < y1 && b.MaxY > y0 && b.MinZ < z1 && b.MaxZ > z0) {
-        SplitTriangleByTriangle(Pieces.Items[i], T, A);
+        const int32_t count = A.TriCount();
+        TCSG3DTriangle* piece = Pieces.Items[i];
+        SplitTriangleByTriangle(piece, T, A);
+        // A piece that was cut shrank: its box follows.
+        if (A.TriCount() != count) Pieces.Boxes[i] = TPieceSet::ExactBox(*piece);
         boxes = Pieces.Boxes.data();
       }
     }
