@@ -93,7 +93,9 @@ TEST_F(CSGPanel, DisjointBodies) {
     EXPECT_EQ(base->TriCount(), c.baseLeft) << c.func;
     EXPECT_EQ(tool->TriCount(), c.toolLeft) << c.func;
     EXPECT_EQ(tool->TriListsCount(), 1) << "the lists stay, emptied";
-    if (c.baseLeft) EXPECT_EQ(base->TriLists(0)->Triangles(0)->Vertex2.x, corner.x);
+    if (c.baseLeft) {
+      EXPECT_EQ(base->TriLists(0)->Triangles(0)->Vertex2.x, corner.x);
+    }
   }
 }
 
@@ -369,7 +371,9 @@ TEST(CSGCabinetSide, GroovesAndDrills) {
     EXPECT_NEAR(MeshesVolume(all), expected, expected * 1e-6) << c;
     // The many thin pieces of the drilled face do not weld into a closed
     // surface everywhere yet; the grooved one does.
-    if (c == 0) EXPECT_EQ(ClosedSurfaceFault(all), "");
+    if (c == 0) {
+      EXPECT_EQ(ClosedSurfaceFault(all), "");
+    }
   }
 }
 
