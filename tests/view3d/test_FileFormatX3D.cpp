@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "kernel/CSG_Operations.h"
 #include "kernel/Kernel3D.Registry.h"
 #include "kernel/Kernel3D.h"
 #include "platform/FileUtils.h"
@@ -23,6 +24,7 @@ TEST(PersistentClasses, RegisteredOnceInTheOrderOfTheStoredFormats) {
       {&T3DObjectList::ClassInfo, 1000, "List"},
       {&TLayer3D::ClassInfo, 1002, "Layer"},
       {&T3DObjectClone::ClassInfo, 1003, "Clone"},
+      {&TCSGOperation::ClassInfo, 1004, "Bool"},
       {&TLightSource::ClassInfo, 1006, "Light"},
       {&TSolidBody::ClassInfo, 2000, "Solid"},
   };
