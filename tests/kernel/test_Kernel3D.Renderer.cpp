@@ -142,6 +142,11 @@ TEST_F(RendererFrameTest, TheDrawOrderIsRefreshedOnlyWhenTheViewTurnsOrTheModelC
   EXPECT_TRUE(rd.ViewRotated());
   EXPECT_GT(nearBox->ZOrderCount, before);
   EXPECT_EQ(DrawOrder(), (std::vector<TObject3D*>{nearBox, farBox}));
+  ds.SetPerspective(true);
+  Frame();
+  ds.SetAngleY(150);
+  Frame();
+  EXPECT_TRUE(rd.ViewRotated());
 
   // A model change between frames refreshes it once, without a turn.
   const int unchanged = nearBox->ZOrderCount;

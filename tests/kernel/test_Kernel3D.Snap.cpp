@@ -293,6 +293,27 @@ TEST_F(SnapTest, SkewLinesCrossCirclesFacingTheViewer) {
   EXPECT_NE(edge, nullptr);
 }
 
+TEST_F(SnapTest, ACircleSeenEdgeOnCrossesAsItsDiameter) {
+  // The circle in the floor plane, seen from the front: a line as long as
+  // its diameter, whatever the zoom.
+  T3DCircleEdge* circle = holder->Edges()->AddCircle();
+  circle->SetCenter(holder->GlobalToObject({0, 0, 0}));
+  circle->SetNormal({0, 1, 0});
+  circle->SetRadius(30);
+  circle->Approximate();
+  AddLine({27, -20, 0}, {27, 20, 0});
+  for (double zoom : {1.0, 0.25}) {
+    ds.SetScale(ds.Scale() * zoom);
+    const TPoint cursor = Offset(PixelOf({27, 0, 0}), -2, 1);
+    TVector3d p;
+    T3DEdge* edge = nullptr;
+    ASSERT_TRUE(ds.FindEdgeIntPoint(cursor, true, p, edge, 10)) << zoom;
+    EXPECT_EQ(edge, nullptr) << zoom;
+    EXPECT_NEAR(p.x, 27, 0.05) << zoom;
+    EXPECT_NEAR(p.y, 0, 0.05) << zoom;
+  }
+}
+
 TEST_F(SnapTest, FindEdgeListReturnsTheNearestAndListsThoseWithin) {
   T3DEdge* a = AddLine({-50, 0, 0}, {50, 0, 0});
   const TPoint on = PixelOf({0, 0, 0});
