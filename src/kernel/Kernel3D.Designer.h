@@ -203,7 +203,7 @@ public:
   // and the point; in the line modes every point is visible.
   bool IsPointVisible(const TVector3d& p) const;
 
-  // ---- Snapping (pixels of the whole area) ----
+  // ---- Snapping (pixels of the whole area; defined in Kernel3D.Snap.cpp) ----
   // The object owning the best binding point of the requested kinds within
   // distance pixels of the cursor, or nil. On success pos (global), distance
   // and pointType are replaced (distance stays after an intersection). On

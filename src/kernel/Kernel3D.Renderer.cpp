@@ -171,10 +171,9 @@ void TRenderer::DrawText(const TVector3d& pos, const std::string& text, double s
   if (!FRendering) return;
   const std::string ansi = Utf8ToAnsi(text);
   // Glyph points are slanted first, then scaled, then placed at pos.
-  const TMatrix4 placement =
-      MatrixMultiply(CreateTranslationMatrix(pos),
-                     MatrixMultiply(CreateScaleMatrix(std::fabs(size), size, 1),
-                                    CreateShearMatrix(std::tan(std::numbers::pi / 2 - angle))));
+  const TMatrix4 placement = MatrixMultiply(CreateTranslationMatrix(pos),
+                                            MatrixMultiply(CreateScaleMatrix(std::fabs(size), size, 1),
+                                                           CreateShearMatrix(std::tan(std::numbers::pi / 2 - angle))));
   TMatrixGuard placed(this, placement);
   double x = 0;
   for (const char c : ansi) {

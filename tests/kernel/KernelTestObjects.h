@@ -98,11 +98,10 @@ inline const TObject3DClass TCountingList::ClassInfo{"TCountingList", &T3DObject
 // A solid body: the box min..max as 12 triangles with outward normals.
 inline TSolidBody* AddBoxBody(T3DObjectList* owner, const TVector3d& min, const TVector3d& max) {
   TSolidBody* body = TSolidBody::CreateOwned(owner);
-  auto corner = [&](int i) {
-    return TVector3d{i & 1 ? max.x : min.x, i & 2 ? max.y : min.y, i & 4 ? max.z : min.z};
-  };
+  auto corner = [&](int i) { return TVector3d{i & 1 ? max.x : min.x, i & 2 ? max.y : min.y, i & 4 ? max.z : min.z}; };
   // Each face as four corners, counter-clockwise seen from outside.
-  static constexpr int Faces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+  static constexpr int Faces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                                      {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
   for (const auto& f : Faces) {
     for (const auto& tri : {std::array<int, 3>{f[0], f[1], f[2]}, std::array<int, 3>{f[0], f[2], f[3]}}) {
       T3DTriangle* t = body->AddTriangle();
