@@ -159,6 +159,8 @@ TEST_F(RendererFrameTest, TheDrawOrderIsRefreshedOnlyWhenTheViewTurnsOrTheModelC
   EXPECT_GT(nearBox->ZOrderCount, unchanged);
   EXPECT_FALSE(rd.ModelChanged());
   EXPECT_EQ(DrawOrder(), (std::vector<TObject3D*>{farBox, nearBox}));
+  EXPECT_EQ(rd.Frames, 12); // each frame begun was ended
+  EXPECT_EQ(rd.FramesEnded, 12);
 }
 
 TEST_F(RendererFrameTest, TheNullRendererOpensItsFrameOnTheActiveViewport) {
