@@ -527,7 +527,9 @@ TEST_F(GeomAlgorithm2dOffset, RoundChainMatchesChainOfAllPieces) {
       T2DPoint a1 = ElementEndPoint(a, true), a2 = ElementEndPoint(a, false);
       T2DPoint b1 = ElementEndPoint(b, true), b2 = ElementEndPoint(b, false);
       EXPECT_TRUE(a1.x == b1.x && a1.y == b1.y && a2.x == b2.x && a2.y == b2.y) << c.N << " " << i;
-      if (a.IsArc()) EXPECT_EQ(a.AsArc().ArcDir, b.AsArc().ArcDir);
+      if (a.IsArc()) {
+        EXPECT_EQ(a.AsArc().ArcDir, b.AsArc().ArcDir);
+      }
       EXPECT_EQ(a.Data, nullptr);
     }
   }
