@@ -123,24 +123,6 @@ TElementBoxIndex::TElementBoxIndex(const T2DElemList& List, double Margin, doubl
   }
 }
 
-int TElementBoxIndex::CellX(double x) const {
-  double c = std::floor((x - FX0) / FCellW);
-  if (!(c > 0)) return 0;
-  return c >= FNx - 1 ? FNx - 1 : static_cast<int>(c);
-}
-
-int TElementBoxIndex::CellY(double y) const {
-  double c = std::floor((y - FY0) / FCellH);
-  if (!(c > 0)) return 0;
-  return c >= FNy - 1 ? FNy - 1 : static_cast<int>(c);
-}
-
-void TElementBoxIndex::Mark(int Index, std::vector<int>& Out) {
-  if (FStamp[Index] == FGeneration) return;
-  FStamp[Index] = FGeneration;
-  Out.push_back(Index);
-}
-
 void TElementBoxIndex::CollectCells(int x0, int x1, int y0, int y1, std::vector<int>& Out) {
   for (int y = y0; y <= y1; ++y)
     for (int x = x0; x <= x1; ++x)
@@ -290,20 +272,6 @@ void TEndPointHash::Query(const T2DPoint& P, std::vector<int>& Out) const {
   // Both ends of an element may share a cell.
   std::sort(Out.begin(), Out.end());
   Out.erase(std::unique(Out.begin(), Out.end()), Out.end());
-}
-
-int TEndPointHash::CellX(double x) const {
-  double c = std::floor((x - FX0) / FCellW);
-  return !(c > 0) ? 0 : c >= FSide - 1 ? FSide - 1 : static_cast<int>(c);
-}
-
-int TEndPointHash::CellY(double y) const {
-  double c = std::floor((y - FY0) / FCellH);
-  return !(c > 0) ? 0 : c >= FSide - 1 ? FSide - 1 : static_cast<int>(c);
-}
-
-size_t TEndPointHash::Cell(const T2DPoint& P) const {
-  return size_t(CellY(P.y)) * FSide + CellX(P.x);
 }
 
 } // namespace orv::geomindex

@@ -5,6 +5,7 @@
 // list gives.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -44,9 +45,17 @@ public:
   }
 
 private:
-  int CellX(double x) const;
-  int CellY(double y) const;
-  void Mark(int Index, std::vector<int>& Out);
+  int CellX(double x) const { return Clamp(std::floor((x - FX0) / FCellW), FNx); }
+  int CellY(double y) const { return Clamp(std::floor((y - FY0) / FCellH), FNy); }
+  static int Clamp(double Cell, int Cells) {
+    if (!(Cell > 0)) return 0;
+    return Cell >= Cells - 1 ? Cells - 1 : static_cast<int>(Cell);
+  }
+  void Mark(int Index, std::vector<int>& Out) {
+    if (FStamp[Index] == FGeneration) return;
+    FStamp[Index] = FGeneration;
+    Out.push_back(Index);
+  }
   void CollectCells(int x0, int x1, int y0, int y1, std::vector<int>& Out);
   void Finish(std::vector<int>& Out);
 
@@ -79,9 +88,13 @@ public:
   void Query(const T2DPoint& P, std::vector<int>& Out) const;
 
 private:
-  int CellX(double x) const;
-  int CellY(double y) const;
-  size_t Cell(const T2DPoint& P) const;
+  int CellX(double x) const { return Clamp(std::floor((x - FX0) / FCellW)); }
+  int CellY(double y) const { return Clamp(std::floor((y - FY0) / FCellH)); }
+  int Clamp(double Cell) const {
+    if (!(Cell > 0)) return 0;
+    return Cell >= FSide - 1 ? FSide - 1 : static_cast<int>(Cell);
+  }
+  size_t Cell(const T2DPoint& P) const { return size_t(CellY(P.y)) * FSide + CellX(P.x); }
 
   int FSide = 1;
   double FX0 = 0, FY0 = 0, FCellW = 1, FCellH = 1;
