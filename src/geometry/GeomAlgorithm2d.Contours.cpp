@@ -187,7 +187,10 @@ std::vector<TChain> FindContoursHashed(const std::vector<T2DElement*>& Items) {
 // (appended to Contours in the order of their first elements) and frees
 // the elements of open chains.
 void TContoursList::ExtractContours(T2DElemList& Temp) {
-  if (Temp.Count() < geomindex::IndexThreshold) {
+  // The plain loop scans what is left at every step, but cheaply: the hash
+  // pays only for long lists.
+  constexpr int HashThreshold = 512;
+  if (Temp.Count() < HashThreshold) {
     while (Temp.Count() > 0) {
       auto contour = std::make_unique<TOrderedContour>();
       if (Temp.FindContour(*contour, true)) Add(std::move(contour));
@@ -357,26 +360,13 @@ public:
     return crossings % 2 == 1;
   }
 
-  // Some element of the list may come within the margin of the element
-  // (for a line tested by the distance to the lines of the list, otherwise
-  // by the boxes).
-  bool Near(const T2DElement& El) {
+  // Some element of the list comes near the element's box.
+  bool Near(const T2DElement& El) const {
     T2DPoint min, max;
     geomindex::ElementBox(El, min, max);
     min = min - NearMargin;
     max = max + NearMargin;
-    if (FIndex) {
-      if (!El.IsLine()) return FIndex->Meets(min, max);
-      // A line is near when a line of the list comes within the margin, or
-      // any other element's box meets its widened box.
-      FIndex->Query(min, max, FCandidates);
-      for (int i : FCandidates) {
-        const T2DElement& x = *FItems[i];
-        if (!FIndex->BoxMeets(i, min, max)) continue;
-        if (!x.IsLine() || ElementsDistance(El, x) <= NearMargin) return true;
-      }
-      return false;
-    }
+    if (FIndex) return FIndex->Meets(min, max);
     for (const TBox& b : FBoxes)
       if (!(b.Max.x < min.x || max.x < b.Min.x || b.Max.y < min.y || max.y < b.Min.y)) return true;
     return false;

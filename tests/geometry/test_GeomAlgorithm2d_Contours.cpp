@@ -156,8 +156,8 @@ TEST_F(GeomAlgorithm2dContours, OrderContourListDropsOpenChains) {
 TEST_F(GeomAlgorithm2dContours, LargeListChainsAsThePlainLoop) {
   TRandomGenerator random(99);
   T2DElemList input;
-  for (int k = 0; k < 40; ++k) {
-    double x = (k % 8) * 30, y = (k / 8) * 30;
+  for (int k = 0; k < 160; ++k) {
+    double x = (k % 16) * 30, y = (k / 16) * 30;
     if (k % 5 == 4) {
       input.AddLine(x, y, x + 10, y + 5);
       input.AddLine(x + 10, y + 5, x + 20, y); // open
@@ -174,7 +174,7 @@ TEST_F(GeomAlgorithm2dContours, LargeListChainsAsThePlainLoop) {
     input.Exchange(i, static_cast<int>(random.RandomFloat() * (i + 1)) % (i + 1));
     if (random.RandomFloat() < 0.3) input.Objects(i)->InvertDirection();
   }
-  ASSERT_GT(input.Count(), 100);
+  ASSERT_GT(input.Count(), 600); // beyond the plain loop's range
 
   // The plain loop on a copy.
   T2DElemList temp;
