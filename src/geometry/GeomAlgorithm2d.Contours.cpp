@@ -328,11 +328,13 @@ namespace {
 // counted, only the elements the ray cannot reach are passed over.
 class TInsideTester {
 public:
-  explicit TInsideTester(const T2DElemList& List) : FList(List), FItems(List.begin(), List.end()) {
+  explicit TInsideTester(const T2DElemList& List) : FList(List) {
     if (List.Count() >= geomindex::IndexThreshold) {
+      FItems.assign(List.begin(), List.end());
       FIndex = std::make_unique<geomindex::TElementBoxIndex>(List, NearMargin, RayGridDensity);
       return;
     }
+    FBoxes.reserve(List.Count());
     for (const T2DElement* e : List) {
       TBox box;
       if (e && (e->IsLine() || e->IsArc() || e->IsCircle() || e->IsEllipse())) {

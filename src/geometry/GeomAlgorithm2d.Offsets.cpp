@@ -210,6 +210,7 @@ void OffsetContour(const T2DElemList& Src, T2DElemList& Dest, const T2DPoint& Po
   T2DElemList work;
   // The entries of Src's element k are work[group[k] .. group[k + 1]).
   std::vector<int> group{0};
+  group.reserve(Src.Count() + 1);
   for (const T2DElement* e : Src) {
     if (e) OffsetElement(*e, work, !SharpCorners, Dist);
     group.push_back(work.Count());
@@ -241,21 +242,21 @@ void OffsetContour(const T2DElemList& Src, T2DElemList& Dest, const T2DPoint& Po
   // results is the one of the full search when no end of it comes near a
   // piece left out: the candidates at every step were the same. Otherwise
   // it is built again from all pieces.
-  T2DElemList sources, leftOut;
-  sources.SetOwnsObjects(false);
+  T2DElemList kept, leftOut;
+  kept.SetOwnsObjects(false);
   leftOut.SetOwnsObjects(false);
+  const T2DElemList* sources = &work;
   if (Mode == 0 && !SharpCorners && closed && Dist > 0 && Src.Count() >= geomindex::IndexThreshold) {
     std::vector<bool> skip = InnerCornerCaps(Src, work, group, Dist);
     for (int i = 0; i < work.Count(); ++i)
-      (skip[i] ? leftOut : sources).Add(work.Objects(i));
-  } else {
-    sources.AddList(work, false);
+      (skip[i] ? leftOut : kept).Add(work.Objects(i));
+    sources = &kept;
   }
 
   const int first = Dest.Count();
   for (;;) {
     T2DElemList pieces;
-    SplitElementsAtIntersections(sources, cutting, pieces);
+    SplitElementsAtIntersections(*sources, cutting, pieces);
 
     auto handOver = [&]() {
       // Extract never frees; the pieces change owner whole.
@@ -294,8 +295,7 @@ void OffsetContour(const T2DElemList& Src, T2DElemList& Dest, const T2DPoint& Po
     if (ChainTouches(Dest, first, leftOut)) {
       while (Dest.Count() > first)
         delete Dest.Extract(Dest.Count() - 1);
-      sources.Clear();
-      sources.AddList(work, false);
+      sources = &work;
       leftOut.Clear();
       continue;
     }
