@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "GeometryTestUtils.h"
 #include "geometry/GeomAlgorithm2d.h"
@@ -533,6 +534,39 @@ TEST_F(GeomAlgorithm2dOffset, RoundChainMatchesChainOfAllPieces) {
       EXPECT_EQ(a.Data, nullptr);
     }
   }
+}
+
+// The same for a comb (square corners, slots narrower and wider than twice
+// the distance), offset outwards and inwards.
+TEST_F(GeomAlgorithm2dOffset, RoundChainOfACombMatchesChainOfAllPieces) {
+  for (double gap : {0.5, 2.0, 6.0, 9.5})
+    for (double dist : {1.0, 3.0, 5.0})
+      for (bool inwards : {false, true}) {
+        // Twelve teeth 4 wide and 20 long on a 30 high back, counter-clockwise.
+        const int teeth = 12;
+        std::vector<T2DPoint> p{{0, 0}, {teeth * (4 + gap), 0}};
+        for (int t = teeth - 1; t >= 0; --t) {
+          double x = t * (4 + gap);
+          for (T2DPoint q : {T2DPoint{x + 4, 30}, T2DPoint{x + 4, 50}, T2DPoint{x, 50}, T2DPoint{x, 30}})
+            p.push_back(q);
+        }
+        T2DElemList comb;
+        for (size_t i = 0; i < p.size(); ++i)
+          if (!SamePoint2D(p[i], p[(i + 1) % p.size()])) comb.AddLine(p[i], p[(i + 1) % p.size()]);
+        if (!inwards) comb.InvertDirection();
+        T2DPoint pos = ElementSidePoint(*comb.First(), 0.1);
+        T2DElemList chained, pieces, expected;
+        OffsetContour(comb, chained, pos, dist, false, 0);
+        OffsetContour(comb, pieces, pos, dist, false, 2);
+        ChainElements(pieces, expected);
+        ASSERT_EQ(chained.Count(), expected.Count()) << gap << " " << dist << " " << inwards;
+        ASSERT_GT(chained.Count(), 4);
+        for (int i = 0; i < chained.Count(); ++i) {
+          T2DPoint a1 = ElementEndPoint(*chained.Objects(i), true), a2 = ElementEndPoint(*chained.Objects(i), false);
+          T2DPoint b1 = ElementEndPoint(*expected.Objects(i), true), b2 = ElementEndPoint(*expected.Objects(i), false);
+          EXPECT_TRUE(a1.x == b1.x && a1.y == b1.y && a2.x == b2.x && a2.y == b2.y) << gap << " " << dist << " " << i;
+        }
+      }
 }
 
 TEST_F(GeomAlgorithm2dOffset, LoneCircle) {
