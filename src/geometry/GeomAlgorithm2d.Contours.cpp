@@ -2,6 +2,7 @@
 // closed contours.
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "geometry/GeomAlgorithm2d.Index.h"
@@ -99,7 +100,128 @@ void CollectCopies(const T2DElemList& From, T2DElemList& To) {
   }
 }
 
+bool IsLineOrArc(const T2DElement& E) {
+  return E.IsLine() || E.IsArc();
+}
+
+T2DPoint StartOf(const T2DElement& E) {
+  return E.IsLine() ? E.AsLine().Pos1 : E.AsArc().Pos1;
+}
+
+T2DPoint EndOf(const T2DElement& E) {
+  return E.IsLine() ? E.AsLine().Pos2 : E.AsArc().Pos2;
+}
+
+// FindContour(Dest, true) repeated over a large list until it is empty,
+// with the adjoining elements taken from an end-point hash instead of scans
+// of the list and the elements leaving the list once at the end instead of
+// one by one. The chains (indices into Items, in contour order), the
+// elements turned round and whether each chain closed are those of the
+// plain loop; nothing changes owner here.
+struct TChain {
+  std::vector<int> Items;
+  bool Closed = false;
+};
+
+std::vector<TChain> FindContoursHashed(const std::vector<T2DElement*>& Items) {
+  const int n = static_cast<int>(Items.size());
+  std::vector<bool> taken(n, false);
+  geomindex::TEndPointHash hash(Items);
+  std::vector<int> candidates;
+  // The first line or arc left with an end at E, turned to run away from E.
+  auto adjoining = [&](const T2DPoint& E) {
+    hash.Query(E, candidates);
+    for (int i : candidates) {
+      if (taken[i]) continue;
+      T2DElement& candidate = *Items[i];
+      if (SamePoint2D(StartOf(candidate), E)) return i;
+      if (SamePoint2D(EndOf(candidate), E)) {
+        candidate.InvertDirection();
+        return i;
+      }
+    }
+    return -1;
+  };
+
+  std::vector<TChain> chains;
+  std::vector<int> backwards;
+  for (int first = 0; first < n; ++first) {
+    if (taken[first]) continue;
+    taken[first] = true;
+    TChain chain;
+    chain.Items.push_back(first);
+    const T2DElement& head = *Items[first];
+    if (head.IsCircle() || head.IsEllipse()) {
+      chain.Closed = true;
+    } else if (IsLineOrArc(head)) {
+      T2DPoint start = StartOf(head), end = EndOf(head);
+      for (int i = adjoining(end); i >= 0; i = adjoining(end)) {
+        taken[i] = true;
+        chain.Items.push_back(i);
+        end = EndOf(*Items[i]);
+      }
+      const T2DPoint forwardEnd = end;
+      backwards.clear();
+      if (!SamePoint2D(forwardEnd, start)) {
+        end = start;
+        for (int i = adjoining(end); i >= 0; i = adjoining(end)) {
+          taken[i] = true;
+          backwards.push_back(i);
+          Items[i]->InvertDirection();
+          end = StartOf(*Items[i]);
+        }
+      }
+      // The elements found backwards stand before the first, the last found
+      // in front.
+      chain.Items.insert(chain.Items.begin(), backwards.rbegin(), backwards.rend());
+      chain.Closed = chain.Items.size() >= 2 && SamePoint2D(forwardEnd, start);
+    }
+    chains.push_back(std::move(chain));
+  }
+  return chains;
+}
+
 } // namespace
+
+// Moves the elements of the non-owning working list into closed contours
+// (appended to Contours in the order of their first elements) and frees
+// the elements of open chains.
+void TContoursList::ExtractContours(T2DElemList& Temp) {
+  // The plain loop scans what is left at every step, but cheaply: the hash
+  // pays only for long lists.
+  constexpr int HashThreshold = 512;
+  if (Temp.Count() < HashThreshold) {
+    while (Temp.Count() > 0) {
+      auto contour = std::make_unique<TOrderedContour>();
+      if (Temp.FindContour(*contour, true)) Add(std::move(contour));
+    }
+    return;
+  }
+  std::vector<T2DElement*> items(Temp.begin(), Temp.end());
+  std::vector<TChain> chains = FindContoursHashed(items);
+  // From here every element belongs to exactly one chain: the chains not
+  // yet handed over are freed when an exception passes.
+  Temp.Clear();
+  size_t done = 0;
+  try {
+    for (; done < chains.size(); ++done) {
+      const TChain& chain = chains[done];
+      if (!chain.Closed) {
+        for (int i : chain.Items)
+          delete std::exchange(items[i], nullptr);
+        continue;
+      }
+      auto contour = std::make_unique<TOrderedContour>();
+      for (int i : chain.Items)
+        contour->Add(std::exchange(items[i], nullptr));
+      Add(std::move(contour));
+    }
+  } catch (...) {
+    for (T2DElement* e : items)
+      delete e;
+    throw;
+  }
+}
 
 void TContoursList::AddAndOrder(const T2DElemList& AContour) {
   T2DElemList& temp = *FTempList;
@@ -114,10 +236,7 @@ void TContoursList::AddAndOrder(const T2DElemList& AContour) {
     }
   } freeRest{temp};
   CollectCopies(AContour, temp);
-  while (temp.Count() > 0) {
-    auto contour = std::make_unique<TOrderedContour>();
-    if (temp.FindContour(*contour, true)) Add(std::move(contour));
-  }
+  ExtractContours(temp);
   OrderLevels();
 }
 
@@ -187,10 +306,7 @@ bool TContoursList::OrderContourListInPlace(T2DElemList& List) {
   List.SetOwnsObjects(false);
   List.Clear();
   List.SetOwnsObjects(true);
-  while (temp.Count() > 0) {
-    auto contour = std::make_unique<TOrderedContour>();
-    if (temp.FindContour(*contour, true)) contours.Add(std::move(contour));
-  }
+  contours.ExtractContours(temp);
   contours.OrderLevels();
   for (int i = 0; i < contours.Count(); ++i) {
     TOrderedContour& c = contours.GetContour(i);
@@ -214,9 +330,11 @@ class TInsideTester {
 public:
   explicit TInsideTester(const T2DElemList& List) : FList(List) {
     if (List.Count() >= geomindex::IndexThreshold) {
-      FIndex = std::make_unique<geomindex::TElementBoxIndex>(List, NearMargin);
+      FItems.assign(List.begin(), List.end());
+      FIndex = std::make_unique<geomindex::TElementBoxIndex>(List, NearMargin, RayGridDensity);
       return;
     }
+    FBoxes.reserve(List.Count());
     for (const T2DElement* e : List) {
       TBox box;
       if (e && (e->IsLine() || e->IsArc() || e->IsCircle() || e->IsEllipse())) {
@@ -240,7 +358,7 @@ public:
     FIndex->QueryRay(P, d, FCandidates);
     int crossings = 0;
     for (int i : FCandidates)
-      crossings += ElementRayCrossings(*FList.Objects(i), P, d);
+      crossings += ElementRayCrossings(*FItems[i], P, d);
     return crossings % 2 == 1;
   }
 
@@ -260,11 +378,15 @@ private:
   // Far more than the side offset of the inside tests and the tolerances of
   // the split search.
   static constexpr double NearMargin = 0.01;
+  // A ray passes a row of cells each; finer cells than the split search's
+  // hand it fewer elements to test.
+  static constexpr double RayGridDensity = 4;
   struct TBox {
     T2DPoint Min, Max;
   };
 
   const T2DElemList& FList;
+  std::vector<const T2DElement*> FItems;
   std::unique_ptr<geomindex::TElementBoxIndex> FIndex;
   std::vector<TBox> FBoxes;
   std::vector<int> FCandidates;

@@ -1,6 +1,7 @@
 // The uniform grid over element boxes.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "geometry/GeomAlgorithm2d.Index.h"
 
@@ -41,7 +42,8 @@ void ElementBox(const T2DElement& El, T2DPoint& Min, T2DPoint& Max) {
     }
 }
 
-TElementBoxIndex::TElementBoxIndex(const T2DElemList& List, double Margin) : FCount(List.Count()), FMargin(Margin) {
+TElementBoxIndex::TElementBoxIndex(const T2DElemList& List, double Margin, double Density)
+    : FCount(List.Count()), FMargin(Margin) {
   FStamp.assign(FCount, 0);
   std::vector<T2DPoint>& mins = FMin;
   std::vector<T2DPoint>& maxs = FMax;
@@ -68,7 +70,7 @@ TElementBoxIndex::TElementBoxIndex(const T2DElemList& List, double Margin) : FCo
     hi = any ? Max2D(hi, mx) : mx;
     any = true;
   }
-  int side = std::max(1, static_cast<int>(std::ceil(std::sqrt(double(FCount)))));
+  int side = std::max(1, static_cast<int>(std::ceil(std::sqrt(Density * FCount))));
   FNx = FNy = side;
   FX0 = lo.x;
   FY0 = lo.y;
@@ -119,24 +121,6 @@ TElementBoxIndex::TElementBoxIndex(const T2DElemList& List, double Margin) : FCo
       for (int x = r.x0; x <= r.x1; ++x)
         FCellItems[fill[size_t(y) * FNx + x]++] = i;
   }
-}
-
-int TElementBoxIndex::CellX(double x) const {
-  double c = std::floor((x - FX0) / FCellW);
-  if (!(c > 0)) return 0;
-  return c >= FNx - 1 ? FNx - 1 : static_cast<int>(c);
-}
-
-int TElementBoxIndex::CellY(double y) const {
-  double c = std::floor((y - FY0) / FCellH);
-  if (!(c > 0)) return 0;
-  return c >= FNy - 1 ? FNy - 1 : static_cast<int>(c);
-}
-
-void TElementBoxIndex::Mark(int Index, std::vector<int>& Out) {
-  if (FStamp[Index] == FGeneration) return;
-  FStamp[Index] = FGeneration;
-  Out.push_back(Index);
 }
 
 void TElementBoxIndex::CollectCells(int x0, int x1, int y0, int y1, std::vector<int>& Out) {
@@ -216,6 +200,78 @@ bool TElementBoxIndex::Meets(const T2DPoint& Min, const T2DPoint& Max) const {
       for (int k = FCellStart[size_t(y) * FNx + x], end = FCellStart[size_t(y) * FNx + x + 1]; k < end; ++k)
         if (overlaps(FCellItems[k])) return true;
   return false;
+}
+
+// ---------------------------------------------------------------------------
+// TEndPointHash
+
+namespace {
+
+constexpr double PointTolerance = 0.001; // SamePoint2D
+
+bool IsLineOrArc(const T2DElement& E) {
+  return E.IsLine() || E.IsArc();
+}
+
+T2DPoint StartOf(const T2DElement& E) {
+  return E.IsLine() ? E.AsLine().Pos1 : E.AsArc().Pos1;
+}
+
+T2DPoint EndOf(const T2DElement& E) {
+  return E.IsLine() ? E.AsLine().Pos2 : E.AsArc().Pos2;
+}
+
+} // namespace
+
+TEndPointHash::TEndPointHash(const std::vector<T2DElement*>& Items) {
+  std::vector<std::pair<T2DPoint, int>> ends;
+  ends.reserve(Items.size() * 2);
+  T2DPoint lo{0, 0}, hi{0, 0};
+  for (int i = 0; i < static_cast<int>(Items.size()); ++i) {
+    const T2DElement* e = Items[i];
+    if (!e || !IsLineOrArc(*e)) continue;
+    T2DPoint p1 = StartOf(*e), p2 = EndOf(*e);
+    if (!Finite(p1) || !Finite(p2)) {
+      FUnhashed.push_back(i);
+      continue;
+    }
+    for (const T2DPoint& p : {p1, p2}) {
+      lo = ends.empty() ? p : Min2D(lo, p);
+      hi = ends.empty() ? p : Max2D(hi, p);
+      ends.push_back({p, i});
+    }
+  }
+  FSide = std::max(1, static_cast<int>(std::sqrt(double(ends.size()))));
+  FX0 = lo.x - 1;
+  FY0 = lo.y - 1;
+  FCellW = (hi.x - lo.x + 2) / FSide;
+  FCellH = (hi.y - lo.y + 2) / FSide;
+  // Counting sort by cell; within a cell the elements stay in list order.
+  FStart.assign(size_t(FSide) * FSide + 1, 0);
+  for (const auto& e : ends)
+    ++FStart[Cell(e.first) + 1];
+  for (size_t c = 1; c < FStart.size(); ++c)
+    FStart[c] += FStart[c - 1];
+  FEntries.resize(ends.size());
+  std::vector<int> fill(FStart.begin(), FStart.end() - 1);
+  for (const auto& e : ends)
+    FEntries[fill[Cell(e.first)]++] = e.second;
+}
+
+void TEndPointHash::Query(const T2DPoint& P, std::vector<int>& Out) const {
+  Out.assign(FUnhashed.begin(), FUnhashed.end());
+  if (Finite(P)) {
+    int x0 = CellX(P.x - PointTolerance), x1 = CellX(P.x + PointTolerance);
+    int y0 = CellY(P.y - PointTolerance), y1 = CellY(P.y + PointTolerance);
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x) {
+        size_t c = size_t(y) * FSide + x;
+        Out.insert(Out.end(), FEntries.begin() + FStart[c], FEntries.begin() + FStart[c + 1]);
+      }
+  }
+  // Both ends of an element may share a cell.
+  std::sort(Out.begin(), Out.end());
+  Out.erase(std::unique(Out.begin(), Out.end()), Out.end());
 }
 
 } // namespace orv::geomindex

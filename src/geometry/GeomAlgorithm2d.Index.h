@@ -5,6 +5,7 @@
 // list gives.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -21,8 +22,9 @@ void ElementBox(const T2DElement& El, T2DPoint& Min, T2DPoint& Max);
 
 class TElementBoxIndex {
 public:
-  // Every element's box is widened by Margin on all sides.
-  TElementBoxIndex(const T2DElemList& List, double Margin);
+  // Every element's box is widened by Margin on all sides. The grid has
+  // about Density cells per element.
+  TElementBoxIndex(const T2DElemList& List, double Margin, double Density = 1);
 
   // Indices (ascending) of the elements whose widened boxes may meet the box
   // Min..Max.
@@ -35,11 +37,25 @@ public:
   // Some element's widened box meets the box Min..Max (always true for
   // elements without a finite box).
   bool Meets(const T2DPoint& Min, const T2DPoint& Max) const;
+  // The widened box of the element at Index meets the box Min..Max (true
+  // for an element without a finite box).
+  bool BoxMeets(int Index, const T2DPoint& Min, const T2DPoint& Max) const {
+    return !FBoxed[Index] ||
+           (FMin[Index].x <= Max.x && Min.x <= FMax[Index].x && FMin[Index].y <= Max.y && Min.y <= FMax[Index].y);
+  }
 
 private:
-  int CellX(double x) const;
-  int CellY(double y) const;
-  void Mark(int Index, std::vector<int>& Out);
+  int CellX(double x) const { return Clamp(std::floor((x - FX0) / FCellW), FNx); }
+  int CellY(double y) const { return Clamp(std::floor((y - FY0) / FCellH), FNy); }
+  static int Clamp(double Cell, int Cells) {
+    if (!(Cell > 0)) return 0;
+    return Cell >= Cells - 1 ? Cells - 1 : static_cast<int>(Cell);
+  }
+  void Mark(int Index, std::vector<int>& Out) {
+    if (FStamp[Index] == FGeneration) return;
+    FStamp[Index] = FGeneration;
+    Out.push_back(Index);
+  }
   void CollectCells(int x0, int x1, int y0, int y1, std::vector<int>& Out);
   void Finish(std::vector<int>& Out);
 
@@ -57,6 +73,34 @@ private:
   std::vector<int> FCircles;
   std::vector<uint32_t> FStamp;
   uint32_t FGeneration = 0;
+};
+
+// The ends of the lines and arcs of a list bucketed in a uniform grid, so
+// that the elements with an end at a point are found without a scan. The
+// elements may be turned round afterwards (their ends swap places), not
+// moved.
+class TEndPointHash {
+public:
+  explicit TEndPointHash(const std::vector<T2DElement*>& Items);
+
+  // Indices (ascending, without repeats) of the elements that may have an
+  // end within the point tolerance of P.
+  void Query(const T2DPoint& P, std::vector<int>& Out) const;
+
+private:
+  int CellX(double x) const { return Clamp(std::floor((x - FX0) / FCellW)); }
+  int CellY(double y) const { return Clamp(std::floor((y - FY0) / FCellH)); }
+  int Clamp(double Cell) const {
+    if (!(Cell > 0)) return 0;
+    return Cell >= FSide - 1 ? FSide - 1 : static_cast<int>(Cell);
+  }
+  size_t Cell(const T2DPoint& P) const { return size_t(CellY(P.y)) * FSide + CellX(P.x); }
+
+  int FSide = 1;
+  double FX0 = 0, FY0 = 0, FCellW = 1, FCellH = 1;
+  std::vector<int> FStart;
+  std::vector<int> FEntries;
+  std::vector<int> FUnhashed;
 };
 
 } // namespace orv::geomindex

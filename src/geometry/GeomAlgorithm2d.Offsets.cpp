@@ -2,7 +2,9 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
+#include "geometry/GeomAlgorithm2d.Index.h"
 #include "geometry/GeomAlgorithm2d.h"
 
 namespace orv {
@@ -122,6 +124,74 @@ void JoinOffsetElements(T2DElement& A, T2DElement& B, T2DElemList& List) {
 // ---------------------------------------------------------------------------
 // Offset contour
 
+namespace {
+
+// The widening of the split search: split points lie on their element far
+// closer than this, and chain ends are joined within the point tolerance.
+constexpr double NearPieceMargin = 0.01;
+
+// The round caps at the corners that turn towards the offset side. There
+// the offsets of the two elements cross each other before they reach the
+// caps, which lie inside the band of the neighbouring element apart from
+// the ends that meet their own offsets; their pieces keep off the outline
+// that a chain of Mode 0 follows, and the split search may leave them out
+// (they still cut the others). Only the groups of cap, offset and cap of
+// OffsetElement qualify, and only gentle turns are left alone.
+std::vector<bool> InnerCornerCaps(const T2DElemList& Src, const T2DElemList& Work, const std::vector<int>& Group,
+                                  double Dist) {
+  std::vector<bool> skip(Work.Count(), false);
+  const int n = Src.Count();
+  auto simple = [&](int k) {
+    return Group[k + 1] - Group[k] == 3 && Work.Objects(Group[k] + 1)->Data == OffsetPieceMarker;
+  };
+  for (int k = 0; k < n; ++k) {
+    int next = (k + 1) % n;
+    if (!simple(k) || !simple(next)) continue;
+    const T2DElement &a = *Src.Objects(k), &b = *Src.Objects(next);
+    if (!SamePoint2D(ElementEndPoint(a, false), ElementEndPoint(b, true))) continue;
+    T2DPoint t0 = ElementEndTangent(a, false), t1 = ElementEndTangent(b, true);
+    // A turn towards the offset side of more than about a degree, not a
+    // turn back.
+    if (t0 / t1 * (Dist > 0 ? 1 : -1) > 0.02 && t0 * t1 > -0.9) {
+      skip[Group[k] + 2] = true;
+      skip[Group[next]] = true;
+    }
+  }
+  return skip;
+}
+
+// P may lie within Margin of the arc: near an end, or near the circle in the
+// arc's sweep (no angle functions).
+bool NearArc(const T2DArc& Arc, const T2DPoint& P, double Margin) {
+  if (Distance2D(P, Arc.Pos1) <= Margin || Distance2D(P, Arc.Pos2) <= Margin) return true;
+  T2DPoint v = P - Arc.Center, u1 = Arc.Pos1 - Arc.Center, u2 = Arc.Pos2 - Arc.Center;
+  if (std::fabs(v.Length() - u1.Length()) > Margin) return false;
+  if (!Arc.ArcDir) std::swap(u1, u2);
+  // v within the counter-clockwise sweep from u1 to u2.
+  if (u1 / u2 >= 0) return u1 / v >= 0 && v / u2 >= 0;
+  return !(u2 / v > 0 && v / u1 > 0);
+}
+
+// Some end of a chained piece comes near one of the elements left out of the
+// split search.
+bool ChainTouches(const T2DElemList& Chain, int From, const T2DElemList& LeftOut) {
+  if (LeftOut.Count() == 0) return false;
+  geomindex::TElementBoxIndex index(LeftOut, NearPieceMargin);
+  std::vector<int> candidates;
+  for (int i = From; i < Chain.Count(); ++i)
+    for (bool atStart : {true, false}) {
+      T2DPoint p = ElementEndPoint(*Chain.Objects(i), atStart);
+      index.Query(p, p, candidates);
+      for (int k : candidates) {
+        const T2DElement& e = *LeftOut.Objects(k);
+        if (e.IsArc() ? NearArc(e.AsArc(), p, NearPieceMargin) : e.DistanceToPoint(p) <= NearPieceMargin) return true;
+      }
+    }
+  return false;
+}
+
+} // namespace
+
 void OffsetContour(const T2DElemList& Src, T2DElemList& Dest, const T2DPoint& Pos, double Dist, bool SharpCorners,
                    int Mode) {
   if (Src.Count() == 1 && Src.First()->IsCircle()) {
@@ -138,8 +208,13 @@ void OffsetContour(const T2DElemList& Src, T2DElemList& Dest, const T2DPoint& Po
   }
 
   T2DElemList work;
-  for (const T2DElement* e : Src)
+  // The entries of Src's element k are work[group[k] .. group[k + 1]).
+  std::vector<int> group{0};
+  group.reserve(Src.Count() + 1);
+  for (const T2DElement* e : Src) {
     if (e) OffsetElement(*e, work, !SharpCorners, Dist);
+    group.push_back(work.Count());
+  }
   if (work.Count() == 0) return;
 
   if (SharpCorners && work.Count() > 1) {
@@ -156,50 +231,76 @@ void OffsetContour(const T2DElemList& Src, T2DElemList& Dest, const T2DPoint& Po
   cutting.SetOwnsObjects(false);
   cutting.AddList(work, false);
   T2DElemList outerCaps; // cut with, not offset pieces themselves
-  if (!SharpCorners && !Src.IsClosedContour()) {
+  const bool closed = Src.IsClosedContour();
+  if (!SharpCorners && !closed) {
     outerCaps.Add(work.Extract(work.Count() - 1));
     if (work.Count() > 0) outerCaps.Add(work.Extract(0));
   }
 
-  T2DElemList pieces;
-  SplitElementsAtIntersections(work, cutting, pieces);
-
-  auto handOver = [&]() {
-    while (pieces.Count() > 0)
-      Dest.Add(pieces.Extract(0));
-  };
-  if (Mode == 1) {
-    // Extract never frees; the pieces change owner whole.
-    pieces.SetOwnsObjects(false);
-    handOver();
-    return;
+  // A chained offset with round caps of a large closed contour first leaves
+  // the caps of the inner corners out of the split search. The chain that
+  // results is the one of the full search when no end of it comes near a
+  // piece left out: the candidates at every step were the same. Otherwise
+  // it is built again from all pieces.
+  T2DElemList kept, leftOut;
+  kept.SetOwnsObjects(false);
+  leftOut.SetOwnsObjects(false);
+  const T2DElemList* sources = &work;
+  if (Mode == 0 && !SharpCorners && closed && Dist > 0 && Src.Count() >= geomindex::IndexThreshold) {
+    std::vector<bool> skip = InnerCornerCaps(Src, work, group, Dist);
+    for (int i = 0; i < work.Count(); ++i)
+      (skip[i] ? leftOut : kept).Add(work.Objects(i));
+    sources = &kept;
   }
 
-  // The start piece: the offset piece nearest Pos that keeps the distance.
-  T2DElemList candidates;
-  candidates.SetOwnsObjects(false);
-  for (T2DElement* e : pieces)
-    if (e->Data) candidates.Add(e);
+  const int first = Dest.Count();
   for (;;) {
-    double distance = 1e25;
-    T2DElement* nearest = nullptr;
-    if (!candidates.FindNearestObject(Pos, distance, nearest)) break;
-    if (ContourElementDistance(Src, *nearest) <= Dist - Tolerance) {
-      candidates.Delete(nearest);
+    T2DElemList pieces;
+    SplitElementsAtIntersections(*sources, cutting, pieces);
+
+    auto handOver = [&]() {
+      // Extract never frees; the pieces change owner whole.
+      pieces.SetOwnsObjects(false);
+      while (pieces.Count() > 0)
+        Dest.Add(pieces.Extract(0));
+    };
+    if (Mode == 1) {
+      handOver();
+      return;
+    }
+
+    // The start piece: the offset piece nearest Pos that keeps the distance.
+    T2DElemList candidates;
+    candidates.SetOwnsObjects(false);
+    for (T2DElement* e : pieces)
+      if (e->Data) candidates.Add(e);
+    for (;;) {
+      double distance = 1e25;
+      T2DElement* nearest = nullptr;
+      if (!candidates.FindNearestObject(Pos, distance, nearest)) break;
+      if (ContourElementDistance(Src, *nearest) <= Dist - Tolerance) {
+        candidates.Delete(nearest);
+        continue;
+      }
+      int at = pieces.IndexOf(nearest);
+      pieces.Insert(0, pieces.Extract(at));
+      break;
+    }
+
+    if (Mode == 2) {
+      handOver();
+      return;
+    }
+    ChainElements(pieces, Dest);
+    if (ChainTouches(Dest, first, leftOut)) {
+      while (Dest.Count() > first)
+        delete Dest.Extract(Dest.Count() - 1);
+      sources = &work;
+      leftOut.Clear();
       continue;
     }
-    int at = pieces.IndexOf(nearest);
-    pieces.Insert(0, pieces.Extract(at));
     break;
   }
-
-  if (Mode == 2) {
-    pieces.SetOwnsObjects(false);
-    handOver();
-    return;
-  }
-  int first = Dest.Count();
-  ChainElements(pieces, Dest);
   for (int i = first; i < Dest.Count(); ++i)
     Dest.Objects(i)->Data = nullptr;
 }

@@ -398,9 +398,13 @@ void SplitElementsAtIntersections(const T2DElemList& Src, const T2DElemList& Oth
     if (index) {
       T2DPoint mn, mx;
       geomindex::ElementBox(*el, mn, mx);
-      index->Query(mn - SplitBoxMargin, mx + SplitBoxMargin, candidates);
+      mn = mn - SplitBoxMargin;
+      mx = mx + SplitBoxMargin;
+      index->Query(mn, mx, candidates);
+      // The grid's cells hold more elements than those whose boxes meet;
+      // the others cannot meet the element.
       for (int i : candidates)
-        splits.Collect(*Others.Objects(i));
+        if (index->BoxMeets(i, mn, mx)) splits.Collect(*Others.Objects(i));
     } else {
       T2DPoint mn, mx;
       geomindex::ElementBox(*el, mn, mx);
@@ -471,88 +475,13 @@ private:
   bool FFound = false;
 };
 
-// The ends of the lines and arcs of a list bucketed in a uniform grid, so
-// that the elements with an end at a point are found without a scan.
-class TEndPointHash {
-public:
-  explicit TEndPointHash(const std::vector<T2DElement*>& Items) {
-    std::vector<std::pair<T2DPoint, int>> ends;
-    ends.reserve(Items.size() * 2);
-    T2DPoint lo{0, 0}, hi{0, 0};
-    for (int i = 0; i < static_cast<int>(Items.size()); ++i) {
-      const T2DElement* e = Items[i];
-      if (!e || !IsLineOrArc(*e)) continue;
-      T2DPoint p1 = ElementEndPoint(*e, true), p2 = ElementEndPoint(*e, false);
-      if (!Finite(p1) || !Finite(p2)) {
-        FUnhashed.push_back(i);
-        continue;
-      }
-      for (const T2DPoint& p : {p1, p2}) {
-        lo = ends.empty() ? p : Min2D(lo, p);
-        hi = ends.empty() ? p : Max2D(hi, p);
-        ends.push_back({p, i});
-      }
-    }
-    FSide = std::max(1, static_cast<int>(std::sqrt(double(ends.size()))));
-    FX0 = lo.x - 1;
-    FY0 = lo.y - 1;
-    FCellW = (hi.x - lo.x + 2) / FSide;
-    FCellH = (hi.y - lo.y + 2) / FSide;
-    // Counting sort by cell; within a cell the elements stay in list order.
-    FStart.assign(size_t(FSide) * FSide + 1, 0);
-    for (const auto& e : ends)
-      ++FStart[Cell(e.first) + 1];
-    for (size_t c = 1; c < FStart.size(); ++c)
-      FStart[c] += FStart[c - 1];
-    FEntries.resize(ends.size());
-    std::vector<int> fill(FStart.begin(), FStart.end() - 1);
-    for (const auto& e : ends)
-      FEntries[fill[Cell(e.first)]++] = e.second;
-  }
-
-  // Indices (ascending, without repeats) of the elements that may have an
-  // end within the point tolerance of P.
-  void Query(const T2DPoint& P, std::vector<int>& Out) const {
-    Out.assign(FUnhashed.begin(), FUnhashed.end());
-    if (Finite(P)) {
-      int x0 = CellX(P.x - Tolerance), x1 = CellX(P.x + Tolerance);
-      int y0 = CellY(P.y - Tolerance), y1 = CellY(P.y + Tolerance);
-      for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x) {
-          size_t c = size_t(y) * FSide + x;
-          Out.insert(Out.end(), FEntries.begin() + FStart[c], FEntries.begin() + FStart[c + 1]);
-        }
-    }
-    std::sort(Out.begin(), Out.end());
-    Out.erase(std::unique(Out.begin(), Out.end()), Out.end());
-  }
-
-private:
-  static bool Finite(const T2DPoint& P) { return std::isfinite(P.x) && std::isfinite(P.y); }
-  int CellX(double x) const {
-    double c = std::floor((x - FX0) / FCellW);
-    return !(c > 0) ? 0 : c >= FSide - 1 ? FSide - 1 : static_cast<int>(c);
-  }
-  int CellY(double y) const {
-    double c = std::floor((y - FY0) / FCellH);
-    return !(c > 0) ? 0 : c >= FSide - 1 ? FSide - 1 : static_cast<int>(c);
-  }
-  size_t Cell(const T2DPoint& P) const { return size_t(CellY(P.y)) * FSide + CellX(P.x); }
-
-  int FSide = 1;
-  double FX0 = 0, FY0 = 0, FCellW = 1, FCellH = 1;
-  std::vector<int> FStart;
-  std::vector<int> FEntries;
-  std::vector<int> FUnhashed;
-};
-
 // ChainElements over a large list: the candidates at each end come from the
 // end-point hash, offered in list order, so that the choice, the reversals
 // and the order of the elements left over are those of the plain scan.
 void ChainElementsHashed(T2DElemList& Src, T2DElemList& Dest) {
   std::vector<T2DElement*> items(Src.begin(), Src.end());
   std::vector<bool> taken(items.size(), false);
-  TEndPointHash hash(items);
+  geomindex::TEndPointHash hash(items);
   std::vector<int> candidates;
 
   auto next = [&](const T2DElement& Cur, bool Reverse) -> int {

@@ -169,6 +169,7 @@ public:
   static bool OrderContourListInPlace(T2DElemList& List);
 
 private:
+  void ExtractContours(T2DElemList& Temp);
   void OrderLevels();
 
   std::unique_ptr<T2DElemList> FTempList;

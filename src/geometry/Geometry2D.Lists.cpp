@@ -282,9 +282,10 @@ T2DPoint EndOf(const T2DElement& E) {
 } // namespace
 
 int ElementRayCrossings(const T2DElement& E, const T2DPoint& P, const T2DPoint& D) {
+  // The kind is known in each case: no checked casts in this hot loop.
   switch (E.ElType()) {
   case T2DElementType::etLine: {
-    const T2DLine& line = E.AsLine();
+    const T2DLine& line = static_cast<const T2DLine&>(E);
     if (std::max(line.Pos1.x, line.Pos2.x) < P.x || std::max(line.Pos1.y, line.Pos2.y) < P.y) return 0;
     T2DPoint s = line.Pos2 - line.Pos1;
     double den = D / s;
@@ -293,7 +294,7 @@ int ElementRayCrossings(const T2DElement& E, const T2DPoint& P, const T2DPoint& 
     return (u >= 0 && u < 1 && line.Pos1.x + u * s.x > P.x) ? 1 : 0;
   }
   case T2DElementType::etArc: {
-    const T2DArc& arc = E.AsArc();
+    const T2DArc& arc = static_cast<const T2DArc&>(E);
     double r = arc.ArcRadius();
     if (arc.Center.x + r < P.x || arc.Center.y + r < P.y) return 0;
     T2DPoint w = P - arc.Center;

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "GeometryTestUtils.h"
 #include "geometry/GeomAlgorithm2d.h"
@@ -478,6 +479,94 @@ TEST_F(GeomAlgorithm2dOffset, RoundCornersOutwards) {
   EXPECT_TRUE(ChainClosed(dest));
   // 10 x 10, four 10 x 1 strips and a full unit circle in the corners.
   EXPECT_NEAR(std::fabs(ChainArea(dest)), 100 + 40 + Pi, 1e-9);
+}
+
+// A chained offset with round caps of a large closed contour leaves the caps
+// of its inner corners out of the split search: the chain is the one of
+// chaining all pieces (Mode 2) by hand, element for element. The cases
+// include corners whose caps reach the outline (short edges beside a large
+// distance), where the chain has to be built again from all pieces.
+TEST_F(GeomAlgorithm2dOffset, RoundChainMatchesChainOfAllPieces) {
+  struct {
+    int N;
+    double Radius, Inner, Dist;
+    bool Arcs;
+  } cases[] = {
+      {200, 300, 0.9, 5, false}, {200, 300, 0.9, 5, true},  {400, 300, 0.999, 5, false}, {100, 300, 0.95, 12, true},
+      {300, 40, 0.9, 5, false},  {60, 50, 0.5, 3, false},   {80, 30, -0.7, 4, false},    {80, 30, -0.7, 8, false},
+      {150, 60, -0.9, 2, true},  {120, 30, -0.8, 6, false},
+  };
+  for (const auto& c : cases) {
+    // Inner below 0: random radii between -Inner times the radius and the radius.
+    TRandomGenerator random(c.N);
+    std::vector<double> radii;
+    for (int k = 0; k < c.N; ++k)
+      radii.push_back(c.Inner > 0 ? (k % 2 ? c.Radius * c.Inner : c.Radius)
+                                  : c.Radius * (1 + (-c.Inner - 1) * random.RandomFloat()));
+    T2DElemList star;
+    for (int k = 0; k < c.N; ++k) {
+      T2DPoint from = PointOnCircle2D({0, 0}, radii[k], 2 * Pi * k / c.N + 0.01);
+      T2DPoint to = PointOnCircle2D({0, 0}, radii[(k + 1) % c.N], 2 * Pi * (k + 1) / c.N + 0.01);
+      T2DPoint d = to - from;
+      if (c.Arcs && k % 2 == 0)
+        star.AddArc3(from, MidPoint2D(from, to) + T2DPoint{d.y, -d.x} * 0.05, to);
+      else
+        star.AddLine(from, to);
+    }
+    star.InvertDirection(); // clockwise: outwards
+    T2DPoint pos = ElementSidePoint(*star.First(), 0.1);
+    T2DElemList chained;
+    OffsetContour(star, chained, pos, c.Dist, false, 0);
+    T2DElemList pieces, expected;
+    OffsetContour(star, pieces, pos, c.Dist, false, 2);
+    ChainElements(pieces, expected);
+    ASSERT_EQ(chained.Count(), expected.Count()) << c.N << " " << c.Dist;
+    ASSERT_GT(chained.Count(), 2);
+    for (int i = 0; i < chained.Count(); ++i) {
+      const T2DElement &a = *chained.Objects(i), &b = *expected.Objects(i);
+      ASSERT_EQ(a.ElType(), b.ElType());
+      T2DPoint a1 = ElementEndPoint(a, true), a2 = ElementEndPoint(a, false);
+      T2DPoint b1 = ElementEndPoint(b, true), b2 = ElementEndPoint(b, false);
+      EXPECT_TRUE(a1.x == b1.x && a1.y == b1.y && a2.x == b2.x && a2.y == b2.y) << c.N << " " << i;
+      if (a.IsArc()) {
+        EXPECT_EQ(a.AsArc().ArcDir, b.AsArc().ArcDir);
+      }
+      EXPECT_EQ(a.Data, nullptr);
+    }
+  }
+}
+
+// The same for a comb (square corners, slots narrower and wider than twice
+// the distance), offset outwards and inwards.
+TEST_F(GeomAlgorithm2dOffset, RoundChainOfACombMatchesChainOfAllPieces) {
+  for (double gap : {0.5, 2.0, 6.0, 9.5})
+    for (double dist : {1.0, 3.0, 5.0})
+      for (bool inwards : {false, true}) {
+        // Twelve teeth 4 wide and 20 long on a 30 high back, counter-clockwise.
+        const int teeth = 12;
+        std::vector<T2DPoint> p{{0, 0}, {teeth * (4 + gap), 0}};
+        for (int t = teeth - 1; t >= 0; --t) {
+          double x = t * (4 + gap);
+          for (T2DPoint q : {T2DPoint{x + 4, 30}, T2DPoint{x + 4, 50}, T2DPoint{x, 50}, T2DPoint{x, 30}})
+            p.push_back(q);
+        }
+        T2DElemList comb;
+        for (size_t i = 0; i < p.size(); ++i)
+          if (!SamePoint2D(p[i], p[(i + 1) % p.size()])) comb.AddLine(p[i], p[(i + 1) % p.size()]);
+        if (!inwards) comb.InvertDirection();
+        T2DPoint pos = ElementSidePoint(*comb.First(), 0.1);
+        T2DElemList chained, pieces, expected;
+        OffsetContour(comb, chained, pos, dist, false, 0);
+        OffsetContour(comb, pieces, pos, dist, false, 2);
+        ChainElements(pieces, expected);
+        ASSERT_EQ(chained.Count(), expected.Count()) << gap << " " << dist << " " << inwards;
+        ASSERT_GT(chained.Count(), 4);
+        for (int i = 0; i < chained.Count(); ++i) {
+          T2DPoint a1 = ElementEndPoint(*chained.Objects(i), true), a2 = ElementEndPoint(*chained.Objects(i), false);
+          T2DPoint b1 = ElementEndPoint(*expected.Objects(i), true), b2 = ElementEndPoint(*expected.Objects(i), false);
+          EXPECT_TRUE(a1.x == b1.x && a1.y == b1.y && a2.x == b2.x && a2.y == b2.y) << gap << " " << dist << " " << i;
+        }
+      }
 }
 
 TEST_F(GeomAlgorithm2dOffset, LoneCircle) {

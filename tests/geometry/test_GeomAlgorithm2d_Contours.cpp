@@ -3,7 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numbers>
+#include <utility>
+#include <vector>
 
 #include "GeometryTestUtils.h"
 #include "geometry/GeomAlgorithm2d.h"
@@ -144,6 +147,63 @@ TEST_F(GeomAlgorithm2dContours, OrderContourListDropsOpenChains) {
   open.AddLine(0, 0, 1, 0);
   EXPECT_FALSE(TContoursList::OrderContourList(open));
   EXPECT_EQ(open.Count(), 0);
+}
+
+// A large list of loose elements (squares and bows, some edges turned
+// round, open polylines, lone circles, all shuffled) gives the contours that
+// the plain FindContour loop gives: the same elements in the same order and
+// direction, up to the final orientation of each contour.
+TEST_F(GeomAlgorithm2dContours, LargeListChainsAsThePlainLoop) {
+  TRandomGenerator random(99);
+  T2DElemList input;
+  for (int k = 0; k < 160; ++k) {
+    double x = (k % 16) * 30, y = (k / 16) * 30;
+    if (k % 5 == 4) {
+      input.AddLine(x, y, x + 10, y + 5);
+      input.AddLine(x + 10, y + 5, x + 20, y); // open
+    } else if (k % 7 == 3) {
+      input.AddCircle(x + 10, y + 10, 8);
+    } else {
+      input.AddRectangle(x, y, x + 20, y + 20);
+      input.AddRectangle(x + 5, y + 5, x + 10, y + 10); // a hole
+      input.AddArc({x + 12, y + 12}, {x + 18, y + 12}, {x + 15, y + 12}, true);
+      input.AddLine(x + 18, y + 12, x + 12, y + 12);
+    }
+  }
+  for (int i = input.Count() - 1; i > 0; --i) {
+    input.Exchange(i, static_cast<int>(random.RandomFloat() * (i + 1)) % (i + 1));
+    if (random.RandomFloat() < 0.3) input.Objects(i)->InvertDirection();
+  }
+  ASSERT_GT(input.Count(), 600); // beyond the plain loop's range
+
+  // The plain loop on a copy.
+  T2DElemList temp;
+  temp.AddList(input, true);
+  std::vector<std::unique_ptr<T2DElemList>> expected;
+  while (temp.Count() > 0) {
+    auto chain = std::make_unique<T2DElemList>();
+    if (temp.FindContour(*chain, true)) expected.push_back(std::move(chain));
+  }
+
+  TContoursList contours;
+  contours.AddAndOrder(input);
+  ASSERT_EQ(contours.Count(), static_cast<int>(expected.size()));
+  auto ends = [](const T2DElement& E) {
+    return E.IsCircle() ? std::pair<T2DPoint, T2DPoint>{E.AsCircle().Center, E.AsCircle().Center}
+                        : std::pair<T2DPoint, T2DPoint>{ElementEndPoint(E, true), ElementEndPoint(E, false)};
+  };
+  for (int i = 0; i < contours.Count(); ++i) {
+    const TOrderedContour& got = contours.Contour(i);
+    T2DElemList& want = *expected[i];
+    ASSERT_EQ(got.Count(), want.Count()) << i;
+    // Orientation reverses the order and every element.
+    if (got.Count() > 1 && !SamePoint2D(ends(*got.First()).second, ends(*want.First()).second)) want.InvertDirection();
+    for (int k = 0; k < got.Count(); ++k) {
+      auto [a1, a2] = ends(*got.Objects(k));
+      auto [b1, b2] = ends(*want.Objects(k));
+      EXPECT_TRUE(a1.x == b1.x && a1.y == b1.y && a2.x == b2.x && a2.y == b2.y) << i << " " << k;
+    }
+  }
 }
 
 // ---------------------------------------------------------------------------
