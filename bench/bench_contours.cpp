@@ -120,7 +120,7 @@ void CheckArea(benchmark::State& State, double Ours, double Theirs, bool Arcs) {
   if (std::fabs(Ours - Theirs) > tolerance * std::fabs(Theirs)) State.SkipWithError("the two sides' areas differ");
 }
 
-void BM_OursBoolean(benchmark::State& State, bool Arcs) {
+void BM_Boolean_Orv(benchmark::State& State, bool Arcs) {
   TCase c(static_cast<int>(State.range(0)), Arcs, BooleanInner);
   {
     T2DElemList pieces;
@@ -140,7 +140,7 @@ void BM_OursBoolean(benchmark::State& State, bool Arcs) {
   State.counters["vertices"] = static_cast<double>(c.PA.size());
 }
 
-void BM_ClipperBoolean(benchmark::State& State, bool Arcs) {
+void BM_Boolean_Clipper(benchmark::State& State, bool Arcs) {
   TCase c(static_cast<int>(State.range(0)), Arcs, BooleanInner);
   ClipperLib::Clipper clipper;
   ClipperLib::Paths solution;
@@ -159,7 +159,7 @@ void BM_ClipperBoolean(benchmark::State& State, bool Arcs) {
 // the drawing generator passes it. Round corners beside jtRound, sharp
 // corners (the offset lines extended to meet) beside jtMiter with a miter
 // limit that never cuts a corner of these stars.
-void BM_OursOffset(benchmark::State& State, bool Arcs, bool Sharp) {
+void BM_Offset_Orv(benchmark::State& State, bool Arcs, bool Sharp) {
   TCase c(static_cast<int>(State.range(0)), Arcs, OffsetInner);
   c.A.InvertDirection();
   T2DPoint pos = ElementSidePoint(*c.A.First(), 0.1);
@@ -181,7 +181,7 @@ void BM_OursOffset(benchmark::State& State, bool Arcs, bool Sharp) {
   State.counters["vertices"] = static_cast<double>(c.PA.size());
 }
 
-void BM_ClipperOffset(benchmark::State& State, bool Arcs, bool Sharp) {
+void BM_Offset_Clipper(benchmark::State& State, bool Arcs, bool Sharp) {
   TCase c(static_cast<int>(State.range(0)), Arcs, OffsetInner);
   ClipperLib::ClipperOffset offset(1000);
   offset.ArcTolerance = Accuracy * Scale;
@@ -202,17 +202,17 @@ void Sizes(benchmark::internal::Benchmark* B) {
 
 } // namespace
 
-BENCHMARK_CAPTURE(BM_OursBoolean, polygon, false)->Apply(Sizes);
-BENCHMARK_CAPTURE(BM_ClipperBoolean, polygon, false)->Apply(Sizes);
-BENCHMARK_CAPTURE(BM_OursBoolean, arcs, true)->Apply(Sizes);
-BENCHMARK_CAPTURE(BM_ClipperBoolean, arcs, true)->Apply(Sizes);
-BENCHMARK_CAPTURE(BM_OursOffset, polygon_round, false, false)->Apply(Sizes);
-BENCHMARK_CAPTURE(BM_ClipperOffset, polygon_round, false, false)->Apply(Sizes);
-BENCHMARK_CAPTURE(BM_OursOffset, arcs_round, true, false)->Apply(Sizes);
-BENCHMARK_CAPTURE(BM_ClipperOffset, arcs_round, true, false)->Apply(Sizes);
-BENCHMARK_CAPTURE(BM_OursOffset, polygon_sharp, false, true)->Apply(Sizes);
-BENCHMARK_CAPTURE(BM_ClipperOffset, polygon_sharp, false, true)->Apply(Sizes);
-BENCHMARK_CAPTURE(BM_OursOffset, arcs_sharp, true, true)->Apply(Sizes);
-BENCHMARK_CAPTURE(BM_ClipperOffset, arcs_sharp, true, true)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Boolean_Orv, polygon, false)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Boolean_Clipper, polygon, false)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Boolean_Orv, arcs, true)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Boolean_Clipper, arcs, true)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Offset_Orv, polygon_round, false, false)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Offset_Clipper, polygon_round, false, false)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Offset_Orv, arcs_round, true, false)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Offset_Clipper, arcs_round, true, false)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Offset_Orv, polygon_sharp, false, true)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Offset_Clipper, polygon_sharp, false, true)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Offset_Orv, arcs_sharp, true, true)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Offset_Clipper, arcs_sharp, true, true)->Apply(Sizes);
 
 BENCHMARK_MAIN();
