@@ -421,10 +421,22 @@ void TDbfIII::SortField(const std::string& NameField) {
       r->Num = 0;
     }
   }
-  if (numbers)
-    std::stable_sort(SpRecord.begin(), SpRecord.end(), [](const auto& a, const auto& b) { return a->Num < b->Num; });
-  else
-    std::stable_sort(SpRecord.begin(), SpRecord.end(), [](const auto& a, const auto& b) { return a->Ctr < b->Ctr; });
+  // A stable order: equal keys keep their record order (the index breaks
+  // ties), then the records are moved into that order.
+  std::vector<size_t> order(SpRecord.size());
+  for (size_t i = 0; i < order.size(); ++i)
+    order[i] = i;
+  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    const TRecord& ra = *SpRecord[a];
+    const TRecord& rb = *SpRecord[b];
+    if (numbers ? ra.Num != rb.Num : ra.Ctr != rb.Ctr) return numbers ? ra.Num < rb.Num : ra.Ctr < rb.Ctr;
+    return a < b;
+  });
+  std::vector<std::unique_ptr<TRecord>> sorted;
+  sorted.reserve(order.size());
+  for (size_t i : order)
+    sorted.push_back(std::move(SpRecord[i]));
+  SpRecord = std::move(sorted);
 }
 
 } // namespace orv

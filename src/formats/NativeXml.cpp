@@ -78,7 +78,8 @@ bool XmlTextToInt(const std::string& text, int64_t& value) {
   uint64_t u = 0;
   auto r = std::from_chars(b, end, u, base);
   if (r.ec != std::errc() || r.ptr != end) return false;
-  value = neg ? -static_cast<int64_t>(u) : static_cast<int64_t>(u);
+  // Negated as unsigned: the smallest 64-bit value has no positive twin.
+  value = static_cast<int64_t>(neg ? 0 - u : u);
   return true;
 }
 
