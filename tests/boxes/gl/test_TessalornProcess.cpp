@@ -13,7 +13,6 @@
 #include <filesystem>
 #include <fstream>
 
-
 namespace orv {
 namespace {
 
