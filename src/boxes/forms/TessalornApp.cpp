@@ -1,0 +1,175 @@
+#include "boxes/forms/TessalornApp.h"
+
+#include <QApplication>
+#include <QDir>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#include "base/Localization.h"
+#include "base/MessageDialogs.h"
+#include "base/OrvParams.Paths.h"
+#include "base/OrvUtils.h"
+#include "base/forms/Localization.Forms.h"
+#include "boxes/TessalornCommandLine.h"
+#include "boxes/forms/FormSplashScreen.h"
+#include "boxes/forms/FormTessalorn.h"
+#include "platform/qt/QtSingleInstance.h"
+#include "view3d/Startup.h"
+
+namespace orv {
+
+TTessalornApp::TTessalornApp(TTessalornOptions options) : FOptions(std::move(options)) {
+  FSequence.OnTrace = [this](const std::string& line) {
+    if (FOptions.Trace) FOptions.Trace(line);
+  };
+  AddSteps();
+}
+
+TTessalornApp::~TTessalornApp() {
+  Finish();
+}
+
+void TTessalornApp::Trace(const std::string& line) {
+  FSequence.AddTrace(line);
+}
+
+// The modules of the program in the order of their initializations; the
+// modules of subsystems still to come take their places between these.
+void TTessalornApp::AddSteps() {
+  FSequence.Add({1, "MessageDialogs", [this] {
+                   if (FOptions.ConnectWindows) RegisterQtForms();
+                   TDialogs::Translate();
+                 }});
+  FSequence.Add({7, "ProgramFolders", [] {
+                   if (QCoreApplication::instance())
+                     TOvFolders::SetProgramFolder(QCoreApplication::applicationDirPath().toStdString());
+                   SettingsFolder();
+                 }});
+  FSequence.Add({17, "FileFormatX3D", [] { StartUp(); }});
+  FSequence.Add({29, "InitDX",
+                 [this] {
+                   FInitDX = std::make_unique<TInitDX>(FOptions.Resolver);
+                   try {
+                     FInitDX->Initialize();
+                   } catch (...) {
+                     for (const std::string& c : FInitDX->Calls())
+                       Trace("call " + c);
+                     FInitDX.reset();
+                     throw;
+                   }
+                   for (const std::string& c : FInitDX->Calls())
+                     Trace("call " + c);
+                 },
+                 [this] {
+                   if (!FInitDX) return;
+                   // The cached interface of Mebrin goes before the library.
+                   ReleaseMebrinDll();
+                   const size_t before = FInitDX->Calls().size();
+                   FInitDX->Finalize();
+                   for (size_t i = before; i < FInitDX->Calls().size(); ++i)
+                     Trace("call " + FInitDX->Calls()[i]);
+                   FInitDX.reset();
+                 }});
+  FSequence.Add(
+      {33, "multinst",
+       [this] { FInstance = std::make_unique<TSingleInstance>(TessalornInstanceName, FOptions.InstanceFolder); },
+       [this] { FInstance.reset(); }});
+}
+
+std::unique_ptr<TFrmTessalorn>
+TTessalornApp::CreateWithSplash(bool showSplash, const std::function<std::unique_ptr<TFrmTessalorn>()>& create,
+                                const std::function<void(TFormSplash*)>& onSplash) {
+  std::unique_ptr<TFormSplash> splash;
+  try {
+    splash = std::make_unique<TFormSplash>();
+  } catch (const EResNotFound&) {
+    // Without its picture the splash is left out; the program still starts.
+  }
+  if (splash && showSplash) {
+    splash->show();
+    splash->repaint();
+    QCoreApplication::processEvents();
+  }
+  if (onSplash) onSplash(splash.get());
+  std::unique_ptr<TFrmTessalorn> form = create ? create() : std::make_unique<TFrmTessalorn>();
+  return form; // the splash window goes here, also when create raised
+}
+
+int TTessalornApp::Start() {
+  try {
+    FSequence.Run();
+  } catch (const std::exception& e) {
+    Trace(std::string("start failed: ") + e.what());
+    if (FOptions.ShowError)
+      FOptions.ShowError(e.what());
+    else
+      TDialogs::ErrBox(e.what());
+    return 1;
+  }
+  if (!FInstance->CheckSingleInstance()) {
+    std::vector<uint8_t> message;
+    try {
+      message = EncodeHandover(FOptions.Params, FOptions.WorkingFolder);
+    } catch (const EHandoverError& e) {
+      Trace(std::string("handover not sent: ") + e.what());
+      return 0;
+    }
+    const bool sent = FInstance->SendHandover(message);
+    Trace((sent ? "handover sent " : "handover not taken ") + std::to_string(message.size()));
+    return 0;
+  }
+  Trace("first instance");
+  QCoreApplication::setApplicationName(QString::fromStdString("Тесселорн 8"));
+  try {
+    FMainForm = CreateWithSplash(ShowsSplash(FOptions.Params), FOptions.CreateMainForm);
+  } catch (const std::exception& e) {
+    Trace(std::string("main window failed: ") + e.what());
+    if (FOptions.ShowError)
+      FOptions.ShowError(e.what());
+    else
+      TDialogs::ErrBox(e.what());
+    return 1;
+  }
+  FMainForm->OnLibraryOpened = [this](const std::string& fileName) { Trace("open " + fileName); };
+  FInstance->SetReceiver([this](const THandover& h) {
+    Trace("handover received " + std::to_string(h.Text.size()));
+    if (FMainForm) FMainForm->HandleHandover(h);
+  });
+  FMainForm->show();
+  const std::string library = LibraryParam(FOptions.Params, FOptions.WorkingFolder);
+  if (!library.empty()) FMainForm->OpenLibrary(library);
+  return -1;
+}
+
+void TTessalornApp::Finish() {
+  if (FInstance) FInstance->SetReceiver({});
+  FMainForm.reset();
+  FSequence.Finish();
+}
+
+int RunTessalorn8(int argc, char** argv) {
+  QApplication app(argc, argv);
+  TTessalornOptions options;
+  for (int i = 1; i < argc; ++i)
+    options.Params.push_back(argv[i]);
+  SetCommandLineParams(options.Params);
+  options.WorkingFolder = QDir::currentPath().toStdString();
+  std::unique_ptr<std::ofstream> trace;
+  if (const char* file = std::getenv("TESSALORN8_TRACE"); file && *file) {
+    trace = std::make_unique<std::ofstream>(file, std::ios::app);
+    options.Trace = [&trace](const std::string& line) { *trace << line << std::endl; };
+  }
+  options.ShowError = [](const std::string& msg) {
+    std::fprintf(stderr, "tessalorn8: %s\n", msg.c_str());
+    TDialogs::ErrBox(msg);
+  };
+  TTessalornApp program(std::move(options));
+  int code = program.Start();
+  if (code < 0) code = app.exec();
+  program.Finish();
+  return code;
+}
+
+} // namespace orv

@@ -1,0 +1,16 @@
+#include "mebrin/forms/MebrinForms.h"
+
+#include <QApplication>
+
+#include "base/forms/Localization.Forms.h"
+
+namespace mebrin {
+
+void ConnectLibraryWindows() {
+  static bool done = false;
+  if (done || !qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+  orv::RegisterQtForms();
+  done = true;
+}
+
+} // namespace mebrin

@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "boxes/FileVersion.h"
+#include "boxes/InitDX.h"
+#include "boxes/StartupSequence.h"
+#include "boxes/TessalornCommandLine.h"
+#include "kernel/Kernel3D.Registry.h"
+#include "kernel/Kernel3D.Types.h"
+#include "kernel/Kernel3D.h"
+#include "view3d/FileFormatX3D.h"
+#include "view3d/Startup.h"
+
+namespace orv {
+namespace {
+
+TEST(FileVersion, ValuePathIsLanguageAndCodePageInFourCapitalHexDigitsEach) {
+  struct {
+    uint16_t language, codePage;
+    const char* expected;
+  } cases[] = {
+      {0x0409, 0x04B0, "StringFileInfo\\040904B0\\FileVersion"},
+      {0x0C0A, 0x0000, "StringFileInfo\\0C0A0000\\FileVersion"},
+      {0x0419, 0x04E3, "StringFileInfo\\041904E3\\FileVersion"},
+      {0x0009, 0x04B0, "StringFileInfo\\000904B0\\FileVersion"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(FileVersionValuePath(c.language, c.codePage), c.expected);
+}
+
+TEST(FileVersion, VersionComesFromTheFirstTranslationOnly) {
+  TVersionResource r;
+  EXPECT_EQ(FileVersionOf(r), "") << "no translation: no version";
+  r.Translations = {{0x0409, 0x04B0}, {0x0419, 0x04E3}};
+  r.Values[FileVersionValuePath(0x0419, 0x04E3)] = "1.0";
+  EXPECT_EQ(FileVersionOf(r), "") << "the first pair has no FileVersion";
+  r.Values[FileVersionValuePath(0x0409, 0x04B0)] = "8.0.3.112";
+  EXPECT_EQ(FileVersionOf(r), "8.0.3.112");
+  EXPECT_FALSE(FileVersionOf(ProgramVersionResource()).empty());
+
+  EXPECT_EQ(VersionLabelText("8.0.3.112"), "Версия файла  8.0.3.112");
+  EXPECT_EQ(VersionLabelText(""), "Версия файла  ");
+  EXPECT_EQ(DateLabelText("01.02.2026"), "Дата  01.02.2026");
+}
+
+TEST(FileVersion, DateIsTheFilesModificationDateAndEmptyWithoutTheFile) {
+  const std::string file = std::filesystem::temp_directory_path() / ("orv-ver-" + std::to_string(::getpid()));
+  std::ofstream(file) << "x";
+  std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now());
+  std::string version, date;
+  GetFileVersionAndDate(file, version, date);
+  EXPECT_EQ(version, FileVersionOf(ProgramVersionResource()));
+  ASSERT_EQ(date.size(), 10u);
+  EXPECT_EQ(date[2], '.');
+  EXPECT_EQ(date[5], '.');
+  std::filesystem::remove(file);
+  GetFileVersionAndDate(file, version, date);
+  EXPECT_EQ(date, "");
+}
+
+TEST(TessalornCommandLine, OnlyTheSlashedSwitchInAnyCaseHidesTheSplash) {
+  struct {
+    std::vector<std::string> params;
+    bool splash;
+  } cases[] = {
+      {{}, true},           {{"/nologo"}, false}, {{"/NoLoGo"}, false},    {{"a.bbb", "/NOLOGO"}, false},
+      {{"--nologo"}, true}, {{"nologo"}, true},   {{"/nologo.bbb"}, true},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ShowsSplash(c.params), c.splash) << ::testing::PrintToString(c.params);
+}
+
+TEST(TessalornCommandLine, LibraryIsTheFirstParameterUnlessItIsTheSwitch) {
+  EXPECT_EQ(LibraryParam({"Кухня 2.bbb", "/nologo"}, "/home/u"), "/home/u/Кухня 2.bbb");
+  EXPECT_EQ(LibraryParam({"/nologo", "a.bbb"}, "/home/u"), "");
+  EXPECT_EQ(LibraryParam({}, "/home/u"), "");
+  EXPECT_EQ(LibraryParam({""}, "/home/u"), "");
+  EXPECT_EQ(LibraryParam({"/lib/x.bbb"}, "/home/u"), "/lib/x.bbb");
+}
+
+TEST(TessalornCommandLine, OnlyExistingRegularFilesAreOpened) {
+  const auto dir = std::filesystem::temp_directory_path() / ("orv-reg-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "a.bbb") << "x";
+  std::filesystem::create_symlink(dir / "a.bbb", dir / "link.bbb");
+  EXPECT_TRUE(IsExistingRegularFile((dir / "a.bbb").string()));
+  EXPECT_TRUE(IsExistingRegularFile((dir / "link.bbb").string()));
+  EXPECT_FALSE(IsExistingRegularFile(dir.string()));
+  EXPECT_FALSE(IsExistingRegularFile((dir / "missing.bbb").string()));
+  EXPECT_FALSE(IsExistingRegularFile("/dev/null"));
+  EXPECT_FALSE(IsExistingRegularFile(""));
+  std::filesystem::remove_all(dir);
+}
+
+TEST(StartupSequence, RunsInOrderFinishesInReverseAndUndoesAFailedStart) {
+  std::vector<std::string> log;
+  {
+    TStartupSequence s;
+    for (int order : {1, 7, 17}) {
+      s.Add({order, "m" + std::to_string(order), [&log, order] { log.push_back("i" + std::to_string(order)); },
+             [&log, order] { log.push_back("f" + std::to_string(order)); }});
+    }
+    EXPECT_THROW(s.Add({5, "late", {}, {}}), std::logic_error);
+    s.Run();
+    s.Finish();
+    s.Finish();
+    EXPECT_EQ(s.Trace(), (std::vector<std::string>{"init 1 m1", "init 7 m7", "init 17 m17", "finish 17 m17",
+                                                   "finish 7 m7", "finish 1 m1"}));
+  }
+  EXPECT_EQ(log, (std::vector<std::string>{"i1", "i7", "i17", "f17", "f7", "f1"}));
+
+  log.clear();
+  TStartupSequence failing;
+  failing.Add({1, "a", [&] { log.push_back("ia"); }, [&] { log.push_back("fa"); }});
+  failing.Add({2, "b", [] { throw Exception("no"); }, [&] { log.push_back("fb"); }});
+  failing.Add({3, "c", [&] { log.push_back("ic"); }, {}});
+  EXPECT_THROW(failing.Run(), Exception);
+  EXPECT_EQ(log, (std::vector<std::string>{"ia", "fa"})) << "b never ran, so it is not finalized";
+}
+
+// A fake pair of libraries: records the calls of the four entries.
+std::vector<std::string> Calls;
+void FurnInit() {
+  Calls.push_back("Mebrin.dxInitializeFurn");
+}
+void FurnFinal() {
+  Calls.push_back("Mebrin.dxFinalizeFurn");
+}
+void BaseInit() {
+  Calls.push_back("Stoverk.dxInitializeBase");
+}
+void BaseFinal() {
+  Calls.push_back("Stoverk.dxFinalizeBase");
+}
+
+TInitDXResolver FakeLibraries(bool withStoverk) {
+  return [withStoverk](const std::string& lib, const std::string& proc) -> void* {
+    if (lib == "Stoverk" && !withStoverk)
+      throw ELibraryLoadError("Can not load library /opt/orvel/" + LibraryFileName(lib));
+    if (proc == "dxInitializeFurn") return reinterpret_cast<void*>(&FurnInit);
+    if (proc == "dxFinalizeFurn") return reinterpret_cast<void*>(&FurnFinal);
+    if (proc == "dxInitializeBase") return reinterpret_cast<void*>(&BaseInit);
+    if (proc == "dxFinalizeBase") return reinterpret_cast<void*>(&BaseFinal);
+    return nullptr;
+  };
+}
+
+TEST(InitDX, MebrinFirstAtStartAndAtExit) {
+  Calls.clear();
+  TInitDX dx(FakeLibraries(true));
+  dx.Initialize();
+  dx.Finalize();
+  dx.Finalize();
+  EXPECT_EQ(Calls, (std::vector<std::string>{"Mebrin.dxInitializeFurn", "Stoverk.dxInitializeBase",
+                                             "Mebrin.dxFinalizeFurn", "Stoverk.dxFinalizeBase"}));
+  EXPECT_EQ(dx.Calls(),
+            (std::vector<std::string>{"dxInitializeFurn", "dxInitializeBase", "dxFinalizeFurn", "dxFinalizeBase"}));
+}
+
+TEST(InitDX, AMissingLibraryStopsTheStartNamingItsFileAndReleasesWhatRan) {
+  Calls.clear();
+  TInitDX dx(FakeLibraries(false));
+  try {
+    dx.Initialize();
+    FAIL() << "no error";
+  } catch (const ELibraryLoadError& e) {
+    EXPECT_EQ(e.Message(), "Can not load library /opt/orvel/libStoverk.so");
+  }
+  EXPECT_EQ(Calls, (std::vector<std::string>{"Mebrin.dxInitializeFurn", "Mebrin.dxFinalizeFurn"}));
+  TInitDX real; // the program folder of the test program holds no sibling library
+  EXPECT_THROW(real.Initialize(), ELibraryLoadError);
+}
+
+TEST(TessalornRegistration, AfterStartTheRegisteredClassesAnswerAndAnUnknownIdRaises) {
+  StartUp();
+  EXPECT_EQ(Find3DClass("List"), &T3DObjectList::ClassInfo);
+  EXPECT_EQ(Find3DClass(1000), &TModel3D::ClassInfo) << "T3DObjectList shares 1000 with TModel3D";
+  EXPECT_EQ(Find3DClass("Layer"), &TLayer3D::ClassInfo);
+  EXPECT_EQ(Find3DClass(2000), &TSolidBody::ClassInfo);
+  try {
+    Find3DClass(4242);
+    FAIL() << "no error";
+  } catch (const E3DUnknownObj& e) {
+    EXPECT_STREQ(e.what(), "class 4242 have not been registered");
+  }
+}
+
+} // namespace
+} // namespace orv
