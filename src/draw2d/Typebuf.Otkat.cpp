@@ -121,9 +121,7 @@ void TOtkat::Replay(TReplay mode) {
         --k;
         continue;
       }
-      auto joins = [&](const TElOblOtkat& o) {
-        return !o.zameni && o.Elem && o.OblP == en.OblP && o.AdrP == en.AdrP;
-      };
+      auto joins = [&](const TElOblOtkat& o) { return !o.zameni && o.Elem && o.OblP == en.OblP && o.AdrP == en.AdrP; };
       if (!en.zameni && en.AdrP >= 0 && en.AdrP <= en.OblP->Count()) {
         // A run of entries put back at one index goes in as one block, in
         // the order the single insertions would leave.

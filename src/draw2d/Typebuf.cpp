@@ -143,7 +143,8 @@ void CharacteristicPoints(const TElement& e, std::vector<Pnt>& out) {
     out.push_back(g.D.pl1());
     out.push_back(g.D.pl2());
     double r = std::hypot(g.D.XD1 - g.D.XDC, g.D.YD1 - g.D.YDC);
-    const Pnt axes[4] = {{g.D.XDC - r, g.D.YDC}, {g.D.XDC + r, g.D.YDC}, {g.D.XDC, g.D.YDC - r}, {g.D.XDC, g.D.YDC + r}};
+    const Pnt axes[4] = {
+        {g.D.XDC - r, g.D.YDC}, {g.D.XDC + r, g.D.YDC}, {g.D.XDC, g.D.YDC - r}, {g.D.XDC, g.D.YDC + r}};
     for (const Pnt& p : axes)
       if (PntNaDug(p, g.D)) out.push_back(p);
     break;

@@ -63,8 +63,8 @@ public:
   virtual void BuildSplain(uint16_t lineType, const TPColor& color, int32_t drawMode, double thickness,
                            const Mas_PointSplain& x, const Mas_PointSplain& y, int32_t count, int32_t kind, bool draw,
                            bool build) {
-    (void)lineType, (void)color, (void)drawMode, (void)thickness, (void)x, (void)y, (void)count, (void)kind,
-        (void)draw, (void)build;
+    (void)lineType, (void)color, (void)drawMode, (void)thickness, (void)x, (void)y, (void)count, (void)kind, (void)draw,
+        (void)build;
   }
   virtual void ClearSplainList() {}
   // The auxiliary-lines command is the current command.

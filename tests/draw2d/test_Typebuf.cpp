@@ -409,6 +409,17 @@ TEST_F(TypebufTest, UndoAndRedoOfAnAddedRange) {
   for (int i = 0; i < 3; ++i)
     EXPECT_EQ(Layer->Items(5 + i), added[i]);
   EXPECT_EQ(undo.Count(), 3) << "each replayed element is its own record";
+
+  // Records dropped from the redo list by a new operation free their
+  // elements.
+  undo.Get();
+  EXPECT_EQ(Layer->Count(), 7);
+  ASSERT_EQ(Doc->OblVozwrat.Count(), 1);
+  EXPECT_EQ(TTestEl::Alive, 8);
+  undo.Open();
+  EXPECT_EQ(Doc->OblVozwrat.Count(), 0);
+  EXPECT_EQ(TTestEl::Alive, 7);
+  undo.SetAdres(-1, -1, nullptr);
 }
 
 TEST_F(TypebufTest, ChangeInPlaceAndGroups) {

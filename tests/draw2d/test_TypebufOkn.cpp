@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "../base/BaseTestSupport.h"
 #include "TypebufTestSupport.h"
 #include "draw2d/gprdat.Params.h"
 
@@ -53,6 +54,15 @@ TEST_F(TypebufOknTest, NewDocumentViewsAndLayers) {
   EXPECT_THROW(doc->SetTekwid(7), EListError);
   EXPECT_FALSE(IsBuferPusto(9));
   EXPECT_TRUE(IsBuferPusto(1));
+}
+
+TEST_F(TypebufOknTest, NamesPassTheTranslation) {
+  TLanguageScope english("en");
+  auto doc = NewOknObl();
+  EXPECT_EQ(doc->Items(1)->ImjW, "View1");
+  EXPECT_EQ(doc->TekBufer()->ImjS, "Layer1");
+  EXPECT_EQ(doc->TekView()->AddS(4, "", true)->ImjS, "Layer4");
+  EXPECT_EQ(doc->TekView()->Items(0)->ImjS, "0");
 }
 
 TEST_F(TypebufOknTest, LayerTableLimitAndDeletion) {
@@ -319,9 +329,7 @@ TEST_F(TypebufOknTest, DestroyingOnlyTheCurrentDocumentResetsTheState) {
   EXPECT_EQ(Gpr().TekOkn, second.get());
   EXPECT_EQ(Gpr().TekWid, cur);
   EXPECT_EQ(Gpr().TablSloev[1], layer1);
-  {
-    TOblWid spare("spare", 1);
-  }
+  { TOblWid spare("spare", 1); }
   EXPECT_EQ(Gpr().TablSloev[1], layer1) << "a view that is not current leaves the table";
 
   // The current view goes with AllClear of its document's extra views.
