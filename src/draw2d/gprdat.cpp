@@ -291,6 +291,7 @@ void TGprDat::Reset() {
   VseVokne = false;
   VvodPrinjat = false;
   FlagRazm = false;
+  SchetPanelej = 0;
 }
 
 void TGprDat::ScreenToPixMM() {

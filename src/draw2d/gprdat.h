@@ -376,6 +376,9 @@ public:
   bool VvodPrinjat;
   bool FlagRazm;
 
+  // The panel counter of the furniture code; a document keeps it in NomPa.
+  int32_t SchetPanelej;
+
   // What InitEkranMM last worked from; Reset recomputes PixMMX, PixMMY
   // from it.
   TScreenMetrics Screen;
