@@ -2,6 +2,9 @@
 
 #include <filesystem>
 
+#include "kernel/BodyOnTrajectory.h"
+#include "kernel/ContourExtrusion.h"
+#include "kernel/GeomObjects3D.h"
 #include "kernel/Kernel3D.Registry.h"
 #include "kernel/Kernel3D.h"
 #include "platform/FileUtils.h"
@@ -25,6 +28,11 @@ TEST(PersistentClasses, RegisteredOnceInTheOrderOfTheStoredFormats) {
       {&T3DObjectClone::ClassInfo, 1003, "Clone"},
       {&TLightSource::ClassInfo, 1006, "Light"},
       {&TSolidBody::ClassInfo, 2000, "Solid"},
+      {&T2DTrajectoryBody::ClassInfo, 2001, "Trajectory"},
+      {&T2DRotationBody::ClassInfo, 2002, "Rotation"},
+      {&TSphere3D::ClassInfo, 2003, "Sphere"},
+      {&TExtrusionBody::ClassInfo, 2004, "Extrusion"},
+      {&TPyramid3D::ClassInfo, 2005, "Pyramid"},
   };
   const auto& items = RegisteredClasses().Items();
   ASSERT_EQ(items.size(), std::size(expected));
