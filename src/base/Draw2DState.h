@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 namespace orv {
 
@@ -32,10 +33,17 @@ public:
   void SetNaklStrih(int32_t value);
 };
 
-// The decimals of the current dimension record.
+// The current dimension parameters. The settings store the decimals only;
+// the flags and deviations belong to the dimension commands.
 struct Tparraz {
-  uint16_t TochnLin = 1; // linear dimensions
-  int16_t TochnUgl = 1;  // angular dimensions
+  uint16_t TochnLin = 1; // toslraz: decimals of linear dimensions
+  int16_t TochnUgl = 1;  // tosuraz: decimals of angular dimensions
+  bool pozdop = false, rezba = false, polka = false, faska = false, diametr = false;
+  int8_t zwezda = -1;
+  std::string Kwalitet; // tolerance quality
+  double vdop = 0, ndop = 0, vUdop = 0, nUdop = 0;
+  bool Handrn = false;
+  bool izlom = false;
 };
 
 constexpr int LineTypeColorCount = 11; // entries 0..10; the settings keep 0..9

@@ -95,9 +95,11 @@ void TTrajectoryBody::Build() {
   FContourEdge.resize(m, false);
 
   std::vector<double> c(m, 0.0), s(n, 0.0);
-  for (int32_t j = m - 2; j >= 0; --j) c[j] = c[j + 1] + Dist2f(FContour.GetItem(j + 1), FContour.GetItem(j));
+  for (int32_t j = m - 2; j >= 0; --j)
+    c[j] = c[j + 1] + Dist2f(FContour.GetItem(j + 1), FContour.GetItem(j));
   FContourLength = m > 0 ? c[0] : 0;
-  for (int32_t i = 1; i < n; ++i) s[i] = s[i - 1] + (FTrajectory.GetItem(i) - FTrajectory.GetItem(i - 1)).Length();
+  for (int32_t i = 1; i < n; ++i)
+    s[i] = s[i - 1] + (FTrajectory.GetItem(i) - FTrajectory.GetItem(i - 1)).Length();
   FTrajectoryLength = s[n - 1];
 
   T3DEdgeList* edges = Edges();
@@ -211,7 +213,8 @@ void TTrajectoryBody::Build() {
     }
     prevQ = q;
   }
-  for (T3DEdge* e : allLongitudinal) LineIfTwo(e);
+  for (T3DEdge* e : allLongitudinal)
+    LineIfTwo(e);
   CalcTextureMatrices();
   SizeChanged();
   TObject3D::Build();
@@ -302,7 +305,8 @@ void TTrajectoryBody::MakeTrajectory(const T2DElemList& elements, double extraRa
   const double accuracy = ObjectAccuracy();
 
   auto fillUp = [&]() {
-    for (int32_t i = 0; i < FTrajectory.Count(); ++i) FTrajectoryUp.Add(TVector3d{0, 0, 1});
+    for (int32_t i = 0; i < FTrajectory.Count(); ++i)
+      FTrajectoryUp.Add(TVector3d{0, 0, 1});
   };
 
   if (elements.First()->IsCircle()) {
@@ -617,7 +621,8 @@ void T2DTrajectoryBody::Build() {
   ClearTriLists();
   if (FContour2D->Count() == 0 || FTrajectory2D->Count() == 0) return;
   T2DElemList sectionCopy;
-  for (const T2DElement* e : *FContour2D) sectionCopy.AddCopy(*e);
+  for (const T2DElement* e : *FContour2D)
+    sectionCopy.AddCopy(*e);
   std::unique_ptr<T2DElemList> section = ExtractChain(sectionCopy, true);
   if (!section) return;
   if (!section->IsClockOtherWise()) section->InvertDirection();
@@ -626,7 +631,8 @@ void T2DTrajectoryBody::Build() {
   MakeContour(*section);
 
   T2DElemList pathCopy;
-  for (const T2DElement* e : *FTrajectory2D) pathCopy.AddCopy(*e);
+  for (const T2DElement* e : *FTrajectory2D)
+    pathCopy.AddCopy(*e);
   while (std::unique_ptr<T2DElemList> chain = ExtractChain(pathCopy, false)) {
     MakeTrajectory(*chain, smax.x);
     chain.reset();

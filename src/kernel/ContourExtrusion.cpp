@@ -5,6 +5,7 @@
 
 #include "geometry/GeomAlgorithm2d.h"
 #include "geometry/Geometry2DIO.h"
+#include "kernel/CSG_Operations.h"
 #include "kernel/Kernel3D.Camera.h"
 #include "kernel/Kernel3D.Designer.h"
 #include "kernel/Kernel3D.Edges.h"
@@ -72,7 +73,8 @@ void TCustomExtrusionBody::Build() {
 
   auto* bottom = static_cast<TExtrusionFace*>(AddTriList(std::make_unique<TExtrusionFace>(Material())));
   std::vector<const TVectorList*> faceContours;
-  for (const auto& outline : outlines) faceContours.push_back(outline.get());
+  for (const auto& outline : outlines)
+    faceContours.push_back(outline.get());
   bottom->Triangulate(faceContours, TVector3d{0, 0, -1});
   outlines.clear();
 
@@ -158,7 +160,8 @@ void TCustomExtrusionBody::DrawGuides(TRenderer* rd, const T2DElemList& contour,
           if (arc.PointOnCircleOnArc(p)) points.push_back(p);
       }
     }
-    for (const T2DPoint& p : points) obj->Edges()->AddLine(At(p, lowZ), At(p, highZ))->SetDynamicEdge(true);
+    for (const T2DPoint& p : points)
+      obj->Edges()->AddLine(At(p, lowZ), At(p, highZ))->SetDynamicEdge(true);
   }
 }
 
@@ -182,19 +185,13 @@ void TCustomExtrusionBody::ContourSize(double& width, double& height) const {
 // ---------------------------------------------------------------------------
 // TExtrusionSide
 
-void TExtrusionSide::Build(const T2DElement& elem, double lowZ, double highZ, double& texCoord,
-                           TVectorList* vertices) {
+void TExtrusionSide::Build(const T2DElement& elem, double lowZ, double highZ, double& texCoord, TVectorList* vertices) {
   switch (elem.ElType()) {
-  case T2DElementType::etLine:
-    BuildLine(elem.AsLine(), lowZ, highZ, texCoord, vertices);
-    break;
+  case T2DElementType::etLine: BuildLine(elem.AsLine(), lowZ, highZ, texCoord, vertices); break;
   case T2DElementType::etArc:
   case T2DElementType::etCircle:
-  case T2DElementType::etEllipse:
-    BuildCurve(elem, lowZ, highZ, texCoord, vertices);
-    break;
-  default:
-    break;
+  case T2DElementType::etEllipse: BuildCurve(elem, lowZ, highZ, texCoord, vertices); break;
+  default: break;
   }
 }
 
@@ -203,8 +200,7 @@ void TExtrusionSide::BuildLine(const T2DLine& line, double lowZ, double highZ, d
   const double len = Distance2D(line.Pos1, line.Pos2);
   if (len < MinSideLength) return;
   const TVector3d n{(line.Pos2.y - line.Pos1.y) / len, (line.Pos1.x - line.Pos2.x) / len, 0};
-  const TVector3d a = At(line.Pos1, lowZ), b = At(line.Pos2, lowZ), c = At(line.Pos1, highZ),
-                  d = At(line.Pos2, highZ);
+  const TVector3d a = At(line.Pos1, lowZ), b = At(line.Pos2, lowZ), c = At(line.Pos1, highZ), d = At(line.Pos2, highZ);
   const double u0 = texCoord, u1 = u0 + len;
   SetCapacity(Count() + 2);
 
@@ -434,6 +430,36 @@ void TExtrusionBody::Build() {
   BuildClipPlanes();
 }
 
+void TExtrusionBody::BuildClipPlanes() {
+  TUpdateBracket bracket(this);
+  for (int32_t i = 0; i < TriListsCount(); ++i)
+    TriLists(i)->SetAdvBoundary(true);
+  // A clipped body shows no outline lines.
+  FHasArcsOrCircles = false;
+  std::unique_ptr<TSolidBody> tool = TSolidBody::CreateTemp(DS());
+  tool->SetMaterial(Material());
+  TCSGOperator op;
+  op.Operand1().SetTransformToGCS(false);
+  op.Operand2().SetTransformToGCS(false);
+  op.SetProcessEdges(true);
+  op.SetCSGFunction(csgfSubstraction);
+  for (int32_t i = 0; i < FClipPlanes.Count(); ++i) {
+    tool->ClearTriLists();
+    BuildClipPrism(FClipPlanes.GetItem(i), tool.get());
+    // A plane parallel to the axis gives no prism and cuts nothing.
+    if (tool->TriCount() == 0) continue;
+    op.Operand1().Clear();
+    op.Operand2().Clear();
+    op.Operand1().AddObject(this);
+    op.Operand2().AddObject(tool.get());
+    op.Apply();
+    // What is left of the prism are the cut faces.
+    AssignTriangles(tool.get(), false);
+  }
+  SizeChanged();
+  bracket.Close();
+}
+
 void TExtrusionBody::BuildClipPrism(const TPlane& plane, TSolidBody* solid) const {
   if (std::fabs(plane.N.z) < 0.001) return;
   T2DPoint cmin, cmax;
@@ -456,9 +482,9 @@ void TExtrusionBody::BuildClipPrism(const TPlane& plane, TSolidBody* solid) cons
     d = d2;
     a2.z = b2.z = c2.z = d2.z = m;
   }
-  const TVector3d* corners[12][3] = {{&a, &c, &b},   {&a, &d, &c},   {&a2, &b2, &c2}, {&a2, &c2, &d2},
-                                     {&a, &b, &b2},  {&a, &b2, &a2}, {&b, &c, &c2},   {&b, &c2, &b2},
-                                     {&c, &d, &d2},  {&c, &d2, &c2}, {&d, &a, &a2},   {&d, &a2, &d2}};
+  const TVector3d* corners[12][3] = {{&a, &c, &b},  {&a, &d, &c},   {&a2, &b2, &c2}, {&a2, &c2, &d2},
+                                     {&a, &b, &b2}, {&a, &b2, &a2}, {&b, &c, &c2},   {&b, &c2, &b2},
+                                     {&c, &d, &d2}, {&c, &d2, &c2}, {&d, &a, &a2},   {&d, &a2, &d2}};
   for (const auto& t : corners) {
     const TVector3d &p1 = *t[0], &p2 = *t[1], &p3 = *t[2];
     if (SameVector(p1, p2) || SameVector(p2, p3) || SameVector(p1, p3)) continue;

@@ -25,7 +25,8 @@ void TPyramid3D::Build() {
   edges->AddLine(p2, p3);
   edges->AddLine(p3, p4);
   edges->AddLine(p1, p4);
-  for (const TVector3d& p : {p1, p2, p3, p4}) edges->AddLine(p, apex);
+  for (const TVector3d& p : {p1, p2, p3, p4})
+    edges->AddLine(p, apex);
 
   auto add = [this](const TVector3d& v1, const TVector3d& v2, const TVector3d& v3, bool e12, bool e23, bool e31) {
     T3DTriangle* t = AddTriangle();

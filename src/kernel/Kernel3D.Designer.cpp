@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "base/OrvUtils.h"
 #include "kernel/DebugLog.h"
 #include "kernel/Kernel3D.h"
 
@@ -67,6 +68,37 @@ void TDesigner3D::RestoreVisibility(const TList3D& list) {
     obj->SetVisible(true);
   for (TObject3D* obj : list)
     obj->SetVisible(false);
+}
+
+void TDesigner3D::UpdateTextureCoord() {
+  FModel->CalcTextureMatrix();
+  Repaint();
+}
+
+namespace {
+// Rounds to the given number of decimals (halves to even) and writes the
+// value in the general number format. Negative counts round to tens,
+// hundreds and so on.
+std::string RoundedText(double value, int32_t digits) {
+  if (digits < -20 || digits > 20) throw ERangeError();
+  if (std::isfinite(value)) {
+    const double scale = std::pow(10.0, std::abs(digits));
+    const double scaled = digits >= 0 ? value * scale : value / scale;
+    if (std::isfinite(scaled) && std::fabs(scaled) < 9007199254740992.0) {
+      const double rounded = std::nearbyint(scaled);
+      value = digits >= 0 ? rounded / scale : rounded * scale;
+    }
+  }
+  return FloatToStrDigits(value, std::max(digits, 0));
+}
+} // namespace
+
+std::string TDesigner3D::FloatToStr(double value) const {
+  return RoundedText(value, FPrecisionDigitsCount);
+}
+
+std::string TDesigner3D::SizeFloatToStr(double value) const {
+  return RoundedText(value, FSizeDigitsCount);
 }
 
 void TDesigner3D::GLWriteLog(const std::string& str) const {
@@ -244,6 +276,94 @@ void TDesigner3D::GetRayFromPoint(double xp, double yp, TRayInfo* ray) const {
   ray->SetPosition(pos);
   ray->SetDirection(dir);
   ray->SetDistance((PerspAspect() + 1) * FModel->SphereRad());
+}
+
+bool TDesigner3D::Get3DPoint(int32_t x, int32_t y, TVector3d& pos) {
+  const TRayInfo* ray = GetHitInfo(x, y);
+  if (!ray->Intersected()) return false;
+  pos = ray->InterPos();
+  return true;
+}
+
+bool TDesigner3D::GetPointInfo(int32_t x, int32_t y, TVector3d& pos, TObject3D*& obj, TMaterial*& mt) {
+  const TRayInfo* ray = GetHitInfo(x, y);
+  pos = ray->InterPos();
+  const bool hit = ray->Intersected();
+  obj = hit ? ray->Object3D() : nullptr;
+  mt = hit ? ray->Material() : nullptr;
+  return hit;
+}
+
+bool TDesigner3D::Get3DObjectAndPosition(int32_t x, int32_t y, TObject3D*& obj, TVector3d& pos) {
+  TMaterial* mt = nullptr;
+  return GetPointInfo(x, y, pos, obj, mt);
+}
+
+TObject3D* TDesigner3D::Get3DObject(int32_t x, int32_t y) {
+  const TRayInfo* ray = GetHitInfo(x, y);
+  return ray->Intersected() ? ray->Object3D() : nullptr;
+}
+
+bool TDesigner3D::NormalInList(const T3DObjectList* list, const TVector3d& rayPos, const TVector3d& rayDir,
+                               double& length, TVector3d& normal) const {
+  bool found = false;
+  for (TObject3D* obj : list->ObjList()) {
+    if (!obj->Visible() || !obj->RayTraced()) continue;
+    if (obj->List()) {
+      found |= NormalInList(static_cast<const T3DObjectList*>(obj), rayPos, rayDir, length, normal);
+      continue;
+    }
+    if (!obj->InheritsFrom(&TSolidBody::ClassInfo)) continue;
+    const TSolidBody* body = static_cast<const TSolidBody*>(obj);
+    // The ray in the body's coordinates.
+    const TMatrix4 global = body->GlobalMatrix();
+    const TMatrix4 inv = MatrixInvert(global);
+    const TVector3d pos = VectorTransform(rayPos, inv);
+    const TVector3d dir = VectorTransformDir(rayDir, inv);
+    // Quick rejection by the bounding sphere.
+    const TVector3d o = pos - body->GCenter();
+    const double r = body->SphereRad();
+    const double b = 2 * (o * dir);
+    if (b * b - 4 * (o * o - r * r) < 0) continue;
+    for (int32_t l = 0; l < body->TriListsCount(); ++l) {
+      const TTriangleList* tris = body->TriLists(l);
+      for (int32_t i = 0; i < tris->Count(); ++i) {
+        const T3DTriangle* t = tris->Triangles(i);
+        if (!(t->Normal * dir < 0)) continue;
+        if (RayTriangleIntersect(pos, dir, t->Vertex1, t->Vertex2, t->Vertex3, length)) {
+          normal = VectorTransformDir(t->Normal, global);
+          found = true;
+        }
+      }
+    }
+  }
+  return found;
+}
+
+bool TDesigner3D::Get3DNormal(double xp, double yp, TVector3d& normal) const {
+  TVector3d pos, dir;
+  GetRayFromPoint(xp, yp, pos, dir);
+  double length = (PerspAspect() + 1) * FModel->SphereRad();
+  return NormalInList(FModel.get(), pos, dir, length, normal);
+}
+
+bool TDesigner3D::IsPointVisible(const TVector3d& p) const {
+  const TModelDrawMode mode = DrawMode();
+  if (mode != dmShade && mode != dmVisibleLine && mode != dmShadeAndLines) return true;
+  TVector3d start, dir;
+  double length;
+  if (Perspective()) {
+    start = CurViewPosition();
+    const TVector3d d = p - start;
+    dir = VectorNormalize(d);
+    length = d.Length() - 0.01;
+  } else {
+    const double r = FModel->SphereRad();
+    dir = CurViewDirection();
+    length = 2 * r;
+    start = p - dir * (2 * r + 0.01);
+  }
+  return !FModel->RayModelIntersect(start, dir, length, true)->Intersected();
 }
 
 TPoint TDesigner3D::ModelCoordToScreen(const TVector3d& pos) const {

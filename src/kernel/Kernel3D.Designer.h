@@ -18,11 +18,19 @@
 #include "kernel/Kernel3D.Materials.h"
 #include "kernel/Kernel3D.Model.h"
 #include "kernel/Kernel3D.Renderer.h"
+#include "kernel/Kernel3D.Snap.h"
 #include "kernel/Kernel3D.Triangles.h"
 #include "kernel/Kernel3D.UID.h"
 #include "kernel/Kernel3D.Viewports.h"
 
 namespace orv {
+
+class TSolidBody;
+
+using T2DPaintEvent = std::function<void(TGLCanvas* canvas)>;
+using TDesigner3DProgressEvent = std::function<void(const std::string& event, int32_t progress)>;
+using TRenderEvent = std::function<void(TRenderer* render)>;
+using TViewRenderEvent = std::function<void(TViewport3D* view)>;
 
 class TDesigner3D {
 public:
@@ -59,6 +67,14 @@ public:
   // Makes every object of the tree visible, then hides the objects of the
   // list.
   void RestoreVisibility(const TList3D& list);
+
+  // Texture coordinates of every object anew, then a repaint.
+  void UpdateTextureCoord();
+  // The value rounded to PrecisionDigitsCount (SizeDigitsCount) decimals,
+  // halves to even, in the general number format. A digit count outside
+  // -20..20 raises ERangeError.
+  std::string FloatToStr(double value) const;
+  std::string SizeFloatToStr(double value) const;
 
   // A line of the kernel's debug log: the designer's number, ":" and the text.
   void GLWriteLog(const std::string& str) const;
@@ -167,6 +183,51 @@ public:
   }
   // The same into the ray, as long as (PerspAspect + 1) model radii.
   void GetRayFromPoint(double xp, double yp, TRayInfo* ray) const;
+  // ---- Picking by pixel ----
+  // The model's ray query through the pixel (the model's reusable ray: valid
+  // until the next query).
+  TRayInfo* GetHitInfo(int32_t x, int32_t y) { return FModel->RayModelIntersect(x, y); }
+  TRayInfo* GetHitInfo(const TPoint& point) { return GetHitInfo(point.X, point.Y); }
+  // The hit point under the pixel; false (pos unchanged) when nothing is hit.
+  bool Get3DPoint(int32_t x, int32_t y, TVector3d& pos);
+  // The hit point, object and material; without a hit the ray's far end,
+  // nil and nil. True when something was hit.
+  bool GetPointInfo(int32_t x, int32_t y, TVector3d& pos, TObject3D*& obj, TMaterial*& mt);
+  bool Get3DObjectAndPosition(int32_t x, int32_t y, TObject3D*& obj, TVector3d& pos);
+  // The hit object; nil when none.
+  TObject3D* Get3DObject(int32_t x, int32_t y);
+  // The global normal of the nearest front-facing triangle of a solid body
+  // under the pixel; false when none is hit.
+  bool Get3DNormal(double xp, double yp, TVector3d& normal) const;
+  // In the shaded draw modes: nothing of the model lies between the viewer
+  // and the point; in the line modes every point is visible.
+  bool IsPointVisible(const TVector3d& p) const;
+
+  // ---- Snapping (pixels of the whole area; defined in Kernel3D.Snap.cpp) ----
+  // The object owning the best binding point of the requested kinds within
+  // distance pixels of the cursor, or nil. On success pos (global), distance
+  // and pointType are replaced (distance stays after an intersection). On
+  // entry pointType is the kind a candidate at equal distance and depth
+  // has to beat. The anchor and the filter may be nil.
+  TObject3D* FindBindingPoint(const TPoint& cursor, TVector3d& pos, TBindPointTypes types, double& distance,
+                              TBindPointType& pointType, IBindingAnchor* anchor = nullptr,
+                              const T3DPointFilter& filter = nullptr);
+  T3DEdge* FindEdge(const TPoint& cursorPos, double searchDistance, const T3DEdgeFilter& filter = nullptr);
+  // The edge nearest to the cursor (up to 1.2 pixels beyond the distance),
+  // nil when none; every edge strictly within the distance is appended to
+  // the list when one is given.
+  T3DEdge* FindEdgeList(const TPoint& cursorPos, double distance, std::vector<T3DEdge*>* list,
+                        const T3DEdgeFilter& filter = nullptr);
+  // True when an edge lies within the distance (12 pixels for a negative
+  // one); edge := the nearest edge. When two edges also cross near the
+  // cursor, pos := the crossing (global) and edge := nil. Crossings of
+  // lines at different depths, and of arcs and circles, count only with
+  // skewLines.
+  bool FindEdgeIntPoint(const TPoint& cursorPos, bool skewLines, TVector3d& pos, T3DEdge*& edge, double distance);
+  // The smallest screen distance to the edge's segments; 1e25 for an edge
+  // of fewer than two vertices.
+  double PointToEdgeDistance(const TPoint& point, const T3DEdge* edge) const;
+
   // 1 in parallel projection, the perspective divisor otherwise.
   double GetPointPerspCorrection(const TVector3d& pos) const;
   // The model length of one pixel at the camera's rotation centre.
@@ -263,7 +324,21 @@ public:
   uint32_t LastDrawTime() const { return FLastDrawTime; }
   void SetLastDrawTime(uint32_t value) { FLastDrawTime = value; }
 
+  // ---- Events (fired by the view and its renderer) ----
+  T2DPaintEvent On2DPaint;
+  T2DPaintEvent On2DPaintForAction;
+  TDesigner3DProgressEvent OnProgress;
+  TRenderEvent AfterDrawModel;
+  TRenderEvent AfterDrawModelForAction;
+  TRenderEvent BeforeDrawModel;
+  TRenderEvent BeforeDrawModelForAction;
+  TViewRenderEvent OnDrawView2DAction;
+  TViewRenderEvent OnDrawView2D;
+
 private:
+  // The normal search through one list (see Get3DNormal).
+  bool NormalInList(const T3DObjectList* list, const TVector3d& rayPos, const TVector3d& rayDir, double& length,
+                    TVector3d& normal) const;
   template <class T> void SetAndRepaint(T& field, const T& value) {
     field = value;
     Repaint();

@@ -286,6 +286,15 @@ void TModel3D::SetMoveVectorSelectionFix(TVector3d& dir) {
 // ---------------------------------------------------------------------------
 // Ray queries
 
+TRayInfo* TModel3D::RayModelIntersect(int32_t rayX, int32_t rayY) {
+  TRayInfo* ray = FTempRay.get();
+  DS()->GetRayFromPoint(rayX, rayY, ray);
+  ray->SetFindFirstIntersection(false);
+  ray->Start();
+  RayIntersect(ray);
+  return ray;
+}
+
 TRayInfo* TModel3D::RayModelIntersect(const TVector3d& pos, const TVector3d& dir, double distance, bool findFirst) {
   TRayInfo* ray = FTempRay.get();
   ray->SetPosition(pos);

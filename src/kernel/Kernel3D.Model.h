@@ -127,6 +127,9 @@ public:
   void SetMoveVectorSelectionFix(TVector3d& dir);
 
   // ---- Ray queries ----
+  // The ray through the pixel of the designer's drawing area, as long as
+  // the designer's picking rays, through every child; the nearest hit.
+  TRayInfo* RayModelIntersect(int32_t rayX, int32_t rayY);
   // The reusable ray from pos along dir up to the distance, through every
   // child; it holds the nearest hit until the next query.
   TRayInfo* RayModelIntersect(const TVector3d& pos, const TVector3d& dir, double distance, bool findFirst);

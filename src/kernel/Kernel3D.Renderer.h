@@ -12,11 +12,15 @@
 
 #include "geometry/Geometry3D.h"
 #include "geometry/VectorListsLib.h"
+#include "kernel/Kernel3D.Font3D.h"
 #include "kernel/Kernel3D.Types.h"
 
 namespace orv {
 
+class TCamera3D;
 class TCustomTexture;
+class TViewport3D;
+enum TModelDrawMode : uint8_t;
 class TTriangleList;
 class TTriMesh;
 
@@ -32,6 +36,12 @@ public:
   TRenderer& operator=(const TRenderer&) = delete;
 
   // ---- Frame ----
+  // Prepares a frame for the viewport: its camera and matrices, the
+  // designer's colours, the view position and direction and the draw mode.
+  // The draw order of the model and of its temporary area is recomputed
+  // only when the view turned since the last frame or the model changed
+  // (zooming and panning keep it).
+  virtual void BeginRender(TViewport3D* view);
   // Ends a frame: the model counts as unchanged again.
   virtual void EndRender();
   // Asks for a later redraw of the view; nothing here.
@@ -90,8 +100,31 @@ public:
   // global placement.
   void DrawObj(TObject3D* obj);
 
+  // ---- Stroke-font text (only while Rendering) ----
+  // The text (in the system's 8-bit code page) from pos along x, Size high
+  // (a negative size mirrors it vertically), its upright strokes at Angle
+  // radians (pi/2: upright).
+  void DrawText(const TVector3d& pos, const std::string& text, double size, double angle);
+  void DrawText(const std::string& text, double size, double angle) { DrawText(ZeroVector, text, size, angle); }
+  void DrawText(double x, double y, const std::string& text, double size, double angle) {
+    DrawText(TVector3d{x, y, 0}, text, size, angle);
+  }
+  // Size times the sum of the advances, plus the slant's overhang of the
+  // last letter when that is above 0.
+  double TextLength(const std::string& text, double size, double angle) const;
+
   // ---- Properties ----
   TDesigner3D* DS() const { return FDS; }
+  // The camera of the viewport being drawn (set by BeginRender).
+  TCamera3D* Camera() const { return FCamera; }
+  // The stroke font of texts (owned).
+  TFont3D* Font() const { return FFont.get(); }
+  TColor LinesColor() const { return FLinesColor; }
+  TColor HighlightedColor() const { return FHighlightedColor; }
+  TColor SelectionColor() const { return FSelectionColor; }
+  TModelDrawMode DrawMode() const { return FDrawMode; }
+  // Whether the view turned between the last two frames.
+  bool ViewRotated() const { return FViewRotated; }
   void SetDS(TDesigner3D* ds) { FDS = ds; }
   TRendererMode Mode() const { return FMode; }
   void SetMode(TRendererMode value) { FMode = value; }
@@ -124,6 +157,12 @@ public:
 protected:
   TRendererMode FMode = rmLines;
   TDesigner3D* FDS = nullptr;
+  TCamera3D* FCamera = nullptr;
+  std::unique_ptr<TFont3D> FFont;
+  TColor FLinesColor = 0;
+  TColor FHighlightedColor = 0;
+  TModelDrawMode FDrawMode{};
+  TColor FSelectionColor = 0;
   TMatrix4 FModelViewMatrix;
   TMatrix4 FProjectionMatrix = IdentityMatrix;
   TMatrix4 FTransformMatrix;
@@ -138,6 +177,7 @@ protected:
   int32_t FLockLevel = 0;
   double FLineWidth = 0;
   bool FModelChanged = false;
+  bool FViewRotated = false;
   bool FRendering = false;
 
 private:
@@ -145,7 +185,8 @@ private:
 };
 
 // The renderer of a designer without a view: the primitives do nothing, and
-// Update runs the traversal of one frame without output.
+// Update runs one frame of the active viewport without output (it only
+// refreshes the draw order).
 class TNullRenderer : public TRenderer {
 public:
   void Update() override;

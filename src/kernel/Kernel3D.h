@@ -18,6 +18,7 @@
 #include "kernel/Kernel3D.Object.h"
 #include "kernel/Kernel3D.Ray.h"
 #include "kernel/Kernel3D.Renderer.h"
+#include "kernel/Kernel3D.Snap.h"
 #include "kernel/Kernel3D.Triangles.h"
 #include "kernel/Kernel3D.Types.h"
 #include "kernel/Kernel3D.UID.h"

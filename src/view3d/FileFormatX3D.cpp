@@ -4,6 +4,7 @@
 
 #include "base/LibManager.h"
 #include "kernel/BodyOnTrajectory.h"
+#include "kernel/CSG_Operations.h"
 #include "kernel/ContourExtrusion.h"
 #include "kernel/GeomObjects3D.h"
 #include "kernel/Kernel3D.Registry.h"
@@ -21,8 +22,8 @@ void RegisterClassTable() {
   // TModelLimits 1001 "Limits"
   TLayer3D::RegisterClass(1002, "Layer");
   T3DObjectClone::RegisterClass(1003, "Clone");
+  TCSGOperation::RegisterClass(1004, "Bool");
   // The rows of the classes still to come, each at its place:
-  // TCSGOperation 1004 "Bool"
   // TFurnBlock 1005 "Block"
   // TFurnBlock 4003 "Block"
   TLightSource::RegisterClass(1006, "Light");

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "BodyRoundTrip.h"
 #include "KernelTestObjects.h"
 #include "kernel/BodyOnTrajectory.h"
 #include "kernel/Kernel3D.h"
@@ -93,8 +94,8 @@ TEST(RotationBody, ProfileIsDrawnOnBothSidesInALineView) {
   rd.SetViewDir({1, 0, 0});
   rd.Calls.clear();
   body->DoDraw(&rd);
-  const std::vector<std::string> expected{"mesh ",        "push matrix", "lines 8",   "push matrix",
-                                          "lines 8",      "pop matrix",  "pop matrix"};
+  const std::vector<std::string> expected{"mesh ",   "push matrix", "lines 8",   "push matrix",
+                                          "lines 8", "pop matrix",  "pop matrix"};
   EXPECT_EQ(rd.Calls, expected);
   // Looking along the axis: the mesh only.
   rd.SetViewDir({0, 0, 1});
@@ -123,8 +124,10 @@ TEST_F(TrajectoryTest, OpenLGetsCapsAMitredCornerAndPathTexture) {
   ASSERT_EQ(plugs.size(), 2u);
   EXPECT_EQ(plugs[0]->PlugType(), tplBegin);
   EXPECT_EQ(plugs[1]->PlugType(), tplEnd);
-  for (int32_t i = 0; i < plugs[0]->Count(); ++i) EXPECT_TRUE(SameVector(plugs[0]->Triangles(i)->Normal, {-1, 0, 0}));
-  for (int32_t i = 0; i < plugs[1]->Count(); ++i) EXPECT_TRUE(SameVector(plugs[1]->Triangles(i)->Normal, {0, 1, 0}));
+  for (int32_t i = 0; i < plugs[0]->Count(); ++i)
+    EXPECT_TRUE(SameVector(plugs[0]->Triangles(i)->Normal, {-1, 0, 0}));
+  for (int32_t i = 0; i < plugs[1]->Count(); ++i)
+    EXPECT_TRUE(SameVector(plugs[1]->Triangles(i)->Normal, {0, 1, 0}));
   EXPECT_NEAR(plugs[0]->SurfaceArea(), 100, 1e-6);
 
   ASSERT_EQ(body->TrajectoryScale().Count(), 3);
@@ -143,7 +146,8 @@ TEST_F(TrajectoryTest, OpenLGetsCapsAMitredCornerAndPathTexture) {
       vMin = std::min(vMin, tc.y);
       vMax = std::max(vMax, tc.y);
     }
-    for (const TVector3d& v : {t->Vertex1, t->Vertex2, t->Vertex3}) xMax = std::max(xMax, v.x);
+    for (const TVector3d& v : {t->Vertex1, t->Vertex2, t->Vertex3})
+      xMax = std::max(xMax, v.x);
   }
   EXPECT_FLOAT_EQ(vMin, 0);
   EXPECT_FLOAT_EQ(vMax, 150);
@@ -170,7 +174,8 @@ TEST_F(TrajectoryTest, CircleRingHasNoCapsAndNoSectionEdges) {
   body->Build();
   EXPECT_TRUE(ListsOf<TTrajectoryPlug>(body).empty());
   EXPECT_TRUE(body->TrajectoryClosed());
-  for (bool edge : body->TrajectoryEdge()) EXPECT_FALSE(edge);
+  for (bool edge : body->TrajectoryEdge())
+    EXPECT_FALSE(edge);
   EXPECT_GT(body->TriCount(), 0);
 }
 
@@ -211,10 +216,10 @@ TEST_F(TrajectoryTest, PathChainErrorsAndChainsWithoutPoints) {
 TEST(ExtractChain, OrdersReversesAndDropsOpenChainsWhenClosedIsAsked) {
   T2DElemList list;
   list.AddLine(10, 0, 20, 0);
-  list.AddLine(10, 0, 0, 0);                        // meets the start backwards
-  list.AddLine(30, 0, 20, 0);                       // meets the end by its second point
-  list.AddArc({30, 0}, {40, 0}, {35, 0}, true);     // continues the end
-  list.AddLine(100, 100, 110, 100);                 // another chain
+  list.AddLine(10, 0, 0, 0);                    // meets the start backwards
+  list.AddLine(30, 0, 20, 0);                   // meets the end by its second point
+  list.AddArc({30, 0}, {40, 0}, {35, 0}, true); // continues the end
+  list.AddLine(100, 100, 110, 100);             // another chain
   auto chain = T2DTrajectoryBody::ExtractChain(list, false);
   ASSERT_NE(chain, nullptr);
   ASSERT_EQ(chain->Count(), 4);
@@ -256,6 +261,47 @@ TEST(Sphere, RadiusGivesTheBoxAndZeroGivesNoTriangles) {
   sphere->SetRadius(0);
   sphere->Build();
   EXPECT_EQ(sphere->TriCount(), 0);
+}
+
+TEST(SweptBodies, RoundTripsKeepTheirElementLists) {
+  TDesigner3D ds;
+  T2DRotationBody* rotation = T2DRotationBody::CreateOwned(ds.Model());
+  rotation->SetMaterialName("Oak");
+  rotation->Contour2D().AddRectangle(-30, 0, -10, 40);
+  rotation->Contour2D().AddArc({-10, 0}, {-30, 0}, {-20, 0}, false);
+  for (T2DRotationBody* copy : {test::XBSRoundTrip(rotation, ds), test::XmlRoundTrip(rotation, ds)}) {
+    EXPECT_EQ(copy->Contour2D().Count(), 5);
+    EXPECT_EQ(copy->TriCount(), 0);
+    test::ExpectSameBuild(rotation, copy);
+  }
+
+  T2DTrajectoryBody* sweep = T2DTrajectoryBody::CreateOwned(ds.Model());
+  sweep->SetMaterialName("Oak");
+  sweep->Contour2D().AddCircle(0, 0, 4);
+  sweep->Trajectory2D().AddLine(0, 0, 100, 0);
+  sweep->Trajectory2D().AddArc({100, 0}, {100, 40}, {100, 20}, true);
+  for (T2DTrajectoryBody* copy : {test::XBSRoundTrip(sweep, ds), test::XmlRoundTrip(sweep, ds)}) {
+    EXPECT_EQ(copy->Contour2D().Count(), 1);
+    EXPECT_EQ(copy->Trajectory2D().Count(), 2);
+    test::ExpectSameBuild(sweep, copy);
+  }
+
+  TSphere3D* sphere = TSphere3D::CreateOwned(ds.Model());
+  sphere->SetMaterialName("Oak");
+  sphere->SetRadius(12.5);
+  for (TSphere3D* copy : {test::XBSRoundTrip(sphere, ds), test::XmlRoundTrip(sphere, ds)}) {
+    EXPECT_EQ(copy->Radius(), 12.5);
+    test::ExpectSameBuild(sphere, copy);
+  }
+  sphere->SetRadius(0);
+  TNativeXml xml;
+  xml.SetWriteOnDefault(false);
+  sphere->SaveToXml(xml.Root());
+  EXPECT_FALSE(xml.Root().NodeByName("Radius"));
+  TXBSDoc doc;
+  TXBSNode* node = doc.NodeNew("Obj");
+  sphere->SaveToXBS(node);
+  EXPECT_NE(node->FindNode("Radius"), nullptr);
 }
 
 } // namespace

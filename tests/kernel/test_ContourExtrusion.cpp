@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "BodyRoundTrip.h"
 #include "KernelTestObjects.h"
 #include "kernel/ContourExtrusion.h"
 #include "kernel/Kernel3D.h"
@@ -34,7 +35,8 @@ template <class L> std::vector<L*> ListsOf(const TTriMesh* mesh) {
 
 int32_t CountOf(const std::vector<TExtrusionSide*>& sides) {
   int32_t n = 0;
-  for (const TExtrusionSide* s : sides) n += s->Count();
+  for (const TExtrusionSide* s : sides)
+    n += s->Count();
   return n;
 }
 
@@ -244,6 +246,125 @@ TEST_F(ExtrusionTest, SettingTheContourTakesTheListOver) {
   body->SetContour(nullptr);
   ASSERT_NE(body->Contour(), nullptr);
   EXPECT_EQ(body->Contour()->Count(), 0);
+}
+
+TEST_F(ExtrusionTest, ClipPlanesCutTheBodyAndFollowTheThickness) {
+  TExtrusionBody* body = NewBody();
+  body->Contour()->AddRectangle(0, 0, 80, 30);
+  body->SetThickness(20);
+  body->ClipPlanes().Add(PlaneFromPointNormal({0, 0, 1}, {0, 0, 5}));
+  body->Build();
+  EXPECT_NEAR(body->CalcRealHeight(), 15, 1e-6);
+  double zMin = 0, zMax = 0;
+  body->CalcZLimits(zMin, zMax);
+  EXPECT_NEAR(zMin, 5, 1e-6);
+  EXPECT_NEAR(zMax, 20, 1e-6);
+  // The cut face closes the body at the plane, facing away from it.
+  double cutArea = 0;
+  for (int32_t l = 0; l < body->TriListsCount(); ++l) {
+    const TTriangleList* list = body->TriLists(l);
+    for (int32_t i = 0; i < list->Count(); ++i) {
+      const T3DTriangle* t = list->Triangles(i);
+      if (std::fabs(t->Vertex1.z - 5) < 1e-6 && std::fabs(t->Vertex2.z - 5) < 1e-6 &&
+          std::fabs(t->Vertex3.z - 5) < 1e-6) {
+        EXPECT_TRUE(SameVector(t->Normal, {0, 0, -1}));
+        cutArea += TriangleArea(t->Vertex1, t->Vertex2, t->Vertex3);
+      }
+    }
+  }
+  EXPECT_NEAR(cutArea, 80 * 30, 1e-3);
+  EXPECT_TRUE(body->TriLists(0)->AdvBoundary());
+
+  body->ClipPlanes().Add(PlaneFromPointNormal({0, 0, -1}, {0, 0, 12}));
+  body->Build();
+  EXPECT_NEAR(body->CalcRealHeight(), 7, 1e-6);
+
+  body->SetThickness(24);
+  body->TransformClipPlanes(4);
+  EXPECT_TRUE(SamePlane(body->ClipPlanes().GetItem(0), PlaneFromPointNormal({0, 0, 1}, {0, 0, 5})));
+  EXPECT_TRUE(SamePlane(body->ClipPlanes().GetItem(1), PlaneFromPointNormal({0, 0, -1}, {0, 0, 16})));
+  body->Build();
+  EXPECT_NEAR(body->CalcRealHeight(), 11, 1e-6);
+
+  // With a negative thickness the far end lies below: the planes facing up
+  // move.
+  body->SetThickness(-24);
+  body->TransformClipPlanes(-1);
+  EXPECT_TRUE(SamePlane(body->ClipPlanes().GetItem(0), PlaneFromPointNormal({0, 0, 1}, {0, 0, 4})));
+  EXPECT_TRUE(SamePlane(body->ClipPlanes().GetItem(1), PlaneFromPointNormal({0, 0, -1}, {0, 0, 16})));
+}
+
+TEST_F(ExtrusionTest, PlanesAlongTheAxisCutNothingAndClippedBodiesHaveNoOutlines) {
+  TExtrusionBody* plain = NewBody();
+  plain->Contour()->AddRectangle(0, 0, 80, 30);
+  plain->SetThickness(20);
+  plain->Build();
+  TExtrusionBody* body = NewBody();
+  body->Contour()->AddRectangle(0, 0, 80, 30);
+  body->SetThickness(20);
+  body->ClipPlanes().Add(PlaneFromPointNormal({1, 0, 0}, {40, 0, 0}));
+  body->Build();
+  EXPECT_EQ(body->TriCount(), plain->TriCount());
+  EXPECT_NEAR(body->CalcRealHeight(), 20, 1e-9);
+  TVector3d min, max;
+  ASSERT_TRUE(body->CalculateGabarits(min, max, IdentityMatrix));
+  EXPECT_TRUE(SameVector(min, {0, 0, 0}));
+  EXPECT_TRUE(SameVector(max, {80, 30, 20}));
+
+  TExtrusionBody* round = NewBody();
+  round->Contour()->AddCircle(0, 0, 10);
+  round->SetThickness(10);
+  round->ClipPlanes().Add(PlaneFromPointNormal({0, 0, -1}, {0, 0, 6}));
+  round->Build();
+  EXPECT_FALSE(round->HasArcsOrCircles());
+  EXPECT_NEAR(round->CalcRealHeight(), 6, 1e-6);
+  const int32_t edges = round->EdgesCount();
+  round->UpdateZOrder(IdentityMatrix);
+  EXPECT_EQ(round->EdgesCount(), edges);
+  for (int32_t i = 0; i < edges; ++i)
+    EXPECT_FALSE(round->EdgeList()->Edges(i)->DynamicEdge());
+}
+
+TEST_F(ExtrusionTest, RoundTripsKeepContourThicknessAndPlanes) {
+  TExtrusionBody* body = TExtrusionBody::CreateOwned(ds.Model());
+  body->SetMaterialName("Oak");
+  body->Contour()->AddRectangle(0, 0, 80, 30);
+  body->Contour()->AddCircle(40, 15, 5);
+  body->SetThickness(-18.5);
+  body->ClipPlanes().Add(PlaneFromPointNormal({0, 0, -1}, {0, 0, -4}));
+  for (TExtrusionBody* copy : {test::XBSRoundTrip(body, ds), test::XmlRoundTrip(body, ds)}) {
+    EXPECT_EQ(copy->Thickness(), -18.5);
+    EXPECT_EQ(copy->Contour()->Count(), 5);
+    ASSERT_EQ(copy->ClipPlanes().Count(), 1);
+    EXPECT_TRUE(SamePlane(copy->ClipPlanes().GetItem(0), body->ClipPlanes().GetItem(0)));
+    EXPECT_EQ(copy->MaterialName(), "Oak");
+    EXPECT_EQ(copy->TriCount(), 0) << "loading does not build";
+    test::ExpectSameBuild(body, copy);
+  }
+
+  // A thickness of 0 survives both forms; XML writes it since it is not the
+  // reader's default, and leaves out the default itself.
+  body->SetThickness(0);
+  EXPECT_EQ(test::XBSRoundTrip(body, ds)->Thickness(), 0);
+  EXPECT_EQ(test::XmlRoundTrip(body, ds)->Thickness(), 0);
+  body->SetThickness(16);
+  TNativeXml xml;
+  xml.SetWriteOnDefault(false);
+  body->SaveToXml(xml.Root());
+  EXPECT_FALSE(xml.Root().NodeByName("Thickness"));
+  TExtrusionBody* read = TExtrusionBody::CreateOwned(ds.Model());
+  read->Contour()->AddCircle(0, 0, 1);
+  read->ClipPlanes().Add(PlaneFromPointNormal({0, 0, 1}, {0, 0, 1}));
+  read->LoadFromXml(xml.Root());
+  EXPECT_EQ(read->Thickness(), 16);
+  EXPECT_EQ(read->Contour()->Count(), 5) << "cleared before reading";
+  EXPECT_EQ(read->ClipPlanes().Count(), 1);
+  // Missing nodes leave the lists empty; a missing thickness reads as 16.
+  TXBSDoc empty;
+  read->LoadFromXBS(empty.NodeNew("Obj"));
+  EXPECT_EQ(read->Thickness(), 16);
+  EXPECT_EQ(read->Contour()->Count(), 0);
+  EXPECT_EQ(read->ClipPlanes().Count(), 0);
 }
 
 TEST(ExtrusionOutlines, CurvedSidesGetDynamicOutlinesForTheView) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "BodyRoundTrip.h"
 #include "kernel/GeomObjects3D.h"
 #include "kernel/Kernel3D.h"
 
@@ -35,8 +36,10 @@ TEST(Pyramid, ApexBaseAndEdgesFollowTheSignOfDepth) {
       EXPECT_GT(t->Normal * (t->Vertex1 - inside), 0) << c.depth << " side " << i;
     }
     ASSERT_EQ(p->EdgesCount(), 8);
-    for (int32_t i = 0; i < 8; ++i) EXPECT_EQ(p->EdgeList()->Edges(i)->EdgeType(), T3DEdge::e3tLine);
-    for (int32_t i = 4; i < 8; ++i) EXPECT_TRUE(SameVector(p->EdgeList()->Edges(i)->Last(), {0, 0, c.depth}));
+    for (int32_t i = 0; i < 8; ++i)
+      EXPECT_EQ(p->EdgeList()->Edges(i)->EdgeType(), T3DEdge::e3tLine);
+    for (int32_t i = 4; i < 8; ++i)
+      EXPECT_TRUE(SameVector(p->EdgeList()->Edges(i)->Last(), {0, 0, c.depth}));
     TVector3d min, max;
     ASSERT_TRUE(p->CalculateGabarits(min, max, IdentityMatrix));
     EXPECT_TRUE(SameVector(min, {-60, -40, std::min(0.0, c.depth)}));
@@ -78,6 +81,21 @@ TEST(Pyramid, KeysHoldTheExtentsCrosswise) {
   EXPECT_EQ(r->Width(), 0);
   EXPECT_EQ(r->Height(), 80);
   EXPECT_EQ(r->Depth(), -30);
+}
+
+TEST(Pyramid, RoundTrips) {
+  TDesigner3D ds;
+  TPyramid3D* p = TPyramid3D::CreateOwned(ds.Model());
+  p->SetMaterialName("Oak");
+  p->SetWidth(12.25);
+  p->SetHeight(8);
+  p->SetDepth(-3.5);
+  for (TPyramid3D* copy : {test::XBSRoundTrip(p, ds), test::XmlRoundTrip(p, ds)}) {
+    EXPECT_EQ(copy->Width(), 12.25);
+    EXPECT_EQ(copy->Height(), 8);
+    EXPECT_EQ(copy->Depth(), -3.5);
+    test::ExpectSameBuild(p, copy);
+  }
 }
 
 } // namespace

@@ -195,7 +195,8 @@ TEST(AnchorPersistence, ARereadAnchorFollowsFreshIdentifiers) {
 
   TDesigner3D dest;
   // Objects that take the stored identifiers in the reading designer.
-  for (int i = 0; i < 5; ++i) TPyramid3D::CreateOwned(dest.Model());
+  for (int i = 0; i < 5; ++i)
+    TPyramid3D::CreateOwned(dest.Model());
   TXBS3D reader(&dest);
   reader.SetDataString(doc.DataString());
   reader.LoadModel(dest.Model());

@@ -24,6 +24,9 @@ protected:
     cam = ds.Camera();
     cam->Update();
   }
+  // Handlers of a test capture its locals: none may fire while the designer
+  // is freed after them.
+  void TearDown() override { cam->OnChange = nullptr; }
   void ExpectAngles(double ax, double ay) {
     EXPECT_NEAR(cam->AngleX(), ax, 1e-9);
     EXPECT_NEAR(cam->AngleY(), ay, 1e-9);

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "kernel/BodyOnTrajectory.h"
+#include "kernel/CSG_Operations.h"
 #include "kernel/ContourExtrusion.h"
 #include "kernel/GeomObjects3D.h"
 #include "kernel/Kernel3D.Registry.h"
@@ -26,6 +27,7 @@ TEST(PersistentClasses, RegisteredOnceInTheOrderOfTheStoredFormats) {
       {&T3DObjectList::ClassInfo, 1000, "List"},
       {&TLayer3D::ClassInfo, 1002, "Layer"},
       {&T3DObjectClone::ClassInfo, 1003, "Clone"},
+      {&TCSGOperation::ClassInfo, 1004, "Bool"},
       {&TLightSource::ClassInfo, 1006, "Light"},
       {&TSolidBody::ClassInfo, 2000, "Solid"},
       {&T2DTrajectoryBody::ClassInfo, 2001, "Trajectory"},

@@ -1,0 +1,746 @@
+// CSG: operands, the operator and the model node TCSGOperation.
+#include "kernel/CSG_Operations.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "geometry/Geometry3D.Matrix.h"
+#include "kernel/Kernel3D.Edges.h"
+
+namespace orv {
+
+namespace {
+
+// Squared length below which two corners make a triangle degenerate.
+constexpr double DegenerateSqrDistance = 1e-7;
+// The probe offsets of the classification and of the collision test.
+constexpr double ProbeOffset = 0.001;
+constexpr double CollisionProbeOffset = 0.005;
+
+TCSGTreeViewer& TreeViewer() {
+  static TCSGTreeViewer viewer;
+  return viewer;
+}
+
+bool IsDegenerate(const TCSG3DTriangle& t) {
+  return VectorSqrDistance(t.Vertex1, t.Vertex2) < DegenerateSqrDistance ||
+         VectorSqrDistance(t.Vertex2, t.Vertex3) < DegenerateSqrDistance ||
+         VectorSqrDistance(t.Vertex3, t.Vertex1) < DegenerateSqrDistance;
+}
+
+TVector3d Centroid(const TCSG3DTriangle& t) {
+  return (t.Vertex1 + t.Vertex2 + t.Vertex3) * (1.0 / 3);
+}
+
+void Reverse(TCSG3DTriangle& t) {
+  t.SwapVertices();
+  t.Normal = -t.Normal;
+  t.Normal1 = -t.Normal1;
+  t.Normal2 = -t.Normal2;
+  t.Normal3 = -t.Normal3;
+}
+
+// Removes the triangles whose flag is set, keeping the order of the rest.
+void Compact(std::vector<std::unique_ptr<TCSG3DTriangle>>& list, const std::vector<char>& removed) {
+  size_t out = 0;
+  for (size_t i = 0; i < list.size(); ++i)
+    if (!removed[i]) list[out++] = std::move(list[i]);
+  list.resize(out);
+}
+
+bool TreeEmpty(const TCSGKDTree* tree) {
+  return !tree || tree->TriCount() == 0;
+}
+
+// ---------------------------------------------------------------------------
+// Closing the seams
+//
+// Each side is cut by the other's unsplit triangles, so a point where the
+// curve crosses an inner side of one side's pieces is a vertex of that side
+// only: the other side's edge along the curve passes it (a T-junction). The
+// kept triangles of both sides are welded within 0.001; every side without
+// an opposite side is split where a vertex of another open side lies within
+// 0.001 of it, at that vertex's foot on the side, so that the surface keeps
+// its shape and becomes closed.
+
+struct TSeamCloser {
+  static constexpr double Cell = 0.1;
+
+  std::vector<TVector3d> Reps;
+  std::unordered_map<uint64_t, std::vector<int32_t>> Grid;
+
+  static int64_t CellOf(double v) { return static_cast<int64_t>(std::floor(v / Cell)); }
+  static uint64_t Key(int64_t x, int64_t y, int64_t z) {
+    return (static_cast<uint64_t>(x & 0x1FFFFF) << 42) | (static_cast<uint64_t>(y & 0x1FFFFF) << 21) |
+           static_cast<uint64_t>(z & 0x1FFFFF);
+  }
+
+  int32_t Weld(const TVector3d& p) {
+    const int64_t cx = CellOf(p.x), cy = CellOf(p.y), cz = CellOf(p.z);
+    // Only cells within 0.001 of the point need a look.
+    const int64_t x0 = CellOf(p.x - GeomEpsilon), x1 = CellOf(p.x + GeomEpsilon);
+    const int64_t y0 = CellOf(p.y - GeomEpsilon), y1 = CellOf(p.y + GeomEpsilon);
+    const int64_t z0 = CellOf(p.z - GeomEpsilon), z1 = CellOf(p.z + GeomEpsilon);
+    for (int64_t x = x0; x <= x1; ++x)
+      for (int64_t y = y0; y <= y1; ++y)
+        for (int64_t z = z0; z <= z1; ++z) {
+          auto it = Grid.find(Key(x, y, z));
+          if (it == Grid.end()) continue;
+          for (int32_t id : it->second)
+            if (VectorSqrDistance(Reps[static_cast<size_t>(id)], p) < GeomEpsilon * GeomEpsilon) return id;
+        }
+    const auto id = static_cast<int32_t>(Reps.size());
+    Reps.push_back(p);
+    Grid[Key(cx, cy, cz)].push_back(id);
+    return id;
+  }
+};
+
+struct TSeamTriangle {
+  TCSG3DTriangle* Tri;
+  TCSGOperand* Operand;
+  uint8_t OpenMask; // bit s: side s (12, 23, 31) has no opposite side
+};
+
+TVector3d& Corner(TCSG3DTriangle& t, int32_t i) {
+  return i == 0 ? t.Vertex1 : (i == 1 ? t.Vertex2 : t.Vertex3);
+}
+TVector3d& CornerNormal(TCSG3DTriangle& t, int32_t i) {
+  return i == 0 ? t.Normal1 : (i == 1 ? t.Normal2 : t.Normal3);
+}
+TVector2f& CornerTex(TCSG3DTriangle& t, int32_t i) {
+  return i == 0 ? t.TexCoord1 : (i == 1 ? t.TexCoord2 : t.TexCoord3);
+}
+bool& SideFlag(TCSG3DTriangle& t, int32_t s) {
+  return s == 0 ? t.Edge12 : (s == 1 ? t.Edge23 : t.Edge31);
+}
+
+void CloseSeams(TCSGOperand& A, TCSGOperand& B) {
+  TSeamCloser welder;
+  std::vector<TSeamTriangle> all;
+  all.reserve(static_cast<size_t>(A.TriCount() + B.TriCount()));
+  for (TCSGOperand* op : {&A, &B})
+    for (int32_t i = 0; i < op->TriCount(); ++i)
+      all.push_back({op->GetTriangle(i), op, 0});
+  std::vector<int32_t> ids(all.size() * 3);
+  for (size_t i = 0; i < all.size(); ++i)
+    for (int32_t c = 0; c < 3; ++c)
+      ids[i * 3 + static_cast<size_t>(c)] = welder.Weld(Corner(*all[i].Tri, c));
+  const auto edgeKey = [](int32_t a, int32_t b) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(a)) << 32) | static_cast<uint32_t>(b);
+  };
+  std::unordered_set<uint64_t> edges;
+  edges.reserve(all.size() * 3);
+  for (size_t i = 0; i < all.size(); ++i)
+    for (int32_t s = 0; s < 3; ++s) {
+      const int32_t a = ids[i * 3 + static_cast<size_t>(s)], b = ids[i * 3 + static_cast<size_t>((s + 1) % 3)];
+      if (a != b) edges.insert(edgeKey(a, b));
+    }
+  std::vector<TSeamTriangle> queue;
+  std::vector<char> isOpen(welder.Reps.size(), 0);
+  for (size_t i = 0; i < all.size(); ++i) {
+    uint8_t mask = 0;
+    for (int32_t s = 0; s < 3; ++s) {
+      const int32_t a = ids[i * 3 + static_cast<size_t>(s)], b = ids[i * 3 + static_cast<size_t>((s + 1) % 3)];
+      if (a == b || edges.count(edgeKey(b, a))) continue;
+      mask = static_cast<uint8_t>(mask | (1u << s));
+      isOpen[static_cast<size_t>(a)] = isOpen[static_cast<size_t>(b)] = 1;
+    }
+    if (mask) queue.push_back({all[i].Tri, all[i].Operand, mask});
+  }
+  if (queue.empty()) return;
+  // The vertices of open sides, sorted on each axis.
+  std::vector<int32_t> sorted[3];
+  for (size_t v = 0; v < isOpen.size(); ++v)
+    if (isOpen[v])
+      for (auto& list : sorted)
+        list.push_back(static_cast<int32_t>(v));
+  for (int32_t axis = 0; axis < 3; ++axis)
+    std::sort(sorted[axis].begin(), sorted[axis].end(), [&](int32_t l, int32_t r) {
+      return welder.Reps[static_cast<size_t>(l)][axis] < welder.Reps[static_cast<size_t>(r)][axis];
+    });
+  // The open vertices lying inside a side, ordered from a to b.
+  const auto pointsOnSide = [&](const TVector3d& a, const TVector3d& b, std::vector<std::pair<double, int32_t>>& out) {
+    out.clear();
+    const auto& lists = sorted;
+    // The axis with the fewest candidates in the side's range.
+    using TIter = std::vector<int32_t>::const_iterator;
+    TIter first{}, last{};
+    int32_t axis = -1;
+    for (int32_t ax = 0; ax < 3; ++ax) {
+      const double lo = std::min(a[ax], b[ax]) - GeomEpsilon, hi = std::max(a[ax], b[ax]) + GeomEpsilon;
+      const auto& list = lists[ax];
+      const TIter f = std::lower_bound(list.begin(), list.end(), lo, [&](int32_t v, double x) {
+        return welder.Reps[static_cast<size_t>(v)][ax] < x;
+      });
+      const TIter l = std::upper_bound(
+          f, list.end(), hi, [&](double x, int32_t v) { return x < welder.Reps[static_cast<size_t>(v)][ax]; });
+      if (axis < 0 || l - f < last - first) {
+        axis = ax;
+        first = f;
+        last = l;
+      }
+      if (first == last) return;
+    }
+    const TVector3d d = b - a;
+    const double len2 = d * d;
+    for (TIter it = first; it != last; ++it) {
+      const TVector3d& p = welder.Reps[static_cast<size_t>(*it)];
+      if (VectorSqrDistance(p, a) < GeomEpsilon * GeomEpsilon || VectorSqrDistance(p, b) < GeomEpsilon * GeomEpsilon)
+        continue;
+      if (DistanceToSegment(p, a, b) < GeomEpsilon) out.push_back({((p - a) * d) / len2, *it});
+    }
+    std::sort(out.begin(), out.end());
+  };
+  std::vector<std::pair<double, int32_t>> points;
+  while (!queue.empty()) {
+    TSeamTriangle item = queue.back();
+    queue.pop_back();
+    for (int32_t s = 0; s < 3; ++s) {
+      if (!(item.OpenMask & (1u << s))) continue;
+      TCSG3DTriangle& t = *item.Tri;
+      const int32_t ia = s, ib = (s + 1) % 3, ic = (s + 2) % 3;
+      pointsOnSide(Corner(t, ia), Corner(t, ib), points);
+      if (points.empty()) continue;
+      // A fan from the opposite corner over the chain a, p1..pk, b.
+      TCSG3DTriangle src(t.Owner);
+      src.AssignCSG(t);
+      const bool sideFlag = SideFlag(src, s), nextFlag = SideFlag(src, ib), prevFlag = SideFlag(src, ic);
+      const size_t k = points.size();
+      std::vector<TCSG3DTriangle*> fan;
+      fan.push_back(&t);
+      for (size_t j = 0; j < k; ++j)
+        fan.push_back(item.Operand->AppendCopy(src));
+      for (size_t j = 0; j <= k; ++j) {
+        TCSG3DTriangle& f = *fan[j];
+        const auto place = [&](int32_t corner, size_t chain) {
+          if (chain == 0) {
+            Corner(f, corner) = Corner(src, ia);
+            CornerNormal(f, corner) = CornerNormal(src, ia);
+            CornerTex(f, corner) = CornerTex(src, ia);
+          } else if (chain == k + 1) {
+            Corner(f, corner) = Corner(src, ib);
+            CornerNormal(f, corner) = CornerNormal(src, ib);
+            CornerTex(f, corner) = CornerTex(src, ib);
+          } else {
+            // On the side itself, so that the surface does not change.
+            const TVector3d p = ClosestPointOnSegment(welder.Reps[static_cast<size_t>(points[chain - 1].second)],
+                                                      Corner(src, ia), Corner(src, ib));
+            Corner(f, corner) = p;
+            src.InterpolateNormalAndTexture(p, CornerNormal(f, corner), CornerTex(f, corner));
+          }
+        };
+        place(0, j);
+        place(1, j + 1);
+        f.Vertex3 = Corner(src, ic);
+        f.Normal3 = CornerNormal(src, ic);
+        f.TexCoord3 = CornerTex(src, ic);
+        f.Edge12 = sideFlag;
+        f.Edge23 = j == k ? nextFlag : false;
+        f.Edge31 = j == 0 ? prevFlag : false;
+        f.CalcSize();
+      }
+      // The other open sides of the triangle went to the first piece (side
+      // 31) and to the last (side 23), in their own corner order.
+      const bool prevOpen = item.OpenMask & (1u << ic), nextOpen = item.OpenMask & (1u << ib);
+      if (prevOpen) queue.push_back({fan[0], item.Operand, static_cast<uint8_t>(1u << 2)});
+      if (nextOpen) queue.push_back({fan[k], item.Operand, static_cast<uint8_t>(1u << 1)});
+      break;
+    }
+  }
+}
+
+} // namespace
+
+void SetCSGTreeViewer(TCSGTreeViewer Viewer) {
+  TreeViewer() = std::move(Viewer);
+}
+
+// ---------------------------------------------------------------------------
+// TCSGOperand
+
+TCSGOperand::~TCSGOperand() {
+  Clear();
+  if (FFreeKDTree) delete FKDTree;
+}
+
+TCSG3DTriangle* TCSGOperand::AppendCopy(const TCSG3DTriangle& Src) {
+  auto t = std::make_unique<TCSG3DTriangle>(Src.Owner);
+  t->AssignCSG(Src);
+  FList.push_back(std::move(t));
+  return FList.back().get();
+}
+
+TCSG3DTriangle* TCSGOperand::Add(const T3DTriangle& T) {
+  auto t = std::make_unique<TCSG3DTriangle>(T.Owner);
+  t->Assign(T);
+  if (FTransformToGCS)
+    if (TTriMesh* mesh = T.Mesh()) t->Transform(mesh->GlobalMatrix(), true);
+  t->CalcNormal();
+  t->CalcSize();
+  FList.push_back(std::move(t));
+  return FList.back().get();
+}
+
+void TCSGOperand::AddMesh(TTriMesh* Mesh) {
+  if (!Mesh) return;
+  const TMatrix4 mt = Mesh->GlobalMatrix();
+  FList.reserve(FList.size() + static_cast<size_t>(Mesh->TriCount()));
+  for (int32_t l = 0; l < Mesh->TriListsCount(); ++l) {
+    TTriangleList* list = Mesh->TriLists(l);
+    for (int32_t i = 0; i < list->Count(); ++i) {
+      const T3DTriangle* src = list->Triangles(i);
+      auto t = std::make_unique<TCSG3DTriangle>(list);
+      t->Assign(*src);
+      if (FTransformToGCS) t->Transform(mt, true);
+      t->CalcNormal();
+      t->CalcSize();
+      FList.push_back(std::move(t));
+    }
+    FMeshList.push_back(list);
+  }
+}
+
+void TCSGOperand::AddObject(TObject3D* Obj) {
+  if (!Obj) return;
+  FObjectList.Add(Obj);
+  if (Obj->ClassType()->InheritsFrom(&TSolidBody::ClassInfo)) {
+    AddMesh(static_cast<TTriMesh*>(Obj));
+  } else if (Obj->List()) {
+    const auto* list = static_cast<const T3DObjectList*>(Obj);
+    for (TObject3D* child : list->ObjList())
+      AddObject(child);
+  }
+}
+
+void TCSGOperand::Delete(int32_t Index) {
+  FList.erase(FList.begin() + Index);
+}
+
+void TCSGOperand::Assign(const TCSGOperand& Source) {
+  Clear();
+  FList.reserve(Source.FList.size());
+  for (const auto& t : Source.FList)
+    AppendCopy(*t);
+  FMeshList = Source.FMeshList;
+  for (TObject3D* obj : Source.FObjectList)
+    FObjectList.Add(obj);
+  FTransformToGCS = Source.FTransformToGCS;
+}
+
+void TCSGOperand::Clear() {
+  FList.clear();
+  FMeshList.clear();
+  FObjectList.Clear();
+}
+
+void TCSGOperand::ClearTriangles() {
+  FList.clear();
+}
+
+bool TCSGOperand::CalcSize(TVector3d& Min, TVector3d& Max) const {
+  if (FList.empty()) return false;
+  Min = FList.front()->Vertex1;
+  Max = Min;
+  for (const auto& t : FList)
+    for (const TVector3d* v : {&t->Vertex1, &t->Vertex2, &t->Vertex3}) {
+      Min = VectorMin(Min, *v);
+      Max = VectorMax(Max, *v);
+    }
+  return true;
+}
+
+void TCSGOperand::CreateKDTree() {
+  if (FFreeKDTree) delete FKDTree;
+  FKDTree = new TCSGKDTree(*this);
+  FFreeKDTree = true;
+}
+
+void TCSGOperand::SetKDTree(TCSGKDTree* Tree) {
+  if (FFreeKDTree) delete FKDTree;
+  FKDTree = Tree;
+  FFreeKDTree = false;
+}
+
+void TCSGOperand::ApplyResult() {
+  if (FResultMesh) {
+    TTriangleList* list = TTriangleList::Create(FResultMesh, FResultMesh->Material());
+    const TMatrix4 inv = FTransformToGCS ? AffineMatrixInvert(FResultMesh->GlobalMatrix()) : IdentityMatrix;
+    list->SetCapacity(static_cast<int32_t>(FList.size()));
+    for (const auto& t : FList) {
+      T3DTriangle* dst = list->Add();
+      dst->Assign(*t);
+      if (FTransformToGCS) dst->Transform(inv, true);
+    }
+    FResultMesh->SizeChanged();
+    return;
+  }
+  for (TTriangleList* list : FMeshList)
+    list->Clear();
+  TTriangleList* previous = nullptr;
+  TMatrix4 inv = IdentityMatrix;
+  for (const auto& t : FList) {
+    TTriangleList* target = t->Owner;
+    if (!target) continue;
+    if (target != previous && FTransformToGCS)
+      inv = target->Owner() ? AffineMatrixInvert(target->Owner()->GlobalMatrix()) : IdentityMatrix;
+    previous = target;
+    T3DTriangle* dst = target->Add();
+    dst->Assign(*t);
+    if (FTransformToGCS) dst->Transform(inv, true);
+  }
+  for (TObject3D* obj : FObjectList)
+    obj->SizeChanged();
+  // Meshes added without their object get the notice too, so that their
+  // gabarit follows the new triangles.
+  TTriMesh* last = nullptr;
+  for (TTriangleList* list : FMeshList) {
+    TTriMesh* mesh = list->Owner();
+    if (!mesh || mesh == last || FObjectList.Contains(mesh)) continue;
+    last = mesh;
+    mesh->SizeChanged();
+  }
+}
+
+void TCSGOperand::CutEdges(TCSGKDTree& KDTree) {
+  TCSGTestRay ray;
+  for (TObject3D* obj : FObjectList) {
+    if (obj->EdgesCount() == 0) continue;
+    T3DEdgeList* edges = obj->Edges();
+    int32_t i = 0;
+    while (i < edges->Count()) {
+      T3DEdge* e = edges->Edges(i);
+      const auto vertex = [&](int32_t j) { return FTransformToGCS ? e->GVertices(j) : e->Vertices(j); };
+      const int32_t n = e->Count();
+      if (n > 1) {
+        for (int32_t j = 0; j + 1 < n; ++j) {
+          const TVector3d vj = vertex(j);
+          const TVector3d d = vertex(j + 1) - vj;
+          const double len = d.Length();
+          if (len < GeomEpsilon) continue;
+          // The nearest crossing with 0.001 < t < len − 0.001: the ray
+          // starts 0.001 along the segment.
+          const TVector3d dir = d / len;
+          ray.Pos = vj + dir * GeomEpsilon;
+          ray.Dir = dir;
+          ray.SetRandom();
+          double dist = len - 2 * GeomEpsilon;
+          if (!(dist > 0) || !KDTree.FindIntersectDistance(ray, dist)) continue;
+          TVector3d p = vj + dir * (dist + GeomEpsilon);
+          if (FTransformToGCS) p = obj->GlobalToObject(p);
+          std::unique_ptr<T3DEdge> clone = e->Clone(obj);
+          clone->SetCount(0);
+          clone->AddVertex(p);
+          for (int32_t k = j + 1; k < n; ++k)
+            clone->AddVertex(e->Vertices(k));
+          e->SetCount(j + 2);
+          e->SetVertices(j + 1, p);
+          edges->Add(std::move(clone));
+          break;
+        }
+      }
+      if (e->Count() >= 1) {
+        const TVector3d tp = e->Count() == 1 ? vertex(0) : VectorMidPoint(vertex(0), vertex(1));
+        if (!KDTree.IsPointInside(tp) && KDTree.ClosestDistance(tp) >= GeomEpsilon) {
+          edges->Delete(i);
+          continue;
+        }
+      }
+      ++i;
+    }
+  }
+}
+
+void TCSGOperand::ClearEdges() {
+  for (TObject3D* obj : FObjectList)
+    obj->ClearBindings();
+}
+
+TCSGTreeItem TCSGOperand::BuildTree() const {
+  TCSGTreeItem root;
+  if (FKDTree) FKDTree->AddToTree(root);
+  return root;
+}
+
+void TCSGOperand::ShowTree() const {
+  if (TreeViewer()) TreeViewer()(BuildTree());
+}
+
+// ---------------------------------------------------------------------------
+// TCSGOperator
+
+namespace {
+
+// The unsplit copies of both operands with their indexes, lent to the
+// operands for the length of one operation.
+class TOperandCopies {
+public:
+  TOperandCopies(TCSGOperand& a, TCSGOperand& b) : FA(a), FB(b) {
+    FCopyA.Assign(a);
+    FCopyA.CreateKDTree();
+    a.SetKDTree(FCopyA.KDTree());
+    FCopyB.Assign(b);
+    FCopyB.CreateKDTree();
+    b.SetKDTree(FCopyB.KDTree());
+  }
+  ~TOperandCopies() {
+    FA.SetKDTree(nullptr);
+    FB.SetKDTree(nullptr);
+    FA.Clear();
+    FB.Clear();
+  }
+  TCSGOperand& CopyA() { return FCopyA; }
+  TCSGOperand& CopyB() { return FCopyB; }
+  bool Overlap() const {
+    const TCSGKDTree* ta = FCopyA.KDTree();
+    const TCSGKDTree* tb = FCopyB.KDTree();
+    if (TreeEmpty(ta) || TreeEmpty(tb)) return false;
+    return GabaritsIntersect(ta->GMin(), ta->GMax(), tb->GMin(), tb->GMax());
+  }
+
+private:
+  TCSGOperand& FA;
+  TCSGOperand& FB;
+  TCSGOperand FCopyA, FCopyB;
+};
+
+enum TCSGSide { csFirst, csSecond };
+
+// Keeps or drops (or reverses) every triangle of the operand by the table of
+// the operation, against the index of the other side's copy.
+void Classify(TCSGOperand& op, TCSGKDTree& other, TCSGFunction func, TCSGSide side) {
+  auto& list = op.Triangles();
+  std::vector<char> removed(list.size(), 0);
+  for (size_t i = list.size(); i-- > 0;) {
+    TCSG3DTriangle& t = *list[i];
+    if (IsDegenerate(t)) {
+      removed[i] = 1;
+      continue;
+    }
+    const TVector3d c = Centroid(t);
+    const auto behind = [&] { return other.IsPointInside(c - t.Normal * ProbeOffset); };
+    const auto front = [&] { return other.IsPointInside(c + t.Normal * ProbeOffset); };
+    bool remove = false;
+    if (side == csFirst) {
+      switch (func) {
+      case csgfSubstraction: remove = behind(); break;
+      case csgfUnion: remove = front(); break;
+      case csgfIntersection: remove = !behind(); break;
+      default: break;
+      }
+    } else {
+      switch (func) {
+      case csgfSubstraction:
+        if (behind() && front())
+          Reverse(t);
+        else
+          remove = true;
+        break;
+      case csgfUnion: remove = behind() || front(); break;
+      case csgfIntersection: remove = !(front() && behind()); break;
+      default: break;
+      }
+    }
+    removed[i] = remove ? 1 : 0;
+  }
+  Compact(list, removed);
+}
+
+} // namespace
+
+int32_t TCSGOperator::Apply() {
+  TCSGOperand& A = FOperand1;
+  TCSGOperand& B = FOperand2;
+  TOperandCopies copies(A, B);
+  if (!copies.Overlap()) {
+    if (FCSGFunction == csgfSubstraction || FCSGFunction == csgfIntersection) {
+      B.ClearTriangles();
+      if (FProcessEdges) B.ClearEdges();
+      B.ApplyResult();
+    }
+    if (FCSGFunction == csgfIntersection) {
+      A.ClearTriangles();
+      if (FProcessEdges) A.ClearEdges();
+      A.ApplyResult();
+    }
+  } else {
+    SplitByOperand(A, copies.CopyB());
+    SplitByOperand(B, copies.CopyA());
+    Classify(A, *copies.CopyB().KDTree(), FCSGFunction, csFirst);
+    Classify(B, *copies.CopyA().KDTree(), FCSGFunction, csSecond);
+    CloseSeams(A, B);
+    if (FProcessEdges) {
+      TCSGKDTree tree(A, &B);
+      A.CutEdges(tree);
+      B.CutEdges(tree);
+    }
+    A.ApplyResult();
+    B.ApplyResult();
+  }
+  return A.TriCount() + B.TriCount();
+}
+
+bool TCSGOperator::Intersect(double AllowedPenetrationDepth) {
+  TCSGOperand& A = FOperand1;
+  TCSGOperand& B = FOperand2;
+  TOperandCopies copies(A, B);
+  if (!copies.Overlap()) return false;
+  SplitByOperand(A, copies.CopyB());
+  SplitByOperand(B, copies.CopyA());
+  TCSGKDTree& tb = *copies.CopyB().KDTree();
+  TCSGKDTree& ta = *copies.CopyA().KDTree();
+  {
+    auto& list = A.Triangles();
+    std::vector<char> removed(list.size(), 0);
+    for (size_t i = list.size(); i-- > 0;) {
+      const TCSG3DTriangle& t = *list[i];
+      removed[i] = IsDegenerate(t) || !tb.IsPointInside(Centroid(t) - t.Normal * CollisionProbeOffset);
+    }
+    Compact(list, removed);
+  }
+  {
+    auto& list = B.Triangles();
+    std::vector<char> removed(list.size(), 0);
+    for (size_t i = list.size(); i-- > 0;) {
+      const TCSG3DTriangle& t = *list[i];
+      const TVector3d c = Centroid(t);
+      removed[i] = IsDegenerate(t) || !ta.IsPointInside(c + t.Normal * CollisionProbeOffset) ||
+                   !ta.IsPointInside(c - t.Normal * CollisionProbeOffset);
+    }
+    Compact(list, removed);
+  }
+  TVector3d mn, mx;
+  if (!A.CalcSize(mn, mx)) return false;
+  TVector3d bmn, bmx;
+  if (B.CalcSize(bmn, bmx)) {
+    mn = VectorMin(mn, bmn);
+    mx = VectorMax(mx, bmx);
+  }
+  const TVector3d size = mx - mn;
+  return size.x > AllowedPenetrationDepth && size.y > AllowedPenetrationDepth && size.z > AllowedPenetrationDepth;
+}
+
+bool TCSGOperator::IsBodiesIntersect(TTriMesh* Body1, TTriMesh* Body2, double AllowedPenetrationDepth) {
+  TCSGOperator op;
+  op.Operand1().AddMesh(Body1);
+  op.Operand2().AddMesh(Body2);
+  return op.Intersect(AllowedPenetrationDepth);
+}
+
+// ---------------------------------------------------------------------------
+// TCSGOperation
+
+const TObject3DClass TCSGOperation::ClassInfo{"TCSGOperation", &T3DObjectList::ClassInfo,
+                                              &TObject3DClass::New<TCSGOperation>};
+
+TCSGOperation::TCSGOperation(const TObject3DInit& init) : T3DObjectList(init) {
+  FObjFlags.Include(o3fStruct);
+}
+
+namespace {
+
+bool GlobalBox(const TObject3D* obj, TVector3d& mn, TVector3d& mx) {
+  return obj->CalculateGabarits(mn, mx, obj->GlobalMatrix());
+}
+
+// Splits the tools into rounds of tools whose boxes do not overlap each
+// other, in their order.
+std::vector<std::vector<TObject3D*>> ToolRounds(const std::vector<TObject3D*>& tools) {
+  struct TBox {
+    TVector3d Min, Max;
+    bool Valid;
+  };
+  std::vector<TBox> boxes;
+  boxes.reserve(tools.size());
+  for (TObject3D* t : tools) {
+    TBox b{};
+    b.Valid = GlobalBox(t, b.Min, b.Max);
+    boxes.push_back(b);
+  }
+  std::vector<std::vector<TObject3D*>> rounds;
+  std::vector<size_t> rest(tools.size());
+  for (size_t i = 0; i < rest.size(); ++i)
+    rest[i] = i;
+  while (!rest.empty()) {
+    std::vector<size_t> round, later;
+    for (size_t i : rest) {
+      bool clash = false;
+      for (size_t j : round)
+        if (boxes[i].Valid && boxes[j].Valid &&
+            GabaritsIntersect(boxes[i].Min, boxes[i].Max, boxes[j].Min, boxes[j].Max)) {
+          clash = true;
+          break;
+        }
+      (clash ? later : round).push_back(i);
+    }
+    rounds.emplace_back();
+    for (size_t i : round)
+      rounds.back().push_back(tools[i]);
+    rest = std::move(later);
+  }
+  return rounds;
+}
+
+} // namespace
+
+void TCSGOperation::Build() {
+  T3DObjectList::Build();
+  if (Count() < 2) return;
+  TUpdateBracket bracket(this);
+  std::vector<TObject3D*> tools;
+  for (int32_t i = 1; i < Count(); ++i)
+    tools.push_back(Objects(i));
+  const std::vector<std::vector<TObject3D*>> rounds = ToolRounds(tools);
+  const auto run = [&](TCSGFunction func, const std::vector<TObject3D*>& first, const std::vector<TObject3D*>& second) {
+    TCSGOperator op;
+    op.SetCSGFunction(func);
+    op.SetProcessEdges(true);
+    for (TObject3D* obj : first)
+      op.Operand1().AddObject(obj);
+    for (TObject3D* obj : second)
+      op.Operand2().AddObject(obj);
+    op.Apply();
+  };
+  if (FCSGFunction == csgfIntersection && rounds.size() > 1) {
+    // The tools are united first, so that the base keeps what lies in any.
+    std::vector<TObject3D*> united = rounds[0];
+    for (size_t r = 1; r < rounds.size(); ++r) {
+      run(csgfUnion, united, rounds[r]);
+      united.insert(united.end(), rounds[r].begin(), rounds[r].end());
+    }
+    run(csgfIntersection, {Objects(0)}, united);
+  } else {
+    // Each round works on the result so far: the base and the kept pieces
+    // of the earlier tools.
+    std::vector<TObject3D*> result{Objects(0)};
+    for (const auto& round : rounds) {
+      run(FCSGFunction, result, round);
+      result.insert(result.end(), round.begin(), round.end());
+    }
+  }
+  bracket.Close();
+}
+
+void TCSGOperation::SaveToXml(TXmlNode node) const {
+  T3DObjectList::SaveToXml(node);
+  node.WriteInteger("CSGType", static_cast<int32_t>(FCSGFunction), 0);
+}
+
+void TCSGOperation::LoadFromXml(TXmlNode node) {
+  T3DObjectList::LoadFromXml(node);
+  FCSGFunction = static_cast<TCSGFunction>(static_cast<uint8_t>(node.ReadInteger("CSGType", 0)));
+}
+
+void TCSGOperation::SaveToXBS(TXBSNode* node) const {
+  T3DObjectList::SaveToXBS(node);
+  node->WriteInteger("CSGType", static_cast<int32_t>(FCSGFunction));
+}
+
+void TCSGOperation::LoadFromXBS(TXBSNode* node) {
+  T3DObjectList::LoadFromXBS(node);
+  FCSGFunction = static_cast<TCSGFunction>(static_cast<uint8_t>(node->ReadInteger("CSGType", 0)));
+}
+
+} // namespace orv
