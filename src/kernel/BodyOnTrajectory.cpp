@@ -450,7 +450,12 @@ void T2DRotationBody::Build() {
     T2DElemList copy;
     copy.Assign(*FContour2D);
     T2DElemList chain;
-    if (!copy.FindContour(chain, true)) return;
+    bool found = false;
+    while (!found && copy.Count() > 0) {
+      chain.Clear();
+      found = copy.FindContour(chain, true);
+    }
+    if (!found) return;
     if (!chain.IsClockOtherWise()) chain.InvertDirection();
     MakeContour(chain);
   }

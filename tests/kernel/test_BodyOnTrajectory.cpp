@@ -74,8 +74,11 @@ TEST(RotationBody, RectangleProfileGivesACylinderWithoutCaps) {
 TEST(RotationBody, ProfileWithoutAClosedChainKeepsTheBody) {
   TDesigner3D ds;
   T2DRotationBody* body = T2DRotationBody::CreateOwned(ds.Model());
+  // An open chain before the closed one is passed over.
+  body->Contour2D().AddLine(-30, 0, -20, 5);
   body->Contour2D().AddRectangle(-10, 0, 0, 10);
   body->Build();
+  EXPECT_EQ(body->ContourPoints().Count(), 5);
   const int32_t built = body->TriCount();
   ASSERT_GT(built, 0);
   body->Contour2D().Clear();
