@@ -396,6 +396,40 @@ TEST(ExtrusionOutlines, CurvedSidesGetDynamicOutlinesForTheView) {
   EXPECT_EQ(body->EdgesCount(), built);
 }
 
+TEST(ExtrusionOutlines, PerspectiveViewsTouchTheCircleFromTheEye) {
+  test::TRecordingRenderer rd;
+  TDesigner3D ds(&rd);
+  ASSERT_NE(ds.Camera(), nullptr);
+  ds.SetPerspective(true);
+  TExtrusionBody* body = TExtrusionBody::CreateOwned(ds.Model());
+  body->Contour()->AddCircle(0, 0, 10);
+  // A quarter disc about (50, 0): of its arc's two tangent points seen from
+  // the eye only one lies on the arc.
+  body->Contour()->AddLine(50, 0, 60, 0);
+  body->Contour()->AddArc({60, 0}, {50, 10}, {50, 0}, true);
+  body->Contour()->AddLine(50, 10, 50, 0);
+  body->SetThickness(4);
+  body->Build();
+  const int32_t built = body->EdgesCount();
+  rd.SetViewPos({100, 0, 50});
+  body->UpdateZOrder(IdentityMatrix);
+  ASSERT_EQ(body->EdgesCount(), built + 3);
+  const double c = std::acos(0.1);
+  for (int32_t i = built; i < built + 2; ++i) {
+    const TVector3d p = body->EdgeList()->Edges(i)->Vertices(0);
+    EXPECT_NEAR(p.x, 10 * std::cos(c), 1e-9);
+    EXPECT_NEAR(std::fabs(p.y), 10 * std::sin(c), 1e-9);
+  }
+  const double a = std::acos(0.2);
+  const TVector3d p = body->EdgeList()->Edges(built + 2)->Vertices(0);
+  EXPECT_NEAR(p.x, 50 + 10.001 * std::cos(a), 1e-9);
+  EXPECT_NEAR(p.y, 10.001 * std::sin(a), 1e-9);
+  // Inside the circle the eye sees no outline.
+  rd.SetViewPos({1, 0, 50});
+  body->UpdateZOrder(IdentityMatrix);
+  EXPECT_EQ(body->EdgesCount(), built);
+}
+
 TEST(ExtrusionTexture, StretchedSideAndFaceFollowTheBody) {
   TDesigner3D ds;
   TMaterial* mt = ds.MtList()->AddMaterial("Oak");
