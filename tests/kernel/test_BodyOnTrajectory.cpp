@@ -157,6 +157,15 @@ TEST_F(TrajectoryTest, OpenLGetsCapsAMitredCornerAndPathTexture) {
   EXPECT_NEAR(xMax, 105, 1e-9); // the outer corner of the mitre
   EXPECT_DOUBLE_EQ(body->TrajectoryLength(), 150);
   EXPECT_DOUBLE_EQ(body->ContourLength(), 40);
+
+  // The build works on copies: the body's own lists stay, and a second
+  // build gives the same body.
+  EXPECT_EQ(body->Trajectory2D().Count(), 2);
+  EXPECT_EQ(body->Contour2D().Count(), 4);
+  const int32_t triangles = body->TriCount(), edges = body->EdgesCount();
+  body->Build();
+  EXPECT_EQ(body->TriCount(), triangles);
+  EXPECT_EQ(body->EdgesCount(), edges);
 }
 
 TEST_F(TrajectoryTest, TwoPathChainsGiveTwoSweepsInOneMesh) {
