@@ -351,7 +351,7 @@ void TTrajectoryBody::MakeTrajectory(const T2DElemList& elements, double extraRa
     } else if (elem->IsArc()) {
       const T2DArc& arc = elem->AsArc();
       const double r = arc.ArcRadius();
-      const int k = CalcArcSegments(3, 100, accuracy, r + extraRadius, static_cast<float>(arc.ArcAngle()));
+      const int k = CalcArcSegments(3, 100, accuracy, r + extraRadius, arc.ArcAngle());
       double step = arc.ArcAngle() / k;
       if (!arc.ArcDir) step = -step;
       const double start = arc.Pos1Angle();
