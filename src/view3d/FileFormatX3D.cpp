@@ -3,7 +3,10 @@
 #include <mutex>
 
 #include "base/LibManager.h"
+#include "kernel/BodyOnTrajectory.h"
 #include "kernel/CSG_Operations.h"
+#include "kernel/ContourExtrusion.h"
+#include "kernel/GeomObjects3D.h"
 #include "kernel/Kernel3D.Registry.h"
 #include "kernel/Kernel3D.h"
 #include "platform/Classes.h"
@@ -25,11 +28,11 @@ void RegisterClassTable() {
   // TFurnBlock 4003 "Block"
   TLightSource::RegisterClass(1006, "Light");
   TSolidBody::RegisterClass(2000, "Solid");
-  // T2DTrajectoryBody 2001 "Trajectory"
-  // T2DRotationBody 2002 "Rotation"
-  // TSphere3D 2003 "Sphere"
-  // TExtrusionBody 2004 "Extrusion"
-  // TPyramid3D 2005 "Pyramid"
+  T2DTrajectoryBody::RegisterClass(2001, "Trajectory");
+  T2DRotationBody::RegisterClass(2002, "Rotation");
+  TSphere3D::RegisterClass(2003, "Sphere");
+  TExtrusionBody::RegisterClass(2004, "Extrusion");
+  TPyramid3D::RegisterClass(2005, "Pyramid");
   // TFastenerHole 3000 "Hole"
   // TFastener 3001 "Furniture"
   // TFurnAsm 4001 "Assembly"

@@ -175,6 +175,7 @@ public:
   // The points handed to the last DrawLines of 3D points.
   TVectorList LastLines;
   void SetViewDir(const TVector3d& dir) { FViewDir = dir; }
+  void SetViewPos(const TVector3d& pos) { FViewPos = pos; }
   void SetColor(TColor color, double trasparency) override {
     Calls.push_back("draw " + std::to_string(color) + " state " + std::to_string(State()));
   }

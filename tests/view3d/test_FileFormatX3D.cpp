@@ -2,7 +2,10 @@
 
 #include <filesystem>
 
+#include "kernel/BodyOnTrajectory.h"
 #include "kernel/CSG_Operations.h"
+#include "kernel/ContourExtrusion.h"
+#include "kernel/GeomObjects3D.h"
 #include "kernel/Kernel3D.Registry.h"
 #include "kernel/Kernel3D.h"
 #include "platform/FileUtils.h"
@@ -27,6 +30,11 @@ TEST(PersistentClasses, RegisteredOnceInTheOrderOfTheStoredFormats) {
       {&TCSGOperation::ClassInfo, 1004, "Bool"},
       {&TLightSource::ClassInfo, 1006, "Light"},
       {&TSolidBody::ClassInfo, 2000, "Solid"},
+      {&T2DTrajectoryBody::ClassInfo, 2001, "Trajectory"},
+      {&T2DRotationBody::ClassInfo, 2002, "Rotation"},
+      {&TSphere3D::ClassInfo, 2003, "Sphere"},
+      {&TExtrusionBody::ClassInfo, 2004, "Extrusion"},
+      {&TPyramid3D::ClassInfo, 2005, "Pyramid"},
   };
   const auto& items = RegisteredClasses().Items();
   ASSERT_EQ(items.size(), std::size(expected));
