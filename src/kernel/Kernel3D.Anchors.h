@@ -21,6 +21,7 @@
 #include "formats/NativeXml.h"
 #include "formats/XBSFormat.h"
 #include "geometry/Geometry3D.h"
+#include "kernel/Kernel3D.Snap.h"
 #include "kernel/Kernel3D.UID.h"
 
 namespace orv {
@@ -28,18 +29,18 @@ namespace orv {
 class T3DEdge;
 class T3DLoadContext;
 
-class TParamAnchor {
+class TParamAnchor : public IBindingAnchor {
 public:
   // The middle of the edge's first two points.
   static constexpr int32_t MiddlePoint = -2;
 
   explicit TParamAnchor(TObject3D* owner);
-  ~TParamAnchor();
+  ~TParamAnchor() override;
   TParamAnchor(const TParamAnchor&) = delete;
   TParamAnchor& operator=(const TParamAnchor&) = delete;
 
   // No object, no clone, both indexes -1.
-  void Clear();
+  void Clear() override;
   // The anchored edge when the object resolves and both indexes are in
   // range; nil otherwise (also for the middle point).
   T3DEdge* Edge() const;
@@ -62,9 +63,9 @@ public:
   TObject3D* Owner() const { return FOwner; }
   TObject3D* Obj() const { return FObj.Obj(); }
   // Moves the owner's notification from the current object to value.
-  void SetObj(TObject3D* value);
+  void SetObj(TObject3D* value) override;
   T3DObjectClone* Clone() const;
-  void SetClone(T3DObjectClone* value);
+  void SetClone(T3DObjectClone* value) override;
   const TObject3DID& ObjID() const { return FObj; }
   const TObject3DID& CloneID() const { return FClone; }
   int32_t EdgeIndex() const { return FEdgeIndex; }

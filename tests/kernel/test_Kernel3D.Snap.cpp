@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "KernelTestObjects.h"
+#include "kernel/Kernel3D.Anchors.h"
 #include "kernel/Kernel3D.h"
 
 using namespace orv;
@@ -211,6 +212,20 @@ TEST_F(SnapTest, APointSeenThroughACloneBelongsToTheOriginal) {
   // Directly the original has no anchor clone.
   EXPECT_EQ(Snap(PixelOf({-90, -100, -100}), Ends, bptGrid, &anchor), original);
   EXPECT_EQ(anchor.Clone, nullptr);
+}
+
+// A parametric object's anchor takes the snapped point as the test anchor
+// does: the original, and the clone it was seen through.
+TEST_F(SnapTest, AParametricAnchorTakesThePointThroughAClone) {
+  TTestBox* original = AddBox({-100, -100, -100}, {10, 10, 10});
+  original->Edges()->AddLine({0, 0, 0}, {10, 0, 0});
+  T3DObjectClone* clone = T3DObjectClone::CreateOwned(ds.Model());
+  clone->SetOriginal(original);
+  clone->SetPosition({60, 60, 0});
+  TParamAnchor anchor(holder);
+  EXPECT_EQ(Snap(PixelOf({70, 60, 0}), Ends, bptGrid, &anchor), original);
+  EXPECT_EQ(anchor.Obj(), original);
+  EXPECT_EQ(anchor.Clone(), clone);
 }
 
 TEST_F(SnapTest, CrossingEdgesGiveAnIntersectionAndKeepTheDistance) {
