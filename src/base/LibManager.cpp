@@ -1,4 +1,5 @@
 #include "base/LibManager.h"
+#include "base/LibManager.Paths.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -11,27 +12,9 @@ namespace fs = std::filesystem;
 
 namespace orv {
 
+using namespace libpath;
+
 namespace {
-
-std::string FolderOf(const std::string& path) {
-  size_t p = path.rfind('\\');
-  return p == std::string::npos ? std::string() : path.substr(0, p);
-}
-
-std::string NameOf(const std::string& path) {
-  size_t p = path.rfind('\\');
-  return p == std::string::npos ? path : path.substr(p + 1);
-}
-
-std::string Join(const std::string& folder, const std::string& name) {
-  return folder.empty() ? name : folder + "\\" + name;
-}
-
-std::string StripSlash(const std::string& path) {
-  std::string p = path;
-  if (!p.empty() && p.back() == '\\') p.pop_back();
-  return p;
-}
 
 // The extension of a member's visible name (folders use "\" only).
 std::string LibFileExt(const std::string& path) {
