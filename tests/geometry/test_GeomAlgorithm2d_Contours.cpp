@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "ContourTestShapes.h"
 #include "GeometryTestUtils.h"
 #include "geometry/GeomAlgorithm2d.h"
 #include "platform/Random.h"
@@ -15,38 +16,9 @@
 namespace orv {
 namespace {
 
+using geomtest::ContourArea;
+using geomtest::PiecesArea;
 using geomtest::Pi;
-
-// The signed area of one closed contour (counter-clockwise positive; a lone
-// circle by the contour reading of Dir: true is clockwise).
-double ContourArea(const T2DElemList& List) {
-  double area = 0;
-  for (const T2DElement* e : List) {
-    if (e->IsLine()) {
-      area += (e->AsLine().Pos1 / e->AsLine().Pos2) / 2;
-    } else if (e->IsArc()) {
-      const T2DArc& a = e->AsArc();
-      double r = a.ArcRadius(), t = a.ArcAngle();
-      double segment = r * r / 2 * (t - std::sin(t));
-      area += (a.Pos1 / a.Pos2) / 2 + (a.ArcDir ? segment : -segment);
-    } else if (e->IsCircle()) {
-      const T2DCircle& c = e->AsCircle();
-      area += (c.Dir ? -1 : 1) * Pi * c.CirRadius * c.CirRadius;
-    }
-  }
-  return area;
-}
-
-// The area enclosed by loose Boolean pieces: chained into closed contours,
-// nested and oriented, outer boundaries count positive and holes negative.
-double PiecesArea(const T2DElemList& Pieces) {
-  TContoursList contours;
-  contours.AddAndOrder(Pieces);
-  double area = 0;
-  for (int i = 0; i < contours.Count(); ++i)
-    area += ContourArea(contours.Contour(i));
-  return area;
-}
 
 T2DElemList* Square(T2DElemList& Owner, double x1, double y1, double x2, double y2) {
   T2DElemList* list = Owner.AddNewList();
@@ -317,20 +289,9 @@ TEST_F(GeomAlgorithm2dBoolean, AreaIdentitiesOverRandomShapes) {
 // have the areas that the identities require.
 TEST_F(GeomAlgorithm2dBoolean, LargeStarsKeepTheIdentities) {
   GlobalRandom().SetSeed(7);
+  // Arcs bulge by a tenth of their chord.
   auto star = [](T2DElemList& List, double Cx, double Cy, int N, bool Arcs) {
-    std::vector<T2DPoint> p;
-    for (int k = 0; k < N; ++k)
-      p.push_back(PointOnCircle2D({Cx, Cy}, k % 2 ? 270 : 300, 2 * Pi * k / N + 0.01));
-    for (int k = 0; k < N; ++k) {
-      const T2DPoint &from = p[k], &to = p[(k + 1) % N];
-      if (Arcs && k % 2 == 0) {
-        // A bulge of a tenth of the chord to the right of travel.
-        T2DPoint mid = MidPoint2D(from, to), d = to - from;
-        List.AddArc3(from, mid + T2DPoint{d.y, -d.x} * 0.1, to);
-      } else {
-        List.AddLine(from, to);
-      }
-    }
+    geomtest::AddStar(List, {Cx, Cy}, N, 300, 270, Arcs ? 0.1 : 0);
   };
   for (bool arcs : {false, true}) {
     T2DElemList a, b;
