@@ -314,20 +314,27 @@ void TLibrary::SetReadOnlyLib(bool value) {
 
 // ---- listing ----
 
-void TLibrary::GetDirectories(const std::string& path, std::vector<std::string>& list) {
-  std::vector<TLibListItem> items;
-  FStructure->GetDirectories(path, items);
+namespace {
+
+// The names of listed items.
+void ItemNames(const std::vector<TLibListItem>& items, std::vector<std::string>& list) {
   list.clear();
   for (auto& i : items)
     list.push_back(i.Name);
 }
 
+} // namespace
+
+void TLibrary::GetDirectories(const std::string& path, std::vector<std::string>& list) {
+  std::vector<TLibListItem> items;
+  FStructure->GetDirectories(path, items);
+  ItemNames(items, list);
+}
+
 void TLibrary::GetFiles(const std::string& path, std::vector<std::string>& list) {
   std::vector<TLibListItem> items;
   FStructure->GetFiles(path, items);
-  list.clear();
-  for (auto& i : items)
-    list.push_back(i.Name);
+  ItemNames(items, list);
 }
 
 bool TLibrary::FileExists(const std::string& fileName) {
