@@ -504,10 +504,20 @@ void TLibrary::ExchangeObjects(const std::string& obj1, const std::string& obj2)
   Changed();
 }
 
+namespace {
+
+// The name under which a member's replacement is written beside it before
+// the two change places.
+std::string ReplacementName(const std::string& destFile) {
+  return Join(FolderOf(destFile), "{DDA19728-66BC-40E1-9CEB-00F7CF2C9851}" + LibFileExt(destFile));
+}
+
+} // namespace
+
 void TLibrary::ReplaceFile(const std::string& srcFile, const std::string& destFile) {
   auto keep = Keep();
   if (!FStructure->GetFileNode(destFile, false)) BadPath();
-  std::string tmp = Join(FolderOf(destFile), "{DDA19728-66BC-40E1-9CEB-00F7CF2C9851}" + LibFileExt(destFile));
+  std::string tmp = ReplacementName(destFile);
   bool wasLocked = FLockUpdate;
   FLockUpdate = true;
   try {
@@ -526,7 +536,7 @@ void TLibrary::ReplaceFile(const std::string& srcFile, const std::string& destFi
 std::unique_ptr<TLibStream> TLibrary::ReplaceFileStream(const std::string& destFile, bool needLock) {
   auto keep = Keep();
   if (!FStructure->GetFileNode(destFile, false)) BadPath();
-  std::string tmp = Join(FolderOf(destFile), "{DDA19728-66BC-40E1-9CEB-00F7CF2C9851}" + LibFileExt(destFile));
+  std::string tmp = ReplacementName(destFile);
   bool wasLocked = FLockUpdate;
   if (needLock) FLockUpdate = true;
   std::unique_ptr<TLibStream> stream;
