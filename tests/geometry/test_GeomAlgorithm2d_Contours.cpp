@@ -20,6 +20,15 @@ using geomtest::ContourArea;
 using geomtest::PiecesArea;
 using geomtest::Pi;
 
+// The areas of the results of the three Boolean modes of A and B, by mode.
+void BooleanAreas(const T2DElemList& A, const T2DElemList& B, double (&Area)[3]) {
+  for (int mode = 0; mode < 3; ++mode) {
+    T2DElemList pieces;
+    ASSERT_TRUE(ContoursBooleanToList(A, B, mode, pieces)) << "mode " << mode;
+    Area[mode] = PiecesArea(pieces);
+  }
+}
+
 T2DElemList* Square(T2DElemList& Owner, double x1, double y1, double x2, double y2) {
   T2DElemList* list = Owner.AddNewList();
   list->AddRectangle(x1, y1, x2, y2);
@@ -270,11 +279,7 @@ TEST_F(GeomAlgorithm2dBoolean, AreaIdentitiesOverRandomShapes) {
     shape(b);
     double areaA = std::fabs(ContourArea(a)), areaB = std::fabs(ContourArea(b));
     double area[3];
-    for (int mode = 0; mode < 3; ++mode) {
-      T2DElemList pieces;
-      ASSERT_TRUE(ContoursBooleanToList(a, b, mode, pieces));
-      area[mode] = PiecesArea(pieces);
-    }
+    ASSERT_NO_FATAL_FAILURE(BooleanAreas(a, b, area));
     double difference = area[0], both = area[1], common = area[2];
     double scale = areaA + areaB;
     EXPECT_NEAR(difference + common, areaA, 1e-6 * scale) << round;
@@ -299,11 +304,7 @@ TEST_F(GeomAlgorithm2dBoolean, LargeStarsKeepTheIdentities) {
     star(b, 158, 0, 200, arcs);
     double areaA = std::fabs(ContourArea(a)), areaB = std::fabs(ContourArea(b));
     double area[3];
-    for (int mode = 0; mode < 3; ++mode) {
-      T2DElemList pieces;
-      ASSERT_TRUE(ContoursBooleanToList(a, b, mode, pieces));
-      area[mode] = PiecesArea(pieces);
-    }
+    ASSERT_NO_FATAL_FAILURE(BooleanAreas(a, b, area));
     EXPECT_GT(area[2], 0.1 * areaA);
     EXPECT_NEAR(area[0] + area[2], areaA, 1e-6 * areaA) << arcs;
     EXPECT_NEAR(area[1], areaA + areaB - area[2], 1e-6 * areaA) << arcs;
