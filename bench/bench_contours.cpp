@@ -10,16 +10,17 @@
 
 #include <clipper.hpp>
 #include <cmath>
-#include <numbers>
 #include <vector>
 
+#include "../tests/geometry/ContourTestShapes.h"
 #include "geometry/GeomAlgorithm2d.h"
 
 using namespace orv;
+using geomtest::ContourArea;
+using geomtest::PiecesArea;
 
 namespace {
 
-constexpr double Pi = std::numbers::pi;
 constexpr double Scale = 1000;    // Clipper units per mm
 constexpr double Accuracy = 0.01; // mm, chord error of flattened arcs
 constexpr double OffsetDist = 5;  // mm
@@ -36,17 +37,7 @@ constexpr double BooleanInner = 0.9;
 constexpr double OffsetInner = 0.999;
 
 void Star(T2DElemList& List, double Cx, int N, bool Arcs, double Inner) {
-  std::vector<T2DPoint> p;
-  for (int k = 0; k < N; ++k)
-    p.push_back(PointOnCircle2D({Cx, 0}, k % 2 ? 300 * Inner : 300, 2 * Pi * k / N + 0.01));
-  for (int k = 0; k < N; ++k) {
-    const T2DPoint &from = p[k], &to = p[(k + 1) % N];
-    T2DPoint mid = MidPoint2D(from, to), d = to - from;
-    if (Arcs && k % 2 == 0)
-      List.AddArc3(from, mid + T2DPoint{d.y, -d.x} * Bulge, to);
-    else
-      List.AddLine(from, to);
-  }
+  geomtest::AddStar(List, {Cx, 0}, N, 300, 300 * Inner, Arcs ? Bulge : 0);
 }
 
 ClipperLib::IntPoint ToInt(const T2DPoint& P) {
@@ -68,31 +59,6 @@ ClipperLib::Path Flatten(const T2DElemList& List) {
       path.push_back(ToInt(PointOnCircle2D(a.Center, r, a.Pos1Angle() + (a.ArcDir ? 1 : -1) * sweep * k / n)));
   }
   return path;
-}
-
-double ContourArea(const T2DElemList& List) {
-  double area = 0;
-  for (const T2DElement* e : List) {
-    if (e->IsLine()) {
-      area += (e->AsLine().Pos1 / e->AsLine().Pos2) / 2;
-    } else if (e->IsArc()) {
-      const T2DArc& a = e->AsArc();
-      double r = a.ArcRadius(), t = a.ArcAngle();
-      double segment = r * r / 2 * (t - std::sin(t));
-      area += (a.Pos1 / a.Pos2) / 2 + (a.ArcDir ? segment : -segment);
-    }
-  }
-  return area;
-}
-
-// The area enclosed by loose pieces: chained, nested, holes negative.
-double PiecesArea(const T2DElemList& Pieces) {
-  TContoursList contours;
-  contours.AddAndOrder(Pieces);
-  double area = 0;
-  for (int i = 0; i < contours.Count(); ++i)
-    area += ContourArea(contours.Contour(i));
-  return area;
 }
 
 double ClipperArea(const ClipperLib::Paths& Paths) {

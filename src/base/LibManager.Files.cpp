@@ -8,7 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "base/FileNameRepair.h"
 #include "base/LibManager.h"
+#include "base/LibManager.Paths.h"
 #include "base/Localization.h"
 #include "platform/CodePages.h"
 #include "platform/FileUtils.h"
@@ -19,16 +21,9 @@ namespace fs = std::filesystem;
 
 namespace orv {
 
+using namespace libpath;
+
 namespace {
-
-std::string FolderOf(const std::string& path) {
-  size_t p = path.rfind('\\');
-  return p == std::string::npos ? std::string() : path.substr(0, p);
-}
-
-std::string Join(const std::string& folder, const std::string& name) {
-  return folder.empty() ? name : folder + "\\" + name;
-}
 
 bool EndsWithText(const std::string& s, const std::string& tail) {
   return s.size() >= tail.size() && SameText(s.substr(s.size() - tail.size()), tail);
@@ -242,17 +237,11 @@ void TLibrary::LoadLibraryFromBLF(const std::string& fileName) {
   };
   std::vector<std::string> text(entries.size());
   text[0] = entries[0].Name;
-  for (size_t start = 0;;) {
-    size_t p = text[0].find('\\', start);
-    checkName(text[0].substr(start, p == std::string::npos ? std::string::npos : p - start));
-    if (p == std::string::npos) break;
-    start = p + 1;
-  }
+  for (const std::string& part : SplitPath(text[0]))
+    checkName(part);
   for (size_t i = 1; i < entries.size(); ++i) {
     TLibOldAdr& e = entries[i];
-    std::string name = e.Name;
-    for (char& c : name)
-      if (std::strchr("\"*/:<>?\\|", c) && c != 0) c = '_';
+    std::string name = IspravImjFaila(e.Name, false);
     auto taken = [&](const std::string& candidate) {
       for (size_t j = 1; j < i; ++j)
         if (entries[j].lev == e.lev && text[j] == candidate) return true;

@@ -3,28 +3,19 @@
 #include <algorithm>
 
 #include "base/LibManager.h"
+#include "base/LibManager.Paths.h"
 #include "base/Localization.h"
 #include "platform/CodePages.h"
 #include "platform/FileUtils.h"
 
 namespace orv {
 
+using namespace libpath;
+
 namespace {
 
 // Deeper trees than this are taken for damage.
 constexpr int kMaxDepth = 256;
-
-std::vector<std::string> SplitPath(const std::string& path) {
-  std::vector<std::string> parts;
-  size_t start = 0;
-  for (;;) {
-    size_t p = path.find('\\', start);
-    parts.push_back(path.substr(start, p == std::string::npos ? std::string::npos : p - start));
-    if (p == std::string::npos) break;
-    start = p + 1;
-  }
-  return parts;
-}
 
 TXmlNode FindChild(TXmlNode parent, const char* kind, const std::string& name) {
   for (TXmlNode c : parent.Children())
@@ -34,14 +25,8 @@ TXmlNode FindChild(TXmlNode parent, const char* kind, const std::string& name) {
 
 // The folder part of a library path and its last part.
 void SplitLast(const std::string& path, std::string& folder, std::string& name) {
-  size_t p = path.rfind('\\');
-  if (p == std::string::npos) {
-    folder.clear();
-    name = path;
-  } else {
-    folder = path.substr(0, p);
-    name = path.substr(p + 1);
-  }
+  folder = FolderOf(path);
+  name = NameOf(path);
 }
 
 } // namespace

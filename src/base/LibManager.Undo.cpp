@@ -1,24 +1,13 @@
 // The record of a library's changes since its last save.
 #include "base/LibManager.h"
+#include "base/LibManager.Paths.h"
 #include "platform/FileUtils.h"
 
 namespace orv {
 
+using namespace libpath;
+
 namespace {
-
-std::string FolderOf(const std::string& path) {
-  size_t p = path.rfind('\\');
-  return p == std::string::npos ? std::string() : path.substr(0, p);
-}
-
-std::string NameOf(const std::string& path) {
-  size_t p = path.rfind('\\');
-  return p == std::string::npos ? path : path.substr(p + 1);
-}
-
-std::string Join(const std::string& folder, const std::string& name) {
-  return folder.empty() ? name : folder + "\\" + name;
-}
 
 // The "Storage" names of every file in the element, at any depth.
 void CollectStorages(TXmlNode node, std::vector<std::string>& out) {

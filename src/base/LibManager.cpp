@@ -1,4 +1,5 @@
 #include "base/LibManager.h"
+#include "base/LibManager.Paths.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -11,27 +12,9 @@ namespace fs = std::filesystem;
 
 namespace orv {
 
+using namespace libpath;
+
 namespace {
-
-std::string FolderOf(const std::string& path) {
-  size_t p = path.rfind('\\');
-  return p == std::string::npos ? std::string() : path.substr(0, p);
-}
-
-std::string NameOf(const std::string& path) {
-  size_t p = path.rfind('\\');
-  return p == std::string::npos ? path : path.substr(p + 1);
-}
-
-std::string Join(const std::string& folder, const std::string& name) {
-  return folder.empty() ? name : folder + "\\" + name;
-}
-
-std::string StripSlash(const std::string& path) {
-  std::string p = path;
-  if (!p.empty() && p.back() == '\\') p.pop_back();
-  return p;
-}
 
 // The extension of a member's visible name (folders use "\" only).
 std::string LibFileExt(const std::string& path) {
@@ -331,20 +314,27 @@ void TLibrary::SetReadOnlyLib(bool value) {
 
 // ---- listing ----
 
-void TLibrary::GetDirectories(const std::string& path, std::vector<std::string>& list) {
-  std::vector<TLibListItem> items;
-  FStructure->GetDirectories(path, items);
+namespace {
+
+// The names of listed items.
+void ItemNames(const std::vector<TLibListItem>& items, std::vector<std::string>& list) {
   list.clear();
   for (auto& i : items)
     list.push_back(i.Name);
 }
 
+} // namespace
+
+void TLibrary::GetDirectories(const std::string& path, std::vector<std::string>& list) {
+  std::vector<TLibListItem> items;
+  FStructure->GetDirectories(path, items);
+  ItemNames(items, list);
+}
+
 void TLibrary::GetFiles(const std::string& path, std::vector<std::string>& list) {
   std::vector<TLibListItem> items;
   FStructure->GetFiles(path, items);
-  list.clear();
-  for (auto& i : items)
-    list.push_back(i.Name);
+  ItemNames(items, list);
 }
 
 bool TLibrary::FileExists(const std::string& fileName) {
@@ -514,10 +504,20 @@ void TLibrary::ExchangeObjects(const std::string& obj1, const std::string& obj2)
   Changed();
 }
 
+namespace {
+
+// The name under which a member's replacement is written beside it before
+// the two change places.
+std::string ReplacementName(const std::string& destFile) {
+  return Join(FolderOf(destFile), "{DDA19728-66BC-40E1-9CEB-00F7CF2C9851}" + LibFileExt(destFile));
+}
+
+} // namespace
+
 void TLibrary::ReplaceFile(const std::string& srcFile, const std::string& destFile) {
   auto keep = Keep();
   if (!FStructure->GetFileNode(destFile, false)) BadPath();
-  std::string tmp = Join(FolderOf(destFile), "{DDA19728-66BC-40E1-9CEB-00F7CF2C9851}" + LibFileExt(destFile));
+  std::string tmp = ReplacementName(destFile);
   bool wasLocked = FLockUpdate;
   FLockUpdate = true;
   try {
@@ -536,7 +536,7 @@ void TLibrary::ReplaceFile(const std::string& srcFile, const std::string& destFi
 std::unique_ptr<TLibStream> TLibrary::ReplaceFileStream(const std::string& destFile, bool needLock) {
   auto keep = Keep();
   if (!FStructure->GetFileNode(destFile, false)) BadPath();
-  std::string tmp = Join(FolderOf(destFile), "{DDA19728-66BC-40E1-9CEB-00F7CF2C9851}" + LibFileExt(destFile));
+  std::string tmp = ReplacementName(destFile);
   bool wasLocked = FLockUpdate;
   if (needLock) FLockUpdate = true;
   std::unique_ptr<TLibStream> stream;

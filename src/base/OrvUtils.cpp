@@ -10,6 +10,7 @@
 #include "base/FurnOptions.h"
 #include "base/Localization.h"
 #include "base/OrvParams.h"
+#include "formats/NativeXml.h"
 #include "platform/DynamicLibrary.h"
 #include "platform/FileUtils.h"
 
@@ -97,23 +98,10 @@ double RoundToDigits(double value, int digits) {
   return std::nearbyint(scaled) / scale;
 }
 
+// The run-time's general format of 15 digits; not a number shows as "NAN".
 std::string GeneralFormat(double v) {
-  if (v == 0) return "0";
   if (std::isnan(v)) return "NAN";
-  if (std::isinf(v)) return v > 0 ? "INF" : "-INF";
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.15G", v);
-  std::string s = buf;
-  size_t e = s.find('E');
-  if (e != std::string::npos) {
-    std::string mant = s.substr(0, e), exp = s.substr(e + 1);
-    bool neg = !exp.empty() && exp[0] == '-';
-    size_t k = (exp[0] == '+' || exp[0] == '-') ? 1 : 0;
-    while (k + 1 < exp.size() && exp[k] == '0')
-      ++k;
-    s = mant + "E" + (neg ? "-" : "") + exp.substr(k);
-  }
-  return s;
+  return XmlFloatToText(v, 15);
 }
 } // namespace
 

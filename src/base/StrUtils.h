@@ -4,11 +4,10 @@
 #include <string>
 #include <string_view>
 
+#include "platform/StrUtils.h" // Trim
+
 namespace orv {
 
-// Removes leading and trailing blanks and control characters (every byte
-// up to and including the space), as the run-time's Trim does.
-std::string Trim(std::string_view s);
 // Replaces every occurrence of `from` (not empty) by `to`.
 std::string ReplaceAll(std::string_view s, std::string_view from, std::string_view to);
 // Number of code points of a UTF-8 text (a stray byte counts as one).

@@ -8,6 +8,7 @@
 #include "platform/CodePages.h"
 #include "platform/Exceptions.h"
 #include "platform/FileUtils.h"
+#include "platform/StrUtils.h"
 
 namespace orv {
 
@@ -18,26 +19,6 @@ constexpr int32_t DescriptorSize = 32;
 constexpr int32_t HeaderSize = 32;
 constexpr uint8_t HeaderEnd = 0x0D;
 constexpr uint8_t FileEnd = 0x1A;
-
-std::string Trim(std::string_view s) {
-  size_t b = 0, e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= ' ')
-    ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ')
-    --e;
-  return std::string(s.substr(b, e - b));
-}
-
-// A decimal number with a point as separator, the whole text used.
-bool ParseNumber(const std::string& text, double& value) {
-  std::string_view s = text;
-  if (!s.empty() && s[0] == '+') s.remove_prefix(1);
-  if (s.empty()) return false;
-  for (char c : s)
-    if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == 'e' || c == 'E' || c == '+')) return false;
-  auto r = std::from_chars(s.data(), s.data() + s.size(), value);
-  return r.ec == std::errc() && r.ptr == s.data() + s.size();
-}
 
 int ParseDatePart(const std::string& part) {
   int v = 0;
@@ -389,7 +370,7 @@ double TDbfIII::ReadFieldNum(const std::string& NameField, int32_t NomRec) {
   std::string text = Trim(FieldBytes(*r, f));
   if (text.empty()) text = "0";
   double v = 0;
-  if (!ParseNumber(text, v))
+  if (!ParseFloat(text, v))
     throw EConvertError(Format("'%s' is not a valid floating point value", AnsiToUtf8(text).c_str()));
   return v;
 }
@@ -414,7 +395,7 @@ void TDbfIII::SortField(const std::string& NameField) {
     if (size_t p = text.find(','); p != std::string::npos) text[p] = '.';
     r->Ctr = OemToUtf8(text);
     double v = 0;
-    if (numbers && ParseNumber(text, v)) {
+    if (numbers && ParseFloat(text, v)) {
       r->Num = v;
     } else {
       numbers = false;

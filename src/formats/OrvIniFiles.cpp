@@ -6,28 +6,11 @@
 #include "platform/CodePages.h"
 #include "platform/Exceptions.h"
 #include "platform/FileUtils.h"
+#include "platform/StrUtils.h"
 
 namespace orv {
 
 namespace {
-
-std::string Trim(std::string_view s) {
-  size_t b = 0, e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= ' ')
-    ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ')
-    --e;
-  return std::string(s.substr(b, e - b));
-}
-
-bool ParseFloat(std::string_view s, double& value) {
-  if (!s.empty() && s[0] == '+') s.remove_prefix(1);
-  if (s.empty()) return false;
-  for (char c : s)
-    if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == 'e' || c == 'E' || c == '+')) return false;
-  auto r = std::from_chars(s.data(), s.data() + s.size(), value);
-  return r.ec == std::errc() && r.ptr == s.data() + s.size();
-}
 
 bool ParseInt(std::string_view s, int32_t& value) {
   bool neg = false;

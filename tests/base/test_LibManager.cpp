@@ -15,8 +15,12 @@
 #include "platform/CodePages.h"
 #include "platform/CompoundFile.h"
 #include "platform/FileUtils.h"
+#include "../support/FileTestSupport.h"
 
 using namespace orv;
+using orv::test::GsfCat;
+using orv::test::HaveGsf;
+using orv::test::RunCommand;
 namespace fs = std::filesystem;
 
 namespace {
@@ -30,22 +34,6 @@ std::vector<uint8_t> Bytes(size_t n, uint8_t seed) {
 
 std::string ToText(const std::vector<uint8_t>& b) {
   return std::string(b.begin(), b.end());
-}
-
-bool HaveGsf() {
-  return std::system("command -v gsf >/dev/null 2>&1") == 0;
-}
-
-std::string RunCommand(const std::string& cmd) {
-  std::string out;
-  FILE* f = ::popen(cmd.c_str(), "r");
-  if (!f) return out;
-  char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-    out.append(buf, n);
-  ::pclose(f);
-  return out;
 }
 
 // The stream names `gsf list` shows (the root excepted).
@@ -67,10 +55,7 @@ class LibManagerTest : public ::testing::Test {
 protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    FDir = (fs::path(ORV_TEST_OUTPUT_DIR) / "libmanager" / (std::string(info->test_suite_name()) + "." + info->name()))
-               .string();
-    fs::remove_all(FDir);
-    fs::create_directories(FDir);
+    FDir = test::FreshTestDir(fs::path("libmanager") / (std::string(info->test_suite_name()) + "." + info->name()));
   }
   void TearDown() override { EXPECT_EQ(GetLibManager().Count(), 0) << "a library was left open"; }
 
@@ -156,8 +141,8 @@ TEST_F(LibManagerTest, NewLibraryHoldsMembersUnderInternalNamesThatGsfReads) {
   }
   if (!HaveGsf()) GTEST_SKIP() << "gsf (libgsf-bin) is not installed";
   EXPECT_EQ(GsfList(file), (std::set<std::string>{"$$Lib_structure$$", "File1.b3d", "File2.frw"}));
-  EXPECT_EQ(RunCommand("gsf cat '" + file + "' File1.b3d"), ToText(cabinet));
-  EXPECT_EQ(RunCommand("gsf cat '" + file + "' File2.frw"), ToText(corner));
+  EXPECT_EQ(GsfCat(file, "File1.b3d"), cabinet);
+  EXPECT_EQ(GsfCat(file, "File2.frw"), corner);
 }
 
 TEST(LibPaths, SplitIntoLibraryAndInnerPath) {
@@ -735,27 +720,16 @@ TEST_F(LibManagerTest, SaveKilledHalfWayLeavesTheOldLibrary) {
     lib->Save();
   }
   const auto before = ReadFileBytes(file);
-  pid_t pid = ::fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    ::signal(SIGXFSZ, SIG_DFL); // the size limit kills the process
-    struct rlimit noCore = {0, 0};
-    ::setrlimit(RLIMIT_CORE, &noCore);
-    try {
-      ILibraryPtr lib = GetLibManager().OpenLibrary(file, false);
-      lib->DeleteFile("a.ldw");
-      TMemoryStream ms(Bytes(600000, 2));
-      lib->AddFromStream("b.ldw", ms);
-      struct rlimit lim = {400000, 400000};
-      ::setrlimit(RLIMIT_FSIZE, &lim);
-      lib->Save();
-    } catch (...) {
-      ::_exit(2);
-    }
-    ::_exit(0);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
+  ILibraryPtr writer;
+  int status = test::RunUnderFileSizeLimit(
+      400000,
+      [&] {
+        writer = GetLibManager().OpenLibrary(file, false);
+        writer->DeleteFile("a.ldw");
+        TMemoryStream ms(Bytes(600000, 2));
+        writer->AddFromStream("b.ldw", ms);
+      },
+      [&] { writer->Save(); });
   ASSERT_TRUE(WIFSIGNALED(status));
   EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
   EXPECT_EQ(ReadFileBytes(file), before);

@@ -5,6 +5,7 @@
 #include <numbers>
 #include <vector>
 
+#include "ContourTestShapes.h"
 #include "GeometryTestUtils.h"
 #include "geometry/GeomAlgorithm2d.h"
 #include "platform/Random.h"
@@ -12,6 +13,7 @@
 namespace orv {
 namespace {
 
+using geomtest::ContourArea;
 using geomtest::ExpectPoint;
 using geomtest::Pi;
 
@@ -20,22 +22,6 @@ void ExpectLine(const T2DElement* E, double x1, double y1, double x2, double y2,
   ASSERT_TRUE(E->IsLine());
   ExpectPoint(E->AsLine().Pos1, x1, y1, tol);
   ExpectPoint(E->AsLine().Pos2, x2, y2, tol);
-}
-
-// The signed area of a chain of lines and arcs (counter-clockwise positive).
-double ChainArea(const T2DElemList& List) {
-  double area = 0;
-  for (const T2DElement* e : List) {
-    if (e->IsLine()) {
-      area += (e->AsLine().Pos1 / e->AsLine().Pos2) / 2;
-    } else if (e->IsArc()) {
-      const T2DArc& a = e->AsArc();
-      double r = a.ArcRadius(), t = a.ArcAngle();
-      double segment = r * r / 2 * (t - std::sin(t));
-      area += (a.Pos1 / a.Pos2) / 2 + (a.ArcDir ? segment : -segment);
-    }
-  }
-  return area;
 }
 
 bool ChainClosed(const T2DElemList& List) {
@@ -452,7 +438,7 @@ TEST_F(GeomAlgorithm2dOffset, CounterClockwiseSquareInwards) {
   T2DElemList dest;
   OffsetContour(square, dest, {5, 5}, 1, true, 0);
   ASSERT_EQ(dest.Count(), 4);
-  EXPECT_NEAR(ChainArea(dest), 64, 1e-9);
+  EXPECT_NEAR(ContourArea(dest), 64, 1e-9);
   EXPECT_TRUE(ChainClosed(dest));
   for (const T2DElement* e : dest)
     EXPECT_NEAR(ContourElementDistance(square, *e), 1, 1e-9);
@@ -478,7 +464,7 @@ TEST_F(GeomAlgorithm2dOffset, RoundCornersOutwards) {
   ASSERT_EQ(dest.Count(), 8);
   EXPECT_TRUE(ChainClosed(dest));
   // 10 x 10, four 10 x 1 strips and a full unit circle in the corners.
-  EXPECT_NEAR(std::fabs(ChainArea(dest)), 100 + 40 + Pi, 1e-9);
+  EXPECT_NEAR(std::fabs(ContourArea(dest)), 100 + 40 + Pi, 1e-9);
 }
 
 // A chained offset with round caps of a large closed contour leaves the caps

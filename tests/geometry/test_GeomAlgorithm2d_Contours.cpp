@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "ContourTestShapes.h"
 #include "GeometryTestUtils.h"
 #include "geometry/GeomAlgorithm2d.h"
 #include "platform/Random.h"
@@ -15,37 +16,17 @@
 namespace orv {
 namespace {
 
+using geomtest::ContourArea;
+using geomtest::PiecesArea;
 using geomtest::Pi;
 
-// The signed area of one closed contour (counter-clockwise positive; a lone
-// circle by the contour reading of Dir: true is clockwise).
-double ContourArea(const T2DElemList& List) {
-  double area = 0;
-  for (const T2DElement* e : List) {
-    if (e->IsLine()) {
-      area += (e->AsLine().Pos1 / e->AsLine().Pos2) / 2;
-    } else if (e->IsArc()) {
-      const T2DArc& a = e->AsArc();
-      double r = a.ArcRadius(), t = a.ArcAngle();
-      double segment = r * r / 2 * (t - std::sin(t));
-      area += (a.Pos1 / a.Pos2) / 2 + (a.ArcDir ? segment : -segment);
-    } else if (e->IsCircle()) {
-      const T2DCircle& c = e->AsCircle();
-      area += (c.Dir ? -1 : 1) * Pi * c.CirRadius * c.CirRadius;
-    }
+// The areas of the results of the three Boolean modes of A and B, by mode.
+void BooleanAreas(const T2DElemList& A, const T2DElemList& B, double (&Area)[3]) {
+  for (int mode = 0; mode < 3; ++mode) {
+    T2DElemList pieces;
+    ASSERT_TRUE(ContoursBooleanToList(A, B, mode, pieces)) << "mode " << mode;
+    Area[mode] = PiecesArea(pieces);
   }
-  return area;
-}
-
-// The area enclosed by loose Boolean pieces: chained into closed contours,
-// nested and oriented, outer boundaries count positive and holes negative.
-double PiecesArea(const T2DElemList& Pieces) {
-  TContoursList contours;
-  contours.AddAndOrder(Pieces);
-  double area = 0;
-  for (int i = 0; i < contours.Count(); ++i)
-    area += ContourArea(contours.Contour(i));
-  return area;
 }
 
 T2DElemList* Square(T2DElemList& Owner, double x1, double y1, double x2, double y2) {
@@ -298,11 +279,7 @@ TEST_F(GeomAlgorithm2dBoolean, AreaIdentitiesOverRandomShapes) {
     shape(b);
     double areaA = std::fabs(ContourArea(a)), areaB = std::fabs(ContourArea(b));
     double area[3];
-    for (int mode = 0; mode < 3; ++mode) {
-      T2DElemList pieces;
-      ASSERT_TRUE(ContoursBooleanToList(a, b, mode, pieces));
-      area[mode] = PiecesArea(pieces);
-    }
+    ASSERT_NO_FATAL_FAILURE(BooleanAreas(a, b, area));
     double difference = area[0], both = area[1], common = area[2];
     double scale = areaA + areaB;
     EXPECT_NEAR(difference + common, areaA, 1e-6 * scale) << round;
@@ -317,20 +294,9 @@ TEST_F(GeomAlgorithm2dBoolean, AreaIdentitiesOverRandomShapes) {
 // have the areas that the identities require.
 TEST_F(GeomAlgorithm2dBoolean, LargeStarsKeepTheIdentities) {
   GlobalRandom().SetSeed(7);
+  // Arcs bulge by a tenth of their chord.
   auto star = [](T2DElemList& List, double Cx, double Cy, int N, bool Arcs) {
-    std::vector<T2DPoint> p;
-    for (int k = 0; k < N; ++k)
-      p.push_back(PointOnCircle2D({Cx, Cy}, k % 2 ? 270 : 300, 2 * Pi * k / N + 0.01));
-    for (int k = 0; k < N; ++k) {
-      const T2DPoint &from = p[k], &to = p[(k + 1) % N];
-      if (Arcs && k % 2 == 0) {
-        // A bulge of a tenth of the chord to the right of travel.
-        T2DPoint mid = MidPoint2D(from, to), d = to - from;
-        List.AddArc3(from, mid + T2DPoint{d.y, -d.x} * 0.1, to);
-      } else {
-        List.AddLine(from, to);
-      }
-    }
+    geomtest::AddStar(List, {Cx, Cy}, N, 300, 270, Arcs ? 0.1 : 0);
   };
   for (bool arcs : {false, true}) {
     T2DElemList a, b;
@@ -338,11 +304,7 @@ TEST_F(GeomAlgorithm2dBoolean, LargeStarsKeepTheIdentities) {
     star(b, 158, 0, 200, arcs);
     double areaA = std::fabs(ContourArea(a)), areaB = std::fabs(ContourArea(b));
     double area[3];
-    for (int mode = 0; mode < 3; ++mode) {
-      T2DElemList pieces;
-      ASSERT_TRUE(ContoursBooleanToList(a, b, mode, pieces));
-      area[mode] = PiecesArea(pieces);
-    }
+    ASSERT_NO_FATAL_FAILURE(BooleanAreas(a, b, area));
     EXPECT_GT(area[2], 0.1 * areaA);
     EXPECT_NEAR(area[0] + area[2], areaA, 1e-6 * areaA) << arcs;
     EXPECT_NEAR(area[1], areaA + areaB - area[2], 1e-6 * areaA) << arcs;

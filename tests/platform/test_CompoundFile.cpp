@@ -16,8 +16,12 @@
 
 #include "platform/CompoundFile.h"
 #include "platform/FileUtils.h"
+#include "../support/FileTestSupport.h"
 
 using namespace orv;
+using orv::test::GsfCat;
+using orv::test::HaveGsf;
+using orv::test::RunCommand;
 namespace fs = std::filesystem;
 
 namespace {
@@ -30,31 +34,7 @@ std::vector<uint8_t> Pattern(size_t n, uint8_t seed) {
 }
 
 std::string TempDir(const std::string& name) {
-  fs::path p = fs::path(ORV_TEST_OUTPUT_DIR) / "compound" / name;
-  fs::remove_all(p);
-  fs::create_directories(p);
-  return p.string();
-}
-
-bool HaveGsf() {
-  return std::system("command -v gsf >/dev/null 2>&1") == 0;
-}
-
-std::string RunCommand(const std::string& cmd) {
-  std::string out;
-  FILE* f = ::popen(cmd.c_str(), "r");
-  if (!f) return out;
-  char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-    out.append(buf, n);
-  ::pclose(f);
-  return out;
-}
-
-std::vector<uint8_t> GsfCat(const std::string& file, const std::string& member) {
-  std::string out = RunCommand("gsf cat '" + file + "' '" + member + "'");
-  return std::vector<uint8_t>(out.begin(), out.end());
+  return test::FreshTestDir(fs::path("compound") / name);
 }
 
 } // namespace
@@ -389,25 +369,14 @@ TEST(CompoundFile, CommitKilledHalfWayKeepsTheOldFile) {
     cf->Commit();
   }
   const auto before = ReadFileBytes(file);
-  pid_t pid = ::fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    ::signal(SIGXFSZ, SIG_DFL); // the size limit kills the process
-    struct rlimit noCore = {0, 0};
-    ::setrlimit(RLIMIT_CORE, &noCore);
-    try {
-      auto cf = TCompoundFile::Open(file, true);
-      cf->WriteStream("b", Pattern(400000, 2));
-      struct rlimit lim = {300000, 300000};
-      ::setrlimit(RLIMIT_FSIZE, &lim);
-      cf->Commit();
-    } catch (...) {
-      ::_exit(2);
-    }
-    ::_exit(0);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
+  decltype(TCompoundFile::Open(file, true)) writer;
+  int status = test::RunUnderFileSizeLimit(
+      300000,
+      [&] {
+        writer = TCompoundFile::Open(file, true);
+        writer->WriteStream("b", Pattern(400000, 2));
+      },
+      [&] { writer->Commit(); });
   ASSERT_TRUE(WIFSIGNALED(status)) << "the commit was expected to die at the size limit";
   EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
   EXPECT_EQ(ReadFileBytes(file), before);

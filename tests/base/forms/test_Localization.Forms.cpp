@@ -17,6 +17,7 @@
 #include <tuple>
 
 #include "../BaseTestSupport.h"
+#include "QtFormsTestSupport.h"
 #include "base/forms/DialogPresenter.h"
 #include "base/forms/InputQueryForm.h"
 #include "base/forms/Localization.Forms.h"
@@ -27,35 +28,13 @@ using namespace orv::test;
 
 namespace {
 
-// The application of the window tests, made on first use and destroyed when
-// the tests end (not by the exit handlers, after Qt's own statics are gone).
-class TQtEnvironment : public ::testing::Environment {
-public:
-  static QApplication& App() {
-    static int argc = 1;
-    static char name[] = "test_base";
-    static char* argv[] = {name, nullptr};
-    if (!FApp) {
-      if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-      FApp = new QApplication(argc, argv);
-    }
-    return *FApp;
-  }
-  void TearDown() override {
-    delete FApp;
-    FApp = nullptr;
-  }
-
-private:
-  static inline QApplication* FApp = nullptr;
-};
-
-[[maybe_unused]] ::testing::Environment* const QtEnvironment = ::testing::AddGlobalTestEnvironment(new TQtEnvironment);
+[[maybe_unused]] ::testing::Environment* const QtEnvironment =
+    ::testing::AddGlobalTestEnvironment(new TQtFormsEnvironment);
 
 class FormsTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    TQtEnvironment::App();
+    TQtFormsEnvironment::App();
     RegisterQtForms();
   }
   void TearDown() override {

@@ -1,0 +1,19 @@
+// Small text helpers shared by every library (the base services add their
+// own in base/StrUtils.h).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace orv {
+
+// Removes leading and trailing blanks and control characters (every byte
+// up to and including the space), as the run-time's Trim does.
+std::string Trim(std::string_view s);
+
+// A decimal number with a point as separator, the whole text used (a
+// leading "+" allowed). Gives false, leaving value as it is, for anything
+// else.
+bool ParseFloat(std::string_view s, double& value);
+
+} // namespace orv

@@ -1,0 +1,81 @@
+// Helpers of the tests that write files: a fresh folder per test, the gsf
+// tool (libgsf-bin) as an outside reader of compound files, and a save run
+// in a child process that dies at a file size limit.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace orv::test {
+
+// ORV_TEST_OUTPUT_DIR/<relative>, emptied and made anew.
+inline std::string FreshTestDir(const std::filesystem::path& relative) {
+  std::filesystem::path p = std::filesystem::path(ORV_TEST_OUTPUT_DIR) / relative;
+  std::filesystem::remove_all(p);
+  std::filesystem::create_directories(p);
+  return p.string();
+}
+
+inline bool HaveGsf() {
+  return std::system("command -v gsf >/dev/null 2>&1") == 0;
+}
+
+// What a shell command writes to its standard output.
+inline std::string RunCommand(const std::string& cmd) {
+  std::string out;
+  FILE* f = ::popen(cmd.c_str(), "r");
+  if (!f) return out;
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+    out.append(buf, n);
+  ::pclose(f);
+  return out;
+}
+
+// The bytes of one stream of a compound file, as gsf reads them.
+inline std::vector<uint8_t> GsfCat(const std::string& file, const std::string& member) {
+  std::string out = RunCommand("gsf cat '" + file + "' '" + member + "'");
+  return std::vector<uint8_t>(out.begin(), out.end());
+}
+
+// Runs prepare, then save under a file size limit of `limit` bytes, in a
+// child process without core dumps; the limit's signal kills the child. The
+// child exits with 2 when either throws, with 0 when save returns. Gives the
+// child's wait status.
+inline int RunUnderFileSizeLimit(rlim_t limit, const std::function<void()>& prepare,
+                                 const std::function<void()>& save) {
+  pid_t pid = ::fork();
+  EXPECT_GE(pid, 0);
+  if (pid < 0) return 0;
+  if (pid == 0) {
+    ::signal(SIGXFSZ, SIG_DFL); // the size limit kills the process
+    struct rlimit noCore = {0, 0};
+    ::setrlimit(RLIMIT_CORE, &noCore);
+    try {
+      prepare();
+      struct rlimit lim = {limit, limit};
+      ::setrlimit(RLIMIT_FSIZE, &lim);
+      save();
+    } catch (...) {
+      ::_exit(2);
+    }
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return status;
+}
+
+} // namespace orv::test
