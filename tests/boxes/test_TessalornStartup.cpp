@@ -9,6 +9,8 @@
 #include "boxes/InitDX.h"
 #include "boxes/StartupSequence.h"
 #include "boxes/TessalornCommandLine.h"
+#include "kernel/BodyOnTrajectory.h"
+#include "kernel/CSG_Operations.h"
 #include "kernel/Kernel3D.Registry.h"
 #include "kernel/Kernel3D.Types.h"
 #include "kernel/Kernel3D.h"
@@ -181,6 +183,8 @@ TEST(TessalornRegistration, AfterStartTheRegisteredClassesAnswerAndAnUnknownIdRa
   EXPECT_EQ(Find3DClass(1000), &TModel3D::ClassInfo) << "T3DObjectList shares 1000 with TModel3D";
   EXPECT_EQ(Find3DClass("Layer"), &TLayer3D::ClassInfo);
   EXPECT_EQ(Find3DClass(2000), &TSolidBody::ClassInfo);
+  EXPECT_EQ(Find3DClass(2001), &T2DTrajectoryBody::ClassInfo);
+  EXPECT_EQ(Find3DClass(1004), &TCSGOperation::ClassInfo);
   try {
     Find3DClass(4242);
     FAIL() << "no error";
