@@ -566,8 +566,7 @@ int32_t TCSGOperator::Apply() {
       A.ApplyResult();
     }
   } else {
-    SplitByOperand(A, copies.CopyB());
-    SplitByOperand(B, copies.CopyA());
+    SplitOperandsAlongCurve(A, copies.CopyA(), B, copies.CopyB());
     Classify(A, *copies.CopyB().KDTree(), FCSGFunction, csFirst);
     Classify(B, *copies.CopyA().KDTree(), FCSGFunction, csSecond);
     CloseSeams(A, B);
