@@ -433,7 +433,10 @@ private:
   double Orient(int32_t a, int32_t b, int32_t c) const {
     return (FX[a] - FX[c]) * (FY[b] - FY[c]) - (FY[a] - FY[c]) * (FX[b] - FX[c]);
   }
-  double Length(int32_t a, int32_t b) const { return std::hypot(FX[b] - FX[a], FY[b] - FY[a]); }
+  double Length(int32_t a, int32_t b) const {
+    const double dx = FX[b] - FX[a], dy = FY[b] - FY[a];
+    return std::sqrt(dx * dx + dy * dy);
+  }
   // The orientation of c against a..b as a signed distance.
   double Side(int32_t a, int32_t b, int32_t c) const {
     const double l = Length(a, b);
@@ -786,6 +789,11 @@ bool Retriangulate(TCSG3DTriangle* tri, const std::vector<TCutSegment>& segs, co
   TCSG3DTriangle src(tri->Owner);
   src.AssignCSG(*tri);
   const bool sideFlag[3] = {src.Edge12, src.Edge23, src.Edge31};
+  // The normals and texture coordinates of the new vertices.
+  std::vector<TVector3d> normals(global.size());
+  std::vector<TVector2f> texCoords(global.size());
+  for (size_t v = 3; v < global.size(); ++v)
+    src.InterpolateNormalAndTexture(points.Points[static_cast<size_t>(global[v])], normals[v], texCoords[v]);
   bool first = true;
   for (const auto& tr : cdt.Tris()) {
     TCSG3DTriangle* out = first ? tri : A.AppendCopy(src);
@@ -805,7 +813,8 @@ bool Retriangulate(TCSG3DTriangle* tri, const std::vector<TCutSegment>& segs, co
         *ot[k] = *st[v];
       } else {
         *ov[k] = points.Points[static_cast<size_t>(global[static_cast<size_t>(v)])];
-        src.InterpolateNormalAndTexture(*ov[k], *on[k], *ot[k]);
+        *on[k] = normals[static_cast<size_t>(v)];
+        *ot[k] = texCoords[static_cast<size_t>(v)];
       }
     }
     for (int32_t i = 0; i < 3; ++i) {
