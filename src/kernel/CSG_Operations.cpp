@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -117,7 +118,52 @@ bool& SideFlag(TCSG3DTriangle& t, int32_t s) {
   return s == 0 ? t.Edge12 : (s == 1 ? t.Edge23 : t.Edge31);
 }
 
+// True when every side of the triangles has an opposite side with the very
+// same corners (the usual case: both sides of a seam share its points), so
+// that there is nothing to close.
+bool ExactlyClosed(TCSGOperand& A, TCSGOperand& B) {
+  struct THash {
+    size_t operator()(const TVector3d& p) const {
+      uint64_t h = 1469598103934665603ull;
+      for (double c : {p.x, p.y, p.z}) {
+        uint64_t bits;
+        std::memcpy(&bits, &c, sizeof bits);
+        h = (h ^ bits) * 1099511628211ull;
+        h ^= h >> 29;
+      }
+      return static_cast<size_t>(h);
+    }
+  };
+  struct TEqual {
+    bool operator()(const TVector3d& a, const TVector3d& b) const { return a.x == b.x && a.y == b.y && a.z == b.z; }
+  };
+  const size_t n = static_cast<size_t>(A.TriCount() + B.TriCount());
+  std::unordered_map<TVector3d, int32_t, THash, TEqual> ids;
+  ids.reserve(n);
+  std::vector<uint64_t> sides;
+  sides.reserve(n * 3);
+  for (TCSGOperand* op : {&A, &B})
+    for (int32_t i = 0; i < op->TriCount(); ++i) {
+      const TCSG3DTriangle& t = *op->GetTriangle(i);
+      int32_t v[3];
+      int32_t k = 0;
+      for (const TVector3d* p : {&t.Vertex1, &t.Vertex2, &t.Vertex3})
+        v[k++] = ids.try_emplace(*p, static_cast<int32_t>(ids.size())).first->second;
+      for (int32_t s = 0; s < 3; ++s)
+        sides.push_back((static_cast<uint64_t>(static_cast<uint32_t>(v[s])) << 32) |
+                        static_cast<uint32_t>(v[(s + 1) % 3]));
+    }
+  std::sort(sides.begin(), sides.end());
+  for (size_t i = 0; i < sides.size(); ++i) {
+    if (i + 1 < sides.size() && sides[i + 1] == sides[i]) return false;
+    const uint64_t back = (sides[i] << 32) | (sides[i] >> 32);
+    if (!std::binary_search(sides.begin(), sides.end(), back)) return false;
+  }
+  return true;
+}
+
 void CloseSeams(TCSGOperand& A, TCSGOperand& B) {
+  if (ExactlyClosed(A, B)) return;
   TSeamCloser welder;
   std::vector<TSeamTriangle> all;
   all.reserve(static_cast<size_t>(A.TriCount() + B.TriCount()));
