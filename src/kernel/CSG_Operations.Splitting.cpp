@@ -424,6 +424,13 @@ public:
   bool Enforce(int32_t a, int32_t b, int depth = 0);
   bool IsConstrained(int32_t a, int32_t b) const { return FConstrained.count(EdgeKey(a, b)) != 0; }
   const std::vector<TTri>& Tris() const { return FTris; }
+  // Every triangle counter-clockwise (points welded onto the border may
+  // bend it a little, so the areas need not add up exactly).
+  bool Covers() const {
+    for (const TTri& t : FTris)
+      if (!(Orient(t.V[0], t.V[1], t.V[2]) > 0)) return false;
+    return true;
+  }
 
 private:
   static uint64_t EdgeKey(int32_t a, int32_t b) {
@@ -775,6 +782,9 @@ bool Retriangulate(TCSG3DTriangle* tri, const std::vector<TCutSegment>& segs, co
   }
   for (const auto& [a, b] : constraints)
     if (!cdt.Enforce(a, b)) return false;
+  // A sliver whose points cannot be told apart reliably may fold over: the
+  // triangles must all turn the same way.
+  if (!cdt.Covers()) return false;
   // The sides a vertex of the border lies on (bit s: side s): a corner on
   // its two, another vertex on the one it is nearest to.
   static constexpr uint8_t CornerSides[3] = {1 | 4, 1 | 2, 2 | 4};
