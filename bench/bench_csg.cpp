@@ -105,7 +105,11 @@ void RunOrv(benchmark::State& state, TCase c) {
     state.SkipWithError(("wrong volume " + std::to_string(volume) + " of " + std::to_string(expected)).c_str());
     return;
   }
-  if (!fault.empty()) std::fprintf(stderr, "case %d is not closed: %s\n", static_cast<int>(c), fault.c_str());
+  if (!fault.empty()) {
+    std::fprintf(stderr, "case %d is not closed: %s\n", static_cast<int>(c), fault.c_str());
+    state.SkipWithError("the result is not closed");
+    return;
+  }
   int32_t triangles = 0;
   for (TTriMesh* m : run.Meshes())
     triangles += m->TriCount();

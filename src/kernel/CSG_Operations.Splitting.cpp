@@ -1,6 +1,13 @@
 // CSG: cutting the triangles of one operand along the surface of the other
 // and inserting points into triangles.
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <functional>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "kernel/CSG_Operations.h"
 #include "platform/Random.h"
@@ -129,20 +136,22 @@ void InsertPoint(std::vector<TCSG3DTriangle*>& local, TVector3d& p, TCSGOperand&
     local.push_back(A.GetTriangle(k));
 }
 
-} // namespace
-
-void SplitTriangleByTriangle(TCSG3DTriangle* Piece, const TCSG3DTriangle* T, TCSGOperand& A) {
+// The cut of two triangles: the part of their planes' intersection line
+// that lies in both, longer than 0.001.
+bool CutSegment(const TCSG3DTriangle& piece, const TCSG3DTriangle& other, TVector3d& p1, TVector3d& p2) {
+  const TCSG3DTriangle* Piece = &piece;
+  const TCSG3DTriangle* T = &other;
   const TPlane piecePlane = PlaneFromPointNormal(Piece->Normal, Piece->Vertex1);
   const double td[3] = {PlaneSignedDistance(piecePlane, T->Vertex1), PlaneSignedDistance(piecePlane, T->Vertex2),
                         PlaneSignedDistance(piecePlane, T->Vertex3)};
   if ((td[0] > GeomEpsilon && td[1] > GeomEpsilon && td[2] > GeomEpsilon) ||
       (td[0] < -GeomEpsilon && td[1] < -GeomEpsilon && td[2] < -GeomEpsilon))
-    return;
+    return false;
   const TPlane tPlane = PlaneFromPointNormal(T->Normal, T->Vertex1);
-  if (AllOnOneSide(tPlane, Piece->Vertex1, Piece->Vertex2, Piece->Vertex3)) return;
-  if (SectionMissesPiece(*Piece, *T, td)) return;
+  if (AllOnOneSide(tPlane, Piece->Vertex1, Piece->Vertex2, Piece->Vertex3)) return false;
+  if (SectionMissesPiece(*Piece, *T, td)) return false;
   TVector3d D, S;
-  if (!PlanesIntersection(piecePlane, tPlane, D, S)) return;
+  if (!PlanesIntersection(piecePlane, tPlane, D, S)) return false;
   const int32_t h = DominantAxis(D);
   const int32_t mp = ProjectionAxis(Piece->Normal, h);
   const int32_t mt = ProjectionAxis(T->Normal, h);
@@ -150,19 +159,91 @@ void SplitTriangleByTriangle(TCSG3DTriangle* Piece, const TCSG3DTriangle* T, TCS
   SideCrossing(Piece->Vertex1, Piece->Vertex2, mp, h, D, S, ip);
   SideCrossing(Piece->Vertex2, Piece->Vertex3, mp, h, D, S, ip);
   SideCrossing(Piece->Vertex3, Piece->Vertex1, mp, h, D, S, ip);
-  if (ip.Empty()) return;
+  if (ip.Empty()) return false;
   SideCrossing(T->Vertex1, T->Vertex2, mt, h, D, S, it);
   SideCrossing(T->Vertex2, T->Vertex3, mt, h, D, S, it);
   SideCrossing(T->Vertex3, T->Vertex1, mt, h, D, S, it);
-  if (it.Empty()) return;
+  if (it.Empty()) return false;
   TInterval overlap;
   if (it.Within(ip.Min)) overlap.Extend(ip.Min);
   if (it.Within(ip.Max)) overlap.Extend(ip.Max);
   if (ip.Within(it.Min)) overlap.Extend(it.Min);
   if (ip.Within(it.Max)) overlap.Extend(it.Max);
   const double t = overlap.Min, u = overlap.Max;
-  if (!(u - GeomEpsilon > t)) return;
-  TVector3d p1 = S + D * t, p2 = S + D * u;
+  if (!(u - GeomEpsilon > t)) return false;
+  p1 = S + D * t;
+  p2 = S + D * u;
+  return true;
+}
+
+
+// The cut of two triangles for the cutting of both sides at once: where
+// each triangle meets the other's plane (points on its sides, or corners
+// within 0.001 of the plane), the common part of the two spans along the
+// planes' intersection line. Each end is a point of the triangle that
+// gives it, so that it lies on that triangle's border.
+bool SharedCutSegment(const TCSG3DTriangle& P, const TCSG3DTriangle& T, TVector3d& p1, TVector3d& p2) {
+  const TPlane pPlane = PlaneFromPointNormal(P.Normal, P.Vertex1);
+  const TPlane tPlane = PlaneFromPointNormal(T.Normal, T.Vertex1);
+  const TVector3d* pv[3] = {&P.Vertex1, &P.Vertex2, &P.Vertex3};
+  const TVector3d* tv[3] = {&T.Vertex1, &T.Vertex2, &T.Vertex3};
+  double dp[3], dt[3];
+  for (int i = 0; i < 3; ++i) {
+    dp[i] = PlaneSignedDistance(tPlane, *pv[i]);
+    dt[i] = PlaneSignedDistance(pPlane, *tv[i]);
+  }
+  const auto oneSide = [](const double* d) {
+    return (d[0] > GeomEpsilon && d[1] > GeomEpsilon && d[2] > GeomEpsilon) ||
+           (d[0] < -GeomEpsilon && d[1] < -GeomEpsilon && d[2] < -GeomEpsilon);
+  };
+  if (oneSide(dp) || oneSide(dt)) return false;
+  TVector3d D, S;
+  if (!PlanesIntersection(pPlane, tPlane, D, S)) return false;
+  const double len = D.Length();
+  if (!(len > NearZeroEpsilon)) return false;
+  D = D / len;
+  struct TSpan {
+    double Min = 0, Max = 0;
+    TVector3d PMin, PMax;
+    bool Any = false;
+    void Add(const TVector3d& p, const TVector3d& s, const TVector3d& d) {
+      const double x = (p - s) * d;
+      if (!Any || x < Min) {
+        Min = x;
+        PMin = p;
+      }
+      if (!Any || x > Max) {
+        Max = x;
+        PMax = p;
+      }
+      Any = true;
+    }
+  };
+  const auto span = [&](const TVector3d* const* v, const double* d, TSpan& out) {
+    for (int i = 0; i < 3; ++i) {
+      const int j = (i + 1) % 3;
+      if (std::fabs(d[i]) <= GeomEpsilon) out.Add(*v[i], S, D);
+      if ((d[i] > GeomEpsilon && d[j] < -GeomEpsilon) || (d[i] < -GeomEpsilon && d[j] > GeomEpsilon))
+        out.Add(*v[i] + (*v[j] - *v[i]) * (d[i] / (d[i] - d[j])), S, D);
+    }
+  };
+  TSpan sp, st;
+  span(pv, dp, sp);
+  span(tv, dt, st);
+  if (!sp.Any || !st.Any) return false;
+  const bool loP = sp.Min >= st.Min, hiP = sp.Max <= st.Max;
+  const double lo = loP ? sp.Min : st.Min, hi = hiP ? sp.Max : st.Max;
+  if (!(hi - lo > GeomEpsilon)) return false;
+  p1 = loP ? sp.PMin : st.PMin;
+  p2 = hiP ? sp.PMax : st.PMax;
+  return true;
+}
+
+} // namespace
+
+void SplitTriangleByTriangle(TCSG3DTriangle* Piece, const TCSG3DTriangle* T, TCSGOperand& A) {
+  TVector3d p1, p2;
+  if (!CutSegment(*Piece, *T, p1, p2)) return;
   std::vector<TCSG3DTriangle*> local{Piece};
   InsertPoint(local, p1, A);
   InsertPoint(local, p2, A);
@@ -264,6 +345,584 @@ void SplitByOperand(TCSGOperand& A, TCSGOperand& B) {
     const int32_t query = GlobalRandom().Random(QueryNumRange);
     SplitByKDNode(pieces, tb, A, query);
   }
+}
+
+// ---------------------------------------------------------------------------
+// Cutting both sides at once
+//
+// Every triangle of one side is cut once by the whole intersection curve:
+// the segments where it crosses the triangles of the other side are
+// computed once per pair of triangles, their end points welded within
+// 0.001 over both sides, and each triangle that received segments is
+// triangulated anew from its corners, the points and the segments (a
+// constrained triangulation in its plane). Both sides of a seam so get the
+// very same vertices.
+
+namespace {
+
+// The end points of the segments of both sides and the corners of the
+// triangles they fall on, welded within 0.001 (corners first).
+struct TCutPoints {
+  static constexpr double Cell = 0.1;
+  std::vector<TVector3d> Points;
+  std::unordered_map<uint64_t, std::vector<int32_t>> Grid;
+
+  static int64_t CellOf(double v) { return static_cast<int64_t>(std::floor(v / Cell)); }
+  static uint64_t Key(int64_t x, int64_t y, int64_t z) {
+    return (static_cast<uint64_t>(x & 0x1FFFFF) << 42) | (static_cast<uint64_t>(y & 0x1FFFFF) << 21) |
+           static_cast<uint64_t>(z & 0x1FFFFF);
+  }
+  int32_t Weld(const TVector3d& p) {
+    const int64_t x0 = CellOf(p.x - GeomEpsilon), x1 = CellOf(p.x + GeomEpsilon);
+    const int64_t y0 = CellOf(p.y - GeomEpsilon), y1 = CellOf(p.y + GeomEpsilon);
+    const int64_t z0 = CellOf(p.z - GeomEpsilon), z1 = CellOf(p.z + GeomEpsilon);
+    for (int64_t x = x0; x <= x1; ++x)
+      for (int64_t y = y0; y <= y1; ++y)
+        for (int64_t z = z0; z <= z1; ++z) {
+          auto it = Grid.find(Key(x, y, z));
+          if (it == Grid.end()) continue;
+          for (int32_t id : it->second)
+            if (VectorSqrDistance(Points[static_cast<size_t>(id)], p) < GeomEpsilon * GeomEpsilon) return id;
+        }
+    const auto id = static_cast<int32_t>(Points.size());
+    Points.push_back(p);
+    Grid[Key(CellOf(p.x), CellOf(p.y), CellOf(p.z))].push_back(id);
+    return id;
+  }
+};
+
+// A constrained triangulation of one triangle in its plane: the points are
+// inserted into a Delaunay triangulation of the triangle, then every
+// segment is made an edge by flipping the edges it crosses.
+class TCutTriangulation {
+public:
+  struct TTri {
+    int32_t V[3];
+    int32_t N[3]; // the neighbour across V[i]..V[i+1]; -1 on the border
+  };
+
+  // a, b, c: the corners, counter-clockwise.
+  TCutTriangulation(double ax, double ay, double bx, double by, double cx, double cy) {
+    AddVertex(ax, ay);
+    AddVertex(bx, by);
+    AddVertex(cx, cy);
+    const double size = std::max({std::fabs(bx - ax), std::fabs(by - ay), std::fabs(cx - ax), std::fabs(cy - ay)});
+    FTol = 1e-9 * std::max(size, 1.0);
+    FTris.push_back({{0, 1, 2}, {-1, -1, -1}});
+    FVertexTri = {0, 0, 0};
+  }
+
+  int32_t AddVertex(double x, double y) {
+    FX.push_back(x);
+    FY.push_back(y);
+    FVertexTri.push_back(-1);
+    return static_cast<int32_t>(FX.size()) - 1;
+  }
+  // Inserts vertex v (added before); false when it cannot be placed.
+  bool Insert(int32_t v);
+  // Makes a..b an edge; false when another segment is in the way.
+  bool Enforce(int32_t a, int32_t b, int depth = 0);
+  bool IsConstrained(int32_t a, int32_t b) const { return FConstrained.count(EdgeKey(a, b)) != 0; }
+  const std::vector<TTri>& Tris() const { return FTris; }
+  // Every triangle counter-clockwise (points welded onto the border may
+  // bend it a little, so the areas need not add up exactly).
+  bool Covers() const {
+    for (const TTri& t : FTris)
+      if (!(Orient(t.V[0], t.V[1], t.V[2]) > 0)) return false;
+    return true;
+  }
+
+private:
+  static uint64_t EdgeKey(int32_t a, int32_t b) {
+    if (a > b) std::swap(a, b);
+    return (static_cast<uint64_t>(static_cast<uint32_t>(a)) << 32) | static_cast<uint32_t>(b);
+  }
+  double Orient(int32_t a, int32_t b, int32_t c) const {
+    return (FX[a] - FX[c]) * (FY[b] - FY[c]) - (FY[a] - FY[c]) * (FX[b] - FX[c]);
+  }
+  double Length(int32_t a, int32_t b) const {
+    const double dx = FX[b] - FX[a], dy = FY[b] - FY[a];
+    return std::sqrt(dx * dx + dy * dy);
+  }
+  // The orientation of c against a..b as a signed distance.
+  double Side(int32_t a, int32_t b, int32_t c) const {
+    const double l = Length(a, b);
+    return l > 0 ? Orient(a, b, c) / l : 0;
+  }
+  bool InCircle(int32_t a, int32_t b, int32_t c, int32_t d) const {
+    const double adx = FX[a] - FX[d], ady = FY[a] - FY[d];
+    const double bdx = FX[b] - FX[d], bdy = FY[b] - FY[d];
+    const double cdx = FX[c] - FX[d], cdy = FY[c] - FY[d];
+    const double det = (adx * adx + ady * ady) * (bdx * cdy - cdx * bdy) -
+                       (bdx * bdx + bdy * bdy) * (adx * cdy - cdx * ady) +
+                       (cdx * cdx + cdy * cdy) * (adx * bdy - bdx * ady);
+    return det > 0;
+  }
+  void SetTri(int32_t t, int32_t a, int32_t b, int32_t c, int32_t na, int32_t nb, int32_t nc) {
+    FTris[static_cast<size_t>(t)] = {{a, b, c}, {na, nb, nc}};
+    FVertexTri[static_cast<size_t>(a)] = FVertexTri[static_cast<size_t>(b)] = FVertexTri[static_cast<size_t>(c)] = t;
+  }
+  int32_t NewTri() {
+    FTris.push_back({{0, 0, 0}, {-1, -1, -1}});
+    return static_cast<int32_t>(FTris.size()) - 1;
+  }
+  // Points the neighbour n, which had old as its neighbour, at t instead.
+  void Relink(int32_t n, int32_t old, int32_t t) {
+    if (n < 0) return;
+    for (int32_t& x : FTris[static_cast<size_t>(n)].N)
+      if (x == old) {
+        x = t;
+        return;
+      }
+  }
+  int32_t EdgeIndex(int32_t t, int32_t a, int32_t b) const {
+    const TTri& tr = FTris[static_cast<size_t>(t)];
+    for (int32_t i = 0; i < 3; ++i)
+      if (tr.V[i] == a && tr.V[(i + 1) % 3] == b) return i;
+    return -1;
+  }
+  void SplitFace(int32_t t, int32_t p);
+  void SplitEdge(int32_t t, int32_t i, int32_t p);
+  // Flips the edge i of t; the new diagonal joins the opposite corners.
+  void Flip(int32_t t, int32_t i);
+  void Legalize(int32_t t, int32_t i, int depth = 0);
+  bool Convex(int32_t t, int32_t i) const;
+  // The triangles around v.
+  void Around(int32_t v, std::vector<int32_t>& out) const;
+
+  std::vector<double> FX, FY;
+  std::vector<TTri> FTris;
+  std::vector<int32_t> FVertexTri;
+  std::unordered_set<uint64_t> FConstrained;
+  int32_t FLast = 0;
+  double FTol = 1e-9;
+};
+
+void TCutTriangulation::SplitFace(int32_t t, int32_t p) {
+  const TTri old = FTris[static_cast<size_t>(t)];
+  const int32_t a = old.V[0], b = old.V[1], c = old.V[2];
+  const int32_t t1 = NewTri(), t2 = NewTri();
+  SetTri(t, a, b, p, old.N[0], t1, t2);
+  SetTri(t1, b, c, p, old.N[1], t2, t);
+  SetTri(t2, c, a, p, old.N[2], t, t1);
+  Relink(old.N[1], t, t1);
+  Relink(old.N[2], t, t2);
+  Legalize(t, 0);
+  Legalize(t1, 0);
+  Legalize(t2, 0);
+}
+
+void TCutTriangulation::SplitEdge(int32_t t, int32_t i, int32_t p) {
+  const TTri old = FTris[static_cast<size_t>(t)];
+  const int32_t a = old.V[i], b = old.V[(i + 1) % 3], c = old.V[(i + 2) % 3];
+  const int32_t nbc = old.N[(i + 1) % 3], nca = old.N[(i + 2) % 3];
+  const int32_t u = old.N[i];
+  const int32_t tn = NewTri();
+  if (u < 0) {
+    SetTri(t, a, p, c, -1, tn, nca);
+    SetTri(tn, p, b, c, -1, nbc, t);
+    Relink(nbc, t, tn);
+    Legalize(t, 2);
+    Legalize(tn, 1);
+    return;
+  }
+  const int32_t j = EdgeIndex(u, b, a);
+  const TTri uo = FTris[static_cast<size_t>(u)];
+  const int32_t d = uo.V[(j + 2) % 3];
+  const int32_t nad = uo.N[(j + 1) % 3], ndb = uo.N[(j + 2) % 3];
+  const int32_t un = NewTri();
+  // t: a p c, tn: p b c, u: b p d, un: p a d
+  SetTri(t, a, p, c, un, tn, nca);
+  SetTri(tn, p, b, c, u, nbc, t);
+  SetTri(u, b, p, d, tn, un, ndb);
+  SetTri(un, p, a, d, t, nad, u);
+  Relink(nbc, t, tn);
+  Relink(nad, u, un);
+  const bool constrained = IsConstrained(a, b);
+  if (constrained) {
+    FConstrained.erase(EdgeKey(a, b));
+    FConstrained.insert(EdgeKey(a, p));
+    FConstrained.insert(EdgeKey(p, b));
+  }
+  Legalize(t, 2);
+  Legalize(tn, 1);
+  Legalize(u, 2);
+  Legalize(un, 1);
+}
+
+bool TCutTriangulation::Convex(int32_t t, int32_t i) const {
+  const TTri& tr = FTris[static_cast<size_t>(t)];
+  const int32_t u = tr.N[i];
+  if (u < 0) return false;
+  const int32_t a = tr.V[i], b = tr.V[(i + 1) % 3], c = tr.V[(i + 2) % 3];
+  const int32_t j = EdgeIndex(u, b, a);
+  if (j < 0) return false;
+  const int32_t d = FTris[static_cast<size_t>(u)].V[(j + 2) % 3];
+  // The new diagonal c..d must separate a and b.
+  return Side(c, d, a) < -FTol && Side(c, d, b) > FTol;
+}
+
+void TCutTriangulation::Flip(int32_t t, int32_t i) {
+  const TTri tr = FTris[static_cast<size_t>(t)];
+  const int32_t u = tr.N[i];
+  const int32_t a = tr.V[i], b = tr.V[(i + 1) % 3], c = tr.V[(i + 2) % 3];
+  const int32_t nbc = tr.N[(i + 1) % 3], nca = tr.N[(i + 2) % 3];
+  const int32_t j = EdgeIndex(u, b, a);
+  const TTri uo = FTris[static_cast<size_t>(u)];
+  const int32_t d = uo.V[(j + 2) % 3];
+  const int32_t nad = uo.N[(j + 1) % 3], ndb = uo.N[(j + 2) % 3];
+  // t: a d c, u: d b c
+  SetTri(t, a, d, c, nad, u, nca);
+  SetTri(u, d, b, c, ndb, nbc, t);
+  Relink(nad, u, t);
+  Relink(nbc, t, u);
+}
+
+void TCutTriangulation::Legalize(int32_t t, int32_t i, int depth) {
+  const TTri& tr = FTris[static_cast<size_t>(t)];
+  const int32_t u = tr.N[i];
+  if (u < 0 || depth > 64) return;
+  const int32_t a = tr.V[i], b = tr.V[(i + 1) % 3], c = tr.V[(i + 2) % 3];
+  if (IsConstrained(a, b)) return;
+  const int32_t j = EdgeIndex(u, b, a);
+  if (j < 0) return;
+  const int32_t d = FTris[static_cast<size_t>(u)].V[(j + 2) % 3];
+  if (!InCircle(a, b, c, d) || !Convex(t, i)) return;
+  Flip(t, i);
+  // t: a d c, u: d b c; the sides a..d and d..b are new to the test.
+  Legalize(t, 0, depth + 1);
+  Legalize(u, 0, depth + 1);
+}
+
+bool TCutTriangulation::Insert(int32_t p) {
+  int32_t t = FLast;
+  const size_t limit = FTris.size() * 2 + 16;
+  for (size_t step = 0; step < limit; ++step) {
+    const TTri& tr = FTris[static_cast<size_t>(t)];
+    int32_t next = -2, border = -1, on = -1;
+    for (int32_t i = 0; i < 3; ++i) {
+      const int32_t a = tr.V[i], b = tr.V[(i + 1) % 3];
+      const double s = Side(a, b, p);
+      if (s < -FTol) {
+        if (tr.N[i] >= 0) {
+          next = tr.N[i];
+          break;
+        }
+        border = i;
+      } else if (s <= FTol) {
+        on = i;
+      }
+    }
+    if (next >= 0) {
+      t = next;
+      continue;
+    }
+    FLast = t;
+    // Beyond the border by rounding only: placed on it.
+    if (border >= 0) on = border;
+    for (int32_t k = 0; k < 3; ++k)
+      if (VectorSqrDistance({FX[tr.V[k]], FY[tr.V[k]], 0}, {FX[p], FY[p], 0}) <= FTol * FTol) return false;
+    if (on >= 0)
+      SplitEdge(t, on, p);
+    else
+      SplitFace(t, p);
+    return true;
+  }
+  return false;
+}
+
+void TCutTriangulation::Around(int32_t v, std::vector<int32_t>& out) const {
+  out.clear();
+  const int32_t start = FVertexTri[static_cast<size_t>(v)];
+  if (start < 0) return;
+  out.push_back(start);
+  for (size_t k = 0; k < out.size(); ++k) {
+    const TTri& tr = FTris[static_cast<size_t>(out[k])];
+    for (int32_t i = 0; i < 3; ++i) {
+      if (tr.V[i] != v && tr.V[(i + 1) % 3] != v) continue;
+      const int32_t n = tr.N[i];
+      if (n >= 0 && std::find(out.begin(), out.end(), n) == out.end()) out.push_back(n);
+    }
+  }
+}
+
+bool TCutTriangulation::Enforce(int32_t a, int32_t b, int depth) {
+  if (a == b) return true;
+  if (depth > 64) return false;
+  std::vector<int32_t> around;
+  Around(a, around);
+  // The edges crossed on the way from a to b, as vertex pairs.
+  std::vector<std::pair<int32_t, int32_t>> crossed;
+  int32_t t = -1, l = -1, r = -1;
+  const double len = Length(a, b);
+  const auto between = [&](int32_t x) {
+    const double d = (FX[x] - FX[a]) * (FX[b] - FX[a]) + (FY[x] - FY[a]) * (FY[b] - FY[a]);
+    return d > 0 && d < len * len;
+  };
+  for (int32_t tri : around) {
+    const TTri& tr = FTris[static_cast<size_t>(tri)];
+    int32_t k = 0;
+    while (tr.V[k] != a)
+      ++k;
+    const int32_t x = tr.V[(k + 1) % 3], y = tr.V[(k + 2) % 3];
+    if (x == b || y == b) {
+      FConstrained.insert(EdgeKey(a, b));
+      return true;
+    }
+    for (int32_t w : {x, y})
+      if (std::fabs(Side(a, b, w)) <= FTol && between(w)) return Enforce(a, w, depth + 1) && Enforce(w, b, depth + 1);
+    if (Side(a, b, x) < -FTol && Side(a, b, y) > FTol && Side(x, y, b) < 0) {
+      t = tri;
+      l = x;
+      r = y;
+    }
+  }
+  if (t < 0) return false;
+  // Walk across the edges l..r crossing a..b.
+  for (size_t step = 0; step < FTris.size() + 4; ++step) {
+    if (IsConstrained(l, r)) return false;
+    crossed.push_back({l, r});
+    const int32_t i = EdgeIndex(t, l, r);
+    if (i < 0) return false;
+    const int32_t u = FTris[static_cast<size_t>(t)].N[i];
+    if (u < 0) return false;
+    const int32_t j = EdgeIndex(u, r, l);
+    const int32_t w = FTris[static_cast<size_t>(u)].V[(j + 2) % 3];
+    if (w == b) break;
+    const double s = Side(a, b, w);
+    if (std::fabs(s) <= FTol) return Enforce(a, w, depth + 1) && Enforce(w, b, depth + 1);
+    if (s < 0)
+      l = w;
+    else
+      r = w;
+    t = u;
+  }
+  // Flip the crossed edges away.
+  size_t guard = 0;
+  const size_t limit = crossed.size() * crossed.size() * 4 + 64;
+  while (!crossed.empty()) {
+    if (++guard > limit) return false;
+    const auto [x, y] = crossed.front();
+    crossed.erase(crossed.begin());
+    int32_t tri = -1, i = -1;
+    std::vector<int32_t> ax;
+    Around(x, ax);
+    for (int32_t c : ax) {
+      i = EdgeIndex(c, x, y);
+      if (i >= 0) {
+        tri = c;
+        break;
+      }
+    }
+    if (tri < 0) return false;
+    if (!Convex(tri, i)) {
+      crossed.push_back({x, y});
+      continue;
+    }
+    Flip(tri, i);
+    // The new diagonal joins the corners opposite x..y.
+    const TTri& nt = FTris[static_cast<size_t>(tri)];
+    const int32_t c = nt.V[2], d = nt.V[1];
+    if (c == a || c == b || d == a || d == b) continue;
+    const double sc = Side(a, b, c), sd = Side(a, b, d);
+    if ((sc < -FTol && sd > FTol) || (sc > FTol && sd < -FTol)) crossed.push_back({c, d});
+  }
+  FConstrained.insert(EdgeKey(a, b));
+  return true;
+}
+
+struct TCutSegment {
+  int32_t A, B;
+};
+
+// Triangulates one triangle anew with its cut segments; false (nothing
+// changed) when the segments cannot all become edges.
+bool Retriangulate(TCSG3DTriangle* tri, const std::vector<TCutSegment>& segs, const TCutPoints& points,
+                   const int32_t corners[3], TCSGOperand& A) {
+  const int32_t h = tri->MaxNormalCoord;
+  const int32_t ax = (h + 1) % 3, ay = (h + 2) % 3;
+  const TVector3d& o = tri->Vertex1;
+  const auto proj = [&](const TVector3d& p, double& x, double& y) {
+    x = Coord(p, ax) - Coord(o, ax);
+    y = Coord(p, ay) - Coord(o, ay);
+  };
+  const TVector3d* cv[3] = {&tri->Vertex1, &tri->Vertex2, &tri->Vertex3};
+  double px[3], py[3];
+  for (int k = 0; k < 3; ++k)
+    proj(*cv[k], px[k], py[k]);
+  // Counter-clockwise in the plane of projection.
+  const bool flip = (px[1] - px[0]) * (py[2] - py[0]) - (py[1] - py[0]) * (px[2] - px[0]) < 0;
+  if (flip)
+    for (int k = 0; k < 3; ++k)
+      std::swap(px[k], py[k]);
+  TCutTriangulation cdt(px[0], py[0], px[1], py[1], px[2], py[2]);
+  // Global point number to local vertex.
+  std::unordered_map<int32_t, int32_t> local;
+  for (int k = 0; k < 3; ++k)
+    local[corners[k]] = k;
+  std::vector<int32_t> global{corners[0], corners[1], corners[2]};
+  std::vector<std::pair<int32_t, int32_t>> constraints;
+  constraints.reserve(segs.size());
+  for (const TCutSegment& s : segs) {
+    int32_t ends[2];
+    for (int e = 0; e < 2; ++e) {
+      const int32_t g = e ? s.B : s.A;
+      auto [it, added] = local.try_emplace(g, 0);
+      if (added) {
+        double x, y;
+        proj(points.Points[static_cast<size_t>(g)], x, y);
+        if (flip) std::swap(x, y);
+        it->second = cdt.AddVertex(x, y);
+        global.push_back(g);
+        if (!cdt.Insert(it->second)) return false;
+      }
+      ends[e] = it->second;
+    }
+    if (ends[0] != ends[1]) constraints.push_back({ends[0], ends[1]});
+  }
+  for (const auto& [a, b] : constraints)
+    if (!cdt.Enforce(a, b)) return false;
+  // A sliver whose points cannot be told apart reliably may fold over: the
+  // triangles must all turn the same way.
+  if (!cdt.Covers()) return false;
+  // The sides a vertex of the border lies on (bit s: side s): a corner on
+  // its two, another vertex on the one it is nearest to.
+  static constexpr uint8_t CornerSides[3] = {1 | 4, 1 | 2, 2 | 4};
+  const auto sideOf = [&](int32_t v) -> uint8_t {
+    if (v < 3) return CornerSides[v];
+    const TVector3d& p = points.Points[static_cast<size_t>(global[static_cast<size_t>(v)])];
+    const double d0 = DistanceToSegment(p, tri->Vertex1, tri->Vertex2);
+    const double d1 = DistanceToSegment(p, tri->Vertex2, tri->Vertex3);
+    const double d2 = DistanceToSegment(p, tri->Vertex3, tri->Vertex1);
+    return d0 <= d1 && d0 <= d2 ? 1 : (d1 <= d2 ? 2 : 4);
+  };
+  TCSG3DTriangle src(tri->Owner);
+  src.AssignCSG(*tri);
+  const bool sideFlag[3] = {src.Edge12, src.Edge23, src.Edge31};
+  // The normals and texture coordinates of the new vertices.
+  std::vector<TVector3d> normals(global.size());
+  std::vector<TVector2f> texCoords(global.size());
+  for (size_t v = 3; v < global.size(); ++v)
+    src.InterpolateNormalAndTexture(points.Points[static_cast<size_t>(global[v])], normals[v], texCoords[v]);
+  bool first = true;
+  for (const auto& tr : cdt.Tris()) {
+    TCSG3DTriangle* out = first ? tri : A.AppendCopy(src);
+    first = false;
+    TVector3d* ov[3] = {&out->Vertex1, &out->Vertex2, &out->Vertex3};
+    TVector3d* on[3] = {&out->Normal1, &out->Normal2, &out->Normal3};
+    TVector2f* ot[3] = {&out->TexCoord1, &out->TexCoord2, &out->TexCoord3};
+    bool* oe[3] = {&out->Edge12, &out->Edge23, &out->Edge31};
+    const TVector3d* sn[3] = {&src.Normal1, &src.Normal2, &src.Normal3};
+    const TVector2f* st[3] = {&src.TexCoord1, &src.TexCoord2, &src.TexCoord3};
+    const TVector3d* sv[3] = {&src.Vertex1, &src.Vertex2, &src.Vertex3};
+    for (int32_t k = 0; k < 3; ++k) {
+      const int32_t v = tr.V[k];
+      if (v < 3) {
+        *ov[k] = *sv[v];
+        *on[k] = *sn[v];
+        *ot[k] = *st[v];
+      } else {
+        *ov[k] = points.Points[static_cast<size_t>(global[static_cast<size_t>(v)])];
+        *on[k] = normals[static_cast<size_t>(v)];
+        *ot[k] = texCoords[static_cast<size_t>(v)];
+      }
+    }
+    for (int32_t i = 0; i < 3; ++i) {
+      const int32_t a = tr.V[i], b = tr.V[(i + 1) % 3];
+      bool flag = cdt.IsConstrained(a, b);
+      if (tr.N[i] < 0) {
+        const uint8_t common = sideOf(a) & sideOf(b);
+        for (int32_t s = 0; s < 3; ++s)
+          if (common & (1u << s)) flag = flag || sideFlag[s];
+      }
+      *oe[i] = flag;
+    }
+    out->CalcSize();
+  }
+  return true;
+}
+
+} // namespace
+
+void SplitOperandsAlongCurve(TCSGOperand& A, TCSGOperand& CopyA, TCSGOperand& B, TCSGOperand& CopyB) {
+  TCSGKDTree* ta = CopyA.KDTree();
+  TCSGKDTree* tb = CopyB.KDTree();
+  if (!ta || !tb || ta->TriCount() == 0 || tb->TriCount() == 0) return;
+  if (!GabaritsIntersect(ta->GMin(), ta->GMax(), tb->GMin(), tb->GMax())) return;
+  const int32_t na = A.TriCount(), nb = B.TriCount();
+  if (na != CopyA.TriCount() || nb != CopyB.TriCount()) return;
+  std::unordered_map<const TCSG3DTriangle*, int32_t> indexB;
+  indexB.reserve(static_cast<size_t>(nb));
+  for (int32_t j = 0; j < nb; ++j)
+    indexB[CopyB.GetTriangle(j)] = j;
+  struct TRawCut {
+    int32_t A, B;
+    TVector3d P1, P2;
+  };
+  std::vector<TRawCut> cuts;
+  std::vector<TCSG3DTriangle*> candidates;
+  const std::function<void(TCSGKDNode*, const TCSG3DTriangle&, int32_t)> collect =
+      [&](TCSGKDNode* node, const TCSG3DTriangle& t, int32_t query) {
+        if (!GabaritsIntersect(t.GMin, t.GMax, node->GMin(), node->GMax())) return;
+        if (node->SplittedCSG()) {
+          collect(node->ChildL(), t, query);
+          collect(node->ChildR(), t, query);
+          return;
+        }
+        for (TCSG3DTriangle* c : node->TriList()) {
+          if (c->LastRayNum == query) continue;
+          c->LastRayNum = query;
+          if (GabaritsIntersect(t.GMin, t.GMax, c->GMin, c->GMax)) candidates.push_back(c);
+        }
+      };
+  for (int32_t i = 0; i < na; ++i) {
+    const TCSG3DTriangle& t = *A.GetTriangle(i);
+    candidates.clear();
+    collect(tb, t, GlobalRandom().Random(QueryNumRange));
+    TVector3d p1, p2;
+    for (const TCSG3DTriangle* c : candidates)
+      if (SharedCutSegment(t, *c, p1, p2)) cuts.push_back({i, indexB[c], p1, p2});
+  }
+  if (cuts.empty()) return;
+  // The corners of the cut triangles first, so that cut points near them
+  // become them.
+  TCutPoints points;
+  std::vector<std::array<int32_t, 3>> cornersA(static_cast<size_t>(na), {-1, -1, -1});
+  std::vector<std::array<int32_t, 3>> cornersB(static_cast<size_t>(nb), {-1, -1, -1});
+  const auto corners = [&](std::array<int32_t, 3>& ids, const TCSG3DTriangle& t) {
+    if (ids[0] >= 0) return;
+    ids = {points.Weld(t.Vertex1), points.Weld(t.Vertex2), points.Weld(t.Vertex3)};
+  };
+  for (const TRawCut& c : cuts) {
+    corners(cornersA[static_cast<size_t>(c.A)], *A.GetTriangle(c.A));
+    corners(cornersB[static_cast<size_t>(c.B)], *B.GetTriangle(c.B));
+  }
+  std::vector<std::vector<TCutSegment>> segsA(static_cast<size_t>(na)), segsB(static_cast<size_t>(nb));
+  for (const TRawCut& c : cuts) {
+    const TCutSegment s{points.Weld(c.P1), points.Weld(c.P2)};
+    if (s.A == s.B) continue;
+    segsA[static_cast<size_t>(c.A)].push_back(s);
+    segsB[static_cast<size_t>(c.B)].push_back(s);
+  }
+  const auto cut = [&](TCSGOperand& op, std::vector<std::vector<TCutSegment>>& segs,
+                       const std::vector<std::array<int32_t, 3>>& ids, int32_t n, TCSGKDTree* other) {
+    std::vector<TCSG3DTriangle*> pieces;
+    for (int32_t i = 0; i < n; ++i) {
+      const auto& list = segs[static_cast<size_t>(i)];
+      if (list.empty()) continue;
+      TCSG3DTriangle* t = op.GetTriangle(i);
+      const std::array<int32_t, 3>& c = ids[static_cast<size_t>(i)];
+      // Corners welded together: a triangle too small to cut.
+      if (c[0] == c[1] || c[1] == c[2] || c[2] == c[0]) continue;
+      if (Retriangulate(t, list, points, c.data(), op)) continue;
+      // The segments could not all become edges: cut piece by piece.
+      pieces.clear();
+      pieces.push_back(t);
+      SplitByKDNode(pieces, other, op, GlobalRandom().Random(QueryNumRange));
+    }
+  };
+  cut(A, segsA, cornersA, na, tb);
+  cut(B, segsB, cornersB, nb, ta);
 }
 
 // ---------------------------------------------------------------------------

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <cstring>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -117,7 +119,52 @@ bool& SideFlag(TCSG3DTriangle& t, int32_t s) {
   return s == 0 ? t.Edge12 : (s == 1 ? t.Edge23 : t.Edge31);
 }
 
+// True when every side of the triangles has an opposite side with the very
+// same corners (the usual case: both sides of a seam share its points), so
+// that there is nothing to close.
+bool ExactlyClosed(TCSGOperand& A, TCSGOperand& B) {
+  struct THash {
+    size_t operator()(const TVector3d& p) const {
+      uint64_t h = 1469598103934665603ull;
+      for (double c : {p.x, p.y, p.z}) {
+        uint64_t bits;
+        std::memcpy(&bits, &c, sizeof bits);
+        h = (h ^ bits) * 1099511628211ull;
+        h ^= h >> 29;
+      }
+      return static_cast<size_t>(h);
+    }
+  };
+  struct TEqual {
+    bool operator()(const TVector3d& a, const TVector3d& b) const { return a.x == b.x && a.y == b.y && a.z == b.z; }
+  };
+  const size_t n = static_cast<size_t>(A.TriCount() + B.TriCount());
+  std::unordered_map<TVector3d, int32_t, THash, TEqual> ids;
+  ids.reserve(n);
+  std::vector<uint64_t> sides;
+  sides.reserve(n * 3);
+  for (TCSGOperand* op : {&A, &B})
+    for (int32_t i = 0; i < op->TriCount(); ++i) {
+      const TCSG3DTriangle& t = *op->GetTriangle(i);
+      int32_t v[3];
+      int32_t k = 0;
+      for (const TVector3d* p : {&t.Vertex1, &t.Vertex2, &t.Vertex3})
+        v[k++] = ids.try_emplace(*p, static_cast<int32_t>(ids.size())).first->second;
+      for (int32_t s = 0; s < 3; ++s)
+        sides.push_back((static_cast<uint64_t>(static_cast<uint32_t>(v[s])) << 32) |
+                        static_cast<uint32_t>(v[(s + 1) % 3]));
+    }
+  std::sort(sides.begin(), sides.end());
+  for (size_t i = 0; i < sides.size(); ++i) {
+    if (i + 1 < sides.size() && sides[i + 1] == sides[i]) return false;
+    const uint64_t back = (sides[i] << 32) | (sides[i] >> 32);
+    if (!std::binary_search(sides.begin(), sides.end(), back)) return false;
+  }
+  return true;
+}
+
 void CloseSeams(TCSGOperand& A, TCSGOperand& B) {
+  if (ExactlyClosed(A, B)) return;
   TSeamCloser welder;
   std::vector<TSeamTriangle> all;
   all.reserve(static_cast<size_t>(A.TriCount() + B.TriCount()));
@@ -508,42 +555,107 @@ private:
 
 enum TCSGSide { csFirst, csSecond };
 
-// Keeps or drops (or reverses) every triangle of the operand by the table of
-// the operation, against the index of the other side's copy.
-void Classify(TCSGOperand& op, TCSGKDTree& other, TCSGFunction func, TCSGSide side) {
-  auto& list = op.Triangles();
-  std::vector<char> removed(list.size(), 0);
-  for (size_t i = list.size(); i-- > 0;) {
-    TCSG3DTriangle& t = *list[i];
-    if (IsDegenerate(t)) {
-      removed[i] = 1;
-      continue;
+// The regions of an operand's triangles: triangles meeting along a side
+// that is no edge (the cut curve always is one), with the very same
+// corners, lie on the same side of the other body. Returns the region of
+// each triangle.
+std::vector<int32_t> Regions(const std::vector<std::unique_ptr<TCSG3DTriangle>>& list) {
+  struct THash {
+    size_t operator()(const std::pair<TVector3d, TVector3d>& e) const {
+      uint64_t h = 1469598103934665603ull;
+      for (double c : {e.first.x, e.first.y, e.first.z, e.second.x, e.second.y, e.second.z}) {
+        uint64_t bits;
+        std::memcpy(&bits, &c, sizeof bits);
+        h = (h ^ bits) * 1099511628211ull;
+        h ^= h >> 29;
+      }
+      return static_cast<size_t>(h);
     }
+  };
+  struct TEqual {
+    static bool Same(const TVector3d& a, const TVector3d& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+    bool operator()(const std::pair<TVector3d, TVector3d>& a, const std::pair<TVector3d, TVector3d>& b) const {
+      return Same(a.first, b.first) && Same(a.second, b.second);
+    }
+  };
+  std::vector<int32_t> parent(list.size());
+  for (size_t i = 0; i < list.size(); ++i)
+    parent[i] = static_cast<int32_t>(i);
+  const std::function<int32_t(int32_t)> find = [&](int32_t x) {
+    while (parent[static_cast<size_t>(x)] != x) {
+      parent[static_cast<size_t>(x)] = parent[static_cast<size_t>(parent[static_cast<size_t>(x)])];
+      x = parent[static_cast<size_t>(x)];
+    }
+    return x;
+  };
+  std::unordered_map<std::pair<TVector3d, TVector3d>, int32_t, THash, TEqual> open;
+  open.reserve(list.size());
+  for (size_t i = 0; i < list.size(); ++i) {
+    TCSG3DTriangle& t = *list[i];
+    for (int32_t side = 0; side < 3; ++side) {
+      if (SideFlag(t, side)) continue;
+      const TVector3d& a = Corner(t, side);
+      const TVector3d& b = Corner(t, (side + 1) % 3);
+      auto it = open.find({b, a});
+      if (it != open.end()) {
+        const int32_t ra = find(static_cast<int32_t>(i)), rb = find(it->second);
+        if (ra != rb) parent[static_cast<size_t>(ra)] = rb;
+        open.erase(it);
+      } else {
+        open.emplace(std::make_pair(a, b), static_cast<int32_t>(i));
+      }
+    }
+  }
+  for (size_t i = 0; i < list.size(); ++i)
+    parent[i] = find(static_cast<int32_t>(i));
+  return parent;
+}
+
+// Keeps or drops (or reverses) every triangle of the operand by the table of
+// the operation, against the index of the other side's copy. Each region is
+// decided once, by its largest triangle.
+void Classify(TCSGOperand& op, TCSGKDTree& other, TCSGFunction func, TCSGSide side) {
+  enum TDecision : char { dKeep, dRemove, dReverse };
+  auto& list = op.Triangles();
+  const auto decide = [&](const TCSG3DTriangle& t) {
     const TVector3d c = Centroid(t);
     const auto behind = [&] { return other.IsPointInside(c - t.Normal * ProbeOffset); };
     const auto front = [&] { return other.IsPointInside(c + t.Normal * ProbeOffset); };
-    bool remove = false;
     if (side == csFirst) {
       switch (func) {
-      case csgfSubstraction: remove = behind(); break;
-      case csgfUnion: remove = front(); break;
-      case csgfIntersection: remove = !behind(); break;
-      default: break;
-      }
-    } else {
-      switch (func) {
-      case csgfSubstraction:
-        if (behind() && front())
-          Reverse(t);
-        else
-          remove = true;
-        break;
-      case csgfUnion: remove = behind() || front(); break;
-      case csgfIntersection: remove = !(front() && behind()); break;
-      default: break;
+      case csgfSubstraction: return behind() ? dRemove : dKeep;
+      case csgfUnion: return front() ? dRemove : dKeep;
+      case csgfIntersection: return !behind() ? dRemove : dKeep;
+      default: return dKeep;
       }
     }
-    removed[i] = remove ? 1 : 0;
+    switch (func) {
+    case csgfSubstraction: return behind() && front() ? dReverse : dRemove;
+    case csgfUnion: return behind() || front() ? dRemove : dKeep;
+    case csgfIntersection: return !(front() && behind()) ? dRemove : dKeep;
+    default: return dKeep;
+    }
+  };
+  const std::vector<int32_t> region = Regions(list);
+  // The largest triangle of each region.
+  std::vector<int32_t> best(list.size(), -1);
+  std::vector<double> area(list.size(), 0);
+  for (size_t i = 0; i < list.size(); ++i) {
+    const TCSG3DTriangle& t = *list[i];
+    if (IsDegenerate(t)) continue;
+    area[i] = TriangleArea(t.Vertex1, t.Vertex2, t.Vertex3);
+    const auto r = static_cast<size_t>(region[i]);
+    if (best[r] < 0 || area[i] > area[static_cast<size_t>(best[r])]) best[r] = static_cast<int32_t>(i);
+  }
+  std::vector<char> decision(list.size(), dRemove);
+  for (size_t r = list.size(); r-- > 0;)
+    if (best[r] >= 0) decision[r] = decide(*list[static_cast<size_t>(best[r])]);
+  std::vector<char> removed(list.size(), 0);
+  for (size_t i = 0; i < list.size(); ++i) {
+    TCSG3DTriangle& t = *list[i];
+    const char d = IsDegenerate(t) ? dRemove : decision[static_cast<size_t>(region[i])];
+    if (d == dReverse) Reverse(t);
+    removed[i] = d == dRemove;
   }
   Compact(list, removed);
 }
@@ -566,8 +678,7 @@ int32_t TCSGOperator::Apply() {
       A.ApplyResult();
     }
   } else {
-    SplitByOperand(A, copies.CopyB());
-    SplitByOperand(B, copies.CopyA());
+    SplitOperandsAlongCurve(A, copies.CopyA(), B, copies.CopyB());
     Classify(A, *copies.CopyB().KDTree(), FCSGFunction, csFirst);
     Classify(B, *copies.CopyA().KDTree(), FCSGFunction, csSecond);
     CloseSeams(A, B);

@@ -188,6 +188,11 @@ void SplitByOperand(TCSGOperand& A, TCSGOperand& B);
 // The walk of B's tree for the pieces of one of A's triangles (the first
 // entry is the triangle itself; its box covers all its pieces).
 void SplitByKDNode(std::vector<TCSG3DTriangle*>& Pieces, TCSGKDNode* Node, TCSGOperand& A, int32_t Query);
+// Cuts every triangle of A and of B once along the whole intersection
+// curve: the cut of each pair of triangles is computed once, its points are
+// shared by both sides, and each cut triangle is triangulated anew with its
+// cuts as edges. CopyA and CopyB are the unsplit copies with their indexes.
+void SplitOperandsAlongCurve(TCSGOperand& A, TCSGOperand& CopyA, TCSGOperand& B, TCSGOperand& CopyB);
 // Cuts one piece of A by one triangle T of the other side.
 void SplitTriangleByTriangle(TCSG3DTriangle* Piece, const TCSG3DTriangle* T, TCSGOperand& A);
 

@@ -369,11 +369,47 @@ TEST(CSGCabinetSide, GroovesAndDrills) {
     }
     op->Build();
     EXPECT_NEAR(MeshesVolume(all), expected, expected * 1e-6) << c;
-    // The many thin pieces of the drilled face do not weld into a closed
-    // surface everywhere yet; the grooved one does.
-    if (c == 0) {
-      EXPECT_EQ(ClosedSurfaceFault(all), "");
+    EXPECT_EQ(ClosedSurfaceFault(all), "") << c;
+  }
+}
+
+// Blind drills at random places of a panel's top face, some cutting the
+// diagonal of its two top triangles, some close to each other (they do not
+// overlap, so one operation cuts them all at once): the result is closed
+// and the holes' volume is gone exactly.
+TEST(CSGCabinetSide, RandomDrillsLeaveAClosedPanel) {
+  for (uint32_t seed = 1; seed <= 7; ++seed) {
+    TRandomGenerator rnd(seed * 104729);
+    GlobalRandom().SetSeed(seed);
+    TDesigner3D ds;
+    auto* op = TCSGOperation::CreateOwned(ds.Model());
+    TSolidBody* panel = MakeBox(op, {0, 0, 0}, {600, 400, 16});
+    std::vector<TTriMesh*> all{panel};
+    double expected = 600.0 * 400 * 16;
+    struct THole {
+      double x, y, r;
+    };
+    std::vector<THole> holes;
+    int attempts = 0;
+    while (holes.size() < 40 && ++attempts < 2000) {
+      const double r = 2.5 + 3 * rnd.RandomFloat();
+      const THole h{r + 1 + (598 - 2 * r) * rnd.RandomFloat(), r + 1 + (398 - 2 * r) * rnd.RandomFloat(), r};
+      bool clash = false;
+      for (const THole& o : holes)
+        clash = clash || std::hypot(o.x - h.x, o.y - h.y) < o.r + h.r + 0.05;
+      if (clash) continue;
+      holes.push_back(h);
+      const int segments = 8 + rnd.Random(25);
+      const double depth = 2 + 12 * rnd.RandomFloat();
+      TSolidBody* d = TSolidBody::CreateOwned(op);
+      AddCylinder(d, h.x, h.y, h.r, 16 - depth, 17, segments);
+      all.push_back(d);
+      expected -= CylinderVolume(h.r, depth, segments);
     }
+    ASSERT_EQ(holes.size(), 40u);
+    op->Build();
+    EXPECT_NEAR(MeshesVolume(all), expected, expected * 1e-9) << seed;
+    EXPECT_EQ(ClosedSurfaceFault(all), "") << seed;
   }
 }
 
