@@ -673,7 +673,7 @@ namespace {
 template <class F> void WalkVisible(TObject3D* obj, const F& visit) {
   if (!obj || !obj->Visible()) return;
   visit(obj);
-  if (T3DObjectList* list = obj->AsList())
+  if (T3DObjectList* list = obj->List() ? obj->AsList() : nullptr)
     for (int32_t i = 0; i < list->Count(); ++i)
       WalkVisible(list->Objects(i), visit);
 }
@@ -682,7 +682,7 @@ template <class F> void WalkVisible(TObject3D* obj, const F& visit) {
 void TGLRenderer::DrawSelectedMaterialEdges() {
   if (!FSelectedMaterial || !FDS || !FDS->Model()) return;
   WalkVisible(FDS->Model(), [this](TObject3D* obj) {
-    TTriMesh* mesh = obj->AsMesh();
+    TTriMesh* mesh = obj->IsMesh() ? obj->AsMesh() : nullptr;
     if (!mesh) return;
     const TMatrix4 global = mesh->GlobalMatrix();
     for (int32_t i = 0; i < mesh->TriListsCount(); ++i) {

@@ -94,6 +94,8 @@ public:
   // Texture binds since the renderer was made.
   int64_t BindCount() const { return FBindCount; }
   const std::vector<TTriangleList*>& BoundaryList() const { return FBoundaryList; }
+  // The text logged for the last failed frame (empty after a good one).
+  const std::string& LastFailure() const { return FLastFailure; }
 
 private:
   void SetTextureEnabled(bool value);

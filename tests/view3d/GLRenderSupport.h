@@ -36,12 +36,8 @@ class TTestHoleCarrier : public TObject3D, public IHoleCarrier {
 public:
   std::vector<THoleAxis> Holes;
   void GetHoleAxes(std::vector<THoleAxis>& holes) const override { holes = Holes; }
-  bool CalculateGabarits(TVector3d& min, TVector3d& max, const TMatrix4& mt) const override {
-    min = {-10, -10, -10};
-    max = {10, 10, 10};
-    TransformGabarits(min, max, mt);
-    return true;
-  }
+  // No extent of its own: the views fit the bodies around it.
+  bool CalculateGabarits(TVector3d& min, TVector3d& max, const TMatrix4& mt) const override { return false; }
 
 protected:
   explicit TTestHoleCarrier(const TObject3DInit& init) : TObject3D(init) {}
@@ -83,12 +79,14 @@ inline TSolidBody* AddEdgedBox(T3DObjectList* owner, const TVector3d& min, const
     a->Vertex2 = corner(f[1]);
     a->Vertex3 = corner(f[2]);
     a->CalcNormal();
+    a->ApplyNormal(a->Normal);
     a->Edge12 = a->Edge23 = true;
     T3DTriangle* b = body->AddTriangle();
     b->Vertex1 = corner(f[0]);
     b->Vertex2 = corner(f[2]);
     b->Vertex3 = corner(f[3]);
     b->CalcNormal();
+    b->ApplyNormal(b->Normal);
     b->Edge23 = b->Edge31 = true;
   }
   body->GetTriList(0)->SetAdvBoundary(true);
@@ -143,7 +141,8 @@ public:
   }
   bool Paint(TModelDrawMode mode, bool boundary = false, bool axes = false, double offset = 0) {
     View()->SetDrawMode(mode);
-    return Render.PaintViewport(View(), boundary, axes, offset);
+    const bool done = Render.PaintViewport(View(), boundary, axes, offset);
+    return done;
   }
   // Pixels (y from the top) of exactly this colour.
   int Count(TColor color) const {
