@@ -28,27 +28,6 @@ std::unique_ptr<TGLTextureCache>& CacheInstance() {
   return cache;
 }
 
-// Reads a binary PPM ("P6", maximum 255) from memory.
-bool ReadPPM(const uint8_t* data, size_t size, TGLBitmap& bitmap) {
-  size_t at = 0;
-  auto token = [&]() {
-    while (at < size && std::isspace(data[at]))
-      ++at;
-    std::string t;
-    while (at < size && !std::isspace(data[at]))
-      t += static_cast<char>(data[at++]);
-    return t;
-  };
-  if (token() != "P6") return false;
-  const int w = std::atoi(token().c_str()), h = std::atoi(token().c_str()), max = std::atoi(token().c_str());
-  ++at;
-  if (w <= 0 || h <= 0 || max != 255 || size - at < static_cast<size_t>(w) * h * 3) return false;
-  bitmap.Width = w;
-  bitmap.Height = h;
-  bitmap.Pixels.assign(data + at, data + at + static_cast<size_t>(w) * h * 3);
-  return true;
-}
-
 // One-pixel strokes on a bitmap (x right, y down).
 void PlotLine(TGLBitmap& bm, double x0, double y0, double x1, double y1) {
   const int steps = std::max(1, static_cast<int>(std::ceil(std::max(std::fabs(x1 - x0), std::fabs(y1 - y0)))));
@@ -81,8 +60,33 @@ bool ReadImageFile(const std::string& fileName, TGLBitmap& bitmap) {
   return true;
 }
 
+bool ReadPPMImage(const uint8_t* data, size_t size, TGLBitmap& bitmap) {
+  size_t at = 0;
+  auto token = [&]() {
+    while (at < size && std::isspace(data[at]))
+      ++at;
+    std::string t;
+    while (at < size && !std::isspace(data[at]) && t.size() < 16)
+      t += static_cast<char>(data[at++]);
+    return t;
+  };
+  if (token() != "P6") return false;
+  const long w = std::strtol(token().c_str(), nullptr, 10);
+  const long h = std::strtol(token().c_str(), nullptr, 10);
+  const long max = std::strtol(token().c_str(), nullptr, 10);
+  if (at >= size) return false;
+  ++at; // the one white-space character before the pixels
+  if (w <= 0 || h <= 0 || w > 65535 || h > 65535 || max != 255) return false;
+  const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 3;
+  if (size - at < bytes) return false;
+  bitmap.Width = static_cast<int32_t>(w);
+  bitmap.Height = static_cast<int32_t>(h);
+  bitmap.Pixels.assign(data + at, data + at + bytes);
+  return true;
+}
+
 bool LoadBitmapResource(const std::string& name, TGLBitmap& bitmap) {
-  if (name == "DEFTEXTURE") return ReadPPM(DefTextureData, DefTextureSize, bitmap);
+  if (name == "DEFTEXTURE") return ReadPPMImage(DefTextureData, DefTextureSize, bitmap);
   return false;
 }
 

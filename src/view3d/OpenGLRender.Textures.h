@@ -40,6 +40,9 @@ using TImageFileReader = std::function<bool(const std::string& fileName, TGLBitm
 // The reader of image files (none installed: no file can be read).
 void SetImageFileReader(TImageFileReader reader);
 bool ReadImageFile(const std::string& fileName, TGLBitmap& bitmap);
+// A binary PPM picture ("P6", 8 bits per channel, at most 65535 per side)
+// from memory; false when the data is not one.
+bool ReadPPMImage(const uint8_t* data, size_t size, TGLBitmap& bitmap);
 // A compiled-in picture by its resource name; false when there is none.
 bool LoadBitmapResource(const std::string& name, TGLBitmap& bitmap);
 
