@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 #include "GLRenderSupport.h"
+#include "kernel/DebugLog.h"
 
 using namespace orv;
 using namespace orv::test;
@@ -367,9 +370,22 @@ TEST_F(Render, RedrawRequestsCollapseUntilPainted) {
 // A drawing failure leaves no scene open: primitives stop, depth writes
 // come back, and the next frame draws normally.
 TEST_F(Render, AFailingObjectLeavesNoSceneOpen) {
+  const std::string log = std::string(ORV_TEST_OUTPUT_DIR) + "/render-failure.log";
+  std::filesystem::create_directories(ORV_TEST_OUTPUT_DIR);
+  std::ofstream(log).put('\n');
+  StartDebugLog(log);
   AddEdgedBox(DS.Model(), {0, 0, 0}, {10, 10, 10});
   TFailingObject* broken = TFailingObject::CreateOwned(DS.Model());
   Scene.FrontView();
+  // The same failure frame after frame is written once.
+  EXPECT_FALSE(Scene.Paint(dmShade));
+  EXPECT_FALSE(Scene.Paint(dmShade));
+  FinishDebugLog();
+  std::ifstream in(log);
+  int failures = 0;
+  for (std::string line; std::getline(in, line);)
+    if (line.find("broken object") != std::string::npos) ++failures;
+  EXPECT_EQ(failures, 1);
   for (TModelDrawMode mode : {dmShade, dmVisibleAndHideLine}) {
     broken->Fail = true;
     EXPECT_FALSE(Scene.Paint(mode));
