@@ -27,6 +27,23 @@ class TTriMesh;
 enum TRenderObjectState : uint8_t { rosNormal = 0, rosSelected = 1, rosHighlighted = 2 };
 enum TRendererMode : uint8_t { rmLines, rmFill, rmLinesFill };
 
+// A hole as the renderer shows its axis: its placement in the object that
+// carries it (origin at the mouth, +Z along the axis into the material),
+// its radius and its depth.
+struct THoleAxis {
+  TMatrix4 Matrix;
+  double Radius = 0;
+  double Depth = 0;
+};
+
+// Implemented by the model objects that carry holes (the fasteners): the
+// renderer's hole-axis pass asks them for their holes.
+class IHoleCarrier {
+public:
+  virtual ~IHoleCarrier() = default;
+  virtual void GetHoleAxes(std::vector<THoleAxis>& holes) const = 0;
+};
+
 class TRenderer {
 public:
   // The null material is "~$$$Null$$$", drawn with the colour $0000FF only.

@@ -1,0 +1,120 @@
+// Frames of a 5,000-panel model on the off-screen OpenGL context (OSMesa,
+// llvmpipe), 1024 x 768, in each draw mode, beside the same triangles drawn
+// as plain vertex arrays in the same run.
+//
+// Ours: one TGLRenderer::PaintViewport per frame (background, lights,
+// camera, DrawScene of the mode with all its passes, EndRender) over 5,000
+// panels (600 x 400 x 16 boxes of 12 triangles with visible face edges) in
+// an oblique view fitting the model; the panels use eight colour materials.
+// Baseline: the same triangles, gathered per material into one vertex
+// and normal array each, drawn with one glDrawArrays per material under the
+// same matrices and light, no other state changes, after a depth and colour
+// clear. Both end with glFinish. Counters: frames per second, and texture
+// uploads during the timed frames (steady state: 0).
+#include <GL/gl.h>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#ifndef ORV_TEST_OUTPUT_DIR
+#define ORV_TEST_OUTPUT_DIR "test-output"
+#endif
+#include "../tests/view3d/GLRenderSupport.h"
+
+using namespace orv;
+using namespace orv::test;
+
+namespace {
+constexpr int Width = 1024, Height = 768;
+constexpr int Panels = 5000, Materials = 8;
+
+struct TBenchScene {
+  TGLScene Scene{Width, Height};
+  // Per material: vertices and normals, 3 floats each.
+  std::vector<std::vector<float>> Vertices, Normals;
+
+  TBenchScene() {
+    Scene.Host.Bg->SetMode(bmFillColor);
+    std::vector<TMaterial*> mts;
+    for (int m = 0; m < Materials; ++m) {
+      TMaterial* mt = Scene.DS.MtList()->AddMaterial("Panel " + std::to_string(m));
+      mt->SetColorUse(true);
+      mt->SetDiffuseColor(0x404040 + 0x101010 * m);
+      mts.push_back(mt);
+    }
+    Vertices.resize(Materials);
+    Normals.resize(Materials);
+    for (int i = 0; i < Panels; ++i) {
+      const double x = (i % 50) * 700.0, y = ((i / 50) % 10) * 500.0, z = (i / 500) * 100.0;
+      TSolidBody* box = AddEdgedBox(Scene.DS.Model(), {x, y, z}, {x + 600, y + 400, z + 16});
+      TTriangleList* list = box->GetTriList(0);
+      list->SetMaterial(mts[i % Materials]);
+      for (int32_t t = 0; t < list->Count(); ++t) {
+        const T3DTriangle* tri = list->Triangles(t);
+        for (const TVector3d* v : {&tri->Vertex1, &tri->Vertex2, &tri->Vertex3}) {
+          Vertices[i % Materials].insert(Vertices[i % Materials].end(), {float(v->x), float(v->y), float(v->z)});
+          Normals[i % Materials].insert(Normals[i % Materials].end(),
+                                        {float(tri->Normal.x), float(tri->Normal.y), float(tri->Normal.z)});
+        }
+      }
+    }
+    Scene.ObliqueView();
+  }
+};
+
+TBenchScene& Bench() {
+  static TBenchScene scene;
+  return scene;
+}
+
+const TModelDrawMode Modes[] = {dmShade, dmLines, dmVisibleLine, dmVisibleAndHideLine, dmShadeAndLines};
+
+void BM_Frame_Orv(benchmark::State& state) {
+  TBenchScene& b = Bench();
+  b.Scene.Ctx.MakeCurrent();
+  const TModelDrawMode mode = Modes[state.range(0)];
+  b.Scene.Paint(mode); // warm-up: draw order, caches
+  const int64_t uploads = TGLTexture::UploadCount();
+  for (auto _ : state) {
+    b.Scene.Paint(mode);
+    glFinish();
+  }
+  state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["uploads"] = double(TGLTexture::UploadCount() - uploads);
+}
+
+void BM_Frame_VertexArrays(benchmark::State& state) {
+  TBenchScene& b = Bench();
+  b.Scene.Ctx.MakeCurrent();
+  TCamera3D* camera = b.Scene.Camera();
+  glViewport(0, 0, Width, Height);
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_LIGHTING);
+  glEnable(GL_LIGHT0);
+  glEnable(GL_CULL_FACE);
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glEnableClientState(GL_NORMAL_ARRAY);
+  glMatrixMode(GL_PROJECTION);
+  glLoadMatrixd(camera->ProjectionMatrix().Data());
+  glMatrixMode(GL_MODELVIEW);
+  glLoadMatrixd(camera->ModelViewMatrix().Data());
+  for (auto _ : state) {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    for (int m = 0; m < Materials; ++m) {
+      glVertexPointer(3, GL_FLOAT, 0, b.Vertices[m].data());
+      glNormalPointer(GL_FLOAT, 0, b.Normals[m].data());
+      glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(b.Vertices[m].size() / 3));
+    }
+    glFinish();
+  }
+  glDisableClientState(GL_VERTEX_ARRAY);
+  glDisableClientState(GL_NORMAL_ARRAY);
+  state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+} // namespace
+
+BENCHMARK(BM_Frame_Orv)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Frame_VertexArrays)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+BENCHMARK_MAIN();
