@@ -11,9 +11,19 @@ namespace orv {
 
 namespace {
 
-// Rounding to the nearest integer with halves to even.
+// Rounding to the nearest integer with halves to even; values beyond the
+// pixel range (or not a number) are held at its ends.
 int32_t RoundPixel(double value) {
+  if (!(value > INT32_MIN)) return value > 0 ? INT32_MAX : INT32_MIN;
+  if (value >= INT32_MAX) return INT32_MAX;
   return static_cast<int32_t>(std::nearbyint(value));
+}
+
+// A fraction of the drawing area read from a file: within 0..1, a value that
+// is not a number taking the default.
+double AreaFraction(double value, double def) {
+  if (std::isnan(value)) return def;
+  return std::clamp(value, 0.0, 1.0);
 }
 
 uint32_t TickCount() {
@@ -150,10 +160,10 @@ void TViewport3D::SaveTo(TXBSNode* node) const {
 }
 
 void TViewport3D::LoadFrom(const TXBSNode* node) {
-  FLeft = node->ReadFloat("Left", 0);
-  FRight = node->ReadFloat("Right", 0);
-  FBottom = node->ReadFloat("Bottom", 0);
-  FTop = node->ReadFloat("Top", 0);
+  FLeft = AreaFraction(node->ReadFloat("Left", 0), 0);
+  FRight = AreaFraction(node->ReadFloat("Right", 0), 0);
+  FBottom = AreaFraction(node->ReadFloat("Bottom", 0), 0);
+  FTop = AreaFraction(node->ReadFloat("Top", 0), 0);
   const int32_t mode = node->ReadInteger("DrawMode", 0);
   // A code outside the draw modes leaves the mode as it was.
   if (mode >= dmShade && mode <= dmShadeAndLines) FDrawMode = static_cast<TModelDrawMode>(mode);

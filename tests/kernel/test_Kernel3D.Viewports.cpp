@@ -183,6 +183,20 @@ TEST_F(ViewportTest, XBSFormOfAViewport) {
   other->LoadFrom(&bare);
   EXPECT_EQ(other->Camera()->AngleY(), 33);
   EXPECT_EQ(other->DrawMode(), dmVisibleLine);
+
+  // Fractions from a damaged file stay within the drawing area, so the
+  // pixel rectangle stays one.
+  TXBSDoc damaged;
+  damaged.WriteFloat("Left", 4.15e36);
+  damaged.WriteFloat("Right", -7);
+  damaged.WriteFloat("Bottom", std::nan(""));
+  damaged.WriteFloat("Top", 0.5);
+  other->LoadFrom(&damaged);
+  EXPECT_EQ(other->Left(), 1);
+  EXPECT_EQ(other->Right(), 0);
+  EXPECT_EQ(other->Bottom(), 0);
+  EXPECT_EQ(other->WLeft(), ds.Width() - 1);
+  EXPECT_EQ(other->WRight(), 0);
 }
 
 // ---------------------------------------------------------------------------
