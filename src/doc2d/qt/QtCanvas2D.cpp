@@ -107,7 +107,12 @@ void TQImagePaintBox2D::SetCursorPos(const TPixel2D& screen) {
 }
 
 const QImage& TQImagePaintBox2D::Image() {
-  if (FPainter && FPainter->isActive()) FPainter->end(), FPainter->begin(&FImage);
+  if (FPainter && FPainter->isActive()) {
+    FPainter->end();
+    FPainter->begin(&FImage);
+    FPainter->setRenderHint(QPainter::Antialiasing, false);
+    FCanvas->Apply();
+  }
   return FImage;
 }
 

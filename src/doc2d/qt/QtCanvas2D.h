@@ -29,10 +29,11 @@ public:
   void FillRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t color) override;
   // Draws many segments at once with the current pen.
   void Lines(const QLine* lines, int32_t count);
+  // Gives the painter the pen, brush and mode again (after begin()).
+  void Apply();
 
 private:
   bool Skip() const { return !FRasterOps && FPen.Mode == TPenMode2D::NotXor; }
-  void Apply();
   QPainter* FPainter;
   bool FRasterOps;
 };
