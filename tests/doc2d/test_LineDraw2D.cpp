@@ -104,12 +104,25 @@ TEST_F(TLineDrawTest, HugeWavyLineDrawsOnlyAroundTheWindow) {
   auto lines = Rec().Of(TRecordingCanvas2D::TOp::Line);
   EXPECT_GT(lines.size(), 200u);
   EXPECT_LT(lines.size(), 400u);
-  // What shows is the wave counted from the start: sine crosses 0 at x = 0.
-  Rec().Records.clear();
-  DrawLinElement(1, 0, 6, nullptr, {0, 0, 30, 0}, 0, 0);
-  auto small = Rec().Of(TRecordingCanvas2D::TOp::Line);
-  ASSERT_FALSE(small.empty());
-  EXPECT_EQ(small[0].Points[0], (TPixel2D{0, 1000}));
+  // What shows is unchanged: the strokes drawn in a narrow window are
+  // strokes of the whole line drawn in a wide one.
+  auto strokes = [&](double lo, double hi) {
+    Rec().Records.clear();
+    Gpr().GranOkna1 = {lo, -50};
+    Gpr().GranOkna2 = {hi, 50};
+    DrawLinElement(1, 0, 6, nullptr, {0, 0, 100, 0}, 0, 0);
+    return Rec().Of(TRecordingCanvas2D::TOp::Line);
+  };
+  auto all = strokes(-1000, 1000), part = strokes(40, 50);
+  EXPECT_EQ(all.size(), 100u);
+  ASSERT_FALSE(part.empty());
+  EXPECT_LT(part.size(), 50u);
+  for (const auto& r : part) {
+    bool found = false;
+    for (const auto& w : all)
+      found = found || w.Points == r.Points;
+    EXPECT_TRUE(found);
+  }
 }
 
 TEST_F(TLineDrawTest, CircleChordsFollowTheZoom) {
