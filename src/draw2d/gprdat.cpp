@@ -334,4 +334,34 @@ int32_t RoundToInt32(double x) {
   return r;
 }
 
+// ---- the recording canvas ----
+
+void TRecordingCanvas2D::LineTo(int32_t x, int32_t y) {
+  Records.push_back({TOp::Line, FPen, FBrushColor, FBrushClear, {FPos, {x, y}}});
+  FPos = {x, y};
+}
+
+void TRecordingCanvas2D::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  Records.push_back({TOp::Rectangle, FPen, FBrushColor, FBrushClear, {{x1, y1}, {x2, y2}}});
+}
+
+void TRecordingCanvas2D::Ellipse(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  Records.push_back({TOp::Ellipse, FPen, FBrushColor, FBrushClear, {{x1, y1}, {x2, y2}}});
+}
+
+void TRecordingCanvas2D::Polygon(const TPixel2D* points, int32_t count) {
+  Records.push_back({TOp::Polygon, FPen, FBrushColor, FBrushClear, {points, points + count}});
+}
+
+void TRecordingCanvas2D::FillRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t color) {
+  Records.push_back({TOp::Fill, FPen, color, false, {{x1, y1}, {x2, y2}}});
+}
+
+std::vector<TRecordingCanvas2D::TRecord> TRecordingCanvas2D::Of(TOp op) const {
+  std::vector<TRecord> r;
+  for (const TRecord& rec : Records)
+    if (rec.Op == op) r.push_back(rec);
+  return r;
+}
+
 } // namespace orv

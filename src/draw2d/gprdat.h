@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "base/Draw2DState.h"
 #include "formats/OvStreamWrapper.h"
@@ -38,21 +39,113 @@ class TOblBufer;
 class TOblPrimitiv;
 class TShapeList;
 
-// The canvas that screen drawing goes to.
+// Pen modes of the canvas: copy draws normally; not-XOR inverts what lies
+// under the pen, so drawing a figure twice removes it.
+enum class TPenMode2D : uint8_t { Copy, NotXor };
+
+// The pen of a canvas; colours are $00BBGGRR.
+struct TCanvasPen2D {
+  uint32_t Color = 0;
+  TPenMode2D Mode = TPenMode2D::Copy;
+  int32_t Width = 1;
+  bool operator==(const TCanvasPen2D&) const = default;
+};
+
+// One pixel of a paint box.
+struct TPixel2D {
+  int32_t X = 0, Y = 0;
+  bool operator==(const TPixel2D&) const = default;
+};
+
+// The canvas that screen drawing goes to; every coordinate is a pixel.
+// Lines include neither end pixel twice: LineTo draws from the pen position
+// to the point and leaves the pen there. Rectangles and ellipses are drawn
+// in the pen and filled with the brush unless it is clear; Polygon fills
+// with the brush colour.
 class ICanvas2D {
 public:
   virtual ~ICanvas2D() = default;
   // The brush draws nothing (clear style).
   virtual void SetBrushClear() = 0;
+  virtual void SetBrushColor(uint32_t color) { FBrushColor = color, FBrushClear = false; }
+  uint32_t BrushColor() const { return FBrushColor; }
+  bool BrushClear() const { return FBrushClear; }
+  virtual void SetPen(const TCanvasPen2D& pen) { FPen = pen; }
+  const TCanvasPen2D& Pen() const { return FPen; }
+  virtual void MoveTo(int32_t x, int32_t y) { FPos = {x, y}; }
+  virtual void LineTo(int32_t x, int32_t y) { FPos = {x, y}; }
+  TPixel2D PenPos() const { return FPos; }
+  virtual void Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) { (void)x1, (void)y1, (void)x2, (void)y2; }
+  virtual void Ellipse(int32_t x1, int32_t y1, int32_t x2, int32_t y2) { (void)x1, (void)y1, (void)x2, (void)y2; }
+  virtual void Polygon(const TPixel2D* points, int32_t count) { (void)points, (void)count; }
+  // Fills the rectangle with the colour (no pen).
+  virtual void FillRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t color) {
+    (void)x1, (void)y1, (void)x2, (void)y2, (void)color;
+  }
+
+protected:
+  TCanvasPen2D FPen;
+  uint32_t FBrushColor = 0xFFFFFF;
+  bool FBrushClear = false;
+  TPixel2D FPos;
 };
 
-// The paint box of a 2D window: its size in pixels and its canvas.
+// The paint box of a 2D window: its size in pixels, its colour and canvas,
+// and the placement of the mouse cursor.
 class IPaintBox2D {
 public:
   virtual ~IPaintBox2D() = default;
   virtual int32_t Width() const = 0;
   virtual int32_t Height() const = 0;
   virtual ICanvas2D* Canvas() = 0;
+  virtual uint32_t Color() const { return 0xFFFFFF; }
+  // The screen position of a pixel of the paint box.
+  virtual TPixel2D ClientToScreen(const TPixel2D& p) const { return p; }
+  // Moves the mouse cursor to a screen position.
+  virtual void SetCursorPos(const TPixel2D& screen) { (void)screen; }
+};
+
+// A canvas that keeps every call as a record, for the tests of the drawing
+// code and for measuring what a routine would draw.
+class TRecordingCanvas2D : public ICanvas2D {
+public:
+  enum class TOp : uint8_t { Line, Rectangle, Ellipse, Polygon, Fill };
+  struct TRecord {
+    TOp Op = TOp::Line;
+    TCanvasPen2D Pen;
+    uint32_t Brush = 0;
+    bool BrushClear = false;
+    std::vector<TPixel2D> Points; // line: from, to; figures: two corners
+  };
+  std::vector<TRecord> Records;
+
+  void SetBrushClear() override { FBrushClear = true; }
+  void LineTo(int32_t x, int32_t y) override;
+  void Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) override;
+  void Ellipse(int32_t x1, int32_t y1, int32_t x2, int32_t y2) override;
+  void Polygon(const TPixel2D* points, int32_t count) override;
+  void FillRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t color) override;
+  // The records of one kind.
+  std::vector<TRecord> Of(TOp op) const;
+};
+
+// A paint box of a given size around a recording canvas.
+class TRecordingPaintBox2D : public IPaintBox2D {
+public:
+  TRecordingPaintBox2D(int32_t width, int32_t height, uint32_t color = 0xFFFFFF)
+      : FWidth(width), FHeight(height), FColor(color) {}
+  int32_t Width() const override { return FWidth; }
+  int32_t Height() const override { return FHeight; }
+  ICanvas2D* Canvas() override { return &FCanvas; }
+  uint32_t Color() const override { return FColor; }
+  void SetCursorPos(const TPixel2D& screen) override { CursorPos = screen; }
+  TRecordingCanvas2D& Recording() { return FCanvas; }
+  TPixel2D CursorPos{-1, -1};
+
+private:
+  int32_t FWidth, FHeight;
+  uint32_t FColor;
+  TRecordingCanvas2D FCanvas;
 };
 
 // An array indexed from Lo to Hi whose every access is checked: an index
