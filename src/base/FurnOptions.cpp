@@ -1,7 +1,5 @@
 #include "base/FurnOptions.h"
 
-#include "base/Localization.h"
-#include "base/StrUtils.h"
 #include "platform/FileUtils.h"
 
 namespace orv {
@@ -45,12 +43,21 @@ void TFurnPositionOptions::SaveToXml(TXmlNode node) const {
 TCutEdgeDocument::TCutEdgeDocument() = default;
 TCutEdgeDocument::~TCutEdgeDocument() = default;
 
+void TCutEdgeDocument::SaveTo(TXmlNode node) const {
+  if (!node) return;
+  FCuts.SaveTo(node.NodeNew("Cuts"));
+  FEdges.SaveTo(node.NodeNew("Edges"));
+}
+
+void TCutEdgeDocument::LoadFrom(TXmlNode node) {
+  FCuts.LoadFrom(node.NodeByName("Cuts"));
+  FEdges.LoadFrom(node.NodeByName("Edges"));
+}
+
 void TCutEdgeDocument::LoadFromFile(const std::string& fileName) {
   FFileName = fileName;
   FCuts.Clear();
-  FCuts.SetRootName("Cuts");
   FEdges.Clear();
-  FEdges.SetRootName("Edges");
   FLoadFailed = true;
   if (!FileExists(fileName)) {
     TNativeXml empty("CutEdge");
@@ -59,9 +66,13 @@ void TCutEdgeDocument::LoadFromFile(const std::string& fileName) {
   }
   TNativeXml doc;
   doc.LoadFromFile(fileName);
-  TXmlNode root = doc.Root();
-  if (TXmlNode cuts = root.NodeByName("Cuts")) FCuts.Root().Assign(cuts);
-  if (TXmlNode edges = root.NodeByName("Edges")) FEdges.Root().Assign(edges);
+  try {
+    LoadFrom(doc.Root());
+  } catch (...) {
+    FCuts.Clear();
+    FEdges.Clear();
+    throw;
+  }
   FLoadFailed = false;
 }
 
@@ -69,23 +80,8 @@ void TCutEdgeDocument::SaveToFile(const std::string& fileName) {
   FFileName = fileName;
   TNativeXml doc("CutEdge");
   doc.SetXmlFormat(TXmlFormat::xfReadable);
-  doc.Root().NodeNew("Cuts").Assign(FCuts.Root());
-  doc.Root().NodeNew("Edges").Assign(FEdges.Root());
+  SaveTo(doc.Root());
   doc.SaveToFile(fileName);
-}
-
-std::string ExtractMaterialName(const std::string& storedName) {
-  size_t cr = storedName.find('\r');
-  return Trim(cr == std::string::npos ? std::string_view(storedName) : std::string_view(storedName).substr(0, cr));
-}
-
-std::string MaterialDisplayName(const std::string& storedName) {
-  std::string name = ExtractMaterialName(storedName);
-  size_t cr = storedName.find('\r');
-  if (cr == std::string::npos) return name;
-  std::string article = Trim(std::string_view(storedName).substr(cr + 1));
-  if (article.empty()) return name;
-  return TranslateFmt("%s (Артикул %s)", {name, article});
 }
 
 } // namespace orv

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "base/CutParameters.h"
+#include "base/MaterialDB.h"
 #include "formats/NativeXml.h"
 
 namespace orv {
@@ -33,36 +35,39 @@ struct TFurnPositionOptions {
   void SaveToXml(TXmlNode node) const;
 };
 
-// The cut (groove) and edging parameters. Until the furniture items that
-// read them exist, "Cuts" and "Edges" are kept as they were read.
+// The cut (groove) and edging parameters: root "CutEdge" with the lists
+// "Cuts" (items "Cut") and "Edges" (items "Edge").
 class TCutEdgeDocument {
 public:
   TCutEdgeDocument();
   ~TCutEdgeDocument();
 
+  // New child "Cuts" written by the cut list, new child "Edges" by the
+  // edging list.
+  void SaveTo(TXmlNode node) const;
+  // "Cuts" and "Edges" (missing ones read as empty lists).
+  void LoadFrom(TXmlNode node);
   // Remembers the name; a missing file is first written as an empty
   // document with root "CutEdge". Stream and parse errors propagate, and
-  // the document then counts as not loaded (LoadFailed) and stays empty.
+  // the document then counts as not loaded (LoadFailed) and stays empty,
+  // so that its owner never writes it over the user's file.
   void LoadFromFile(const std::string& fileName);
+  void ReOpen() { LoadFromFile(FFileName); }
   // Remembers the name and writes a readable document with root "CutEdge".
   void SaveToFile(const std::string& fileName);
+  // Under the remembered name.
+  void SaveToFile() { SaveToFile(FFileName); }
 
   const std::string& FileName() const { return FFileName; }
   bool LoadFailed() const { return FLoadFailed; }
-  TXmlNode Cuts() { return FCuts.Root(); }
-  TXmlNode Edges() { return FEdges.Root(); }
+  TCutDocument& Cuts() { return FCuts; }
+  TEdgingDocument& Edges() { return FEdges; }
 
 private:
+  TEdgingDocument FEdges;
+  TCutDocument FCuts;
   std::string FFileName;
-  TNativeXml FCuts{"Cuts"};
-  TNativeXml FEdges{"Edges"};
   bool FLoadFailed = false;
 };
-
-// The name part of a stored material name: the text before the first
-// carriage return (all of it when there is none), trimmed.
-std::string ExtractMaterialName(const std::string& storedName);
-// The name, or "%s (Артикул %s)" with the article when there is one.
-std::string MaterialDisplayName(const std::string& storedName);
 
 } // namespace orv

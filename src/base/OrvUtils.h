@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/MaterialDB.h"
 #include "formats/Variants.h"
 
 namespace orv {
@@ -49,53 +50,10 @@ std::string MaterialCaption(const std::string& storedName);
 // a missing library or entry point raises ELibraryLoadError naming it.
 // Strings are UTF-8; out strings are written into the caller's buffer.
 
-// The base of the interfaces the libraries hand out: reference counted.
-class IOrvUnknown {
-public:
-  virtual int32_t AddRef() = 0;
-  virtual int32_t Release() = 0;
-
-protected:
-  virtual ~IOrvUnknown() = default;
-};
-
-// A holder of one reference.
-template <class T> class TIntf {
-public:
-  TIntf() = default;
-  explicit TIntf(T* p) : FPtr(p) {} // takes over a reference
-  TIntf(const TIntf& o) : FPtr(o.FPtr) {
-    if (FPtr) FPtr->AddRef();
-  }
-  TIntf& operator=(const TIntf& o) {
-    if (o.FPtr) o.FPtr->AddRef();
-    Reset();
-    FPtr = o.FPtr;
-    return *this;
-  }
-  ~TIntf() { Reset(); }
-  void Reset() {
-    if (FPtr) FPtr->Release();
-    FPtr = nullptr;
-  }
-  T* Get() const { return FPtr; }
-  T* operator->() const { return FPtr; }
-  explicit operator bool() const { return FPtr != nullptr; }
-  T** Out() {
-    Reset();
-    return &FPtr;
-  }
-
-private:
-  T* FPtr = nullptr;
-};
-
 class IEstimate : public IOrvUnknown {
 public:
   static constexpr const char* IID = "{B1241770-9D9B-4896-A159-34E0943D8F2F}";
 };
-class IMebrinerialBase : public IOrvUnknown {};
-class IButtMaterialBase : public IOrvUnknown {};
 class IMebrinDll : public IOrvUnknown {
 public:
   virtual void GetMaterialBase(IMebrinerialBase** base) = 0;

@@ -216,13 +216,14 @@ TEST_F(OrvParamsTest, CutEdgeDocumentIsCreatedKeptAndNeverOverwrittenAfterAFaile
     TNativeXml doc;
     doc.LoadFromFile(cutEdge);
     EXPECT_EQ(doc.RootName(), "CutEdge");
-    p.CutEdgeDoc().Cuts().NodeNew("Cut").WriteString("Name", "Паз 4");
+    p.CutEdgeDoc().Cuts().Add().FName = "Паз 4";
     ASSERT_TRUE(p.SaveToIni());
   }
   {
     TOvParams p(File(), false);
     p.Reload();
-    EXPECT_EQ(p.CutEdgeDoc().Cuts().NodeByName("Cut").ReadString("Name"), "Паз 4");
+    ASSERT_EQ(p.CutEdgeDoc().Cuts().Count(), 1);
+    EXPECT_EQ(p.CutEdgeDoc().Cuts().Items(0).FName, "Паз 4");
   }
   const std::string damaged = "<CutEdge><Cuts><Cut>";
   TSettingsSandbox::Write(cutEdge, damaged);
@@ -230,7 +231,7 @@ TEST_F(OrvParamsTest, CutEdgeDocumentIsCreatedKeptAndNeverOverwrittenAfterAFaile
     TOvParams p(File(), true);
     p.Reload();
     EXPECT_TRUE(p.CutEdgeDoc().LoadFailed());
-    EXPECT_EQ(p.CutEdgeDoc().Cuts().NodeCount(), 0);
+    EXPECT_EQ(p.CutEdgeDoc().Cuts().Count(), 0);
   } // the exit save
   EXPECT_EQ(TSettingsSandbox::Read(cutEdge), damaged);
 }
