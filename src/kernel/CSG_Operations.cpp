@@ -756,8 +756,20 @@ bool GlobalBox(const TObject3D* obj, TVector3d& mn, TVector3d& mx) {
   return obj->CalculateGabarits(mn, mx, obj->GlobalMatrix());
 }
 
-// Splits the tools into rounds of tools whose boxes do not overlap each
-// other, in their order.
+// True when the two tools share some volume: their boxes overlap and part
+// of the surface of one lies inside the other. Tools whose boxes merely
+// overlap (two drills side by side) can go in one round, so that the thin
+// triangles the first of them leaves on the base are not cut again.
+bool ToolsOverlap(TObject3D* a, TObject3D* b) {
+  TCSGOperator op;
+  op.Operand1().AddObject(a);
+  op.Operand2().AddObject(b);
+  // Any piece of either surface inside the other counts.
+  return op.Intersect(-1);
+}
+
+// Splits the tools into rounds of tools that do not overlap each other, in
+// their order.
 std::vector<std::vector<TObject3D*>> ToolRounds(const std::vector<TObject3D*>& tools) {
   struct TBox {
     TVector3d Min, Max;
@@ -780,7 +792,8 @@ std::vector<std::vector<TObject3D*>> ToolRounds(const std::vector<TObject3D*>& t
       bool clash = false;
       for (size_t j : round)
         if (boxes[i].Valid && boxes[j].Valid &&
-            GabaritsIntersect(boxes[i].Min, boxes[i].Max, boxes[j].Min, boxes[j].Max)) {
+            GabaritsIntersect(boxes[i].Min, boxes[i].Max, boxes[j].Min, boxes[j].Max) &&
+            ToolsOverlap(tools[i], tools[j])) {
           clash = true;
           break;
         }

@@ -378,7 +378,7 @@ TEST(CSGCabinetSide, GroovesAndDrills) {
 // overlap, so one operation cuts them all at once): the result is closed
 // and the holes' volume is gone exactly.
 TEST(CSGCabinetSide, RandomDrillsLeaveAClosedPanel) {
-  for (uint32_t seed = 1; seed <= 7; ++seed) {
+  for (uint32_t seed = 1; seed <= 40; ++seed) {
     TRandomGenerator rnd(seed * 104729);
     GlobalRandom().SetSeed(seed);
     TDesigner3D ds;
