@@ -756,8 +756,35 @@ bool GlobalBox(const TObject3D* obj, TVector3d& mn, TVector3d& mx) {
   return obj->CalculateGabarits(mn, mx, obj->GlobalMatrix());
 }
 
-// Splits the tools into rounds of tools whose boxes do not overlap each
-// other, in their order.
+// True when the two tools share some volume: their boxes overlap and part
+// of the surface of one lies inside the other. Tools whose boxes merely
+// overlap (two drills side by side) can go in one round, so that the thin
+// triangles the first of them leaves on the base are not cut again.
+bool ToolsOverlap(TObject3D* a, TObject3D* b, bool swapped = false) {
+  TCSGOperator op;
+  op.Operand1().AddObject(a);
+  op.Operand2().AddObject(b);
+  // Without a triangle of either meeting the other's box the surfaces do not
+  // meet and neither body lies within the other (its triangles would lie in
+  // the other's box).
+  const auto meetsBox = [](const TCSGOperand& o, const TCSGOperand& other) {
+    TVector3d mn, mx;
+    if (!other.CalcSize(mn, mx)) return false;
+    for (int32_t i = 0; i < o.TriCount(); ++i) {
+      const TCSG3DTriangle& t = *o.GetTriangle(i);
+      if (GabaritsIntersect(t.GMin, t.GMax, mn, mx)) return true;
+    }
+    return false;
+  };
+  if (!meetsBox(op.Operand1(), op.Operand2()) && !meetsBox(op.Operand2(), op.Operand1())) return false;
+  // Any piece of the first surface inside the second counts (Intersect
+  // finds none where the first side keeps no piece: a body wholly around
+  // the other), then the other way round.
+  return op.Intersect(-1) || (!swapped && ToolsOverlap(b, a, true));
+}
+
+// Splits the tools into rounds of tools that do not overlap each other, in
+// their order.
 std::vector<std::vector<TObject3D*>> ToolRounds(const std::vector<TObject3D*>& tools) {
   struct TBox {
     TVector3d Min, Max;
@@ -780,7 +807,8 @@ std::vector<std::vector<TObject3D*>> ToolRounds(const std::vector<TObject3D*>& t
       bool clash = false;
       for (size_t j : round)
         if (boxes[i].Valid && boxes[j].Valid &&
-            GabaritsIntersect(boxes[i].Min, boxes[i].Max, boxes[j].Min, boxes[j].Max)) {
+            GabaritsIntersect(boxes[i].Min, boxes[i].Max, boxes[j].Min, boxes[j].Max) &&
+            ToolsOverlap(tools[i], tools[j])) {
           clash = true;
           break;
         }

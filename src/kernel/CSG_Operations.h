@@ -313,7 +313,7 @@ public:
   void SetCSGFunction(TCSGFunction Value) { FCSGFunction = Value; }
 
   // Builds every child, then applies the function. The tools are applied
-  // in rounds of tools whose boxes do not overlap each other, the result so
+  // in rounds of tools that do not overlap each other, the result so
   // far (the base and the kept pieces of the earlier tools) being the base
   // of the next round, so that overlapping tools act like one.
   void Build() override;

@@ -239,6 +239,51 @@ TEST_F(CSGPanel, OverlappingToolsOfOneOperationRemoveTheirCommonPartToo) {
   }
 }
 
+TEST_F(CSGPanel, ToolsInsideOtherToolsAndToolsSideBySide) {
+  // A tool wholly inside another shares its volume (in either order); two
+  // round drills whose boxes overlap at a corner share none.
+  struct Case {
+    TCSGFunction func;
+    bool innerFirst;
+    double volume;
+  } cases[] = {
+      {csgfSubstraction, false, 600.0 * 400 * 16 - 100.0 * 100 * 12},
+      {csgfSubstraction, true, 600.0 * 400 * 16 - 100.0 * 100 * 12},
+      {csgfIntersection, false, 100.0 * 100 * 12},
+      {csgfIntersection, true, 100.0 * 100 * 12},
+      {csgfUnion, false, 600.0 * 400 * 16 + 100.0 * 100 * 4},
+      {csgfUnion, true, 600.0 * 400 * 16 + 100.0 * 100 * 4},
+  };
+  for (const Case& c : cases) {
+    TDesigner3D d;
+    auto* op = TCSGOperation::CreateOwned(d.Model());
+    op->SetCSGFunction(c.func);
+    TSolidBody* base = MakeBox(op, {0, 0, 0}, {600, 400, 16});
+    std::vector<TTriMesh*> all{base};
+    const auto inner = [&] { all.push_back(MakeBox(op, {140, 140, 6}, {160, 160, 18})); };
+    if (c.innerFirst) inner();
+    all.push_back(MakeBox(op, {100, 100, 4}, {200, 200, 20}));
+    if (!c.innerFirst) inner();
+    op->Build();
+    EXPECT_NEAR(MeshesVolume(all), c.volume, c.volume * 1e-9) << c.func << c.innerFirst;
+    EXPECT_EQ(ClosedSurfaceFault(all), "") << c.func << c.innerFirst;
+    EXPECT_EQ(Inside(all, {150, 150, 10}), c.func != csgfSubstraction) << c.func << c.innerFirst;
+  }
+  auto* op = TCSGOperation::CreateOwned(ds.Model());
+  panel->SetOwner(op);
+  std::vector<TTriMesh*> all{panel};
+  // Centres 14.2 apart on the diagonal, radius 7: the boxes overlap.
+  for (double c : {100.0, 110.05}) {
+    TSolidBody* drill = TSolidBody::CreateOwned(op);
+    AddCylinder(drill, c, c, 7, 4, 20, 24);
+    all.push_back(drill);
+  }
+  op->Build();
+  const double expected = 600.0 * 400 * 16 - 2 * CylinderVolume(7, 12, 24);
+  EXPECT_NEAR(MeshesVolume(all), expected, expected * 1e-9);
+  EXPECT_EQ(ClosedSurfaceFault(all), "");
+}
+
 TEST_F(CSGPanel, OverlappingDrillsOfOneOperation) {
   auto* op = TCSGOperation::CreateOwned(ds.Model());
   panel->SetOwner(op);
@@ -378,7 +423,7 @@ TEST(CSGCabinetSide, GroovesAndDrills) {
 // overlap, so one operation cuts them all at once): the result is closed
 // and the holes' volume is gone exactly.
 TEST(CSGCabinetSide, RandomDrillsLeaveAClosedPanel) {
-  for (uint32_t seed = 1; seed <= 7; ++seed) {
+  for (uint32_t seed = 1; seed <= 40; ++seed) {
     TRandomGenerator rnd(seed * 104729);
     GlobalRandom().SetSeed(seed);
     TDesigner3D ds;
