@@ -9,8 +9,8 @@
 #include <unistd.h>
 
 #include "base/FileNameRepair.h"
-#include "base/LibManager.h"
 #include "base/LibManager.Paths.h"
+#include "base/LibManager.h"
 #include "base/Localization.h"
 #include "platform/CodePages.h"
 #include "platform/FileUtils.h"

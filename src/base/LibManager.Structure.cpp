@@ -2,8 +2,8 @@
 // structures.
 #include <algorithm>
 
-#include "base/LibManager.h"
 #include "base/LibManager.Paths.h"
+#include "base/LibManager.h"
 #include "base/Localization.h"
 #include "platform/CodePages.h"
 #include "platform/FileUtils.h"

@@ -176,7 +176,6 @@ bool CutSegment(const TCSG3DTriangle& piece, const TCSG3DTriangle& other, TVecto
   return true;
 }
 
-
 // The cut of two triangles for the cutting of both sides at once: where
 // each triangle meets the other's plane (points on its sides, or corners
 // within 0.001 of the plane), the common part of the two spans along the

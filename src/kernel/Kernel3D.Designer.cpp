@@ -140,7 +140,8 @@ void TDesigner3D::SetWindowSize(int32_t width, int32_t height) {
 }
 
 TViewport3D* TDesigner3D::GetViewports(int32_t index) const {
-  if (index < 0 || index >= ViewportCount()) throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+  if (index < 0 || index >= ViewportCount())
+    throw EListError("List index out of bounds (" + std::to_string(index) + ")");
   return FViewPorts[static_cast<size_t>(index)];
 }
 
@@ -382,7 +383,8 @@ double TDesigner3D::GetPointPerspCorrection(const TVector3d& pos) const {
 
 double TDesigner3D::MillimetersInPixel() const {
   const TVector3d c = Camera()->RotCenter();
-  return VectorDistance(Get3dPointOnPlane(FWidth / 2, FHeight / 2, c), Get3dPointOnPlane(FWidth / 2 + 1, FHeight / 2, c));
+  return VectorDistance(Get3dPointOnPlane(FWidth / 2, FHeight / 2, c),
+                        Get3dPointOnPlane(FWidth / 2 + 1, FHeight / 2, c));
 }
 
 TVector3d TDesigner3D::Get3dPointOnPlane(int32_t x, int32_t y, const TVector3d& pos) const {

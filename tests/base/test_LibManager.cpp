@@ -11,11 +11,11 @@
 #include <thread>
 #include <unistd.h>
 
+#include "../support/FileTestSupport.h"
 #include "base/LibManager.h"
 #include "platform/CodePages.h"
 #include "platform/CompoundFile.h"
 #include "platform/FileUtils.h"
-#include "../support/FileTestSupport.h"
 
 using namespace orv;
 using orv::test::GsfCat;

@@ -17,8 +17,8 @@ namespace orv {
 namespace {
 
 using geomtest::ContourArea;
-using geomtest::PiecesArea;
 using geomtest::Pi;
+using geomtest::PiecesArea;
 
 // The areas of the results of the three Boolean modes of A and B, by mode.
 void BooleanAreas(const T2DElemList& A, const T2DElemList& B, double (&Area)[3]) {

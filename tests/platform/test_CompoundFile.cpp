@@ -14,9 +14,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "../support/FileTestSupport.h"
 #include "platform/CompoundFile.h"
 #include "platform/FileUtils.h"
-#include "../support/FileTestSupport.h"
 
 using namespace orv;
 using orv::test::GsfCat;

@@ -23,18 +23,12 @@ TEST(PersistentClasses, RegisteredOnceInTheOrderOfTheStoredFormats) {
     int32_t id;
     const char* xml;
   } expected[] = {
-      {&TModel3D::ClassInfo, 1000, "Model"},
-      {&T3DObjectList::ClassInfo, 1000, "List"},
-      {&TLayer3D::ClassInfo, 1002, "Layer"},
-      {&T3DObjectClone::ClassInfo, 1003, "Clone"},
-      {&TCSGOperation::ClassInfo, 1004, "Bool"},
-      {&TLightSource::ClassInfo, 1006, "Light"},
-      {&TSolidBody::ClassInfo, 2000, "Solid"},
-      {&T2DTrajectoryBody::ClassInfo, 2001, "Trajectory"},
-      {&T2DRotationBody::ClassInfo, 2002, "Rotation"},
-      {&TSphere3D::ClassInfo, 2003, "Sphere"},
-      {&TExtrusionBody::ClassInfo, 2004, "Extrusion"},
-      {&TPyramid3D::ClassInfo, 2005, "Pyramid"},
+      {&TModel3D::ClassInfo, 1000, "Model"},           {&T3DObjectList::ClassInfo, 1000, "List"},
+      {&TLayer3D::ClassInfo, 1002, "Layer"},           {&T3DObjectClone::ClassInfo, 1003, "Clone"},
+      {&TCSGOperation::ClassInfo, 1004, "Bool"},       {&TLightSource::ClassInfo, 1006, "Light"},
+      {&TSolidBody::ClassInfo, 2000, "Solid"},         {&T2DTrajectoryBody::ClassInfo, 2001, "Trajectory"},
+      {&T2DRotationBody::ClassInfo, 2002, "Rotation"}, {&TSphere3D::ClassInfo, 2003, "Sphere"},
+      {&TExtrusionBody::ClassInfo, 2004, "Extrusion"}, {&TPyramid3D::ClassInfo, 2005, "Pyramid"},
   };
   const auto& items = RegisteredClasses().Items();
   ASSERT_EQ(items.size(), std::size(expected));
