@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "kernel/CSG_Operations.Weld.h"
 #include "kernel/CSG_Operations.h"
 #include "platform/Random.h"
 
@@ -361,34 +362,7 @@ namespace {
 
 // The end points of the segments of both sides and the corners of the
 // triangles they fall on, welded within 0.001 (corners first).
-struct TCutPoints {
-  static constexpr double Cell = 0.1;
-  std::vector<TVector3d> Points;
-  std::unordered_map<uint64_t, std::vector<int32_t>> Grid;
-
-  static int64_t CellOf(double v) { return static_cast<int64_t>(std::floor(v / Cell)); }
-  static uint64_t Key(int64_t x, int64_t y, int64_t z) {
-    return (static_cast<uint64_t>(x & 0x1FFFFF) << 42) | (static_cast<uint64_t>(y & 0x1FFFFF) << 21) |
-           static_cast<uint64_t>(z & 0x1FFFFF);
-  }
-  int32_t Weld(const TVector3d& p) {
-    const int64_t x0 = CellOf(p.x - GeomEpsilon), x1 = CellOf(p.x + GeomEpsilon);
-    const int64_t y0 = CellOf(p.y - GeomEpsilon), y1 = CellOf(p.y + GeomEpsilon);
-    const int64_t z0 = CellOf(p.z - GeomEpsilon), z1 = CellOf(p.z + GeomEpsilon);
-    for (int64_t x = x0; x <= x1; ++x)
-      for (int64_t y = y0; y <= y1; ++y)
-        for (int64_t z = z0; z <= z1; ++z) {
-          auto it = Grid.find(Key(x, y, z));
-          if (it == Grid.end()) continue;
-          for (int32_t id : it->second)
-            if (VectorSqrDistance(Points[static_cast<size_t>(id)], p) < GeomEpsilon * GeomEpsilon) return id;
-        }
-    const auto id = static_cast<int32_t>(Points.size());
-    Points.push_back(p);
-    Grid[Key(CellOf(p.x), CellOf(p.y), CellOf(p.z))].push_back(id);
-    return id;
-  }
-};
+using TCutPoints = csg::TPointWelder;
 
 // A constrained triangulation of one triangle in its plane: the points are
 // inserted into a Delaunay triangulation of the triangle, then every

@@ -1,5 +1,6 @@
 // CSG: operands, the operator and the model node TCSGOperation.
 #include "kernel/CSG_Operations.h"
+#include "kernel/CSG_Operations.Weld.h"
 
 #include <algorithm>
 #include <cmath>
@@ -67,38 +68,7 @@ bool TreeEmpty(const TCSGKDTree* tree) {
 // 0.001 of it, at that vertex's foot on the side, so that the surface keeps
 // its shape and becomes closed.
 
-struct TSeamCloser {
-  static constexpr double Cell = 0.1;
-
-  std::vector<TVector3d> Reps;
-  std::unordered_map<uint64_t, std::vector<int32_t>> Grid;
-
-  static int64_t CellOf(double v) { return static_cast<int64_t>(std::floor(v / Cell)); }
-  static uint64_t Key(int64_t x, int64_t y, int64_t z) {
-    return (static_cast<uint64_t>(x & 0x1FFFFF) << 42) | (static_cast<uint64_t>(y & 0x1FFFFF) << 21) |
-           static_cast<uint64_t>(z & 0x1FFFFF);
-  }
-
-  int32_t Weld(const TVector3d& p) {
-    const int64_t cx = CellOf(p.x), cy = CellOf(p.y), cz = CellOf(p.z);
-    // Only cells within 0.001 of the point need a look.
-    const int64_t x0 = CellOf(p.x - GeomEpsilon), x1 = CellOf(p.x + GeomEpsilon);
-    const int64_t y0 = CellOf(p.y - GeomEpsilon), y1 = CellOf(p.y + GeomEpsilon);
-    const int64_t z0 = CellOf(p.z - GeomEpsilon), z1 = CellOf(p.z + GeomEpsilon);
-    for (int64_t x = x0; x <= x1; ++x)
-      for (int64_t y = y0; y <= y1; ++y)
-        for (int64_t z = z0; z <= z1; ++z) {
-          auto it = Grid.find(Key(x, y, z));
-          if (it == Grid.end()) continue;
-          for (int32_t id : it->second)
-            if (VectorSqrDistance(Reps[static_cast<size_t>(id)], p) < GeomEpsilon * GeomEpsilon) return id;
-        }
-    const auto id = static_cast<int32_t>(Reps.size());
-    Reps.push_back(p);
-    Grid[Key(cx, cy, cz)].push_back(id);
-    return id;
-  }
-};
+using TSeamCloser = csg::TPointWelder;
 
 struct TSeamTriangle {
   TCSG3DTriangle* Tri;
@@ -186,7 +156,7 @@ void CloseSeams(TCSGOperand& A, TCSGOperand& B) {
       if (a != b) edges.insert(edgeKey(a, b));
     }
   std::vector<TSeamTriangle> queue;
-  std::vector<char> isOpen(welder.Reps.size(), 0);
+  std::vector<char> isOpen(welder.Points.size(), 0);
   for (size_t i = 0; i < all.size(); ++i) {
     uint8_t mask = 0;
     for (int32_t s = 0; s < 3; ++s) {
@@ -206,7 +176,7 @@ void CloseSeams(TCSGOperand& A, TCSGOperand& B) {
         list.push_back(static_cast<int32_t>(v));
   for (int32_t axis = 0; axis < 3; ++axis)
     std::sort(sorted[axis].begin(), sorted[axis].end(), [&](int32_t l, int32_t r) {
-      return welder.Reps[static_cast<size_t>(l)][axis] < welder.Reps[static_cast<size_t>(r)][axis];
+      return welder.Points[static_cast<size_t>(l)][axis] < welder.Points[static_cast<size_t>(r)][axis];
     });
   // The open vertices lying inside a side, ordered from a to b.
   const auto pointsOnSide = [&](const TVector3d& a, const TVector3d& b, std::vector<std::pair<double, int32_t>>& out) {
@@ -220,10 +190,10 @@ void CloseSeams(TCSGOperand& A, TCSGOperand& B) {
       const double lo = std::min(a[ax], b[ax]) - GeomEpsilon, hi = std::max(a[ax], b[ax]) + GeomEpsilon;
       const auto& list = lists[ax];
       const TIter f = std::lower_bound(list.begin(), list.end(), lo, [&](int32_t v, double x) {
-        return welder.Reps[static_cast<size_t>(v)][ax] < x;
+        return welder.Points[static_cast<size_t>(v)][ax] < x;
       });
       const TIter l = std::upper_bound(
-          f, list.end(), hi, [&](double x, int32_t v) { return x < welder.Reps[static_cast<size_t>(v)][ax]; });
+          f, list.end(), hi, [&](double x, int32_t v) { return x < welder.Points[static_cast<size_t>(v)][ax]; });
       if (axis < 0 || l - f < last - first) {
         axis = ax;
         first = f;
@@ -234,7 +204,7 @@ void CloseSeams(TCSGOperand& A, TCSGOperand& B) {
     const TVector3d d = b - a;
     const double len2 = d * d;
     for (TIter it = first; it != last; ++it) {
-      const TVector3d& p = welder.Reps[static_cast<size_t>(*it)];
+      const TVector3d& p = welder.Points[static_cast<size_t>(*it)];
       if (VectorSqrDistance(p, a) < GeomEpsilon * GeomEpsilon || VectorSqrDistance(p, b) < GeomEpsilon * GeomEpsilon)
         continue;
       if (DistanceToSegment(p, a, b) < GeomEpsilon) out.push_back({((p - a) * d) / len2, *it});
@@ -273,7 +243,7 @@ void CloseSeams(TCSGOperand& A, TCSGOperand& B) {
             CornerTex(f, corner) = CornerTex(src, ib);
           } else {
             // On the side itself, so that the surface does not change.
-            const TVector3d p = ClosestPointOnSegment(welder.Reps[static_cast<size_t>(points[chain - 1].second)],
+            const TVector3d p = ClosestPointOnSegment(welder.Points[static_cast<size_t>(points[chain - 1].second)],
                                                       Corner(src, ia), Corner(src, ib));
             Corner(f, corner) = p;
             src.InterpolateNormalAndTexture(p, CornerNormal(f, corner), CornerTex(f, corner));
