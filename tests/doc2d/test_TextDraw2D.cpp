@@ -51,16 +51,16 @@ TEST_F(TTextDrawTest, LengthOfFractionsAndRoughnessSigns) {
     double Want;
   };
   const TCase cases[] = {
-      {"!1;2!", one + g},                  // the gap after the fraction counts
-      {"!12;1!", twelve + g},              // the longer part
-      {"A!1;12!", a + g + twelve + g},     // text before: its gap
-      {"!1;2!A", one + g + a},             // text after starts past the gap
-      {"&1;;&", 4.2 * u + 8.687 * u},      // no shelf texts: the V
-      {"&3;;&", 4.2 * u + 8.687 * u},      //
+      {"!1;2!", one + g},                     // the gap after the fraction counts
+      {"!12;1!", twelve + g},                 // the longer part
+      {"A!1;12!", a + g + twelve + g},        // text before: its gap
+      {"!1;2!A", one + g + a},                // text after starts past the gap
+      {"&1;;&", 4.2 * u + 8.687 * u},         // no shelf texts: the V
+      {"&3;;&", 4.2 * u + 8.687 * u},         //
       {"&4;;&", 4.2 * u + 8.687 * u + 2 * u}, // circle above: 2 units more
       {"&6;;&", 4.2 * u + 8.687 * u + 2 * u}, //
-      {"&2A;b;cc&", 4.2 * u + cc + g},     // text a does not count
-      {"&5;bb;&", 4.2 * u + len("bb") + g}, //
+      {"&2A;b;cc&", 4.2 * u + cc + g},        // text a does not count
+      {"&5;bb;&", 4.2 * u + len("bb") + g},   //
       {"A&1;;&", a + g + 4.2 * u + 8.687 * u},
   };
   for (const TCase& c : cases)
