@@ -9,6 +9,7 @@ writes
       second alphabet  Greek (greek.jhf) on the Latin letters without J and
                        U, and the digits
       special symbols  54 symbols; SPECIALS below says what each shows
+                       (numbers 31-33 and 40-51 are slanted like letters)
   resources/fonts/Fnt01.bsf ..   font files in the engine's ".bsf" form
 
 Strokes are pairs (x, y) in hundredths of the letter height (cap height
@@ -25,8 +26,10 @@ data in this distribution was originally created by James Hurt, Cognition,
 Inc., 900 Technology Park Drive, Billerica, MA 01821.
 """
 
+import math
 import os
 import struct
+import subprocess
 import sys
 
 HERSHEY_DIR = sys.argv[1] if len(sys.argv) > 1 else "/usr/share/hershey-fonts"
@@ -111,6 +114,142 @@ def c_array(name, ctype, values):
     lines.append(line.rstrip())
     return "const %s %s[] = {\n  %s\n};\n" % (ctype, name, "\n  ".join(lines))
 
+# ---- special symbols ----
+# Shapes in Hershey units (y down, cap height from CAP_TOP to BASE). A glyph
+# is (left, right, polylines); the left edge is set so that the first stroke
+# starts at the glyph's origin.
+MID = (CAP_TOP + BASE) / 2.0
+
+
+def shape(*polys):
+    xs = [x for p in polys for x, _ in p]
+    return (min(xs) - 2.1, max(xs) + 1, [list(p) for p in polys])
+
+
+def circle(cx, cy, r, a0=0.0, a1=360.0, n=None):
+    n = n or max(8, int(round(abs(a1 - a0) / 360.0 * 16)))
+    return [(cx + r * math.cos(math.radians(a0 + (a1 - a0) * i / n)),
+             cy - r * math.sin(math.radians(a0 + (a1 - a0) * i / n))) for i in range(n + 1)]
+
+
+def moved(g, dx=0.0, dy=0.0, k=1.0, cx=0.0, cy=MID):
+    """The polylines of a Hershey glyph scaled by k about (cx, cy) and moved."""
+    left, right, polys = g
+    mid = (left + right) / 2.0
+    return [[((x - mid) * k + cx + dx, (y - MID) * k + cy + dy) for x, y in p] for p in polys]
+
+
+def arrow(x1, y1, x2, y2, head=4.0):
+    a = math.atan2(y2 - y1, x2 - x1)
+    wing = [(x2 - head * math.cos(a + s), y2 - head * math.sin(a + s)) for s in (0.45, -0.45)]
+    return [[(x1, y1), (x2, y2)], [wing[0], (x2, y2), wing[1]]]
+
+
+def lined(x0, x1, y):
+    return [(x0, y), (x1, y)]
+
+
+def cylinder():
+    r, d, n = 6.0, (math.cos(math.radians(60)), -math.sin(math.radians(60))), None
+    nx, ny = -d[1], d[0]
+    lines = []
+    for s in (-1, 1):
+        px, py = s * r * nx, MID + s * r * ny
+        lines.append([(px - 10 * d[0], py - 10 * d[1]), (px + 10 * d[0], py + 10 * d[1])])
+    return shape(circle(0, MID, r), *lines)
+
+
+def in_circle(letter):
+    return lambda lat, ml, mg: shape(circle(0, MID, 10.5, n=24), *moved(lat[ord(letter) - 32], k=0.6))
+
+
+def from_font(font, code, k=1.0, lift=0.0):
+    """A glyph of a Hershey font as it is, or scaled by k and lifted."""
+    def make(lat, ml, mg):
+        g = {"latin": lat, "math": ml}[font][code - 32]
+        return g if k == 1.0 and lift == 0.0 else g + (k, lift)
+    return make
+
+
+def section_sign(lat, ml, mg):
+    s = lat[ord("S") - 32]
+    return shape(*moved(s, dy=-4.5, k=0.6), *moved(s, dy=4.5, k=0.6))
+
+
+def approx_equal(lat, ml, mg):
+    t = ml[95]  # a tilde
+    return shape(*moved(t, dy=-3, cy=MID), *moved(t, dy=3, cy=MID))
+
+
+T, B = -10.0, 7.0  # top and base of the symbol shapes
+SPECIALS = [
+    ("straightness: a horizontal stroke", lambda *a: shape(lined(-8, 8, MID))),
+    ("flatness: a parallelogram", lambda *a: shape([(-9, B - 2), (4, B - 2), (9, T + 3), (-4, T + 3), (-9, B - 2)])),
+    ("roundness: a circle", lambda *a: shape(circle(0, MID, 8))),
+    ("cylindricity: a circle between two slanted strokes", lambda *a: cylinder()),
+    ("profile of a longitudinal section: two horizontal strokes",
+     lambda *a: shape(lined(-8, 8, MID - 3.5), lined(-8, 8, MID + 3.5))),
+    ("parallelism: two slanted strokes", lambda *a: shape([(-9, B), (-2, T)], [(1, B), (8, T)])),
+    ("perpendicularity: a vertical stroke on a horizontal one",
+     lambda *a: shape([(0, T), (0, B)], lined(-8, 8, B))),
+    ("a slanted S-shaped curve: the integral sign (mathlow \"p\")", from_font("math", ord("p"))),
+    ("coaxiality: two concentric circles", lambda *a: shape(circle(0, MID, 8), circle(0, MID, 4, n=12))),
+    ("symmetry: three horizontal strokes, the middle one longer",
+     lambda *a: shape(lined(-5, 5, MID - 5), lined(-9, 9, MID), lined(-5, 5, MID + 5))),
+    ("position: a circle with a cross",
+     lambda *a: shape(circle(0, MID, 6), lined(-9.5, 9.5, MID), [(0, MID - 9.5), (0, MID + 9.5)])),
+    ("intersection of axes: a diagonal cross",
+     lambda *a: shape([(-7, MID - 7), (7, MID + 7)], [(-7, MID + 7), (7, MID - 7)])),
+    ("radial runout: a slanted arrow", lambda *a: shape(*arrow(-5, B, 5, T))),
+    ("total runout: two slanted arrows joined at the foot",
+     lambda *a: shape(*arrow(-9, B, -2, T), *arrow(0, B, 7, T), lined(-9, 0, B))),
+    ("profile of any line: an open half circle", lambda *a: shape(circle(0, B - 1, 8, 0, 180))),
+    ("profile of any surface: a half circle closed by its base",
+     lambda *a: shape(circle(0, B - 1, 8, 0, 180) + [(8, B - 1)])),
+    ("the letter M inside a circle", in_circle("M")),
+    ("the letter P inside a circle", in_circle("P")),
+    ("the letter S inside a circle", in_circle("S")),
+    ("the letter M (futural)", from_font("latin", ord("M"))),
+    ("the letter C (futural)", from_font("latin", ord("C"))),
+    ("the letter R (futural)", from_font("latin", ord("R"))),
+    ("a right triangle", lambda *a: shape([(-8, B), (8, B), (-8, T), (-8, B)])),
+    ("a circle standing on a line", lambda *a: shape(circle(0, B - 5, 5, -90, 270), lined(-8, 8, B))),
+    ("a circle hanging under a line", lambda *a: shape(lined(-8, 8, T), circle(0, T + 5, 5, 90, 450))),
+    ("two arcs standing on a line",
+     lambda *a: shape(lined(-9, 9, B), circle(-4.5, B, 4.5, 180, 0), circle(4.5, B, 4.5, 180, 0))),
+    ("two arcs hanging under a line",
+     lambda *a: shape(lined(-9, 9, T), circle(-4.5, T, 4.5, 180, 360), circle(4.5, T, 4.5, 180, 360))),
+    ("a Z-shaped stroke", lambda *a: shape([(-7, T), (7, T), (-7, B), (7, B)])),
+    ("a rectangle open on the left", lambda *a: shape([(-8, T), (8, T), (8, B), (-8, B)])),
+    ("diameter: a circle crossed by a slanted stroke",
+     lambda *a: shape(circle(0, MID, 7), [(-5.5, MID + 10), (5.5, MID - 10)])),
+    ("square", lambda *a: shape([(-8, MID - 8), (8, MID - 8), (8, MID + 8), (-8, MID + 8), (-8, MID - 8)])),
+    ("plus-minus (mathlow \"!\"), slanted", from_font("math", ord("!"))),
+    ("multiplication (mathlow \"#\"), slanted", from_font("math", ord("#"))),
+    ("section sign: two small S (futural) one over the other, slanted", section_sign),
+    ("degree: a small raised circle (mathlow \"`\")", from_font("math", ord("`"))),
+    ("angle (mathlow \"|\")", from_font("math", ord("|"))),
+    ("slope: a flat triangle rising to the right", lambda *a: shape([(-9, B), (9, B), (9, B - 6), (-9, B)])),
+    ("slope: a flat triangle falling to the right", lambda *a: shape([(-9, B - 6), (9, B), (-9, B), (-9, B - 6)])),
+    ("taper: a triangle pointing left", lambda *a: shape([(-9, MID), (9, MID - 5), (9, MID + 5), (-9, MID)])),
+    ("taper: a triangle pointing right", lambda *a: shape([(9, MID), (-9, MID - 5), (-9, MID + 5), (9, MID)])),
+    ("less or equal (mathlow \"&\"), slanted", from_font("math", ord("&"))),
+    ("greater or equal (mathlow \"'\"), slanted", from_font("math", ord("'"))),
+    ("approximately equal: two tildes (mathlow), slanted", approx_equal),
+    ("tall left parenthesis, two text lines high (mathlow \"(\"), slanted", from_font("math", ord("("), 1.15)),
+    ("tall right parenthesis, two text lines high (mathlow \")\"), slanted", from_font("math", ord(")"), 1.15)),
+    ("numero sign: the main alphabet's \"\u2116\", slanted", lambda lat, ml, mg: mg[185]),
+    ("empty", lambda *a: None),
+    ("empty", lambda *a: None),
+    ("empty", lambda *a: None),
+    ("star: an asterisk (mathlow \"*\"), slanted", from_font("math", ord("*"))),
+    ("empty", lambda *a: None),
+    ("not equal (mathlow \"?\"), slanted", from_font("math", ord("?"))),
+    ("minute: a short slanted stroke at the top (prime)", lambda *a: shape([(1.5, CAP_TOP), (-1, CAP_TOP + 6)])),
+    ("empty", lambda *a: None),
+]
+assert len(SPECIALS) == 54
+
 
 def main():
     latin = read_jhf(os.path.join(HERSHEY_DIR, "futural.jhf"))
@@ -150,11 +289,17 @@ def main():
     second_entries = [record(second[c], 20) if c in second else None for c in range(256)]
     second_data, second_codes = table(second_entries)
 
-    # Special symbols: the glyphs of symbolic.jhf from its "!" on, 31..33
-    # and 40..51 slanted by the engine.
+    # Special symbols by number (SPECIALS says what each shows and where
+    # its strokes come from).
+    mathlow = read_jhf(os.path.join(HERSHEY_DIR, "mathlow.jhf"))
     special_entries = []
-    for n in range(54):
-        special_entries.append(record(symbolic[1 + n], 0))
+    for number, (shows, make) in enumerate(SPECIALS):
+        g = make(latin, mathlow, main_glyphs)
+        if g is None:
+            special_entries.append([0, 2000])  # empty: no strokes, no advance
+            continue
+        scale, lift = (1.0, 0.0) if len(g) == 3 else (g[3], g[4])
+        special_entries.append(record(g[:3], 0, scale, lift))
     special_data, special_starts = table(special_entries)
 
     out = ['// Written by scripts/make-font2d.py from the Hershey fonts of hershey-fonts-data;',
@@ -162,7 +307,11 @@ def main():
            '//',
            '// The Hershey Fonts were originally created by Dr. A. V. Hershey while working',
            '// at the U. S. National Bureau of Standards.',
-           '#include "doc2d/VectorFontData.h"', '', 'namespace orv::fontdata {', '']
+           '//',
+           '// The special symbols, by number (\\NN in a text):']
+    for number, (shows, make) in enumerate(SPECIALS):
+        out.append('//   %02d  %s' % (number, shows))
+    out += ['#include "doc2d/VectorFontData.h"', '', 'namespace orv::fontdata {', '']
     out.append(c_array("MainTable", "int16_t", main_data))
     out.append("const int32_t MainTableSize = %d;\n" % len(main_data))
     out.append(c_array("MainCodes", "int32_t", main_codes).replace("MainCodes[]", "MainCodes[256]"))
@@ -173,8 +322,11 @@ def main():
     out.append("const int32_t SpecialTableSize = %d;\n" % len(special_data))
     out.append(c_array("SpecialStart", "int32_t", special_starts).replace("SpecialStart[]", "SpecialStart[54]"))
     out.append("} // namespace orv::fontdata")
-    with open(os.path.join(ROOT, "src/doc2d/VectorFontData.cpp"), "w") as f:
+    data_path = os.path.join(ROOT, "src/doc2d/VectorFontData.cpp")
+    with open(data_path, "w") as f:
         f.write("\n".join(out) + "\n")
+    # Written in the layout of the repository's .clang-format.
+    subprocess.run(["clang-format", "-i", "--style=file", data_path], cwd=ROOT, check=True)
 
     # Font files: 100 bytes of header, the table of 154 entries, the glyphs.
     def entry_code(e):

@@ -1,6 +1,8 @@
 #include "doc2d/Doc2DStartup.h"
 
+#include "doc2d/LineDraw2D.h"
 #include "doc2d/ScreenDraw2D.h"
+#include "doc2d/TextDraw2D.h"
 #include "draw2d/Typebuf.h"
 
 namespace orv {
@@ -12,6 +14,23 @@ public:
   void DrawBackgroundAndGrid() override { orv::DrawBackgroundAndGrid(); }
   void DrawLskMarker(double x, double y) override { orv::DrawLskMarker({x, y}); }
   void DrawXorPointSquare(const Pnt& p) override { orv::DrawXorPointSquare(p); }
+  void DrawLinElement(int32_t mode, uint32_t color, int32_t lineType, const LIN& line, int32_t startKind,
+                      int32_t endKind) override {
+    orv::DrawLinElement(mode, color, lineType, nullptr, line, startKind, endKind);
+  }
+  void DrawPntElement(int32_t mode, uint32_t color, const Pnt& point) override {
+    orv::DrawPntElement(mode, color, point);
+  }
+  void DrawDugElement(int32_t mode, uint32_t color, int32_t lineType, const DUGA& arc, int32_t startKind,
+                      int32_t endKind) override {
+    orv::DrawDugElement(mode, color, lineType, arc, startKind, endKind);
+  }
+  void DrawOkrElement(int32_t mode, uint32_t color, int32_t lineType, const OKR& circle) override {
+    orv::DrawOkrElement(mode, color, lineType, circle);
+  }
+  void DrawTextElement(int32_t mode, uint32_t color, const StrTxtNew& text) override {
+    orv::DrawTextElement(mode, color, text);
+  }
 };
 
 } // namespace

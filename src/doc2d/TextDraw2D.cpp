@@ -313,6 +313,38 @@ double LayOutLine(const std::string& ansi, double height, double factor, double 
   return end;
 }
 
+// The length of a whole line by the measuring rules: a fraction counts as
+// its longer part and the gap after it; a roughness sign as 4.2 units, then
+// the longer of its shelf texts and a gap (with both empty the V itself,
+// 2 units more for the signs with the circle above). The unit is a fifth
+// of the letter height; the scale is applied by the caller.
+double MeasureLine(const std::string& ansi, double height, double factor) {
+  std::vector<TPart> parts = SplitParts(ansi);
+  double g = factor * height * 0.2 + (factor > 0 ? 1.5 : -1.5);
+  double u = height / 5;
+  double len = 0;
+  for (size_t k = 0; k < parts.size(); ++k) {
+    const TPart& p = parts[k];
+    if (p.Kind == 0) {
+      if (!p.A.empty()) len += RunLength(p.A, height, factor);
+      continue;
+    }
+    if (k > 0 && parts[k - 1].Kind == 0 && !parts[k - 1].A.empty()) len += g;
+    if (p.Kind == 1) {
+      len += std::max(RunLength(p.A, height, factor), RunLength(p.B, height, factor)) + g;
+      continue;
+    }
+    len += 4.2 * u;
+    if (p.B.empty() && p.C.empty()) {
+      len += 8.687 * u;
+      if (p.Form >= 4) len += 2 * u;
+    } else {
+      len += std::max(RunLength(p.B, height, factor), RunLength(p.C, height, factor)) + g;
+    }
+  }
+  return len;
+}
+
 std::string Prepared(const std::string& text) {
   std::string s = Utf8ToAnsi(text);
   size_t yo = s.find(static_cast<char>(184));
@@ -349,7 +381,7 @@ double GetTextLength(double slantDeg, const std::string& text, double widthFacto
     while (slantDeg > 360)
       slantDeg -= 360;
   if (slantDeg < 30 || slantDeg > 120) slantDeg = 75;
-  double len = LayOutLine(s, std::fabs(height), widthFactor, slantDeg, TTextOut{});
+  double len = MeasureLine(s, std::fabs(height), widthFactor);
   double sign = len > 0 ? 1 : len < 0 ? -1 : 0;
   double rad = slantDeg * Pi / 180;
   len += sign * std::cos(rad) * std::fabs(height) / std::sin(rad);

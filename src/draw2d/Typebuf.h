@@ -43,6 +43,23 @@ public:
   virtual void DrawBackgroundAndGrid() {}
   virtual void DrawLskMarker(double x, double y) { (void)x, (void)y; }
   virtual void DrawXorPointSquare(const Pnt& p) { (void)p; }
+  // The element drawers: the elements paint themselves through these in a
+  // mode (1 normal, 2 erase, 3 selected) and colour, onto the current canvas.
+  virtual void DrawLinElement(int32_t mode, uint32_t color, int32_t lineType, const LIN& line, int32_t startKind,
+                              int32_t endKind) {
+    (void)mode, (void)color, (void)lineType, (void)line, (void)startKind, (void)endKind;
+  }
+  virtual void DrawPntElement(int32_t mode, uint32_t color, const Pnt& point) { (void)mode, (void)color, (void)point; }
+  virtual void DrawDugElement(int32_t mode, uint32_t color, int32_t lineType, const DUGA& arc, int32_t startKind,
+                              int32_t endKind) {
+    (void)mode, (void)color, (void)lineType, (void)arc, (void)startKind, (void)endKind;
+  }
+  virtual void DrawOkrElement(int32_t mode, uint32_t color, int32_t lineType, const OKR& circle) {
+    (void)mode, (void)color, (void)lineType, (void)circle;
+  }
+  virtual void DrawTextElement(int32_t mode, uint32_t color, const StrTxtNew& text) {
+    (void)mode, (void)color, (void)text;
+  }
 };
 // The registered services (the do-nothing defaults when none is).
 IDrawServices2D& DrawServices2D();

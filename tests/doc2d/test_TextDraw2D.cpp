@@ -41,6 +41,35 @@ TEST_F(TTextDrawTest, LengthOfSlantedLettersAndScale) {
   EXPECT_NEAR(GetTextLength(90, "ABC   ", 1, 10), upright / 2, 1e-9);
 }
 
+// Height 10, factor 1: the gap is 3.5 and the unit 2.
+TEST_F(TTextDrawTest, LengthOfFractionsAndRoughnessSigns) {
+  auto len = [](const std::string& t) { return GetTextLength(90, t, 1, 10); };
+  const double g = 3.5, u = 2;
+  const double a = len("A"), one = len("1"), twelve = len("12"), b = len("b"), cc = len("cc");
+  struct TCase {
+    std::string Text;
+    double Want;
+  };
+  const TCase cases[] = {
+      {"!1;2!", one + g},                     // the gap after the fraction counts
+      {"!12;1!", twelve + g},                 // the longer part
+      {"A!1;12!", a + g + twelve + g},        // text before: its gap
+      {"!1;2!A", one + g + a},                // text after starts past the gap
+      {"&1;;&", 4.2 * u + 8.687 * u},         // no shelf texts: the V
+      {"&3;;&", 4.2 * u + 8.687 * u},         //
+      {"&4;;&", 4.2 * u + 8.687 * u + 2 * u}, // circle above: 2 units more
+      {"&6;;&", 4.2 * u + 8.687 * u + 2 * u}, //
+      {"&2A;b;cc&", 4.2 * u + cc + g},        // text a does not count
+      {"&5;bb;&", 4.2 * u + len("bb") + g},   //
+      {"A&1;;&", a + g + 4.2 * u + 8.687 * u},
+  };
+  for (const TCase& c : cases)
+    EXPECT_NEAR(len(c.Text), c.Want, 1e-9) << c.Text;
+  EXPECT_GT(cc, b);
+  Gpr().TekMstb = 2;
+  EXPECT_NEAR(len("&2A;b;cc&"), (4.2 * u + cc + g) / 2, 1e-9);
+}
+
 TEST_F(TTextDrawTest, FractionPlacesItsParts) {
   std::vector<LIN> f = Strokes("!1;2!");
   std::vector<LIN> one = Strokes("1"), two = Strokes("2");
@@ -71,6 +100,31 @@ TEST_F(TTextDrawTest, SpecialSymbolsAndSecondAlphabet) {
   ASSERT_FALSE(alpha.empty());
   EXPECT_FALSE(alpha.size() == latin.size() && SameLine(alpha[0], latin[0]));
   EXPECT_EQ(Strokes("\\5").size(), 0u); // one digit: no symbol
+}
+
+// The symbols of the built-in table: straightness is one horizontal
+// stroke, the empty numbers draw nothing, and only the symbols that stand
+// for letters and operators (31-33, 40-51) lean with the letters.
+TEST_F(TTextDrawTest, SpecialSymbolTable) {
+  std::vector<LIN> straight = Strokes("\\00");
+  ASSERT_EQ(straight.size(), 1u);
+  EXPECT_NEAR(straight[0].yl1, straight[0].yl2, 1e-9);
+  EXPECT_GT(std::fabs(straight[0].xl2 - straight[0].xl1), 5);
+  for (const char* empty : {"\\46", "\\47", "\\48", "\\50", "\\53"})
+    EXPECT_TRUE(Strokes(empty).empty()) << empty;
+  for (int n = 0; n < 54; ++n) {
+    char text[4] = {'\\', static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10), 0};
+    std::vector<LIN> upright = Strokes(text, 10, 90), slanted = Strokes(text, 10, 75);
+    ASSERT_EQ(upright.size(), slanted.size()) << n;
+    bool leans = false;
+    for (size_t i = 0; i < upright.size(); ++i)
+      leans = leans || !SameLine(upright[i], slanted[i]);
+    bool wantLean = (n >= 31 && n <= 33) || (n >= 40 && n <= 51);
+    if (!upright.empty()) EXPECT_EQ(leans, wantLean) << n;
+  }
+  // The degree sign stands above the middle of the letters.
+  for (const LIN& l : Strokes("\\34"))
+    EXPECT_GT(std::min(l.yl1, l.yl2), 5) << "degree";
 }
 
 TEST_F(TTextDrawTest, UpsideDownAtTheSameSize) {
