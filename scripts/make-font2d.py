@@ -32,6 +32,9 @@ import struct
 import subprocess
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from hershey import read_jhf  # noqa: E402
+
 HERSHEY_DIR = sys.argv[1] if len(sys.argv) > 1 else "/usr/share/hershey-fonts"
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
@@ -39,38 +42,6 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 CAP_TOP, BASE = -12, 9
 K = 100.0 / (BASE - CAP_TOP)
 MAX_VALUES = 200
-
-
-def read_jhf(path):
-    records, cur = [], ""
-    with open(path, encoding="latin-1") as f:
-        for line in f.read().splitlines():
-            if cur and len(cur) < 8 + 2 * int(cur[5:8]):
-                cur += line
-                continue
-            if cur:
-                records.append(cur)
-            cur = line
-    if cur:
-        records.append(cur)
-    glyphs = []
-    for r in records:
-        n = int(r[5:8])
-        body = r[8 : 8 + 2 * n]
-        left, right = ord(body[0]) - 82, ord(body[1]) - 82
-        polys, poly = [], []
-        for i in range(1, n):
-            a, b = body[2 * i], body[2 * i + 1]
-            if a == " " and b == "R":
-                if poly:
-                    polys.append(poly)
-                poly = []
-            else:
-                poly.append((ord(a) - 82, ord(b) - 82))
-        if poly:
-            polys.append(poly)
-        glyphs.append((left, right, polys))
-    return glyphs
 
 
 def record(g, gap, scale=1.0, lift=0.0):
