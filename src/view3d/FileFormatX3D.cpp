@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "base/LibManager.h"
+#include "furniture/FurnPanel.h"
 #include "kernel/BodyOnTrajectory.h"
 #include "kernel/CSG_Operations.h"
 #include "kernel/ContourExtrusion.h"
@@ -37,7 +38,7 @@ void RegisterClassTable() {
   // TFastener 3001 "Furniture"
   // TFurnAsm 4001 "Assembly"
   // TAsmKit 4004 "AsmKit"
-  // TFurnPanel 4002 "Panel"
+  TFurnPanel::RegisterClass(4002, "Panel");
   // TObsoleteBentPanel 999 "ObsoleteBentPanel"
   // TAuxLine3D 6000 "AuxLine"
   // TLine3D 8001 "Line"
@@ -54,7 +55,7 @@ void RegisterClassTable() {
   // TImportedAsm 10001 "ImportedAsm"
   // TFurnBlock 20000 "SM"
   // TFurnBlock 20001 "SR"
-  // TFurnPanel 20002 "SW"
+  TFurnPanel::RegisterClass(20002, "SW");
   // TFurnBlock 20003 "SG"
 }
 

@@ -1,0 +1,180 @@
+// The furniture panel: the board of cabinet furniture, a flat contour in the
+// X-Y plane of the panel extruded along Z by the panel's thickness.
+//
+// The contour is kept as the user drew it; the build orders it into closed
+// contours (the prepared contour of the current contour mode) and makes one
+// side list per element, a back face at LowZ facing -Z and a front face at
+// HighZ facing +Z. Only the modes fcmPart and fcmPartContour make a mesh; the
+// others prepare the contour for drawings and the contour editor.
+//
+// Stored form, after the solid body's keys (XML carries no "Kind"):
+//   "Thick"               float, always; read with default 16
+//   "TexDir"              integer, when not ftoNone
+//   "Bent"                Boolean, when true
+//   "Kind"                integer, when not fpkNone ("IsDoor" true, read
+//                         only, stands for fpkDoor)
+//   "Contour"             node, always
+//   "BentContour"         node, when there is a bent contour, followed by
+//   "InterlayerThickness" float, always, and
+//   "BentDirection"       integer, when not fpfFront
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "geometry/GeomAlgorithm2d.h"
+#include "geometry/Geometry2D.h"
+#include "kernel/ContourExtrusion.h"
+#include "kernel/Kernel3D.Mesh.h"
+
+namespace orv {
+
+enum TFurnContourMode { fcmPart, fcmDrawing, fcmWorkpiece, fcmPartContour, fcmEditor };
+enum TFurnPanelKind { fpkNone, fpkDoor, fpkTable };
+enum TFurnPanelFaceType { fpfFront, fpfBack };
+enum TFurnTextureOrientation { ftoNone, ftoHorizontal, ftoVertical };
+// For the users of panels; a panel keeps no such field.
+enum TFurnPanelType { ptHorizontal, ptVertical, ptFrontal };
+
+// The side surface of one prepared contour element.
+class TFurnPanelSide : public TExtrusionSide {
+public:
+  explicit TFurnPanelSide(TMaterial* material = nullptr) : TExtrusionSide(material) {}
+  // Index of the element in the panel's contour; -1 for a joint.
+  int32_t ElemIndex = -1;
+  // Running number among the non-joint elements of the prepared contours;
+  // -1 for a joint.
+  int32_t OrderedIndex = -1;
+};
+
+// The back or front face of the panel.
+class TFurnPanelFace : public TExtrusionFace {
+public:
+  explicit TFurnPanelFace(TMaterial* material = nullptr) : TExtrusionFace(material) {}
+  TFurnPanelFaceType Side = fpfBack;
+};
+
+class TFurnPanel : public TSolidBody {
+  ORV_OBJECT3D_CLASS(TFurnPanel)
+
+public:
+  ~TFurnPanel() override;
+
+  // The readers' default thickness; a new panel has 1.
+  static constexpr double DefaultThickness = 16;
+
+  void UpdateZOrder(const TMatrix4& mt) override;
+  void DoDraw(TRenderer* rd) override;
+  void CalcTextureMatrices() override;
+  void LoadFromXml(TXmlNode node) override;
+  // Writes exactly the keys LoadFromXml reads, in its order.
+  void SaveToXml(TXmlNode node) const override;
+  void SaveToXBS(TXBSNode* node) const override;
+  void LoadFromXBS(TXBSNode* node) override;
+  void Build() override;
+
+  T2DElemList* Contour() const { return FContour.get(); }
+  // Copies the contour and prepares the contours again (no build).
+  void SetContour(const T2DElemList& newContour);
+  // Deletes the element at index (nothing when out of range).
+  void DeleteContourElem(int index);
+  void MakeRectangleContour(double width, double height);
+  void MakeRectangleContour(const T2DPoint& min, const T2DPoint& max);
+
+  // The prepared contour of the current mode.
+  const TContoursList& ContourList() const { return *FContourList; }
+  // Orders the contour into the prepared contour list; false when it gives
+  // no closed contour.
+  bool PrepareContours();
+  T2DPoint ContourSizeMin() const { return FContourSizeMin; }
+  T2DPoint ContourSizeMax() const { return FContourSizeMax; }
+
+  double Thickness() const { return FThickness; }
+  void SetThickness(double value) { FThickness = value; }
+  double LowZ() const { return FLowZ; }
+  double HighZ() const { return FHighZ; }
+  double MiddleZ() const { return (FLowZ + FHighZ) / 2; }
+  double ZThickness() const { return FHighZ - FLowZ; }
+  TFurnTextureOrientation TextureOrientation() const { return FTextureOrientation; }
+  void SetTextureOrientation(TFurnTextureOrientation value);
+  bool Bent() const { return FBent; }
+  // True needs a bent contour: "Bent contour is not assigned".
+  void SetBent(bool value);
+  T2DElemList* BentContour() const { return FBentContour.get(); }
+  // Takes the list over; nil removes the bent contour.
+  void SetBentContour(std::unique_ptr<T2DElemList> value);
+  double InterlayerThickness() const { return FInterlayerThickness; }
+  void SetInterlayerThickness(double value) { FInterlayerThickness = value; }
+  TFurnPanelFaceType BentDirection() const { return FBentDirection; }
+  void SetBentDirection(TFurnPanelFaceType value) { FBentDirection = value; }
+  TFurnPanelKind Kind() const { return FKind; }
+  void SetKind(TFurnPanelKind value) { FKind = value; }
+  bool HasArcsOrCircles() const { return FHasArcsOrCircles; }
+  bool HasEdging() const { return FHasEdging; }
+  TFurnContourMode ForDrawing() const { return FForDrawing; }
+  void SetForDrawing(TFurnContourMode value) { FForDrawing = value; }
+
+  // The rectangle test of the contour and its bounding box, on each request.
+  bool IsContourRectangle() const;
+  double ContourWidth() const;
+  double ContourHeight() const;
+  // Only for a rectangle: keep the lower-left corner, change the size and build.
+  void SetContourWidth(double value);
+  void SetContourHeight(double value);
+
+  // With a list given every side face of the element is added and the last
+  // one returned; otherwise the first one. Nil when absent.
+  TFurnPanelSide* FindSideFacesByElem(int32_t elemIndex, std::vector<TFurnPanelSide*>* faces) const;
+  TFurnPanelSide* FindSideFaceByElem(int32_t elemIndex) const { return FindSideFacesByElem(elemIndex, nullptr); }
+  TFurnPanelSide* FindSideFaceByOrder(int32_t orderedIndex) const;
+  TFurnPanelFace* FindFace(TFurnPanelFaceType faceType) const;
+
+  // The plane of the front (through HighZ, normal +Z) or back face (LowZ,
+  // normal -Z), in global coordinates when global is set.
+  TPlane CalcPanelPlane(TFurnPanelFaceType side, bool global) const;
+
+  TVector3d V3DGlobalToObject(const TVector3d& v) const { return GlobalToObject(v); }
+  TVector3d V3DObjectToGlobal(const TVector3d& v) const { return ObjectToGlobal(v); }
+  TVector3d N3DGlobalToObject(const TVector3d& v) const { return NGlobalToObject(v); }
+  TVector3d N3DObjectToGlobal(const TVector3d& v) const { return NObjectToGlobal(v); }
+  T2DPoint P2DGlobalToObject(const TVector3d& v) const;
+  TVector3d P2DObjectToGlobal(const T2DPoint& p, double zPos) const { return ObjectToGlobal({p.x, p.y, zPos}); }
+  TVector3d BendVertex(const TVector3d& v) const { return v; }
+  TVector3d UnbendVertex(const TVector3d& v) const { return v; }
+
+protected:
+  explicit TFurnPanel(const TObject3DInit& init);
+
+  // Side faces of every prepared element between the two heights; the
+  // outline points of each contour go to outlines when given.
+  void BuildSides(const TContoursList& contours, TMaterial* material,
+                  std::vector<std::unique_ptr<TVectorList>>* outlines, double highZ, double lowZ);
+  // The step after the faces (cuts, profiles, bending) of the mesh modes.
+  virtual void AfterFacesBuilt() {}
+
+  std::unique_ptr<T2DElemList> FContour;
+  std::unique_ptr<TContoursList> FContourList;
+  double FThickness = 1;
+  T2DPoint FContourSizeMin, FContourSizeMax;
+  TFurnTextureOrientation FTextureOrientation = ftoNone;
+  double FLowZ = 0, FHighZ = 0;
+  double FBuildAccuracy = 0;
+  bool FBent = false;
+  std::unique_ptr<T2DElemList> FBentContour;
+  TFurnPanelKind FKind = fpkNone;
+  double FInterlayerThickness = 0;
+  TFurnPanelFaceType FBentDirection = fpfFront;
+  bool FHasArcsOrCircles = false;
+  bool FHasEdging = false;
+  TFurnContourMode FForDrawing = fcmPart;
+};
+
+// A panel created in drawing mode: it prepares its contour and makes no mesh.
+class TFurnPanelCrop : public TFurnPanel {
+  ORV_OBJECT3D_CLASS(TFurnPanelCrop)
+
+protected:
+  explicit TFurnPanelCrop(const TObject3DInit& init) : TFurnPanel(init) { FForDrawing = fcmDrawing; }
+};
+
+} // namespace orv
