@@ -31,6 +31,9 @@ public:
   void DrawTextElement(int32_t mode, uint32_t color, const StrTxtNew& text) override {
     orv::DrawTextElement(mode, color, text);
   }
+  double GetTextLength(double slantDeg, const std::string& text, double widthFactor, double height) override {
+    return orv::GetTextLength(slantDeg, text, widthFactor, height);
+  }
 };
 
 } // namespace

@@ -9,9 +9,11 @@
 // found, or taken into a window.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "draw2d/Typebuf.h"
 
@@ -111,6 +113,35 @@ private:
   void Paint(int32_t mode, uint32_t color);
 };
 
+// One text line. Its frame runs along the base line from tp over the
+// text's length and up by the height (divided by TekMstb).
+class TText : public TElement {
+public:
+  StrTxtNew Tte;
+
+  TText(const TPColor& cl, const StrTxtNew& t);
+  // Only a colour change (tl -1) or the line type of the height: 1 from a
+  // height of 7 on, 2 below.
+  bool NewTL_Color(int32_t tl, const TPColor& Cl) override;
+  void Copy(std::unique_ptr<TElement>& p1) const override;
+  void Draw() override;
+  void Delete() override;
+  void Find(const TKindSet& kinds, const Pnt& P, int32_t& index, Pnt& nearest, double& distance) override;
+  // Keeps the text readable: the mirrored line reads left to right.
+  void Summet(bool gde, const LIN& l, bool ris) override;
+  void Affin(bool gde, double fi, double dx, double dy, double ms, const Pnt& tpov, bool ris) override;
+  void Sdwig(double dx, double dy) override;
+  void SaveToFile(TOvStreamWrapper& Stream) override;
+  void Inokno(const Pnt& p1, const Pnt& p2, uint8_t peres, bool& us) override;
+  void Gabarit(Pnt& p1, Pnt& p2) override;
+  void DaiPnt(double m) override;
+  void ReplaceText(TReplaceTextData& Data, bool Replace) override;
+  void DaiGeom(Primitiv& lod) const override { lod.tt = Tte; }
+  // The frame: start and end of the base line, end and start of the upper
+  // side.
+  std::array<Pnt, 4> Frame() const;
+};
+
 // ---- constructors ----
 // Refusals answer false and create nothing. Adding appends to the layer;
 // the new element is drawn unless NeRisovat is set.
@@ -130,6 +161,14 @@ bool NewDug(TOblBufer* Obl, const TPColor& color, uint16_t tl, uint16_t tns, uin
 bool InsertDug(TOblBufer* Obl, int32_t Index, const TPColor& color, uint16_t tl, uint16_t tns, uint16_t tks,
                double tolst, const DUGA& D);
 void ChangeDug(TOblBufer* Obl, int32_t Index, uint16_t tl, uint16_t tns, uint16_t tks, double tolst, const DUGA& D);
+// A text line; empty texts and invalid start points are refused. A height
+// above 2147483647 becomes 5, a slant of 0 becomes 90 and a width factor of
+// 0 becomes 1.
+bool NewTextEl(TOblBufer* Obl, const TPColor& color, int16_t naksim, double nakstr, double hsim, double sug,
+               uint8_t gde_tp, int16_t zerk, const Pnt& P, const std::string& S);
+// The same without the empty-text test, inserted at Index.
+bool InsertTextEl(TOblBufer* Obl, int32_t Index, const TPColor& color, int16_t naksim, double nakstr, double hsim,
+                  double sug, uint8_t gde_tp, int16_t zerk, const Pnt& P, const std::string& S);
 // A point marker in layer 0 of the current view, colour TablColor[0].
 void NewPntEl(const Pnt& P);
 
@@ -145,5 +184,6 @@ void WriteEndRecord(TOvStreamWrapper& writer);
 void WriteLinRec(TOvStreamWrapper& writer, const TLin& e);
 void WriteOkrRec(TOvStreamWrapper& writer, const TOkr& e);
 void WriteDugRec(TOvStreamWrapper& writer, const TDug& e);
+void WriteTextRec(TOvStreamWrapper& writer, const TText& e);
 
 } // namespace orv

@@ -60,6 +60,12 @@ public:
   virtual void DrawTextElement(int32_t mode, uint32_t color, const StrTxtNew& text) {
     (void)mode, (void)color, (void)text;
   }
+  // The length of a text line in drawing units (divided by TekMstb); 0
+  // without a text engine.
+  virtual double GetTextLength(double slantDeg, const std::string& text, double widthFactor, double height) {
+    (void)slantDeg, (void)text, (void)widthFactor, (void)height;
+    return 0;
+  }
 };
 // The registered services (the do-nothing defaults when none is).
 IDrawServices2D& DrawServices2D();
