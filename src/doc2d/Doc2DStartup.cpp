@@ -31,6 +31,9 @@ public:
   void DrawTextElement(int32_t mode, uint32_t color, const StrTxtNew& text) override {
     orv::DrawTextElement(mode, color, text);
   }
+  void DrawDashedFrame(int32_t kind, int32_t x1, int32_t y1, int32_t x2, int32_t y2) override {
+    orv::DrawDashedFrame(kind, x1, y1, x2, y2);
+  }
   double GetTextLength(double slantDeg, const std::string& text, double widthFactor, double height) override {
     return orv::GetTextLength(slantDeg, text, widthFactor, height);
   }

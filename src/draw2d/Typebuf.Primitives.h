@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "draw2d/Typebuf.h"
 
@@ -142,6 +143,61 @@ public:
   std::array<Pnt, 4> Frame() const;
 };
 
+// A picture of 32-bit pixels, rows from the top; copies are deep.
+class TBitmap2D {
+public:
+  TBitmap2D() = default;
+  // ERangeError for a negative size.
+  TBitmap2D(int32_t width, int32_t height, uint32_t fill = 0);
+  int32_t Width() const { return FWidth; }
+  int32_t Height() const { return FHeight; }
+  const uint32_t* Pixels() const { return FPixels.data(); }
+  uint32_t* Pixels() { return FPixels.data(); }
+
+private:
+  int32_t FWidth = 0, FHeight = 0;
+  std::vector<uint32_t> FPixels;
+};
+
+// A raster picture placed with its lower left corner Tp; the other corners
+// and w, h are refreshed from the bitmap at every drawing.
+class TRastr : public TElement {
+public:
+  Pnt Tp, Tp1, tk, Tp2;
+  double w = 0, h = 0;
+  TBitmap2D Bit;
+  double kx = 1, ky = 1;
+
+  TRastr(const TPColor& cl, const Pnt& p, const TBitmap2D& bmp, double kx, double ky);
+  void Copy(std::unique_ptr<TElement>& p1) const override;
+  void Draw() override;
+  void Delete() override;
+  void Find(const TKindSet& kinds, const Pnt& P, int32_t& index, Pnt& nearest, double& distance) override;
+  void Affin(bool gde, double fi, double dx, double dy, double ms, const Pnt& tpov, bool ris) override;
+  void Sdwig(double dx, double dy) override;
+  void LinRN(bool gde, double dx, double dy) override;
+  void PntRN(bool gde, double dx, double dy) override { LinRN(gde, dx, dy); }
+  void Inokno(const Pnt& p1, const Pnt& p2, uint8_t peres, bool& us) override;
+  void Gabarit(Pnt& p1, Pnt& p2) override;
+  // The rubber-band frame of the picture at P.
+  void RisRamk(const Pnt& P);
+  // The pixel rectangle at P (left, bottom, right, top); false when it does
+  // not fit 32-bit pixel coordinates (then nothing is painted).
+  bool PixelRect(const Pnt& P, int32_t& left, int32_t& bottom, int32_t& right, int32_t& top) const;
+  // Refreshes tk, Tp1, Tp2, w and h from the bitmap.
+  void RefreshCorners();
+};
+
+// A light source kept for the 3D side; every operation is the base one.
+class TOvLight : public TElement {
+public:
+  std::string Name;
+  uint8_t LightStyle = 0;
+  double PosX = 0, PosY = 0, PosZ = 0;
+  double DirX = 0, DirY = 0, DirZ = 0;
+  TOvLight() : TElement(KindOvLight, TPColor{}, 1, 1, 1, 0) {}
+};
+
 // ---- constructors ----
 // Refusals answer false and create nothing. Adding appends to the layer;
 // the new element is drawn unless NeRisovat is set.
@@ -169,6 +225,8 @@ bool NewTextEl(TOblBufer* Obl, const TPColor& color, int16_t naksim, double naks
 // The same without the empty-text test, inserted at Index.
 bool InsertTextEl(TOblBufer* Obl, int32_t Index, const TPColor& color, int16_t naksim, double nakstr, double hsim,
                   double sug, uint8_t gde_tp, int16_t zerk, const Pnt& P, const std::string& S);
+// A picture with its own copy of the bitmap; colour TablColor[0].
+bool NewRastr(TOblBufer* Obl, const Pnt& P, const TBitmap2D& bmp, double kx, double ky);
 // A point marker in layer 0 of the current view, colour TablColor[0].
 void NewPntEl(const Pnt& P);
 
