@@ -407,3 +407,13 @@ void TDug::DaiPnt(double m) {
 }
 
 } // namespace orv
+
+namespace orv {
+
+void TLin::DrawToObl(TOblBufer* AOblBufer) {
+  if (TmpNotWidim || tipl == LineTypeAuxiliary || !AOblBufer) return;
+  TWidthScope width(tolst);
+  DrawServices2D().DrawLinToLayer(ShownColor(*this), tipl, Tli, tipns, tipks, AOblBufer);
+}
+
+} // namespace orv

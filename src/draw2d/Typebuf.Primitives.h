@@ -61,6 +61,8 @@ public:
   void Gabarit(Pnt& p1, Pnt& p2) override;
   void DaiPnt(double m) override;
   void DaiGeom(Primitiv& lod) const override { lod.L = Tli; }
+  // Draws into the layer: the drawn strokes become its elements.
+  void DrawToObl(TOblBufer* AOblBufer);
 
 private:
   void Paint(int32_t mode, uint32_t color);
@@ -138,6 +140,8 @@ public:
   void DaiPnt(double m) override;
   void ReplaceText(TReplaceTextData& Data, bool Replace) override;
   void DaiGeom(Primitiv& lod) const override { lod.tt = Tte; }
+  // Draws into the layer: the strokes become its elements.
+  void DrawToObl(TOblBufer* AOblBufer);
   // The frame: start and end of the base line, end and start of the upper
   // side.
   std::array<Pnt, 4> Frame() const;

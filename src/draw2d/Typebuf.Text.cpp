@@ -230,3 +230,12 @@ void WriteTextRec(TOvStreamWrapper& writer, const TText& e) {
 }
 
 } // namespace orv
+
+namespace orv {
+
+void TText::DrawToObl(TOblBufer* AOblBufer) {
+  if (TmpNotWidim || tipl == LineTypeAuxiliary || !AOblBufer) return;
+  DrawServices2D().DrawTextToLayer(widim ? ColorEl.Color : Colors().wid_color, Tte, AOblBufer);
+}
+
+} // namespace orv
