@@ -4,9 +4,9 @@
 
 #include <cmath>
 #include <cstring>
-#include <tuple>
 #include <limits>
 #include <numbers>
+#include <tuple>
 
 #include "TypebufTestSupport.h"
 #include "draw2d/Typebuf.Primitives.h"
