@@ -3,11 +3,27 @@
 #include "doc2d/LineDraw2D.h"
 #include "doc2d/ScreenDraw2D.h"
 #include "doc2d/TextDraw2D.h"
+#include "draw2d/Typebuf.Primitives.h"
 #include "draw2d/Typebuf.h"
 
 namespace orv {
 
 namespace {
+
+// The strokes of a drawer appended to a layer as segments and circles.
+class TLayerTarget2D : public IElementTarget2D {
+public:
+  explicit TLayerTarget2D(TOblBufer* layer) : FLayer(layer) {}
+  void AddLine(const LIN& line, const TPColor& color, uint16_t lineType) override {
+    InsertLin(FLayer, FLayer->Count(), color, lineType, 0, 0, -1, line);
+  }
+  void AddCircle(const OKR& circle, const TPColor& color, uint16_t lineType) override {
+    InsertOkr(FLayer, FLayer->Count(), color, lineType, 0, 0, -1, circle);
+  }
+
+private:
+  TOblBufer* FLayer;
+};
 
 class TDrawServices2D : public IDrawServices2D {
 public:
@@ -30,6 +46,21 @@ public:
   }
   void DrawTextElement(int32_t mode, uint32_t color, const StrTxtNew& text) override {
     orv::DrawTextElement(mode, color, text);
+  }
+  void DrawLinToLayer(uint32_t color, int32_t lineType, const LIN& line, int32_t startKind, int32_t endKind,
+                      TOblBufer* layer) override {
+    TLayerTarget2D target(layer);
+    orv::DrawLinElement(1, color, lineType, &target, line, startKind, endKind);
+  }
+  void DrawTextToLayer(uint32_t color, const StrTxtNew& text, TOblBufer* layer) override {
+    TLayerTarget2D target(layer);
+    orv::DrawTextElement(1, color, text, &target);
+  }
+  void DrawDashedFrame(int32_t kind, int32_t x1, int32_t y1, int32_t x2, int32_t y2) override {
+    orv::DrawDashedFrame(kind, x1, y1, x2, y2);
+  }
+  double GetTextLength(double slantDeg, const std::string& text, double widthFactor, double height) override {
+    return orv::GetTextLength(slantDeg, text, widthFactor, height);
   }
 };
 

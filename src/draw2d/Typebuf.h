@@ -60,6 +60,26 @@ public:
   virtual void DrawTextElement(int32_t mode, uint32_t color, const StrTxtNew& text) {
     (void)mode, (void)color, (void)text;
   }
+  // Draws a segment or a text line into the layer instead of the screen:
+  // the strokes are added to it as elements.
+  virtual void DrawLinToLayer(uint32_t color, int32_t lineType, const LIN& line, int32_t startKind, int32_t endKind,
+                              TOblBufer* layer) {
+    (void)color, (void)lineType, (void)line, (void)startKind, (void)endKind, (void)layer;
+  }
+  virtual void DrawTextToLayer(uint32_t color, const StrTxtNew& text, TOblBufer* layer) {
+    (void)color, (void)text, (void)layer;
+  }
+  // A dashed frame of the pixel rectangle (kind 0 rubber band, 1 normal, 2
+  // erase, 3 selected).
+  virtual void DrawDashedFrame(int32_t kind, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    (void)kind, (void)x1, (void)y1, (void)x2, (void)y2;
+  }
+  // The length of a text line in drawing units (divided by TekMstb); 0
+  // without a text engine.
+  virtual double GetTextLength(double slantDeg, const std::string& text, double widthFactor, double height) {
+    (void)slantDeg, (void)text, (void)widthFactor, (void)height;
+    return 0;
+  }
 };
 // The registered services (the do-nothing defaults when none is).
 IDrawServices2D& DrawServices2D();

@@ -82,6 +82,12 @@ public:
   virtual void FillRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t color) {
     (void)x1, (void)y1, (void)x2, (void)y2, (void)color;
   }
+  // Stretches width x height 32-bit pixels (rows from the top) into the
+  // rectangle.
+  virtual void StretchDraw(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const uint32_t* pixels, int32_t width,
+                           int32_t height) {
+    (void)x1, (void)y1, (void)x2, (void)y2, (void)pixels, (void)width, (void)height;
+  }
 
 protected:
   TCanvasPen2D FPen;
