@@ -4,7 +4,7 @@
 
 #include "base/Localization.h"
 #include "platform/FileUtils.h"
-#include "platform/SpecialFolders.h"
+#include "platform/UserFolders.h"
 
 namespace orv {
 

@@ -11,6 +11,16 @@ namespace orv {
 
 namespace {
 
+// Hands a primitive's copy over with the element fields every primitive
+// copies, then lets the base copy the rest.
+template <class T> void HandOverCopy(const TElement& src, std::unique_ptr<T> c, std::unique_ptr<TElement>& p1) {
+  c->tipns = src.tipns, c->tipks = src.tipks, c->tolst = src.tolst;
+  c->Paz = src.Paz;
+  c->widim = src.widim;
+  p1 = std::move(c);
+  src.TElement::Copy(p1);
+}
+
 TOvParamsColors& Colors() {
   static TOvParamsColors none;
   return OvParams() ? OvParams()->Colors() : none;
@@ -106,12 +116,8 @@ void TLin::Copy(std::unique_ptr<TElement>& p1) const {
   LIN& src = const_cast<TLin*>(this)->Tli;
   ZeroTiny(src.xl1), ZeroTiny(src.yl1), ZeroTiny(src.xl2), ZeroTiny(src.yl2);
   auto c = std::make_unique<TLin>(ColorEl, tipl, tipns, tipks, tolst, Tli);
-  c->tipns = tipns, c->tipks = tipks, c->tolst = tolst;
   c->tc = tc;
-  c->Paz = Paz;
-  c->widim = widim;
-  p1 = std::move(c);
-  TElement::Copy(p1);
+  HandOverCopy(*this, std::move(c), p1);
 }
 
 void TLin::Paint(int32_t mode, uint32_t color) {
@@ -203,12 +209,8 @@ void TOkr::Copy(std::unique_ptr<TElement>& p1) const {
   OKR& src = const_cast<TOkr*>(this)->TOk;
   ZeroTiny(src.XOC), ZeroTiny(src.YOC);
   auto c = std::make_unique<TOkr>(ColorEl, tipl, tolst, TOk);
-  c->tipns = tipns, c->tipks = tipks, c->tolst = tolst;
   c->T1 = T1, c->t2 = t2, c->t3 = t3, c->t4 = t4;
-  c->Paz = Paz;
-  c->widim = widim;
-  p1 = std::move(c);
-  TElement::Copy(p1);
+  HandOverCopy(*this, std::move(c), p1);
 }
 
 void TOkr::Paint(int32_t mode, uint32_t color) {
@@ -305,12 +307,8 @@ void TDug::Copy(std::unique_ptr<TElement>& p1) const {
   DUGA& src = const_cast<TDug*>(this)->Tdu;
   ZeroTiny(src.XD1), ZeroTiny(src.YD1), ZeroTiny(src.XD2), ZeroTiny(src.YD2);
   auto c = std::make_unique<TDug>(ColorEl, tipl, tipns, tipks, tolst, Tdu);
-  c->tipns = tipns, c->tipks = tipks, c->tolst = tolst;
   c->tc = tc;
-  c->Paz = Paz;
-  c->widim = widim;
-  p1 = std::move(c);
-  TElement::Copy(p1);
+  HandOverCopy(*this, std::move(c), p1);
 }
 
 void TDug::Paint(int32_t mode, uint32_t color) {

@@ -18,7 +18,7 @@
 #include "base/MessageDialogs.h"
 #include "base/forms/DialogPresenter.h"
 #include "base/forms/TaskDialogForm.h"
-#include "platform/qt/QtSpecialFolders.h"
+#include "platform/qt/QtUserFolders.h"
 
 namespace orv {
 

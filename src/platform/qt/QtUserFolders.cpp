@@ -1,8 +1,8 @@
-#include "platform/qt/QtSpecialFolders.h"
+#include "platform/qt/QtUserFolders.h"
 
 #include <QStandardPaths>
 
-#include "platform/SpecialFolders.h"
+#include "platform/UserFolders.h"
 
 namespace orv {
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "platform/FileUtils.h"
-#include "platform/SpecialFolders.h"
+#include "platform/UserFolders.h"
 
 using namespace orv;
 namespace fs = std::filesystem;
