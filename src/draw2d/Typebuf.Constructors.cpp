@@ -1,6 +1,9 @@
+#include <algorithm>
 #include <cmath>
 
 #include "draw2d/Typebuf.Primitives.h"
+#include "draw2d/Typebuf.Razmer.h"
+#include "draw2d/Typebuf.Structures.h"
 #include "draw2d/geom.h"
 
 namespace orv {
@@ -114,6 +117,102 @@ void NewPntEl(const Pnt& P) {
   e->Draw();
 }
 
+// ---- structures ----
+
+namespace {
+
+TPColor LayerColor(const TOblBufer* Obl) {
+  return TPColor{Obl->Color, true};
+}
+
+// The new structure's inner layer becomes the list under construction,
+// then the structure joins the layer.
+template <class T> T* AddStructure(TOblBufer* Obl, std::unique_ptr<T> s) {
+  T* p = s.get();
+  Gpr().TekStructur = p->Structur.get();
+  Obl->Add(std::move(s));
+  return p;
+}
+
+template <class T> T* InsertStructure(TOblBufer* Obl, int32_t Index, std::unique_ptr<T> s) {
+  T* p = s.get();
+  Gpr().TekStructur = p->Structur.get();
+  Obl->Insert(Index, std::move(s));
+  return p;
+}
+
+std::unique_ptr<TSplain> MakeSplain(const TPColor& color, uint16_t tl, uint16_t tipspl, int32_t count,
+                                    std::span<const double> X, std::span<const double> Y) {
+  auto s = std::make_unique<TSplain>(color, tl, tipspl);
+  const int32_t given = static_cast<int32_t>(std::min(X.size(), Y.size()));
+  const int32_t n = std::clamp(std::min(count, given), 0, MaxSplainNodes);
+  s->countspl = static_cast<uint16_t>(n);
+  for (int32_t i = 1; i <= n; ++i) {
+    s->masx[i] = X[static_cast<size_t>(i - 1)];
+    s->masy[i] = Y[static_cast<size_t>(i - 1)];
+  }
+  return s;
+}
+
+} // namespace
+
+TStrih* NewStrih(TOblBufer* Obl, const TPColor& color, uint16_t tips, double steps, int16_t naks) {
+  if (!Obl) return nullptr;
+  auto s = std::make_unique<TStrih>(Gpr().TablColor[0], tips, steps, naks);
+  s->ColorEl = color;
+  return AddStructure(Obl, std::move(s));
+}
+
+TSpecznak* NewSpecznak(TOblBufer* Obl, int32_t nomspc, const Pnt& P) {
+  if (!Obl) return nullptr;
+  return AddStructure(Obl, std::make_unique<TSpecznak>(LayerColor(Obl), static_cast<uint16_t>(nomspc), P));
+}
+
+TStamp* NewStamp(TOblBufer* Obl, const TStampFormat& format) {
+  if (!Obl) return nullptr;
+  static const double sheets[5][2] = {{841, 1189}, {594, 841}, {420, 594}, {297, 420}, {210, 297}};
+  auto s = std::make_unique<TStamp>(LayerColor(Obl));
+  s->nomf = format.Nomf, s->kratf = format.Kratf, s->orienf = format.Orienf, s->wsp_graf = format.WspGraf;
+  double w = 0, h = 0;
+  if (format.Nomf < 5) w = sheets[format.Nomf][0], h = sheets[format.Nomf][1];
+  w *= format.Kratf;
+  if ((format.Orienf == 1 && w > h) || (format.Orienf == 0 && w < h)) std::swap(w, h);
+  s->Width = w, s->Height = h;
+  return AddStructure(Obl, std::move(s));
+}
+
+TBlokTxt* NewBlokTxt(TOblBufer* Obl, const Pnt& Tp, const Pnt& tk, double step) {
+  if (!Obl) return nullptr;
+  return AddStructure(Obl, std::make_unique<TBlokTxt>(LayerColor(Obl), Tp, tk, step));
+}
+
+TBlock* NewBlock(TOblBufer* Obl, const std::string& heading, bool fix) {
+  if (!Obl) return nullptr;
+  return AddStructure(Obl, std::make_unique<TBlock>(LayerColor(Obl), heading, fix));
+}
+
+TRazmer* NewRazmer(TOblBufer* Obl) {
+  if (!Obl) return nullptr;
+  return AddStructure(Obl, std::make_unique<TRazmer>(LayerColor(Obl)));
+}
+
+TTextrb* NewTextrb(TOblBufer* Obl) {
+  if (!Obl) return nullptr;
+  return AddStructure(Obl, std::make_unique<TTextrb>(LayerColor(Obl)));
+}
+
+TSplain* NewSplain(TOblBufer* Obl, const TPColor& color, uint16_t tl, uint16_t tipspl, int32_t count,
+                   std::span<const double> X, std::span<const double> Y) {
+  if (!Obl) return nullptr;
+  return AddStructure(Obl, MakeSplain(color, tl, tipspl, count, X, Y));
+}
+
+TSplain* InsertSplain(TOblBufer* Obl, int32_t Index, const TPColor& color, uint16_t tl, uint16_t tipspl, int32_t count,
+                      std::span<const double> X, std::span<const double> Y) {
+  if (!Obl) return nullptr;
+  return InsertStructure(Obl, Index, MakeSplain(color, tl, tipspl, count, X, Y));
+}
+
 // ---- record writers ----
 
 void WriteRecHeader(const TRecHeader& header, TOvStreamWrapper& writer) {
@@ -162,6 +261,82 @@ void WriteDugRec(TOvStreamWrapper& writer, const TDug& e) {
   SaveTo(e.ColorEl, writer);
   writer.WriteBoolean(e.Tdu.ORN != 0);
   e.Tdu.SaveTo(writer);
+}
+
+namespace {
+int32_t MemberCount(const TStructurs& e) {
+  return e.Structur->Count();
+}
+} // namespace
+
+void WriteStrihRec(TOvStreamWrapper& writer, const TStrih& e) {
+  WriteElementHeader(writer, KindStrih, MemberCount(e));
+  writer.WriteWord(e.tips);
+  writer.WriteDouble(e.steps);
+  SaveTo(e.ColorEl, writer);
+  writer.WriteSmallInt(e.naks);
+}
+
+void WriteSpecznakRec(TOvStreamWrapper& writer, const TSpecznak& e) {
+  WriteElementHeader(writer, KindSpecznak, MemberCount(e));
+  writer.WriteWord(static_cast<uint16_t>(e.nomspc));
+  e.Tp.SaveTo(writer);
+}
+
+void WriteStampRec(TOvStreamWrapper& writer, const TStamp& e) {
+  WriteElementHeader(writer, KindStamp, MemberCount(e));
+  for (uint8_t b : {e.tip_stampa, e.nomf, e.nstamp, e.forma, e.kratf, e.orienf})
+    writer.WriteByte(b);
+  writer.WriteBoolean(e.wsp_graf);
+}
+
+void WriteTextrbRec(TOvStreamWrapper& writer, const TTextrb& e) {
+  WriteElementHeader(writer, KindTextrb, MemberCount(e));
+}
+
+void WriteSplainRec(TOvStreamWrapper& writer, const TSplain& e) {
+  WriteElementHeader(writer, KindSplain, MemberCount(e));
+  writer.WriteWord(e.tipl);
+  writer.WriteDouble(StoredWidth(e));
+  SaveTo(e.ColorEl, writer);
+  writer.WriteWord(e.tipspl);
+  writer.WriteWord(e.countspl);
+  writer.WriteDoubleArray(std::span<const double>(e.masx.begin(), e.masx.end()));
+  writer.WriteDoubleArray(std::span<const double>(e.masy.begin(), e.masy.end()));
+}
+
+void WriteBlockRec(TOvStreamWrapper& writer, const TBlock& e) {
+  if (e.IsFrame() || MemberCount(e) == 0) return;
+  WriteElementHeader(writer, 115, MemberCount(e));
+  writer.WriteShortString(e.zagolowok);
+}
+
+void WriteBlokTxtRec(TOvStreamWrapper& writer, const TBlokTxt& e) {
+  WriteElementHeader(writer, KindBlokTxt, MemberCount(e));
+  e.Tp.SaveTo(writer);
+  e.tk.SaveTo(writer);
+  writer.WriteDouble(e.step);
+}
+
+void WriteRazmerRec(TOvStreamWrapper& writer, const TRazmer& e) {
+  WriteElementHeader(writer, 29, MemberCount(e));
+  // The placement is stored as a byte (0..255 in memory).
+  writer.WriteByte(static_cast<uint8_t>(e.gde_nadp));
+  writer.WriteDouble(e.strmm);
+  writer.WriteByte(e.tiprazm);
+  writer.WriteByte(e.podtip);
+  writer.WriteBoolean(e.paral);
+  writer.WriteByte(e.atrrazm);
+  writer.WriteBoolean(e.pdop);
+  writer.WriteShortInt(e.nzw);
+  writer.WriteSmallInt(e.KakWrKw);
+  writer.WriteAlf4(e.Kw);
+  writer.WriteDouble(e.Zna);
+  writer.WriteDouble(e.vd);
+  writer.WriteDouble(e.nd);
+  writer.WriteShortString(e.txtdo);
+  writer.WriteShortString(e.txtpo);
+  writer.WriteShortString(e.txtpod);
 }
 
 } // namespace orv

@@ -291,6 +291,9 @@ void TGprDat::Reset() {
   VseVokne = false;
   VvodPrinjat = false;
   FlagRazm = false;
+  TipRazm = 0;
+  PodtipRazm = 0;
+  PdopRazm = 0;
   SchetPanelej = 0;
 }
 

@@ -328,6 +328,8 @@ public:
   }
   bool Contains(int k) const { return k >= 0 && k < 256 && FBits.test(static_cast<size_t>(k)); }
   bool Empty() const { return FBits.none(); }
+  // The set holds k and nothing else.
+  bool IsOnly(int k) const { return Contains(k) && FBits.count() == 1; }
 
 private:
   std::bitset<256> FBits;
@@ -474,6 +476,11 @@ public:
   bool VseVokne;
   bool VvodPrinjat;
   bool FlagRazm;
+  // The dimension being rebuilt, for the dimension builders: its kind,
+  // sub-kind and tolerance flag.
+  uint8_t TipRazm;
+  uint8_t PodtipRazm;
+  uint8_t PdopRazm;
 
   // The panel counter of the furniture code; a document keeps it in NomPa.
   int32_t SchetPanelej;
