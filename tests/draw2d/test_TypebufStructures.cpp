@@ -307,6 +307,34 @@ TEST_F(TypebufStructuresTest, PointInContour) {
   EXPECT_FALSE(PntVKonture({-6, 0}, b->Structur.get()));
 }
 
+TEST_F(TypebufStructuresTest, IntersectionListCollectsAndSortsAlongTheCurve) {
+  ASSERT_TRUE(NewLin(&Layer, Red, 1, 0, 0, -1, LIN{2, 0, 4, 0}));  // on the curve: both ends
+  ASSERT_TRUE(NewLin(&Layer, Red, 1, 0, 0, -1, LIN{1, -1, 1, 1})); // crossing at (1, 0)
+  ASSERT_TRUE(NewOkr(&Layer, Red, 1, -1, OKR{8, 0, 1}));           // (7, 0) and (9, 0)
+  Primitiv lod;
+  lod.npr = KindLin;
+  lod.L = LIN{0, 0, 10, 0};
+  Tmas mas;
+  bool naEl = false;
+  PeresSloy(mas, &Layer, lod, {3, 0}, naEl, true, 0);
+  EXPECT_TRUE(naEl) << "(3, 0) lies on the first segment";
+  ASSERT_EQ(mas.Count(), 5);
+  SortTmas(mas, lod.L.pl1(), lod.L.pl2());
+  const double xs[] = {1, 2, 4, 7, 9};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_NEAR(mas.Items(i).tp.xp, xs[i], 1e-9) << i;
+    EXPECT_EQ(mas.Items(i).fi, 0);
+  }
+  // Along a vertical curve the points are sorted by y.
+  Tmas vertical;
+  vertical.Add({0, 3});
+  vertical.Add({0, -2}).main = true;
+  SortTmas(vertical, {0, 0}, {0, 1});
+  EXPECT_EQ(vertical.Items(0).tp.yp, -2);
+  EXPECT_FALSE(vertical.Items(0).main) << "swapping moves the positions only";
+  EXPECT_THROW(vertical.Delete(2), EListError);
+}
+
 TEST_F(TypebufStructuresTest, BlockFindTakesTheNearestTestedMember) {
   TBlock* b = NewBlock(&Layer, "Б", false);
   Line({0, 0}, {10, 0});
