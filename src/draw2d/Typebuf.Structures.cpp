@@ -1,11 +1,13 @@
 #include "draw2d/Typebuf.Structures.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "base/OrvParams.Drawing.h"
 #include "base/OrvParams.Mebel.h"
 #include "base/OrvParams.h"
 #include "draw2d/Typebuf.Peres.h"
+#include "draw2d/TypebufOkn.h"
 #include "draw2d/geom.h"
 
 namespace orv {
@@ -663,6 +665,11 @@ void TSpecznak::Summet(bool gde, const LIN& l, bool ris) {
 
 void TSpecznak::RebuildTextFrame() {
   TOblBufer& inner = *Structur;
+  // The members of a copy just built belong to no undo record: deleting
+  // them hands nothing to the open one (undo would put them back into a
+  // copy it has removed).
+  std::optional<TGprGuard<bool>> closed;
+  if (TOtkat* undo = GetTekOtkat()) closed.emplace(undo->es, false);
   LIN line;
   bool lineMet = false;
   std::string text;

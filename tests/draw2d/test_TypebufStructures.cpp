@@ -470,7 +470,13 @@ TEST_F(TypebufStructuresTest, SignsBelowFortyOneAreMirroredAndTwentyKeepsItsText
   for (int i = 0; i < 4; ++i)
     Line({20, double(i)}, {21, double(i)}); // the frame
   Done();
+  auto doc = NewOknObl();
+  Gpr().TekOkn = doc.get();
+  doc->OblOtkat.Open();
   s->Summet(false, LIN{0, 0, 0, 1}, true);
+  EXPECT_TRUE(doc->OblOtkat.es);
+  EXPECT_TRUE(doc->OblOtkat.Last().OblOtkat.empty()) << "the removed members of the copy are no undo entries";
+  Gpr().TekOkn = nullptr;
   ASSERT_EQ(Built.Count(), 1);
   auto* c = static_cast<TSpecznak*>(Built.First());
   ASSERT_EQ(c->Structur->Count(), 3) << "the text and the four frame lines removed";
