@@ -76,6 +76,19 @@ protected:
   TDesigner3D ds2;
 };
 
+TEST(TickCount, InstalledSourceIsReadUntilItsScopeEnds) {
+  FakeNow = 123;
+  const uint32_t before = GetTickCount();
+  {
+    TTickSourceScope scope(&FakeTick);
+    EXPECT_EQ(GetTickCount(), 123u);
+    FakeNow = 0xFFFFFFFFu;
+    EXPECT_EQ(TickDifference(5, GetTickCount()), 6u) << "across the wrap";
+  }
+  EXPECT_LT(TickDifference(GetTickCount(), before), 60000u) << "the system clock again";
+  EXPECT_EQ(SetTickSource(nullptr), &SystemTickCount);
+}
+
 TEST_F(FurnBlocksTest, RegistryWritesBlocksAs1005AndReadsEveryBlockTag) {
   EXPECT_EQ(GetRegisteredID(&TFurnBlock::ClassInfo), 1005);
   EXPECT_EQ(GetRegisteredXml(&TFurnBlock::ClassInfo), "Block");
@@ -223,6 +236,17 @@ TEST_F(FurnBlocksTest, DefaultAxesFollowTheBoxWithTheFrontAtMinimumZ) {
     ExpectNear(block->Animation()->AxisEnd(), c.end);
     EXPECT_TRUE(block->HasAnimation());
   }
+  // Invert swaps the ends; Transform takes both through a matrix.
+  TFurnAnimation* anim = block->Animation();
+  anim->Invert();
+  ExpectNear(anim->AxisStart(), {300, 200, 35});
+  ExpectNear(anim->AxisEnd(), {300, 200, 20});
+  anim->Transform(CreateTranslationMatrix(1, 2, 3));
+  ExpectNear(anim->AxisStart(), {301, 202, 38});
+  ExpectNear(anim->AxisEnd(), {301, 202, 23});
+  anim->Invert();
+  anim->Transform(CreateTranslationMatrix(-1, -2, -3));
+
   // Types that only mark the block keep the axis and do not move it.
   block->SetAnimType(fatFurnHandle);
   ExpectNear(block->Animation()->AxisStart(), {300, 200, 20});
