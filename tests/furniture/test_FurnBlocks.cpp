@@ -193,6 +193,7 @@ TEST_F(FurnBlocksTest, DoorsTurnSeventyFiveDegreesAboutTheirHingeLine) {
   cabinet->SetPosition({100, 0, 0});
   TFurnBlock* door = AddBlock<TFurnBlock>({0, 0, 0}, {600, 400, 20}, cabinet);
   door->SetPosition({0, 50, 0});
+  door->RotateX(0.3); // and so is the door in the cabinet
   door->SetAnimType(fatDoorLeft);
   TFurnAnimation* anim = door->Animation();
   const TVector3d hingeTop = door->ObjectToGlobal(anim->AxisStart());
