@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "base/LibManager.h"
+#include "furniture/FurnBlocks.h"
 #include "furniture/FurnPanel.h"
 #include "kernel/BodyOnTrajectory.h"
 #include "kernel/CSG_Operations.h"
@@ -12,6 +13,7 @@
 #include "kernel/Kernel3D.h"
 #include "platform/Classes.h"
 #include "platform/FileUtils.h"
+#include "view3d/Plane3DObjects.h"
 
 namespace orv {
 
@@ -25,8 +27,8 @@ void RegisterClassTable() {
   T3DObjectClone::RegisterClass(1003, "Clone");
   TCSGOperation::RegisterClass(1004, "Bool");
   // The rows of the classes still to come, each at its place:
-  // TFurnBlock 1005 "Block"
-  // TFurnBlock 4003 "Block"
+  TFurnBlock::RegisterClass(1005, "Block");
+  TFurnBlock::RegisterClass(4003, "Block");
   TLightSource::RegisterClass(1006, "Light");
   TSolidBody::RegisterClass(2000, "Solid");
   T2DTrajectoryBody::RegisterClass(2001, "Trajectory");
@@ -36,27 +38,27 @@ void RegisterClassTable() {
   TPyramid3D::RegisterClass(2005, "Pyramid");
   // TFastenerHole 3000 "Hole"
   // TFastener 3001 "Furniture"
-  // TFurnAsm 4001 "Assembly"
-  // TAsmKit 4004 "AsmKit"
+  TFurnAsm::RegisterClass(4001, "Assembly");
+  TAsmKit::RegisterClass(4004, "AsmKit");
   TFurnPanel::RegisterClass(4002, "Panel");
   // TObsoleteBentPanel 999 "ObsoleteBentPanel"
-  // TAuxLine3D 6000 "AuxLine"
-  // TLine3D 8001 "Line"
-  // TCircle3D 8002 "Circle"
-  // TAxis3D 8004 "Axis"
-  // TContour3D 8100 "Contour"
-  // TSize3D 9000 "Size"
+  TAuxLine3D::RegisterClass(6000, "AuxLine");
+  TLine3D::RegisterClass(8001, "Line");
+  TCircle3D::RegisterClass(8002, "Circle");
+  TAxis3D::RegisterClass(8004, "Axis");
+  TContour3D::RegisterClass(8100, "Contour");
+  TSize3D::RegisterClass(9000, "Size");
   // TParamFurnPanel 7000 "ParamPanel"
   // TParamContainter 7001 "ParamContainer"
   // TParametricFastener 7002 "ParamFurniture"
   // TParamAuxLine3D 7003 "ParamAuxLine"
-  // TParamBlock3D 7004 "ParamBlock"
+  TParamBlock3D::RegisterClass(7004, "ParamBlock");
   // TImportedMesh 10000 "ImportedMesh"
   // TImportedAsm 10001 "ImportedAsm"
-  // TFurnBlock 20000 "SM"
-  // TFurnBlock 20001 "SR"
+  TFurnBlock::RegisterClass(20000, "SM");
+  TFurnBlock::RegisterClass(20001, "SR");
   TFurnPanel::RegisterClass(20002, "SW");
-  // TFurnBlock 20003 "SG"
+  TFurnBlock::RegisterClass(20003, "SG");
 }
 
 } // namespace

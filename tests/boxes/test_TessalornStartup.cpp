@@ -9,6 +9,7 @@
 #include "boxes/InitDX.h"
 #include "boxes/StartupSequence.h"
 #include "boxes/TessalornCommandLine.h"
+#include "furniture/FurnBlocks.h"
 #include "kernel/BodyOnTrajectory.h"
 #include "kernel/CSG_Operations.h"
 #include "kernel/Kernel3D.Registry.h"
@@ -185,6 +186,11 @@ TEST(TessalornRegistration, AfterStartTheRegisteredClassesAnswerAndAnUnknownIdRa
   EXPECT_EQ(Find3DClass(2000), &TSolidBody::ClassInfo);
   EXPECT_EQ(Find3DClass(2001), &T2DTrajectoryBody::ClassInfo);
   EXPECT_EQ(Find3DClass(1004), &TCSGOperation::ClassInfo);
+  for (int32_t blockId : {1005, 4003, 20000, 20001, 20003})
+    EXPECT_EQ(Find3DClass(blockId), &TFurnBlock::ClassInfo) << blockId;
+  EXPECT_EQ(GetRegisteredID(&TFurnBlock::ClassInfo), 1005) << "blocks are written as 1005";
+  for (const char* name : {"Block", "SM", "SR", "SG"})
+    EXPECT_EQ(Find3DClass(std::string(name)), &TFurnBlock::ClassInfo) << name;
   try {
     Find3DClass(4242);
     FAIL() << "no error";

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "furniture/FurnBlocks.h"
 #include "furniture/FurnPanel.h"
 #include "kernel/BodyOnTrajectory.h"
 #include "kernel/CSG_Operations.h"
@@ -11,6 +12,7 @@
 #include "kernel/Kernel3D.h"
 #include "platform/FileUtils.h"
 #include "view3d/FileFormatX3D.h"
+#include "view3d/Plane3DObjects.h"
 
 namespace orv {
 namespace {
@@ -24,13 +26,34 @@ TEST(PersistentClasses, RegisteredOnceInTheOrderOfTheStoredFormats) {
     int32_t id;
     const char* xml;
   } expected[] = {
-      {&TModel3D::ClassInfo, 1000, "Model"},           {&T3DObjectList::ClassInfo, 1000, "List"},
-      {&TLayer3D::ClassInfo, 1002, "Layer"},           {&T3DObjectClone::ClassInfo, 1003, "Clone"},
-      {&TCSGOperation::ClassInfo, 1004, "Bool"},       {&TLightSource::ClassInfo, 1006, "Light"},
-      {&TSolidBody::ClassInfo, 2000, "Solid"},         {&T2DTrajectoryBody::ClassInfo, 2001, "Trajectory"},
-      {&T2DRotationBody::ClassInfo, 2002, "Rotation"}, {&TSphere3D::ClassInfo, 2003, "Sphere"},
-      {&TExtrusionBody::ClassInfo, 2004, "Extrusion"}, {&TPyramid3D::ClassInfo, 2005, "Pyramid"},
-      {&TFurnPanel::ClassInfo, 4002, "Panel"},         {&TFurnPanel::ClassInfo, 20002, "SW"},
+      {&TModel3D::ClassInfo, 1000, "Model"},
+      {&T3DObjectList::ClassInfo, 1000, "List"},
+      {&TLayer3D::ClassInfo, 1002, "Layer"},
+      {&T3DObjectClone::ClassInfo, 1003, "Clone"},
+      {&TCSGOperation::ClassInfo, 1004, "Bool"},
+      {&TFurnBlock::ClassInfo, 1005, "Block"},
+      {&TFurnBlock::ClassInfo, 4003, "Block"},
+      {&TLightSource::ClassInfo, 1006, "Light"},
+      {&TSolidBody::ClassInfo, 2000, "Solid"},
+      {&T2DTrajectoryBody::ClassInfo, 2001, "Trajectory"},
+      {&T2DRotationBody::ClassInfo, 2002, "Rotation"},
+      {&TSphere3D::ClassInfo, 2003, "Sphere"},
+      {&TExtrusionBody::ClassInfo, 2004, "Extrusion"},
+      {&TPyramid3D::ClassInfo, 2005, "Pyramid"},
+      {&TFurnAsm::ClassInfo, 4001, "Assembly"},
+      {&TAsmKit::ClassInfo, 4004, "AsmKit"},
+      {&TFurnPanel::ClassInfo, 4002, "Panel"},
+      {&TAuxLine3D::ClassInfo, 6000, "AuxLine"},
+      {&TLine3D::ClassInfo, 8001, "Line"},
+      {&TCircle3D::ClassInfo, 8002, "Circle"},
+      {&TAxis3D::ClassInfo, 8004, "Axis"},
+      {&TContour3D::ClassInfo, 8100, "Contour"},
+      {&TSize3D::ClassInfo, 9000, "Size"},
+      {&TParamBlock3D::ClassInfo, 7004, "ParamBlock"},
+      {&TFurnBlock::ClassInfo, 20000, "SM"},
+      {&TFurnBlock::ClassInfo, 20001, "SR"},
+      {&TFurnPanel::ClassInfo, 20002, "SW"},
+      {&TFurnBlock::ClassInfo, 20003, "SG"},
   };
   const auto& items = RegisteredClasses().Items();
   ASSERT_EQ(items.size(), std::size(expected));
