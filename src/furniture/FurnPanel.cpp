@@ -249,7 +249,56 @@ void TFurnPanel::Build() {
 }
 
 void TFurnPanel::CalcTextureMatrices() {
-  TSolidBody::CalcTextureMatrices();
+  for (int32_t i = 0; i < TriListsCount(); ++i)
+    CalcTextureMatrix(*TriLists(i));
+}
+
+void TFurnPanel::CalcTextureMatrix(TTriangleList& list) const {
+  TMatrix3D& matrix = list.TextureMatrix();
+  matrix.LoadIdentity();
+  const TMaterial* mt = list.Material() ? list.Material() : Material();
+  if (!mt) return;
+  constexpr double quarter = std::numbers::pi / 2;
+  double angle = mt->Angle() * std::numbers::pi / 180;
+  bool turned = dynamic_cast<const TFurnPanelSide*>(&list) != nullptr;
+  if (const auto* face = dynamic_cast<const TFurnPanelFace*>(&list)) {
+    const TFurnTextureOrientation orientation =
+        face->Plastic ? face->Plastic->TextureOrientation() : FTextureOrientation;
+    turned = orientation == ftoHorizontal;
+  }
+  if (turned) angle += quarter;
+  const T2DPoint boxMin = FContourSizeMin;
+  double sx, sy, tx, ty;
+  if (mt->Stretch()) {
+    const double quarters = std::nearbyint(angle / quarter);
+    angle = quarters * quarter;
+    sx = FContourSizeMax.x - boxMin.x;
+    sy = FContourSizeMax.y - boxMin.y;
+    if (std::fmod(std::fabs(quarters), 2.0) == 1.0) std::swap(sx, sy);
+    tx = -boxMin.x;
+    ty = -boxMin.y;
+  } else {
+    sx = mt->TexSX();
+    sy = mt->TexSY();
+    tx = mt->TexDX() - boxMin.x;
+    ty = mt->TexDY() - boxMin.y;
+  }
+  sx = std::fabs(sx) < 0.001 ? 1 : 1 / sx;
+  sy = std::fabs(sy) < 0.001 ? 1 : 1 / sy;
+  if (Material() && Material()->Retry()) {
+    sx /= 2;
+    sy /= 2;
+  }
+  // Faces taken over from the bodies of cuts.
+  if (typeid(list) == typeid(TExtrusionFace)) {
+    if (list.Count() > 0 && list.Triangles(0)->Normal.z < 0)
+      sx = -sx;
+    else
+      tx = -tx;
+  }
+  matrix.Scale(sx, -sy, 1);
+  matrix.RotateZ(angle);
+  matrix.Translate(tx, ty, 0);
 }
 
 void TFurnPanel::UpdateZOrder(const TMatrix4& mt) {

@@ -193,6 +193,8 @@ protected:
                   std::vector<std::unique_ptr<TVectorList>>* outlines, double highZ, double lowZ);
   // The step after the faces (cuts, profiles, bending) of the mesh modes.
   virtual void AfterFacesBuilt() {}
+  // The texture matrix of one triangle list of the panel.
+  void CalcTextureMatrix(TTriangleList& list) const;
 
   std::unique_ptr<T2DElemList> FContour;
   std::unique_ptr<TContoursList> FContourList;

@@ -421,6 +421,45 @@ TEST_F(PanelTest, BandedSidesTakeTheBandMaterial) {
   EXPECT_NEAR(crop->ContourSizeMax().x, 501.5, 1e-9);
 }
 
+TEST_F(PanelTest, TextureMatricesFollowMaterialAndDirection) {
+  TFurnPanel* panel = NewPanel();
+  panel->MakeRectangleContour(T2DPoint{100, 50}, T2DPoint{700, 450});
+  panel->SetThickness(16);
+  panel->SetMaterialName("Плита");
+  TMaterial* mt = panel->Material();
+  mt->SetStretch(true);
+  panel->Build();
+  const TMatrix4& back = panel->FindFace(fpfBack)->TextureMatrix().Matrix;
+  EXPECT_NEAR(back[0][0], 1.0 / 600, 1e-12);
+  EXPECT_NEAR(back[1][1], -1.0 / 400, 1e-12);
+  EXPECT_NEAR(back[0][1], 0, 1e-12);
+  // The box's corner goes to the texture's origin.
+  const TVector3d corner = VectorTransform(TVector3d{100, 50, 0}, back);
+  EXPECT_NEAR(corner.x, 0, 1e-9);
+  EXPECT_NEAR(corner.y, 0, 1e-9);
+
+  // Horizontal panels and sides turn the texture by a quarter; stretched,
+  // the box's width and height change places, so that the 600 mm along X
+  // still span the turned texture once.
+  panel->SetTextureOrientation(ftoHorizontal);
+  const TMatrix4& turned = panel->FindFace(fpfFront)->TextureMatrix().Matrix;
+  EXPECT_NEAR(std::fabs(turned[0][1]), 1.0 / 600, 1e-12);
+  EXPECT_NEAR(std::fabs(turned[1][0]), 1.0 / 400, 1e-12);
+  EXPECT_NEAR(turned[0][0], 0, 1e-12);
+  const TMatrix4& side = panel->FindSideFaceByElem(0)->TextureMatrix().Matrix;
+  EXPECT_NEAR(side[0][0], 0, 1e-12);
+
+  // A tiled material: its own scale, halved when repeated.
+  mt->SetStretch(false);
+  mt->SetTexSX(200);
+  mt->SetTexSY(100);
+  mt->SetRetry(true);
+  panel->SetTextureOrientation(ftoVertical);
+  const TMatrix4& tiled = panel->FindFace(fpfBack)->TextureMatrix().Matrix;
+  EXPECT_NEAR(tiled[0][0], 1.0 / 400, 1e-12);
+  EXPECT_NEAR(tiled[1][1], -1.0 / 200, 1e-12);
+}
+
 TEST_F(PanelTest, CoordinateConversionsOfAPlacedPanel) {
   TFurnPanel* panel = NewPanel();
   panel->SetPosition(TVector3d{10, 20, 30});
