@@ -151,6 +151,14 @@ TEST_F(PanelTest, BandsAndFacingsAreStoredAfterTheContour) {
   copy->SaveToXBS(second);
   EXPECT_EQ(second->FindNode("Butts")->DataString(), bent->FindNode("Butts")->DataString());
   EXPECT_EQ(second->FindNode("Plastics")->DataString(), bent->FindNode("Plastics")->DataString());
+  TFurnPanel* copy2 = NewPanel();
+  copy2->LoadFromXBS(second);
+  TXBSDoc third;
+  TXBSNode* last = third.NodeNew("Obj");
+  copy2->SaveToXBS(last);
+  second->FindNode("ID")->Delete();
+  last->FindNode("ID")->Delete();
+  EXPECT_EQ(second->DataString(), last->DataString());
 
   // A panel without bands and facings reads back without them.
   TXBSDoc plainDoc;
