@@ -8,8 +8,8 @@
 #include "formats/NativeXml.h"
 #include "formats/XBSFormat.h"
 #include "furniture/FurnPanel.h"
-#include "kernel/Kernel3D.h"
 #include "kernel/Kernel3D.Materials.h"
+#include "kernel/Kernel3D.h"
 #include "platform/Exceptions.h"
 
 namespace orv {
