@@ -1,11 +1,15 @@
 // The furniture panel: the board of cabinet furniture, a flat contour in the
 // X-Y plane of the panel extruded along Z by the panel's thickness.
 //
-// The contour is kept as the user drew it; the build orders it into closed
-// contours (the prepared contour of the current contour mode) and makes one
-// side list per element, a back face at LowZ facing -Z and a front face at
-// HighZ facing +Z. Only the modes fcmPart and fcmPartContour make a mesh; the
-// others prepare the contour for drawings and the contour editor.
+// The contour is kept as the user drew it; the build prepares it for the
+// current contour mode (band offsets, closed ordered contours, corners joined
+// again) and makes one side list per prepared element, then one layer of
+// sides per facing, stacked outwards with the glue layer
+// (InterlayerThickness) on the high side (HighZ) or the low side (LowZ), a
+// back face at LowZ facing -Z and a front face at HighZ facing +Z, each in
+// the material of its outermost facing. Only the modes fcmPart and
+// fcmPartContour make a mesh; the others prepare the contour for drawings
+// and the contour editor.
 //
 // Stored form, after the solid body's keys (XML carries no "Kind"):
 //   "Thick"               float, always; read with default 16
@@ -17,11 +21,17 @@
 //   "BentContour"         node, when there is a bent contour, followed by
 //   "InterlayerThickness" float, always, and
 //   "BentDirection"       integer, when not fpfFront
+//   "Butts"               node of "Butt" records, when there are bands
+//   "Plastics"            node of "Plastic" records, when there are facings
+// XML writes the keys its reader reads: "Thick", "TexDir", "Contour", the
+// bent contour, "Bent", "Butts", "Plastics".
 #pragma once
 
 #include <memory>
 #include <vector>
 
+#include "furniture/FurnButt.h"
+#include "furniture/FurnPanelTypes.h"
 #include "geometry/GeomAlgorithm2d.h"
 #include "geometry/Geometry2D.h"
 #include "kernel/ContourExtrusion.h"
@@ -29,12 +39,24 @@
 
 namespace orv {
 
-enum TFurnContourMode { fcmPart, fcmDrawing, fcmWorkpiece, fcmPartContour, fcmEditor };
-enum TFurnPanelKind { fpkNone, fpkDoor, fpkTable };
-enum TFurnPanelFaceType { fpfFront, fpfBack };
-enum TFurnTextureOrientation { ftoNone, ftoHorizontal, ftoVertical };
-// For the users of panels; a panel keeps no such field.
-enum TFurnPanelType { ptHorizontal, ptVertical, ptFrontal };
+class TFurnPanel;
+
+// The band data of one element of a prepared contour: one per element of
+// the panel contour, in contour order, then one per corner joint in the
+// order the joints were made.
+struct TElemButtInfo {
+  // Index of the element in the panel contour; -1 for a joint.
+  int32_t ElemIndex = -1;
+  // The band's material, or nil.
+  TMaterial* Material = nullptr;
+  // The signed offset of the element; positive grows the material.
+  double Thickness = 0;
+  // The element in the prepared contour; nil when it lies in no closed
+  // contour.
+  T2DElement* OrderedElem = nullptr;
+  TFurnButt* Butt = nullptr;
+};
+using TElemButtInfoList = std::vector<std::unique_ptr<TElemButtInfo>>;
 
 // The side surface of one prepared contour element.
 class TFurnPanelSide : public TExtrusionSide {
@@ -45,6 +67,8 @@ public:
   // Running number among the non-joint elements of the prepared contours;
   // -1 for a joint.
   int32_t OrderedIndex = -1;
+  // The band of the element, or nil.
+  TFurnButt* Butt = nullptr;
 };
 
 // The back or front face of the panel.
@@ -52,6 +76,8 @@ class TFurnPanelFace : public TExtrusionFace {
 public:
   explicit TFurnPanelFace(TMaterial* material = nullptr) : TExtrusionFace(material) {}
   TFurnPanelFaceType Side = fpfBack;
+  // The outermost facing on that face, or nil.
+  TFurnPlastic* Plastic = nullptr;
 };
 
 class TFurnPanel : public TSolidBody {
@@ -76,16 +102,36 @@ public:
   T2DElemList* Contour() const { return FContour.get(); }
   // Copies the contour and prepares the contours again (no build).
   void SetContour(const T2DElemList& newContour);
-  // Deletes the element at index (nothing when out of range).
+  // Frees the bands of the element, moves those of later elements down and
+  // deletes the element (nothing when out of range).
   void DeleteContourElem(int index);
   void MakeRectangleContour(double width, double height);
   void MakeRectangleContour(const T2DPoint& min, const T2DPoint& max);
 
+  TFurnButtList* Butts() const { return FButts.get(); }
+  TFurnPlasticList* Plastics() const { return FPlastics.get(); }
+
   // The prepared contour of the current mode.
   const TContoursList& ContourList() const { return *FContourList; }
-  // Orders the contour into the prepared contour list; false when it gives
-  // no closed contour.
+  // The band data of the prepared contour.
+  const TElemButtInfoList& TempButtList() const { return FTempButtList; }
+  // Prepares the contour of the current mode afresh (see RollButts) and
+  // keeps its box; false when it gives no closed contour.
   bool PrepareContours();
+  // The preparation step: every element of contour gets an info in infos
+  // with the band data of the mode, is moved by the offsets of its bands,
+  // the elements are ordered into closed, oriented contours in
+  // contourList, and neighbours that no longer meet are joined again.
+  // E2DError when a corner to join has an element other than a line or an
+  // arc.
+  void RollButts(T2DElemList& contour, TContoursList& contourList, TFurnContourMode mode, TElemButtInfoList& infos);
+  // The prepared element of a contour element; nil when absent.
+  T2DElement* FindOrderedElem(int32_t elemIndex) const;
+  // Appends copies of the prepared elements (the contour's elements in
+  // order, then the joints) to outList; with newButts, each band on a
+  // copied element is copied there with its element index set to the
+  // copy's position.
+  void FindOrderedContour(T2DElemList& outList, TFurnButtList* newButts) const;
   T2DPoint ContourSizeMin() const { return FContourSizeMin; }
   T2DPoint ContourSizeMax() const { return FContourSizeMax; }
 
@@ -151,14 +197,19 @@ protected:
                   std::vector<std::unique_ptr<TVectorList>>* outlines, double highZ, double lowZ);
   // The step after the faces (cuts, profiles, bending) of the mesh modes.
   virtual void AfterFacesBuilt() {}
+  // The texture matrix of one triangle list of the panel.
+  void CalcTextureMatrix(TTriangleList& list) const;
 
   std::unique_ptr<T2DElemList> FContour;
   std::unique_ptr<TContoursList> FContourList;
+  std::unique_ptr<TFurnButtList> FButts;
+  std::unique_ptr<TFurnPlasticList> FPlastics;
   double FThickness = 1;
   T2DPoint FContourSizeMin, FContourSizeMax;
   TFurnTextureOrientation FTextureOrientation = ftoNone;
   double FLowZ = 0, FHighZ = 0;
   double FBuildAccuracy = 0;
+  TElemButtInfoList FTempButtList;
   bool FBent = false;
   std::unique_ptr<T2DElemList> FBentContour;
   TFurnPanelKind FKind = fpkNone;
