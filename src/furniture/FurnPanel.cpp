@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <numbers>
 
+#include "furniture/FurnCut.h"
 #include "geometry/Geometry2DIO.h"
 #include "kernel/Kernel3D.Designer.h"
 #include "kernel/Kernel3D.Edges.h"
@@ -34,9 +35,12 @@ int32_t TagOf(const T2DElement* elem) {
 } // namespace
 
 TFurnPanel::TFurnPanel(const TObject3DInit& init)
-    : TSolidBody(init), FContour(std::make_unique<T2DElemList>()), FContourList(std::make_unique<TContoursList>()) {}
+    : TSolidBody(init), FContour(std::make_unique<T2DElemList>()), FContourList(std::make_unique<TContoursList>()),
+      FCuts(std::make_unique<TFurnCutList>(this)) {}
 
-TFurnPanel::~TFurnPanel() = default;
+TFurnPanel::~TFurnPanel() {
+  FCuts->Clear();
+}
 
 void TFurnPanel::SetContour(const T2DElemList& newContour) {
   FContour->Clear();
@@ -81,13 +85,24 @@ void TFurnPanel::SetTextureOrientation(TFurnTextureOrientation value) {
 }
 
 void TFurnPanel::SetBent(bool value) {
-  if (value && !FBentContour) throw EInvalidOperation("Bent contour is not assigned");
+  if (value && !FBentContour) throw E3DError("Bent contour is not assigned");
   FBent = value;
 }
 
 void TFurnPanel::SetBentContour(std::unique_ptr<T2DElemList> value) {
   FBentContour = std::move(value);
   if (!FBentContour) FBent = false;
+}
+
+void TFurnPanel::SetBentContour(const T2DElemList* value) {
+  if (!value) {
+    SetBentContour(std::unique_ptr<T2DElemList>());
+    return;
+  }
+  if (value == FBentContour.get()) return;
+  if (!FBentContour) FBentContour = std::make_unique<T2DElemList>();
+  FBentContour->Clear();
+  FBentContour->AddList(*value, true);
 }
 
 bool TFurnPanel::IsContourRectangle() const {
@@ -237,6 +252,15 @@ void TFurnPanel::Build() {
   if (Model()) Model()->ProgressiveUpdate();
 }
 
+void TFurnPanel::AfterFacesBuilt() {
+  if (!dynamic_cast<TFurnPanelCrop*>(this)) ApplyCutsAndProfiles();
+  if (FBent && FBentContour) {
+    BendMesh();
+    if (TFurnPanelFace* face = FindFace(fpfBack)) face->SetAdvBoundary(true);
+    if (TFurnPanelFace* face = FindFace(fpfFront)) face->SetAdvBoundary(true);
+  }
+}
+
 void TFurnPanel::CalcTextureMatrices() {
   TSolidBody::CalcTextureMatrices();
 }
@@ -265,6 +289,7 @@ void TFurnPanel::SaveToXBS(TXBSNode* node) const {
     node->WriteFloat("InterlayerThickness", FInterlayerThickness);
     node->WriteInteger("BentDirection", FBentDirection);
   }
+  if (FCuts->Count() > 0) FCuts->SaveToXBS(node->NodeNew("Cuts"));
 }
 
 namespace {
@@ -296,6 +321,7 @@ void TFurnPanel::LoadFromXBS(TXBSNode* node) {
     FBentDirection = Clamped(node->ReadInteger("BentDirection", 0), fpfBack);
   }
   SetBent(node->ReadBool("Bent", false));
+  FCuts->LoadFromXBS(node->FindNode("Cuts"));
 }
 
 void TFurnPanel::SaveToXml(TXmlNode node) const {
@@ -311,6 +337,7 @@ void TFurnPanel::SaveToXml(TXmlNode node) const {
     node.WriteInteger("BentDirection", FBentDirection, 0);
   }
   node.WriteBool("Bent", FBent, false);
+  if (FCuts->Count() > 0) FCuts->SaveToXml(node.NodeNew("Cuts"));
 }
 
 void TFurnPanel::LoadFromXml(TXmlNode node) {
@@ -323,13 +350,20 @@ void TFurnPanel::LoadFromXml(TXmlNode node) {
   FBent = false;
   FInterlayerThickness = 0;
   FBentDirection = fpfFront;
-  if (TXmlNode bent = node.NodeByName("BentContour")) {
+  FMessages.Clear();
+  const double bentRad = node.ReadFloat("BentRad", 0);
+  if (std::fabs(bentRad) >= 0.001) {
+    FBentContour = MakeOlderBentArc(bentRad, node.ReadFloat("BentPos", 0));
+  } else if (TXmlNode bent = node.NodeByName("BentContour")) {
     FBentContour = std::make_unique<T2DElemList>();
     LoadContourFromXml(bent, *FBentContour, true);
     FInterlayerThickness = node.ReadFloat("InterlayerThickness", 0);
     FBentDirection = Clamped(node.ReadInteger("BentDirection", 0), fpfBack);
   }
-  SetBent(node.ReadBool("Bent", false));
+  // An older bend that gave no arc leaves the panel flat (reported by
+  // MakeOlderBentArc) instead of failing the whole read.
+  SetBent(node.ReadBool("Bent", false) && (FBentContour || std::fabs(bentRad) < 0.001));
+  FCuts->LoadFromXml(node.NodeByName("Cuts"));
 }
 
 } // namespace orv

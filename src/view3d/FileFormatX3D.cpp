@@ -4,6 +4,7 @@
 
 #include "base/LibManager.h"
 #include "furniture/FurnPanel.h"
+#include "furniture/FurnPanelBent.h"
 #include "kernel/BodyOnTrajectory.h"
 #include "kernel/CSG_Operations.h"
 #include "kernel/ContourExtrusion.h"
@@ -39,7 +40,7 @@ void RegisterClassTable() {
   // TFurnAsm 4001 "Assembly"
   // TAsmKit 4004 "AsmKit"
   TFurnPanel::RegisterClass(4002, "Panel");
-  // TObsoleteBentPanel 999 "ObsoleteBentPanel"
+  TObsoleteBentPanel::RegisterClass(999, "ObsoleteBentPanel");
   // TAuxLine3D 6000 "AuxLine"
   // TLine3D 8001 "Line"
   // TCircle3D 8002 "Circle"

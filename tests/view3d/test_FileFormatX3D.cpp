@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "furniture/FurnPanel.h"
+#include "furniture/FurnPanelBent.h"
 #include "kernel/BodyOnTrajectory.h"
 #include "kernel/CSG_Operations.h"
 #include "kernel/ContourExtrusion.h"
@@ -30,7 +31,8 @@ TEST(PersistentClasses, RegisteredOnceInTheOrderOfTheStoredFormats) {
       {&TSolidBody::ClassInfo, 2000, "Solid"},         {&T2DTrajectoryBody::ClassInfo, 2001, "Trajectory"},
       {&T2DRotationBody::ClassInfo, 2002, "Rotation"}, {&TSphere3D::ClassInfo, 2003, "Sphere"},
       {&TExtrusionBody::ClassInfo, 2004, "Extrusion"}, {&TPyramid3D::ClassInfo, 2005, "Pyramid"},
-      {&TFurnPanel::ClassInfo, 4002, "Panel"},         {&TFurnPanel::ClassInfo, 20002, "SW"},
+      {&TFurnPanel::ClassInfo, 4002, "Panel"},         {&TObsoleteBentPanel::ClassInfo, 999, "ObsoleteBentPanel"},
+      {&TFurnPanel::ClassInfo, 20002, "SW"},
   };
   const auto& items = RegisteredClasses().Items();
   ASSERT_EQ(items.size(), std::size(expected));
