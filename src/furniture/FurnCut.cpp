@@ -279,7 +279,6 @@ void TFurnCutList::Assign(const TFurnCutList& src) {
   LoadFromXBS(node);
 }
 
-
 // ---------------------------------------------------------------------------
 // The panel's Boolean step
 

@@ -302,6 +302,7 @@ template <class T> T Clamped(int32_t value, T last) {
 
 void TFurnPanel::LoadFromXBS(TXBSNode* node) {
   TSolidBody::LoadFromXBS(node);
+  FMessages.Clear();
   FThickness = node->ReadFloat("Thick", DefaultThickness);
   FTextureOrientation = Clamped(node->ReadInteger("TexDir", 0), ftoVertical);
   if (node->ReadBool("IsDoor", false))

@@ -176,9 +176,10 @@ public:
   // The cuts, band grooves and band profiles through Boolean operations in
   // batches of bodies whose boxes do not overlap.
   void ApplyCutsAndProfiles();
-  // What the last load or build had to report (a bad bend, a refinement
-  // stopped at its bound).
-  const TMessageList& Messages() const { return FMessages; }
+  // What the builds since the last load (and the load itself) had to
+  // report: a bad bend, a refinement stopped at its bound. The reader
+  // clears it; so may the caller.
+  TMessageList& Messages() { return FMessages; }
 
   // The bent contour of older XML files: one arc about (pos, radius) of
   // radius |radius| - thickness spanning the contour width; nil (and a

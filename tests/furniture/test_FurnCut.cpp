@@ -56,8 +56,8 @@ TEST_F(CutTest, StoredKeysInOrderAndTheirDefaults) {
   TXBSDoc doc;
   TXBSNode* node = doc.NodeNew("Cut");
   cut.SaveToXBS(node);
-  EXPECT_EQ(NodeNames(node), (std::vector<std::string>{"Name", "Material", "Mode", "Type", "Elem", "Thick", "Contour",
-                                                        "Trajectory"}));
+  EXPECT_EQ(NodeNames(node),
+            (std::vector<std::string>{"Name", "Material", "Mode", "Type", "Elem", "Thick", "Contour", "Trajectory"}));
   EXPECT_EQ(node->ReadInteger("Mode"), 1);
   EXPECT_EQ(node->ReadInteger("Type"), 2);
   EXPECT_EQ(node->ReadInteger("Elem"), 2);
@@ -114,8 +114,7 @@ TEST_F(CutTest, ThicknessSurvivesAReloadAndOlderKeyStillReads) {
   cut.SetCutType(fctPlankEnd);
   cut.SetIndexOfPanelElem(-1);
   cut.SaveToXml(xml.Root());
-  EXPECT_EQ(XmlNames(xml.Root()),
-            (std::vector<std::string>{"Name", "Type", "Elem", "Thick", "Contour", "Trajectory"}));
+  EXPECT_EQ(XmlNames(xml.Root()), (std::vector<std::string>{"Name", "Type", "Elem", "Thick", "Contour", "Trajectory"}));
   TFurnCut fromXml(nullptr);
   fromXml.LoadFromXml(xml.Root());
   EXPECT_EQ(fromXml.Thickness(), 6);
