@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "furniture/FurnButt.h"
 #include "furniture/FurnPanel.h"
 #include "geometry/Geometry2DIO.h"
 #include "kernel/BodyOnTrajectory.h"
@@ -383,8 +384,39 @@ void TFurnPanel::ApplyCutsAndProfiles() {
 
 void TFurnPanel::AddButtBodies(bool profiles, std::vector<std::unique_ptr<TSolidBody>>& bodies) {
   if (!FHasEdging) return;
-  (void)profiles;
-  (void)bodies;
+  for (const TFurnButt* butt : *FButts) {
+    T2DElemList section;
+    if (profiles) {
+      if (!butt->Profile() || butt->Profile()->Count() == 0) continue;
+      section.AddList(*butt->Profile(), true);
+    } else {
+      if (!butt->CutAssigned()) continue;
+      // The groove record is a cut's stored form.
+      const std::unique_ptr<TFurnCut> groove = TFurnCut::CreateTemp(nullptr);
+      const TFurnButtCutRecord& record = const_cast<TFurnButt*>(butt)->Cut();
+      if (const TXBSNode* node = record.XBS())
+        groove->LoadFromXBS(node);
+      else if (TXmlNode xml = record.Xml())
+        groove->LoadFromXml(xml);
+      section.AddList(*groove->Contour(), true);
+      if (section.Count() == 0) continue;
+    }
+    T2DElemList trajectory;
+    if (!butt->MakeTrajectory(*this, trajectory)) continue;
+    auto body = T2DTrajectoryBody::CreateTemp(DS());
+    if (profiles && DS())
+      body->SetMaterialName(butt->Material());
+    else
+      body->SetMaterial(Material());
+    body->Trajectory2D().AddList(trajectory, true);
+    body->Contour2D().AddList(section, true);
+    try {
+      body->Build();
+    } catch (const std::exception&) {
+      body->ClearTriLists();
+    }
+    bodies.push_back(std::move(body));
+  }
 }
 
 } // namespace orv

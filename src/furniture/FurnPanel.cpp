@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <typeinfo>
+#include <unordered_set>
 
 #include "furniture/FurnCut.h"
 #include "geometry/Geometry2DIO.h"
@@ -19,23 +21,9 @@ const TObject3DClass TFurnPanel::ClassInfo{"TFurnPanel", &TSolidBody::ClassInfo,
 const TObject3DClass TFurnPanelCrop::ClassInfo{"TFurnPanelCrop", &TFurnPanel::ClassInfo,
                                                &TObject3DClass::New<TFurnPanelCrop>};
 
-namespace {
-
-// Prepared elements carry the index of their contour element plus one in
-// Data; copies made by the ordering keep it.
-void TagElements(T2DElemList& list) {
-  for (int i = 0; i < list.Count(); ++i)
-    list.Objects(i)->Data = reinterpret_cast<void*>(static_cast<intptr_t>(i + 1));
-}
-
-int32_t TagOf(const T2DElement* elem) {
-  return static_cast<int32_t>(reinterpret_cast<intptr_t>(elem->Data)) - 1;
-}
-
-} // namespace
-
 TFurnPanel::TFurnPanel(const TObject3DInit& init)
     : TSolidBody(init), FContour(std::make_unique<T2DElemList>()), FContourList(std::make_unique<TContoursList>()),
+      FButts(std::make_unique<TFurnButtList>()), FPlastics(std::make_unique<TFurnPlasticList>(this)),
       FCuts(std::make_unique<TFurnCutList>(this)) {}
 
 TFurnPanel::~TFurnPanel() {
@@ -50,6 +38,7 @@ void TFurnPanel::SetContour(const T2DElemList& newContour) {
 
 void TFurnPanel::DeleteContourElem(int index) {
   if (index < 0 || index >= FContour->Count()) return;
+  FButts->FixAfterElemDelete(index);
   FContour->Delete(index);
 }
 
@@ -63,19 +52,6 @@ void TFurnPanel::MakeRectangleContour(const T2DPoint& min, const T2DPoint& max) 
   FContour->AddLine(max.x, min.y, max.x, max.y);
   FContour->AddLine(max.x, max.y, min.x, max.y);
   FContour->AddLine(min.x, max.y, min.x, min.y);
-}
-
-bool TFurnPanel::PrepareContours() {
-  FContourList = std::make_unique<TContoursList>();
-  FHasEdging = false;
-  TagElements(*FContour);
-  FContourList->AddAndOrder(*FContour);
-  for (int i = 0; i < FContour->Count(); ++i)
-    FContour->Objects(i)->Data = nullptr;
-  FContourSizeMin = FContourSizeMax = T2DPoint{0, 0};
-  if (FContourList->Count() == 0) return false;
-  FContourList->Gabarits(FContourSizeMin, FContourSizeMax);
-  return true;
 }
 
 void TFurnPanel::SetTextureOrientation(TFurnTextureOrientation value) {
@@ -188,15 +164,21 @@ T2DPoint TFurnPanel::P2DGlobalToObject(const TVector3d& v) const {
 
 void TFurnPanel::BuildSides(const TContoursList& contours, TMaterial* material,
                             std::vector<std::unique_ptr<TVectorList>>* outlines, double highZ, double lowZ) {
+  std::unordered_set<const void*> infos;
+  for (const auto& info : FTempButtList)
+    infos.insert(info.get());
   int32_t ordered = 0;
   for (int i = 0; i < contours.Count(); ++i) {
     const TOrderedContour& contour = contours.Contour(i);
     if (outlines) outlines->push_back(std::make_unique<TVectorList>());
     double texCoord = 0;
     for (const T2DElement* elem : contour) {
-      auto* side = static_cast<TFurnPanelSide*>(AddTriList(std::make_unique<TFurnPanelSide>(material)));
-      side->ElemIndex = TagOf(elem);
+      const auto* info = infos.count(elem->Data) ? static_cast<const TElemButtInfo*>(elem->Data) : nullptr;
+      TMaterial* sideMaterial = info && info->Material ? info->Material : material;
+      auto* side = static_cast<TFurnPanelSide*>(AddTriList(std::make_unique<TFurnPanelSide>(sideMaterial)));
+      side->ElemIndex = info ? info->ElemIndex : -1;
       side->OrderedIndex = side->ElemIndex >= 0 ? ordered++ : -1;
+      side->Butt = info ? info->Butt : nullptr;
       if (elem->IsArc() || elem->IsCircle()) FHasArcsOrCircles = true;
       side->Build(*elem, lowZ, highZ, texCoord, outlines ? outlines->back().get() : nullptr);
     }
@@ -224,18 +206,47 @@ void TFurnPanel::Build() {
     FHighZ = 0;
   }
   const bool mesh = FForDrawing == fcmPart || FForDrawing == fcmPartContour;
+  std::vector<std::unique_ptr<TVectorList>> outlines;
+  if (mesh) BuildSides(*FContourList, nullptr, &outlines, FHighZ, FLowZ);
+
+  // Facings stack outwards from the board, each with the glue layer.
+  TFurnPlastic* highPlastic = nullptr;
+  TFurnPlastic* lowPlastic = nullptr;
+  TMaterial* highMaterial = Material();
+  TMaterial* lowMaterial = Material();
+  TMaterialList* materials = DS() ? DS()->MtList() : nullptr;
+  for (TFurnPlastic* plastic : *FPlastics) {
+    TMaterial* material = materials ? materials->AddMaterial(plastic->Material()) : nullptr;
+    const double layer = plastic->Thickness() + FInterlayerThickness;
+    if ((plastic->Side() == fpfFront) != (FBentDirection == fpfBack)) {
+      if (mesh) BuildSides(*FContourList, material, nullptr, FHighZ + layer, FHighZ);
+      FHighZ += layer;
+      highPlastic = plastic;
+      highMaterial = material;
+    } else {
+      if (mesh) {
+        outlines.clear();
+        BuildSides(*FContourList, material, &outlines, FLowZ, FLowZ - layer);
+      }
+      FLowZ -= layer;
+      lowPlastic = plastic;
+      lowMaterial = material;
+    }
+  }
+
   if (mesh) {
-    std::vector<std::unique_ptr<TVectorList>> outlines;
-    BuildSides(*FContourList, nullptr, &outlines, FHighZ, FLowZ);
-    auto* back = static_cast<TFurnPanelFace*>(AddTriList(std::make_unique<TFurnPanelFace>(Material())));
+    auto* back = static_cast<TFurnPanelFace*>(AddTriList(std::make_unique<TFurnPanelFace>(lowMaterial)));
     back->Side = fpfBack;
+    back->Plastic = lowPlastic;
     std::vector<const TVectorList*> faceContours;
     for (const auto& outline : outlines)
       faceContours.push_back(outline.get());
     back->Triangulate(faceContours, TVector3d{0, 0, -1});
-    auto* front = static_cast<TFurnPanelFace*>(AddTriList(std::make_unique<TFurnPanelFace>(Material())));
+    auto* front = static_cast<TFurnPanelFace*>(AddTriList(std::make_unique<TFurnPanelFace>(highMaterial)));
     front->Side = fpfFront;
+    front->Plastic = highPlastic;
     front->Assign(*back);
+    front->SetMaterial(highMaterial);
     for (int32_t i = 0; i < front->Count(); ++i) {
       T3DTriangle* tri = front->Triangles(i);
       tri->SwapVertices();
@@ -262,7 +273,56 @@ void TFurnPanel::AfterFacesBuilt() {
 }
 
 void TFurnPanel::CalcTextureMatrices() {
-  TSolidBody::CalcTextureMatrices();
+  for (int32_t i = 0; i < TriListsCount(); ++i)
+    CalcTextureMatrix(*TriLists(i));
+}
+
+void TFurnPanel::CalcTextureMatrix(TTriangleList& list) const {
+  TMatrix3D& matrix = list.TextureMatrix();
+  matrix.LoadIdentity();
+  const TMaterial* mt = list.Material() ? list.Material() : Material();
+  if (!mt) return;
+  constexpr double quarter = std::numbers::pi / 2;
+  double angle = mt->Angle() * std::numbers::pi / 180;
+  bool turned = dynamic_cast<const TFurnPanelSide*>(&list) != nullptr;
+  if (const auto* face = dynamic_cast<const TFurnPanelFace*>(&list)) {
+    const TFurnTextureOrientation orientation =
+        face->Plastic ? face->Plastic->TextureOrientation() : FTextureOrientation;
+    turned = orientation == ftoHorizontal;
+  }
+  if (turned) angle += quarter;
+  const T2DPoint boxMin = FContourSizeMin;
+  double sx, sy, tx, ty;
+  if (mt->Stretch()) {
+    const double quarters = std::nearbyint(angle / quarter);
+    angle = quarters * quarter;
+    sx = FContourSizeMax.x - boxMin.x;
+    sy = FContourSizeMax.y - boxMin.y;
+    if (std::fmod(std::fabs(quarters), 2.0) == 1.0) std::swap(sx, sy);
+    tx = -boxMin.x;
+    ty = -boxMin.y;
+  } else {
+    sx = mt->TexSX();
+    sy = mt->TexSY();
+    tx = mt->TexDX() - boxMin.x;
+    ty = mt->TexDY() - boxMin.y;
+  }
+  sx = std::fabs(sx) < 0.001 ? 1 : 1 / sx;
+  sy = std::fabs(sy) < 0.001 ? 1 : 1 / sy;
+  if (Material() && Material()->Retry()) {
+    sx /= 2;
+    sy /= 2;
+  }
+  // Faces taken over from the bodies of cuts.
+  if (typeid(list) == typeid(TExtrusionFace)) {
+    if (list.Count() > 0 && list.Triangles(0)->Normal.z < 0)
+      sx = -sx;
+    else
+      tx = -tx;
+  }
+  matrix.Scale(sx, -sy, 1);
+  matrix.RotateZ(angle);
+  matrix.Translate(tx, ty, 0);
 }
 
 void TFurnPanel::UpdateZOrder(const TMatrix4& mt) {
@@ -289,6 +349,8 @@ void TFurnPanel::SaveToXBS(TXBSNode* node) const {
     node->WriteFloat("InterlayerThickness", FInterlayerThickness);
     node->WriteInteger("BentDirection", FBentDirection);
   }
+  if (FButts->Count() > 0) FButts->SaveToXBS(node->NodeNew("Butts"));
+  if (FPlastics->Count() > 0) FPlastics->SaveToXBS(node->NodeNew("Plastics"));
   if (FCuts->Count() > 0) FCuts->SaveToXBS(node->NodeNew("Cuts"));
 }
 
@@ -322,6 +384,8 @@ void TFurnPanel::LoadFromXBS(TXBSNode* node) {
     FBentDirection = Clamped(node->ReadInteger("BentDirection", 0), fpfBack);
   }
   SetBent(node->ReadBool("Bent", false));
+  FButts->LoadFromXBS(node->FindNode("Butts"));
+  FPlastics->LoadFromXBS(node->FindNode("Plastics"));
   FCuts->LoadFromXBS(node->FindNode("Cuts"));
 }
 
@@ -338,6 +402,8 @@ void TFurnPanel::SaveToXml(TXmlNode node) const {
     node.WriteInteger("BentDirection", FBentDirection, 0);
   }
   node.WriteBool("Bent", FBent, false);
+  if (FButts->Count() > 0) FButts->SaveToXml(node.NodeNew("Butts"));
+  if (FPlastics->Count() > 0) FPlastics->SaveToXml(node.NodeNew("Plastics"));
   if (FCuts->Count() > 0) FCuts->SaveToXml(node.NodeNew("Cuts"));
 }
 
@@ -364,6 +430,8 @@ void TFurnPanel::LoadFromXml(TXmlNode node) {
   // An older bend that gave no arc leaves the panel flat (reported by
   // MakeOlderBentArc) instead of failing the whole read.
   SetBent(node.ReadBool("Bent", false) && (FBentContour || std::fabs(bentRad) < 0.001));
+  FButts->LoadFromXml(node.NodeByName("Butts"));
+  FPlastics->LoadFromXml(node.NodeByName("Plastics"));
   FCuts->LoadFromXml(node.NodeByName("Cuts"));
 }
 

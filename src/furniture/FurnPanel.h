@@ -20,12 +20,18 @@
 //   "Cuts"                node of "Cut" nodes, when there are cuts
 // Older XML files give the bent form as "BentRad" and "BentPos" (one arc,
 // see MakeOlderBentArc); without "BentRad" the "BentContour" node is read.
+//   "Butts"               node of "Butt" records, when there are bands
+//   "Plastics"            node of "Plastic" records, when there are facings
+// XML writes the keys its reader reads: "Thick", "TexDir", "Contour", the
+// bent contour, "Bent", "Butts", "Plastics".
 #pragma once
 
 #include <memory>
 #include <vector>
 
 #include "base/MessageDialogs.h"
+#include "furniture/FurnButt.h"
+#include "furniture/FurnPanelTypes.h"
 #include "geometry/GeomAlgorithm2d.h"
 #include "geometry/Geometry2D.h"
 #include "kernel/ContourExtrusion.h"
@@ -34,13 +40,24 @@
 namespace orv {
 
 class TFurnCutList;
+class TFurnPanel;
 
-enum TFurnContourMode { fcmPart, fcmDrawing, fcmWorkpiece, fcmPartContour, fcmEditor };
-enum TFurnPanelKind { fpkNone, fpkDoor, fpkTable };
-enum TFurnPanelFaceType { fpfFront, fpfBack };
-enum TFurnTextureOrientation { ftoNone, ftoHorizontal, ftoVertical };
-// For the users of panels; a panel keeps no such field.
-enum TFurnPanelType { ptHorizontal, ptVertical, ptFrontal };
+// The band data of one element of a prepared contour: one per element of
+// the panel contour, in contour order, then one per corner joint in the
+// order the joints were made.
+struct TElemButtInfo {
+  // Index of the element in the panel contour; -1 for a joint.
+  int32_t ElemIndex = -1;
+  // The band's material, or nil.
+  TMaterial* Material = nullptr;
+  // The signed offset of the element; positive grows the material.
+  double Thickness = 0;
+  // The element in the prepared contour; nil when it lies in no closed
+  // contour.
+  T2DElement* OrderedElem = nullptr;
+  TFurnButt* Butt = nullptr;
+};
+using TElemButtInfoList = std::vector<std::unique_ptr<TElemButtInfo>>;
 
 // The side surface of one prepared contour element.
 class TFurnPanelSide : public TExtrusionSide {
@@ -51,6 +68,8 @@ public:
   // Running number among the non-joint elements of the prepared contours;
   // -1 for a joint.
   int32_t OrderedIndex = -1;
+  // The band of the element, or nil.
+  TFurnButt* Butt = nullptr;
 };
 
 // The back or front face of the panel.
@@ -58,6 +77,8 @@ class TFurnPanelFace : public TExtrusionFace {
 public:
   explicit TFurnPanelFace(TMaterial* material = nullptr) : TExtrusionFace(material) {}
   TFurnPanelFaceType Side = fpfBack;
+  // The outermost facing on that face, or nil.
+  TFurnPlastic* Plastic = nullptr;
 };
 
 class TFurnPanel : public TSolidBody {
@@ -82,16 +103,36 @@ public:
   T2DElemList* Contour() const { return FContour.get(); }
   // Copies the contour and prepares the contours again (no build).
   void SetContour(const T2DElemList& newContour);
-  // Deletes the element at index (nothing when out of range).
+  // Frees the bands of the element, moves those of later elements down and
+  // deletes the element (nothing when out of range).
   void DeleteContourElem(int index);
   void MakeRectangleContour(double width, double height);
   void MakeRectangleContour(const T2DPoint& min, const T2DPoint& max);
 
+  TFurnButtList* Butts() const { return FButts.get(); }
+  TFurnPlasticList* Plastics() const { return FPlastics.get(); }
+
   // The prepared contour of the current mode.
   const TContoursList& ContourList() const { return *FContourList; }
-  // Orders the contour into the prepared contour list; false when it gives
-  // no closed contour.
+  // The band data of the prepared contour.
+  const TElemButtInfoList& TempButtList() const { return FTempButtList; }
+  // Prepares the contour of the current mode afresh (see RollButts) and
+  // keeps its box; false when it gives no closed contour.
   bool PrepareContours();
+  // The preparation step: every element of contour gets an info in infos
+  // with the band data of the mode, is moved by the offsets of its bands,
+  // the elements are ordered into closed, oriented contours in
+  // contourList, and neighbours that no longer meet are joined again.
+  // E2DError when a corner to join has an element other than a line or an
+  // arc.
+  void RollButts(T2DElemList& contour, TContoursList& contourList, TFurnContourMode mode, TElemButtInfoList& infos);
+  // The prepared element of a contour element; nil when absent.
+  T2DElement* FindOrderedElem(int32_t elemIndex) const;
+  // Appends copies of the prepared elements (the contour's elements in
+  // order, then the joints) to outList; with newButts, each band on a
+  // copied element is copied there with its element index set to the
+  // copy's position.
+  void FindOrderedContour(T2DElemList& outList, TFurnButtList* newButts) const;
   T2DPoint ContourSizeMin() const { return FContourSizeMin; }
   T2DPoint ContourSizeMax() const { return FContourSizeMax; }
 
@@ -199,15 +240,20 @@ protected:
   // The trajectory bodies of the bands on the prepared contour: their
   // groove bodies (profiles false) or their profile bodies.
   void AddButtBodies(bool profiles, std::vector<std::unique_ptr<TSolidBody>>& bodies);
+  // The texture matrix of one triangle list of the panel.
+  void CalcTextureMatrix(TTriangleList& list) const;
 
   std::unique_ptr<T2DElemList> FContour;
   std::unique_ptr<TContoursList> FContourList;
+  std::unique_ptr<TFurnButtList> FButts;
+  std::unique_ptr<TFurnPlasticList> FPlastics;
   std::unique_ptr<TFurnCutList> FCuts;
   double FThickness = 1;
   T2DPoint FContourSizeMin, FContourSizeMax;
   TFurnTextureOrientation FTextureOrientation = ftoNone;
   double FLowZ = 0, FHighZ = 0;
   double FBuildAccuracy = 0;
+  TElemButtInfoList FTempButtList;
   bool FBent = false;
   std::unique_ptr<T2DElemList> FBentContour;
   TFurnPanelKind FKind = fpkNone;
