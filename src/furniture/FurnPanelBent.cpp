@@ -384,26 +384,31 @@ std::unique_ptr<T2DElemList> TFurnPanel::MakeOlderBentArc(double radius, double 
 // ---------------------------------------------------------------------------
 // TObsoleteBentPanel
 
-TObsoleteBentPanel::TObsoleteBentPanel(const TObject3DInit& init) : TExtrusionBody(init) {}
+TObsoleteBentPanel::TObsoleteBentPanel(const TObject3DInit& init)
+    : TExtrusionBody(init), FBentMaterials(std::make_unique<TFurnPlasticList>(this)) {}
 
 TObsoleteBentPanel::~TObsoleteBentPanel() = default;
 
 void TObsoleteBentPanel::SaveToXBS(TXBSNode* node) const {
   TExtrusionBody::SaveToXBS(node);
   node->WriteFloat("MatThick", FMaterialThickness);
+  if (FBentMaterials->Count() > 0) FBentMaterials->SaveToXBS(node->NodeNew("BentMaterials"));
 }
 
 void TObsoleteBentPanel::LoadFromXBS(TXBSNode* node) {
   TExtrusionBody::LoadFromXBS(node);
   FMaterialThickness = node->ReadFloat("MatThick", 0);
+  FBentMaterials->LoadFromXBS(node->FindNode("BentMaterials"));
 }
 
 void TObsoleteBentPanel::SaveToXml(TXmlNode node) const {
   TExtrusionBody::SaveToXml(node);
+  if (FBentMaterials->Count() > 0) FBentMaterials->SaveToXml(node.NodeNew("BentMaterials"));
 }
 
 void TObsoleteBentPanel::LoadFromXml(TXmlNode node) {
   TExtrusionBody::LoadFromXml(node);
+  FBentMaterials->LoadFromXml(node.NodeByName("BentMaterials"));
 }
 
 } // namespace orv

@@ -15,6 +15,7 @@
 
 #include <memory>
 
+#include "furniture/FurnButt.h"
 #include "kernel/ContourExtrusion.h"
 
 namespace orv {
@@ -30,6 +31,8 @@ public:
   void SaveToXBS(TXBSNode* node) const override;
   void LoadFromXBS(TXBSNode* node) override;
 
+  // The bent layers (owned).
+  TFurnPlasticList* BentMaterials() const { return FBentMaterials.get(); }
   double MaterialThickness() const { return FMaterialThickness; }
   void SetMaterialThickness(double value) { FMaterialThickness = value; }
 
@@ -37,6 +40,7 @@ protected:
   explicit TObsoleteBentPanel(const TObject3DInit& init);
 
 private:
+  std::unique_ptr<TFurnPlasticList> FBentMaterials;
   double FMaterialThickness = 0;
 };
 

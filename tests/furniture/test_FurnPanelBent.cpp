@@ -254,19 +254,41 @@ TEST_F(BentPanelTest, NarrowContourSkipsBending) {
   EXPECT_EQ(panel->Messages().Items(0).Kind, imkWarning);
 }
 
-TEST_F(BentPanelTest, ObsoleteBentPanelKeepsItsThickness) {
+TEST_F(BentPanelTest, ObsoleteBentPanelKeepsItsThicknessAndLayers) {
   auto obsolete = TObsoleteBentPanel::Create(&ds);
   obsolete->SetMaterialThickness(4);
   TXBSDoc doc;
   TXBSNode* node = doc.NodeNew("Obj");
   obsolete->SaveToXBS(node);
   ASSERT_NE(node->FindNode("MatThick"), nullptr);
+  EXPECT_EQ(node->FindNode("BentMaterials"), nullptr);
+  TFurnPlastic* layer = obsolete->BentMaterials()->Add();
+  layer->SetMaterial("Шпон");
+  layer->SetThickness(0.6);
+  obsolete->BentMaterials()->Add()->SetMaterial("Фанера");
+  TXBSDoc layered;
+  TXBSNode* withLayers = layered.NodeNew("Obj");
+  obsolete->SaveToXBS(withLayers);
   auto back = TObsoleteBentPanel::Create(&ds);
-  back->LoadFromXBS(node);
+  back->LoadFromXBS(withLayers);
   EXPECT_EQ(back->MaterialThickness(), 4);
+  ASSERT_EQ(back->BentMaterials()->Count(), 2);
+  EXPECT_EQ(back->BentMaterials()->Plastics(0)->Material(), "Шпон");
+  EXPECT_EQ(back->BentMaterials()->Plastics(0)->Thickness(), 0.6);
+  back->LoadFromXBS(node);
+  EXPECT_EQ(back->BentMaterials()->Count(), 0);
   node->FindNode("MatThick")->Delete();
   back->LoadFromXBS(node);
   EXPECT_EQ(back->MaterialThickness(), 0);
+
+  // XML carries the layers only.
+  TNativeXml xml;
+  obsolete->SaveToXml(xml.Root());
+  EXPECT_FALSE(xml.Root().NodeByName("MatThick"));
+  auto fromXml = TObsoleteBentPanel::Create(&ds);
+  fromXml->LoadFromXml(xml.Root());
+  EXPECT_EQ(fromXml->BentMaterials()->Count(), 2);
+  EXPECT_EQ(fromXml->MaterialThickness(), 0);
 }
 
 } // namespace
