@@ -180,6 +180,18 @@ TEST_F(BentPanelTest, BentFacesLieOnTheirRadiiAndUnbendBack) {
     if (e->EdgeType() == T3DEdge::e3tPoint && (e->First() - TVector3d{50, 0, -800}).Length() < 1e-9) centre = true;
   }
   EXPECT_TRUE(centre);
+  // The long edges of the front face were refined and turned back into
+  // arcs on the front radius.
+  int32_t frontArcs = 0;
+  for (int32_t i = 0; i < panel->EdgeList()->Count(); ++i) {
+    const T3DEdge* e = panel->EdgeList()->Edges(i);
+    if (e->EdgeType() != T3DEdge::e3tArc) continue;
+    const auto* arcEdge = static_cast<const T3DArcEdge*>(e);
+    if (std::fabs(arcEdge->Radius() - 800) < 0.01 && std::fabs(arcEdge->Center().x - 50) < 0.01 &&
+        std::fabs(arcEdge->Center().z + 800) < 0.01)
+      ++frontArcs;
+  }
+  EXPECT_GE(frontArcs, 2);
 
   // Flat points map onto the curve and back.
   for (const TVector3d flat : {TVector3d{0, 10, 0}, TVector3d{500, 200, 18}, TVector3d{733.3, 5, 9}}) {
