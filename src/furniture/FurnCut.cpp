@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "furniture/FurnButt.h"
@@ -124,7 +125,7 @@ void TFurnCut::SaveToXml(TXmlNode node) const {
   node.WriteInteger("Type", FCutType, 0);
   node.WriteInteger("Elem", FIndexOfPanelElem, 0);
   // Always written: no default makes it optional.
-  node.WriteFloat("Thick", FThickness, FThickness + 1);
+  node.WriteFloat("Thick", FThickness, std::numeric_limits<double>::quiet_NaN());
   SaveContourToXml(node.NodeNew("Contour"), *FContour);
   SaveContourToXml(node.NodeNew("Trajectory"), *FTrajectory);
 }
