@@ -25,27 +25,23 @@ constexpr double ThicknessTolerance = 0.001 - 1e-12;
 // ---------------------------------------------------------------------------
 // TFurnButtCutRecord
 
-bool TFurnButtCutRecord::Assigned() const {
-  T2DElemList contour;
-  if (const TXBSNode* node = XBS()) {
-    if (const TXBSNode* c = node->FindNode("Contour")) LoadContourFromXBS(c, contour, true);
-    if (contour.Count() > 0) return true;
-  }
-  if (TXmlNode node = Xml()) {
-    if (TXmlNode c = node.NodeByName("Contour")) LoadContourFromXml(c, contour, true);
-    if (contour.Count() > 0) return true;
-  }
-  return false;
-}
-
 void TFurnButtCutRecord::SetXBS(const TXBSNode& node) {
+  // The contour is read once here: a damaged record fails with the reader.
+  T2DElemList contour;
+  if (const TXBSNode* c = node.FindNode("Contour")) LoadContourFromXBS(c, contour, true);
+  FXml.reset();
   FXBS = std::make_unique<TXBSDoc>();
   FXBS->NodeNew("FurnCut")->Assign(node);
+  FAssigned = contour.Count() > 0;
 }
 
 void TFurnButtCutRecord::SetXml(const TXmlNode& node) {
+  T2DElemList contour;
+  if (TXmlNode c = node.NodeByName("Contour")) LoadContourFromXml(c, contour, true);
+  FXBS.reset();
   FXml = std::make_unique<TNativeXml>("FurnCut");
   FXml->Root().Assign(node);
+  FAssigned = contour.Count() > 0;
 }
 
 // ---------------------------------------------------------------------------

@@ -46,12 +46,12 @@ class TFurnPlasticList;
 class TObject3D;
 
 // The stored record of a band's groove, kept as it was read so that a model
-// saved again carries it unchanged. XBS and XML records are kept apart: each
-// writer puts down the record of its own form.
+// saved again carries it unchanged. It stays in the form it was read in: a
+// writer of the other form leaves it out.
 class TFurnButtCutRecord {
 public:
-  // A record with at least one element in its "Contour".
-  bool Assigned() const;
+  // The record last set has at least one element in its "Contour".
+  bool Assigned() const { return FAssigned; }
   const TXBSNode* XBS() const { return FXBS ? FXBS->Nodes(0) : nullptr; }
   TXmlNode Xml() const { return FXml ? FXml->Root() : TXmlNode(); }
   void SetXBS(const TXBSNode& node);
@@ -60,6 +60,7 @@ public:
 private:
   std::unique_ptr<TXBSDoc> FXBS;
   std::unique_ptr<TNativeXml> FXml;
+  bool FAssigned = false;
 };
 
 class TFurnButt {

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <numbers>
 #include <typeinfo>
-#include <unordered_set>
 
 #include "furniture/FurnCut.h"
 #include "geometry/Geometry2DIO.h"
@@ -164,16 +163,14 @@ T2DPoint TFurnPanel::P2DGlobalToObject(const TVector3d& v) const {
 
 void TFurnPanel::BuildSides(const TContoursList& contours, TMaterial* material,
                             std::vector<std::unique_ptr<TVectorList>>* outlines, double highZ, double lowZ) {
-  std::unordered_set<const void*> infos;
-  for (const auto& info : FTempButtList)
-    infos.insert(info.get());
   int32_t ordered = 0;
   for (int i = 0; i < contours.Count(); ++i) {
     const TOrderedContour& contour = contours.Contour(i);
     if (outlines) outlines->push_back(std::make_unique<TVectorList>());
     double texCoord = 0;
     for (const T2DElement* elem : contour) {
-      const auto* info = infos.count(elem->Data) ? static_cast<const TElemButtInfo*>(elem->Data) : nullptr;
+      // The preparation leaves in Data the element's info or nil.
+      const auto* info = static_cast<const TElemButtInfo*>(elem->Data);
       TMaterial* sideMaterial = info && info->Material ? info->Material : material;
       auto* side = static_cast<TFurnPanelSide*>(AddTriList(std::make_unique<TFurnPanelSide>(sideMaterial)));
       side->ElemIndex = info ? info->ElemIndex : -1;

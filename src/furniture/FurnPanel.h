@@ -1,11 +1,15 @@
 // The furniture panel: the board of cabinet furniture, a flat contour in the
 // X-Y plane of the panel extruded along Z by the panel's thickness.
 //
-// The contour is kept as the user drew it; the build orders it into closed
-// contours (the prepared contour of the current contour mode) and makes one
-// side list per element, a back face at LowZ facing -Z and a front face at
-// HighZ facing +Z. Only the modes fcmPart and fcmPartContour make a mesh; the
-// others prepare the contour for drawings and the contour editor.
+// The contour is kept as the user drew it; the build prepares it for the
+// current contour mode (band offsets, closed ordered contours, corners joined
+// again) and makes one side list per prepared element, then one layer of
+// sides per facing, stacked outwards with the glue layer
+// (InterlayerThickness) on the high side (HighZ) or the low side (LowZ), a
+// back face at LowZ facing -Z and a front face at HighZ facing +Z, each in
+// the material of its outermost facing. Only the modes fcmPart and
+// fcmPartContour make a mesh; the others prepare the contour for drawings
+// and the contour editor.
 //
 // Stored form, after the solid body's keys (XML carries no "Kind"):
 //   "Thick"               float, always; read with default 16

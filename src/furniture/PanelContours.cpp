@@ -4,7 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "furniture/FurnPanel.h"
 #include "kernel/Kernel3D.Designer.h"
@@ -121,25 +122,27 @@ void TFurnPanel::RollButts(T2DElemList& contour, TContoursList& contourList, TFu
   FHasEdging = false;
   const int count = contour.Count();
   const size_t first = infos.size();
-  std::unordered_set<const void*> own;
-  // The elements carry their infos only while the contour is ordered.
-  std::vector<void*> saved(count);
+  // While the contour is ordered its elements carry their infos, and the
+  // elements of nested lists nothing, so that every prepared element's Data
+  // is its info or nil; the contour gets its own Data back afterwards.
   struct TRestore {
-    T2DElemList& List;
-    std::vector<void*>& Saved;
+    std::vector<std::pair<T2DElement*, void*>> Saved;
     ~TRestore() {
-      for (int i = 0; i < static_cast<int>(Saved.size()) && i < List.Count(); ++i)
-        if (T2DElement* e = List.Objects(i)) e->Data = Saved[i];
+      for (auto& [e, data] : Saved)
+        e->Data = data;
     }
-  } restore{contour, saved};
+    void Set(T2DElement* e, void* data) {
+      Saved.emplace_back(e, e->Data);
+      e->Data = data;
+      if (e->IsList())
+        for (T2DElement* child : e->AsList())
+          if (child) Set(child, nullptr);
+    }
+  } restore;
   for (int i = 0; i < count; ++i) {
     auto info = std::make_unique<TElemButtInfo>();
     info->ElemIndex = i;
-    own.insert(info.get());
-    if (T2DElement* e = contour.Objects(i)) {
-      saved[i] = e->Data;
-      e->Data = info.get();
-    }
+    if (T2DElement* e = contour.Objects(i)) restore.Set(e, info.get());
     infos.push_back(std::move(info));
   }
 
@@ -174,9 +177,7 @@ void TFurnPanel::RollButts(T2DElemList& contour, TContoursList& contourList, TFu
 
   contourList.AddAndOrder(contour);
 
-  auto infoOf = [&](const T2DElement* e) -> TElemButtInfo* {
-    return own.count(e->Data) ? static_cast<TElemButtInfo*>(e->Data) : nullptr;
-  };
+  auto infoOf = [&](const T2DElement* e) -> TElemButtInfo* { return static_cast<TElemButtInfo*>(e->Data); };
   for (int k = 0; k < contourList.Count(); ++k) {
     TOrderedContour& ordered = contourList.Contour(k);
     bool moved = false;
@@ -245,7 +246,6 @@ void TFurnPanel::RollButts(T2DElemList& contour, TContoursList& contourList, TFu
       info->Material = infoA && infoA->Material ? infoA->Material : (infoB ? infoB->Material : nullptr);
       info->OrderedElem = joint.get();
       joint->Data = info.get();
-      own.insert(info.get());
       infos.push_back(std::move(info));
       return joint;
     };

@@ -148,6 +148,35 @@ TEST(FurnButt, ReadingKeepsAProfileWithoutRecordButNotAGroove) {
   EXPECT_DOUBLE_EQ(butt.CalcProfileThickness(), 5);
 }
 
+// The groove record stays in the form it was read in.
+TEST(FurnButt, XmlGrooveRecordRoundTrips) {
+  TNativeXml xml("Butt");
+  TXmlNode cut = xml.Root().NodeNew("FurnCut");
+  cut.WriteString("Name", "Паз");
+  T2DElemList contour;
+  contour.AddRectangle(T2DPoint{0, 0}, T2DPoint{4, 8});
+  SaveContourToXml(cut.NodeNew("Contour"), contour);
+  TFurnButt butt;
+  butt.LoadFromXml(xml.Root());
+  EXPECT_TRUE(butt.CutAssigned());
+  TNativeXml saved("Butt");
+  butt.SaveToXml(saved.Root());
+  TXmlNode back = saved.Root().NodeByName("FurnCut");
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back.ReadString("Name"), "Паз");
+  EXPECT_EQ(back.NodeByName("Contour").NodeCount(), 4);
+  TXBSDoc doc;
+  TXBSNode* node = doc.NodeNew("Butt");
+  butt.SaveToXBS(node);
+  EXPECT_EQ(node->FindNode("FurnCut"), nullptr);
+
+  // A record without contour elements is no groove.
+  TNativeXml empty("Butt");
+  empty.Root().NodeNew("FurnCut").WriteString("Name", "Паз");
+  butt.LoadFromXml(empty.Root());
+  EXPECT_FALSE(butt.CutAssigned());
+}
+
 // A copy used to keep the profile of the target when the source had none.
 TEST(FurnButt, AssignCopiesFaithfullyAndKeepsTag) {
   TFurnButt source;

@@ -8,8 +8,8 @@
 #include "formats/NativeXml.h"
 #include "formats/XBSFormat.h"
 #include "furniture/FurnPanel.h"
-#include "kernel/Kernel3D.h"
 #include "kernel/Kernel3D.Materials.h"
+#include "kernel/Kernel3D.h"
 #include "platform/Exceptions.h"
 
 namespace orv {
@@ -151,6 +151,14 @@ TEST_F(PanelTest, BandsAndFacingsAreStoredAfterTheContour) {
   copy->SaveToXBS(second);
   EXPECT_EQ(second->FindNode("Butts")->DataString(), bent->FindNode("Butts")->DataString());
   EXPECT_EQ(second->FindNode("Plastics")->DataString(), bent->FindNode("Plastics")->DataString());
+  TFurnPanel* copy2 = NewPanel();
+  copy2->LoadFromXBS(second);
+  TXBSDoc third;
+  TXBSNode* last = third.NodeNew("Obj");
+  copy2->SaveToXBS(last);
+  second->FindNode("ID")->Delete();
+  last->FindNode("ID")->Delete();
+  EXPECT_EQ(second->DataString(), last->DataString());
 
   // A panel without bands and facings reads back without them.
   TXBSDoc plainDoc;
