@@ -21,13 +21,13 @@
 //   "BentContour"         node, when there is a bent contour, followed by
 //   "InterlayerThickness" float, always, and
 //   "BentDirection"       integer, when not fpfFront
-//   "Cuts"                node of "Cut" nodes, when there are cuts
-// Older XML files give the bent form as "BentRad" and "BentPos" (one arc,
-// see MakeOlderBentArc); without "BentRad" the "BentContour" node is read.
 //   "Butts"               node of "Butt" records, when there are bands
 //   "Plastics"            node of "Plastic" records, when there are facings
+//   "Cuts"                node of "Cut" records, when there are cuts
 // XML writes the keys its reader reads: "Thick", "TexDir", "Contour", the
-// bent contour, "Bent", "Butts", "Plastics".
+// bent contour, "Bent", "Butts", "Plastics", "Cuts". Older XML files give
+// the bent form as "BentRad" and "BentPos" (one arc, see MakeOlderBentArc);
+// without "BentRad" the "BentContour" node is read.
 #pragma once
 
 #include <memory>
