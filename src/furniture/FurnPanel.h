@@ -214,8 +214,9 @@ public:
   // exceeds step at the middle of its longest X edge until none does;
   // false when the split bound was reached first.
   bool RefineForBending(double step);
-  // The most splits one bending may make (a guard against meshes that
-  // would never finish).
+  // The most triangle splits one bending may make, and the most points it
+  // may insert into the edges (a guard against meshes that would never
+  // finish or exhaust the memory).
   double BendSplitLimit() const { return FBendSplitLimit; }
   void SetBendSplitLimit(double value) { FBendSplitLimit = value; }
   // The cuts, band grooves and band profiles through Boolean operations in
@@ -267,7 +268,7 @@ protected:
   bool FHasEdging = false;
   TFurnContourMode FForDrawing = fcmPart;
   TMessageList FMessages;
-  double FBendSplitLimit = 5e6;
+  double FBendSplitLimit = 2e6;
 };
 
 // A panel created in drawing mode: it prepares its contour and makes no mesh.

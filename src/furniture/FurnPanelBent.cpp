@@ -115,8 +115,9 @@ bool SplitLongestX(TTriangleList& list, int32_t index, double step) {
 }
 
 // Points between neighbours farther apart in X than step are filled in by
-// halving until none are; false when nothing was inserted.
-bool RefinePolyline(TVectorList& points, double step) {
+// halving until none are, as long as the budget of inserted points lasts;
+// false when nothing was inserted.
+bool RefinePolyline(TVectorList& points, double step, double& budget, bool& bounded) {
   if (points.Count() < 2) return false;
   TVectorList result;
   bool refined = false;
@@ -124,8 +125,10 @@ bool RefinePolyline(TVectorList& points, double step) {
   for (int32_t i = 1; i < points.Count(); ++i) {
     const TVector3d a = points.GetItem(i - 1), b = points.GetItem(i);
     int32_t pieces = 1;
-    while (XExtent(a, b) / pieces > step && pieces < (1 << 20))
+    while (XExtent(a, b) / pieces > step && pieces * 2 - 1 <= budget && pieces < (1 << 20))
       pieces *= 2;
+    if (XExtent(a, b) / pieces > step) bounded = true;
+    budget -= pieces - 1;
     for (int32_t k = 1; k < pieces; ++k)
       result.Add(a + (b - a) * (static_cast<double>(k) / pieces));
     if (pieces > 1) refined = true;
@@ -180,6 +183,7 @@ void TFurnPanel::BentVNTransform(TVector3d& p, TVector3d& n, bool calcNormal) co
   } else if (elem->IsArc()) {
     const T2DArc& arc = elem->AsArc();
     const double r = arc.ArcRadius();
+    if (r < 1e-10) return;
     double t, radius;
     if (arc.ArcDir) {
       t = arc.Pos1Angle() + d / r;
@@ -283,12 +287,15 @@ void TFurnPanel::BendMesh() {
                   imkWarning, this);
     return;
   }
-  if (!RefineForBending(step))
+  bool bounded = !RefineForBending(step);
+  double edgeBudget = FBendSplitLimit;
+  const auto reportBound = [&] {
     FMessages.Msg(Format(TranslateStr("Панель \"%s\": разбиение для изгиба остановлено на пределе числа "
                                       "треугольников")
                              .c_str(),
                          Name().c_str()),
                   imkWarning, this);
+  };
   for (int32_t l = 0; l < TriListsCount(); ++l) {
     TTriangleList& list = *TriLists(l);
     for (int32_t i = 0; i < list.Count(); ++i) {
@@ -314,7 +321,7 @@ void TFurnPanel::BendMesh() {
       if (type == T3DEdge::e3tGrid) continue;
       TVectorList points;
       points = edge->VertList();
-      const bool refined = RefinePolyline(points, step);
+      const bool refined = RefinePolyline(points, step, edgeBudget, bounded);
       if (refined && type == T3DEdge::e3tLine && edge->Count() >= 2) {
         references.push_back(map((edge->First() + edge->Last()) * 0.5));
       } else if (refined && type == T3DEdge::e3tArc) {
@@ -345,6 +352,8 @@ void TFurnPanel::BendMesh() {
     for (const TVector3d& p : references)
       edges->AddPoint(p);
   }
+  // One notice for a refinement of triangles or edges stopped at the bound.
+  if (bounded) reportBound();
   for (const T2DElement* e : *FBentContour)
     if (e->IsArc()) Edges()->AddPoint(TVector3d{e->AsArc().Center.x, 0, e->AsArc().Center.y});
 }
