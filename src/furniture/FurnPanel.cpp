@@ -5,6 +5,7 @@
 #include <numbers>
 #include <typeinfo>
 
+#include "furniture/FurnCut.h"
 #include "geometry/Geometry2DIO.h"
 #include "kernel/Kernel3D.Designer.h"
 #include "kernel/Kernel3D.Edges.h"
@@ -21,9 +22,12 @@ const TObject3DClass TFurnPanelCrop::ClassInfo{"TFurnPanelCrop", &TFurnPanel::Cl
 
 TFurnPanel::TFurnPanel(const TObject3DInit& init)
     : TSolidBody(init), FContour(std::make_unique<T2DElemList>()), FContourList(std::make_unique<TContoursList>()),
-      FButts(std::make_unique<TFurnButtList>()), FPlastics(std::make_unique<TFurnPlasticList>(this)) {}
+      FButts(std::make_unique<TFurnButtList>()), FPlastics(std::make_unique<TFurnPlasticList>(this)),
+      FCuts(std::make_unique<TFurnCutList>(this)) {}
 
-TFurnPanel::~TFurnPanel() = default;
+TFurnPanel::~TFurnPanel() {
+  FCuts->Clear();
+}
 
 void TFurnPanel::SetContour(const T2DElemList& newContour) {
   FContour->Clear();
@@ -56,13 +60,24 @@ void TFurnPanel::SetTextureOrientation(TFurnTextureOrientation value) {
 }
 
 void TFurnPanel::SetBent(bool value) {
-  if (value && !FBentContour) throw EInvalidOperation("Bent contour is not assigned");
+  if (value && !FBentContour) throw E3DError("Bent contour is not assigned");
   FBent = value;
 }
 
 void TFurnPanel::SetBentContour(std::unique_ptr<T2DElemList> value) {
   FBentContour = std::move(value);
   if (!FBentContour) FBent = false;
+}
+
+void TFurnPanel::SetBentContour(const T2DElemList* value) {
+  if (!value) {
+    SetBentContour(std::unique_ptr<T2DElemList>());
+    return;
+  }
+  if (value == FBentContour.get()) return;
+  if (!FBentContour) FBentContour = std::make_unique<T2DElemList>();
+  FBentContour->Clear();
+  FBentContour->AddList(*value, true);
 }
 
 bool TFurnPanel::IsContourRectangle() const {
@@ -245,6 +260,15 @@ void TFurnPanel::Build() {
   if (Model()) Model()->ProgressiveUpdate();
 }
 
+void TFurnPanel::AfterFacesBuilt() {
+  if (!dynamic_cast<TFurnPanelCrop*>(this)) ApplyCutsAndProfiles();
+  if (FBent && FBentContour) {
+    BendMesh();
+    if (TFurnPanelFace* face = FindFace(fpfBack)) face->SetAdvBoundary(true);
+    if (TFurnPanelFace* face = FindFace(fpfFront)) face->SetAdvBoundary(true);
+  }
+}
+
 void TFurnPanel::CalcTextureMatrices() {
   for (int32_t i = 0; i < TriListsCount(); ++i)
     CalcTextureMatrix(*TriLists(i));
@@ -324,6 +348,7 @@ void TFurnPanel::SaveToXBS(TXBSNode* node) const {
   }
   if (FButts->Count() > 0) FButts->SaveToXBS(node->NodeNew("Butts"));
   if (FPlastics->Count() > 0) FPlastics->SaveToXBS(node->NodeNew("Plastics"));
+  if (FCuts->Count() > 0) FCuts->SaveToXBS(node->NodeNew("Cuts"));
 }
 
 namespace {
@@ -336,6 +361,7 @@ template <class T> T Clamped(int32_t value, T last) {
 
 void TFurnPanel::LoadFromXBS(TXBSNode* node) {
   TSolidBody::LoadFromXBS(node);
+  FMessages.Clear();
   FThickness = node->ReadFloat("Thick", DefaultThickness);
   FTextureOrientation = Clamped(node->ReadInteger("TexDir", 0), ftoVertical);
   if (node->ReadBool("IsDoor", false))
@@ -357,6 +383,7 @@ void TFurnPanel::LoadFromXBS(TXBSNode* node) {
   SetBent(node->ReadBool("Bent", false));
   FButts->LoadFromXBS(node->FindNode("Butts"));
   FPlastics->LoadFromXBS(node->FindNode("Plastics"));
+  FCuts->LoadFromXBS(node->FindNode("Cuts"));
 }
 
 void TFurnPanel::SaveToXml(TXmlNode node) const {
@@ -374,6 +401,7 @@ void TFurnPanel::SaveToXml(TXmlNode node) const {
   node.WriteBool("Bent", FBent, false);
   if (FButts->Count() > 0) FButts->SaveToXml(node.NodeNew("Butts"));
   if (FPlastics->Count() > 0) FPlastics->SaveToXml(node.NodeNew("Plastics"));
+  if (FCuts->Count() > 0) FCuts->SaveToXml(node.NodeNew("Cuts"));
 }
 
 void TFurnPanel::LoadFromXml(TXmlNode node) {
@@ -386,15 +414,22 @@ void TFurnPanel::LoadFromXml(TXmlNode node) {
   FBent = false;
   FInterlayerThickness = 0;
   FBentDirection = fpfFront;
-  if (TXmlNode bent = node.NodeByName("BentContour")) {
+  FMessages.Clear();
+  const double bentRad = node.ReadFloat("BentRad", 0);
+  if (std::fabs(bentRad) >= 0.001) {
+    FBentContour = MakeOlderBentArc(bentRad, node.ReadFloat("BentPos", 0));
+  } else if (TXmlNode bent = node.NodeByName("BentContour")) {
     FBentContour = std::make_unique<T2DElemList>();
     LoadContourFromXml(bent, *FBentContour, true);
     FInterlayerThickness = node.ReadFloat("InterlayerThickness", 0);
     FBentDirection = Clamped(node.ReadInteger("BentDirection", 0), fpfBack);
   }
-  SetBent(node.ReadBool("Bent", false));
+  // An older bend that gave no arc leaves the panel flat (reported by
+  // MakeOlderBentArc) instead of failing the whole read.
+  SetBent(node.ReadBool("Bent", false) && (FBentContour || std::fabs(bentRad) < 0.001));
   FButts->LoadFromXml(node.NodeByName("Butts"));
   FPlastics->LoadFromXml(node.NodeByName("Plastics"));
+  FCuts->LoadFromXml(node.NodeByName("Cuts"));
 }
 
 } // namespace orv

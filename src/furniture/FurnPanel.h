@@ -23,13 +23,17 @@
 //   "BentDirection"       integer, when not fpfFront
 //   "Butts"               node of "Butt" records, when there are bands
 //   "Plastics"            node of "Plastic" records, when there are facings
+//   "Cuts"                node of "Cut" records, when there are cuts
 // XML writes the keys its reader reads: "Thick", "TexDir", "Contour", the
-// bent contour, "Bent", "Butts", "Plastics".
+// bent contour, "Bent", "Butts", "Plastics", "Cuts". Older XML files give
+// the bent form as "BentRad" and "BentPos" (one arc, see MakeOlderBentArc);
+// without "BentRad" the "BentContour" node is read.
 #pragma once
 
 #include <memory>
 #include <vector>
 
+#include "base/MessageDialogs.h"
 #include "furniture/FurnButt.h"
 #include "furniture/FurnPanelTypes.h"
 #include "geometry/GeomAlgorithm2d.h"
@@ -39,6 +43,7 @@
 
 namespace orv {
 
+class TFurnCutList;
 class TFurnPanel;
 
 // The band data of one element of a prepared contour: one per element of
@@ -143,12 +148,18 @@ public:
   double ZThickness() const { return FHighZ - FLowZ; }
   TFurnTextureOrientation TextureOrientation() const { return FTextureOrientation; }
   void SetTextureOrientation(TFurnTextureOrientation value);
+  // The panel's cuts (owned; frees them when the panel goes).
+  TFurnCutList* Cuts() const { return FCuts.get(); }
   bool Bent() const { return FBent; }
-  // True needs a bent contour: "Bent contour is not assigned".
+  // True needs a bent contour: E3DError "Bent contour is not assigned"
+  // (Bent stays as it was).
   void SetBent(bool value);
   T2DElemList* BentContour() const { return FBentContour.get(); }
-  // Takes the list over; nil removes the bent contour.
+  // Takes the list over; nil removes the bent contour and switches Bent off.
   void SetBentContour(std::unique_ptr<T2DElemList> value);
+  // Copies the value into the bent contour (made when absent); nil removes
+  // it and switches Bent off.
+  void SetBentContour(const T2DElemList* value);
   double InterlayerThickness() const { return FInterlayerThickness; }
   void SetInterlayerThickness(double value) { FInterlayerThickness = value; }
   TFurnPanelFaceType BentDirection() const { return FBentDirection; }
@@ -179,7 +190,10 @@ public:
   // normal -Z), in global coordinates when global is set.
   TPlane CalcPanelPlane(TFurnPanelFaceType side, bool global) const;
 
-  TVector3d V3DGlobalToObject(const TVector3d& v) const { return GlobalToObject(v); }
+  // For a bent panel with a bent contour the point is also unbent: X is
+  // the length along the bent contour from the contour's left edge, Z the
+  // signed distance from the curve.
+  TVector3d V3DGlobalToObject(const TVector3d& v) const;
   TVector3d V3DObjectToGlobal(const TVector3d& v) const { return ObjectToGlobal(v); }
   TVector3d N3DGlobalToObject(const TVector3d& v) const { return NGlobalToObject(v); }
   TVector3d N3DObjectToGlobal(const TVector3d& v) const { return NObjectToGlobal(v); }
@@ -188,6 +202,36 @@ public:
   TVector3d BendVertex(const TVector3d& v) const { return v; }
   TVector3d UnbendVertex(const TVector3d& v) const { return v; }
 
+  // Maps a flat panel point (and its normal with calcNormal) onto the bent
+  // contour: X runs along the curve from the contour's left edge, Z across
+  // it along the curve's left normal; Y stays. Points beyond the ends
+  // follow the extension of the last (first) element.
+  void BentVNTransform(TVector3d& p, TVector3d& n, bool calcNormal) const;
+  // Refines the flat mesh and its edges along X and maps them onto the
+  // bent contour; without a bent contour Bent is switched off.
+  void BendMesh();
+  // The refinement of BendMesh: splits every triangle whose X extent
+  // exceeds step at the middle of its longest X edge until none does;
+  // false when the split bound was reached first.
+  bool RefineForBending(double step);
+  // The most triangle splits one bending may make, and the most points it
+  // may insert into the edges (a guard against meshes that would never
+  // finish or exhaust the memory).
+  double BendSplitLimit() const { return FBendSplitLimit; }
+  void SetBendSplitLimit(double value) { FBendSplitLimit = value; }
+  // The cuts, band grooves and band profiles through Boolean operations in
+  // batches of bodies whose boxes do not overlap.
+  void ApplyCutsAndProfiles();
+  // What the builds since the last load (and the load itself) had to
+  // report: a bad bend, a refinement stopped at its bound. The reader
+  // clears it; so may the caller.
+  TMessageList& Messages() { return FMessages; }
+
+  // The bent contour of older XML files: one arc about (pos, radius) of
+  // radius |radius| - thickness spanning the contour width; nil (and a
+  // message) when that radius is not above 0.001.
+  std::unique_ptr<T2DElemList> MakeOlderBentArc(double radius, double pos);
+
 protected:
   explicit TFurnPanel(const TObject3DInit& init);
 
@@ -195,8 +239,12 @@ protected:
   // outline points of each contour go to outlines when given.
   void BuildSides(const TContoursList& contours, TMaterial* material,
                   std::vector<std::unique_ptr<TVectorList>>* outlines, double highZ, double lowZ);
-  // The step after the faces (cuts, profiles, bending) of the mesh modes.
-  virtual void AfterFacesBuilt() {}
+  // The step after the faces of the mesh modes: cuts and profiles (not in
+  // a TFurnPanelCrop), then bending.
+  virtual void AfterFacesBuilt();
+  // The trajectory bodies of the bands on the prepared contour: their
+  // groove bodies (profiles false) or their profile bodies.
+  void AddButtBodies(bool profiles, std::vector<std::unique_ptr<TSolidBody>>& bodies);
   // The texture matrix of one triangle list of the panel.
   void CalcTextureMatrix(TTriangleList& list) const;
 
@@ -204,6 +252,7 @@ protected:
   std::unique_ptr<TContoursList> FContourList;
   std::unique_ptr<TFurnButtList> FButts;
   std::unique_ptr<TFurnPlasticList> FPlastics;
+  std::unique_ptr<TFurnCutList> FCuts;
   double FThickness = 1;
   T2DPoint FContourSizeMin, FContourSizeMax;
   TFurnTextureOrientation FTextureOrientation = ftoNone;
@@ -218,6 +267,8 @@ protected:
   bool FHasArcsOrCircles = false;
   bool FHasEdging = false;
   TFurnContourMode FForDrawing = fcmPart;
+  TMessageList FMessages;
+  double FBendSplitLimit = 2e6;
 };
 
 // A panel created in drawing mode: it prepares its contour and makes no mesh.

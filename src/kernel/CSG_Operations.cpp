@@ -632,7 +632,22 @@ void Classify(TCSGOperand& op, TCSGKDTree& other, TCSGFunction func, TCSGSide si
 
 } // namespace
 
+namespace {
+thread_local int64_t ApplyCalls = 0;
+thread_local int64_t ApplyWithEdgesCalls = 0;
+} // namespace
+
+int64_t TCSGOperator::ApplyCount() {
+  return ApplyCalls;
+}
+
+int64_t TCSGOperator::ApplyWithEdgesCount() {
+  return ApplyWithEdgesCalls;
+}
+
 int32_t TCSGOperator::Apply() {
+  ++ApplyCalls;
+  if (FProcessEdges) ++ApplyWithEdgesCalls;
   TCSGOperand& A = FOperand1;
   TCSGOperand& B = FOperand2;
   TOperandCopies copies(A, B);

@@ -296,6 +296,12 @@ public:
   bool Intersect(double AllowedPenetrationDepth);
   static bool IsBodiesIntersect(TTriMesh* Body1, TTriMesh* Body2, double AllowedPenetrationDepth);
 
+  // Test hook: the number of Apply calls in this thread so far (tests read
+  // the difference across the code they watch).
+  static int64_t ApplyCount();
+  // Of those, the calls with edge processing on.
+  static int64_t ApplyWithEdgesCount();
+
 private:
   TCSGOperand FOperand1, FOperand2;
   TCSGFunction FCSGFunction = csgfSubstraction;

@@ -5,6 +5,7 @@
 #include "base/LibManager.h"
 #include "furniture/FurnBlocks.h"
 #include "furniture/FurnPanel.h"
+#include "furniture/FurnPanelBent.h"
 #include "kernel/BodyOnTrajectory.h"
 #include "kernel/CSG_Operations.h"
 #include "kernel/ContourExtrusion.h"
@@ -41,7 +42,7 @@ void RegisterClassTable() {
   TFurnAsm::RegisterClass(4001, "Assembly");
   TAsmKit::RegisterClass(4004, "AsmKit");
   TFurnPanel::RegisterClass(4002, "Panel");
-  // TObsoleteBentPanel 999 "ObsoleteBentPanel"
+  TObsoleteBentPanel::RegisterClass(999, "ObsoleteBentPanel");
   TAuxLine3D::RegisterClass(6000, "AuxLine");
   TLine3D::RegisterClass(8001, "Line");
   TCircle3D::RegisterClass(8002, "Circle");

@@ -208,8 +208,8 @@ TEST_F(PanelTest, IsDoorReadsAsDoorAndBentNeedsABentContour) {
   EXPECT_EQ(panel->Kind(), fpkDoor);
 
   node->WriteBool("Bent", true);
-  EXPECT_THROW(panel->LoadFromXBS(node), EInvalidOperation);
-  EXPECT_THROW(NewPanel()->SetBent(true), EInvalidOperation);
+  EXPECT_THROW(panel->LoadFromXBS(node), E3DError);
+  EXPECT_THROW(NewPanel()->SetBent(true), E3DError);
 }
 
 // The writer puts down what the reader reads: a model saved as XML used to

@@ -4,6 +4,7 @@
 
 #include "furniture/FurnBlocks.h"
 #include "furniture/FurnPanel.h"
+#include "furniture/FurnPanelBent.h"
 #include "kernel/BodyOnTrajectory.h"
 #include "kernel/CSG_Operations.h"
 #include "kernel/ContourExtrusion.h"
@@ -43,6 +44,7 @@ TEST(PersistentClasses, RegisteredOnceInTheOrderOfTheStoredFormats) {
       {&TFurnAsm::ClassInfo, 4001, "Assembly"},
       {&TAsmKit::ClassInfo, 4004, "AsmKit"},
       {&TFurnPanel::ClassInfo, 4002, "Panel"},
+      {&TObsoleteBentPanel::ClassInfo, 999, "ObsoleteBentPanel"},
       {&TAuxLine3D::ClassInfo, 6000, "AuxLine"},
       {&TLine3D::ClassInfo, 8001, "Line"},
       {&TCircle3D::ClassInfo, 8002, "Circle"},
