@@ -86,7 +86,7 @@ struct TRTriangle {
 using PRTriangle = TRTriangle*;
 using TRTriangleData = std::vector<TRTriangle>;
 
-// The lower the tolerances of the preparation and the hit test.
+// Tolerances of the preparation and of the hit test.
 struct TRTolerances {
   // Vertices closer than this make a triangle degenerate.
   static constexpr double VertexDistance = 1e-5;

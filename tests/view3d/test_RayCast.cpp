@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <limits>
 #include <thread>
 #include <vector>
 
@@ -266,6 +267,21 @@ TEST(RayCastShadowMap, NoFaceOnTheSideWithoutGeometry) {
   EXPECT_EQ(map->Interpolate({-1, 0, 0}, 40), 0);
 }
 
+TEST(RayCastShadowMap, LookupsOffTheFaceReadNothing) {
+  TScene s;
+  AddBox(s.NewMesh(), {-20, -20, -20}, {20, 21, 22}, true);
+  s.Build();
+  TRCLight light(&s.Tree, AddLight(s, {0, 0, 0}, 64, 2), true);
+  TShadowTexture* face = light.ShadowMap->Texture(stsXPos);
+  // Far outside the face and not a number: no texel in the disc, lit.
+  EXPECT_EQ(face->Interpolate(5, -7, 100), 1);
+  EXPECT_EQ(face->Interpolate(1e300, 0, 100), 1);
+  EXPECT_EQ(face->Interpolate(std::nan(""), 0, 100), 1);
+  EXPECT_EQ(light.ShadowMap->Interpolate({0, 0, 0}, 100), 1);
+  // At the face's edge the border texels are read.
+  EXPECT_EQ(face->Interpolate(1, 1, 100), 0);
+}
+
 TEST(RayCastShadowMap, ConcurrentLookupsAgreeWithOneThread) {
   TScene s;
   AddBox(s.NewMesh(), {-20, -20, -20}, {20, 21, 22}, true);
@@ -328,6 +344,15 @@ TEST(RayCastMaterial, CopiesOnceAndSamplesBilinearWithWrapAround) {
     EXPECT_EQ(color.x, color.y);
     EXPECT_EQ(color.x, color.z);
   }
+  // Coordinates that are not finite numbers leave the colour.
+  TVector3d kept{0.1, 0.2, 0.3};
+  copy->InterpolateTexture({std::nanf(""), 0}, kept);
+  copy->InterpolateTexture({std::numeric_limits<float>::infinity(), 0}, kept);
+  EXPECT_EQ(kept, (TVector3d{0.1, 0.2, 0.3}));
+  // Far from 0 .. 1 the texture still repeats.
+  TVector3d far;
+  copy->InterpolateTexture({1e6f + 0.25f, 0}, far);
+  EXPECT_NEAR(far.x, 0, 1e-6);
   // Channels in the order R, G, B.
   copy->SetTextureData(1, 1, {10, 20, 30});
   TVector3d color;
