@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "kernel/Kernel3D.h"
 #include "platform/Random.h"
@@ -253,7 +254,7 @@ void TKDMeshObject::CalcDims() {
 // TKDNode
 
 TKDNode::TKDNode(TKDTree* parentTree, TKDNode* parentNode, int32_t level)
-    : FParentTree(parentTree), FParentNode(parentNode), FLevel(level) {
+    : FParentNode(parentNode), FParentTree(parentTree), FLevel(level) {
   if (parentNode) {
     FPos = parentNode->FPos;
     FSize = parentNode->FSize;
@@ -374,8 +375,8 @@ void TKDNode::SplitNode(bool recurse) {
   if (FSplit) {
     const int32_t k = FSplitAxis;
     const double split = FSplitPos;
-    ChildL = std::make_unique<TKDNode>(FParentTree, this, FLevel + 1);
-    ChildR = std::make_unique<TKDNode>(FParentTree, this, FLevel + 1);
+    ChildL = FParentTree->NewNode(this, FLevel + 1);
+    ChildR = FParentTree->NewNode(this, FLevel + 1);
     const double lower = FPos[k] - FSize[k], upper = FPos[k] + FSize[k];
     const double hl = (split - lower) / 2, hr = (upper - split) / 2;
     ChildL->FSize[k] = hl + ChildGrowth;
@@ -427,12 +428,9 @@ void TKDNode::BuildTriList() {
   if (ds && ds->Camera()) FTriList.SotByZ(ds->CurTransformMatrix());
 }
 
-bool TKDNode::IsSplit() {
-  if (!FTryToSplit.load(std::memory_order_acquire)) {
-    std::lock_guard<std::mutex> lock(FParentTree->UpdateLock());
-    if (!FTryToSplit.load(std::memory_order_acquire)) SplitNode(false);
-  }
-  return FSplit;
+void TKDNode::SplitUnderLock() {
+  std::lock_guard<std::mutex> lock(FParentTree->UpdateLock());
+  if (!FTryToSplit.load(std::memory_order_acquire)) SplitNode(false);
 }
 
 bool TKDNode::RayInNode(const TRCRayInfo& ray) const {
@@ -440,15 +438,18 @@ bool TKDNode::RayInNode(const TRCRayInfo& ray) const {
   if (ray.FromViewer)
     return ray.XScreen >= FScrExtentMin.X && ray.XScreen <= FScrExtentMax.X && ray.YScreen >= FScrExtentMin.Y &&
            ray.YScreen <= FScrExtentMax.Y;
+  // The box's axes first, then the three cross axes, each group as one
+  // branch rather than several hard-to-predict ones.
   const TVector3d v = FPos - ray.Mid;
   const TVector3d& ad = ray.AbsDir;
   const TVector3d& d = ray.Dir;
-  for (int i = 0; i < 3; ++i)
-    if (std::fabs(v[i]) > ray.HalfDist * ad[i] + FSize[i]) return false;
-  if (std::fabs(v.y * d.z - v.z * d.y) > float(FSize.y * ad.z + FSize.z * ad.y)) return false;
-  if (std::fabs(v.z * d.x - v.x * d.z) > float(FSize.x * ad.z + FSize.z * ad.x)) return false;
-  if (std::fabs(v.x * d.y - v.y * d.x) > float(FSize.x * ad.y + FSize.y * ad.x)) return false;
-  return true;
+  const double h = ray.HalfDist;
+  const bool boxAxes = (std::fabs(v.x) <= h * ad.x + FSize.x) & (std::fabs(v.y) <= h * ad.y + FSize.y) &
+                       (std::fabs(v.z) <= h * ad.z + FSize.z);
+  if (!boxAxes) return false;
+  return (std::fabs(v.y * d.z - v.z * d.y) <= float(FSize.y * ad.z + FSize.z * ad.y)) &
+         (std::fabs(v.z * d.x - v.x * d.z) <= float(FSize.x * ad.z + FSize.z * ad.x)) &
+         (std::fabs(v.x * d.y - v.y * d.x) <= float(FSize.x * ad.y + FSize.y * ad.x));
 }
 
 PRTriangle TKDNode::RayCastIntersect(TRCRayInfo& ray) {
@@ -456,8 +457,8 @@ PRTriangle TKDNode::RayCastIntersect(TRCRayInfo& ray) {
   if (!RayInNode(ray)) return nullptr;
   if (FSplit) {
     const int32_t k = FSplitAxis;
-    TKDNode* first = ray.Dir[k] > 0 ? ChildL.get() : ChildR.get();
-    TKDNode* second = ray.Dir[k] > 0 ? ChildR.get() : ChildL.get();
+    TKDNode* first = ray.Dir[k] > 0 ? ChildL : ChildR;
+    TKDNode* second = ray.Dir[k] > 0 ? ChildR : ChildL;
     PRTriangle hit = first->RayCastIntersect(ray);
     if (hit) {
       if (ray.TestShadowOnly) return hit;
@@ -496,7 +497,35 @@ int32_t TKDNode::AddToTree(TKDTreeItem& parent) {
 // ---------------------------------------------------------------------------
 // TKDTree
 
+struct TKDTree::TNodeBlock {
+  static constexpr size_t Nodes = 256;
+  alignas(TKDNode) unsigned char Data[Nodes * sizeof(TKDNode)];
+};
+
 TKDTree::TKDTree(TModel3D* model) : FModel(model) {}
+
+TKDNode* TKDTree::NewNode(TKDNode* parentNode, int32_t level) {
+  if (FBlocks.empty() || FBlockUsed == TNodeBlock::Nodes) {
+    FBlocks.push_back(std::make_unique<TNodeBlock>());
+    FBlockUsed = 0;
+  }
+  void* place = FBlocks.back()->Data + FBlockUsed * sizeof(TKDNode);
+  TKDNode* node = new (place) TKDNode(this, parentNode, level);
+  ++FBlockUsed;
+  return node;
+}
+
+void TKDTree::FreeNodes() {
+  FSelNode = nullptr;
+  FRoot = nullptr;
+  for (size_t b = 0; b < FBlocks.size(); ++b) {
+    const size_t used = b + 1 == FBlocks.size() ? FBlockUsed : TNodeBlock::Nodes;
+    for (size_t i = 0; i < used; ++i)
+      std::launder(reinterpret_cast<TKDNode*>(FBlocks[b]->Data + i * sizeof(TKDNode)))->~TKDNode();
+  }
+  FBlocks.clear();
+  FBlockUsed = 0;
+}
 
 TKDTree::~TKDTree() {
   Clear();
@@ -507,8 +536,7 @@ TDesigner3D* TKDTree::Designer() const {
 }
 
 void TKDTree::Clear() {
-  FSelNode = nullptr;
-  FRoot.reset();
+  FreeNodes();
   FItems.clear();
 }
 
@@ -548,10 +576,9 @@ void TKDTree::AddObject(TRCMtList& mtList, TObject3D* obj, const TMatrix4& mt, s
 }
 
 void TKDTree::Build(bool recurse) {
-  FSelNode = nullptr;
-  FRoot.reset();
+  FreeNodes();
   FSplitDecisions.store(0, std::memory_order_relaxed);
-  FRoot = std::make_unique<TKDNode>(this, nullptr, 1);
+  FRoot = NewNode(nullptr, 1);
   for (const auto& m : FItems)
     if (m->TriCount() > 0) FRoot->Add(std::make_unique<TKDMeshObject>(m.get()));
   FRoot->CalcBounds();

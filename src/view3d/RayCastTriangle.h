@@ -191,8 +191,9 @@ struct TKDTreeItem {
   std::vector<TKDTreeItem> Children;
 };
 
-// A node of the k-d tree: a list of mesh objects (owned) with its box.
-class TKDNode {
+// A node of the k-d tree: a list of mesh objects (owned) with its box. The
+// fields a query reads come first, in the node's first two cache lines.
+class alignas(64) TKDNode {
 public:
   // Triangle counts below this stay in one leaf.
   static constexpr int32_t MinSplitCount = 16;
@@ -203,6 +204,7 @@ public:
 
   // Level 1 is the root; the box is the parent's (or the whole space).
   TKDNode(TKDTree* parentTree, TKDNode* parentNode, int32_t level);
+  // The children belong to the tree, which frees every node it made.
   virtual ~TKDNode();
   TKDNode(const TKDNode&) = delete;
   TKDNode& operator=(const TKDNode&) = delete;
@@ -229,7 +231,10 @@ public:
   void BuildTriList();
   // Whether the node is split, splitting it under the tree's lock first when
   // undecided.
-  bool IsSplit();
+  bool IsSplit() {
+    if (!FTryToSplit.load(std::memory_order_acquire)) SplitUnderLock();
+    return FSplit;
+  }
 
   // ---- Queries ----
   virtual PRTriangle RayCastIntersect(TRCRayInfo& ray);
@@ -248,29 +253,32 @@ public:
   bool Decided() const { return FTryToSplit.load(std::memory_order_acquire); }
   const TVector3d& Pos() const { return FPos; }
   const TVector3d& Size() const { return FSize; }
-  void SetBox(const TVector3d& pos, const TVector3d& size) {
-    FPos = pos;
-    FSize = size;
-  }
   float SplitPos() const { return FSplitPos; }
   int32_t SplitAxis() const { return FSplitAxis; }
   const TRTriangleList& TriList() const { return FTriList; }
   const TPoint& ScrExtentMin() const { return FScrExtentMin; }
   const TPoint& ScrExtentMax() const { return FScrExtentMax; }
 
-  std::unique_ptr<TKDNode> ChildL;
-  std::unique_ptr<TKDNode> ChildR;
-
 private:
-  TKDTree* FParentTree;
-  TKDNode* FParentNode;
-  int32_t FLevel;
-  bool FSplit = false;
-  std::atomic<bool> FTryToSplit{false};
+  // The lazy split: decides the node unless another thread did first.
+  void SplitUnderLock();
+
   TVector3d FPos;
   TVector3d FSize;
   float FSplitPos = 0;
   int32_t FSplitAxis = 0;
+  std::atomic<bool> FTryToSplit{false};
+  bool FSplit = false;
+
+public:
+  // Made by the tree when the node splits.
+  TKDNode* ChildL = nullptr;
+  TKDNode* ChildR = nullptr;
+
+private:
+  TKDNode* FParentNode;
+  TKDTree* FParentTree;
+  int32_t FLevel;
   TRTriangleList FTriList;
   TPoint FScrExtentMin;
   TPoint FScrExtentMax;
@@ -301,7 +309,7 @@ public:
   TMeshObject* Items(int32_t index) const { return FItems[static_cast<size_t>(index)].get(); }
   int32_t MaxTreeDepth() const { return FMaxTreeDepth; }
   void SetMaxTreeDepth(int32_t value) { FMaxTreeDepth = value; }
-  TKDNode* Root() const { return FRoot.get(); }
+  TKDNode* Root() const { return FRoot; }
   std::mutex& UpdateLock() { return FUpdateLock; }
 
   // Collects the meshes of the list (objects the ray tracer renders), each
@@ -317,6 +325,12 @@ public:
   // The nearest hit triangle (any hit for a shadow ray), nil without one; on
   // a hit of an ordinary ray ray.Distance holds the hit distance.
   PRTriangle RayCastIntersect(TRCRayInfo& ray);
+
+  // A node of this tree; the tree frees it with the others (Clear, Build).
+  // Nodes lie in blocks in the order they are made, depth first in a full
+  // build, so that a query walks through near memory. Called in the build
+  // or under the tree's lock.
+  TKDNode* NewNode(TKDNode* parentNode, int32_t level);
 
   // Split decisions taken so far (each node decides once).
   int32_t SplitDecisions() const { return FSplitDecisions.load(std::memory_order_relaxed); }
@@ -337,8 +351,13 @@ public:
 private:
   void AddObject(TRCMtList& mtList, TObject3D* obj, const TMatrix4& mt, std::vector<const TObject3D*>& showing);
 
+  void FreeNodes();
+
+  struct TNodeBlock;
   TModel3D* FModel;
-  std::unique_ptr<TKDNode> FRoot;
+  TKDNode* FRoot = nullptr;
+  std::vector<std::unique_ptr<TNodeBlock>> FBlocks;
+  size_t FBlockUsed = 0;
   TKDNode* FSelNode = nullptr;
   int32_t FMaxTreeDepth = DefaultMaxTreeDepth;
   std::mutex FUpdateLock;

@@ -69,8 +69,8 @@ void ForEachNode(TKDNode* node, const std::function<void(TKDNode*)>& f) {
   if (!node) return;
   f(node);
   if (node->Decided() && node->Split()) {
-    ForEachNode(node->ChildL.get(), f);
-    ForEachNode(node->ChildR.get(), f);
+    ForEachNode(node->ChildL, f);
+    ForEachNode(node->ChildR, f);
   }
 }
 
@@ -422,10 +422,10 @@ TEST(RayCastTriangle, TrianglesAtTheSplitPositionAreDealtByTheirVertices) {
     const auto& items = n->TriList().Items();
     return std::find(items.begin(), items.end(), t) != items.end();
   };
-  EXPECT_TRUE(holds(root->ChildL.get(), above));
-  EXPECT_TRUE(holds(root->ChildR.get(), above));
-  EXPECT_TRUE(holds(root->ChildL.get(), below));
-  EXPECT_FALSE(holds(root->ChildR.get(), below));
+  EXPECT_TRUE(holds(root->ChildL, above));
+  EXPECT_TRUE(holds(root->ChildR, above));
+  EXPECT_TRUE(holds(root->ChildL, below));
+  EXPECT_FALSE(holds(root->ChildR, below));
   // The children's boxes meet at the split, grown by 0.001 each.
   EXPECT_NEAR(root->ChildL->Pos().x + root->ChildL->Size().x, 0.001, 1e-9);
   EXPECT_NEAR(root->ChildR->Pos().x - root->ChildR->Size().x, -0.001, 1e-9);
@@ -584,8 +584,8 @@ TEST(RayCastTriangle, DiagnosticsTreeSpeedAndSelection) {
   const std::string speed = tree.CalcSpeed();
   EXPECT_EQ(speed.rfind("KD tree speed is ", 0), 0u) << speed;
   EXPECT_NE(speed.find(" thousand query per second"), std::string::npos);
-  tree.TreeChange(tree.Root()->ChildL.get());
-  EXPECT_EQ(tree.SelNode(), tree.Root()->ChildL.get());
+  tree.TreeChange(tree.Root()->ChildL);
+  EXPECT_EQ(tree.SelNode(), tree.Root()->ChildL);
   // Without a viewer installed nothing is shown.
   tree.ShowTree();
 }

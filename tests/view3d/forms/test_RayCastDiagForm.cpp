@@ -62,7 +62,7 @@ TEST(RayCastDiagForm, ShowsTheNodesAndSelectsIntoTheTree) {
   EXPECT_TRUE(root->isExpanded());
   EXPECT_EQ(root->child(0)->text(0), "12");
   tree->setCurrentItem(root->child(1));
-  EXPECT_EQ(s.Tree.SelNode(), s.Tree.Root()->ChildR.get());
+  EXPECT_EQ(s.Tree.SelNode(), s.Tree.Root()->ChildR);
   form.SpeedButton()->click();
   EXPECT_TRUE(form.SpeedLabel()->text().startsWith("KD tree speed is "));
 }
