@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "kernel/Kernel3D.h"
 #include "platform/Exceptions.h"
@@ -65,9 +66,21 @@ TRCLightList::TRCLightList(TDesigner3D* ds, TKDTree* tree, bool shadows) {
 // ---------------------------------------------------------------------------
 // TShadowTexture
 
+namespace {
+// The texture side of a face, checked before anything is allocated.
+int32_t CheckedTextureSize(int32_t size, int32_t radius) {
+  const int64_t border = std::max<int64_t>(1, int64_t(radius) + 1);
+  const int64_t side = std::max<int64_t>(TShadowTexture::MinSize, size) + 2 * border;
+  if (side > TShadowTexture::MaxTextureSize)
+    throw E3DError("Shadow map of " + std::to_string(side) + " texels per side is too large");
+  return int32_t(side);
+}
+} // namespace
+
 TShadowTexture::TShadowTexture(TRCShadowMap* map, TShadowTextureSide side)
     : FMap(map), FSide(side), FSize(std::max(MinSize, map->Size())), FRadius(map->Radius()),
-      FBorderSize(std::max(1, FRadius + 1)), FTextureSize(FSize + 2 * FBorderSize),
+      FBorderSize(int32_t(std::max<int64_t>(1, int64_t(FRadius) + 1))),
+      FTextureSize(CheckedTextureSize(map->Size(), map->Radius())),
       FData(new std::atomic<float>[static_cast<size_t>(FTextureSize) * FTextureSize]), FHalfSize(FSize / 2.0),
       FMaxDistSqr((FRadius + 0.5) * (FRadius + 0.5) + 0.001) {
   const size_t n = static_cast<size_t>(FTextureSize) * FTextureSize;

@@ -92,6 +92,10 @@ class TShadowTexture {
 public:
   // Faces have at least this many texels per side.
   static constexpr int32_t MinSize = 64;
+  // Sizes and radii from a damaged file could ask for more memory than any
+  // machine has; a texture side beyond this raises E3DError "Shadow map of
+  // %d texels per side is too large".
+  static constexpr int64_t MaxTextureSize = 8192;
 
   TShadowTexture(TRCShadowMap* map, TShadowTextureSide side);
   TShadowTexture(const TShadowTexture&) = delete;

@@ -164,6 +164,21 @@ TEST(RayCastShadowMap, FaceSizesBordersAndOffset) {
   }
 }
 
+TEST(RayCastShadowMap, OversizedMapsFromDamagedFilesAreRefused) {
+  TScene s;
+  AddBox(s.NewMesh(), {-20, -20, -20}, {20, 20, 20}, true);
+  s.Build();
+  // The first side refused (8191 + 2 border texels), sizes that overflow.
+  EXPECT_THROW(TRCLight(&s.Tree, AddLight(s, {0, 0, 0}, 8191, 0), true), E3DError);
+  EXPECT_THROW(TRCLight(&s.Tree, AddLight(s, {0, 0, 0}, 64, 2147483647), true), E3DError);
+  try {
+    TRCLight(&s.Tree, AddLight(s, {0, 0, 0}, 2147483647, 6), true);
+    ADD_FAILURE();
+  } catch (const E3DError& e) {
+    EXPECT_STREQ(e.what(), "Shadow map of 2147483661 texels per side is too large");
+  }
+}
+
 TEST(RayCastShadowMap, TexelDirectionsAndFaceChoice) {
   TScene s;
   AddBox(s.NewMesh(), {-20, -20, -20}, {20, 20, 20}, true);
