@@ -160,7 +160,9 @@ TEST(RayCastShadowMap, FaceSizesBordersAndOffset) {
     EXPECT_NEAR(face->ShadowOffset(), std::sqrt(2048.0 / c.FaceSize) * 10, 1e-9);
     EXPECT_NEAR(face->RayDistance(), 1000.001, 1e-9);
     EXPECT_EQ(face->StoredDepth(0, 0), -1);
-    if (c.Size == 512) EXPECT_NEAR(face->ShadowOffset(), 20, 1e-9);
+    if (c.Size == 512) {
+      EXPECT_NEAR(face->ShadowOffset(), 20, 1e-9);
+    }
   }
 }
 

@@ -398,7 +398,9 @@ TEST(RayCastTriangle, FullyBuiltTreeStopsAtTheDepthLimit) {
     ++nodes;
     EXPECT_TRUE(n->Decided());
     maxLevel = std::max(maxLevel, n->Level());
-    if (n->Level() > 16) EXPECT_FALSE(n->Split());
+    if (n->Level() > 16) {
+      EXPECT_FALSE(n->Split());
+    }
   });
   EXPECT_EQ(maxLevel, 17);
   EXPECT_EQ(tree.SplitDecisions(), nodes);
