@@ -1,0 +1,368 @@
+// RayCastTriangle: the ray tracer's scene geometry. The model's triangle
+// meshes become world-space triangle records prepared for a projected edge
+// test (TRTriangle, one array per mesh in TMeshObject), organised in a k-d
+// tree (TKDTree, TKDNode) whose nodes split at their centres by a
+// surface-area cost, lazily on the first ray that reaches them or all at
+// once. The tree answers the nearest triangle along a ray, or whether any
+// triangle lies on a segment (shadow rays), and interpolates the shading
+// normal and texture coordinates at a hit.
+//
+// Threads: every query (TKDTree::RayCastIntersect) may run on all cores at
+// once. The only shared writes are the lazy splits, taken under the tree's
+// lock; a node's decision flag is atomic, stored with release after the
+// children and the leaf list are complete and read with acquire, so a
+// worker that sees a node decided also sees what the split made.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "geometry/Geometry3D.h"
+#include "kernel/Kernel3D.Camera.h"
+#include "kernel/Kernel3D.Types.h"
+
+namespace orv {
+
+class TRCMaterial;
+class TRCMtList;
+class TKDTree;
+class TKDNode;
+class TTriMesh;
+class T3DObjectList;
+
+// One ray of the tracer, owned by whoever traces it.
+struct TRCRayInfo {
+  // Start point, model coordinates.
+  TVector3d Pos;
+  // Unit direction.
+  TVector3d Dir;
+  // |Dir| per component, filled by the k-d tree before a query.
+  TVector3d AbsDir;
+  // On entry the longest distance searched; after a hit the distance of the
+  // nearest hit (unchanged for shadow rays).
+  double Distance = 0;
+  // Any hit ends the search.
+  bool TestShadowOnly = false;
+  // 1 for rays from the eye, parent level + 1 for secondary rays.
+  int32_t RecurseLevel = 1;
+  // Picture column and line of the ray (line 0 at the bottom).
+  int32_t XScreen = 0;
+  int32_t YScreen = 0;
+  // The ray starts at the eye of a camera that is not navigating: the tree
+  // may cull nodes by their screen rectangle.
+  bool FromViewer = false;
+  // Midpoint and half length of the searched segment, kept by the tree.
+  TVector3d Mid;
+  double HalfDist = 0;
+};
+
+// A prepared world-space triangle.
+struct TRTriangle {
+  TVector3d V[3];
+  TVector3d N[3];
+  TVector2f T[3];
+  // Unit normal n and offset d (n · X + d = 0).
+  TPlane Plane;
+  // From V0 towards the line V1V2, perpendicular to it, scaled so that
+  // (X - V0) · Perp = 1 on that line.
+  TVector3d Perp;
+  // Edge vectors projected on the dominant plane: b[2i] = dv, b[2i+1] = du
+  // of the edge from Vi to Vi+1.
+  float b[6];
+  // The triangle's material (not owned).
+  TRCMaterial* Mt;
+  // The axis of the largest component of |n|.
+  int32_t Dominant_Axis;
+  // The axis of the largest component of |V2 - V1|.
+  int32_t vAxis;
+  // Reserved.
+  int32_t EdgeFlag;
+};
+using PRTriangle = TRTriangle*;
+using TRTriangleData = std::vector<TRTriangle>;
+
+// Tolerances of the preparation and of the hit test.
+struct TRTolerances {
+  // Vertices closer than this make a triangle degenerate.
+  static constexpr double VertexDistance = 1e-5;
+  // |(V0 - V1) × (V0 - V2)| below this: no area.
+  static constexpr double AreaNormal = 1e-9;
+  // V1V2 shorter than this.
+  static constexpr double EdgeLength = 0.001;
+  // Hits nearer than this to the ray's start are ignored.
+  static constexpr double MinHitDistance = 0.001;
+};
+
+// Tests one prepared triangle; on a hit of an ordinary ray the distance is
+// lowered to the hit. Only the side the plane normal faces can be hit.
+bool IntersectTriangle(const TRTriangle& tri, const TVector3d& pos, const TVector3d& dir, bool testShadowOnly,
+                       double& distance);
+
+// The unit shading normal and the texture coordinates at a point P of the
+// triangle; N0 and T0 at V0.
+void InterpolateNormalAndTexCoord(const TRTriangle& tri, const TVector3d& p, TVector3d& normal, TVector2f& texCoord);
+
+// A list of triangle records; the records it made with AddNew are its own,
+// the others belong to their mesh objects.
+class TRTriangleList {
+public:
+  TRTriangleList() = default;
+  TRTriangleList(const TRTriangleList&) = delete;
+  TRTriangleList& operator=(const TRTriangleList&) = delete;
+
+  int32_t Count() const { return static_cast<int32_t>(FItems.size()); }
+  // A zeroed record of the list's own, appended.
+  PRTriangle AddNew();
+  void Add(PRTriangle tri) { FItems.push_back(tri); }
+  PRTriangle GetTriangle(int32_t index) const { return FItems.at(static_cast<size_t>(index)); }
+  const std::vector<PRTriangle>& Items() const { return FItems; }
+  void Clear();
+  // Every triangle in order, without stopping early; the last one that
+  // reported a hit (for ordinary rays the nearest, since each hit lowers the
+  // distance) goes to tri. True on a hit.
+  bool RayCastIntersect(const TVector3d& rayPos, const TVector3d& rayDir, PRTriangle& tri, double& distance,
+                        bool testShadowOnly) const;
+  // Sorts by the largest z of the vertices taken through the matrix (with the
+  // perspective divide), descending.
+  void SotByZ(const TMatrix4& matrix);
+
+private:
+  std::vector<PRTriangle> FItems;
+  std::vector<std::unique_ptr<TRTriangle>> FOwned;
+};
+
+// The prepared triangles of one mesh in world coordinates.
+class TMeshObject {
+public:
+  // Every triangle of every list of the mesh taken through mt; lists without
+  // a material (their own or the mesh's) and degenerate triangles are left
+  // out. The ray-tracer materials come from mtList.
+  TMeshObject(TRCMtList& mtList, TTriMesh* mesh, const TMatrix4& mt);
+  TMeshObject(const TMeshObject&) = delete;
+  TMeshObject& operator=(const TMeshObject&) = delete;
+
+  TTriMesh* Mesh() const { return FMesh; }
+  int32_t TriCount() const { return FTriCount; }
+  PRTriangle GetTriangleAddr(int32_t index) { return &FTriData.at(static_cast<size_t>(index)); }
+
+private:
+  TTriMesh* FMesh;
+  TRTriangleData FTriData;
+  int32_t FTriCount = 0;
+};
+
+// Fills a record from three world-space corners with their normals and
+// texture coordinates (steps of the preparation after the transform); false
+// for a degenerate triangle, which is then left unfinished.
+bool PrepareTriangle(TRTriangle& tri, const TVector3d v[3], const TVector3d n[3], const TVector2f t[3],
+                     TRCMaterial* mt);
+
+// A share of a mesh object's triangles inside a node (not owning them) with
+// the box of their vertices.
+class TKDMeshObject {
+public:
+  TKDMeshObject() = default;
+  explicit TKDMeshObject(TMeshObject* mesh);
+  explicit TKDMeshObject(const TKDMeshObject* mesh) : FItems(mesh->FItems) {}
+
+  int32_t Count() const { return static_cast<int32_t>(FItems.size()); }
+  PRTriangle GetTriangle(int32_t index) const { return FItems[static_cast<size_t>(index)]; }
+  void Add(PRTriangle tri) { FItems.push_back(tri); }
+  const std::vector<PRTriangle>& Items() const { return FItems; }
+  // The box of the vertices, from (1e25, ...) and (-1e25, ...).
+  void CalcDims();
+
+  TVector3d DimMin;
+  TVector3d DimMax;
+
+private:
+  std::vector<PRTriangle> FItems;
+};
+
+// One caption of the diagnostic tree view per node.
+struct TKDTreeItem {
+  std::string Caption;
+  TKDNode* Node = nullptr;
+  std::vector<TKDTreeItem> Children;
+};
+
+// A node of the k-d tree: a list of mesh objects (owned) with its box. The
+// fields a query reads come first, in the node's first two cache lines.
+class alignas(64) TKDNode {
+public:
+  // Triangle counts below this stay in one leaf.
+  static constexpr int32_t MinSplitCount = 16;
+  // The constant term of the split cost.
+  static constexpr double SplitConstant = 0.3;
+  // Growth of the children's half sizes on the split axis.
+  static constexpr double ChildGrowth = 0.001;
+
+  // Level 1 is the root; the box is the parent's (or the whole space).
+  TKDNode(TKDTree* parentTree, TKDNode* parentNode, int32_t level);
+  // The children belong to the tree, which frees every node it made.
+  virtual ~TKDNode();
+  TKDNode(const TKDNode&) = delete;
+  TKDNode& operator=(const TKDNode&) = delete;
+
+  // ---- Mesh objects ----
+  int32_t Count() const { return static_cast<int32_t>(FItems.size()); }
+  TKDMeshObject* Items(int32_t index) const { return FItems[static_cast<size_t>(index)].get(); }
+  // Takes the object and computes its box.
+  void Add(std::unique_ptr<TKDMeshObject> obj);
+  // Triangles of all mesh objects.
+  int32_t TriCount() const;
+
+  // ---- Building ----
+  // The box shrunk to the mesh objects' box and its screen rectangle.
+  void CalcBounds();
+  // Takes the split decision: FSplit, FSplitAxis, FSplitPos.
+  void ChooseSplit();
+  double SplitCost(int32_t axis, double x) const;
+  // The decision, the children (split further with recurse) or the leaf
+  // list; then the node is decided. Callers other than the tree's build hold
+  // the tree's lock.
+  void SplitNode(bool recurse);
+  // The triangles of the mesh objects in order, sorted by SotByZ.
+  void BuildTriList();
+  // Whether the node is split, splitting it under the tree's lock first when
+  // undecided.
+  bool IsSplit() {
+    if (!FTryToSplit.load(std::memory_order_acquire)) SplitUnderLock();
+    return FSplit;
+  }
+
+  // ---- Queries ----
+  virtual PRTriangle RayCastIntersect(TRCRayInfo& ray);
+  bool RayInNode(const TRCRayInfo& ray) const;
+
+  // ---- Diagnostics ----
+  // Appends the node's item (and its children's) to parent; the node's
+  // triangle count.
+  int32_t AddToTree(TKDTreeItem& parent);
+
+  // ---- State ----
+  TKDTree* ParentTree() const { return FParentTree; }
+  TKDNode* ParentNode() const { return FParentNode; }
+  int32_t Level() const { return FLevel; }
+  bool Split() const { return FSplit; }
+  bool Decided() const { return FTryToSplit.load(std::memory_order_acquire); }
+  const TVector3d& Pos() const { return FPos; }
+  const TVector3d& Size() const { return FSize; }
+  float SplitPos() const { return FSplitPos; }
+  int32_t SplitAxis() const { return FSplitAxis; }
+  const TRTriangleList& TriList() const { return FTriList; }
+  const TPoint& ScrExtentMin() const { return FScrExtentMin; }
+  const TPoint& ScrExtentMax() const { return FScrExtentMax; }
+
+private:
+  // The lazy split: decides the node unless another thread did first.
+  void SplitUnderLock();
+
+  TVector3d FPos;
+  TVector3d FSize;
+  float FSplitPos = 0;
+  int32_t FSplitAxis = 0;
+  std::atomic<bool> FTryToSplit{false};
+  bool FSplit = false;
+
+public:
+  // Made by the tree when the node splits.
+  TKDNode* ChildL = nullptr;
+  TKDNode* ChildR = nullptr;
+
+private:
+  TKDNode* FParentNode;
+  TKDTree* FParentTree;
+  int32_t FLevel;
+  TRTriangleList FTriList;
+  TPoint FScrExtentMin;
+  TPoint FScrExtentMax;
+  std::vector<std::unique_ptr<TKDMeshObject>> FItems;
+};
+
+// Shows the diagnostic tree view of a k-d tree (modal, until closed).
+using TKDTreeViewer = std::function<void(TKDTree* tree, const TKDTreeItem& root)>;
+// Installed by the diagnostics window behind a debug option; without one
+// ShowTree does nothing.
+void SetKDTreeViewer(TKDTreeViewer viewer);
+
+// The k-d tree over the prepared triangles of a model (a list of mesh
+// objects, owned).
+class TKDTree {
+public:
+  static constexpr int32_t DefaultMaxTreeDepth = 16;
+
+  explicit TKDTree(TModel3D* model);
+  ~TKDTree();
+  TKDTree(const TKDTree&) = delete;
+  TKDTree& operator=(const TKDTree&) = delete;
+
+  TModel3D* Model() const { return FModel; }
+  // The model's designer; nil without model.
+  TDesigner3D* Designer() const;
+  int32_t Count() const { return static_cast<int32_t>(FItems.size()); }
+  TMeshObject* Items(int32_t index) const { return FItems[static_cast<size_t>(index)].get(); }
+  int32_t MaxTreeDepth() const { return FMaxTreeDepth; }
+  void SetMaxTreeDepth(int32_t value) { FMaxTreeDepth = value; }
+  TKDNode* Root() const { return FRoot; }
+  std::mutex& UpdateLock() { return FUpdateLock; }
+
+  // Collects the meshes of the list (objects the ray tracer renders), each
+  // under its local matrix followed by ownerMt; clones as the object they
+  // show, lists descended.
+  void AddObjects(TRCMtList& mtList, T3DObjectList* list, const TMatrix4& ownerMt);
+  // A new root over every mesh object; with recurse every node is split at
+  // once, else only the root and the rest on first use.
+  void Build(bool recurse);
+  // Frees the root and every mesh object.
+  void Clear();
+
+  // The nearest hit triangle (any hit for a shadow ray), nil without one; on
+  // a hit of an ordinary ray ray.Distance holds the hit distance.
+  PRTriangle RayCastIntersect(TRCRayInfo& ray);
+
+  // A node of this tree; the tree frees it with the others (Clear, Build).
+  // Nodes lie in blocks in the order they are made, depth first in a full
+  // build, so that a query walks through near memory. Called in the build
+  // or under the tree's lock.
+  TKDNode* NewNode(TKDNode* parentNode, int32_t level);
+
+  // Split decisions taken so far (each node decides once).
+  int32_t SplitDecisions() const { return FSplitDecisions.load(std::memory_order_relaxed); }
+  void CountSplitDecision() { FSplitDecisions.fetch_add(1, std::memory_order_relaxed); }
+
+  // ---- Diagnostics ----
+  // 10001 random rays from around the model centre; the message "KD tree
+  // speed is %s thousand query per second".
+  std::string CalcSpeed();
+  // The caption tree of every node.
+  TKDTreeItem BuildTree();
+  // Hands the caption tree to the installed viewer.
+  void ShowTree();
+  // The node chosen in the tree view; repaints the designer.
+  void TreeChange(TKDNode* node);
+  TKDNode* SelNode() const { return FSelNode; }
+
+private:
+  void AddObject(TRCMtList& mtList, TObject3D* obj, const TMatrix4& mt, std::vector<const TObject3D*>& showing);
+
+  void FreeNodes();
+
+  struct TNodeBlock;
+  TModel3D* FModel;
+  TKDNode* FRoot = nullptr;
+  std::vector<std::unique_ptr<TNodeBlock>> FBlocks;
+  size_t FBlockUsed = 0;
+  TKDNode* FSelNode = nullptr;
+  int32_t FMaxTreeDepth = DefaultMaxTreeDepth;
+  std::mutex FUpdateLock;
+  std::atomic<int32_t> FSplitDecisions{0};
+  std::vector<std::unique_ptr<TMeshObject>> FItems;
+};
+
+} // namespace orv

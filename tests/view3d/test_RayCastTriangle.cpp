@@ -1,0 +1,596 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <functional>
+#include <thread>
+#include <vector>
+
+#include "kernel/Kernel3D.h"
+#include "platform/Random.h"
+#include "view3d/RayCast.h"
+#include "view3d/RayCastTriangle.h"
+
+namespace orv {
+namespace {
+
+constexpr double Sqrt1_2 = 0.70710678118654752;
+
+// A model with one material and helpers to fill meshes.
+struct TScene {
+  TDesigner3D DS;
+  TMaterial* Mt = DS.MtList()->AddMaterial("Wood");
+  TRCMtList MtList;
+
+  TTriMesh* NewMesh(T3DObjectList* owner = nullptr) {
+    TTriMesh* mesh = TTriMesh::CreateOwned(owner ? owner : DS.Model());
+    TTriangleList::Create(mesh, Mt);
+    return mesh;
+  }
+};
+
+void AddTri(TTriMesh* mesh, const TVector3d& a, const TVector3d& b, const TVector3d& c) {
+  T3DTriangle* t = mesh->TriLists(0)->Add();
+  t->Vertex1 = a;
+  t->Vertex2 = b;
+  t->Vertex3 = c;
+  t->CalcNormal();
+  t->ApplyNormal(t->Normal);
+}
+
+// An axis-aligned box, normals outwards.
+void AddBox(TTriMesh* mesh, const TVector3d& lo, const TVector3d& hi) {
+  const auto p = [&](int i, int j, int k) { return TVector3d{i ? hi.x : lo.x, j ? hi.y : lo.y, k ? hi.z : lo.z}; };
+  const auto quad = [&](const TVector3d& a, const TVector3d& b, const TVector3d& c, const TVector3d& d) {
+    AddTri(mesh, a, b, c);
+    AddTri(mesh, a, c, d);
+  };
+  quad(p(0, 0, 0), p(0, 1, 0), p(1, 1, 0), p(1, 0, 0));
+  quad(p(0, 0, 1), p(1, 0, 1), p(1, 1, 1), p(0, 1, 1));
+  quad(p(0, 0, 0), p(1, 0, 0), p(1, 0, 1), p(0, 0, 1));
+  quad(p(0, 1, 0), p(0, 1, 1), p(1, 1, 1), p(1, 1, 0));
+  quad(p(0, 0, 0), p(0, 0, 1), p(0, 1, 1), p(0, 1, 0));
+  quad(p(1, 0, 0), p(1, 1, 0), p(1, 1, 1), p(1, 0, 1));
+}
+
+TRCRayInfo Ray(const TVector3d& pos, TVector3d dir, double distance, bool shadow = false) {
+  TRCRayInfo ray;
+  ray.Pos = pos;
+  dir.Normalize();
+  ray.Dir = dir;
+  ray.Distance = distance;
+  ray.TestShadowOnly = shadow;
+  return ray;
+}
+
+// Every node of the tree, depth first.
+void ForEachNode(TKDNode* node, const std::function<void(TKDNode*)>& f) {
+  if (!node) return;
+  f(node);
+  if (node->Decided() && node->Split()) {
+    ForEachNode(node->ChildL, f);
+    ForEachNode(node->ChildR, f);
+  }
+}
+
+// The nearest hit over every prepared triangle of the tree.
+PRTriangle BruteForce(TKDTree& tree, const TRCRayInfo& ray, double& distance) {
+  PRTriangle best = nullptr;
+  distance = ray.Distance;
+  for (int32_t m = 0; m < tree.Count(); ++m)
+    for (int32_t i = 0; i < tree.Items(m)->TriCount(); ++i) {
+      PRTriangle t = tree.Items(m)->GetTriangleAddr(i);
+      if (IntersectTriangle(*t, ray.Pos, ray.Dir, ray.TestShadowOnly, distance)) best = t;
+    }
+  return best;
+}
+
+// The index of a prepared triangle over all mesh objects of its tree.
+int32_t TriIndex(TKDTree& tree, PRTriangle tri) {
+  int32_t base = 0;
+  for (int32_t m = 0; m < tree.Count(); ++m) {
+    TMeshObject* mo = tree.Items(m);
+    if (mo->TriCount() && tri >= mo->GetTriangleAddr(0) && tri <= mo->GetTriangleAddr(mo->TriCount() - 1))
+      return base + int32_t(tri - mo->GetTriangleAddr(0));
+    base += mo->TriCount();
+  }
+  return -1;
+}
+
+bool Prepare(TRTriangle& tri, const TVector3d& a, const TVector3d& b, const TVector3d& c) {
+  const TVector3d v[3] = {a, b, c};
+  const TVector3d n[3] = {};
+  const TVector2f t[3] = {{0, 0}, {1, 0}, {0, 1}};
+  return PrepareTriangle(tri, v, n, t, nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// Preparation and the test of one triangle
+
+TEST(RayCastTriangle, DegenerateTrianglesAreLeftOut) {
+  struct TCase {
+    const char* What;
+    TVector3d A, B, C;
+  } cases[] = {
+      {"two vertices closer than 1e-5", {0, 0, 0}, {5e-6, 0, 0}, {0, 1, 0}},
+      {"area normal below 1e-9", {0, 0, 0}, {1, 0, 0}, {2, 1e-10, 0}},
+      {"V1V2 shorter than 0.001", {0, 0, 0}, {10, 0, 0}, {10, 0.0005, 0}},
+      {"V0 on the line V1V2", {50, 5e-11, 0}, {0, 0, 0}, {100, 0, 0}},
+  };
+  TScene s;
+  TTriMesh* mesh = s.NewMesh();
+  for (const TCase& c : cases) {
+    TRTriangle tri;
+    EXPECT_FALSE(Prepare(tri, c.A, c.B, c.C)) << c.What;
+    AddTri(mesh, c.A, c.B, c.C);
+  }
+  AddTri(mesh, {0, 0, 0}, {10, 0, 0}, {0, 10, 0});
+  // A list without a material of its own in a mesh without one gives nothing.
+  TTriMesh* bare = TTriMesh::CreateOwned(s.DS.Model());
+  TTriangleList::Create(bare, nullptr);
+  AddTri(bare, {0, 0, 0}, {10, 0, 0}, {0, 10, 0});
+  TMeshObject mo(s.MtList, mesh, IdentityMatrix);
+  EXPECT_EQ(mo.TriCount(), 1);
+  EXPECT_EQ(mo.GetTriangleAddr(0)->Mt, s.MtList.Add(s.Mt));
+  EXPECT_EQ(mo.GetTriangleAddr(0)->Mt->Source(), s.Mt);
+  TMeshObject none(s.MtList, bare, IdentityMatrix);
+  EXPECT_EQ(none.TriCount(), 0);
+  // The list's material wins over none of the mesh: one copy per material.
+  bare->SetMaterial(s.Mt);
+  TMeshObject withMeshMt(s.MtList, bare, IdentityMatrix);
+  EXPECT_EQ(withMeshMt.TriCount(), 1);
+  EXPECT_EQ(s.MtList.Count(), 1);
+}
+
+// For each facing direction: the vertex swap rule, a hit from the front and
+// none from the back, for ordinary and shadow rays.
+TEST(RayCastTriangle, FrontSideOnlyInEveryOrientation) {
+  struct TCase {
+    TVector3d A, B, C, Normal;
+    bool Swapped;
+  } cases[] = {
+      {{0, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 0}, false}, {{0, 0, 0}, {0, 0, 1}, {0, 1, 0}, {-1, 0, 0}, true},
+      {{0, 0, 0}, {0, 0, 1}, {1, 0, 0}, {0, 1, 0}, true},  {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {0, -1, 0}, false},
+      {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, false}, {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {0, 0, -1}, true},
+  };
+  for (const TCase& c : cases) {
+    TRTriangle tri;
+    ASSERT_TRUE(Prepare(tri, c.A, c.B, c.C));
+    EXPECT_NEAR(VectorDistance(tri.Plane.N, c.Normal), 0, 1e-12);
+    EXPECT_EQ(tri.V[0] == c.B, c.Swapped);
+    const TVector3d inside = (c.A + c.B + c.C) / 3;
+    for (bool shadow : {false, true}) {
+      double d = 100;
+      EXPECT_TRUE(IntersectTriangle(tri, inside + c.Normal * 5, -c.Normal, shadow, d));
+      EXPECT_DOUBLE_EQ(d, shadow ? 100 : 5);
+      d = 100;
+      EXPECT_FALSE(IntersectTriangle(tri, inside - c.Normal * 5, c.Normal, shadow, d));
+      // Outside the triangle's edges.
+      d = 100;
+      EXPECT_FALSE(IntersectTriangle(tri, c.B + (c.B - inside) + c.Normal * 5, -c.Normal, shadow, d));
+    }
+  }
+}
+
+TEST(RayCastTriangle, HitsNearTheStartAreIgnored) {
+  TRTriangle tri;
+  ASSERT_TRUE(Prepare(tri, {0, 0, 0}, {10, 0, 0}, {0, 10, 0}));
+  double d = 100;
+  EXPECT_FALSE(IntersectTriangle(tri, {1, 1, 0.0009}, {0, 0, -1}, false, d));
+  EXPECT_TRUE(IntersectTriangle(tri, {1, 1, 0.0011}, {0, 0, -1}, false, d));
+  EXPECT_NEAR(d, 0.0011, 1e-15);
+  // Farther than the searched distance.
+  d = 4.9;
+  EXPECT_FALSE(IntersectTriangle(tri, {1, 1, 5}, {0, 0, -1}, false, d));
+}
+
+TEST(RayCastTriangle, InterpolatesNormalAndTexCoord) {
+  TRTriangle tri;
+  const TVector3d v[3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+  const TVector3d n[3] = {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}};
+  const TVector2f t[3] = {{0.5f, 0.25f}, {1, 0}, {0, 1}};
+  ASSERT_TRUE(PrepareTriangle(tri, v, n, t, nullptr));
+  ASSERT_EQ(tri.V[1], (TVector3d{1, 0, 0}));
+  TVector3d normal;
+  TVector2f tc;
+  InterpolateNormalAndTexCoord(tri, tri.V[0], normal, tc);
+  EXPECT_EQ(normal, (TVector3d{1, 0, 0}));
+  EXPECT_EQ(tc.x, 0.5f);
+  EXPECT_EQ(tc.y, 0.25f);
+  InterpolateNormalAndTexCoord(tri, (tri.V[1] + tri.V[2]) / 2, normal, tc);
+  EXPECT_NEAR(normal.x, 0, 1e-12);
+  EXPECT_NEAR(normal.y, Sqrt1_2, 1e-12);
+  EXPECT_NEAR(normal.z, Sqrt1_2, 1e-12);
+  EXPECT_FLOAT_EQ(tc.x, 0.5f);
+  EXPECT_FLOAT_EQ(tc.y, 0.5f);
+  // Half way from V0 to that midpoint.
+  InterpolateNormalAndTexCoord(tri, (tri.V[1] + tri.V[2]) / 4, normal, tc);
+  const TVector3d expected = VectorNormalize(TVector3d{0.5, 0.25, 0.25});
+  EXPECT_NEAR(VectorDistance(normal, expected), 0, 1e-12);
+  EXPECT_FLOAT_EQ(tc.x, 0.5f);
+  EXPECT_FLOAT_EQ(tc.y, 0.375f);
+}
+
+TEST(RayCastTriangle, ZeroVertexNormalsTakeThePlaneNormal) {
+  TRTriangle tri;
+  ASSERT_TRUE(Prepare(tri, {0, 0, 0}, {0, 10, 0}, {0, 0, 10}));
+  for (const TVector3d& n : tri.N)
+    EXPECT_EQ(n, (TVector3d{1, 0, 0}));
+}
+
+TEST(RayCastTriangle, SotByZSortsByLargestZDescending) {
+  TRTriangleList list;
+  for (double z : {1.0, 5.0, 3.0}) {
+    PRTriangle t = list.AddNew();
+    t->V[0] = {0, 0, z};
+    t->V[1] = {1, 0, z - 10};
+    t->V[2] = {0, 1, z - 10};
+  }
+  list.SotByZ(IdentityMatrix);
+  ASSERT_EQ(list.Count(), 3);
+  EXPECT_EQ(list.GetTriangle(0)->V[0].z, 5);
+  EXPECT_EQ(list.GetTriangle(1)->V[0].z, 3);
+  EXPECT_EQ(list.GetTriangle(2)->V[0].z, 1);
+}
+
+// ---------------------------------------------------------------------------
+// Collecting meshes
+
+TEST(RayCastTriangle, CollectsThroughListsAndClonesUnderTheirMatrices) {
+  TScene s;
+  T3DObjectList* list = T3DObjectList::CreateOwned(s.DS.Model());
+  list->SetPosition({10, 0, 0});
+  list->SetRotation(QuaternionFromAxisAngle({0, 0, 1}, M_PI / 2));
+  TTriMesh* mesh = s.NewMesh(list);
+  mesh->SetPosition({5, 0, 0});
+  AddTri(mesh, {0, 0, 0}, {1, 0, 0}, {0, 1, 0});
+  // The original of the clone is hidden (not traced itself); its own
+  // placement does not count for the clone.
+  TTriMesh* original = s.NewMesh();
+  original->SetPosition({100, 0, 0});
+  AddBox(original, {0, 0, 0}, {10, 10, 10});
+  original->SetVisible(false);
+  T3DObjectClone* clone = T3DObjectClone::CreateOwned(s.DS.Model());
+  clone->SetOriginal(original);
+  clone->SetPosition({0, 0, 50});
+  // A clone inside the list it shows adds that list once.
+  T3DObjectList* cyclic = T3DObjectList::CreateOwned(s.DS.Model());
+  cyclic->SetVisible(false);
+  T3DObjectClone* self = T3DObjectClone::CreateOwned(cyclic);
+  self->SetOriginal(cyclic);
+  T3DObjectClone* outer = T3DObjectClone::CreateOwned(s.DS.Model());
+  outer->SetOriginal(cyclic);
+
+  TKDTree tree(s.DS.Model());
+  tree.AddObjects(s.MtList, s.DS.Model(), IdentityMatrix);
+  ASSERT_EQ(tree.Count(), 2);
+  EXPECT_EQ(tree.Items(0)->Mesh(), mesh);
+  EXPECT_EQ(tree.Items(1)->Mesh(), original);
+  PRTriangle t = tree.Items(0)->GetTriangleAddr(0);
+  const bool atCorner = std::any_of(std::begin(t->V), std::end(t->V), [](const TVector3d& v) {
+    return VectorDistance(v, {10, 5, 0}) < 1e-9;
+  });
+  EXPECT_TRUE(atCorner);
+  tree.Build(false);
+  TRCRayInfo ray = Ray({5, 5, 100}, {0, 0, -1}, 1000);
+  PRTriangle hit = tree.RayCastIntersect(ray);
+  ASSERT_NE(hit, nullptr);
+  EXPECT_NEAR(ray.Distance, 40, 1e-9);
+  // Nothing where the original itself stands.
+  TRCRayInfo miss = Ray({105, 5, 100}, {0, 0, -1}, 1000);
+  EXPECT_EQ(tree.RayCastIntersect(miss), nullptr);
+}
+
+TEST(RayCastTriangle, EmptyModelGivesUnitRootAndEveryRayMisses) {
+  TScene s;
+  TKDTree tree(s.DS.Model());
+  tree.AddObjects(s.MtList, s.DS.Model(), IdentityMatrix);
+  for (bool recurse : {false, true}) {
+    tree.Build(recurse);
+    TKDNode* root = tree.Root();
+    EXPECT_EQ(root->Pos(), (TVector3d{0, 0, 0}));
+    for (int k = 0; k < 3; ++k)
+      EXPECT_NEAR(root->Size()[k], 1, 1e-9);
+    EXPECT_FALSE(root->Split());
+    TRCRayInfo ray = Ray({0, 0, 5}, {0, 0, -1}, 100);
+    EXPECT_EQ(tree.RayCastIntersect(ray), nullptr);
+    EXPECT_EQ(ray.Distance, 100);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Splitting
+
+// 20 triangles inside -1..1: 10 wholly on each side of x = 0, all crossing
+// y = 0 and z = 0.
+void AddSeparable(TTriMesh* mesh, int count = 20) {
+  for (int i = 0; i < count; ++i) {
+    const double sx = i % 2 ? 1 : -1, d = 0.01 * i;
+    AddTri(mesh, {sx * 1, -1, -1 + d}, {sx * 0.1, 1, -1}, {sx * 0.5, 0, 1 - d});
+  }
+}
+
+// 20 triangles all crossing the centre on every axis.
+void AddCrossing(TTriMesh* mesh) {
+  for (int i = 0; i < 20; ++i) {
+    const double d = 0.01 * i;
+    AddTri(mesh, {-1, -1, -1 + d}, {1, -1, 1}, {0, 1, d});
+  }
+}
+
+TEST(RayCastTriangle, SplitsWhenCheaperThanTheTriangleCount) {
+  {
+    TScene s;
+    AddSeparable(s.NewMesh());
+    TKDTree tree(s.DS.Model());
+    tree.AddObjects(s.MtList, s.DS.Model(), IdentityMatrix);
+    tree.Build(false);
+    {
+      TKDNode node(&tree, nullptr, 1);
+      node.Add(std::make_unique<TKDMeshObject>(tree.Items(0)));
+      node.CalcBounds();
+      EXPECT_NEAR(node.SplitCost(0, 0), 2.0 / 3 * 10 + 2.0 / 3 * 10 + 0.3, 1e-6);
+      EXPECT_NEAR(node.SplitCost(1, 0), 2.0 / 3 * 20 * 2 + 0.3, 1e-6);
+      EXPECT_NEAR(node.SplitCost(2, 0), 26.97, 0.01);
+    }
+    TKDNode* root = tree.Root();
+    ASSERT_TRUE(root->Split());
+    EXPECT_EQ(root->SplitAxis(), 0);
+    EXPECT_EQ(root->SplitPos(), 0);
+    // Each child holds its side, grown by 0.001 past the split.
+    EXPECT_EQ(root->ChildL->TriCount() + root->ChildR->TriCount(), 20);
+    EXPECT_FALSE(root->ChildL->Decided());
+    EXPECT_FALSE(root->ChildL->IsSplit());
+    EXPECT_EQ(root->ChildL->TriList().Count(), 10);
+    EXPECT_EQ(tree.SplitDecisions(), 2);
+  }
+  {
+    TScene s;
+    AddCrossing(s.NewMesh());
+    TKDTree tree(s.DS.Model());
+    tree.AddObjects(s.MtList, s.DS.Model(), IdentityMatrix);
+    tree.Build(true);
+    for (int k = 0; k < 3; ++k)
+      EXPECT_NEAR(tree.Root()->SplitCost(k, 0), 26.97, 0.01) << k;
+    EXPECT_FALSE(tree.Root()->Split());
+    EXPECT_EQ(tree.Root()->TriList().Count(), 20);
+  }
+}
+
+TEST(RayCastTriangle, SmallNodesAndDeepLevelsStayLeaves) {
+  for (int count : {15, 16}) {
+    TScene s;
+    AddSeparable(s.NewMesh(), count);
+    TKDTree tree(s.DS.Model());
+    tree.AddObjects(s.MtList, s.DS.Model(), IdentityMatrix);
+    tree.Build(false);
+    EXPECT_EQ(tree.Root()->Split(), count == 16) << count;
+  }
+  TScene s;
+  AddSeparable(s.NewMesh());
+  TKDTree tree(s.DS.Model());
+  tree.AddObjects(s.MtList, s.DS.Model(), IdentityMatrix);
+  for (int level : {16, 17}) {
+    TKDNode node(&tree, nullptr, level);
+    node.Add(std::make_unique<TKDMeshObject>(tree.Items(0)));
+    node.CalcBounds();
+    node.ChooseSplit();
+    EXPECT_EQ(node.Split(), level == 16) << level;
+  }
+}
+
+TEST(RayCastTriangle, FullyBuiltTreeStopsAtTheDepthLimit) {
+  // Groups of 20 tiny triangles at x = 2^j: every split at the box centre
+  // cuts one group off, so the tree splits as deep as it may.
+  TScene s;
+  TTriMesh* mesh = s.NewMesh();
+  for (int j = 0; j < 25; ++j)
+    for (int i = 0; i < 20; ++i) {
+      const double x = std::ldexp(1.0, j);
+      AddTri(mesh, {x, 0, 0}, {x + 0.5, 0, 0}, {x, 0.5, 0});
+    }
+  TKDTree tree(s.DS.Model());
+  tree.AddObjects(s.MtList, s.DS.Model(), IdentityMatrix);
+  tree.Build(true);
+  int32_t maxLevel = 0, nodes = 0;
+  ForEachNode(tree.Root(), [&](TKDNode* n) {
+    ++nodes;
+    EXPECT_TRUE(n->Decided());
+    maxLevel = std::max(maxLevel, n->Level());
+    if (n->Level() > 16) {
+      EXPECT_FALSE(n->Split());
+    }
+  });
+  EXPECT_EQ(maxLevel, 17);
+  EXPECT_EQ(tree.SplitDecisions(), nodes);
+}
+
+TEST(RayCastTriangle, TrianglesAtTheSplitPositionAreDealtByTheirVertices) {
+  TScene s;
+  TTriMesh* mesh = s.NewMesh();
+  AddSeparable(mesh);
+  // One vertex at x = 0, the others above; all at or below x = 0.
+  AddTri(mesh, {0, -1, -1}, {0.5, 1, 0}, {0.3, 0, 1});
+  AddTri(mesh, {0, -1, -1}, {-0.5, 1, 0}, {-0.3, 0, 1});
+  TKDTree tree(s.DS.Model());
+  tree.AddObjects(s.MtList, s.DS.Model(), IdentityMatrix);
+  tree.Build(true);
+  TKDNode* root = tree.Root();
+  ASSERT_TRUE(root->Split());
+  ASSERT_EQ(root->SplitPos(), 0);
+  PRTriangle above = tree.Items(0)->GetTriangleAddr(20), below = tree.Items(0)->GetTriangleAddr(21);
+  const auto holds = [](TKDNode* n, PRTriangle t) {
+    const auto& items = n->TriList().Items();
+    return std::find(items.begin(), items.end(), t) != items.end();
+  };
+  EXPECT_TRUE(holds(root->ChildL, above));
+  EXPECT_TRUE(holds(root->ChildR, above));
+  EXPECT_TRUE(holds(root->ChildL, below));
+  EXPECT_FALSE(holds(root->ChildR, below));
+  // The children's boxes meet at the split, grown by 0.001 each.
+  EXPECT_NEAR(root->ChildL->Pos().x + root->ChildL->Size().x, 0.001, 1e-9);
+  EXPECT_NEAR(root->ChildR->Pos().x - root->ChildR->Size().x, -0.001, 1e-9);
+}
+
+// ---------------------------------------------------------------------------
+// Queries against brute force
+
+// Random furniture-like boxes: panels of 16 mm and bigger carcass parts.
+void AddFurniture(TScene& s, int boxes, uint32_t seed) {
+  TRandomGenerator random(seed);
+  for (int i = 0; i < boxes; ++i) {
+    TTriMesh* mesh = s.NewMesh();
+    const TVector3d lo{random.RandomFloat() * 2000, random.RandomFloat() * 2000, random.RandomFloat() * 2000};
+    TVector3d size{16 + random.RandomFloat() * 600, 16 + random.RandomFloat() * 600, 16 + random.RandomFloat() * 600};
+    size[random.Random(3)] = 16;
+    AddBox(mesh, lo, lo + size);
+  }
+}
+
+std::vector<TRCRayInfo> RandomRays(int count, uint32_t seed, bool shadow) {
+  TRandomGenerator random(seed);
+  std::vector<TRCRayInfo> rays;
+  for (int i = 0; i < count; ++i) {
+    const TVector3d pos{random.RandomFloat() * 2600 - 300, random.RandomFloat() * 2600 - 300,
+                        random.RandomFloat() * 2600 - 300};
+    TVector3d dir{random.RandomFloat() - 0.5, random.RandomFloat() - 0.5, random.RandomFloat() - 0.5};
+    if (dir.Length() < 1e-3) dir = {0, 0, 1};
+    rays.push_back(Ray(pos, dir, shadow ? 300 + random.RandomFloat() * 1000 : 5000, shadow));
+  }
+  return rays;
+}
+
+TEST(RayCastTriangle, NearestHitEqualsBruteForce) {
+  TScene s;
+  AddFurniture(s, 80, 7);
+  for (bool recurse : {false, true}) {
+    TKDTree tree(s.DS.Model());
+    tree.AddObjects(s.MtList, s.DS.Model(), IdentityMatrix);
+    tree.Build(recurse);
+    int hits = 0, shadowHits = 0;
+    for (TRCRayInfo ray : RandomRays(3000, 11, false)) {
+      double expected;
+      PRTriangle want = BruteForce(tree, ray, expected);
+      PRTriangle got = tree.RayCastIntersect(ray);
+      ASSERT_EQ(got, want) << "recurse " << recurse;
+      if (want) {
+        ++hits;
+        EXPECT_EQ(ray.Distance, expected);
+      }
+    }
+    for (TRCRayInfo ray : RandomRays(3000, 12, true)) {
+      double unused;
+      const bool want = BruteForce(tree, ray, unused) != nullptr;
+      const double before = ray.Distance;
+      ASSERT_EQ(tree.RayCastIntersect(ray) != nullptr, want);
+      EXPECT_EQ(ray.Distance, before);
+      shadowHits += want;
+    }
+    // The cases are not trivial either way.
+    EXPECT_GT(hits, 300);
+    EXPECT_LT(hits, 2900);
+    EXPECT_GT(shadowHits, 100);
+    EXPECT_LT(shadowHits, 2900);
+  }
+}
+
+TEST(RayCastTriangle, EyeRaysAreCulledByScreenRectangles) {
+  TScene s;
+  AddBox(s.NewMesh(), {0, 0, 0}, {100, 100, 100});
+  AddBox(s.NewMesh(), {1000, 0, 0}, {1100, 100, 100});
+  s.DS.SetWindowSize(400, 300);
+  s.DS.ViewAll(0, false);
+  TKDTree tree(s.DS.Model());
+  tree.AddObjects(s.MtList, s.DS.Model(), IdentityMatrix);
+  tree.Build(true);
+  ASSERT_TRUE(tree.Root()->Split());
+  TRCRayInfo ray = Ray({50, 50, 500}, {0, 0, -1}, 5000);
+  ray.FromViewer = true;
+  TPoint p = s.DS.ModelCoordToScreen({50, 50, 100});
+  ray.XScreen = p.X;
+  ray.YScreen = s.DS.Height() - p.Y;
+  TRCRayInfo culled = ray;
+  EXPECT_NE(tree.RayCastIntersect(ray), nullptr);
+  EXPECT_NEAR(ray.Distance, 400, 1e-9);
+  culled.XScreen = -1000;
+  culled.YScreen = -1000;
+  EXPECT_EQ(tree.RayCastIntersect(culled), nullptr);
+}
+
+TEST(RayCastTriangle, ConcurrentQueriesSplitEachNodeOnceAndAgreeWithOneThread) {
+  TScene s;
+  AddFurniture(s, 60, 21);
+  const std::vector<TRCRayInfo> rays = RandomRays(1500, 5, false);
+  // One thread.
+  TKDTree single(s.DS.Model());
+  single.AddObjects(s.MtList, s.DS.Model(), IdentityMatrix);
+  single.Build(false);
+  std::vector<int32_t> want;
+  std::vector<double> wantDistance;
+  for (TRCRayInfo ray : rays) {
+    want.push_back(TriIndex(single, single.RayCastIntersect(ray)));
+    wantDistance.push_back(ray.Distance);
+  }
+  // All cores at once on a fresh lazy tree, each thread starting at another
+  // ray so that they meet on undecided nodes.
+  TKDTree tree(s.DS.Model());
+  tree.AddObjects(s.MtList, s.DS.Model(), IdentityMatrix);
+  tree.Build(false);
+  const int threads = std::max(2u, std::thread::hardware_concurrency());
+  std::vector<std::vector<int32_t>> got(threads, std::vector<int32_t>(rays.size()));
+  std::vector<std::vector<double>> gotDistance(threads, std::vector<double>(rays.size()));
+  std::atomic<int> ready{0};
+  std::vector<std::thread> workers;
+  for (int t = 0; t < threads; ++t)
+    workers.emplace_back([&, t] {
+      ready.fetch_add(1);
+      while (ready.load() < threads)
+        std::this_thread::yield();
+      for (size_t k = 0; k < rays.size(); ++k) {
+        const size_t i = (k + t * 97) % rays.size();
+        TRCRayInfo ray = rays[i];
+        got[t][i] = TriIndex(tree, tree.RayCastIntersect(ray));
+        gotDistance[t][i] = ray.Distance;
+      }
+    });
+  for (std::thread& w : workers)
+    w.join();
+  for (int t = 0; t < threads; ++t) {
+    EXPECT_EQ(got[t], want) << "thread " << t;
+    EXPECT_EQ(gotDistance[t], wantDistance) << "thread " << t;
+  }
+  int32_t decided = 0;
+  ForEachNode(tree.Root(), [&](TKDNode* n) { decided += n->Decided(); });
+  EXPECT_EQ(tree.SplitDecisions(), decided);
+  EXPECT_EQ(tree.SplitDecisions(), single.SplitDecisions());
+  EXPECT_GT(decided, 3);
+}
+
+// ---------------------------------------------------------------------------
+// Diagnostics
+
+TEST(RayCastTriangle, DiagnosticsTreeSpeedAndSelection) {
+  TScene s;
+  AddSeparable(s.NewMesh());
+  TKDTree tree(s.DS.Model());
+  tree.AddObjects(s.MtList, s.DS.Model(), IdentityMatrix);
+  tree.Build(true);
+  const TKDTreeItem root = tree.BuildTree();
+  ASSERT_EQ(root.Children.size(), 1u);
+  const TKDTreeItem& top = root.Children[0];
+  EXPECT_EQ(top.Node, tree.Root());
+  ASSERT_EQ(top.Children.size(), 2u);
+  EXPECT_EQ(top.Children[0].Caption, "10");
+  EXPECT_EQ(top.Children[1].Caption, "10");
+  const std::string speed = tree.CalcSpeed();
+  EXPECT_EQ(speed.rfind("KD tree speed is ", 0), 0u) << speed;
+  EXPECT_NE(speed.find(" thousand query per second"), std::string::npos);
+  tree.TreeChange(tree.Root()->ChildL);
+  EXPECT_EQ(tree.SelNode(), tree.Root()->ChildL);
+  // Without a viewer installed nothing is shown.
+  tree.ShowTree();
+}
+
+} // namespace
+} // namespace orv
