@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "furniture/Fasteners.h"
 #include "furniture/FurnPanel.h"
 #include "kernel/BodyOnTrajectory.h"
 #include "kernel/CSG_Operations.h"
@@ -30,6 +31,7 @@ TEST(PersistentClasses, RegisteredOnceInTheOrderOfTheStoredFormats) {
       {&TSolidBody::ClassInfo, 2000, "Solid"},         {&T2DTrajectoryBody::ClassInfo, 2001, "Trajectory"},
       {&T2DRotationBody::ClassInfo, 2002, "Rotation"}, {&TSphere3D::ClassInfo, 2003, "Sphere"},
       {&TExtrusionBody::ClassInfo, 2004, "Extrusion"}, {&TPyramid3D::ClassInfo, 2005, "Pyramid"},
+      {&TFastenerHole::ClassInfo, 3000, "Hole"},       {&TFastener::ClassInfo, 3001, "Furniture"},
       {&TFurnPanel::ClassInfo, 4002, "Panel"},         {&TFurnPanel::ClassInfo, 20002, "SW"},
   };
   const auto& items = RegisteredClasses().Items();
