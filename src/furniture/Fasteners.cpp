@@ -388,10 +388,12 @@ void TFastener::Build() {
 }
 
 int32_t TFastener::NewFastID(const TModel3D* model, const TXBSNode* furnList) {
-  static std::mutex guard;
-  std::lock_guard<std::mutex> lock(guard);
+  return NewFastID(model, furnList, FastIDGenerator());
+}
+
+int32_t TFastener::NewFastID(const TModel3D* model, const TXBSNode* furnList, TRandomGenerator& generator) {
   for (;;) {
-    const int32_t id = 1 + FastIDGenerator().Random(2147483647);
+    const int32_t id = 1 + generator.Random(2147483647);
     if (model && FastIDUsed(model, id, nullptr)) continue;
     if (furnList && furnList->FindNode(DefinitionName(id))) continue;
     return id;
@@ -575,7 +577,7 @@ void TFastener::SaveFurnitureXBS(TXBSNode* def) const {
 
 void TFastener::LoadFurnitureXBS(const TXBSNode* def, bool setColor) {
   FCodeNumber = def->ReadString("Article");
-  FFastID = def->ReadInteger("FastID");
+  FFastID = def->ReadInteger("FastID", FFastID);
   FDatumMode = ClampedEnum(def->ReadInteger("DatumMode"), fdmParallelFaces);
   FParamType = ClampedEnum(def->ReadInteger("ParamType"), pftHinge180);
   FFalvisType = ClampedEnum(def->ReadInteger("FalvisType"), fftLeg);
@@ -674,7 +676,7 @@ void TFastener::SaveFurnitureXml(TXmlNode def) const {
 
 void TFastener::LoadFurniture(TXmlNode def, bool setColor) {
   FCodeNumber = def.ReadString("Article");
-  FFastID = def.ReadInteger("FastID");
+  FFastID = def.ReadInteger("FastID", FFastID);
   FDatumMode = ClampedEnum(def.ReadInteger("DatumMode"), fdmParallelFaces);
   FParamType = ClampedEnum(def.ReadInteger("ParamType"), pftHinge180);
   FParamOffset = def.ReadFloat("ParamOffset");

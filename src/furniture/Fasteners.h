@@ -51,6 +51,7 @@
 namespace orv {
 
 class TExStream;
+class TRandomGenerator;
 class TList3D;
 class T3DObjectList;
 
@@ -231,6 +232,8 @@ public:
   // once), used by no fastener of the model and by no definition of
   // furnList.
   static int32_t NewFastID(const TModel3D* model, const TXBSNode* furnList);
+  // The same drawing from the given generator.
+  static int32_t NewFastID(const TModel3D* model, const TXBSNode* furnList, TRandomGenerator& generator);
 
   // Appends a hole and returns it.
   THole* AddHole();
