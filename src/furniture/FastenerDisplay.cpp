@@ -13,12 +13,15 @@ namespace orv {
 
 namespace {
 
-T3DCircleEdge* AddHoleCircle(TObject3D* owner, double radius) {
+// A circle edge of normal +Z about the origin, approximated as the kernel's
+// circle edges are (a quarter of the accuracy); the accuracy is taken once
+// by the caller.
+T3DCircleEdge* AddHoleCircle(TObject3D* owner, double radius, double accuracy) {
   T3DCircleEdge* circle = owner->Edges()->AddCircle();
   circle->SetCenter(ZeroVector);
   circle->SetNormal({0, 0, 1});
   circle->SetRadius(radius);
-  circle->Approximate();
+  if (radius > GeomEpsilon) T2DCircle(radius).Approximate(accuracy * 0.25, circle->VertList(), 0);
   return circle;
 }
 
@@ -80,8 +83,9 @@ void TFastenerHole::Build() {
     FHasArcsOrCircles = false;
     Edges()->AddLine(ZeroVector, ZeroVector);
     Edges()->AddLine(ZeroVector, ZeroVector);
-    AddHoleCircle(this, FHole->Radius());
-    AddHoleCircle(this, FHole->Radius())->Transform(CreateTranslationMatrix(0, 0, FHole->Depth()));
+    const double accuracy = ObjectAccuracy();
+    AddHoleCircle(this, FHole->Radius(), accuracy);
+    AddHoleCircle(this, FHole->Radius(), accuracy)->Transform(CreateTranslationMatrix(0, 0, FHole->Depth()));
   }
   SizeChanged();
   bracket.Close();
@@ -165,7 +169,7 @@ void TFastener::BuildHoleEdges() {
         for (int32_t i = 0; i < source->Count(); ++i)
           source->Edges(i)->CloneInto(this)->Transform(m);
     } else {
-      T3DCircleEdge* entry = AddHoleCircle(this, hole->Radius());
+      T3DCircleEdge* entry = AddHoleCircle(this, hole->Radius(), accuracy);
       entry->Transform(m);
       T3DEdge* bottom = entry->CloneInto(this);
       const TVector3d shift = static_cast<const T3DCircleEdge*>(entry)->Normal() * hole->Depth();

@@ -107,15 +107,14 @@ void THole::SetContour(const T2DElemList* value) {
 }
 
 void THole::Assign(const THole& src) {
+  // The fields of the tagged-stream form, copied directly.
   if (&src == this) return;
-  TMemoryStream memory;
-  {
-    TExStream out(&memory);
-    src.SaveTo(out);
-  }
-  memory.SetPosition(0);
-  TExStream in(&memory);
-  LoadFrom(in);
+  FPosition = src.FPosition;
+  FDirection = src.FDirection;
+  FRadius = src.FRadius;
+  FDepth = src.FDepth;
+  FDrillMode = src.FDrillMode;
+  SetContour(src.FContour.get());
 }
 
 bool THole::CompareHole(const THole& hole) const {
@@ -137,10 +136,14 @@ TMatrix4 THole::TransformMatrix() const {
 }
 
 void THole::Transform(const TMatrix4& matrix) {
+  if (!FContour) {
+    FPosition = VectorTransform(FPosition, matrix);
+    FDirection = VectorTransformDir(FDirection, matrix);
+    return;
+  }
   const TMatrix4 oldFrame = TransformMatrix();
   FPosition = VectorTransform(FPosition, matrix);
   FDirection = VectorTransformDir(FDirection, matrix);
-  if (!FContour) return;
   // Contour point p of the old frame: p . old . matrix . inverse(new).
   const TMatrix4 toNew = MatrixMultiply(MatrixInvert(TransformMatrix()), MatrixMultiply(matrix, oldFrame));
   FContour->Transform(PlanarPart(toNew));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,40 @@ TEST_F(Drilling, BodiesInAMovedGroupGiveHolesInModelCoordinates) {
   TFastener* other = AddFastener(250, 40, 5, hdmAutomatic, 20);
   other->AddTriangle()->Vertex2 = {1, 0, 0};
   EXPECT_EQ(DrillHole(other, f, f->Holes()[0].get(), true), nullptr);
+}
+
+TEST_F(Drilling, NestedTurnedGroupsAndFarExitsAreFound) {
+  // A panel in a group turned a quarter about X inside a moved group: its
+  // faces stand across Y, 18 apart.
+  T3DObjectList* outer = T3DObjectList::CreateOwned(ds.Model());
+  outer->Translate(0, 100, 0);
+  T3DObjectList* inner = T3DObjectList::CreateOwned(outer);
+  inner->RotateX(std::numbers::pi / 2);
+  TFurnPanel* panel = AddPanel(inner, 18);
+  const TVector3d gmin = panel->GabMin(), gmax = panel->GabMax();
+  ASSERT_NEAR(gmax.y - gmin.y, 18, 1e-6);
+  ASSERT_NEAR(gmax.z - gmin.z, 100, 1e-6);
+  TFastener* f = TFastener::CreateOwned(ds.Model());
+  f->Translate(50, gmax.y + 5, (gmin.z + gmax.z) / 2);
+  THole* hole = f->AddHole();
+  hole->SetDirection({0, -1, 0});
+  hole->SetDepth(30);
+  hole->SetDrillMode(hdmThrough);
+  auto drilled = DrillHole(ds.Model(), f, hole, true);
+  ASSERT_NE(drilled, nullptr);
+  ExpectVector(drilled->Position(), {50, gmax.y, (gmin.z + gmax.z) / 2});
+  ExpectVector(drilled->Direction(), {0, -1, 0});
+  EXPECT_NEAR(drilled->Depth(), 18, 1e-6);
+  EXPECT_NEAR(hole->Depth(), 23, 1e-6);
+  // An optional through hole finds the far face of a block well beyond its
+  // own depth, and stays.
+  ds.Model()->Clear();
+  AddPanel(ds.Model(), 100);
+  TFastener* g = AddFastener(50, 40, 105, hdmThrough, 30);
+  g->Holes()[0]->SetOptional(true);
+  g->RemoveOptionalHoles();
+  ASSERT_EQ(g->HoleCount(), 1);
+  EXPECT_NEAR(g->Holes()[0]->Depth(), 105, 1e-6);
 }
 
 TEST_F(Drilling, FastenerDrillHolesStopsAtTheFirstMissAndBuildsOnlyOnSuccess) {
@@ -274,6 +309,20 @@ TEST_F(Drilling, ProgressEvery100AttemptsAndCancel) {
   cancelled.SetOnProgress([](int32_t, bool& cancel) { cancel = true; });
   cancelled.DrillHoles();
   EXPECT_EQ(cancelled.Bodies().Items(0)->Holes().Count(), 99) << "what was recorded stays";
+
+  // Fasteners far from the body count their attempts all the same.
+  TFastener* far = AddFastener(5000, 0, 18, hdmAutomatic, 25);
+  for (int i = 1; i < 150; ++i)
+    far->AddHole()->Assign(*far->Holes()[0]);
+  THoleDrilling mixed;
+  mixed.AddBody(panel);
+  mixed.AddFastener(far);
+  mixed.AddFastener(f);
+  reports.clear();
+  mixed.SetOnProgress([&](int32_t progress, bool&) { reports.push_back(progress); });
+  mixed.DrillHoles();
+  EXPECT_EQ(reports, (std::vector<int32_t>{25, 50, 75, 100}));
+  EXPECT_EQ(mixed.Bodies().Items(0)->Holes().Count(), 250);
 }
 
 TEST_F(Drilling, AProgressTotalBeyond32BitsIsNoError) {
