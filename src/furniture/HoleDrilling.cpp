@@ -29,7 +29,9 @@ public:
   // taken: the casts of the holes it encloses reach no other.
   explicit TDrillTargets(TObject3D* body, const TVector3d* regionMin = nullptr, const TVector3d* regionMax = nullptr)
       : FRegionMin(regionMin), FRegionMax(regionMax) {
-    FHasBox = GlobalBox(body, FBoxMin, FBoxMax);
+    // The box of a group may wait for the end of an update bracket; only
+    // a single body's own box is taken.
+    FHasBox = !body->List() && GlobalBox(body, FBoxMin, FBoxMax);
     Collect(body);
   }
 

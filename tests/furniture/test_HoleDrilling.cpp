@@ -197,6 +197,17 @@ TEST_F(Drilling, RemoveOptionalHolesKeepsTheOnesThatReachThePanel) {
   for (int i = 0; i < 3; ++i)
     EXPECT_EQ(f->Holes()[static_cast<size_t>(i) + 1]->Tag(), i + 1);
   EXPECT_LT(f->SizeMax().x, 32 * 3);
+
+  // A builder adds panels inside an update bracket of the model: the new
+  // panel is drilled before the model's box has caught up.
+  TUpdateBracket bracket(ds.Model());
+  AddPanel(ds.Model(), 18, 0, 1000);
+  TFastener* g = AddFastener(1050, 50, 18, hdmAutomatic, 10);
+  g->Holes()[0]->SetOptional(true);
+  g->RemoveOptionalHoles();
+  EXPECT_EQ(g->HoleCount(), 1);
+  EXPECT_TRUE(g->DrillHoles());
+  bracket.Close();
 }
 
 TEST_F(Drilling, DrillHoleListsAndRecords) {
