@@ -9,6 +9,10 @@
 // model coordinates placed at the entry, with the depth inside the body and
 // the drill mode resolved to through or blind.
 //
+// The casts run in global coordinates (every placement of the model is
+// rigid). Groups are taken object by object, and an object whose cached box
+// the hole's segment misses is passed over before its triangles are tested.
+//
 // THoleDrilling runs this for many fasteners against many bodies and keeps
 // the drilled holes per body and per fastener. Drilled-hole lists are stored
 // as one "DrilledHole" child per hole with the hole keys; body, fastener and
