@@ -140,7 +140,10 @@ void TFastenerHole::DoDraw(TRenderer* rd) {
       }
     }
   }
-  if (rd->Rendering() && EdgeList()) EdgeList()->DrawLines(rd);
+  if (rd->Rendering()) {
+    if (EdgeList()) EdgeList()->DrawLines(rd);
+    rd->DrawPoint(TVector3d{0, 0, 0}, 5);
+  }
 }
 
 // ---------------------------------------------------------------------------

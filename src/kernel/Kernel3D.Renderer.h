@@ -85,6 +85,8 @@ public:
   // The same for 2D points in the current plane.
   virtual void DrawLines(const TVector2fList& lines) = 0;
   virtual void DrawTriangles(const TTriangleList& triangles) = 0;
+  // A dot of the given size in pixels at a point; nothing by default.
+  virtual void DrawPoint(const TVector3d& point, double size) {}
   virtual void DrawMesh(const TTriMesh* mesh) = 0;
   virtual void SetMaterial(TMaterial* mt) = 0;
   virtual void SetColor(TColor color, double trasparency) = 0;

@@ -389,6 +389,18 @@ void TGLRenderer::DrawLines(const TVectorList& lines) {
   }
 }
 
+void TGLRenderer::DrawPoint(const TVector3d& point, double size) {
+  if (!FRendering) return;
+  GLfloat previous = 1;
+  glGetFloatv(GL_POINT_SIZE, &previous);
+  glPointSize(static_cast<GLfloat>(size));
+  {
+    TBatch batch(GL_POINTS);
+    Vertex(point);
+  }
+  glPointSize(previous);
+}
+
 void TGLRenderer::DrawLines(const TVector2fList& lines) {
   if (!FRendering) return;
   TBatch batch(GL_LINES);

@@ -46,6 +46,7 @@ public:
   void SetLineWidth(double value) override;
   std::unique_ptr<TCustomTexture> AddTexture(const std::string& fileName, bool tile) override;
   void DrawLines(const TVectorList& lines) override;
+  void DrawPoint(const TVector3d& point, double size) override;
   void DrawLines(const TVector2fList& lines) override;
   void DrawTriangles(const TTriangleList& triangles) override;
   void DrawMesh(const TTriMesh* mesh) override;

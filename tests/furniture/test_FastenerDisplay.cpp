@@ -156,11 +156,16 @@ TEST_F(HoleDisplay, FillPassesDrawMeshesButNoHoleLines) {
   rd.Calls.clear();
   body->DoDraw(&rd);
   EXPECT_TRUE(AnyCallStartsWith(rd.Calls, "lines"));
+  // The hole body marks its origin with a dot of size 5 after its edges.
+  EXPECT_EQ(rd.Calls.back(), "point 5");
+  ExpectVector(rd.LastPoint, {0, 0, 0});
   // Not rendering: edges are prepared but not drawn.
   test::TRecordingRenderer idle(false);
   idle.SetMode(rmLines);
   f->DoDraw(&idle);
+  body->DoDraw(&idle);
   EXPECT_FALSE(AnyCallStartsWith(idle.Calls, "lines"));
+  EXPECT_FALSE(AnyCallStartsWith(idle.Calls, "point"));
 }
 
 TEST_F(HoleDisplay, HoleBodyGeometryBoxAndRayTest) {

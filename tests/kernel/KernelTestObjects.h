@@ -171,6 +171,11 @@ public:
     Calls.push_back("triangles " + std::to_string(triangles.Count()));
   }
   void DrawMesh(const TTriMesh* mesh) override { Calls.push_back("mesh " + mesh->Name()); }
+  void DrawPoint(const TVector3d& point, double size) override {
+    Calls.push_back("point " + std::to_string(static_cast<int>(size)));
+    LastPoint = point;
+  }
+  TVector3d LastPoint{};
   void SetMaterial(TMaterial* mt) override { Calls.push_back("material " + (mt ? mt->MaterialName() : "-")); }
   // The points handed to the last DrawLines of 3D points.
   TVectorList LastLines;
