@@ -13,11 +13,12 @@ namespace {
 // segments and points.
 class Canvas2D : public ::testing::Test {
 protected:
-  // Outlives the context, which still knows the buffer when it goes.
   std::vector<GLfloat> Buffer = std::vector<GLfloat>(1 << 16);
   TOSMesaContext Ctx{64, 64};
   TOpenGLCanvas Canvas;
 
+  // Mesa's software context must not go with drawing still queued.
+  void TearDown() override { glFinish(); }
   void SetUp() override {
     Ctx.MakeCurrent();
     glViewport(0, 0, 64, 64);
@@ -68,7 +69,7 @@ TEST_F(Canvas2D, CircleSidesKeepTheChordWithinHalfAUnit) {
     EXPECT_EQ(s.Lines, sides + 1) << radius;
   }
   Canvas.MoveTo(7, 8);
-  Feedback([&] { Canvas.Circle(0, 0, 50); });
+  Canvas.Circle(0, 0, 50);
   EXPECT_FLOAT_EQ(Canvas.PenPosX(), 7);
   EXPECT_FLOAT_EQ(Canvas.PenPosY(), 8);
 }
