@@ -453,3 +453,21 @@ TEST_F(Pictures, MakePreviewRestoresEverythingAlsoWhenTheCaptureFails) {
   Host.FailMakeCurrent = false;
   check();
 }
+
+TEST_F(Pictures, DisplaySettersInvalidateAsTheViewNeeds) {
+  int n = Host.Invalidates;
+  View.SetDrawHoleAxesMode(dhamAlways);
+  EXPECT_EQ(Host.Invalidates, ++n);
+  View.SetDrawHoleAxesOffset(5);
+  EXPECT_EQ(Host.Invalidates, ++n);
+  // The outlines show at the next paint when switched on; switching them
+  // off repaints at once.
+  View.SetRenderObjectBoundary(true);
+  EXPECT_EQ(Host.Invalidates, n);
+  View.SetRenderObjectBoundary(true);
+  View.SetRenderObjectBoundary(false);
+  EXPECT_EQ(Host.Invalidates, ++n);
+  EXPECT_TRUE(View.DrawLights());
+  // The designer draws its overlay with OpenGL.
+  EXPECT_NE(dynamic_cast<TOpenGLCanvas*>(DS()->Canvas()), nullptr);
+}

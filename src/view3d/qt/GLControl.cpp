@@ -172,6 +172,10 @@ bool TGLControl::DefaultSoftwareRendering() {
   return GDefaultSoftware;
 }
 
+std::vector<TPixelFormat> TGLControl::PixelFormats() {
+  return OfferedFormats(24);
+}
+
 const std::vector<TGLControl*>& TGLControl::SharingControls() {
   return GSharing;
 }
@@ -279,8 +283,21 @@ void TGLControl::SurfaceInitialized() {
     return;
   }
   FRCAvailable = true;
-  Log("OpenGL context has been created");
   FMultisample = ctx->hasExtension("GL_ARB_multisample");
+  static bool driverLogged = false;
+  if (!driverLogged) {
+    // Once per process: what the driver is.
+    driverLogged = true;
+    auto text = [](GLenum name) {
+      const GLubyte* s = glGetString(name);
+      return s ? std::string(reinterpret_cast<const char*>(s)) : std::string();
+    };
+    Log("Vendor: " + text(GL_VENDOR));
+    Log("Renderer: " + text(GL_RENDERER));
+    Log("Version: " + text(GL_VERSION));
+    Log(std::string("GL_ARB_multisample: ") + (FMultisample ? "True" : "False"));
+  }
+  Log("OpenGL context has been created");
   if (FFSAALevel != fsaaNone && ctx->hasExtension("GL_NV_multisample_filter_hint"))
     glHint(GL_MULTISAMPLE_FILTER_HINT_NV, GL_NICEST);
   if (FMultisample && FFSAALevel != fsaaNone) glEnable(GL_MULTISAMPLE_ARB);

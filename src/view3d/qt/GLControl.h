@@ -81,6 +81,9 @@ public:
   // Every sharing control, from the last: DeleteRC and the process
   // defaults; then each recreates its surface.
   static void RecreateSharedControls();
+  // The formats the window system offers the views (the sample counts of
+  // the levels, each double-buffered with 24 depth and 8 stencil bits).
+  static std::vector<TPixelFormat> PixelFormats();
   // The controls sharing the context, in the order they made theirs.
   static const std::vector<TGLControl*>& SharingControls();
   // Whether GLU answers; the control shows "There is no GLU library on the

@@ -63,11 +63,12 @@ TEST_F(GLWindowTest, ContextComesUpOnTheSharedFormatAndTheStepsAreLogged) {
     EXPECT_GE(w.Control->Surface()->format().depthBufferSize(), 24);
   }
   EXPECT_TRUE(TGLControl::SharingControls().empty());
+  EXPECT_EQ(TGLControl::PixelFormats().size(), 5u);
   FinishDebugLog();
   const std::string text = ReadText(log);
   size_t at = 0;
   for (const char* line : {"Creating OpenGL context", "Probing pixel format:", "  Antialiasing = 0x", "Succeed!",
-                           "OpenGL context has been created", "OpenGL context has been deleted"}) {
+                           "Renderer: ", "OpenGL context has been created", "OpenGL context has been deleted"}) {
     const size_t next = text.find(line, at);
     EXPECT_NE(next, std::string::npos) << line << "\n" << text;
     if (next != std::string::npos) at = next;
