@@ -10,6 +10,8 @@
 // comparison on (names, thickness, bands per element, cuts, facings,
 // texture, holes with their through direction): each panel is compared with
 // the designs already numbered by its contour match and every refinement.
+// All panels bear the same name and thickness, so neither cuts a comparison
+// short.
 // Baseline (BM_Positions_ContoursOnly): the same numbering with every
 // comparison option off, so only material, element count and the contour
 // match decide. Before timing both runs are checked to give the same 40
@@ -52,7 +54,7 @@ struct TScene {
     const double w = 300 + 10.0 * d;
     const double h = 200 + 7.0 * d;
     TFurnPanel* p = TFurnPanel::CreateOwned(ds.Model());
-    p->SetName("Панель " + std::to_string(d));
+    p->SetName("Панель");
     p->SetMaterialName("ДСП");
     p->SetThickness(16);
     p->MakeRectangleContour(w, h);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <mutex>
 
 #include "base/FormatArgs.h"
 #include "base/Localization.h"
@@ -758,12 +757,13 @@ const std::vector<TObjectPropertyClass>& PropertyClasses3D() {
   return list;
 }
 
+void RegisterPropertyClasses3D(TRegisteredPropertiesList& list) {
+  for (TObjectPropertyClass cls : PropertyClasses3D())
+    list.RegisterProperty(cls);
+}
+
 void RegisterPropertyClasses3D() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    for (TObjectPropertyClass cls : PropertyClasses3D())
-      RegisterObjProperty(cls);
-  });
+  RegisteredObjProperties();
 }
 
 void SetModelLimitsAccess(TModelLimitsAccess access) {

@@ -87,8 +87,11 @@ extern const TObjectPropertyClassInfo& Light3DShadowSoftPropClass;
 // The 44 concrete classes in registration order.
 const std::vector<TObjectPropertyClass>& PropertyClasses3D();
 
-// The 3D registration step: registers the 44 classes in their order. Runs
-// once; calling it again does nothing.
+// The 3D registration step: registers the 44 classes in their order into
+// the list. The process registry runs it into itself when it is created.
+void RegisterPropertyClasses3D(TRegisteredPropertiesList& list);
+// Makes sure the process registry holds the 3D step; calling it again does
+// nothing.
 void RegisterPropertyClasses3D();
 
 // The model-limits box of hardware articles (class name "TModelLimits")

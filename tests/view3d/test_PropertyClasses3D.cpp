@@ -72,10 +72,13 @@ TEST_F(Properties3D, RegisteredInTableOrderAndFoundByName) {
   EXPECT_STREQ(list[1]->ClassName(), "TObj3DArtPosProperty");
   EXPECT_STREQ(list[15]->ClassName(), "TObj3DGabaritProperty");
   EXPECT_STREQ(list.back()->ClassName(), "TLight3DShadowSoftProp");
+  // The registry starts with the 3D step, in table order, once.
   RegisterPropertyClasses3D();
-  RegisterPropertyClasses3D(); // once only
-  const int32_t before = RegisteredObjProperties().Count();
-  EXPECT_GE(before, 44);
+  RegisterPropertyClasses3D();
+  TRegisteredPropertiesList& registry = RegisteredObjProperties();
+  ASSERT_GE(registry.Count(), 44);
+  for (int32_t i = 0; i < 44; ++i)
+    EXPECT_EQ(registry.GetProperties(i), list[static_cast<size_t>(i)]) << i;
   EXPECT_EQ(FindObjPropertyClass("tobj3dartposproperty"), &Obj3DArtPosPropertyClass);
   EXPECT_EQ(FindObjPropertyClass("TLight3DConeSizeProp"), &Light3DConeSizePropClass);
   EXPECT_EQ(FindObjPropertyClass("TObj3DRecursiveProperty"), nullptr); // intermediate classes are not registered
