@@ -11,6 +11,7 @@
 #include "furniture/Fasteners.h"
 #include "furniture/FurnBlocks.h"
 #include "furniture/FurnButt.h"
+#include "furniture/FurnCut.h"
 #include "furniture/FurnPanel.h"
 #include "furniture/HoleDrilling.h"
 #include "kernel/ContourExtrusion.h"
@@ -335,6 +336,92 @@ TEST_F(Numbering, BandsAreComparedPerElement) {
   EXPECT_FALSE(maker.ObjectsEqual(p1, p2));
   maker.Options.PanelButts = false;
   EXPECT_TRUE(maker.ObjectsEqual(p1, p2));
+}
+
+TEST_F(Numbering, FacingSidesDecideHowPanelsMayTurn) {
+  struct Face {
+    TFurnPanelFaceType side;
+    const char* material;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Face> a, b;
+    TCompareResult expected;
+  } cases[] = {
+      {"no facings", {}, {}, crAlways},
+      {"the same on both sides", {{fpfFront, "П"}, {fpfBack, "П"}}, {{fpfBack, "П"}, {fpfFront, "П"}}, crAlways},
+      {"front only on both", {{fpfFront, "П"}}, {{fpfFront, "П"}}, crTrue},
+      {"front against back", {{fpfFront, "П"}}, {{fpfBack, "П"}}, crMirror},
+      {"other material", {{fpfFront, "П"}}, {{fpfFront, "Р"}}, crFalse},
+      {"other count", {{fpfFront, "П"}}, {}, crFalse},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TFurnPanel* a = Panel(600, 400);
+    TFurnPanel* b = Panel(600, 400);
+    for (const Face& f : c.a) {
+      TFurnPlastic* p = a->Plastics()->Add();
+      p->SetSide(f.side);
+      p->SetMaterial(f.material);
+    }
+    for (const Face& f : c.b) {
+      TFurnPlastic* p = b->Plastics()->Add();
+      p->SetSide(f.side);
+      p->SetMaterial(f.material);
+    }
+    TFurnModelPositionMaker maker(nullptr);
+    EXPECT_EQ(TPanelComparator(a, b, maker).ComparePlastics(), c.expected);
+  }
+}
+
+TEST_F(Numbering, CutsMustMatchUnderTheFoundTurn) {
+  auto groove = [](TFurnPanel* p, double x1, double x2) {
+    TFurnCut* cut = p->Cuts()->Add();
+    cut->Trajectory()->AddLine(x1, -10, x2, 410);
+    cut->Contour()->AddRectangle(T2DPoint{-4, 8}, T2DPoint{4, 16});
+  };
+  TFurnPanel* p1 = Panel(600, 400);
+  groove(p1, 50, 50);
+  TFurnPanel* same = Panel(600, 400);
+  groove(same, 50, 50);
+  TFurnPanel* turned = Panel(600, 400); // drawn turned by 180 degrees
+  TFurnCut* cut = turned->Cuts()->Add();
+  cut->Trajectory()->AddLine(550, 410, 550, -10);
+  cut->Contour()->AddRectangle(T2DPoint{-4, 8}, T2DPoint{4, 16});
+  TFurnPanel* moved = Panel(600, 400);
+  groove(moved, 200, 200);
+  TFurnPanel* none = Panel(600, 400);
+  TFurnModelPositionMaker maker(nullptr);
+  EXPECT_TRUE(maker.ObjectsEqual(p1, same));
+  EXPECT_TRUE(maker.ObjectsEqual(p1, turned));
+  EXPECT_FALSE(maker.ObjectsEqual(p1, moved));
+  EXPECT_FALSE(maker.ObjectsEqual(p1, none));
+  maker.Options.PanelCuts = false;
+  EXPECT_TRUE(maker.ObjectsEqual(p1, moved));
+  EXPECT_TRUE(maker.ObjectsEqual(p1, none));
+}
+
+TEST_F(Numbering, ExtrusionClipPlanesAreCarriedByTheMatch) {
+  auto extrusion = [&](bool clipped) {
+    TExtrusionBody* e = TExtrusionBody::CreateOwned(ds.Model());
+    auto c = std::make_unique<T2DElemList>();
+    c->AddRectangle({0, 0}, {200, 100});
+    e->SetContour(std::move(c));
+    e->SetThickness(18);
+    if (clipped) {
+      TPlane plane;
+      plane.N = {0, 0, -1};
+      plane.d = 12;
+      e->ClipPlanes().Add(plane);
+    }
+    return e;
+  };
+  TFurnModelPositionMaker maker(nullptr);
+  EXPECT_TRUE(maker.ObjectsEqual(extrusion(true), extrusion(true)));
+  EXPECT_FALSE(maker.ObjectsEqual(extrusion(true), extrusion(false)));
+  TExtrusionBody* thicker = extrusion(false);
+  thicker->SetThickness(19);
+  EXPECT_FALSE(maker.ObjectsEqual(extrusion(false), thicker));
 }
 
 TEST_F(Numbering, ThroughHoleFromTheOtherSide) {

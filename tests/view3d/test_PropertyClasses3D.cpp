@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "base/MaterialDB.h"
 #include "base/MessageDialogs.h"
+#include "base/OrvUtils.h"
 #include "furniture/Fasteners.h"
 #include "furniture/FurnBlocks.h"
 #include "furniture/FurnButt.h"
@@ -311,6 +313,68 @@ TEST_F(Properties3D, HolesIgnoreTinyValues) {
   depth->SetValue(0.0);
   EXPECT_NEAR(hole->Hole().Depth(), 12, 1e-9);
   EXPECT_FALSE(Body3DMaterialPropertyClass.Support(hole));
+}
+
+// A material base holding one board: "ДСП серое", 18 thick, 2800 wide.
+class TFakeBoard : public IMebrinerial {
+public:
+  int32_t AddRef() override { return 1; }
+  int32_t Release() override { return 1; }
+  std::string Name() override { return "ДСП серое"; }
+  double GetThickness() override { return 18; }
+  void SetThickness(double) override {}
+  double GetWidth() override { return 2800; }
+  void SetWidth(double) override {}
+};
+class TFakeBase : public IMebrinerialBase {
+public:
+  int32_t AddRef() override { return 1; }
+  int32_t Release() override { return 1; }
+  int32_t MtCount() override { return 1; }
+  TIntf<IMebrinerial> GetMebrinerial(int32_t) override { return TIntf<IMebrinerial>(&Board); }
+  TIntf<IMebrinerial> GetMebrinerialByName(const std::string& name) override {
+    return name == Board.Name() ? TIntf<IMebrinerial>(&Board) : TIntf<IMebrinerial>();
+  }
+  TIntf<IMebrinerial> SelectProfileMaterial() override { return TIntf<IMebrinerial>(); }
+  TIntf<IMebrinerial> SelectMaterial(bool) override { return TIntf<IMebrinerial>(); }
+  TIntf<IMebrinerial> GetActiveMaterial() override { return TIntf<IMebrinerial>(); }
+  TFakeBoard Board;
+};
+class TFakeMebrin : public IMebrinDll {
+public:
+  int32_t AddRef() override { return 1; }
+  int32_t Release() override { return 1; }
+  void GetMaterialBase(IMebrinerialBase** base) override { *base = &Base; }
+  void GetButtMaterialBase(IButtMaterialBase** base) override { *base = nullptr; }
+  TFakeBase Base;
+};
+TFakeMebrin gFakeMebrin;
+extern "C" void FakeInitMebrinDll(IMebrinDll** intf, const char*, const char*, const char*, void*) {
+  *intf = &gFakeMebrin;
+}
+
+TEST_F(Properties3D, MaterialTakesTheBoardOfTheBase) {
+  TLibraryResolver old = SetLibraryResolver([](const std::string& lib, const std::string& proc) -> void* {
+    if (lib == "Mebrin" && proc == "InitMebrinDll") return reinterpret_cast<void*>(&FakeInitMebrinDll);
+    return nullptr;
+  });
+  ReleaseMebrinDll();
+  TFurnPanel* p = Panel(600, 400);
+  p->SetMaterialName(MakeMaterialName("ДСП белое", "А-16"));
+  auto material = Prop(Body3DMaterialPropertyClass, {p});
+  EXPECT_EQ(PropToStr(material->Value()), MaterialCaption(p->MaterialName()));
+  // A board of the base brings its thickness and width.
+  Body3DMaterialPropertyClass.SetValue(p, std::string("ДСП серое"));
+  EXPECT_EQ(p->MaterialName(), "ДСП серое");
+  EXPECT_EQ(p->Thickness(), 18);
+  EXPECT_EQ(p->MaterialWidth(), 2800);
+  // A name the base does not know changes the name alone.
+  Body3DMaterialPropertyClass.SetValue(p, std::string("Стекло"));
+  EXPECT_EQ(p->MaterialName(), "Стекло");
+  EXPECT_EQ(p->Thickness(), 18);
+  EXPECT_FALSE(Body3DMaterialPropertyClass.Support(TFastener::CreateOwned(ds.Model())));
+  ReleaseMebrinDll();
+  SetLibraryResolver(old);
 }
 
 TEST_F(Properties3D, FlagsLayerAndOverallSize) {
