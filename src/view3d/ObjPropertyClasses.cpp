@@ -5,6 +5,7 @@
 
 #include "kernel/Kernel3D.Lists.h"
 #include "platform/CodePages.h"
+#include "view3d/PropertyClasses3D.h"
 
 namespace orv {
 
@@ -210,7 +211,13 @@ TObjectPropertyClass TRegisteredPropertiesList::Find(const std::string& classNam
 }
 
 TRegisteredPropertiesList& RegisteredObjProperties() {
-  static TRegisteredPropertiesList list;
+  // The registration steps run with the registry's creation, so their
+  // classes come first whoever registers or searches first.
+  static TRegisteredPropertiesList& list = []() -> TRegisteredPropertiesList& {
+    static TRegisteredPropertiesList registry;
+    RegisterPropertyClasses3D(registry);
+    return registry;
+  }();
   return list;
 }
 

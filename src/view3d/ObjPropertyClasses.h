@@ -275,7 +275,9 @@ private:
   bool FSearchValid = false;
 };
 
-// The registry of the process; filled at start-up, only read afterwards.
+// The registry of the process; filled at start-up, only read afterwards. It
+// runs the 3D registration step (RegisterPropertyClasses3D) when it is
+// created, so the 3D object properties are always its first classes.
 TRegisteredPropertiesList& RegisteredObjProperties();
 void RegisterObjProperty(TObjectPropertyClass propClass);
 // The registered class of that class name (without regard to letter case);
