@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "base/LibManager.h"
+#include "furniture/Fasteners.h"
 #include "furniture/FurnBlocks.h"
 #include "furniture/FurnPanel.h"
 #include "furniture/FurnPanelBent.h"
@@ -37,8 +38,8 @@ void RegisterClassTable() {
   TSphere3D::RegisterClass(2003, "Sphere");
   TExtrusionBody::RegisterClass(2004, "Extrusion");
   TPyramid3D::RegisterClass(2005, "Pyramid");
-  // TFastenerHole 3000 "Hole"
-  // TFastener 3001 "Furniture"
+  TFastenerHole::RegisterClass(3000, "Hole");
+  TFastener::RegisterClass(3001, "Furniture");
   TFurnAsm::RegisterClass(4001, "Assembly");
   TAsmKit::RegisterClass(4004, "AsmKit");
   TFurnPanel::RegisterClass(4002, "Panel");

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "furniture/Fasteners.h"
 #include "furniture/FurnBlocks.h"
 #include "furniture/FurnPanel.h"
 #include "furniture/FurnPanelBent.h"
@@ -34,6 +35,7 @@ TEST(PersistentClasses, RegisteredOnceInTheOrderOfTheStoredFormats) {
       {&TSolidBody::ClassInfo, 2000, "Solid"},         {&T2DTrajectoryBody::ClassInfo, 2001, "Trajectory"},
       {&T2DRotationBody::ClassInfo, 2002, "Rotation"}, {&TSphere3D::ClassInfo, 2003, "Sphere"},
       {&TExtrusionBody::ClassInfo, 2004, "Extrusion"}, {&TPyramid3D::ClassInfo, 2005, "Pyramid"},
+      {&TFastenerHole::ClassInfo, 3000, "Hole"},       {&TFastener::ClassInfo, 3001, "Furniture"},
       {&TFurnAsm::ClassInfo, 4001, "Assembly"},        {&TAsmKit::ClassInfo, 4004, "AsmKit"},
       {&TFurnPanel::ClassInfo, 4002, "Panel"},         {&TObsoleteBentPanel::ClassInfo, 999, "ObsoleteBentPanel"},
       {&TAuxLine3D::ClassInfo, 6000, "AuxLine"},       {&TLine3D::ClassInfo, 8001, "Line"},
