@@ -344,7 +344,7 @@ void TModelLimits::BuildBox() {
 void TModelLimits::BuildLimits() {
   ClearTriLists();
   if (EdgeList()) Edges()->Clear();
-  SetMaterialName(MaterialName);
+  SetMaterialName(LimitsMaterial);
   const double w = FSize.x, h = FSize.y, d = FSize.z, t = FMaterialThickness;
   auto placed = [&](const TVector3d& pos, const TMatrix4& rotation) {
     return MatrixMultiply(CreateTranslationMatrix(pos), rotation);

@@ -125,7 +125,7 @@ class TModelLimits : public TTriMesh {
 
 public:
   // The material of the reference geometry.
-  static constexpr const char* MaterialName = "~$$$ModelLimits";
+  static constexpr const char* LimitsMaterial = "~$$$ModelLimits";
 
   // Far behind everything in a line view, in front of everything otherwise.
   void UpdateZOrder(const TMatrix4& mt) override;
