@@ -17,10 +17,8 @@
 
 namespace orv {
 
-const TObject3DClass TFurnArticle::ClassInfo{"TFurnArticle", &TObject3D::ClassInfo,
-                                             &TObject3DClass::New<TFurnArticle>};
-const TObject3DClass TModelLimits::ClassInfo{"TModelLimits", &TTriMesh::ClassInfo,
-                                             &TObject3DClass::New<TModelLimits>};
+const TObject3DClass TFurnArticle::ClassInfo{"TFurnArticle", &TObject3D::ClassInfo, &TObject3DClass::New<TFurnArticle>};
+const TObject3DClass TModelLimits::ClassInfo{"TModelLimits", &TTriMesh::ClassInfo, &TObject3DClass::New<TModelLimits>};
 
 namespace {
 
@@ -29,6 +27,15 @@ constexpr double HalfPi = std::numbers::pi / 2;
 constexpr double ArticleDistance = 200;
 constexpr double LimitsDistance = 100;
 constexpr double DefaultAccuracy = 0.7;
+
+// Stored enumerations; values this version does not know read as the first.
+TFastenerDatumMode DatumModeOf(int32_t value) {
+  return value >= fdmNone && value <= fdmParallelFaces ? static_cast<TFastenerDatumMode>(value) : fdmNone;
+}
+
+TFalvisFastType FalvisTypeOf(int32_t value) {
+  return value >= fftNone && value <= fftLeg ? static_cast<TFalvisFastType>(value) : fftNone;
+}
 
 // The live articles, in the order they were made; a designer's article is
 // the last of its own.
@@ -129,7 +136,7 @@ void TFurnArticle::LoadFromXBS(TXBSNode* node) {
   FNotes = node->ReadString("Notes");
   FOrderCode = node->ReadString("OrderCode");
   FOrderName = node->ReadString("OrderName");
-  FDatumMode = static_cast<TFastenerDatumMode>(node->ReadInteger("DatumMode", 0));
+  FDatumMode = DatumModeOf(node->ReadInteger("DatumMode", 0));
   FLAngle = node->ReadFloat("LAngle", HalfPi);
   FLAngleRange.Min = node->ReadFloat("LAngle.Min", HalfPi);
   FLAngleRange.Max = node->ReadFloat("LAngle.Max", HalfPi);
@@ -139,7 +146,7 @@ void TFurnArticle::LoadFromXBS(TXBSNode* node) {
   FForEstimate = node->ReadBool("ForEstimate", true);
   FAllowSymmetry = node->ReadBool("AllowSymmetry", false);
   FBuildAccuracy = node->ReadFloat("BuildAccuracy", DefaultAccuracy);
-  FFalvisType = static_cast<TFalvisFastType>(node->ReadInteger("FalvisType", 0));
+  FFalvisType = FalvisTypeOf(node->ReadInteger("FalvisType", 0));
   if (const TXBSNode* furniture = node->FindNode("Furniture"))
     FFurniture = furniture->AsBool();
   else
@@ -184,7 +191,7 @@ void TFurnArticle::LoadFromXml(TXmlNode node) {
   FNotes = node.ReadString("Notes", "");
   FOrderCode = node.ReadString("OrderCode", "");
   FOrderName = node.ReadString("OrderName", "");
-  FDatumMode = static_cast<TFastenerDatumMode>(node.ReadInteger("DatumMode", 0));
+  FDatumMode = DatumModeOf(node.ReadInteger("DatumMode", 0));
   FLAngle = node.ReadFloat("LAngle", HalfPi);
   FLAngleRange.Min = node.ReadFloat("LAngle.Min", HalfPi);
   FLAngleRange.Max = node.ReadFloat("LAngle.Max", HalfPi);
@@ -227,8 +234,7 @@ void TModelLimits::DoDraw(TRenderer* rd) {
     rd->SetLineWidth(width);
     break;
   }
-  case rmLinesFill:
-    break;
+  case rmLinesFill: break;
   }
 }
 
@@ -260,7 +266,7 @@ void TModelLimits::LoadFromXBS(TXBSNode* node) {
   FGridSize = node->ReadFloat("GridSize", 0);
   FLCornerAngle = node->ReadFloat("LAngle", HalfPi);
   FLDistance = node->ReadFloat("LDistance", LimitsDistance);
-  FDatumMode = static_cast<TFastenerDatumMode>(node->ReadInteger("DatumMode", 0));
+  FDatumMode = DatumModeOf(node->ReadInteger("DatumMode", 0));
   BuildLimits();
 }
 
@@ -283,7 +289,7 @@ void TModelLimits::LoadFromXml(TXmlNode node) {
   FGridSize = node.ReadFloat("GridSize", 0);
   FLCornerAngle = node.ReadFloat("LAngle", HalfPi);
   FLDistance = node.ReadFloat("LDistance", LimitsDistance);
-  FDatumMode = static_cast<TFastenerDatumMode>(node.ReadInteger("DatumMode", 0));
+  FDatumMode = DatumModeOf(node.ReadInteger("DatumMode", 0));
   if (const TFurnArticle* article = TFurnArticle::Find(DS())) FDatumMode = article->DatumMode();
   BuildLimits();
 }
@@ -321,8 +327,7 @@ void TModelLimits::BuildBox() {
   for (const auto& e : edges)
     Edges()->AddLine(c[e[0]], c[e[1]]);
   // Each face counter-clockwise seen from outside.
-  static const int faces[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4},
-                                  {3, 7, 6, 2}, {0, 4, 7, 3}, {1, 2, 6, 5}};
+  static const int faces[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4}, {3, 7, 6, 2}, {0, 4, 7, 3}, {1, 2, 6, 5}};
   TTriangleList* list = AddTriList(std::make_unique<TTriangleList>(Material()));
   for (const auto& f : faces)
     for (int k = 0; k < 2; ++k) {
@@ -350,9 +355,7 @@ void TModelLimits::BuildLimits() {
     return MatrixMultiply(CreateTranslationMatrix(pos), rotation);
   };
   switch (FDatumMode) {
-  case fdmNone:
-    BuildBox();
-    break;
+  case fdmNone: BuildBox(); break;
   case fdmFace:
     AddPanel(-w / 2, -h / 2, w / 2, h / 2, placed({0, 0, -t}, IdentityMatrix));
     AddGrid({-w / 2, -h / 2, 0}, {w, 0, 0}, {0, h, 0}, true);

@@ -17,8 +17,8 @@
 #include "kernel/Kernel3D.Lists.h"
 #include "kernel/Kernel3D.Mesh.h"
 #include "platform/Classes.h"
-#include "platform/FileUtils.h"
 #include "platform/CodePages.h"
+#include "platform/FileUtils.h"
 
 namespace orv {
 
@@ -38,6 +38,12 @@ int32_t IntAttribute(TXmlNode node, const std::string& name) {
   const long value = std::strtol(text.c_str(), &end, 10);
   if (text.empty() || *end != 0 || errno != 0 || value < INT32_MIN || value > INT32_MAX) return 0;
   return static_cast<int32_t>(value);
+}
+
+// A stored kind: pftNone for values that are no kind (unknown to this
+// version, or damaged).
+TParamFastType FastTypeOf(int32_t value) {
+  return value > pftNone && value <= pftHinge180 ? static_cast<TParamFastType>(value) : pftNone;
 }
 
 } // namespace
@@ -68,46 +74,33 @@ void TParamFastener::DeclareProperties(TXmlProperties& props) const {
 
 std::unique_ptr<TParamFastener> TParamFastener::CreateNew(TParamFastType type) {
   switch (type) {
-  case pftScrew:
-    return std::make_unique<TScrewFastener>();
-  case pftMiniFix:
-    return std::make_unique<TMiniFixFastener>();
-  case pftPin:
-    return std::make_unique<TPinFastener>();
-  case pftHinge:
-    return std::make_unique<THingeFastener>();
-  case pftHole:
-    return std::make_unique<THoleFastener>();
-  case pftBlindHole:
-    return std::make_unique<TBlindHoleFastener>();
-  case pftLCorner:
-    return std::make_unique<TLCornerFastener>();
-  case pftShelfPin:
-    return std::make_unique<TShelfPinFastener>();
-  case pftDblMiniFix:
-    return std::make_unique<TDoubleMiniFixFastener>();
-  case pftKnobHandle:
-    return std::make_unique<TKnobHandle>();
-  case pftCabHandle:
-    return std::make_unique<TCabinetHandle>();
-  case pftHinge180:
-    return std::make_unique<THinge180Fastener>();
-  case pftNone:
-    break;
+  case pftScrew: return std::make_unique<TScrewFastener>();
+  case pftMiniFix: return std::make_unique<TMiniFixFastener>();
+  case pftPin: return std::make_unique<TPinFastener>();
+  case pftHinge: return std::make_unique<THingeFastener>();
+  case pftHole: return std::make_unique<THoleFastener>();
+  case pftBlindHole: return std::make_unique<TBlindHoleFastener>();
+  case pftLCorner: return std::make_unique<TLCornerFastener>();
+  case pftShelfPin: return std::make_unique<TShelfPinFastener>();
+  case pftDblMiniFix: return std::make_unique<TDoubleMiniFixFastener>();
+  case pftKnobHandle: return std::make_unique<TKnobHandle>();
+  case pftCabHandle: return std::make_unique<TCabinetHandle>();
+  case pftHinge180: return std::make_unique<THinge180Fastener>();
+  case pftNone: break;
   }
   throw E3DError("Invalid param fastener type");
 }
 
 std::unique_ptr<TParamFastener> TParamFastener::CreateFromNode(const TXBSNode* node) {
   if (!node) return nullptr;
-  std::unique_ptr<TParamFastener> fast = CreateNew(static_cast<TParamFastType>(node->ReadInteger("Class", 0)));
+  std::unique_ptr<TParamFastener> fast = CreateNew(FastTypeOf(node->ReadInteger("Class", 0)));
   fast->LoadFrom(node);
   return fast;
 }
 
 std::unique_ptr<TParamFastener> TParamFastener::CreateFromNodeXML(TXmlNode node) {
   if (!node) return nullptr;
-  std::unique_ptr<TParamFastener> fast = CreateNew(static_cast<TParamFastType>(IntAttribute(node, "Class")));
+  std::unique_ptr<TParamFastener> fast = CreateNew(FastTypeOf(IntAttribute(node, "Class")));
   fast->LoadFromXML(node);
   return fast;
 }
@@ -291,7 +284,7 @@ void TParamFastGroup::SaveTo(TXBSNode* node) const {
 
 void TParamFastGroup::LoadFrom(const TXBSNode* node) {
   FItems.clear();
-  FType = static_cast<TParamFastType>(node->ReadInteger("Class", 0));
+  FType = FastTypeOf(node->ReadInteger("Class", 0));
   FName = node->ReadString("Name");
   for (int32_t i = 0; i < node->Count(); ++i) {
     const TXBSNode* child = node->Nodes(i);
@@ -303,7 +296,7 @@ void TParamFastGroup::LoadFrom(const TXBSNode* node) {
 
 void TParamFastGroup::LoadFromXML(TXmlNode node) {
   FItems.clear();
-  FType = static_cast<TParamFastType>(IntAttribute(node, "Class"));
+  FType = FastTypeOf(IntAttribute(node, "Class"));
   FName = node.AttributeByName("Name");
   for (const TXmlNode& child : node.Children())
     AddNew()->LoadFromXML(child);
@@ -361,18 +354,10 @@ void TParamFastDB::LoadDefaults() {
     const char* Name;
     TParamFastType Type;
   } groups[] = {
-      {"Уголки", pftLCorner},
-      {"Евровинты", pftScrew},
-      {"Шурупы", pftScrew},
-      {"Гвозди", pftScrew},
-      {"Полкодержатели", pftShelfPin},
-      {"Шканты", pftPin},
-      {"Стяжки", pftMiniFix},
-      {"Отверстия сквозные", pftHole},
-      {"Отверстия глухие", pftBlindHole},
-      {"Петли", pftHinge},
-      {"Двойные стяжки", pftDblMiniFix},
-      {"Ручки-кнопки", pftKnobHandle},
+      {"Уголки", pftLCorner},        {"Евровинты", pftScrew},           {"Шурупы", pftScrew},
+      {"Гвозди", pftScrew},          {"Полкодержатели", pftShelfPin},   {"Шканты", pftPin},
+      {"Стяжки", pftMiniFix},        {"Отверстия сквозные", pftHole},   {"Отверстия глухие", pftBlindHole},
+      {"Петли", pftHinge},           {"Двойные стяжки", pftDblMiniFix}, {"Ручки-кнопки", pftKnobHandle},
       {"Ручки-скобы", pftCabHandle},
   };
   FItems.clear();
@@ -438,8 +423,8 @@ void TParamFastDB::MoveUnreadableAside() {
     backup = fs::path(FFileName + "." + std::to_string(n) + ".bak");
   fs::rename(path, backup, error);
   if (error)
-    throw EFCreateError(TranslateFmt("Не удалось сохранить копию базы шаблонов крепежа \"%s\": %s",
-                                     {FFileName, error.message()}));
+    throw EFCreateError(
+        TranslateFmt("Не удалось сохранить копию базы шаблонов крепежа \"%s\": %s", {FFileName, error.message()}));
   FLoadFailed = false;
   FBackupFileName = backup.string();
   TDialogs::MessageDlg(TranslateFmt("Не удалось прочитать базу шаблонов крепежа \"%s\"; вместо неё записана "

@@ -98,8 +98,8 @@ public:
                  double depth);
   // A hole of the second panel: the movable part starts with the first of
   // them, and the hole is turned about Z by InterfacialAngle - pi/2.
-  THole* AddRotatedHole(const TVector3d& dir, THoleDrillMode drillMode, double x, double y, double z,
-                        double diameter, double depth);
+  THole* AddRotatedHole(const TVector3d& dir, THoleDrillMode drillMode, double x, double y, double z, double diameter,
+                        double depth);
   // Gives a mesh without material the default material, builds it when it
   // has no triangles and copies its triangles into the fastener.
   void AddBody(TTriMesh* mesh);

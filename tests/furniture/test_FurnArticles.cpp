@@ -9,8 +9,8 @@
 #include "formats/XBSFormat.h"
 #include "furniture/Fasteners.h"
 #include "furniture/FurnArticles.h"
-#include "kernel/Kernel3D.h"
 #include "kernel/Kernel3D.Ray.h"
+#include "kernel/Kernel3D.h"
 #include "platform/Guid.h"
 
 namespace orv {
@@ -85,8 +85,8 @@ TEST(FurnArticle, XbsKeysDefaultsAndTheFurnitureFlag) {
   {
     TXBSDoc doc("A");
     article->SaveToXBS(&doc);
-    for (const char* key : {"Code", "DatumMode", "LAngle", "LAngle.Min", "ForEstimate", "AllowSymmetry",
-                            "BuildAccuracy", "FalvisType"})
+    for (const char* key :
+         {"Code", "DatumMode", "LAngle", "LAngle.Min", "ForEstimate", "AllowSymmetry", "BuildAccuracy", "FalvisType"})
       EXPECT_EQ(doc.FindNode(key), nullptr) << key;
     ASSERT_NE(doc.FindNode("LDistance"), nullptr) << "0 differs from the writer's 200";
     EXPECT_DOUBLE_EQ(doc.ReadFloat("LDistance.Min", -1), 0);

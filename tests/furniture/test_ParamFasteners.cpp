@@ -97,8 +97,8 @@ private:
 };
 
 std::string Folder() {
-  const fs::path folder = fs::path(ORV_TEST_OUTPUT_DIR) / "furniture" /
-                          ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  const fs::path folder =
+      fs::path(ORV_TEST_OUTPUT_DIR) / "furniture" / ::testing::UnitTest::GetInstance()->current_test_info()->name();
   fs::remove_all(folder);
   fs::create_directories(folder);
   return folder.string();
@@ -120,10 +120,10 @@ TEST(ParamFastDB, DefaultsAreThirteenGroupsInTheirOrderAndUnknownKindsRaise) {
   TParamFastDB db;
   db.LoadDefaults();
   const std::vector<std::pair<std::string, TParamFastType>> expected = {
-      {"Уголки", pftLCorner},           {"Евровинты", pftScrew},         {"Шурупы", pftScrew},
-      {"Гвозди", pftScrew},             {"Полкодержатели", pftShelfPin}, {"Шканты", pftPin},
-      {"Стяжки", pftMiniFix},           {"Отверстия сквозные", pftHole}, {"Отверстия глухие", pftBlindHole},
-      {"Петли", pftHinge},              {"Двойные стяжки", pftDblMiniFix}, {"Ручки-кнопки", pftKnobHandle},
+      {"Уголки", pftLCorner},       {"Евровинты", pftScrew},           {"Шурупы", pftScrew},
+      {"Гвозди", pftScrew},         {"Полкодержатели", pftShelfPin},   {"Шканты", pftPin},
+      {"Стяжки", pftMiniFix},       {"Отверстия сквозные", pftHole},   {"Отверстия глухие", pftBlindHole},
+      {"Петли", pftHinge},          {"Двойные стяжки", pftDblMiniFix}, {"Ручки-кнопки", pftKnobHandle},
       {"Ручки-скобы", pftCabHandle}};
   ASSERT_EQ(db.Count(), 13);
   for (int32_t i = 0; i < db.Count(); ++i) {
@@ -146,6 +146,15 @@ TEST(ParamFastDB, DefaultsAreThirteenGroupsInTheirOrderAndUnknownKindsRaise) {
   TParamFastGroup group;
   ExpectInvalidType([&] { group.LoadFrom(&doc); });
   ExpectInvalidType([&] { TParamFastener::CreateFromNode(&doc); });
+  // A kind this version does not know is no kind.
+  doc.WriteInteger("Class", 22);
+  ExpectInvalidType([&] { group.LoadFrom(&doc); });
+  TNativeXml xml("Fasteners");
+  TXmlNode unknown = xml.Root().NodeNew("Group");
+  unknown.AttributeAdd("Class", "22");
+  unknown.NodeNew("Fastener");
+  ExpectInvalidType([&] { group.LoadFromXML(unknown); });
+  ExpectInvalidType([&] { TParamFastener::CreateFromNodeXML(unknown); });
   // A group without kind and without templates reads.
   TXBSDoc empty("Group");
   empty.WriteString("Name", "пустая");
@@ -158,10 +167,10 @@ TEST(ParamFastener, EveryKindHasItsClassAndConstructorDefaults) {
   struct Row {
     TParamFastType Type;
     TFastenerDatumMode Datum;
-  } rows[] = {{pftScrew, fdmFaceButt},    {pftMiniFix, fdmFaceFace},    {pftPin, fdmNone},
-              {pftHinge, fdmFaceFace},    {pftHole, fdmFace},           {pftBlindHole, fdmFace},
-              {pftLCorner, fdmFaceFace},  {pftShelfPin, fdmNone},       {pftDblMiniFix, fdmFaceEdge},
-              {pftKnobHandle, fdmNone},   {pftCabHandle, fdmNone},      {pftHinge180, fdmFaceEdge}};
+  } rows[] = {{pftScrew, fdmFaceButt},   {pftMiniFix, fdmFaceFace}, {pftPin, fdmNone},
+              {pftHinge, fdmFaceFace},   {pftHole, fdmFace},        {pftBlindHole, fdmFace},
+              {pftLCorner, fdmFaceFace}, {pftShelfPin, fdmNone},    {pftDblMiniFix, fdmFaceEdge},
+              {pftKnobHandle, fdmNone},  {pftCabHandle, fdmNone},   {pftHinge180, fdmFaceEdge}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.Type);
     std::unique_ptr<TParamFastener> f = TParamFastener::CreateNew(r.Type);
