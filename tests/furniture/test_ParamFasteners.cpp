@@ -369,7 +369,10 @@ TEST(ParamFastenerKinds, HingeCupTurnsWithTheInterfacialAngle) {
   const THole& cup = *fast->Holes()[1];
   ExpectVector(cup.Position(), VectorTransform(TVector3d{0, 20.5, 0}, turn));
   ExpectVector(cup.Direction(), VectorTransformDir(TVector3d{-1, 0, 0}, turn));
-  EXPECT_NEAR(std::abs(cup.Position().x), 20.5, 1e-9) << "a quarter turn about Z";
+  // Opened flat, the second panel continues the first along -X: the cup
+  // lies on its face and still drills into it.
+  ExpectVector(cup.Position(), {-20.5, 0, 0});
+  ExpectVector(cup.Direction(), {0, -1, 0});
   ExpectVector(fast->Holes()[0]->Position(), {32, 0, 0});
   EXPECT_NEAR(fast->RotationAngle(), Pi, 1e-12);
 }
