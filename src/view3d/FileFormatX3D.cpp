@@ -4,6 +4,7 @@
 
 #include "base/LibManager.h"
 #include "furniture/Fasteners.h"
+#include "furniture/FurnArticles.h"
 #include "furniture/FurnBlocks.h"
 #include "furniture/FurnPanel.h"
 #include "furniture/FurnPanelBent.h"
@@ -24,7 +25,7 @@ namespace {
 void RegisterClassTable() {
   TModel3D::RegisterClass(1000, "Model");
   T3DObjectList::RegisterClass(1000, "List");
-  // TModelLimits 1001 "Limits"
+  TModelLimits::RegisterClass(1001, "Limits");
   TLayer3D::RegisterClass(1002, "Layer");
   T3DObjectClone::RegisterClass(1003, "Clone");
   TCSGOperation::RegisterClass(1004, "Bool");

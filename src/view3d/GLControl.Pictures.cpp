@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "base/Localization.h"
+#include "furniture/FurnArticles.h"
 #include "base/MessageDialogs.h"
 #include "formats/XBSFormat.h"
 #include "kernel/Kernel3D.h"
@@ -23,8 +24,14 @@ TJPEGEncoder& JPEGEncoder() {
   static TJPEGEncoder encoder;
   return encoder;
 }
+// The article of a hardware model stands for furniture when it is marked
+// so or places its hardware by a datum mode.
+bool IsFurnitureArticle(const TObject3D* obj) {
+  const auto* article = dynamic_cast<const TFurnArticle*>(obj);
+  return article && (article->Furniture() || article->DatumMode() != fdmNone);
+}
 TFurnitureArticleTest& ArticleTest() {
-  static TFurnitureArticleTest test;
+  static TFurnitureArticleTest test = IsFurnitureArticle;
   return test;
 }
 
@@ -166,7 +173,7 @@ TPictureKind PictureKindOf(std::string& fileName) {
 }
 
 void SetFurnitureArticleTest(TFurnitureArticleTest test) {
-  ArticleTest() = std::move(test);
+  ArticleTest() = test ? std::move(test) : TFurnitureArticleTest(IsFurnitureArticle);
 }
 
 TObject3D* FindObjectOfClass(TModel3D* model, const std::string& className) {

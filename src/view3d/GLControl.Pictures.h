@@ -52,7 +52,8 @@ TPictureKind PictureKindOf(std::string& fileName);
 // preview: the model holds an article (an object of the class
 // "TFurnArticle" or one derived from it) for which the installed test
 // answers true (its Furniture flag is set or its datum mode is not none).
-// The article unit installs the test; without one the answer is false.
+// By default the test asks the article itself; a test installed here
+// replaces it, and nil brings the default back.
 using TFurnitureArticleTest = std::function<bool(const TObject3D* article)>;
 void SetFurnitureArticleTest(TFurnitureArticleTest test);
 bool ModelArticleIsFurniture(TModel3D* model);

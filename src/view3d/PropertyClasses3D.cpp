@@ -12,6 +12,7 @@
 #include "furniture/FurnBlocks.h"
 #include "furniture/FurnPanel.h"
 #include "furniture/FurnPanelBent.h"
+#include "furniture/FurnArticles.h"
 #include "kernel/BodyOnTrajectory.h"
 #include "kernel/CSG_Operations.h"
 #include "kernel/ContourExtrusion.h"
@@ -25,8 +26,30 @@ namespace orv {
 
 namespace {
 
+// The size of the model-limits box of hardware articles.
+double GetLimitsValue(TObject3D* obj, TModelLimitsValue what) {
+  const auto* limits = dynamic_cast<const TModelLimits*>(obj);
+  if (!limits) return 0;
+  switch (what) {
+  case mlvWidth: return limits->Width();
+  case mlvHeight: return limits->Height();
+  case mlvDepth: return limits->Depth();
+  case mlvGridSize: return limits->GridSize();
+  }
+  return 0;
+}
+void SetLimitsValue(TObject3D* obj, TModelLimitsValue what, double value) {
+  auto* limits = dynamic_cast<TModelLimits*>(obj);
+  if (!limits) return;
+  switch (what) {
+  case mlvWidth: limits->SetWidth(value); break;
+  case mlvHeight: limits->SetHeight(value); break;
+  case mlvDepth: limits->SetDepth(value); break;
+  case mlvGridSize: limits->SetGridSize(value); break;
+  }
+}
 TModelLimitsAccess& LimitsAccess() {
-  static TModelLimitsAccess access;
+  static TModelLimitsAccess access{GetLimitsValue, SetLimitsValue};
   return access;
 }
 
@@ -767,6 +790,7 @@ void RegisterPropertyClasses3D() {
 }
 
 void SetModelLimitsAccess(TModelLimitsAccess access) {
+  if (!access.Get || !access.Set) access = TModelLimitsAccess{GetLimitsValue, SetLimitsValue};
   LimitsAccess() = std::move(access);
 }
 

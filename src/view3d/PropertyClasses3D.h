@@ -94,9 +94,9 @@ void RegisterPropertyClasses3D(TRegisteredPropertiesList& list);
 // nothing.
 void RegisterPropertyClasses3D();
 
-// The model-limits box of hardware articles (class name "TModelLimits")
-// belongs to the article unit, which hands its size access to the limits
-// properties here. Without it the limits properties apply to nothing.
+// The size access of the limits properties to the model-limits box of
+// hardware articles (class name "TModelLimits"); by default the box's own
+// sizes. An access without both functions brings the default back.
 enum TModelLimitsValue { mlvWidth, mlvHeight, mlvDepth, mlvGridSize };
 struct TModelLimitsAccess {
   std::function<double(TObject3D* limits, TModelLimitsValue what)> Get;

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "furniture/Fasteners.h"
+#include "furniture/FurnArticles.h"
 #include "furniture/FurnBlocks.h"
 #include "furniture/FurnPanel.h"
 #include "furniture/FurnPanelBent.h"
@@ -29,6 +30,7 @@ TEST(PersistentClasses, RegisteredOnceInTheOrderOfTheStoredFormats) {
     const char* xml;
   } expected[] = {
       {&TModel3D::ClassInfo, 1000, "Model"},           {&T3DObjectList::ClassInfo, 1000, "List"},
+      {&TModelLimits::ClassInfo, 1001, "Limits"},
       {&TLayer3D::ClassInfo, 1002, "Layer"},           {&T3DObjectClone::ClassInfo, 1003, "Clone"},
       {&TCSGOperation::ClassInfo, 1004, "Bool"},       {&TFurnBlock::ClassInfo, 1005, "Block"},
       {&TFurnBlock::ClassInfo, 4003, "Block"},         {&TLightSource::ClassInfo, 1006, "Light"},

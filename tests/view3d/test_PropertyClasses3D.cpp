@@ -8,6 +8,7 @@
 #include "base/MessageDialogs.h"
 #include "base/OrvUtils.h"
 #include "furniture/Fasteners.h"
+#include "furniture/FurnArticles.h"
 #include "furniture/FurnBlocks.h"
 #include "furniture/FurnButt.h"
 #include "furniture/FurnPanel.h"
@@ -16,6 +17,7 @@
 #include "kernel/Kernel3D.Lights.h"
 #include "kernel/Kernel3D.h"
 #include "platform/Exceptions.h"
+#include "view3d/GLControl.Pictures.h"
 #include "view3d/Plane3DObjects.h"
 #include "view3d/PropertyClasses3D.h"
 
@@ -407,6 +409,37 @@ TEST_F(Properties3D, FlagsLayerAndOverallSize) {
   EXPECT_TRUE(second->Visible());
   Prop(Obj3DVisiblePropertyClass, {first})->SetValue(false);
   EXPECT_FALSE(first->Visible());
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+// The limits properties and the preview size read the article's own
+// objects when nothing else is installed.
+TEST(ArticleObjects, LimitsPropertiesAndThePreviewRuleReadTheRealObjects) {
+  TDesigner3D ds;
+  TModelLimits* limits = TModelLimits::CreateOwned(ds.Model());
+  limits->SetWidth(420);
+  ASSERT_TRUE(ArtLimitsWidthClass.Support(limits));
+  auto width = ArtLimitsWidthClass.Create();
+  width->Add(limits);
+  EXPECT_NEAR(PropToFloat(width->Value()), 420, 1e-9);
+  width->SetValue(600.0);
+  EXPECT_NEAR(limits->Width(), 600, 1e-9);
+
+  EXPECT_FALSE(ModelArticleIsFurniture(ds.Model())) << "no article";
+  TFurnArticle* article = TFurnArticle::CreateOwned(ds.Model());
+  article->SetFurniture(false);
+  article->SetDatumMode(fdmNone);
+  EXPECT_FALSE(ModelArticleIsFurniture(ds.Model()));
+  article->SetDatumMode(fdmFace);
+  EXPECT_TRUE(ModelArticleIsFurniture(ds.Model())) << "hardware placed by a datum mode";
+  article->SetDatumMode(fdmNone);
+  article->SetFurniture(true);
+  EXPECT_TRUE(ModelArticleIsFurniture(ds.Model()));
 }
 
 } // namespace
