@@ -9,9 +9,9 @@
 #include <utility>
 
 #include "base/Localization.h"
-#include "furniture/FurnArticles.h"
 #include "base/MessageDialogs.h"
 #include "formats/XBSFormat.h"
+#include "furniture/FurnArticles.h"
 #include "kernel/Kernel3D.h"
 #include "platform/FileUtils.h"
 #include "view3d/GLControl.View.h"
