@@ -13,12 +13,10 @@
 // built lazily, as for a render into the view), the posted main-thread
 // calls run by the benchmark until the last worker has ended. /1: one
 // worker (MultiThread off); /0: one worker per processor, each bound to its
-// processor. Embree: one scene (RTC_BUILD_QUALITY_HIGH, one float triangle
-// geometry), rtcIntersect1 per eye ray of the picture (the tracer's own
-// eye rays) and rtcOccluded1 per shadow ray from every eye hit to each light
-// it faces, on one std::thread per core, rays dealt in blocks of 64; the
-// scene build is not timed. The antialiasing rays of our render have no
-// counterpart on the Embree side.
+// processor; /4: four workers (the scaling on a loaded machine). Embree: one scene (RTC_BUILD_QUALITY_HIGH, one float
+// triangle geometry), rtcIntersect1 per eye ray of the picture (the tracer's own eye rays) and rtcOccluded1 per shadow
+// ray from every eye hit to each light it faces, on one std::thread per core, rays dealt in blocks of 64; the scene
+// build is not timed. The antialiasing rays of our render have no counterpart on the Embree side.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -196,7 +194,8 @@ struct TKitchen {
     for (int32_t i = 0; i < ds.Model()->Count(); ++i)
       ds.Model()->Objects(i)->SizeChanged();
     for (int32_t i = 0; i < ds.Model()->Count(); ++i) {
-      TTriMesh* mesh = static_cast<TTriMesh*>(ds.Model()->Objects(i));
+      TTriMesh* mesh = dynamic_cast<TTriMesh*>(ds.Model()->Objects(i));
+      if (!mesh || mesh->TriListsCount() == 0) continue; // the lights
       const TTriangleList* l = mesh->TriLists(0);
       for (int32_t k = 0; k < l->Count(); ++k) {
         const T3DTriangle* tri = l->Triangles(k);
@@ -253,7 +252,10 @@ int Cores() {
 
 void BM_Render_Orv(benchmark::State& state) {
   TKitchen& k = Kitchen();
-  const bool all = state.range(0) == 0;
+  // 0: every processor; more than 1: that many workers.
+  const int64_t workers = state.range(0);
+  const bool all = workers != 1;
+  TRayCastScene::SetReportedCPUCount(workers > 1 ? int32_t(workers) : 0);
   for (auto _ : state) {
     k.View.Scene = std::make_unique<TRayCastScene>(&k.View);
     TRayCastScene* scene = k.View.Scene.get();
@@ -262,7 +264,8 @@ void BM_Render_Orv(benchmark::State& state) {
     scene->Trace();
     k.View.RunUntilDone();
   }
-  state.counters["threads"] = all ? Cores() : 1;
+  TRayCastScene::SetReportedCPUCount(0);
+  state.counters["threads"] = workers == 0 ? Cores() : double(workers);
   state.counters["triangles"] = double(k.Vertices.size() / 9);
   state.counters["eye_rays"] = double(k.Eye.size());
   state.counters["shadow_rays"] = double(k.Shadow.size());
@@ -365,7 +368,7 @@ void BM_Render_Embree(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_Render_Orv)->Arg(1)->Arg(0)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_Render_Orv)->Arg(1)->Arg(4)->Arg(0)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 #ifdef ORV_HAVE_EMBREE
 BENCHMARK(BM_Render_Embree)->Arg(0)->UseRealTime()->Unit(benchmark::kMillisecond);
 #endif
