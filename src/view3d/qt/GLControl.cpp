@@ -192,6 +192,7 @@ TGLControl::TGLControl(QWidget* parent) : QWidget(parent) {
 }
 
 TGLControl::~TGLControl() {
+  AbortRendering();
   DeleteRC();
   FView.reset();
 }
@@ -378,6 +379,7 @@ void TGLControl::ReadPixels(int32_t w, int32_t h, uint8_t* rgb) {
 }
 
 void TGLControl::resizeEvent(QResizeEvent* event) {
+  if (event->size() != event->oldSize()) AbortRendering();
   QWidget::resizeEvent(event);
   if (FSurface) FSurface->setGeometry(0, 0, width(), height());
 }
@@ -402,6 +404,73 @@ void TGLControl::dropEvent(QDropEvent* event) {
     if (url.isLocalFile()) files.push_back(url.toLocalFile().toStdString());
   FilesDropped(files);
   event->acceptProposedAction();
+}
+
+// ---------------------------------------------------------------------------
+// Ray tracing
+
+namespace {
+
+// The control as the ray tracer sees it; main-thread calls are queued in
+// Qt's event loop with the control as context (dropped with the control).
+class TGLControlRayCastView : public IRayCastView {
+public:
+  explicit TGLControlRayCastView(TGLControl* control) : FControl(control) {}
+  TDesigner3D* DS() const override { return FControl->DS(); }
+  int32_t Width() const override { return FControl->DS()->Width(); }
+  int32_t Height() const override { return FControl->DS()->Height(); }
+  TGLBackground* Background() const override { return FControl->Background(); }
+  TRenderer* Render() const override { return FControl->Render(); }
+  void Invalidate() override { FControl->Invalidate(); }
+  void Repaint() override { FControl->Repaint(); }
+  bool Rendering() const override { return FControl->Rendering(); }
+  void SetRendering(bool value) override { FControl->SetRendering(value); }
+  void PrepareImage() override { FControl->PrepareImage(); }
+  uint32_t GetPixel(int32_t x, int32_t y) const override { return FControl->View()->GetPixel(x, y); }
+  void SetPixel(int32_t x, int32_t y, uint32_t value) override { FControl->View()->SetPixel(x, y, value); }
+  void FillLine(int32_t y, uint32_t color) override { FControl->View()->FillLine(y, color); }
+  void PostToMainThread(std::function<void()> call) override {
+    QMetaObject::invokeMethod(FControl, std::move(call), Qt::QueuedConnection);
+  }
+
+private:
+  TGLControl* FControl;
+};
+
+} // namespace
+
+void TGLControl::SetRendering(bool value) {
+  FView->SetRendering(value);
+  if (!value && FRayCastScene) {
+    // The scene's end clears the flag again: let go of it first.
+    std::unique_ptr<TRayCastScene> scene = std::move(FRayCastScene);
+    scene.reset();
+  }
+}
+
+void TGLControl::RayCast(bool aa, bool shadows, bool multiThread, T3DProgressEvent onProgress, int32_t width,
+                         int32_t height) {
+  if (FRayCastScene) return;
+  if (!FRayCastView) FRayCastView = std::make_unique<TGLControlRayCastView>(this);
+  FRayCastScene = std::make_unique<TRayCastScene>(FRayCastView.get());
+  TRayCastScene* scene = FRayCastScene.get();
+  scene->SetAA(aa);
+  scene->SetShadows(shadows);
+  scene->SetMultiThread(multiThread);
+  scene->SetRenderWidth(width);
+  scene->SetRenderHeight(height);
+  scene->OnProgress = std::move(onProgress);
+  scene->AddObjects(Model(), IdentityMatrix);
+  try {
+    scene->Trace();
+  } catch (...) {
+    AbortRendering();
+    throw;
+  }
+}
+
+void TGLControl::AbortRendering() {
+  if (FRayCastScene || Rendering()) SetRendering(false);
 }
 
 } // namespace orv

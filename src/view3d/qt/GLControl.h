@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "view3d/GLControl.View.h"
+#include "view3d/RayCastScene.h"
 
 class QOpenGLWidget;
 
@@ -58,7 +59,18 @@ public:
   void SetDrawHoleAxesOffset(double value) { FView->SetDrawHoleAxesOffset(value); }
   bool DrawFromBitmap() const { return FView->DrawFromBitmap(); }
   void SetDrawFromBitmap(bool value) { FView->SetDrawFromBitmap(value); }
+  // ---- Ray tracing ----
+  // A ray tracing writes into the pixel map or a render window.
   bool Rendering() const { return FView->Rendering(); }
+  // False frees the running render (its workers end first).
+  void SetRendering(bool value);
+  // Renders the designer's whole model (nothing while a render runs); a
+  // width or height of 0 takes the view's; the view's own size traces into
+  // the pixel map, any other size into a render window.
+  void RayCast(bool aa, bool shadows, bool multiThread, T3DProgressEvent onProgress, int32_t width, int32_t height);
+  // Frees the running render and clears Rendering.
+  void AbortRendering();
+  TRayCastScene* RayCastScene() const { return FRayCastScene.get(); }
   bool IsAnimated() const { return FView->IsAnimated(); }
   void SetViewport(int32_t width, int32_t height) { FView->SetViewport(width, height); }
 
@@ -146,6 +158,8 @@ private:
   bool FSamplesRead = false;
   bool FSoftwareRendering = false;
   TFilesDropEvent FOnFilesDrop;
+  std::unique_ptr<IRayCastView> FRayCastView;
+  std::unique_ptr<TRayCastScene> FRayCastScene;
 };
 
 // Installs the JPEG encoder of the image library (default quality) and the

@@ -1,0 +1,376 @@
+// The ray tracer's whole render of a kitchen, 1280 x 960 with two lights,
+// shadows and antialiasing, on one worker and on one worker per core in the
+// same run, beside Embree casting the same eye and shadow rays against the
+// same triangles.
+//
+// The kitchen: a 4.2 x 3.6 x 2.7 m room (walls facing inwards) with a row
+// of 7 base cabinets and 7 wall cabinets along the back wall and 4 base
+// cabinets along the side wall, each two sides, top, bottom, back and two
+// doors as boxes and two round handles of 24 segments, and a worktop. Two
+// omni lights under the ceiling cast shadow rays (stRayTrace).
+//
+// Ours: TRayCastScene::Trace into a view of the picture's size (the tree
+// built lazily, as for a render into the view), the posted main-thread
+// calls run by the benchmark until the last worker has ended. /1: one
+// worker (MultiThread off); /0: one worker per processor, each bound to its
+// processor; /4: four workers (the scaling on a loaded machine). Embree: one scene (RTC_BUILD_QUALITY_HIGH, one float
+// triangle geometry), rtcIntersect1 per eye ray of the picture (the tracer's own eye rays) and rtcOccluded1 per shadow
+// ray from every eye hit to each light it faces, on one std::thread per core, rays dealt in blocks of 64; the scene
+// build is not timed. The antialiasing rays of our render have no counterpart on the Embree side.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "kernel/Kernel3D.h"
+#include "view3d/OpenGLRender.Background.h"
+#include "view3d/RayCastScene.h"
+
+#if __has_include(<embree3/rtcore.h>)
+#include <embree3/rtcore.h>
+#define ORV_HAVE_EMBREE 1
+#endif
+
+using namespace orv;
+
+namespace {
+
+constexpr int ImageW = 1280, ImageH = 960;
+
+void AddTri(TTriangleList* list, const TVector3d& a, const TVector3d& b, const TVector3d& c) {
+  T3DTriangle* t = list->Add();
+  t->Vertex1 = a;
+  t->Vertex2 = b;
+  t->Vertex3 = c;
+  t->CalcNormal();
+  t->ApplyNormal(t->Normal);
+}
+
+void AddBox(TTriangleList* l, const TVector3d& lo, const TVector3d& hi, bool inwards = false) {
+  const auto p = [&](int i, int j, int k) { return TVector3d{i ? hi.x : lo.x, j ? hi.y : lo.y, k ? hi.z : lo.z}; };
+  const auto quad = [&](const TVector3d& a, const TVector3d& b, const TVector3d& c, const TVector3d& d) {
+    if (inwards) {
+      AddTri(l, a, c, b);
+      AddTri(l, a, d, c);
+    } else {
+      AddTri(l, a, b, c);
+      AddTri(l, a, c, d);
+    }
+  };
+  quad(p(0, 0, 0), p(0, 1, 0), p(1, 1, 0), p(1, 0, 0));
+  quad(p(0, 0, 1), p(1, 0, 1), p(1, 1, 1), p(0, 1, 1));
+  quad(p(0, 0, 0), p(1, 0, 0), p(1, 0, 1), p(0, 0, 1));
+  quad(p(0, 1, 0), p(0, 1, 1), p(1, 1, 1), p(1, 1, 0));
+  quad(p(0, 0, 0), p(0, 0, 1), p(0, 1, 1), p(0, 1, 0));
+  quad(p(1, 0, 0), p(1, 1, 0), p(1, 1, 1), p(1, 0, 1));
+}
+
+// A round handle along -y from the door at (cx, y0, cz): a closed prism.
+void AddHandle(TTriangleList* l, double cx, double y0, double cz, double radius, double length, int segments) {
+  std::vector<TVector3d> back, front;
+  for (int i = 0; i < segments; ++i) {
+    const double a = 2 * M_PI * i / segments;
+    back.push_back({cx + radius * std::cos(a), y0, cz + radius * std::sin(a)});
+    front.push_back({cx + radius * std::cos(a), y0 - length, cz + radius * std::sin(a)});
+  }
+  for (int i = 0; i < segments; ++i) {
+    const int j = (i + 1) % segments;
+    AddTri(l, back[i], back[j], front[j]);
+    AddTri(l, back[i], front[j], front[i]);
+  }
+  for (int i = 1; i + 1 < segments; ++i) {
+    AddTri(l, front[0], front[i + 1], front[i]);
+    AddTri(l, back[0], back[i], back[i + 1]);
+  }
+}
+
+// A cabinet with its front towards -y at (x, y, z), w × d × h.
+void AddCabinet(TTriangleList* l, double x, double y, double z, double w, double d, double h) {
+  const double t = 16;
+  AddBox(l, {x, y, z + t + 1}, {x + t, y + d, z + h - t - 1});
+  AddBox(l, {x + w - t, y, z + t + 1}, {x + w, y + d, z + h - t - 1});
+  AddBox(l, {x, y, z}, {x + w, y + d, z + t});
+  AddBox(l, {x, y, z + h - t}, {x + w, y + d, z + h});
+  AddBox(l, {x + t + 1, y + d - 4, z + t + 1}, {x + w - t - 1, y + d, z + h - t - 1});
+  AddBox(l, {x + 1, y - 19, z + 1}, {x + w / 2 - 1, y - 1, z + h - 1});
+  AddBox(l, {x + w / 2 + 1, y - 19, z + 1}, {x + w - 1, y - 1, z + h - 1});
+  AddHandle(l, x + w / 2 - 40, y - 19, z + h / 2, 6, 30, 24);
+  AddHandle(l, x + w / 2 + 40, y - 19, z + h / 2, 6, 30, 24);
+}
+
+class TBenchView : public IRayCastView {
+public:
+  TBenchView() {
+    DSObj.SetWindowSize(ImageW, ImageH);
+    Bg.SetMode(bmFillColor);
+    Bg.SetColor(0x404040);
+  }
+  TDesigner3D* DS() const override { return const_cast<TDesigner3D*>(&DSObj); }
+  int32_t Width() const override { return ImageW; }
+  int32_t Height() const override { return ImageH; }
+  TGLBackground* Background() const override { return const_cast<TGLBackground*>(&Bg); }
+  TRenderer* Render() const override { return nullptr; }
+  void Invalidate() override {}
+  void Repaint() override {}
+  bool Rendering() const override { return FRendering; }
+  void SetRendering(bool value) override {
+    FRendering = value;
+    if (!value && Scene) {
+      auto scene = std::move(Scene);
+      scene.reset();
+    }
+  }
+  void PrepareImage() override {}
+  uint32_t GetPixel(int32_t x, int32_t y) const override { return Pix[size_t(y) * ImageW + x]; }
+  void SetPixel(int32_t x, int32_t y, uint32_t v) override { Pix[size_t(y) * ImageW + x] = v; }
+  void FillLine(int32_t y, uint32_t c) override { std::fill_n(Pix.begin() + ptrdiff_t(y) * ImageW, ImageW, c); }
+  void PostToMainThread(std::function<void()> call) override {
+    std::lock_guard<std::mutex> lock(Lock);
+    Queue.push_back(std::move(call));
+  }
+  void RunUntilDone() {
+    while (FRendering) {
+      std::deque<std::function<void()>> calls;
+      {
+        std::lock_guard<std::mutex> lock(Lock);
+        calls.swap(Queue);
+      }
+      for (auto& c : calls)
+        c();
+      if (calls.empty()) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+  }
+
+  TDesigner3D DSObj;
+  TGLBackground Bg{nullptr};
+  std::vector<uint32_t> Pix = std::vector<uint32_t>(size_t(ImageW) * ImageH, 0);
+  bool FRendering = false;
+  std::unique_ptr<TRayCastScene> Scene;
+  std::mutex Lock;
+  std::deque<std::function<void()>> Queue;
+};
+
+struct TKitchen {
+  TBenchView View;
+  std::vector<float> Vertices;
+  std::vector<TRCRayInfo> Eye, Shadow;
+  std::vector<TVector3d> Lights{{1200, 1000, 2600}, {3000, 2400, 2600}};
+
+  TKitchen() {
+    TDesigner3D& ds = View.DSObj;
+    TMaterial* board = ds.MtList()->AddMaterial("Board");
+    board->SetColorUse(true);
+    board->SetDiffuseColor(0x3070B0);
+    board->SetBrightValue(0.3f);
+    board->SetShinessValue(20);
+    TMaterial* wall = ds.MtList()->AddMaterial("Wall");
+    wall->SetColorUse(true);
+    wall->SetDiffuseColor(0xE0E0E0);
+    const auto newList = [&](TMaterial* mt) {
+      TTriMesh* mesh = TTriMesh::CreateOwned(ds.Model());
+      return TTriangleList::Create(mesh, mt);
+    };
+    AddBox(newList(wall), {0, -1800, 0}, {4200, 1800, 2700}, true);
+    for (int i = 0; i < 7; ++i) {
+      AddCabinet(newList(board), 100 + i * 600, 1200, 100, 600, 560, 720);
+      AddCabinet(newList(board), 100 + i * 600, 1450, 1400, 600, 320, 720);
+    }
+    for (int i = 0; i < 4; ++i)
+      AddCabinet(newList(board), 3600, -1200 + i * 600, 100, 580, 560, 720);
+    AddBox(newList(board), {80, 1150, 821}, {4220, 1780, 860});
+    for (const TVector3d& p : Lights) {
+      TLightSource* l = ds.LightList()->AddLight();
+      l->SetPosition(p);
+      l->ShadowEnabled = true;
+      l->ShadowType = stRayTrace;
+    }
+    for (int32_t i = 0; i < ds.Model()->Count(); ++i)
+      ds.Model()->Objects(i)->SizeChanged();
+    for (int32_t i = 0; i < ds.Model()->Count(); ++i) {
+      TTriMesh* mesh = dynamic_cast<TTriMesh*>(ds.Model()->Objects(i));
+      if (!mesh || mesh->TriListsCount() == 0) continue; // the lights
+      const TTriangleList* l = mesh->TriLists(0);
+      for (int32_t k = 0; k < l->Count(); ++k) {
+        const T3DTriangle* tri = l->Triangles(k);
+        for (const TVector3d* v : {&tri->Vertex1, &tri->Vertex2, &tri->Vertex3})
+          Vertices.insert(Vertices.end(), {float(v->x), float(v->y), float(v->z)});
+      }
+    }
+    ds.Camera()->SetAngleX(20);
+    ds.Camera()->SetAngleY(-25);
+    ds.ViewAll(0, false);
+    ds.SetScale(ds.Scale() * 1.6);
+
+    // The tracer's own eye rays, and the shadow rays from their hits.
+    TRayCastScene scene(&View);
+    scene.AddObjects(ds.Model(), IdentityMatrix);
+    scene.PrepareRender();
+    const double du = 2.0 / ImageW;
+    for (int y = 0; y < ImageH; ++y) {
+      double u = -1;
+      for (int x = 0; x < ImageW; ++x, u += du) {
+        TRCRayInfo ray;
+        scene.EyeRay(u, 2.0 * y / ImageH - 1, x, y, ray);
+        Eye.push_back(ray);
+        TRCRayInfo hit = ray;
+        PRTriangle tri = scene.Tree()->RayCastIntersect(hit);
+        if (!tri) continue;
+        const TVector3d p = hit.Pos + hit.Dir * hit.Distance;
+        for (const TVector3d& light : Lights) {
+          TVector3d toLight = light - p;
+          const double dist = toLight.Length();
+          toLight /= dist;
+          if (tri->Plane.N * toLight < 0.001) continue;
+          TRCRayInfo s;
+          s.Pos = p;
+          s.Dir = toLight;
+          s.Distance = dist;
+          s.TestShadowOnly = true;
+          Shadow.push_back(s);
+        }
+      }
+    }
+    scene.Stop();
+  }
+};
+
+TKitchen& Kitchen() {
+  static TKitchen kitchen;
+  return kitchen;
+}
+
+int Cores() {
+  return int(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+void BM_Render_Orv(benchmark::State& state) {
+  TKitchen& k = Kitchen();
+  // 0: every processor; more than 1: that many workers.
+  const int64_t workers = state.range(0);
+  const bool all = workers != 1;
+  TRayCastScene::SetReportedCPUCount(workers > 1 ? int32_t(workers) : 0);
+  for (auto _ : state) {
+    k.View.Scene = std::make_unique<TRayCastScene>(&k.View);
+    TRayCastScene* scene = k.View.Scene.get();
+    scene->AddObjects(k.View.DSObj.Model(), IdentityMatrix);
+    scene->SetMultiThread(all);
+    scene->Trace();
+    k.View.RunUntilDone();
+  }
+  TRayCastScene::SetReportedCPUCount(0);
+  state.counters["threads"] = workers == 0 ? Cores() : double(workers);
+  state.counters["triangles"] = double(k.Vertices.size() / 9);
+  state.counters["eye_rays"] = double(k.Eye.size());
+  state.counters["shadow_rays"] = double(k.Shadow.size());
+}
+
+#ifdef ORV_HAVE_EMBREE
+struct TEmbree {
+  RTCDevice Device = rtcNewDevice(nullptr);
+  RTCScene Scene = nullptr;
+
+  explicit TEmbree(const std::vector<float>& vertices) {
+    Scene = rtcNewScene(Device);
+    rtcSetSceneBuildQuality(Scene, RTC_BUILD_QUALITY_HIGH);
+    RTCGeometry geom = rtcNewGeometry(Device, RTC_GEOMETRY_TYPE_TRIANGLE);
+    rtcSetGeometryBuildQuality(geom, RTC_BUILD_QUALITY_HIGH);
+    const size_t n = vertices.size() / 9;
+    auto* v = static_cast<float*>(
+        rtcSetNewGeometryBuffer(geom, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3, 3 * sizeof(float), 3 * n));
+    std::copy(vertices.begin(), vertices.end(), v);
+    auto* idx = static_cast<unsigned*>(
+        rtcSetNewGeometryBuffer(geom, RTC_BUFFER_TYPE_INDEX, 0, RTC_FORMAT_UINT3, 3 * sizeof(unsigned), n));
+    for (unsigned i = 0; i < 3 * n; ++i)
+      idx[i] = i;
+    rtcCommitGeometry(geom);
+    rtcAttachGeometry(Scene, geom);
+    rtcReleaseGeometry(geom);
+    rtcCommitScene(Scene);
+  }
+  ~TEmbree() {
+    rtcReleaseScene(Scene);
+    rtcReleaseDevice(Device);
+  }
+  bool Intersect(const TRCRayInfo& ray) const {
+    RTCIntersectContext ctx;
+    rtcInitIntersectContext(&ctx);
+    RTCRayHit rh;
+    rh.ray.org_x = float(ray.Pos.x);
+    rh.ray.org_y = float(ray.Pos.y);
+    rh.ray.org_z = float(ray.Pos.z);
+    rh.ray.dir_x = float(ray.Dir.x);
+    rh.ray.dir_y = float(ray.Dir.y);
+    rh.ray.dir_z = float(ray.Dir.z);
+    rh.ray.tnear = 0.001f;
+    rh.ray.tfar = float(ray.Distance);
+    rh.ray.mask = 0xFFFFFFFF;
+    rh.ray.flags = 0;
+    rh.ray.time = 0;
+    rh.hit.geomID = RTC_INVALID_GEOMETRY_ID;
+    rh.hit.instID[0] = RTC_INVALID_GEOMETRY_ID;
+    rtcIntersect1(Scene, &ctx, &rh);
+    return rh.hit.geomID != RTC_INVALID_GEOMETRY_ID;
+  }
+  bool Occluded(const TRCRayInfo& ray) const {
+    RTCIntersectContext ctx;
+    rtcInitIntersectContext(&ctx);
+    RTCRay r;
+    r.org_x = float(ray.Pos.x);
+    r.org_y = float(ray.Pos.y);
+    r.org_z = float(ray.Pos.z);
+    r.dir_x = float(ray.Dir.x);
+    r.dir_y = float(ray.Dir.y);
+    r.dir_z = float(ray.Dir.z);
+    r.tnear = 0.001f;
+    r.tfar = float(ray.Distance);
+    r.mask = 0xFFFFFFFF;
+    r.flags = 0;
+    r.time = 0;
+    rtcOccluded1(Scene, &ctx, &r);
+    return r.tfar < 0;
+  }
+};
+
+void BM_Render_Embree(benchmark::State& state) {
+  TKitchen& k = Kitchen();
+  TEmbree embree(k.Vertices);
+  const int threads = Cores();
+  std::atomic<int64_t> hits{0};
+  for (auto _ : state) {
+    std::atomic<size_t> next{0};
+    const size_t eye = k.Eye.size(), total = eye + k.Shadow.size();
+    std::vector<std::thread> pool;
+    for (int t = 0; t < threads; ++t)
+      pool.emplace_back([&] {
+        int64_t local = 0;
+        for (;;) {
+          const size_t b = next.fetch_add(64);
+          if (b >= total) break;
+          for (size_t i = b; i < std::min(total, b + 64); ++i)
+            local += i < eye ? embree.Intersect(k.Eye[i]) : embree.Occluded(k.Shadow[i - eye]);
+        }
+        hits += local;
+      });
+    for (std::thread& th : pool)
+      th.join();
+  }
+  benchmark::DoNotOptimize(hits.load());
+  state.counters["threads"] = threads;
+}
+#endif
+
+} // namespace
+
+BENCHMARK(BM_Render_Orv)->Arg(1)->Arg(4)->Arg(0)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+#ifdef ORV_HAVE_EMBREE
+BENCHMARK(BM_Render_Embree)->Arg(0)->UseRealTime()->Unit(benchmark::kMillisecond);
+#endif
+
+BENCHMARK_MAIN();
