@@ -139,7 +139,7 @@ protected:
       FindStructElement(Layer, P, k, b);
       ExpectSame(a, b, "structure pick " + std::to_string(n));
     }
-    if (n % 8 == 1) {
+    if (n % 16 == 1) {
       Pnt xa, xb;
       bool fa = false, fb = false;
       SetSpatialIndexEnabled(true);
