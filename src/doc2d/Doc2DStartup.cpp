@@ -1,8 +1,8 @@
 #include "doc2d/Doc2DStartup.h"
 
 #include "doc2d/LineDraw2D.h"
-#include "doc2d/Search2D.h"
 #include "doc2d/ScreenDraw2D.h"
+#include "doc2d/Search2D.h"
 #include "doc2d/TextDraw2D.h"
 #include "draw2d/Typebuf.Primitives.h"
 #include "draw2d/Typebuf.h"
