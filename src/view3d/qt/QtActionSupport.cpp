@@ -4,7 +4,13 @@
 #include <QtCore/QEventLoop>
 #include <QtCore/QMetaObject>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
 #include <QtGui/QStyleHints>
+#include <QtGui/QWheelEvent>
+
+#include "base/MessageDialogs.h"
+#include "view3d/FrameActionMng.h"
 
 namespace orv {
 
@@ -75,6 +81,81 @@ uint16_t QtKeyToVirtualKey(int key) {
   case Qt::Key_Period: return 44;
   default: return 0;
   }
+}
+
+// ---- TQtActionRouter ----
+
+template <class F> void TQtActionRouter::Guarded(F&& call) {
+  TBaseAction* root = FRoot ? FRoot() : nullptr;
+  if (!root) return;
+  try {
+    call(root);
+  } catch (const EActionModalExit&) {
+    // The normal end of a modal wait whose action was switched off.
+  } catch (const std::exception& e) {
+    if (OnError)
+      OnError(e.what());
+    else
+      TDialogs::ErrBox(e.what());
+  } catch (...) {
+    if (OnError)
+      OnError("Unknown error");
+    else
+      TDialogs::ErrBox("Unknown error");
+  }
+}
+
+void TQtActionRouter::MousePress(QMouseEvent* event) {
+  TMouseButton button;
+  if (!QtMouseButton(event->button(), button)) return;
+  const QPoint p = event->position().toPoint();
+  const TShiftState shift = QtShiftState(event->modifiers(), event->buttons());
+  Guarded([&](TBaseAction* root) { root->OnMouseDownEvent(FSender, button, shift, p.x(), p.y()); });
+}
+
+void TQtActionRouter::MouseMove(QMouseEvent* event) {
+  const QPoint p = event->position().toPoint();
+  const TShiftState shift = QtShiftState(event->modifiers(), event->buttons());
+  Guarded([&](TBaseAction* root) { root->OnMouseMoveEvent(FSender ? FSender : this, shift, p.x(), p.y()); });
+}
+
+void TQtActionRouter::MouseRelease(QMouseEvent* event) {
+  TMouseButton button;
+  if (!QtMouseButton(event->button(), button)) return;
+  const QPoint p = event->position().toPoint();
+  const TShiftState shift = QtShiftState(event->modifiers(), event->buttons());
+  Guarded([&](TBaseAction* root) { root->OnMouseUpEvent(FSender, button, shift, p.x(), p.y()); });
+}
+
+void TQtActionRouter::Wheel(QWheelEvent* event) {
+  const QPoint p = event->position().toPoint();
+  const TShiftState shift = QtShiftState(event->modifiers(), event->buttons());
+  const int32_t delta = event->angleDelta().y();
+  bool handled = false;
+  Guarded([&](TBaseAction* root) { root->OnMouseWheelEvent(FSender, shift, delta, TPoint{p.x(), p.y()}, handled); });
+  event->setAccepted(handled);
+}
+
+void TQtActionRouter::KeyPress(QKeyEvent* event) {
+  uint16_t key = QtKeyToVirtualKey(event->key());
+  if (key == 0) {
+    event->ignore();
+    return;
+  }
+  const TShiftState shift = QtShiftState(event->modifiers(), Qt::NoButton);
+  Guarded([&](TBaseAction* root) { root->OnKeyDown(FSender, key, shift); });
+  event->setAccepted(key == 0);
+}
+
+void TQtActionRouter::KeyRelease(QKeyEvent* event) {
+  uint16_t key = QtKeyToVirtualKey(event->key());
+  if (key == 0) {
+    event->ignore();
+    return;
+  }
+  const TShiftState shift = QtShiftState(event->modifiers(), Qt::NoButton);
+  Guarded([&](TBaseAction* root) { root->OnKeyUp(FSender, key, shift); });
+  event->setAccepted(key == 0);
 }
 
 } // namespace orv
