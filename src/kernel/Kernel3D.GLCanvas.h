@@ -12,9 +12,9 @@ namespace orv {
 class TGLPen {
 public:
   virtual ~TGLPen() = default;
-  TColor Color() const { return FColor; }
+  virtual TColor Color() const { return FColor; }
   virtual void SetColor(TColor value) { FColor = value; }
-  double Width() const { return FWidth; }
+  virtual double Width() const { return FWidth; }
   virtual void SetWidth(double value) { FWidth = value; }
 
 private:
@@ -32,6 +32,9 @@ public:
   TGLCanvas& operator=(const TGLCanvas&) = delete;
 
   TGLPen* Pen() const { return FPen; }
+  // Bracket one painting phase of the overlay; no state of their own.
+  virtual void BeginPaint() {}
+  virtual void EndPaint() {}
   double PenPosX() const { return FX; }
   double PenPosY() const { return FY; }
   // Sets the current position.
@@ -44,6 +47,17 @@ public:
     FX = x;
     FY = y;
   }
+  // The outline as four separate lines; the position ends at (x1, y1).
+  void Rect(double x1, double y1, double x2, double y2) {
+    MoveTo(x1, y1);
+    LineTo(x2, y1);
+    LineTo(x2, y2);
+    LineTo(x1, y2);
+    LineTo(x1, y1);
+  }
+  // A circle outline and a point of the given size; the position stays.
+  virtual void Circle(double xc, double yc, double radius) {}
+  virtual void Point(double xc, double yc, double size) {}
 
 private:
   TGLPen* FPen;
