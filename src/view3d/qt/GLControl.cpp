@@ -3,6 +3,10 @@
 #include <GL/glu.h>
 
 #include <QBuffer>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -402,6 +406,102 @@ void TGLControl::dropEvent(QDropEvent* event) {
     if (url.isLocalFile()) files.push_back(url.toLocalFile().toStdString());
   FilesDropped(files);
   event->acceptProposedAction();
+}
+
+// ---- Actions ----
+
+void TGLControl::SetAction(TBaseAction* action) {
+  FAction = action;
+  if (action) {
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+  }
+}
+
+void TGLControl::PostCall(std::function<void()> call) {
+  QtPostCall(this, std::move(call));
+}
+
+void TGLControl::HandleMessage() {
+  QtHandleMessage();
+}
+
+bool TGLControl::Terminated() const {
+  return QtTerminated();
+}
+
+uint32_t TGLControl::DoubleClickTime() const {
+  return QtDoubleClickTime();
+}
+
+void TGLControl::SetArrowCursor() {
+  setCursor(Qt::ArrowCursor);
+}
+
+TPoint TGLControl::CursorPos() const {
+  const QPoint p = mapFromGlobal(QCursor::pos());
+  return {p.x(), p.y()};
+}
+
+void TGLControl::SetCursorPos(const TPoint& clientPos) {
+  QCursor::setPos(mapToGlobal(QPoint(clientPos.X, clientPos.Y)));
+}
+
+bool TGLControl::CursorInClientArea() const {
+  return rect().contains(mapFromGlobal(QCursor::pos()));
+}
+
+void TGLControl::FocusControl() {
+  if (isVisible() && isEnabled() && focusPolicy() != Qt::NoFocus) setFocus(Qt::MouseFocusReason);
+}
+
+bool TGLControl::AbortRendering() {
+  if (!Rendering()) return false;
+  if (OnAbortRendering) OnAbortRendering();
+  FView->SetRendering(false);
+  return true;
+}
+
+void TGLControl::mousePressEvent(QMouseEvent* event) {
+  FActionRouter.MousePress(event);
+}
+
+void TGLControl::mouseDoubleClickEvent(QMouseEvent* event) {
+  // The actions tell double presses apart themselves.
+  FActionRouter.MousePress(event);
+}
+
+void TGLControl::mouseMoveEvent(QMouseEvent* event) {
+  FActionRouter.MouseMove(event);
+}
+
+void TGLControl::mouseReleaseEvent(QMouseEvent* event) {
+  FActionRouter.MouseRelease(event);
+}
+
+void TGLControl::wheelEvent(QWheelEvent* event) {
+  FActionRouter.Wheel(event);
+}
+
+void TGLControl::keyPressEvent(QKeyEvent* event) {
+  FActionRouter.KeyPress(event);
+  if (!event->isAccepted()) QWidget::keyPressEvent(event);
+}
+
+void TGLControl::keyReleaseEvent(QKeyEvent* event) {
+  FActionRouter.KeyRelease(event);
+  if (!event->isAccepted()) QWidget::keyReleaseEvent(event);
+}
+
+bool TGLControl::event(QEvent* event) {
+  if (FAction && event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+      keyPressEvent(key);
+      return true;
+    }
+  }
+  return QWidget::event(event);
 }
 
 } // namespace orv

@@ -23,7 +23,9 @@
 #include <string>
 #include <vector>
 
+#include "view3d/ActionControl.h"
 #include "view3d/GLControl.View.h"
+#include "view3d/qt/QtActionSupport.h"
 
 class QOpenGLWidget;
 
@@ -33,7 +35,9 @@ class TGLControlSurface;
 
 using TFilesDropEvent = std::function<void(const std::vector<std::string>& files)>;
 
-class TGLControl : public QWidget, public IGLViewHost {
+// The control's mouse, wheel and key events go to the root action set with
+// SetAction; the actions reach the control through IActionControl.
+class TGLControl : public QWidget, public IGLViewHost, public IActionControl {
 public:
   explicit TGLControl(QWidget* parent = nullptr);
   ~TGLControl() override;
@@ -56,8 +60,8 @@ public:
   void SetDrawHoleAxesMode(TDrawHoleAxesMode value) { FView->SetDrawHoleAxesMode(value); }
   double DrawHoleAxesOffset() const { return FView->DrawHoleAxesOffset(); }
   void SetDrawHoleAxesOffset(double value) { FView->SetDrawHoleAxesOffset(value); }
-  bool DrawFromBitmap() const { return FView->DrawFromBitmap(); }
-  void SetDrawFromBitmap(bool value) { FView->SetDrawFromBitmap(value); }
+  bool DrawFromBitmap() const override { return FView->DrawFromBitmap(); }
+  void SetDrawFromBitmap(bool value) override { FView->SetDrawFromBitmap(value); }
   bool Rendering() const { return FView->Rendering(); }
   bool IsAnimated() const { return FView->IsAnimated(); }
   void SetViewport(int32_t width, int32_t height) { FView->SetViewport(width, height); }
@@ -112,6 +116,31 @@ public:
   // The inner OpenGL surface (nil without a context).
   QOpenGLWidget* Surface() const;
 
+  // ---- Actions ----
+  // The root action that gets the input (not owned; nil: none). Setting one
+  // turns on mouse tracking and keyboard focus.
+  TBaseAction* Action() const { return FAction; }
+  void SetAction(TBaseAction* action);
+  TQtActionRouter& ActionRouter() { return FActionRouter; }
+  // Aborts a running ray-traced rendering (set by the rendering's owner).
+  std::function<void()> OnAbortRendering;
+
+  // ---- IActionControl ----
+  TDesigner3D* Designer() const override { return DS(); }
+  void PostCall(std::function<void()> call) override;
+  void HandleMessage() override;
+  bool Terminated() const override;
+  uint32_t DoubleClickTime() const override;
+  void SetArrowCursor() override;
+  TPoint CursorPos() const override;
+  void SetCursorPos(const TPoint& clientPos) override;
+  bool CursorInClientArea() const override;
+  void FocusControl() override;
+  // Qt grabs the mouse for the control while a button is held.
+  void CaptureMouse() override {}
+  void ReleaseMouse() override {}
+  bool AbortRendering() override;
+
   // ---- IGLViewHost ----
   bool RCAvailable() const override { return FRCAvailable; }
   bool MakeCurrent() override;
@@ -128,6 +157,15 @@ protected:
   void resizeEvent(QResizeEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  // Tab and Shift+Tab go to the action instead of moving the focus.
+  bool event(QEvent* event) override;
 
 private:
   friend class TGLControlSurface;
@@ -146,6 +184,8 @@ private:
   bool FSamplesRead = false;
   bool FSoftwareRendering = false;
   TFilesDropEvent FOnFilesDrop;
+  TBaseAction* FAction = nullptr;
+  TQtActionRouter FActionRouter{[this] { return FAction; }, this};
 };
 
 // Installs the JPEG encoder of the image library (default quality) and the
