@@ -18,7 +18,8 @@ namespace {
 // Dialogs are answered at once.
 class TSilentPresenter : public orv::TDialogPresenter {
 public:
-  HRESULT ExecuteTaskDialog(const orv::TTaskDialogConfig&, int32_t& button, int32_t& radio, bool& checked) override {
+  orv::HRESULT ExecuteTaskDialog(const orv::TTaskDialogConfig&, int32_t& button, int32_t& radio,
+                                 bool& checked) override {
     button = 1;
     radio = 0;
     checked = false;

@@ -234,11 +234,17 @@ TEST_F(FrameActionMngTest, ClosingTheViewEndsAModalWaitQuietly) {
   test::TScriptedPresenter dialogs;
   MakeRoot();
   bool returned = false;
+  std::string exit;
   Root->OnDown = [&](TTestAction* a) {
-    a->RunModal(TTestAction::Class(), [](TBaseAction* child) {
-      static_cast<TTestAction*>(child)->Name = "m";
-      return true;
-    });
+    try {
+      a->RunModal(TTestAction::Class(), [](TBaseAction* child) {
+        static_cast<TTestAction*>(child)->Name = "m";
+        return true;
+      });
+    } catch (const EActionModalExit& e) {
+      exit = e.what();
+      throw;
+    }
     returned = true; // not reached: the wait ends by the modal exit
   };
   // The view closes while the sub-action waits: the root action goes.
@@ -248,6 +254,7 @@ TEST_F(FrameActionMngTest, ClosingTheViewEndsAModalWaitQuietly) {
   };
   EXPECT_NO_THROW(Root->OnMouseDownEvent(nullptr, mbRight, Right, 10, 10));
   EXPECT_FALSE(returned);
+  EXPECT_EQ(exit, "Modal action exit");
   EXPECT_EQ(TTestAction::Destroyed(), 2);
   EXPECT_TRUE(dialogs.Shown.empty());
   Root = nullptr;
