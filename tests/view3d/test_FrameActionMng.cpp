@@ -236,13 +236,16 @@ TEST_F(FrameActionMngTest, ClosingTheViewEndsAModalWaitQuietly) {
   bool returned = false;
   std::string exit;
   Root->OnDown = [&](TTestAction* a) {
+    // The hook lives in the action, which is gone once the wait ends:
+    // only locals are used after it.
+    std::string* out = &exit;
     try {
       a->RunModal(TTestAction::Class(), [](TBaseAction* child) {
         static_cast<TTestAction*>(child)->Name = "m";
         return true;
       });
     } catch (const EActionModalExit& e) {
-      exit = e.what();
+      *out = e.what();
       throw;
     }
     returned = true; // not reached: the wait ends by the modal exit
