@@ -42,8 +42,14 @@ void WriteText(const std::string& path, const std::string& text) {
 
 class ActionDataStorageTest : public ::testing::Test {
 protected:
-  std::string Dir = test::FreshTestDir("ActionDataStorage");
-  std::string File = Dir + "/ActionData.xml";
+  // A folder of the test's own: ctest runs the tests side by side.
+  void SetUp() override {
+    Dir = test::FreshTestDir(std::string("ActionDataStorage/") +
+                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    File = Dir + "/ActionData.xml";
+  }
+  std::string Dir;
+  std::string File;
   test::TFakeActionControl Control;
   TActionOptions Options{&Control.DSObj};
 };
