@@ -24,6 +24,14 @@ void GLColor(TColor color, double opacity) {
 // ---- TGLActionEditorPainter ----
 
 void TGLActionEditorPainter::FillRect(double x1, double y1, double x2, double y2, TColor color, double opacity) {
+  // The overlay stage may draw polygons as outlines and cull faces: the
+  // box is filled whatever its winding, and the state is put back.
+  GLint polygonMode[2] = {GL_FILL, GL_FILL};
+  glGetIntegerv(GL_POLYGON_MODE, polygonMode);
+  const GLboolean cull = glIsEnabled(GL_CULL_FACE);
+  const GLboolean blend = glIsEnabled(GL_BLEND);
+  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+  glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   GLColor(color, opacity);
@@ -33,6 +41,10 @@ void TGLActionEditorPainter::FillRect(double x1, double y1, double x2, double y2
   glVertex2d(x2, y2);
   glVertex2d(x1, y2);
   glEnd();
+  glPolygonMode(GL_FRONT, static_cast<GLenum>(polygonMode[0]));
+  glPolygonMode(GL_BACK, static_cast<GLenum>(polygonMode[1]));
+  if (cull) glEnable(GL_CULL_FACE);
+  if (!blend) glDisable(GL_BLEND);
 }
 
 void TGLActionEditorPainter::FrameRect(double x1, double y1, double x2, double y2, TColor color) {

@@ -1,5 +1,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QOpenGLWidget>
 #include <QWheelEvent>
 #include <QWindow>
 
@@ -10,6 +11,7 @@
 #include "../../base/BaseTestSupport.h"
 #include "GLControlTestSupport.h"
 #include "view3d/ActionOptions.h"
+#include "view3d/ActionValueEditor.h"
 #include "view3d/FrameActionMng.h"
 
 using namespace orv;
@@ -134,6 +136,27 @@ TEST_F(ActionRoutingTest, ModalRunWaitsInANestedLoopUntilThePostedFinish) {
   EXPECT_EQ(Log(), (std::vector<std::string>{"MouseDown0@60,60", "ModalDone", "Click", "MouseUp0"}));
   EXPECT_EQ(Action->ChildAction(), nullptr);
   EXPECT_EQ(Finished, 0);
+}
+
+TEST_F(ActionRoutingTest, ValueEditorsAreDrawnOverTheView) {
+  TGLControl* c = Window->Control;
+  c->Background()->SetMode(bmFillColor);
+  c->Background()->SetColor(0x000000);
+  auto* focused = new TActionValueEditor(Action);
+  focused->SetPosition({40, 60});
+  auto* other = new TActionValueEditor(Action);
+  other->SetPosition({120, 60});
+  c->Repaint();
+  ProcessFor(100);
+  const QImage image = c->Surface()->grabFramebuffer();
+  // Inside the boxes, left of the (empty) texts: white at 80 % and 40 %
+  // over the black background; the grey frame on the box's left edge.
+  const int inFocused = qRed(image.pixel(39, 50));
+  const int inOther = qRed(image.pixel(119, 50));
+  EXPECT_NEAR(inFocused, 204, 12);
+  EXPECT_NEAR(inOther, 102, 12);
+  EXPECT_EQ(qRed(image.pixel(90, 50)), 0);
+  EXPECT_EQ(qRed(image.pixel(39, 70)), 0);
 }
 
 } // namespace
