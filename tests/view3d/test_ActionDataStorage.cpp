@@ -157,6 +157,14 @@ TEST_F(ActionDataStorageTest, UnreadableFileStaysWhenItCannotBeMovedAside) {
   EXPECT_EQ(dialogs.Shown.size(), 2u); // the failed load and the kept file
 }
 
+TEST_F(ActionDataStorageTest, FailedSaveAtTheEndIsReported) {
+  test::TScriptedPresenter dialogs;
+  const std::string unreachable = Dir + "/no such folder/ActionData.xml";
+  { TActionDataStorage store(unreachable); }
+  ASSERT_EQ(dialogs.Shown.size(), 1u);
+  EXPECT_NE(dialogs.Shown[0].pszContent.find(unreachable), std::string::npos);
+}
+
 TEST_F(ActionDataStorageTest, SavesGoThroughATemporaryFile) {
   WriteText(File, "<ActionData><Old>1</Old></ActionData>");
   TActionDataStorage store(File);
