@@ -4,11 +4,14 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLExtraFunctions>
@@ -17,6 +20,7 @@
 #include <QResizeEvent>
 #include <QSurfaceFormat>
 #include <QUrl>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cstdlib>
@@ -469,8 +473,100 @@ void TGLControl::RayCast(bool aa, bool shadows, bool multiThread, T3DProgressEve
   }
 }
 
-void TGLControl::AbortRendering() {
-  if (FRayCastScene || Rendering()) SetRendering(false);
+// ---- Actions ----
+
+void TGLControl::SetAction(TBaseAction* action) {
+  FAction = action;
+  if (action) {
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+  }
+}
+
+void TGLControl::PostCall(std::function<void()> call) {
+  QtPostCall(this, std::move(call));
+}
+
+void TGLControl::HandleMessage() {
+  QtHandleMessage();
+}
+
+bool TGLControl::Terminated() const {
+  return QtTerminated();
+}
+
+uint32_t TGLControl::DoubleClickTime() const {
+  return QtDoubleClickTime();
+}
+
+void TGLControl::SetArrowCursor() {
+  setCursor(Qt::ArrowCursor);
+}
+
+TPoint TGLControl::CursorPos() const {
+  const QPoint p = mapFromGlobal(QCursor::pos());
+  return {p.x(), p.y()};
+}
+
+void TGLControl::SetCursorPos(const TPoint& clientPos) {
+  QCursor::setPos(mapToGlobal(QPoint(clientPos.X, clientPos.Y)));
+}
+
+bool TGLControl::CursorInClientArea() const {
+  return rect().contains(mapFromGlobal(QCursor::pos()));
+}
+
+void TGLControl::FocusControl() {
+  if (isVisible() && isEnabled() && focusPolicy() != Qt::NoFocus) setFocus(Qt::MouseFocusReason);
+}
+
+bool TGLControl::AbortRendering() {
+  if (!FRayCastScene && !Rendering()) return false;
+  if (OnAbortRendering) OnAbortRendering();
+  SetRendering(false);
+  return true;
+}
+
+void TGLControl::mousePressEvent(QMouseEvent* event) {
+  FActionRouter.MousePress(event);
+}
+
+void TGLControl::mouseDoubleClickEvent(QMouseEvent* event) {
+  // The actions tell double presses apart themselves.
+  FActionRouter.MousePress(event);
+}
+
+void TGLControl::mouseMoveEvent(QMouseEvent* event) {
+  FActionRouter.MouseMove(event);
+}
+
+void TGLControl::mouseReleaseEvent(QMouseEvent* event) {
+  FActionRouter.MouseRelease(event);
+}
+
+void TGLControl::wheelEvent(QWheelEvent* event) {
+  FActionRouter.Wheel(event);
+}
+
+void TGLControl::keyPressEvent(QKeyEvent* event) {
+  FActionRouter.KeyPress(event);
+  if (!event->isAccepted()) QWidget::keyPressEvent(event);
+}
+
+void TGLControl::keyReleaseEvent(QKeyEvent* event) {
+  FActionRouter.KeyRelease(event);
+  if (!event->isAccepted()) QWidget::keyReleaseEvent(event);
+}
+
+bool TGLControl::event(QEvent* event) {
+  if (FAction && event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+      keyPressEvent(key);
+      return true;
+    }
+  }
+  return QWidget::event(event);
 }
 
 } // namespace orv

@@ -23,8 +23,10 @@
 #include <string>
 #include <vector>
 
+#include "view3d/ActionControl.h"
 #include "view3d/GLControl.View.h"
 #include "view3d/RayCastScene.h"
+#include "view3d/qt/QtActionSupport.h"
 
 class QOpenGLWidget;
 
@@ -34,7 +36,9 @@ class TGLControlSurface;
 
 using TFilesDropEvent = std::function<void(const std::vector<std::string>& files)>;
 
-class TGLControl : public QWidget, public IGLViewHost {
+// The control's mouse, wheel and key events go to the root action set with
+// SetAction; the actions reach the control through IActionControl.
+class TGLControl : public QWidget, public IGLViewHost, public IActionControl {
 public:
   explicit TGLControl(QWidget* parent = nullptr);
   ~TGLControl() override;
@@ -57,8 +61,8 @@ public:
   void SetDrawHoleAxesMode(TDrawHoleAxesMode value) { FView->SetDrawHoleAxesMode(value); }
   double DrawHoleAxesOffset() const { return FView->DrawHoleAxesOffset(); }
   void SetDrawHoleAxesOffset(double value) { FView->SetDrawHoleAxesOffset(value); }
-  bool DrawFromBitmap() const { return FView->DrawFromBitmap(); }
-  void SetDrawFromBitmap(bool value) { FView->SetDrawFromBitmap(value); }
+  bool DrawFromBitmap() const override { return FView->DrawFromBitmap(); }
+  void SetDrawFromBitmap(bool value) override { FView->SetDrawFromBitmap(value); }
   // ---- Ray tracing ----
   // A ray tracing writes into the pixel map or a render window.
   bool Rendering() const { return FView->Rendering(); }
@@ -68,8 +72,6 @@ public:
   // width or height of 0 takes the view's; the view's own size traces into
   // the pixel map, any other size into a render window.
   void RayCast(bool aa, bool shadows, bool multiThread, T3DProgressEvent onProgress, int32_t width, int32_t height);
-  // Frees the running render and clears Rendering.
-  void AbortRendering();
   TRayCastScene* RayCastScene() const { return FRayCastScene.get(); }
   bool IsAnimated() const { return FView->IsAnimated(); }
   void SetViewport(int32_t width, int32_t height) { FView->SetViewport(width, height); }
@@ -124,6 +126,32 @@ public:
   // The inner OpenGL surface (nil without a context).
   QOpenGLWidget* Surface() const;
 
+  // ---- Actions ----
+  // The root action that gets the input (not owned; nil: none). Setting one
+  // turns on mouse tracking and keyboard focus.
+  TBaseAction* Action() const { return FAction; }
+  void SetAction(TBaseAction* action);
+  TQtActionRouter& ActionRouter() { return FActionRouter; }
+  // Told before a running rendering is aborted.
+  std::function<void()> OnAbortRendering;
+
+  // ---- IActionControl ----
+  TDesigner3D* Designer() const override { return DS(); }
+  void PostCall(std::function<void()> call) override;
+  void HandleMessage() override;
+  bool Terminated() const override;
+  uint32_t DoubleClickTime() const override;
+  void SetArrowCursor() override;
+  TPoint CursorPos() const override;
+  void SetCursorPos(const TPoint& clientPos) override;
+  bool CursorInClientArea() const override;
+  void FocusControl() override;
+  // Qt grabs the mouse for the control while a button is held.
+  void CaptureMouse() override {}
+  void ReleaseMouse() override {}
+  // Frees the running render and clears Rendering; false when none ran.
+  bool AbortRendering() override;
+
   // ---- IGLViewHost ----
   bool RCAvailable() const override { return FRCAvailable; }
   bool MakeCurrent() override;
@@ -140,6 +168,15 @@ protected:
   void resizeEvent(QResizeEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  // Tab and Shift+Tab go to the action instead of moving the focus.
+  bool event(QEvent* event) override;
 
 private:
   friend class TGLControlSurface;
@@ -160,6 +197,8 @@ private:
   TFilesDropEvent FOnFilesDrop;
   std::unique_ptr<IRayCastView> FRayCastView;
   std::unique_ptr<TRayCastScene> FRayCastScene;
+  TBaseAction* FAction = nullptr;
+  TQtActionRouter FActionRouter{[this] { return FAction; }, this};
 };
 
 // Installs the JPEG encoder of the image library (default quality) and the
