@@ -105,14 +105,16 @@ bool ReadFrgTo2DElemList(const std::string& FileName, T2DElemList& out, bool mai
   bool ok = false;
   {
     std::unique_ptr<TOblOkn> doc = NewOknObl();
-    TOblBufer* buffer = g.WydBufer;
-    if (buffer && TRWFiles::ReadFrgFromFile(FileName, buffer)) {
+    // The selection buffer, or a drop layer of its own when there is none.
+    TOblBufer own(ScratchLayerNumber);
+    TOblBufer* buffer = g.WydBufer ? g.WydBufer : &own;
+    if (TRWFiles::ReadFrgFromFile(FileName, buffer)) {
       OblTo2DElemList(*buffer, out, false, mainLinesOnly);
       const Pnt& base = FragmentInsertionPoint();
       out.Move(T2DPoint{-base.xp, -base.yp});
       ok = true;
     }
-    if (buffer) buffer->AllClear();
+    buffer->AllClear();
   }
   g.TekOkn = prev;
   g.TekWid = prevWid;
