@@ -32,7 +32,7 @@ class TListStampTest : public TDoc2DTest {
 protected:
   void SetUp() override {
     TDoc2DTest::SetUp();
-    Dir = FreshFolder("stamp");
+    Dir = FreshFolder("stamp_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     TOvFolders::SetProgramFolder(Dir);
     FParams = std::make_unique<TOvParams>("", false);
     FOld = SetOvParams(FParams.get());

@@ -1,6 +1,8 @@
 // Feeds arbitrary bytes to the fragment reader. A read either succeeds or
 // fails with the structure error and an empty list; a fragment that was
-// read writes a fragment that reads again with as many elements.
+// read writes a fragment that reads again and writes the same bytes (what
+// writes nothing, such as lights and empty blocks, is gone after the first
+// save).
 #include <cstdint>
 
 #include "doc2d/Doc2DStartup.h"
@@ -28,6 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   orv::TOblBufer again(orv::ScratchLayerNumber);
   out.SetPosition(0);
   if (!orv::TRWFiles::ReadFrgFromStream(out, &again)) __builtin_trap();
-  if (again.Count() != list.Count()) __builtin_trap();
+  orv::TMemoryStream second;
+  orv::TRWFiles::WriteFrgToStream(&again, second);
+  if (second.Bytes() != out.Bytes()) __builtin_trap();
   return 0;
 }

@@ -19,7 +19,7 @@ protected:
     TDoc2DTest::SetUp();
     RegisterDrawingPreviews();
     Doc = NewOknObl();
-    Dir = FreshFolder("qtpreview");
+    Dir = FreshFolder("qtpreview_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
   }
   void TearDown() override {
     Doc.reset();
