@@ -493,5 +493,34 @@ TEST_F(TLdwFileTest, FailedSaveKeepsTheOldFile) {
   EXPECT_EQ(ReadFileBytes(name), before);
 }
 
+TEST_F(TLdwFileTest, InsertedFragmentIsRescaledToTheSheet) {
+  const std::string dir = FreshFolder("insert");
+  TOblBufer list(ScratchLayerNumber);
+  ASSERT_TRUE(NewLin(&list, TPColor{0, true}, 1, 0, 0, -1, LIN{0, 0, 10, 0}));
+  FragmentInsertionPoint() = {1, 1};
+  Gpr().TekMstb = 2;
+  TRWFiles::WriteFrgToFile(&list, dir + "a.frw");
+  Gpr().TekMstb = 1;
+  double seen = 0;
+  TOblBufer* seenList = nullptr;
+  ChangeElemsMstbHook() = [&](TOblBufer* l, double old) {
+    seenList = l;
+    seen = old;
+    FragmentInsertionPoint() = {99, 99};
+  };
+  TOblBufer wyd(ScratchLayerNumber);
+  ASSERT_TRUE(TRWFiles::ReadFrgFromFile(dir + "a.frw", &wyd));
+  ChangeElemsMstbHook() = nullptr;
+  EXPECT_EQ(seen, 2);
+  EXPECT_EQ(seenList, &wyd);
+  EXPECT_EQ(FragmentInsertionPoint().xp, 1);
+  EXPECT_EQ(wyd.Count(), 1);
+  // A file that is no fragment: false and the buffer emptied.
+  WriteFileAtomically(dir + "b.frw", "not a fragment", 14);
+  EXPECT_FALSE(TRWFiles::ReadFrgFromFile(dir + "b.frw", &wyd));
+  EXPECT_EQ(wyd.Count(), 0);
+  EXPECT_FALSE(TRWFiles::ReadFrgFromFile(dir + "missing.frw", &wyd));
+}
+
 } // namespace
 } // namespace orv::test
