@@ -522,5 +522,33 @@ TEST_F(TLdwFileTest, InsertedFragmentIsRescaledToTheSheet) {
   EXPECT_FALSE(TRWFiles::ReadFrgFromFile(dir + "missing.frw", &wyd));
 }
 
+TEST_F(TLdwFileTest, StructureCountsMatchTheRecordsWritten) {
+  // Members that write no record (a light) or two (an empty hatch: its head
+  // and an end record) must not shift the next element into the block.
+  TOblBufer list(ScratchLayerNumber);
+  TBlock* a = NewBlock(&list, "А", false);
+  ASSERT_NE(a, nullptr);
+  a->Structur->Add(std::make_unique<TOvLight>());
+  ASSERT_TRUE(NewLin(a->Structur.get(), TPColor{}, 1, 0, 0, -1, LIN{0, 0, 1, 0}));
+  TBlock* b = NewBlock(&list, "Б", false);
+  ASSERT_NE(b, nullptr);
+  ASSERT_NE(NewStrih(b->Structur.get(), TPColor{}, 1, 3, 45), nullptr);
+  ASSERT_TRUE(NewLin(b->Structur.get(), TPColor{}, 1, 0, 0, -1, LIN{0, 0, 1, 0}));
+  ASSERT_TRUE(NewLin(&list, TPColor{}, 1, 0, 0, -1, LIN{0, 0, 0, 7}));
+  ASSERT_TRUE(NewOkr(&list, TPColor{}, 1, -1, OKR{0, 0, 2}));
+  TMemoryStream out;
+  TRWFiles::WriteFrgToStream(&list, out);
+  out.SetPosition(0);
+  TOblBufer back(ScratchLayerNumber);
+  ASSERT_TRUE(TRWFiles::ReadFrgFromStream(out, &back));
+  ASSERT_EQ(back.Count(), 4);
+  for (int i : {0, 1}) {
+    EXPECT_EQ(back.Items(i)->nom, KindBlock);
+    EXPECT_EQ(back.Items(i)->InnerLayer()->Count(), 1); // the line; no light, no empty hatch
+  }
+  EXPECT_EQ(back.Items(2)->nom, KindLin);
+  EXPECT_EQ(back.Items(3)->nom, KindOkr);
+}
+
 } // namespace
 } // namespace orv::test
