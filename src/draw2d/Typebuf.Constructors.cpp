@@ -266,8 +266,20 @@ void WriteDugRec(TOvStreamWrapper& writer, const TDug& e) {
 }
 
 namespace {
+// The records a member writes at its structure's level: none for points,
+// lights and the frame block, two for an empty structure other than a
+// block (its head and an end record), else one; the count in the head must
+// match what follows or a reader takes the wrong records into the structure.
+int32_t RecordsAtLevel(const TElement& e) {
+  if (e.nom == KindPnt || e.nom == KindOvLight || IsRamka(&e)) return 0;
+  if (const TOblBufer* inner = e.InnerLayer(); inner && inner->Count() == 0 && e.nom != KindBlock) return 2;
+  return 1;
+}
 int32_t MemberCount(const TStructurs& e) {
-  return e.Structur->Count();
+  int32_t n = 0;
+  for (int32_t i = 0; i < e.Structur->Count(); ++i)
+    n += RecordsAtLevel(*e.Structur->Items(i));
+  return n;
 }
 } // namespace
 
@@ -308,7 +320,7 @@ void WriteSplainRec(TOvStreamWrapper& writer, const TSplain& e) {
 }
 
 void WriteBlockRec(TOvStreamWrapper& writer, const TBlock& e) {
-  if (e.IsFrame() || MemberCount(e) == 0) return;
+  if (e.IsFrame() || e.Structur->Count() == 0) return;
   WriteElementHeader(writer, 115, MemberCount(e));
   writer.WriteShortString(e.zagolowok);
 }

@@ -183,6 +183,8 @@ public:
   void PntRN(bool gde, double dx, double dy) override { LinRN(gde, dx, dy); }
   void Inokno(const Pnt& p1, const Pnt& p2, uint8_t peres, bool& us) override;
   void Gabarit(Pnt& p1, Pnt& p2) override;
+  // Record 24 (Typebuf.RastrFile.h).
+  void SaveToFile(TOvStreamWrapper& Stream) override;
   // The rubber-band frame of the picture at P.
   void RisRamk(const Pnt& P);
   // The pixel rectangle at P (left, bottom, right, top); false when it does

@@ -235,6 +235,28 @@ std::unique_ptr<TOblOkn> TOblOkn::CreateCopy() const {
   return c;
 }
 
+void TOblOkn::SwapContent(TOblOkn& Source) {
+  if (&Source == this) return;
+  OblOtkat.ClearO(&OblVozwrat, true);
+  Source.OblOtkat.ClearO(&Source.OblVozwrat, true);
+  std::swap(SaveNameIzdelie, Source.SaveNameIzdelie);
+  std::swap(SaveNameZakaz, Source.SaveNameZakaz);
+  std::swap(SaveKodIsdelie, Source.SaveKodIsdelie);
+  std::swap(CountPaket, Source.CountPaket);
+  std::swap(GabX, Source.GabX);
+  std::swap(GabY, Source.GabY);
+  std::swap(GabZ, Source.GabZ);
+  std::swap(GabS, Source.GabS);
+  std::swap(NomPa, Source.NomPa);
+  std::swap(EsRamka, Source.EsRamka);
+  std::swap(ModelPlan, Source.ModelPlan);
+  std::swap(ListStampOkn, Source.ListStampOkn);
+  std::swap(Vtekwid, Source.Vtekwid);
+  std::swap(FItems, Source.FItems);
+  for (TOblOkn* o : {this, &Source})
+    if (Gpr().TekOkn == o && o->Vtekwid < o->Count()) o->SetTekwid(o->Vtekwid);
+}
+
 void TOblOkn::AllClear() {
   while (FItems.size() > 2)
     FItems.pop_back();

@@ -155,6 +155,11 @@ public:
   TOblWid* Items(int32_t i) const;
 
   void Assign(const TOblOkn& Source);
+  // Exchanges the drawing with Source (views, names, frame flag, title-block
+  // list, current view index); the undo and redo lists of both are
+  // emptied, the window links stay. A current document gets its current
+  // view again.
+  void SwapContent(TOblOkn& Source);
   // A copy (with view 1 current) that becomes TekOkn.
   std::unique_ptr<TOblOkn> CreateCopy() const;
   void AllClear();

@@ -1,0 +1,33 @@
+// Feeds arbitrary bytes to the sheet reader. A read either succeeds or
+// answers false with the open document left as it was; a sheet that was
+// read writes a sheet that reads again.
+#include <cstdint>
+#include <memory>
+
+#include "doc2d/Doc2DStartup.h"
+#include "doc2d/RWFiles.h"
+#include "draw2d/TypebufOkn.h"
+#include "draw2d/gprdat.h"
+#include "platform/Classes.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static bool started = [] {
+    orv::StartUpDoc2D();
+    return true;
+  }();
+  (void)started;
+  orv::Gpr().Reset();
+  auto doc = orv::NewOknObl();
+  doc->Items(1)->ImjW = "before";
+  orv::TMemoryStream in(data, size);
+  if (!orv::TRWFiles::ReadLDWFromStream(in, doc.get())) {
+    if (doc->Count() != 2 || doc->Items(1)->ImjW != "before") __builtin_trap();
+    return 0;
+  }
+  orv::TMemoryStream out;
+  orv::TRWFiles::WriteOblToStream(doc.get(), out, true);
+  auto again = orv::NewOknObl();
+  out.SetPosition(0);
+  if (!orv::TRWFiles::ReadLDWFromStream(out, again.get())) __builtin_trap();
+  return 0;
+}
