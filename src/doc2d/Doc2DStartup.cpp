@@ -1,6 +1,7 @@
 #include "doc2d/Doc2DStartup.h"
 
 #include "doc2d/LineDraw2D.h"
+#include "doc2d/Search2D.h"
 #include "doc2d/ScreenDraw2D.h"
 #include "doc2d/TextDraw2D.h"
 #include "draw2d/Typebuf.Primitives.h"
@@ -69,6 +70,7 @@ public:
 void StartUpDoc2D() {
   static TDrawServices2D services;
   SetDrawServices2D(&services);
+  RegisterSearchServices2D();
 }
 
 } // namespace orv

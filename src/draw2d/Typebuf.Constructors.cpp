@@ -58,6 +58,7 @@ void ChangeLin(TOblBufer* Obl, int32_t Index, uint16_t tl, uint16_t tns, uint16_
   e->Tli = L;
   e->tc = SeredinaLin(L);
   e->tipl = tl, e->tipns = tns, e->tipks = tks, e->tolst = tolst;
+  Obl->ElementChanged(Index);
   e->Draw();
 }
 
@@ -107,6 +108,7 @@ void ChangeDug(TOblBufer* Obl, int32_t Index, uint16_t tl, uint16_t tns, uint16_
   e->Tdu = D;
   e->tc = SeredinaDug(D);
   e->tipl = tl, e->tipns = tns, e->tipks = tks, e->tolst = tolst;
+  Obl->ElementChanged(Index);
   e->Draw();
 }
 

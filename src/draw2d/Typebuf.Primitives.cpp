@@ -139,6 +139,7 @@ void TLin::Find(const TKindSet&, const Pnt& P, int32_t&, Pnt& nearest, double& d
 }
 
 void TLin::Summet(bool gde, const LIN& l, bool ris) {
+  if (!ris) Touch();
   Pnt a = Tli.pl1(), b = Tli.pl2();
   SummetPnt(a, l), SummetPnt(b, l);
   if (!ris) {
@@ -160,6 +161,7 @@ void TLin::Affin(bool gde, double fi, double dx, double dy, double ms, const Pnt
 }
 
 void TLin::Sdwig(double dx, double dy) {
+  Touch();
   Tli.xl1 += dx, Tli.yl1 += dy, Tli.xl2 += dx, Tli.yl2 += dy;
 }
 
@@ -232,6 +234,7 @@ void TOkr::Find(const TKindSet&, const Pnt& P, int32_t&, Pnt& nearest, double& d
 }
 
 void TOkr::Summet(bool gde, const LIN& l, bool ris) {
+  if (!ris) Touch();
   Pnt c = TOk.pl1();
   SummetPnt(c, l);
   if (!ris) {
@@ -256,6 +259,7 @@ void TOkr::Affin(bool gde, double fi, double dx, double dy, double ms, const Pnt
 }
 
 void TOkr::Sdwig(double dx, double dy) {
+  Touch();
   TOk.XOC += dx, TOk.YOC += dy;
 }
 
@@ -330,6 +334,7 @@ void TDug::Find(const TKindSet&, const Pnt& P, int32_t&, Pnt& nearest, double& d
 }
 
 void TDug::Summet(bool gde, const LIN& l, bool ris) {
+  if (!ris) Touch();
   Pnt s = Tdu.pl1(), e = Tdu.pl2(), c = Tdu.pl3();
   SummetPnt(s, l), SummetPnt(e, l), SummetPnt(c, l);
   DUGA d = Tdu;
@@ -355,6 +360,7 @@ void TDug::Affin(bool gde, double fi, double dx, double dy, double ms, const Pnt
 }
 
 void TDug::Sdwig(double dx, double dy) {
+  Touch();
   Tdu.XD1 += dx, Tdu.YD1 += dy, Tdu.XD2 += dx, Tdu.YD2 += dy, Tdu.XDC += dx, Tdu.YDC += dy;
 }
 

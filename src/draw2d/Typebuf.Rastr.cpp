@@ -49,11 +49,13 @@ bool TRastr::PixelRect(const Pnt& P, int32_t& left, int32_t& bottom, int32_t& ri
 
 void TRastr::RefreshCorners() {
   const TGprDat& g = Gpr();
+  const Pnt oldTk = tk;
   w = Bit.Width() / g.PixMMX / g.TekMstb;
   h = Bit.Height() / g.PixMMY / g.TekMstb;
   tk = Tp + Pnt{w * kx, h * ky};
   Tp1 = {tk.xp, Tp.yp};
   Tp2 = {Tp.xp, tk.yp};
+  if (tk.xp != oldTk.xp || tk.yp != oldTk.yp) Touch();
 }
 
 void TRastr::Draw() {
@@ -111,6 +113,7 @@ void TRastr::Affin(bool gde, double fi, double dx, double dy, double ms, const P
 }
 
 void TRastr::Sdwig(double dx, double dy) {
+  Touch();
   const Pnt d{dx, dy};
   Tp = Tp + d, Tp1 = Tp1 + d, tk = tk + d, Tp2 = Tp2 + d;
 }

@@ -131,6 +131,7 @@ void TStructurs::ReplaceText(TReplaceTextData& Data, bool Replace) {
 }
 
 void TStructurs::Sdwig(double dx, double dy) {
+  Touch();
   for (int32_t i = 0; i < Structur->Count(); ++i)
     Structur->Items(i)->Sdwig(dx, dy);
 }
@@ -227,6 +228,7 @@ void TStructurs::Affin(bool gde, double fi, double dx, double dy, double ms, con
 
 TStructurs* TStructurs::SummetTo(bool gde, const LIN& l, bool ris) {
   TStructurs* target = this;
+  if (!ris) Touch();
   if (ris) {
     target = AddShell(gde ? AdresObl : Gpr().TekStructur);
     if (!target) return nullptr;

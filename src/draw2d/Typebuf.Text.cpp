@@ -122,6 +122,7 @@ void TText::Find(const TKindSet&, const Pnt& P, int32_t&, Pnt& nearest, double& 
 }
 
 void TText::Summet(bool gde, const LIN& l, bool ris) {
+  if (!ris) Touch();
   const std::array<Pnt, 4> f = Frame();
   const double len = TextLength(Tte);
   Pnt e = PntPoUglu(Tte.tp, Tte.nakstr, len);
@@ -164,6 +165,7 @@ void TText::Affin(bool gde, double fi, double dx, double dy, double ms, const Pn
 }
 
 void TText::Sdwig(double dx, double dy) {
+  Touch();
   Tte.tp = Tte.tp + Pnt{dx, dy};
   Tte.tk = Tte.tk + Pnt{dx, dy};
 }

@@ -5,6 +5,7 @@
 
 #include "base/Localization.h"
 #include "base/OrvParams.h"
+#include "draw2d/Typebuf.Index.h"
 #include "draw2d/TypebufOkn.h"
 #include "draw2d/geom.h"
 #include "draw2d/gprdat.Helpers.h"
@@ -219,6 +220,7 @@ TElement* TOblBufer::Add(std::unique_ptr<TElement> P) {
   if (!e) return nullptr;
   FItems.push_back(std::move(P));
   SetBackLink(e, Count() - 1);
+  IndexAdded(e, Count() - 1);
   return e;
 }
 
@@ -233,6 +235,7 @@ TElement* TOblBufer::Insert(int32_t Index, std::unique_ptr<TElement> P) {
   SetBackLink(e, Index);
   Prepare(e);
   FItems.insert(FItems.begin() + Index, std::move(P));
+  IndexAdded(e, Index);
   if (!Gpr().NeRisovat) e->Draw();
   return e;
 }
@@ -250,6 +253,8 @@ void TOblBufer::InsertBlock(int32_t Index, std::vector<std::unique_ptr<TElement>
     drawn.push_back(p.get());
   FItems.insert(FItems.begin() + Index, std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
   items.clear();
+  for (size_t i = 0; i < drawn.size(); ++i)
+    IndexAdded(drawn[i], Index + static_cast<int32_t>(i));
   if (!Gpr().NeRisovat)
     for (size_t i = drawn.size(); i-- > 0;)
       drawn[i]->Draw();
@@ -268,6 +273,7 @@ TElement* TOblBufer::WroblInsert(int32_t Index, const TElement* P) {
   if (!c) return nullptr;
   TElement* e = c.get();
   FItems.insert(FItems.begin() + Index, std::move(c));
+  IndexAdded(e, Index);
   return e;
 }
 
@@ -275,6 +281,7 @@ std::unique_ptr<TElement> TOblBufer::Extract(int32_t Index) {
   Items(Index);
   std::unique_ptr<TElement> p = std::move(FItems[static_cast<size_t>(Index)]);
   FItems.erase(FItems.begin() + Index);
+  IndexRemoved(p.get(), Index);
   return p;
 }
 
@@ -310,11 +317,13 @@ std::unique_ptr<TElement> TOblBufer::Delete(int32_t Index) {
   if (IsRamka(e)) return detached;
   std::unique_ptr<TElement> owned = std::move(FItems[static_cast<size_t>(Index)]);
   FItems.erase(FItems.begin() + Index);
+  IndexRemoved(e, Index);
   RemoveFor(e, Index, std::move(owned), detached);
   return detached;
 }
 
 void TOblBufer::AllClear() {
+  IndexReset();
   while (!FItems.empty()) {
     if (TOblBufer* inner = FItems.back()->InnerLayer()) inner->AllClear();
     FItems.pop_back();
@@ -327,6 +336,7 @@ void TOblBufer::AllDelet() {
     TGprGuard<bool> quiet(g.NeRisovat, SostS == 3 ? true : g.NeRisovat);
     // Deleting from the front one by one, in one pass: each element is
     // deleted at the index it has then, behind the frame blocks kept.
+    IndexReset();
     std::vector<std::unique_ptr<TElement>> items = std::move(FItems);
     FItems.clear();
     std::vector<std::unique_ptr<TElement>> detachedAll;

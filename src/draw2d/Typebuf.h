@@ -28,6 +28,7 @@ class TElement;
 class TOblBufer;
 class TOtkat;
 class TOblOkn;
+class TLayerIndex;
 
 constexpr uint16_t ScratchLayerNumber = 1000;
 
@@ -224,6 +225,24 @@ public:
 
   // The element at adresEl of AdresObl: for a copy, its source element.
   TElement* OriginalElem() const;
+
+  // Tells the spatial index of the layer holding the element that its
+  // geometry changed in place (the element classes call it from their
+  // in-place changes; code that writes an element's fields directly calls
+  // it afterwards, or TOblBufer::ElementChanged). Cheap; the box is
+  // recomputed at the next search.
+  void Touch();
+
+  // Kept by the layer's spatial index (Typebuf.Index.h); not copied.
+  struct TIndexSlot {
+    TLayerIndex* Owner = nullptr; // the index of the layer holding it
+    int32_t Pos = -1;             // its index in that layer
+    int32_t Unboxed = -1;         // its place among the unboxed elements
+    bool InTree = false;
+    bool Stale = false;
+    bool ScaleDependent = false;
+    double Box[4] = {0, 0, 0, 0}; // the box it is indexed with
+  } FIndexSlot;
 };
 
 TElement* DaiOriginalElem(const TElement* element);
@@ -304,6 +323,23 @@ public:
   void MoveElements(double OffsetX, double OffsetY, bool WithMstb);
   void SoberiPnt(double m);
 
+  // The geometry of element Index (or of an element inside it) changed in
+  // place: its box in the spatial index is recomputed at the next search;
+  // a change inside a structure's inner layer reaches the structure.
+  void ElementChanged(int32_t Index);
+  // Calls visit(index, element) for the top-level elements that may lie
+  // within bound() of P (in this layer's units): with the spatial index,
+  // by rising distance of their boxes, stopping once a box lies farther
+  // than bound() (plus the tolerances of the elements' own distance
+  // queries); without it, every element in list order. The visitor must
+  // therefore rank equal results by index itself. Layers below
+  // IndexMinCount elements, scratch and inner layers, a switched-off index
+  // and a non-finite P are scanned in list order.
+  void ScanNear(const Pnt& P, const std::function<double()>& bound,
+                const std::function<void(int32_t, TElement*)>& visit);
+  // The spatial index, built (null when this layer has none yet).
+  const TLayerIndex* SpatialIndex() const { return FIndex.get(); }
+
   // For the undo list: takes element Index out without any of Delete's
   // steps.
   std::unique_ptr<TElement> Extract(int32_t Index);
@@ -315,8 +351,21 @@ private:
   void SetBackLink(TElement* e, int32_t index);
   void Prepare(TElement* e);
   void RemoveFor(TElement* e, int32_t index, std::unique_ptr<TElement> owned, std::unique_ptr<TElement>& detached);
+  // The spatial index follows the list: an element came in at Index, an
+  // element leaves, the list was replaced wholesale.
+  void IndexAdded(TElement* e, int32_t Index);
+  void IndexRemoved(TElement* e, int32_t Index);
+  void IndexReset();
   std::vector<std::unique_ptr<TElement>> FItems;
+  std::unique_ptr<TLayerIndex> FIndex;
 };
+
+// Layers with fewer elements are always scanned in list order.
+constexpr int32_t IndexMinCount = 64;
+// Switches the spatial indexes of all layers on (the default) or off (every
+// search then scans in list order); returns the previous state.
+bool SetSpatialIndexEnabled(bool on);
+bool SpatialIndexEnabled();
 
 // Points fed to the extremes and to GetPntXY: a segment's ends, a circle's
 // four axis points, an arc's ends and its axis points on the arc.

@@ -36,6 +36,48 @@ public:
 // empty).
 std::function<std::unique_ptr<TListStampSlot>()>& ListStampFactory();
 
+// The element and point searches of one layer; the 2D documents library
+// registers the real ones at start-up (the defaults find nothing).
+class ISearchServices2D {
+public:
+  virtual ~ISearchServices2D() = default;
+  // The nearest element of the kind set in the list (lod.npr 0: none).
+  virtual void FindNearestElement(TOblBufer* list, const TKindSet& kinds, const Pnt& P, Primitiv& lod) {
+    (void)list, (void)kinds, (void)P;
+    lod.npr = 0;
+  }
+  // The nearest characteristic point of the layer's elements, each point
+  // multiplied by scale before it is measured against P; false when the
+  // layer offers none.
+  virtual bool FindSnapPoint(TOblBufer* layer, const Pnt& P, Pnt& res, double scale, bool ends, bool midpoints) {
+    (void)layer, (void)P, (void)res, (void)scale, (void)ends, (void)midpoints;
+    return false;
+  }
+  // The nearest element of the layer, structures included (lod.npr 0:
+  // none).
+  virtual bool FindStructElement(TOblBufer* layer, const Pnt& P, const TKindSet& kinds, Primitiv& lod) {
+    (void)layer, (void)P, (void)kinds;
+    lod.npr = 0;
+    return false;
+  }
+};
+ISearchServices2D& SearchServices2D();
+// Registers services (not owned; null puts the defaults back); returns the
+// previous ones.
+ISearchServices2D* SetSearchServices2D(ISearchServices2D* services);
+
+// The snap-point raster of the active 2D document window.
+class ISnapRaster2D {
+public:
+  virtual ~ISnapRaster2D() = default;
+  virtual void Clear() = 0;
+  // The raster takes the elements' points by itself.
+  virtual bool AutoCapture() const = 0;
+};
+// The raster of the active 2D document window; null without one (the
+// window sets it).
+std::function<ISnapRaster2D*()>& ActiveSnapRasterHook();
+
 class TOblWid {
 public:
   std::string ImjW;
@@ -69,6 +111,16 @@ public:
   void GetCountElems(TCountElems& counts) const;
   int32_t FindLayer(const std::string& LayerName) const;
   TOblBufer* FindLayerObj(const std::string& ALayerName) const;
+
+  // The nearest element of this view, in its own units: the working
+  // layers that do work and are accessible, then (with sloy0 and nothing
+  // found) layer 0; with blizko only within 20 screen pixels. IdetPoisk is
+  // set while it runs; EstOpornLin is false afterwards, unless an estimate
+  // record (kind 23) ended the search.
+  void FindPrmAllW(const TKindSet& kinds, const Pnt& P, Primitiv& lod, bool sloy0, bool blizko);
+  void FindPrm(const TKindSet& kinds, const Pnt& P, Primitiv& lod, bool blizko) {
+    FindPrmAllW(kinds, P, lod, false, blizko);
+  }
 
 private:
   TOblBufer* Append(std::unique_ptr<TOblBufer> layer, bool intoTable);
@@ -137,11 +189,33 @@ public:
   bool GetEditOkn() const;
   void ReplaceText(TReplaceTextData& Data, bool Replace);
 
+  // The searches of the current document (TekOkn, whatever document they
+  // are called on). FindPrmAll: the nearest element over every view that
+  // is not hidden, each at its own scale, the result in the current view's
+  // units; inaccessible layers only with alle or under the
+  // auxiliary-lines command.
+  void FindPrmAll(const TKindSet& kinds, const Pnt& P, bool alle, Primitiv& lod);
+  void FindPrm(const TKindSet& kinds, const Pnt& P, Primitiv& lod) { FindPrmAll(kinds, P, false, lod); }
+  // The nearest element, structures included, over every layer that does
+  // work; only pl and MIN are converted back.
+  void FindStrPrm(const TKindSet& kinds, const Pnt& P, Primitiv& lod);
+  // The nearest characteristic point over the document (konec: end
+  // points, centr: midpoints); the local origin (Xsk, Ysk) when no point is
+  // nearer. log is always true.
+  void FindPnt(const Pnt& p, Pnt& pn, bool konec, bool centr, bool& log);
+  // Refills the snap raster of the active 2D document window (nothing
+  // without one).
+  void SoberiPnt();
+
 private:
   // The fit of the drawing box into the paint box (no restart, no save).
   bool FitToBox();
   std::vector<std::unique_ptr<TOblWid>> FItems;
 };
+
+// Highlights (log) or un-highlights the found element, or with ins set and
+// not whole its found sub-element, drawing it at its view's scale.
+void ZaswetPrimitiv(const Primitiv& lod, bool whole, bool log);
 
 // A new document (no name, scale 1), current, with no open undo or redo
 // record.

@@ -326,8 +326,14 @@ public:
   void Include(int k) {
     if (k >= 0 && k < 256) FBits.set(static_cast<size_t>(k));
   }
+  void Exclude(int k) {
+    if (k >= 0 && k < 256) FBits.reset(static_cast<size_t>(k));
+  }
   bool Contains(int k) const { return k >= 0 && k < 256 && FBits.test(static_cast<size_t>(k)); }
   bool Empty() const { return FBits.none(); }
+  // The number of members.
+  size_t Size() const { return FBits.count(); }
+  bool operator==(const TKindSet&) const = default;
   // The set holds k and nothing else.
   bool IsOnly(int k) const { return Contains(k) && FBits.count() == 1; }
 
