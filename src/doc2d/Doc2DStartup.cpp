@@ -1,5 +1,6 @@
 #include "doc2d/Doc2DStartup.h"
 
+#include "doc2d/ContourChain.h"
 #include "doc2d/LineDraw2D.h"
 #include "doc2d/Search2D.h"
 #include "doc2d/ScreenDraw2D.h"
@@ -71,6 +72,7 @@ void StartUpDoc2D() {
   static TDrawServices2D services;
   SetDrawServices2D(&services);
   RegisterSearchServices2D();
+  RegisterContourServices2D();
 }
 
 } // namespace orv
