@@ -32,6 +32,7 @@
 #include "doc2d/ContourChain.h"
 #include "draw2d/Typebuf.Primitives.h"
 #include "draw2d/Typebuf.Stretch.h"
+#include "draw2d/geom.h"
 #include "draw2d/gprdat.h"
 
 using namespace orv;
