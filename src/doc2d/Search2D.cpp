@@ -1,5 +1,6 @@
 #include "doc2d/Search2D.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <numbers>
@@ -381,6 +382,19 @@ void Cross(const Primitiv& f, uint8_t kind, const Primitiv& c, uint8_t& code, Pn
   }
 }
 
+// The box of a segment, circle or arc (an arc: its whole circle).
+void CurveBox(const Primitiv& f, Pnt& lo, Pnt& hi) {
+  if (f.npr == KindLin) {
+    lo = {std::min(f.L.xl1, f.L.xl2), std::min(f.L.yl1, f.L.yl2)};
+    hi = {std::max(f.L.xl1, f.L.xl2), std::max(f.L.yl1, f.L.yl2)};
+    return;
+  }
+  const Pnt c = f.npr == KindOkr ? f.O.pl1() : f.D.pl3();
+  const double r = f.npr == KindOkr ? std::fabs(f.O.RO) : RasstPnt(f.D.pl3(), f.D.pl1());
+  lo = {c.xp - r, c.yp - r};
+  hi = {c.xp + r, c.yp + r};
+}
+
 class TCrossScan {
 public:
   TCrossScan(const Primitiv& f, const Pnt& P) : F(f), FP(P) {}
@@ -485,7 +499,8 @@ void FindIntersectionPoint(const Pnt& P, Pnt& res, bool& found) {
   okn->FindPrm(TKindSet{0, KindLin, KindOkr, KindDug, KindText}, P, f);
   if (f.npr != KindLin && f.npr != KindOkr && f.npr != KindDug) return;
   TCrossScan scan(f, P);
-  const double eps = g.EpsRawn;
+  Pnt lo, hi;
+  CurveBox(f, lo, hi);
   for (int32_t v = 0; v < okn->Count(); ++v) {
     TOblWid* view = okn->Items(v);
     if (view->SostW == 3) continue;
@@ -496,9 +511,9 @@ void FindIntersectionPoint(const Pnt& P, Pnt& res, bool& found) {
       TOblBufer* l = view->Items(i);
       if (l->NotWork()) continue;
       scan.CurLayer = l;
-      l->ScanNear(
-          P / k, [&] { return (scan.D + 2 * eps) / std::fabs(k); },
-          [&](int32_t t, TElement* e) { scan.Element(e, t); });
+      // A crossing lies on the element found: only elements whose boxes
+      // meet its box can give one.
+      l->ScanBox(lo / k, hi / k, [&](int32_t t, TElement* e) { scan.Element(e, t); });
     }
   }
   if (!scan.Found) return;

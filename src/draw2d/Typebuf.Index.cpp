@@ -10,6 +10,7 @@
 #define BOOST_ALLOW_DEPRECATED_HEADERS
 #include <boost/geometry.hpp>
 #include <boost/geometry/index/rtree.hpp>
+#include <boost/iterator/function_output_iterator.hpp>
 
 #include "draw2d/Typebuf.Primitives.h"
 #include "draw2d/Typebuf.Razmer.h"
@@ -190,6 +191,18 @@ void TOblBufer::ScanNear(const Pnt& P, const std::function<double()>& bound,
   FIndex->Scan(P, bound, visit);
 }
 
+void TOblBufer::ScanBox(const Pnt& lo, const Pnt& hi, const std::function<void(int32_t, TElement*)>& visit) {
+  const bool linear = !GIndexEnabled || Count() < IndexMinCount || IsScratch() || AdrStrEl != nullptr ||
+                      !std::isfinite(lo.xp) || !std::isfinite(lo.yp) || !std::isfinite(hi.xp) || !std::isfinite(hi.yp);
+  if (linear) {
+    for (int32_t i = 0; i < Count(); ++i)
+      visit(i, FItems[static_cast<size_t>(i)].get());
+    return;
+  }
+  if (!FIndex) FIndex = std::make_unique<TLayerIndex>(*this);
+  FIndex->ScanBox(lo, hi, visit);
+}
+
 // ---- the index ----
 
 struct TLayerIndex::TTree {
@@ -366,15 +379,53 @@ void TLayerIndex::Scan(const Pnt& P, const std::function<double()>& bound,
     for (TElement* e : unboxed)
       visit(e->FIndexSlot.Pos, e);
   }
-  const TPoint q(P.xp, P.yp);
   auto& tree = FTree->Tree;
   if (tree.empty()) return;
-  for (auto it = tree.qbegin(bgi::nearest(q, static_cast<unsigned>(tree.size()))); it != tree.qend(); ++it) {
-    TElement* e = it->second;
-    const double d = BoxDistance(P, e->FIndexSlot.Box);
-    if (d - slack > bound()) break;
-    visit(e->FIndexSlot.Pos, e);
+  // Boxes within r of P in both axes, nearest first; the square grows
+  // until it holds every box within bound() (plus the slack) of P, or the
+  // whole tree.
+  const TBox all = tree.bounds();
+  const double spanX = all.max_corner().get<0>() - all.min_corner().get<0>();
+  const double spanY = all.max_corner().get<1>() - all.min_corner().get<1>();
+  double r = 2 * std::sqrt(std::max(spanX * spanY, 1e-12) / static_cast<double>(tree.size())) + slack;
+  if (++FGeneration == 0) {
+    for (int32_t i = 0; i < FLayer.Count(); ++i)
+      FLayer.Items(i)->FIndexSlot.Seen = 0;
+    FGeneration = 1;
   }
+  std::vector<std::pair<double, TElement*>>& near = FNear;
+  for (;;) {
+    near.clear();
+    const TBox square(TPoint(P.xp - r, P.yp - r), TPoint(P.xp + r, P.yp + r));
+    tree.query(bgi::intersects(square), boost::make_function_output_iterator([&](const TValue& v) {
+                 if (v.second->FIndexSlot.Seen != FGeneration)
+                   near.emplace_back(BoxDistance(P, v.second->FIndexSlot.Box), v.second);
+               }));
+    std::sort(near.begin(), near.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    for (const auto& [d, e] : near) {
+      if (d - slack > bound()) break;
+      e->FIndexSlot.Seen = FGeneration;
+      visit(e->FIndexSlot.Pos, e);
+    }
+    const bool coversAll = P.xp - r <= all.min_corner().get<0>() && P.xp + r >= all.max_corner().get<0>() &&
+                           P.yp - r <= all.min_corner().get<1>() && P.yp + r >= all.max_corner().get<1>();
+    const double need = bound() + slack;
+    if (need <= r || coversAll) return;
+    r = std::max(2 * r, std::min(need, 2 * (std::fabs(P.xp) + std::fabs(P.yp) + spanX + spanY) + 1));
+  }
+}
+
+void TLayerIndex::ScanBox(const Pnt& lo, const Pnt& hi, const std::function<void(int32_t, TElement*)>& visit) {
+  Sync();
+  const double slack =
+      4 * Gpr().EpsRawn + 1e-3 + 1e-9 * (std::fabs(lo.xp) + std::fabs(lo.yp) + std::fabs(hi.xp) + std::fabs(hi.yp));
+  std::vector<TElement*> found = FUnboxed;
+  const TBox box(TPoint(std::min(lo.xp, hi.xp) - slack, std::min(lo.yp, hi.yp) - slack),
+                 TPoint(std::max(lo.xp, hi.xp) + slack, std::max(lo.yp, hi.yp) + slack));
+  FTree->Tree.query(bgi::intersects(box),
+                    boost::make_function_output_iterator([&](const TValue& v) { found.push_back(v.second); }));
+  for (TElement* e : found)
+    visit(e->FIndexSlot.Pos, e);
 }
 
 } // namespace orv

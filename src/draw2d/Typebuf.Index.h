@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "draw2d/Typebuf.h"
@@ -54,6 +55,10 @@ public:
   // Brings the tree up to date, then visits as TOblBufer::ScanNear says.
   void Scan(const Pnt& P, const std::function<double()>& bound, const std::function<void(int32_t, TElement*)>& visit);
 
+  // Brings the tree up to date, then visits the elements whose boxes meet
+  // lo..hi widened by the slack (and every unboxed one).
+  void ScanBox(const Pnt& lo, const Pnt& hi, const std::function<void(int32_t, TElement*)>& visit);
+
   // For the tests and the benchmarks.
   bool Built() const { return FBuilt; }
   int32_t Rebuilds() const { return FRebuilds; }
@@ -77,6 +82,8 @@ private:
   std::vector<TElement*> FUnboxed;
   std::unordered_set<TElement*> FStale;
   std::unordered_set<TElement*> FScaleDependent;
+  uint32_t FGeneration = 0;
+  std::vector<std::pair<double, TElement*>> FNear;
   double FScale = 0;
   const void* FTextEngine = nullptr;
 };

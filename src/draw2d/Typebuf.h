@@ -238,6 +238,7 @@ public:
     TLayerIndex* Owner = nullptr; // the index of the layer holding it
     int32_t Pos = -1;             // its index in that layer
     int32_t Unboxed = -1;         // its place among the unboxed elements
+    uint32_t Seen = 0;            // the search that visited it last
     bool InTree = false;
     bool Stale = false;
     bool ScaleDependent = false;
@@ -337,6 +338,11 @@ public:
   // and a non-finite P are scanned in list order.
   void ScanNear(const Pnt& P, const std::function<double()>& bound,
                 const std::function<void(int32_t, TElement*)>& visit);
+  // Calls visit(index, element) for the top-level elements whose boxes may
+  // meet the box lo..hi (widened by the tolerances of the elements' own
+  // tests), in no particular order with the spatial index, in list order
+  // without it.
+  void ScanBox(const Pnt& lo, const Pnt& hi, const std::function<void(int32_t, TElement*)>& visit);
   // The spatial index, built (null when this layer has none yet).
   const TLayerIndex* SpatialIndex() const { return FIndex.get(); }
 

@@ -139,6 +139,17 @@ protected:
       FindStructElement(Layer, P, k, b);
       ExpectSame(a, b, "structure pick " + std::to_string(n));
     }
+    if (n % 16 == 1) {
+      Pnt xa, xb;
+      bool fa = false, fb = false;
+      SetSpatialIndexEnabled(true);
+      FindIntersectionPoint(P, xa, fa);
+      SetSpatialIndexEnabled(false);
+      FindIntersectionPoint(P, xb, fb);
+      EXPECT_EQ(fa, fb);
+      EXPECT_EQ(xa.xp, xb.xp);
+      EXPECT_EQ(xa.yp, xb.yp);
+    }
     SetSpatialIndexEnabled(true);
     return !::testing::Test::HasFailure();
   }
