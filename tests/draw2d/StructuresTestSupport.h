@@ -107,6 +107,7 @@ struct TRecordingDim : IDimServices2D {
   std::vector<TBuild> Builds;
   std::vector<std::string> Calls;
   double Measured = 42;
+  bool ThrowInBuild = false;
   void Keep(const std::string& kind, bool gde, int32_t podtip, int32_t a1, int32_t a2, const OKR& circle = {}) {
     TGprDat& g = Gpr();
     Builds.push_back({kind, gde, podtip, a1, a2, g.TochkiPrm[0], g.TochkiPrm[1], g.TochkiPrm[2], g.TochkiPrm[3],
@@ -116,6 +117,8 @@ struct TRecordingDim : IDimServices2D {
   void BuildLineRazmer(bool gde, int32_t podtip, int32_t arrow1, int32_t arrow2) override {
     Keep("line", gde, podtip, arrow1, arrow2);
     TGprDat& g = Gpr();
+    g.ParRazRis.VysTxt = 99;
+    if (ThrowInBuild) throw ERangeError();
     g.NajdPrm[1].L = LIN::Of(g.TochkiPrm[3], Pnt{g.TochkiPrm[1].xp, g.TochkiPrm[3].yp});
     g.NajdPrm[1].MIN = Measured;
     if (gde) NewLin(g.TekStructur, g.ColorRazm, 1, 0, 0, -1, g.NajdPrm[1].L);

@@ -419,6 +419,34 @@ TEST_F(TypebufStretchRazmerTest, LinearDimensionIsRebuiltThroughTheMovedPoints) 
   EXPECT_EQ(Built.Count(), 1);
 }
 
+TEST_F(TypebufStretchRazmerTest, WindowListAndDrawingParametersComeBackWhenTheBuilderFails) {
+  TRazmer* r = Linear();
+  Window({45, -5}, {55, 5});
+  Gpr().TochkiPrm[3] = {7, 7};
+  Gpr().ParRazRis.VysTxt = 3.5;
+  Dim.ThrowInBuild = true;
+  EXPECT_THROW(r->LinRN(true, 10, 0), ERangeError);
+  EXPECT_THROW(r->RadRN({0, 0}, 10), ERangeError);
+  EXPECT_TRUE(RawnyPnt(Gpr().TochkiPrm[1], {45, -5}));
+  EXPECT_TRUE(RawnyPnt(Gpr().TochkiPrm[2], {55, 5}));
+  EXPECT_TRUE(RawnyPnt(Gpr().TochkiPrm[3], {7, 7}));
+  EXPECT_EQ(Gpr().TekStructur, &Built);
+  EXPECT_EQ(Gpr().ParRazRis.VysTxt, 3.5);
+  // A structure holding the dimension widens the window for the call and
+  // puts it back.
+  Built.AllClear();
+  Dim.ThrowInBuild = false;
+  Dim.Builds.clear();
+  TBlokTxt* b = NewBlokTxt(&Layer, {0, 0}, {1, 1}, 1);
+  Line({100, 0}, {110, 0});
+  Done();
+  b->LinRN(true, 1, 0);
+  EXPECT_TRUE(RawnyPnt(Gpr().TochkiPrm[1], {45, -5}));
+  ASSERT_EQ(Built.Count(), 1);
+  EXPECT_TRUE(SameLin(SegmentOf(static_cast<TBlokTxt*>(Built.Items(0))->Structur->Items(0)), {101, 0, 111, 0}));
+  EXPECT_TRUE(RawnyPnt(static_cast<TBlokTxt*>(Built.Items(0))->Tp, {1, 0}));
+}
+
 TEST_F(TypebufStretchRazmerTest, ShorterExtensionFollowsTheMovedOne) {
   // E1 only moved, up by 5: the dimension line end on E2 follows.
   Pnt S1{0, 0}, T1{0, 25}, S2{50, 0}, T2{50, 20}, D0{50, 23}, D1{0, 23};
