@@ -1,5 +1,6 @@
 #include "doc2d/Doc2DStartup.h"
 
+#include "doc2d/ContourChain.h"
 #include "doc2d/LineDraw2D.h"
 #include "doc2d/ListStamp.h"
 #include "doc2d/ScreenDraw2D.h"
@@ -73,6 +74,7 @@ void StartUpDoc2D() {
   SetDrawServices2D(&services);
   RegisterSearchServices2D();
   RegisterListStamp();
+  RegisterContourServices2D();
 }
 
 } // namespace orv

@@ -56,6 +56,11 @@ public:
   void Summet(bool gde, const LIN& l, bool ris) override;
   void Affin(bool gde, double fi, double dx, double dy, double ms, const Pnt& tpov, bool ris) override;
   void Sdwig(double dx, double dy) override;
+  void LinRN(bool gde, double dx, double dy) override;
+  void PntRN(bool gde, double dx, double dy) override;
+  void UglRN(const Pnt& pc, double fi, bool vs_lin) override;
+  void RadRN(const Pnt& pc, double dr) override;
+  void EditPnt(bool gde, const Pnt& p1, const Pnt& p2) override;
   void SaveToFile(TOvStreamWrapper& Stream) override;
   void Inokno(const Pnt& p1, const Pnt& p2, uint8_t peres, bool& us) override;
   void Gabarit(Pnt& p1, Pnt& p2) override;
@@ -81,6 +86,10 @@ public:
   void Summet(bool gde, const LIN& l, bool ris) override;
   void Affin(bool gde, double fi, double dx, double dy, double ms, const Pnt& tpov, bool ris) override;
   void Sdwig(double dx, double dy) override;
+  void LinRN(bool gde, double dx, double dy) override;
+  void PntRN(bool gde, double dx, double dy) override;
+  void UglRN(const Pnt& pc, double fi, bool vs_lin) override;
+  void RadRN(const Pnt& pc, double dr) override;
   void SaveToFile(TOvStreamWrapper& Stream) override;
   void Inokno(const Pnt& p1, const Pnt& p2, uint8_t peres, bool& us) override;
   void Gabarit(Pnt& p1, Pnt& p2) override;
@@ -106,6 +115,11 @@ public:
   void Summet(bool gde, const LIN& l, bool ris) override;
   void Affin(bool gde, double fi, double dx, double dy, double ms, const Pnt& tpov, bool ris) override;
   void Sdwig(double dx, double dy) override;
+  void LinRN(bool gde, double dx, double dy) override;
+  void PntRN(bool gde, double dx, double dy) override;
+  void UglRN(const Pnt& pc, double fi, bool vs_lin) override;
+  void RadRN(const Pnt& pc, double dr) override;
+  void EditPnt(bool gde, const Pnt& p1, const Pnt& p2) override;
   void SaveToFile(TOvStreamWrapper& Stream) override;
   void Inokno(const Pnt& p1, const Pnt& p2, uint8_t peres, bool& us) override;
   void Gabarit(Pnt& p1, Pnt& p2) override;
@@ -134,6 +148,10 @@ public:
   void Summet(bool gde, const LIN& l, bool ris) override;
   void Affin(bool gde, double fi, double dx, double dy, double ms, const Pnt& tpov, bool ris) override;
   void Sdwig(double dx, double dy) override;
+  void LinRN(bool gde, double dx, double dy) override;
+  void PntRN(bool gde, double dx, double dy) override;
+  void UglRN(const Pnt& pc, double fi, bool vs_lin) override;
+  void RadRN(const Pnt& pc, double dr) override;
   void SaveToFile(TOvStreamWrapper& Stream) override;
   void Inokno(const Pnt& p1, const Pnt& p2, uint8_t peres, bool& us) override;
   void Gabarit(Pnt& p1, Pnt& p2) override;

@@ -63,6 +63,9 @@ public:
   // Always builds a mirrored copy where gde selects, whatever ris says.
   void Summet(bool gde, const LIN& l, bool ris) override;
   void UglRN(const Pnt& pc, double fi, bool vs_lin) override { (void)pc, (void)fi, (void)vs_lin; }
+  void LinRN(bool gde, double dx, double dy) override;
+  void PntRN(bool gde, double dx, double dy) override { LinRN(gde, dx, dy); }
+  void RadRN(const Pnt& pc, double dr) override;
 
   // The members before the first text, which the rebuild transforms.
   int32_t LeadingMembers() const;

@@ -61,6 +61,38 @@ public:
   virtual void UglRazmerNadp(int32_t placement) { (void)placement; }
   // variant 2 for radii and diameters of sub-kind 1, 1 for other diameters.
   virtual void RadRazmerNadp(int32_t placement, int32_t variant) { (void)placement, (void)variant; }
+  // The linear dimension through TochkiPrm 1 (first measured point), 2
+  // (second measured point) and 3 (the end of the dimension line at the
+  // second point) with the sub-kind and the two arrow types, into
+  // TekStructur (gde) or as a rubber band; leaves the dimension line in L
+  // and the measured value in MIN of the second NajdPrm record.
+  virtual void BuildLineRazmer(bool gde, int32_t podtip, int32_t arrow1, int32_t arrow2) {
+    (void)gde, (void)podtip, (void)arrow1, (void)arrow2;
+  }
+  // The diametral dimension of the circle through TochkiPrm 0 (a point on
+  // it); results as BuildLineRazmer.
+  virtual void BuildDiamRazmer(bool gde, const OKR& circle) { (void)gde, (void)circle; }
+  // The leader from TochkiPrm 4 to 5 and the shelf to 6 (kind 1 plain, 2 of a
+  // dimension with a common dimension line).
+  virtual void BuildRazmerPolka(int32_t kind, bool gde) { (void)kind, (void)gde; }
+  // The inscription of a dimension from its attributes and value.
+  virtual std::string MakeRazmerText(int32_t tiprazm, const std::string& Kw, uint8_t atrrazm, const std::string& under,
+                                     const std::string& after, const std::string& before, bool pdop, int8_t nzw,
+                                     double nd, double vd, double Zna) {
+    (void)tiprazm, (void)Kw, (void)atrrazm, (void)under, (void)after, (void)before, (void)pdop, (void)nzw, (void)nd,
+        (void)vd, (void)Zna;
+    return {};
+  }
+  // The angle of the texts along the line of the second NajdPrm record.
+  virtual double RazmerTextAngle() { return 0; }
+  // Places the working texts along the line of the second NajdPrm record.
+  virtual void PlaceRazmerTexts() {}
+  // Adds the placed texts to TekStructur at the angle.
+  virtual void AddRazmerTexts(double angle) { (void)angle; }
+  // The width of the wider working text.
+  virtual double RazmerTextWidth() { return 0; }
+  // The end of the wider working text nearer to the dimension line.
+  virtual Pnt RazmerTextNearEnd() { return {}; }
 };
 IDimServices2D& DimServices2D();
 // Registers services (not owned; null puts the defaults back); returns the
@@ -95,8 +127,20 @@ public:
   void Gabarit(Pnt& p1, Pnt& p2) override;
   void Affin(bool gde, double fi, double dx, double dy, double ms, const Pnt& tpov, bool ris) override;
   void Summet(bool gde, const LIN& l, bool ris) override;
+  void LinRN(bool gde, double dx, double dy) override;
+  void PntRN(bool gde, double dx, double dy) override;
+  void UglRN(const Pnt& pc, double fi, bool vs_lin) override;
+  void RadRN(const Pnt& pc, double dr) override;
 
 protected:
+  // The stretch of the members into a copy added to TekStructur (gde) or
+  // their rubber bands; returns the copy (null without one). widen: the
+  // window is widened for the call; restoreEach: the structure list is put
+  // back after each member.
+  TStructurs* LinRNCopy(bool gde, double dx, double dy, bool widen, bool restoreEach, bool point);
+  // The turning (radial) stretch of the members into a new copy.
+  TStructurs* UglRNCopy(const Pnt& pc, double fi, bool vs_lin, bool widen);
+  TStructurs* RadRNCopy(const Pnt& pc, double dr);
   // The new structure of this class with its own fields and an empty
   // inner layer; null when the structure is never copied.
   virtual std::unique_ptr<TStructurs> NewShell() const;
@@ -146,6 +190,10 @@ public:
   void Affin(bool gde, double fi, double dx, double dy, double ms, const Pnt& tpov, bool ris) override;
   void Inokno(const Pnt& p1, const Pnt& p2, uint8_t peres, bool& us) override;
   void Gabarit(Pnt& p1, Pnt& p2) override;
+  void LinRN(bool gde, double dx, double dy) override;
+  void PntRN(bool gde, double dx, double dy) override;
+  void UglRN(const Pnt& pc, double fi, bool vs_lin) override;
+  void RadRN(const Pnt& pc, double dr) override;
 
 protected:
   std::unique_ptr<TStructurs> NewShell() const override;
@@ -164,6 +212,7 @@ public:
   void Affin(bool gde, double fi, double dx, double dy, double ms, const Pnt& tpov, bool ris) override;
   void Summet(bool gde, const LIN& l, bool ris) override;
   void ReplaceText(TReplaceTextData& Data, bool Replace) override;
+  void LinRN(bool gde, double dx, double dy) override;
 
 protected:
   std::unique_ptr<TStructurs> NewShell() const override;
@@ -222,6 +271,10 @@ public:
   void Inokno(const Pnt& p1, const Pnt& p2, uint8_t peres, bool& us) override;
   void Affin(bool gde, double fi, double dx, double dy, double ms, const Pnt& tpov, bool ris) override;
   void Summet(bool gde, const LIN& l, bool ris) override;
+  void LinRN(bool gde, double dx, double dy) override;
+  void PntRN(bool gde, double dx, double dy) override;
+  void UglRN(const Pnt& pc, double fi, bool vs_lin) override;
+  void RadRN(const Pnt& pc, double dr) override;
 
 protected:
   std::unique_ptr<TStructurs> NewShell() const override;
@@ -247,6 +300,10 @@ public:
   void Summet(bool gde, const LIN& l, bool ris) override;
   // The nodes 1 .. countspl (at most 50).
   int32_t NodeCount() const;
+  void LinRN(bool gde, double dx, double dy) override;
+  void PntRN(bool gde, double dx, double dy) override;
+  void UglRN(const Pnt& pc, double fi, bool vs_lin) override;
+  void RadRN(const Pnt& pc, double dr) override;
 
 protected:
   std::unique_ptr<TStructurs> NewShell() const override;
@@ -268,6 +325,10 @@ public:
   // The sign numbers rebuilt for the scale after a transform: 1..31,
   // 35..39, 41..47, 50, 51.
   static bool RebuiltForScale(int32_t n);
+  void LinRN(bool gde, double dx, double dy) override;
+  void PntRN(bool gde, double dx, double dy) override;
+  void UglRN(const Pnt& pc, double fi, bool vs_lin) override;
+  void RadRN(const Pnt& pc, double dr) override;
 
 protected:
   std::unique_ptr<TStructurs> NewShell() const override;

@@ -92,6 +92,54 @@ struct TRecordingDim : IDimServices2D {
   void LineRazmerNadp(int32_t placement) override { Record("line", placement, 0); }
   void UglRazmerNadp(int32_t placement) override { Record("angle", placement, 0); }
   void RadRazmerNadp(int32_t placement, int32_t variant) override { Record("radius", placement, variant); }
+
+  // The dimension builders: each call with the points handed over; the
+  // built dimension line runs from TochkiPrm 3 to the foot of 1 on it, and
+  // the measured value is Measured.
+  struct TBuild {
+    std::string Kind;
+    bool Gde = false;
+    int32_t Podtip = 0, Arrow1 = 0, Arrow2 = 0;
+    Pnt P0, P1, P2, P3, P4, P5, P6;
+    OKR Circle;
+    TOblBufer* List = nullptr;
+  };
+  std::vector<TBuild> Builds;
+  std::vector<std::string> Calls;
+  double Measured = 42;
+  bool ThrowInBuild = false;
+  void Keep(const std::string& kind, bool gde, int32_t podtip, int32_t a1, int32_t a2, const OKR& circle = {}) {
+    TGprDat& g = Gpr();
+    Builds.push_back({kind, gde, podtip, a1, a2, g.TochkiPrm[0], g.TochkiPrm[1], g.TochkiPrm[2], g.TochkiPrm[3],
+                      g.TochkiPrm[4], g.TochkiPrm[5], g.TochkiPrm[6], circle, g.TekStructur});
+    Calls.push_back(kind);
+  }
+  void BuildLineRazmer(bool gde, int32_t podtip, int32_t arrow1, int32_t arrow2) override {
+    Keep("line", gde, podtip, arrow1, arrow2);
+    TGprDat& g = Gpr();
+    g.ParRazRis.VysTxt = 99;
+    if (ThrowInBuild) throw ERangeError();
+    g.NajdPrm[1].L = LIN::Of(g.TochkiPrm[3], Pnt{g.TochkiPrm[1].xp, g.TochkiPrm[3].yp});
+    g.NajdPrm[1].MIN = Measured;
+    if (gde) NewLin(g.TekStructur, g.ColorRazm, 1, 0, 0, -1, g.NajdPrm[1].L);
+  }
+  void BuildDiamRazmer(bool gde, const OKR& circle) override {
+    Keep("diam", gde, 0, 0, 0, circle);
+    Gpr().NajdPrm[1].MIN = Measured;
+  }
+  void BuildRazmerPolka(int32_t kind, bool gde) override { Keep("polka", gde, kind, 0, 0); }
+  std::string MakeRazmerText(int32_t, const std::string&, uint8_t, const std::string&, const std::string&,
+                             const std::string&, bool, int8_t, double, double, double Zna) override {
+    Calls.push_back("text");
+    return std::to_string(static_cast<int>(Zna));
+  }
+  double RazmerTextAngle() override {
+    Calls.push_back("angle");
+    return 0;
+  }
+  void PlaceRazmerTexts() override { Calls.push_back("place"); }
+  void AddRazmerTexts(double) override { Calls.push_back("add"); }
+  double RazmerTextWidth() override { return 5; }
 };
 
 // The element line drawings with their colours.
