@@ -45,6 +45,7 @@ struct TVideoDecoder::TState {
   int64_t FramesDecoded = 0;
   int32_t Loops = 0;
   bool Draining = false;
+  bool RewindFailed = false;
 
   ~TState() { Close(); }
 
@@ -58,7 +59,7 @@ struct TVideoDecoder::TState {
     avformat_close_input(&Format);
     StreamIndex = -1;
     Width = Height = OutWidth = OutHeight = 0;
-    HaveCurrent = HaveNext = Draining = false;
+    HaveCurrent = HaveNext = Draining = RewindFailed = false;
     NextTime = LoopOffset = StreamEnd = FramesDecoded = 0;
     FrameLength = 40;
     StartTime = 0;
@@ -209,6 +210,10 @@ int32_t TVideoDecoder::LoopCount() const {
   return FState->Loops;
 }
 
+bool TVideoDecoder::RewindFailed() const {
+  return FState->RewindFailed;
+}
+
 bool TVideoDecoder::FrameAt(int64_t playTime, std::vector<uint8_t>& rgb) {
   TState& s = *FState;
   if (!IsOpen()) return false;
@@ -221,7 +226,11 @@ bool TVideoDecoder::FrameAt(int64_t playTime, std::vector<uint8_t>& rgb) {
       } else {
         // End of the stream: the next pass starts where this one ends.
         if (s.FramesDecoded == 0 && ++emptyPasses > 1) break;
-        if (s.StreamEnd <= 0 || !s.Rewind()) break;
+        if (s.StreamEnd <= 0) break;
+        if (!s.Rewind()) {
+          s.RewindFailed = true;
+          break;
+        }
         s.LoopOffset += s.StreamEnd;
         // Whole passes that lie in the past are skipped.
         if (playTime - s.LoopOffset > s.StreamEnd)

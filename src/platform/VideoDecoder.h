@@ -53,6 +53,9 @@ public:
   bool FrameAt(int64_t playTime, std::vector<uint8_t>& rgb);
   // How often the stream was rewound since opening.
   int32_t LoopCount() const;
+  // The end of the stream was reached and it could not be rewound: the
+  // last frame stays.
+  bool RewindFailed() const;
 
 private:
   struct TState;

@@ -135,7 +135,14 @@ void TGLAviTexture::AVIUpdateFrame() {
   if (!FAviOpen) return;
   const uint32_t now = GetTickCount();
   if (!FFirstUpdate && TickDifference(now, FAviUpdateTime) < FrameInterval) return;
-  if (!FDecoder->FrameAt(TickDifference(now, FPlayStart), FAVIGLData)) return;
+  const bool frame = FDecoder->FrameAt(TickDifference(now, FPlayStart), FAVIGLData);
+  if (FDecoder->RewindFailed()) {
+    // The video cannot play on: it is closed (the last picture stays) and
+    // the failure reported once.
+    AVIClose();
+    throw EDirectShowError(std::string(SCanNotPlayGraph));
+  }
+  if (!frame) return;
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   if (FFirstUpdate) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, FAVIGLWidth, FAVIGLHeight, 0, GL_RGB, GL_UNSIGNED_BYTE, FAVIGLData.data());

@@ -105,7 +105,8 @@ public:
   void AVIClose();
   // Called right after the texture is bound: uploads the frame due at the
   // playing time when 50 ms passed since the last upload (the first upload
-  // after opening always happens).
+  // after opening always happens). When the video ends and cannot be
+  // rewound it is closed and EDirectShowError "Can not play graph" raised.
   void AVIUpdateFrame();
 
   bool AviOpen() const { return FAviOpen; }
