@@ -123,7 +123,10 @@ std::unique_ptr<TGLTextureAdapter> TGLTextureCache::Load(const std::string& file
   if (IsVideoFile(fileName)) {
     texture = new TGLAviTexture(this);
     FList.push_back(texture);
+    // Held before loading: a load that raises frees the texture again.
+    auto adapter = std::make_unique<TGLTextureAdapter>(texture);
     texture->Load(fileName, tile);
+    return adapter;
   } else {
     texture = new TGLTexture(this);
     texture->Load(fileName, tile);

@@ -249,22 +249,20 @@ TEST_F(AviTexture, FilesThatCannotPlayStayClosedAndAreTriedAgain) {
 TEST_F(AviTexture, APendingOpenGLErrorRaisesWithTheFirstErrorText) {
   glEnable(0xFFFF);         // GL_INVALID_ENUM
   glBindTexture(0xFFFF, 0); // queued behind it
-  TGLAviTexture* t = nullptr;
   try {
-    t = Video("clip.avi");
+    Video("clip.avi");
     FAIL() << "no error raised";
   } catch (const EOpenGLError& e) {
     EXPECT_EQ(e.Message(), reinterpret_cast<const char*>(gluErrorString(GL_INVALID_ENUM)));
   }
-  // The queue is emptied.
+  // The queue is emptied, and the texture that raised is not left behind
+  // in the cache.
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-  EXPECT_FALSE(Cache.HasAnimatedTextures());
+  EXPECT_EQ(Cache.Count(), 0);
   // Without an error pending it loads.
-  ASSERT_EQ(Cache.Count(), 1);
-  TGLAviTexture* v = static_cast<TGLAviTexture*>(Cache.Textures(0));
-  Use(v);
-  EXPECT_TRUE(v->IsLoaded()) << v->OpenError();
-  (void)t;
+  TGLAviTexture* t = Video("clip.avi");
+  EXPECT_TRUE(t->IsLoaded()) << t->OpenError();
+  EXPECT_EQ(Cache.Count(), 1);
 }
 
 TEST(DirectShowError, MessagesByCode) {
