@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "kernel/Kernel3D.Font3D.h"
+#include "view3d/OpenGLRender.AviTexture.h"
 
 namespace orv {
 
@@ -122,7 +123,10 @@ std::unique_ptr<TGLTextureAdapter> TGLTextureCache::Load(const std::string& file
   if (IsVideoFile(fileName)) {
     texture = new TGLAviTexture(this);
     FList.push_back(texture);
+    // Held before loading: a load that raises frees the texture again.
+    auto adapter = std::make_unique<TGLTextureAdapter>(texture);
     texture->Load(fileName, tile);
+    return adapter;
   } else {
     texture = new TGLTexture(this);
     texture->Load(fileName, tile);
@@ -281,12 +285,6 @@ void TGLTexture::Unload() {
   FGLID = 0;
 }
 
-void TGLAviTexture::Load(const std::string& fileName, bool tile) {
-  Unload();
-  FSrcFile = fileName;
-  FTile = tile;
-}
-
 // ---------------------------------------------------------------------------
 // TGLTextureAdapter
 
@@ -296,6 +294,24 @@ TGLTextureAdapter::TGLTextureAdapter(TGLTexture* texture) : FTexture(texture) {
 
 TGLTextureAdapter::~TGLTextureAdapter() {
   FTexture->ReleaseReference();
+}
+
+int32_t TGLTextureAdapter::GetVolume() const {
+  const auto* video = dynamic_cast<const TGLAviTexture*>(FTexture);
+  return video ? video->Volume() : NoAudioVolume;
+}
+
+void TGLTextureAdapter::SetVolume(int32_t value) {
+  if (auto* video = dynamic_cast<TGLAviTexture*>(FTexture)) video->SetVolume(value);
+}
+
+int32_t TGLTextureAdapter::GetBalance() const {
+  const auto* video = dynamic_cast<const TGLAviTexture*>(FTexture);
+  return video ? video->Balance() : NoAudioBalance;
+}
+
+void TGLTextureAdapter::SetBalance(int32_t value) {
+  if (auto* video = dynamic_cast<TGLAviTexture*>(FTexture)) video->SetBalance(value);
 }
 
 } // namespace orv

@@ -156,24 +156,19 @@ protected:
   int32_t FImageHeight = 0;
 };
 
-// A video file. Until video playback is available it is a texture that
-// never loads.
-class TGLAviTexture : public TGLTexture {
-public:
-  using TGLTexture::TGLTexture;
-  void Load(const std::string& fileName, bool tile) override;
-  bool IsVideo() const override { return true; }
-};
+// A video file: TGLAviTexture in OpenGLRender.AviTexture.h.
+class TGLAviTexture;
 
 class TGLTextureAdapter : public TCustomTexture {
 public:
   explicit TGLTextureAdapter(TGLTexture* texture);
   ~TGLTextureAdapter() override;
   TGLTexture* Texture() const { return FTexture; }
-  int32_t GetVolume() const override { return -1; }
-  void SetVolume(int32_t value) override {}
-  int32_t GetBalance() const override { return 2147483647; }
-  void SetBalance(int32_t value) override {}
+  // A video's sound settings; -1 and 0x7FFFFFFF for a picture.
+  int32_t GetVolume() const override;
+  void SetVolume(int32_t value) override;
+  int32_t GetBalance() const override;
+  void SetBalance(int32_t value) override;
 
 private:
   TGLTexture* FTexture;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "kernel/DebugLog.h"
+#include "view3d/OpenGLRender.AviTexture.h"
 
 namespace orv {
 
@@ -519,6 +520,8 @@ void TGLRenderer::SetMaterial(TMaterial* mt) {
       ++FBindCount;
       FActiveTexture = texture->GLID();
     }
+    // A video uploads its frame due now into the bound texture.
+    if (texture->IsVideo()) static_cast<TGLAviTexture*>(texture)->AVIUpdateFrame();
   }
   const GLfloat ambient[4] = {static_cast<GLfloat>(AmbientShare), static_cast<GLfloat>(AmbientShare),
                               static_cast<GLfloat>(AmbientShare), 1};
