@@ -58,6 +58,19 @@ public:
   // A circle outline and a point of the given size; the position stays.
   virtual void Circle(double xc, double yc, double radius) {}
   virtual void Point(double xc, double yc, double size) {}
+  // Dashed lines from now on (factor 0: solid); the pattern's bits are
+  // drawn from the lowest, each repeated factor pixels.
+  virtual void SetLineStipple(int32_t factor, uint16_t pattern) {}
+  // The opacity of the following lines and points (1: opaque).
+  virtual void SetOpacity(double value) {}
+  // Smoothed (round) points from now on.
+  virtual void SetPointSmooth(bool value) {}
+  // A filled convex polygon through the corners (x, y pairs).
+  virtual void FillPolygon(const double* xy, int32_t count, TColor color, double opacity) {}
+  void FillRect(double x1, double y1, double x2, double y2, TColor color, double opacity) {
+    const double xy[8] = {x1, y1, x2, y1, x2, y2, x1, y2};
+    FillPolygon(xy, 4, color, opacity);
+  }
 
 private:
   TGLPen* FPen;

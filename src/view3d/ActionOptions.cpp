@@ -71,4 +71,9 @@ void TActionOptions::SetScaleFactor(double value) {
   FScaleFactor = std::clamp(value, 0.1, 10.0);
 }
 
+int32_t TActionOptions::ScreenWidth() const {
+  if (FScreenWidth > 0) return FScreenWidth;
+  return FDS ? FDS->Width() : 0;
+}
+
 } // namespace orv

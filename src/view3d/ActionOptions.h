@@ -124,6 +124,10 @@ public:
   void SetGridSize(double v) { FGridSize = v; }
   double GridPointSize() const { return FGridPointSize; }
   void SetGridPointSize(double v) { FGridPointSize = v; }
+  // The width in pixels of the screen showing the view (sizes the view
+  // gesture); the designer's width until the view's owner sets it.
+  int32_t ScreenWidth() const;
+  void SetScreenWidth(int32_t v) { FScreenWidth = v; }
 
   // ---- Shared state of the current point ----
   const TVector3d& PosValue() const { return FPosValue; }
@@ -187,6 +191,7 @@ private:
   bool FGridEnabled = true;
   double FGridSize = 50;
   double FGridPointSize = 1;
+  int32_t FScreenWidth = 0;
   TVector3d FPosValue{0, 0, 0};
   bool FPointAvailable = false;
   TBindPointType FPoint3Type = bptEnd;

@@ -213,22 +213,6 @@ void TBaseAction::DoneAction() {
   HideEdge();
 }
 
-void TBaseAction::MouseDown(TMouseButton, TShiftState, int32_t, int32_t) {
-  // The camera drag mode is chosen by the navigation.
-}
-
-void TBaseAction::MouseMove(TShiftState, int32_t, int32_t) {
-  // Camera navigation while a button drags.
-}
-
-void TBaseAction::MouseUp(TMouseButton, TShiftState, int32_t, int32_t) {
-  FTransform = amNone;
-}
-
-void TBaseAction::MouseWheel(TShiftState, int32_t) {
-  // Zoom by the wheel.
-}
-
 void TBaseAction::KeyDown(uint16_t& key, TShiftState shift) {
   if (FValueEditor) {
     FValueEditor->KeyDown(key, shift);
@@ -274,18 +258,6 @@ void TBaseAction::KeyUp(uint16_t& key, TShiftState shift) {
   FValueEditor->KeyUp(key, shift);
 }
 
-void TBaseAction::AfterDrawModel(TRenderer*) {
-  // The highlighted edge is drawn by the point capture.
-}
-
-void TBaseAction::Paint2D() {
-  DrawValueEditors();
-}
-
-void TBaseAction::DrawView2D(TViewport3D* viewport) {
-  if (FChildAction) FChildAction->DrawView2D(viewport);
-}
-
 void TBaseAction::HandleActionMessage(uint32_t messageID) {
   if (messageID == ActionFinishMessage) Finish();
 }
@@ -294,32 +266,12 @@ void TBaseAction::BeforePopupMenu() {
   if (FOwnerAction) FOwnerAction->BeforePopupMenu();
 }
 
-void TBaseAction::ProjectPoint(const TVector3d& src, TVector3d& dst) {
-  dst = src;
-}
-
 void TBaseAction::UpdateNotifications() {
   if (FChildAction) FChildAction->UpdateNotifications();
 }
 
 void TBaseAction::AfterUndoRedo() {
   if (FOwnerAction) FOwnerAction->AfterUndoRedo();
-}
-
-bool TBaseAction::FindBindingPoint(const TPoint&, double, TVector3d&, TBindPointType&, TParamAnchor*) {
-  return false;
-}
-
-bool TBaseAction::FindPointOnEdge(const TVector3d&, TVector3d&) {
-  return false;
-}
-
-bool TBaseAction::FindEdgeMiddle(const TPoint&, TVector3d&, TParamAnchor*) {
-  return false;
-}
-
-T3DEdge* TBaseAction::FindEdge(const TPoint&) {
-  return nullptr;
 }
 
 bool TBaseAction::CanCancel() {
@@ -819,12 +771,6 @@ void TBaseAction::ActionOptionsChanged() {
     a->OptionsChanged();
 }
 
-void TBaseAction::HideEdge() {
-  if (!FEdgeAvailable) return;
-  FEdgeAvailable = false;
-  if (FControl) FControl->Repaint();
-}
-
 TCamera3D* TBaseAction::GetCamera() const {
   return FDS ? FDS->Camera() : nullptr;
 }
@@ -847,30 +793,6 @@ TActionMsgReceiver* TBaseAction::GetMsgReceiver() {
     FMsgReceiver->OnMessage = [this](uint32_t id) { HandleActionMessage(id); };
   }
   return FMsgReceiver.get();
-}
-
-double TBaseAction::LargeEdgeSearchDistance() const {
-  return FOptions->CaptureDistance() * 5;
-}
-
-bool TBaseAction::PointAvailable() const {
-  return FOptions->PointAvailable();
-}
-
-bool TBaseAction::PointAvailableDraw() const {
-  return FOptions->PointAvailableDraw();
-}
-
-T3DEdge* TBaseAction::Edge() const {
-  return FEdgeAvailable && FParAnchor ? FParAnchor->Edge() : nullptr;
-}
-
-TProjection3d TBaseAction::Projection3d() const {
-  return FOptions->Projection3d();
-}
-
-void TBaseAction::SetProjection3d(TProjection3d value) {
-  FOptions->SetProjection3d(value);
 }
 
 void TBaseAction::SetManageSelection(bool value) {

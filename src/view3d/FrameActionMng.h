@@ -55,6 +55,8 @@ public:
 enum TActionCursor : uint8_t { acPicker, acPointer };
 // Camera drag mode of the navigation.
 enum TModelTransformation : uint8_t { amNone, amMove, amRotate, amScale };
+// The cursor over the viewport borders.
+enum TBorderCursor : uint8_t { bcDefault, bcSizeAll, bcSizeWE, bcSizeNS };
 
 using TActionNotifyEvent = std::function<void(TBaseAction* sender)>;
 using TActionMessageHandler = std::function<void(uint32_t messageID)>;
@@ -292,18 +294,67 @@ public:
   bool Canceled() const { return FCanceled; }
   bool Finishing() const { return FFinishing; }
   bool ShowPoints() const { return FShowPoints; }
-  void SetShowPoints(bool v) { FShowPoints = v; }
+  void SetShowPoints(bool v);
   bool ShowEdges() const { return FShowEdges; }
-  void SetShowEdges(bool v) { FShowEdges = v; }
+  void SetShowEdges(bool v);
   bool IgnoreGrid() const { return FIgnoreGrid; }
   void SetIgnoreGrid(bool v) { FIgnoreGrid = v; }
   double EdgeSearchDistance() const { return FEdgeSearchDistance; }
   void SetEdgeSearchDistance(double v) { FEdgeSearchDistance = v; }
-  // Five times the capture distance of the options.
-  double LargeEdgeSearchDistance() const;
-  IDynPos* Pos3() const { return FPos3; }
+  // 500 pixels when set, 10 when cleared; reads true above 11 pixels.
+  bool LargeEdgeSearchDistance() const { return FEdgeSearchDistance > 11; }
+  void SetLargeEdgeSearchDistance(bool value) { FEdgeSearchDistance = value ? 500 : 10; }
+  // The position editor of the parameter panel (may be nil).
+  IDynPos* Pos3Editor() const { return FPos3; }
+  // The current point in model coordinates; it is kept in the designer's
+  // user coordinate system, in the position editor or else in the options.
+  TVector3d Pos3() const;
+  void SetPos3(const TVector3d& value);
+  // The position was typed into the panel: the pointer follows it.
+  void Pos3Changed();
   bool PointAvailable() const;
+  void SetPointAvailable(bool value);
   bool PointAvailableDraw() const;
+  void SetPointAvailableDraw(bool value);
+  // Repaints when the drawn state or the type changes.
+  void SetPointParams(bool available, bool draw, TBindPointType pointType);
+  // Capture runs also while a button is held, until the next release.
+  void ForceCalcPos3() { FForceCalcPos3 = true; }
+  void BeginOrtho3(const TVector3d& src);
+  void BeginOrtho3();
+  void EndOrtho3() { FOrthoActive = false; }
+  bool OrthoActive() const { return FOrthoActive; }
+  // The ortho locking of a plane point against the ortho origin (when
+  // ortho is enabled and on).
+  TVector3d ApplyOrtho(const TVector3d& point) const;
+  // Cursor jumps; each ends with a move handling without a sender.
+  void CursorToClosestPoint();
+  void CursorToClosestLine();
+  void CursorToMiddleOfLine();
+  // Pans the camera so that a point outside the control comes 20 pixels
+  // inside its nearest border; x and y follow.
+  void AdjustPointAndCameraToViewport(int32_t& x, int32_t& y);
+  // Rounds the point onto the grid in view coordinates (when active).
+  TVector3d SnapToGrid(const TVector3d& pos) const;
+  bool GridActive() const;
+  void DrawGrid();
+  void DrawEdge(TRenderer* render, const T3DEdge* edge);
+  // Color clNone: the capture pen of the options.
+  void DrawBindingPointMarker(TBindPointType pointType, TColor color, double x, double y, double scale);
+  bool GridDrawn() const { return FDrawGrid; }
+  bool GridLinesDrawn() const { return FDrawGridLines; }
+  // The middle-button view gesture.
+  bool ShowViewSelection() const { return FShowViewSelection; }
+  int32_t SelectViewIndex() const { return FSelectViewIndex; }
+  bool MiddleRotate() const { return FMiddleRotate; }
+  TModelTransformation Transform() const { return FTransform; }
+  void DrawViewSelection();
+  // Viewport borders under a client point (relative positions).
+  bool FindViewportBorder(int32_t x, int32_t y, bool& vertical, bool& horizontal, double& xPos, double& yPos) const;
+  void MoveViewportBorder(int32_t x, int32_t y);
+  bool MovingViewBorder() const { return FMoveViewBorder; }
+  // The cursor shape while hovering a viewport border.
+  TBorderCursor BorderCursor(int32_t x, int32_t y) const;
   TParamAnchor* ParAnchor() const { return FParAnchor.get(); }
   bool DoNotProjectPoint() const { return FDoNotProjectPoint; }
   void SetDoNotProjectPoint(bool v) { FDoNotProjectPoint = v; }
@@ -348,14 +399,22 @@ protected:
   // Draws the value editors of the action.
   void DrawValueEditors();
 
-  // The steps the navigation and point capture fill in (camera drag, view
-  // gestures, viewport borders, capture and edge highlight). They do
-  // nothing in this unit.
-  virtual bool NavigationViewportClick(int32_t x, int32_t y) { return false; }
-  virtual bool NavigationMove(int32_t x, int32_t y) { return false; }
-  virtual void NavigationEndBorderDrag() {}
-  virtual void CapturePoint(int32_t x, int32_t y) {}
-  virtual void HighlightEdge(int32_t x, int32_t y) {}
+  // The steps of the event routing that the navigation (camera drag, view
+  // gesture, viewport borders) and the point capture (capture and edge
+  // highlight) implement; a tool may replace them.
+  virtual bool NavigationViewportClick(int32_t x, int32_t y);
+  virtual bool NavigationMove(int32_t x, int32_t y);
+  virtual void NavigationEndBorderDrag();
+  virtual void CapturePoint(int32_t x, int32_t y);
+  virtual void HighlightEdge(int32_t x, int32_t y);
+  // The selection window from the press point to the pointer: outline in
+  // the selection colour, fill at 25 % by the drag direction.
+  void DrawSelectionWindow();
+  // The markers of the current and the forthcoming point.
+  void DrawPointMarkers();
+  // Puts the logical pointer of the chain (and the screen pointer) at p
+  // and runs the move handling without a sender.
+  void JumpPointer(const TPoint& p);
 
 private:
   friend class TActionClass;
@@ -437,6 +496,8 @@ private:
   bool FMoveViewY = false;
   int32_t FMoveViewXPos = 0;
   int32_t FMoveViewYPos = 0;
+  double FMoveViewXRel = 0;
+  double FMoveViewYRel = 0;
   std::unique_ptr<TActionMsgReceiver> FMsgReceiver;
   TGLCanvas* FCanvas = nullptr;
   void* FHandler = nullptr;

@@ -47,6 +47,10 @@ public:
   bool Captured = false;
   TPoint Pointer{5, 6};
 
+  // Leaves the designer with its own viewport only (the control's second
+  // one covers the same area and would take presses over).
+  void UseOneViewport() { DSObj.RemoveViewport(&View); }
+
   void RunQueue() {
     while (!Queue.empty()) {
       auto call = std::move(Queue.front());
@@ -96,6 +100,60 @@ public:
 
 private:
   TTickSourceScope FScope;
+};
+
+} // namespace orv::test
+
+namespace orv::test {
+
+// A canvas that notes what the overlays draw: lines (with the pen, the
+// dash state and the opacity of the moment), points, circles and fills.
+class TRecordingCanvas : public TGLCanvas {
+public:
+  struct TLine {
+    double X1, Y1, X2, Y2;
+    TColor Color;
+    double Width;
+    int32_t StippleFactor;
+    uint16_t Pattern;
+    double Opacity;
+  };
+  struct TFill {
+    std::vector<double> XY;
+    TColor Color;
+    double Opacity;
+  };
+  struct TDot {
+    double X, Y, Size;
+  };
+  std::vector<TLine> Lines;
+  std::vector<TFill> Fills;
+  std::vector<TDot> Dots;
+  std::vector<TDot> Circles;
+  int32_t StippleFactor = 0;
+  uint16_t Pattern = 0xFFFF;
+  double Opacity = 1;
+
+  void Clear() {
+    Lines.clear();
+    Fills.clear();
+    Dots.clear();
+    Circles.clear();
+  }
+  void LineTo(double x, double y) override {
+    Lines.push_back({PenPosX(), PenPosY(), x, y, Pen()->Color(), Pen()->Width(), StippleFactor, Pattern, Opacity});
+    TGLCanvas::LineTo(x, y);
+  }
+  void Circle(double xc, double yc, double radius) override { Circles.push_back({xc, yc, radius}); }
+  void Point(double xc, double yc, double size) override { Dots.push_back({xc, yc, size}); }
+  void SetLineStipple(int32_t factor, uint16_t pattern) override {
+    StippleFactor = factor;
+    Pattern = pattern;
+  }
+  void SetOpacity(double value) override { Opacity = value; }
+  void FillPolygon(const double* xy, int32_t count, TColor color, double opacity) override {
+    Fills.push_back({std::vector<double>(xy, xy + 2 * count), color, opacity});
+  }
 };
 
 } // namespace orv::test
