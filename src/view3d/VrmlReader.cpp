@@ -80,6 +80,17 @@ public:
     return t;
   }
 
+  // A position to come back to after reading ahead.
+  struct TMark {
+    size_t Pos;
+    int32_t Line;
+  };
+  TMark Mark() const { return {FPos, FLine}; }
+  void Reset(const TMark& mark) {
+    FPos = mark.Pos;
+    FLine = mark.Line;
+  }
+
   TToken Peek() {
     const size_t pos = FPos;
     const int32_t line = FLine;
@@ -318,11 +329,14 @@ private:
     if (t.Kind == TTok::LBracket) {
       FLex.Next();
       for (;;) {
-        const TToken v = FLex.Peek();
-        if (v.Kind == TTok::RBracket) {
-          FLex.Next();
-          return;
+        const TVrmlLexer::TMark mark = FLex.Mark();
+        const TToken v = FLex.Next();
+        if (v.Kind == TTok::Number) {
+          field.Numbers.push_back(v.Value);
+          continue;
         }
+        if (v.Kind == TTok::RBracket) return;
+        FLex.Reset(mark);
         if (v.Kind == TTok::End) FLex.Fail("unexpected end of file in a list");
         if (v.Kind == TTok::LBrace || v.Kind == TTok::RBrace || v.Kind == TTok::LBracket) FLex.Fail("value expected");
         if (v.Kind == TTok::Ident && v.Text != "TRUE" && v.Text != "FALSE") {
