@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 
 #include "kernel/Kernel3D.h"
@@ -90,10 +91,15 @@ void BM_ObjImport_Orv(benchmark::State& state) {
   RegisterPersistentClasses();
   const std::string& file = ObjFile();
   for (auto _ : state) {
-    TDesigner3D ds;
-    TImportedMesh* mesh = TImportedMesh::CreateOwned(ds.Model());
+    state.PauseTiming();
+    auto ds = std::make_unique<TDesigner3D>();
+    TImportedMesh* mesh = TImportedMesh::CreateOwned(ds->Model());
+    state.ResumeTiming();
     mesh->LoadFromFile(file);
     benchmark::DoNotOptimize(mesh->TriCount());
+    state.PauseTiming();
+    ds.reset(); // freeing the model is not part of the import
+    state.ResumeTiming();
   }
 }
 

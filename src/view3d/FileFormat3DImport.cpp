@@ -48,55 +48,83 @@ struct TSceneRelease {
   void operator()(const aiScene* scene) const { aiReleaseImport(scene); }
 };
 
-void AddAssimpMesh(const aiScene* scene, const aiMesh* mesh, const aiMatrix4x4& m, const std::string& nodeName,
-                   TImportFileData& file) {
-  auto meshIntf = MakeIntf<TImportMeshData, IF3DMesh>();
-  auto* data = static_cast<TImportMeshData*>(meshIntf.Get());
-  data->Name = mesh->mName.length > 0 ? std::string(mesh->mName.C_Str()) : nodeName;
-  if (mesh->mMaterialIndex < scene->mNumMaterials) {
-    const aiMaterial* mat = scene->mMaterials[mesh->mMaterialIndex];
-    aiColor4D diffuse;
-    if (aiGetMaterialColor(mat, AI_MATKEY_COLOR_DIFFUSE, &diffuse) == aiReturn_SUCCESS)
-      data->Color =
-          ColorByte(diffuse.r) | (ColorByte(diffuse.g) << 8) | (static_cast<uint32_t>(ColorByte(diffuse.b)) << 16);
-    float opacity = 1;
-    if (aiGetMaterialFloat(mat, AI_MATKEY_OPACITY, &opacity) == aiReturn_SUCCESS) data->Opacity = opacity;
+// A mesh of a scene read by assimp; its triangles are taken from the scene
+// when asked for, through the placement of the node that holds it.
+class TAssimpMesh : public TRefCountedImpl<IF3DMesh> {
+public:
+  TAssimpMesh(std::shared_ptr<const aiScene> scene, const aiMesh* mesh, const aiMatrix4x4& m, std::string name)
+      : FScene(std::move(scene)), FMesh(mesh), FMatrix(m), FNormalMatrix(m), FFlip(m.Determinant() < 0),
+        FName(std::move(name)) {
+    FNormalMatrix.Inverse().Transpose();
+    FFaces.reserve(mesh->mNumFaces);
+    for (unsigned f = 0; f < mesh->mNumFaces; ++f)
+      if (mesh->mFaces[f].mNumIndices == 3) FFaces.push_back(f);
+    if (mesh->mMaterialIndex < FScene->mNumMaterials) {
+      const aiMaterial* mat = FScene->mMaterials[mesh->mMaterialIndex];
+      aiColor4D diffuse;
+      if (aiGetMaterialColor(mat, AI_MATKEY_COLOR_DIFFUSE, &diffuse) == aiReturn_SUCCESS)
+        FColor =
+            ColorByte(diffuse.r) | (ColorByte(diffuse.g) << 8) | (static_cast<uint32_t>(ColorByte(diffuse.b)) << 16);
+      float opacity = 1;
+      if (aiGetMaterialFloat(mat, AI_MATKEY_OPACITY, &opacity) == aiReturn_SUCCESS) FOpacity = opacity;
+    }
   }
-  aiMatrix3x3 normalMatrix(m);
-  normalMatrix.Inverse().Transpose();
-  const bool flip = m.Determinant() < 0;
-  data->Triangles.reserve(mesh->mNumFaces);
-  for (unsigned f = 0; f < mesh->mNumFaces; ++f) {
-    const aiFace& face = mesh->mFaces[f];
-    if (face.mNumIndices != 3) continue;
-    T3DImportTriangle tri;
+
+  int32_t GetTriangleCount() override { return static_cast<int32_t>(FFaces.size()); }
+  bool GetTriangle(int32_t index, T3DImportTriangle& tri) override {
+    if (index < 0 || index >= GetTriangleCount()) return false;
+    const aiFace& face = FMesh->mFaces[FFaces[static_cast<size_t>(index)]];
     for (int v = 0; v < 3; ++v) {
-      const unsigned idx = face.mIndices[flip && v ? 3 - v : v];
-      const aiVector3D p = m * mesh->mVertices[idx];
+      const unsigned idx = face.mIndices[FFlip && v ? 3 - v : v];
+      const aiVector3D p = FMatrix * FMesh->mVertices[idx];
       tri.Vertex[v][0] = p.x;
       tri.Vertex[v][1] = p.y;
       tri.Vertex[v][2] = p.z;
-      if (mesh->mNormals) {
-        aiVector3D n = normalMatrix * mesh->mNormals[idx];
+      if (FMesh->mNormals) {
+        aiVector3D n = FNormalMatrix * FMesh->mNormals[idx];
         n.NormalizeSafe();
         tri.Normal[v][0] = n.x;
         tri.Normal[v][1] = n.y;
         tri.Normal[v][2] = n.z;
+      } else {
+        tri.Normal[v][0] = tri.Normal[v][1] = tri.Normal[v][2] = 0;
       }
-      if (mesh->mTextureCoords[0]) {
-        const aiVector3D& t = mesh->mTextureCoords[0][idx];
+      if (FMesh->mTextureCoords[0]) {
+        const aiVector3D& t = FMesh->mTextureCoords[0][idx];
         tri.TexCoord[v][0] = t.x;
         tri.TexCoord[v][1] = t.y;
         tri.TexCoord[v][2] = t.z;
+      } else {
+        tri.TexCoord[v][0] = tri.TexCoord[v][1] = tri.TexCoord[v][2] = 0;
       }
     }
-    data->Triangles.push_back(tri);
+    return true;
   }
-  file.Meshes.push_back(std::move(meshIntf));
+  std::string GetMaterialName() override { return FName; }
+  void GetMaterial(TIntf<IF3DMaterial>& material) override {
+    material = MakeIntf<TImportMaterial, IF3DMaterial>(FColor, FOpacity);
+  }
+
+private:
+  std::shared_ptr<const aiScene> FScene;
+  const aiMesh* FMesh;
+  aiMatrix4x4 FMatrix;
+  aiMatrix3x3 FNormalMatrix;
+  bool FFlip;
+  std::string FName;
+  std::vector<unsigned> FFaces;
+  uint32_t FColor = IF3DMaterial::NoColor;
+  double FOpacity = 1;
+};
+
+void AddAssimpMesh(const std::shared_ptr<const aiScene>& scene, const aiMesh* mesh, const aiMatrix4x4& m,
+                   const std::string& nodeName, TImportFileData& file) {
+  std::string name = mesh->mName.length > 0 ? std::string(mesh->mName.C_Str()) : nodeName;
+  file.Meshes.push_back(MakeIntf<TAssimpMesh, IF3DMesh>(scene, mesh, m, std::move(name)));
 }
 
-void AddAssimpNode(const aiScene* scene, const aiNode* node, const aiMatrix4x4& parent, TImportFileData& file,
-                   int depth) {
+void AddAssimpNode(const std::shared_ptr<const aiScene>& scene, const aiNode* node, const aiMatrix4x4& parent,
+                   TImportFileData& file, int depth) {
   if (depth > 1000) return;
   const aiMatrix4x4 m = parent * node->mTransformation;
   for (unsigned i = 0; i < node->mNumMeshes; ++i)
@@ -108,13 +136,13 @@ void AddAssimpNode(const aiScene* scene, const aiNode* node, const aiMatrix4x4& 
 
 void LoadWithAssimp(TImportFileData& file, const std::string& fileName) {
   const unsigned flags = aiProcess_Triangulate | aiProcess_GenNormals | aiProcess_ValidateDataStructure;
-  std::unique_ptr<const aiScene, TSceneRelease> scene(aiImportFile(fileName.c_str(), flags));
+  std::shared_ptr<const aiScene> scene(aiImportFile(fileName.c_str(), flags), TSceneRelease());
   if (!scene) {
     const char* reason = aiGetErrorString();
     throw E3DImportError(reason && *reason ? reason : "the file cannot be read");
   }
   if (scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE) throw E3DImportError("the file is incomplete");
-  if (scene->mRootNode) AddAssimpNode(scene.get(), scene->mRootNode, aiMatrix4x4(), file, 0);
+  if (scene->mRootNode) AddAssimpNode(scene, scene->mRootNode, aiMatrix4x4(), file, 0);
 }
 
 void LoadVrml(TImportFileData& file, const std::string& fileName) {
