@@ -16,6 +16,8 @@
 #include "kernel/Kernel3D.h"
 #include "platform/Classes.h"
 #include "platform/FileUtils.h"
+#include "view3d/ImportedMesh.h"
+#include "view3d/ParamObjects.h"
 #include "view3d/Plane3DObjects.h"
 
 namespace orv {
@@ -51,13 +53,13 @@ void RegisterClassTable() {
   TAxis3D::RegisterClass(8004, "Axis");
   TContour3D::RegisterClass(8100, "Contour");
   TSize3D::RegisterClass(9000, "Size");
-  // TParamFurnPanel 7000 "ParamPanel"
-  // TParamContainter 7001 "ParamContainer"
-  // TParametricFastener 7002 "ParamFurniture"
-  // TParamAuxLine3D 7003 "ParamAuxLine"
+  TParamFurnPanel::RegisterClass(7000, "ParamPanel");
+  TParamContainter::RegisterClass(7001, "ParamContainer");
+  TParametricFastener::RegisterClass(7002, "ParamFurniture");
+  TParamAuxLine3D::RegisterClass(7003, "ParamAuxLine");
   TParamBlock3D::RegisterClass(7004, "ParamBlock");
-  // TImportedMesh 10000 "ImportedMesh"
-  // TImportedAsm 10001 "ImportedAsm"
+  TImportedMesh::RegisterClass(10000, "ImportedMesh");
+  TImportedAsm::RegisterClass(10001, "ImportedAsm");
   TFurnBlock::RegisterClass(20000, "SM");
   TFurnBlock::RegisterClass(20001, "SR");
   TFurnPanel::RegisterClass(20002, "SW");

@@ -16,6 +16,8 @@
 #include "kernel/Kernel3D.Types.h"
 #include "kernel/Kernel3D.h"
 #include "view3d/FileFormatX3D.h"
+#include "view3d/ImportedMesh.h"
+#include "view3d/ParamObjects.h"
 #include "view3d/Startup.h"
 
 namespace orv {
@@ -189,6 +191,9 @@ TEST(TessalornRegistration, AfterStartTheRegisteredClassesAnswerAndAnUnknownIdRa
   for (int32_t blockId : {1005, 4003, 20000, 20001, 20003})
     EXPECT_EQ(Find3DClass(blockId), &TFurnBlock::ClassInfo) << blockId;
   EXPECT_EQ(GetRegisteredID(&TFurnBlock::ClassInfo), 1005) << "blocks are written as 1005";
+  EXPECT_EQ(Find3DClass(7000), &TParamFurnPanel::ClassInfo);
+  EXPECT_EQ(Find3DClass(std::string("ParamContainer")), &TParamContainter::ClassInfo);
+  EXPECT_EQ(Find3DClass(10001), &TImportedAsm::ClassInfo);
   for (const char* name : {"Block", "SM", "SR", "SG"})
     EXPECT_EQ(Find3DClass(std::string(name)), &TFurnBlock::ClassInfo) << name;
   try {

@@ -15,6 +15,8 @@
 #include "kernel/Kernel3D.h"
 #include "platform/FileUtils.h"
 #include "view3d/FileFormatX3D.h"
+#include "view3d/ImportedMesh.h"
+#include "view3d/ParamObjects.h"
 #include "view3d/Plane3DObjects.h"
 
 namespace orv {
@@ -56,7 +58,13 @@ TEST(PersistentClasses, RegisteredOnceInTheOrderOfTheStoredFormats) {
       {&TAxis3D::ClassInfo, 8004, "Axis"},
       {&TContour3D::ClassInfo, 8100, "Contour"},
       {&TSize3D::ClassInfo, 9000, "Size"},
+      {&TParamFurnPanel::ClassInfo, 7000, "ParamPanel"},
+      {&TParamContainter::ClassInfo, 7001, "ParamContainer"},
+      {&TParametricFastener::ClassInfo, 7002, "ParamFurniture"},
+      {&TParamAuxLine3D::ClassInfo, 7003, "ParamAuxLine"},
       {&TParamBlock3D::ClassInfo, 7004, "ParamBlock"},
+      {&TImportedMesh::ClassInfo, 10000, "ImportedMesh"},
+      {&TImportedAsm::ClassInfo, 10001, "ImportedAsm"},
       {&TFurnBlock::ClassInfo, 20000, "SM"},
       {&TFurnBlock::ClassInfo, 20001, "SR"},
       {&TFurnPanel::ClassInfo, 20002, "SW"},
