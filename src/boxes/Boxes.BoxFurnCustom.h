@@ -1,0 +1,275 @@
+// The parts every drawer definition shares: hole lists of panels and guide
+// rails, the guide-rail sizes of a drawer, its parametric fastener set and
+// the base of the four drawer kinds.
+//
+// XBS storage (published values are child nodes named after them, always
+// written, see XBSObject.h):
+//   panel hole        child "Fast": the template with its "Class"; without
+//                     it the hole has no template
+//   panel hole list   children cleared; one "BoxPanelHole" per hole; every
+//                     child, whatever its name, is read as a hole
+//   rail hole list    "ItemsCount", then "Params" (cleared) with "Value1",
+//                     "Value2", ... one per distance; reading takes the
+//                     distances from the children of "Params" alone
+//   guide rail        "Width", "HolesBox", "HolesNiche", "Material", then
+//                     "HolesSidePlast" and "HolesSideTorec"
+//   width list        children cleared; "ActiveIndex" (unless 0), one
+//                     "BoxWidth" per rail, the three flags (each only when
+//                     false), "CurrentWidth"
+//   drawer            its published values (the kind's first, then the
+//                     common ones), "BoxWidthList", the fastener set
+//                     ("Validate", then each template present), then the
+//                     kind's hole lists
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "boxes/Boxes.Params.h"
+#include "formats/NativeXml.h"
+#include "formats/XBSObject.h"
+#include "furniture/ParamFasteners.h"
+
+namespace orv {
+
+class TBoxPanelHoleList;
+
+// One hole of a panel, given by a parametric hole template.
+class TBoxPanelHole : public TXBSClass<TBoxPanelHole> {
+public:
+  // A new hole holds a new blind-hole template.
+  explicit TBoxPanelHole(TBoxPanelHoleList* owner = nullptr);
+
+  TParamFastener* Fast() const { return FFast.get(); }
+  // Takes ownership; the previous template is freed.
+  void SetFast(std::unique_ptr<TParamFastener> value) { FFast = std::move(value); }
+  // The template as a hole template; nil when there is none or it is of
+  // another kind.
+  THoleFastener* Hole() const { return dynamic_cast<THoleFastener*>(FFast.get()); }
+  TBoxPanelHoleList* Owner() const { return FOwner; }
+
+  void SaveTo(TXBSNode* node) const override;
+  // The template from the child "Fast"; none without it or when its kind is
+  // unknown (E3DError), so the hole is skipped by the builders.
+  void LoadFrom(const TXBSNode* node) override;
+  using TXmlObject::LoadFrom;
+  using TXmlObject::SaveTo;
+  // The template from the element "Fast" by its attribute "Class"; none
+  // without the element or for an unknown kind.
+  void LoadFromXML(TXmlNode node);
+
+private:
+  TBoxPanelHoleList* FOwner;
+  std::unique_ptr<TParamFastener> FFast;
+};
+
+// An owning list of panel holes.
+class TBoxPanelHoleList {
+public:
+  TBoxPanelHoleList() = default;
+  TBoxPanelHoleList(const TBoxPanelHoleList&) = delete;
+  TBoxPanelHoleList& operator=(const TBoxPanelHoleList&) = delete;
+
+  int32_t Count() const { return static_cast<int32_t>(FItems.size()); }
+  // EListError outside the list.
+  TBoxPanelHole& Items(int32_t index) const;
+  TBoxPanelHole& AddNew();
+  void Delete(int32_t index);
+  void Clear() { FItems.clear(); }
+  // The largest x of the hole templates, from 0; holes without a hole
+  // template are skipped.
+  double GetMaxX() const;
+  // Through a temporary XBS document.
+  void Assign(const TBoxPanelHoleList& source);
+
+  void SaveTo(TXBSNode* node) const;
+  void LoadFrom(const TXBSNode* node);
+  void LoadFromXML(TXmlNode node);
+
+  // The control that shows the list; not owned.
+  void* Grid() const { return FGrid; }
+  void SetGrid(void* value) { FGrid = value; }
+
+private:
+  std::vector<std::unique_ptr<TBoxPanelHole>> FItems;
+  void* FGrid = nullptr;
+};
+
+// Distances along a guide rail.
+class TBoxGuideRailHoleList : public TXBSClass<TBoxGuideRailHoleList> {
+public:
+  int32_t ItemsCount() const { return static_cast<int32_t>(FSizes.size()); }
+  // New entries are 0; a negative count empties the list.
+  void SetItemsCount(int32_t value) { FSizes.resize(value > 0 ? size_t(value) : 0, 0.0); }
+
+  void SetDefaults() override { FSizes.clear(); }
+  void SaveTo(TXBSNode* node) const override;
+  // The distances are the values of the children of "Params", in order; the
+  // stored "ItemsCount" is not trusted for the length.
+  void LoadFrom(const TXBSNode* node) override;
+  using TXmlObject::LoadFrom;
+  using TXmlObject::SaveTo;
+  void LoadFromXML(TXmlNode node);
+
+  std::vector<double> FSizes;
+
+protected:
+  void DeclareProperties(TXmlProperties& props) const override;
+};
+
+// One guide-rail size.
+class TBoxGuideRail : public TXBSClass<TBoxGuideRail> {
+public:
+  TBoxGuideRail();
+
+  void SetDefaults() override { FWidth = 0; }
+  void SaveTo(TXBSNode* node) const override;
+  void LoadFrom(const TXBSNode* node) override;
+  using TXmlObject::LoadFrom;
+  using TXmlObject::SaveTo;
+  void LoadFromXML(TXmlNode node);
+  // Only the niche and box distances of the source.
+  void AssignWithoutMat(const TBoxGuideRail& src);
+
+  double FWidth = 0;
+  std::unique_ptr<TBoxGuideRailHoleList> FHolesBox;
+  std::unique_ptr<TBoxGuideRailHoleList> FHolesNiche;
+  std::unique_ptr<TBoxMaterialPanel> FMaterial;
+  std::unique_ptr<TBoxPanelHoleList> FHolesSidePlast;
+  std::unique_ptr<TBoxPanelHoleList> FHolesSideTorec;
+
+protected:
+  void DeclareProperties(TXmlProperties& props) const override;
+};
+
+// The guide-rail sizes of a drawer; one of them is active.
+class TBoxWidthList {
+public:
+  TBoxWidthList() = default;
+  TBoxWidthList(const TBoxWidthList&) = delete;
+  TBoxWidthList& operator=(const TBoxWidthList&) = delete;
+
+  int32_t Count() const { return static_cast<int32_t>(FItems.size()); }
+  // EListError outside the list.
+  TBoxGuideRail& Items(int32_t index) const;
+  TBoxGuideRail& AddNew();
+  void Delete(int32_t index);
+  void Clear() { FItems.clear(); }
+
+  // The active rail: a negative index of a list that has rails becomes 0;
+  // an index outside the list runs SetDefaults and gives the first rail.
+  TBoxGuideRail& ActiveItem();
+  int32_t ActiveIndex() const { return FActiveIndex; }
+  // Also sets CurrentWidth to the active rail's Width.
+  void SetActiveIndex(int32_t value);
+  // Appends a rail of 350 and makes the first rail active.
+  void SetDefaults();
+  // Through a temporary XBS document.
+  void Assign(const TBoxWidthList& source);
+
+  void SaveTo(TXBSNode* node) const;
+  void LoadFrom(const TXBSNode* node);
+  void LoadFromXML(TXmlNode node);
+
+  double FCurrentWidth = 0;
+  bool FBoxSizesFromFacade = false;
+  bool FSizesSideHolesTorecFromFacade = false;
+  bool FSizesSideHolesPlastFromFacade = false;
+
+private:
+  std::vector<std::unique_ptr<TBoxGuideRail>> FItems;
+  int32_t FActiveIndex = 0;
+};
+
+// The parametric fasteners of a drawer; owns each template.
+class TBoxFasteners : public TXBSClass<TBoxFasteners> {
+public:
+  TParamFastener* Facade() const { return FFacade.get(); }
+  TParamFastener* Sides() const { return FSides.get(); }
+  TParamFastener* Bottom() const { return FBottom.get(); }
+  TParamFastener* Additional() const { return FAdditional.get(); }
+  TParamFastener* GuideRails() const { return FGuideRails.get(); }
+  TParamFastener* GuideRailsBox() const { return FGuideRailsBox.get(); }
+  // Each frees the template it replaces and takes the new one (may be nil).
+  void SetFacade(std::unique_ptr<TParamFastener> value) { FFacade = std::move(value); }
+  void SetSides(std::unique_ptr<TParamFastener> value) { FSides = std::move(value); }
+  void SetBottom(std::unique_ptr<TParamFastener> value) { FBottom = std::move(value); }
+  void SetAdditional(std::unique_ptr<TParamFastener> value) { FAdditional = std::move(value); }
+  void SetGuideRails(std::unique_ptr<TParamFastener> value) { FGuideRails = std::move(value); }
+  void SetGuideRailsBox(std::unique_ptr<TParamFastener> value) { FGuideRailsBox = std::move(value); }
+  bool Validate() const { return FValidate; }
+  void SetValidate(bool value) { FValidate = value; }
+
+  // Sets Validate; "Validate", then "FastSides", "FastFacade", "FastBottom",
+  // "FastAdditional", "FastGuideRails", "FastGuideRailsBox" for the
+  // templates present.
+  void SaveTo(TXBSNode* node) const override;
+  // A missing template node, or one that raises E3DError, leaves the
+  // template empty.
+  void LoadFrom(const TXBSNode* node) override;
+  using TXmlObject::LoadFrom;
+  using TXmlObject::SaveTo;
+  // The templates from the elements of the same names by their "Class".
+  void LoadFromXML(TXmlNode node);
+
+  mutable bool FValidate = false;
+
+protected:
+  void DeclareProperties(TXmlProperties& props) const override;
+
+private:
+  std::unique_ptr<TParamFastener> FFacade, FSides, FBottom, FAdditional, FGuideRails, FGuideRailsBox;
+};
+
+// The base of the four drawer kinds.
+class TBoxParamsCustom : public TXBSClass<TBoxParamsCustom> {
+public:
+  TBoxParamsCustom();
+
+  // Name "Новый ящик" (translated), OffsetTop and OffsetBottomFast 16, the
+  // other common values 0 or empty.
+  void SetDefaults() override;
+  void SaveTo(TXBSNode* node) const override;
+  void LoadFrom(const TXBSNode* node) override;
+  using TXmlObject::LoadFrom;
+  using TXmlObject::SaveTo;
+  // The older XML form: no defaults, a missing value reads as 0, false or
+  // empty.
+  virtual void LoadFromXML(TXmlNode node);
+  // A new drawer of the same kind with every persisted value of this one.
+  std::unique_ptr<TBoxParamsCustom> MakeCopy() const;
+
+  // A drawer of the kind the node's name gives ("StandartBox", "SysBox",
+  // "KorobBox", "BoardBox"), loaded from it; none for any other name.
+  static std::unique_ptr<TBoxParamsCustom> CreateBoxFromNode(const TXBSNode* node);
+  static std::unique_ptr<TBoxParamsCustom> CreateBoxFromNodeXML(TXmlNode node);
+  // A new drawer (defaults unset) of the kind of that node name; none for
+  // any other name.
+  static std::unique_ptr<TBoxParamsCustom> NewBoxOfKind(const std::string& nodeName);
+
+  TBoxWidthList& BoxWidthList() { return *FBoxWidthList; }
+  const TBoxWidthList& BoxWidthList() const { return *FBoxWidthList; }
+  TBoxFasteners& Fasts() { return *FFasts; }
+  const TBoxFasteners& Fasts() const { return *FFasts; }
+
+  std::string FName;
+  std::string FPictureFile;
+  double FOffsetBottomFast = 0;
+  double FOffsetTop = 0;
+  double FKorpPlus = 0;
+  double FOffsetFastSideBottom = 0;
+  double FOffsetFastHole2 = 0;
+
+protected:
+  // The kind's published values, then the common ones.
+  void DeclareProperties(TXmlProperties& props) const override;
+  virtual void DeclareKindProperties(TXmlProperties&) const {}
+
+private:
+  std::unique_ptr<TBoxWidthList> FBoxWidthList;
+  std::unique_ptr<TBoxFasteners> FFasts;
+};
+
+} // namespace orv
