@@ -50,6 +50,7 @@ enum class TEditorControlKind { Edit, ComboBox, SpinEdit, Slider, Panel, Button 
 class TEditorControl {
 public:
   explicit TEditorControl(TEditorControlKind kind) : Kind(kind) {}
+  virtual ~TEditorControl() = default;
 
   TEditorControlKind Kind;
   bool Visible = false;
