@@ -93,7 +93,7 @@ public:
 
   // ---- What the widget reports ----
   // A key press: true when consumed by the handler.
-  bool KeyDown(int key, TShiftState shift = {});
+  virtual bool KeyDown(int key, TShiftState shift = {});
   // A typed character, filtered by OnKeyPress and appended to the text.
   void TypeChar(char32_t key);
   void TypeText(const std::string& text);

@@ -130,7 +130,7 @@ bool TVTColorBox::UserChooseItem(int index, bool byMouse) {
   return true;
 }
 
-bool TVTColorBox::BoxKeyDown(int key, TShiftState shift) {
+bool TVTColorBox::KeyDown(int key, TShiftState shift) {
   FListSelected = false;
   if (key == 13 && ItemIndex == static_cast<int>(Items.size()) - 1) {
     if (PickCustomColor()) {
@@ -140,7 +140,7 @@ bool TVTColorBox::BoxKeyDown(int key, TShiftState shift) {
     }
     return true;
   }
-  return KeyDown(key, shift);
+  return TEditorControl::KeyDown(key, shift);
 }
 
 void TVTColorBox::DrawColorItem(IEditorCanvas& canvas, const TEditRect& r, const std::string& name, uint32_t color,

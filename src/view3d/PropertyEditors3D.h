@@ -47,8 +47,9 @@ public:
   // The user closed the list (byMouse: with the mouse) on an item; "Другой..."
   // then opens the colour dialog. True when the selection went through.
   bool UserChooseItem(int index, bool byMouse);
-  // A key press on the box; Enter on "Другой..." opens the colour dialog.
-  bool BoxKeyDown(int key, TShiftState shift);
+  // A key press on the box clears the mouse mark; Enter on "Другой..." opens
+  // the colour dialog and is consumed.
+  bool KeyDown(int key, TShiftState shift = {}) override;
   // The custom-colour text the colour dialog starts with.
   static std::string CustomColorText(uint32_t color);
 

@@ -166,6 +166,11 @@ TEST_F(Editors3D, ColorEditorWritesAndOffersACustomColour) {
   ASSERT_GE(canvas.Fills.size(), 2u);
   EXPECT_EQ(canvas.Fills[1].second, 0x123456u);
   EXPECT_EQ(canvas.Fills[1].first, (TEditRect{4, 4, 16, 16}));
+  // Enter on "Другой..." opens the dialog again and writes the pick.
+  dialogs.Picked = 0x654321;
+  EXPECT_TRUE(box->KeyDown(VK_RETURN));
+  EXPECT_EQ(dialogs.ColorDialogs, 3);
+  EXPECT_EQ(panel->Color(), 0x654321u);
   panel->SetColor(0x808080);
   TRecordCanvas named;
   TVTEditorColor::ClassInfo.DrawItem(named, {0, 0, 100, 20}, *color);
