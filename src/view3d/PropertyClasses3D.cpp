@@ -21,6 +21,7 @@
 #include "kernel/Kernel3D.Lights.h"
 #include "kernel/Kernel3D.Lists.h"
 #include "view3d/Plane3DObjects.h"
+#include "view3d/PropertyClasses2D.h"
 
 namespace orv {
 
@@ -783,6 +784,7 @@ const std::vector<TObjectPropertyClass>& PropertyClasses3D() {
 void RegisterPropertyClasses3D(TRegisteredPropertiesList& list) {
   for (TObjectPropertyClass cls : PropertyClasses3D())
     list.RegisterProperty(cls);
+  RegisterContourElementProperties(list);
 }
 
 void RegisterPropertyClasses3D() {
