@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -112,6 +113,59 @@ void TOpenGLCanvas::Point(double xc, double yc, double size) {
   glBegin(GL_POINTS);
   glVertex2d(xc, yc);
   glEnd();
+}
+
+void TOpenGLCanvas::SetLineStipple(int32_t factor, uint16_t pattern) {
+  if (factor <= 0) {
+    glDisable(GL_LINE_STIPPLE);
+    return;
+  }
+  glLineStipple(factor, pattern);
+  glEnable(GL_LINE_STIPPLE);
+}
+
+void TOpenGLCanvas::SetOpacity(double value) {
+  GLfloat c[4] = {0, 0, 0, 1};
+  glGetFloatv(GL_CURRENT_COLOR, c);
+  const GLfloat alpha = static_cast<GLfloat>(std::clamp(value, 0.0, 1.0));
+  glColor4f(c[0], c[1], c[2], alpha);
+  if (alpha < 1) {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  } else {
+    glDisable(GL_BLEND);
+  }
+}
+
+void TOpenGLCanvas::SetPointSmooth(bool value) {
+  if (value)
+    glEnable(GL_POINT_SMOOTH);
+  else
+    glDisable(GL_POINT_SMOOTH);
+}
+
+void TOpenGLCanvas::FillPolygon(const double* xy, int32_t count, TColor color, double opacity) {
+  if (!xy || count < 3) return;
+  GLint polygonMode[2] = {GL_FILL, GL_FILL};
+  glGetIntegerv(GL_POLYGON_MODE, polygonMode);
+  GLfloat previous[4] = {0, 0, 0, 1};
+  glGetFloatv(GL_CURRENT_COLOR, previous);
+  const GLboolean cull = glIsEnabled(GL_CULL_FACE);
+  const GLboolean blend = glIsEnabled(GL_BLEND);
+  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  SetGLColor(color, std::clamp(opacity, 0.0, 1.0));
+  glBegin(GL_POLYGON);
+  for (int32_t i = 0; i < count; ++i)
+    glVertex2d(xy[2 * i], xy[2 * i + 1]);
+  glEnd();
+  glPolygonMode(GL_FRONT, static_cast<GLenum>(polygonMode[0]));
+  glPolygonMode(GL_BACK, static_cast<GLenum>(polygonMode[1]));
+  if (cull) glEnable(GL_CULL_FACE);
+  if (!blend) glDisable(GL_BLEND);
+  glColor4fv(previous);
 }
 
 } // namespace orv

@@ -63,6 +63,15 @@ public:
   void Circle(double xc, double yc, double radius) override;
   // glPointSize(size) and one GL_POINTS vertex.
   void Point(double xc, double yc, double size) override;
+  // GL line stipple (factor 0 or less: off).
+  void SetLineStipple(int32_t factor, uint16_t pattern) override;
+  // The alpha of the current colour, with blending while below 1.
+  void SetOpacity(double value) override;
+  // GL point smoothing.
+  void SetPointSmooth(bool value) override;
+  // A GL_POLYGON filled whatever the overlay's polygon mode and culling,
+  // blended by the opacity; the colour, modes and blending are put back.
+  void FillPolygon(const double* xy, int32_t count, TColor color, double opacity) override;
   // The integer nearest to 2 pi / (2 arccos(1 - 0.5 / radius)): the chord
   // lies at most half a unit from the arc. Radii of a quarter unit and
   // below, where the arc cosine has no value, and anything that would give

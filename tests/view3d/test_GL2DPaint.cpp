@@ -128,6 +128,57 @@ TEST_F(Canvas2D, PenWorksOnTheCurrentOpenGLState) {
   EXPECT_EQ(pen->Width(), 3);
 }
 
+TEST_F(Canvas2D, DashesOpacityAndFilledPolygonsSetAndRestoreTheState) {
+  Canvas.SetLineStipple(3, 0xAAAA);
+  EXPECT_TRUE(glIsEnabled(GL_LINE_STIPPLE));
+  GLint factor = 0, pattern = 0;
+  glGetIntegerv(GL_LINE_STIPPLE_REPEAT, &factor);
+  glGetIntegerv(GL_LINE_STIPPLE_PATTERN, &pattern);
+  EXPECT_EQ(factor, 3);
+  EXPECT_EQ(pattern, 0xAAAA);
+  Canvas.SetLineStipple(0, 0xFFFF);
+  EXPECT_FALSE(glIsEnabled(GL_LINE_STIPPLE));
+
+  Canvas.Pen()->SetColor(0x000000FF);
+  Canvas.SetOpacity(0.1);
+  GLfloat c[4];
+  glGetFloatv(GL_CURRENT_COLOR, c);
+  EXPECT_FLOAT_EQ(c[0], 1);
+  EXPECT_NEAR(c[3], 0.1, 1e-6);
+  EXPECT_TRUE(glIsEnabled(GL_BLEND));
+  Canvas.SetOpacity(1);
+  EXPECT_FALSE(glIsEnabled(GL_BLEND));
+
+  Canvas.SetPointSmooth(true);
+  EXPECT_TRUE(glIsEnabled(GL_POINT_SMOOTH));
+  Canvas.SetPointSmooth(false);
+  EXPECT_FALSE(glIsEnabled(GL_POINT_SMOOTH));
+
+  // A clockwise square filled in green over the whole view, with the
+  // overlay's line mode and culling on: filled anyway, state put back.
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+  glEnable(GL_CULL_FACE);
+  Canvas.Pen()->SetColor(0x000000FF);
+  const double xy[8] = {-1000, -1000, -1000, 1000, 1000, 1000, 1000, -1000};
+  Canvas.FillPolygon(xy, 4, 0x0000FF00, 1);
+  glFinish();
+  uint8_t px[4] = {0, 0, 0, 0};
+  glReadPixels(32, 32, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+  EXPECT_EQ(px[0], 0);
+  EXPECT_EQ(px[1], 255);
+  EXPECT_EQ(px[2], 0);
+  GLint mode[2] = {0, 0};
+  glGetIntegerv(GL_POLYGON_MODE, mode);
+  EXPECT_EQ(mode[0], GL_LINE);
+  EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
+  EXPECT_FALSE(glIsEnabled(GL_BLEND));
+  EXPECT_EQ(Canvas.Pen()->Color(), 0x000000FFu) << "the pen's colour is put back";
+  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+  glDisable(GL_CULL_FACE);
+}
+
 TEST(ColorConversions, ChannelsAndRounding) {
   EXPECT_EQ(ColorToRGBf(0x00FF8000)[1], 128 / 255.0f);
   const TGLColorRGBA c = ColorToRGBA(0xAA0000FF, 0.25);
