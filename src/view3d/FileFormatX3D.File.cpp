@@ -276,7 +276,11 @@ void StretchDraw(const TPictureBitmap& src, TPictureBitmap& target, int32_t left
 
 bool LoadThumbnailToBitmap(const std::string& fileName, TPictureBitmap& bitmap) {
   TPictureBitmap thumb;
-  if (!TXBS3DFile::LoadThumbnail(fileName, thumb)) return false;
+  try {
+    if (!TXBS3DFile::LoadThumbnail(fileName, thumb)) return false;
+  } catch (const Exception&) {
+    return false; // a missing or unreadable file shows no preview
+  }
   if (bitmap.Width <= 0 || bitmap.Height <= 0) {
     bitmap = std::move(thumb);
     return false;
