@@ -116,6 +116,10 @@ void TXBS3DFile::WriteHeader() {
 void TXBS3DFile::SaveToStream(TStream& stream) {
   const uint32_t magic = X3DMagicOV85;
   stream.WriteBuffer(&magic, 4);
+  // Neither document carries a password; a failed read may have left the
+  // reader's marker in one, which would scramble the names written now.
+  FHeader->SetPassword(std::string());
+  SetPassword(std::string());
   FHeader->SetCompress(false);
   FHeader->SaveToStream(stream);
   TXBS3D::SaveToStream(stream);

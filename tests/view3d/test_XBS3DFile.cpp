@@ -354,5 +354,26 @@ TEST(XBS3DFile, FailedSaveKeepsTheLastFile) {
   EXPECT_NO_THROW(back.LoadFromFile(path));
 }
 
+TEST(XBS3DFile, FailedReadLeavesNoPasswordForTheNextSave) {
+  // A header whose name table is marked scrambled: the read fails on the
+  // password check.
+  TXBS3DFile source(nullptr);
+  source.WriteHeader();
+  source.Header().SetPassword("secret");
+  TMemoryStream bytes;
+  bytes.WriteBuffer("OV85", 4);
+  source.Header().SaveToStream(bytes);
+  bytes.SetPosition(0);
+  TXBS3DFile file(nullptr);
+  EXPECT_THROW(file.LoadFromStream(bytes), EReadError);
+  file.Clear();
+  file.WriteHeader();
+  TMemoryStream out;
+  file.SaveToStream(out);
+  out.SetPosition(0);
+  TXBS3DFile again(nullptr);
+  EXPECT_NO_THROW(again.LoadFromStream(out));
+}
+
 } // namespace
 } // namespace orv
