@@ -53,12 +53,14 @@ void SaveContainer(TMemoryStream& s) {
 void SaveKernel(TMemoryStream& s) {
   TXBS3D doc(&Source());
   doc.SetCompress(true);
+  doc.FurnNode(); // the definitions shared in one table, as in the file
   doc.SaveList(Source().Model(), doc.ModelNode());
   s.Clear();
   doc.SaveToStream(s);
 }
 
 void BM_SaveDocument_Orv(benchmark::State& state) {
+  Source(); // the model is made outside the timing
   TMemoryStream s;
   for (auto _ : state)
     SaveContainer(s);
@@ -66,6 +68,7 @@ void BM_SaveDocument_Orv(benchmark::State& state) {
 }
 
 void BM_SaveDocument_XBS3D(benchmark::State& state) {
+  Source(); // the model is made outside the timing
   TMemoryStream s;
   for (auto _ : state)
     SaveKernel(s);
@@ -73,6 +76,7 @@ void BM_SaveDocument_XBS3D(benchmark::State& state) {
 }
 
 void BM_LoadDocument_Orv(benchmark::State& state) {
+  Source(); // the model is made outside the timing
   TMemoryStream s;
   SaveContainer(s);
   int32_t count = 0;
@@ -88,6 +92,7 @@ void BM_LoadDocument_Orv(benchmark::State& state) {
 }
 
 void BM_LoadDocument_XBS3D(benchmark::State& state) {
+  Source(); // the model is made outside the timing
   TMemoryStream s;
   SaveKernel(s);
   int32_t count = 0;
