@@ -78,6 +78,16 @@ std::unique_ptr<TFastener> FastenerOfFurnList(TXBS3DFile& file, TDesigner3D* ds)
   return fastener;
 }
 
+// A stored version number; 0 when missing or not a number.
+int32_t StoredVersion(const TXBSNode* node) {
+  if (!node) return 0;
+  try {
+    return node->AsInteger();
+  } catch (const EConvertError&) {
+    return 0;
+  }
+}
+
 } // namespace
 
 // ---- TXBS3DFile ----
@@ -132,13 +142,11 @@ void TXBS3DFile::LoadFromStream(TStream& stream) {
   FFileHeader = magic;
   if (magic != X3DMagicOVFL) {
     FHeader->LoadFromStream(stream);
-    const TXBSNode* version = FHeader->FindNode("Version");
-    SetVersion(version ? version->AsInteger() : 0);
+    SetVersion(StoredVersion(FHeader->FindNode("Version")));
   }
   if (FLoadHeaderOnly) return;
   TXBS3D::LoadFromStream(stream);
-  const TXBSNode* minor = FindNode("VersionMinor");
-  SetVersion(minor ? minor->AsInteger() : 0);
+  SetVersion(StoredVersion(FindNode("VersionMinor")));
 }
 
 void TXBS3DFile::SaveToFile(const std::string& fileName) {

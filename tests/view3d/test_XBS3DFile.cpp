@@ -375,5 +375,18 @@ TEST(XBS3DFile, FailedReadLeavesNoPasswordForTheNextSave) {
   EXPECT_NO_THROW(again.LoadFromStream(out));
 }
 
+TEST(XBS3DFile, VersionThatIsNoNumberReadsAsZero) {
+  TXBS3DFile source(nullptr);
+  source.WriteHeader();
+  source.Header().FindNode("Version")->SetAsString("eight");
+  TMemoryStream bytes;
+  source.SaveToStream(bytes);
+  bytes.SetPosition(0);
+  TXBS3DFile file(nullptr);
+  file.SetLoadHeaderOnly(true);
+  EXPECT_NO_THROW(file.LoadFromStream(bytes));
+  EXPECT_EQ(file.Version(), 0);
+}
+
 } // namespace
 } // namespace orv
