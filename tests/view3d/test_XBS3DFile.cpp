@@ -263,7 +263,10 @@ TEST(XBS3DFile, ThumbnailsThatAreNotDecoded) {
 
 struct TFragmentFile : ::testing::Test {
   TDesigner3D ds;
-  std::string path = (std::filesystem::path(ORV_TEST_OUTPUT_DIR) / "fragment.fr3d").string();
+  // One file per test: the tests may run at the same time.
+  std::string path = (std::filesystem::path(ORV_TEST_OUTPUT_DIR) /
+                      (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".fr3d"))
+                         .string();
 
   void Write(bool furniture, bool withFastener) {
     std::filesystem::create_directories(ORV_TEST_OUTPUT_DIR);
@@ -334,7 +337,7 @@ TEST_F(TFragmentFile, NoDefinitionIsAnError) {
 }
 
 TEST(XBS3DFile, FailedSaveKeepsTheLastFile) {
-  const std::string path = (std::filesystem::path(ORV_TEST_OUTPUT_DIR) / "kept.b3d").string();
+  const std::string path = (std::filesystem::path(ORV_TEST_OUTPUT_DIR) / "xbs3dfile-kept.b3d").string();
   std::filesystem::create_directories(ORV_TEST_OUTPUT_DIR);
   TXBS3DFile good(nullptr);
   good.WriteHeader();

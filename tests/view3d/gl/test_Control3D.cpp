@@ -103,7 +103,7 @@ TEST_F(Control3DTest, ToolsHandOverToTheDefaultTool) {
 
 TEST_F(Control3DTest, OpenFileAnswersFalseOnAnyError) {
   EXPECT_FALSE(Control->OpenFile(Dir() + "/missing.b3d"));
-  const std::string bad = Dir() + "/bad.b3d";
+  const std::string bad = Dir() + "/control3d-bad.b3d";
   std::ofstream(bad, std::ios::binary) << "OV85 damaged";
   EXPECT_FALSE(Control->OpenFile(bad));
   EXPECT_FALSE(Control->OpenFile(Dir() + "/nolib.bln\\\\a.b3d"));
@@ -113,7 +113,7 @@ TEST_F(Control3DTest, DocumentsRoundTripThroughTheControl) {
   TSphere3D::CreateOwned(Control->Model())->SetName("ball");
   Control->Article()->SetName("Cabinet");
   Control->SetEstimateData("<Estimate><Order/></Estimate>");
-  const std::string path = Dir() + "/control.b3d";
+  const std::string path = Dir() + "/control3d-roundtrip.b3d";
   Control->SaveFile(path);
 
   Window->show();
@@ -291,7 +291,7 @@ TEST_F(Control3DTest, ThumbnailDrawnIntoABitmapKeepsItsProportions) {
   TXBS3DFile file(nullptr);
   file.WriteHeader();
   file.ThumbnailNode()->SetData(EncodePNG(red));
-  const std::string path = Dir() + "/thumb.b3d";
+  const std::string path = Dir() + "/control3d-thumb.b3d";
   file.SaveToFile(path);
 
   TPictureBitmap target;
