@@ -1,0 +1,265 @@
+#include "view3d/qt/Control3D.h"
+
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QImage>
+
+#include "base/LibManager.h"
+#include "furniture/Fasteners.h"
+#include "furniture/FurnArticles.h"
+#include "kernel/Kernel3D.h"
+#include "view3d/ActionDataStorage.h"
+#include "view3d/ActionOptions.h"
+#include "view3d/UndoRedo3D.h"
+
+namespace orv {
+
+namespace {
+
+// The estimate element as the text of a document of its own; empty when
+// the element holds nothing.
+std::string XmlEstimateText(TXmlNode node) {
+  if (!node || (node.NodeCount() == 0 && node.ValueAsString().empty())) return std::string();
+  TNativeXml doc;
+  doc.SetRootName("Estimate");
+  doc.Root().Assign(node);
+  return doc.WriteToString();
+}
+
+} // namespace
+
+TControl3D::TControl3D(QWidget* parent) : TGLControl(parent) {
+  RegisterPersistentClasses();
+  RegisterQtThumbnailDecoder();
+  DS()->SetLineSmooth(false);
+  DS()->SetCoordinateSystemVisible(false);
+  FArticle = TFurnArticle::Create(DS());
+  FWriteThumbnail = true;
+  DS()->SetModelAccuracy(0.1);
+  FStorage = std::make_unique<TActionDataStorage>();
+  FActionOptions = CreateActionOptions();
+  FActionOptions->SetMiddleButtonChangeView(true);
+  FActionOptions->SetGridEnabled(false);
+  FActionOptions->OnPopupMenu = [this](int32_t x, int32_t y) { return ShowContextMenu(x, y); };
+  FUndo = std::make_unique<TUndo3D>(DS());
+  Background()->SetMode(bmFillColor);
+  SetDefaultAction();
+}
+
+TControl3D::~TControl3D() {
+  FArticle.reset();
+  SetActionClass(nullptr);
+  FUndo.reset();
+  FActionOptions.reset();
+  FStorage.reset();
+}
+
+std::unique_ptr<TActionOptions> TControl3D::CreateActionOptions() {
+  return std::make_unique<TActionOptions>(DS(), FStorage.get());
+}
+
+std::unique_ptr<TXBS3DFile> TControl3D::CreateFileObject() {
+  if (FDefaultReaderWriter) return FDefaultReaderWriter(DS());
+  return std::make_unique<TXBS3DFile>(DS());
+}
+
+bool TControl3D::ShowContextMenu(int32_t x, int32_t y) {
+  QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(x, y), mapToGlobal(QPoint(x, y)));
+  QCoreApplication::sendEvent(this, &event);
+  return true;
+}
+
+// ---- Tools ----
+
+void TControl3D::FreeCurAction() {
+  SetAction(nullptr);
+  if (TBaseAction* action = FCurAction) {
+    FCurAction = nullptr;
+    action->SetOnFinish(nullptr);
+    TBaseAction::Free(action);
+  }
+}
+
+void TControl3D::SetActionClass(const TActionClass* value) {
+  try {
+    FreeCurAction();
+    if (!value) return;
+    TBaseAction* action = value->Create(this, FParams, FActionOptions.get(), FUndo.get());
+    FCurAction = action;
+    SetAction(action);
+    action->SetOnFinish([this](TBaseAction* sender) { ActionFinished(sender); });
+    DS()->Repaint();
+  } catch (...) {
+    // The default tool itself failing is not retried (it would fail again).
+    if (value && value != FDefaultActionClass) SetDefaultAction();
+    throw;
+  }
+}
+
+void TControl3D::SetDefaultAction() {
+  SetActionClass(FDefaultActionClass);
+}
+
+void TControl3D::ActionFinished(TBaseAction* action) {
+  // The finished tool is freed after its own finish call has unwound.
+  if (action == FCurAction) {
+    SetAction(nullptr);
+    FCurAction = nullptr;
+    action->SetOnFinish(nullptr);
+    TBaseAction::Free(action);
+  }
+  SetDefaultAction();
+  DS()->Repaint();
+}
+
+// ---- Documents ----
+
+bool TControl3D::LoadStream(TStream& stream, T3DObjectList* dest) {
+  try {
+    const bool own = dest == Model();
+    if (TXBS3DFile::CheckHeader(stream)) {
+      std::unique_ptr<TXBS3DFile> file = CreateFileObject();
+      file->SetRestoreID(own);
+      file->LoadFromStream(stream);
+      FArticle->LoadFromXBS(file->ArticleNode());
+      FFurnitureModel = true;
+      file->LoadList(file->ModelNode(), dest);
+      const std::vector<uint8_t>& bytes = file->EstimateNode()->Data();
+      FEstimateData.assign(bytes.begin(), bytes.end());
+      if (auto* limits = dynamic_cast<TModelLimits*>(Model()->FindChild(&TModelLimits::ClassInfo, false)))
+        limits->SetDatumMode(FArticle->DatumMode());
+      if (own)
+        if (TXBSNode* camera = file->CameraNode(false)) DS()->Camera()->LoadFromXBS(camera);
+      AfterLoadFile(file.get());
+    } else {
+      FileFormatX3D::TXml3D xml(DS());
+      xml.SetRestoreID(own);
+      xml.LoadFromStream(stream);
+      FArticle->LoadFromXml(xml.ArticleNode());
+      FFurnitureModel = true;
+      xml.LoadList(xml.ModelNode(), dest);
+      FEstimateData = XmlEstimateText(xml.Root().NodeByName("Estimate"));
+      if (auto* limits = dynamic_cast<TModelLimits*>(Model()->FindChild(&TModelLimits::ClassInfo, false)))
+        limits->SetDatumMode(FArticle->DatumMode());
+      if (own)
+        if (TXmlNode camera = xml.CameraNode(false)) DS()->Camera()->LoadFromXml(camera);
+    }
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool TControl3D::OpenStream(TStream& stream) {
+  ClearModel();
+  const bool result = LoadStream(stream, Model());
+  Model()->Build();
+  return result;
+}
+
+bool TControl3D::OpenFile(const std::string& fileName) {
+  try {
+    auto stream = GetLibManager().OpenFileStream(fileName, fmOpenRead);
+    return OpenStream(*stream);
+  } catch (...) {
+    return false;
+  }
+}
+
+void TControl3D::SaveStream(TStream& stream, bool selection) {
+  std::unique_ptr<TXBS3DFile> file = CreateFileObject();
+  file->WriteHeader();
+  if (FWriteThumbnail) WritePreview(file->ThumbnailNode(), selection, -1, -1);
+  FArticle->SaveToXBS(file->ArticleNode());
+  if (!FEstimateData.empty()) file->EstimateNode()->SetData(FEstimateData.data(), FEstimateData.size());
+  if (FArticle->DatumMode() != fdmNone) {
+    // A trial conversion into hardware: the fastener's writer puts its
+    // definition into "FurnList" on the way.
+    auto fastener = TFastener::Create(DS());
+    TObject3D* limits = Model()->FindChild(&TModelLimits::ClassInfo, true);
+    const bool limitsVisible = limits && limits->Visible();
+    const double accuracy = DS()->ModelAccuracy();
+    auto restore = [&] {
+      if (limits) limits->SetVisible(limitsVisible);
+      DS()->SetModelAccuracy(accuracy);
+      Model()->Build();
+    };
+    try {
+      if (limits) limits->SetVisible(false);
+      TList3D rotated;
+      const TUIDList& ids = FArticle->RotationList();
+      for (int32_t i = 0; i < ids.Count(); ++i)
+        if (TObject3D* obj = DS()->FindObject(ids.ID(i))) rotated.Add(obj);
+      DS()->SetModelAccuracy(0.7);
+      Model()->Build();
+      DS()->Repaint();
+      fastener->MakeFromModel(Model(), &rotated, file->FurnListNode());
+      FArticle->AssignToFastener(fastener.get());
+    } catch (...) {
+      restore();
+      throw;
+    }
+    restore();
+    TXBSNode* temp = file->NodeNew("temp");
+    file->SaveObj(fastener.get(), temp);
+    temp->Delete();
+  }
+  if (selection) {
+    TList3D selected;
+    Model()->GetSelectedObjects(selected);
+    file->SaveListGCS(selected, file->ModelNode());
+  } else {
+    file->SaveList(Model(), file->ModelNode());
+  }
+  DS()->Camera()->SaveToXBS(file->CameraNode(true));
+  BeforeSaveFile(file.get());
+  file->SaveToStream(stream);
+}
+
+void TControl3D::SaveFile(const std::string& fileName) {
+  // The library manager writes the document in full before it replaces
+  // the file (or the library member).
+  GetLibManager().WriteFile(fileName, [this](TStream& stream) { SaveStream(stream, false); });
+}
+
+void TControl3D::ClearModel() {
+  Model()->Clear();
+  Model()->Temp()->Clear();
+  DS()->UIDGen()->ResetCounter();
+  DS()->Repaint();
+}
+
+void TControl3D::ViewAll() {
+  DS()->ViewAll(-1, false);
+}
+
+TProjection3d TControl3D::Projection() const {
+  return DS()->Camera()->Projection();
+}
+
+void TControl3D::SetProjection(TProjection3d value) {
+  DS()->Camera()->SetProjection(value);
+}
+
+// ---- Thumbnails ----
+
+void RegisterQtThumbnailDecoder() {
+  SetPNGDecoder([](const std::vector<uint8_t>& png, TPictureBitmap& bitmap) {
+    QImage image;
+    if (!image.loadFromData(png.data(), static_cast<int>(png.size()), "PNG")) return false;
+    image = image.convertToFormat(QImage::Format_RGB888);
+    bitmap.SetSize(image.width(), image.height());
+    for (int32_t y = 0; y < image.height(); ++y) {
+      const uchar* src = image.constScanLine(y);
+      uint8_t* dst = bitmap.ScanLine(y);
+      for (int32_t x = 0; x < image.width(); ++x) {
+        dst[x * 3] = src[x * 3 + 2];
+        dst[x * 3 + 1] = src[x * 3 + 1];
+        dst[x * 3 + 2] = src[x * 3];
+      }
+    }
+    return true;
+  });
+}
+
+} // namespace orv
