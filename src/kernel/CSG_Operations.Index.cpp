@@ -6,6 +6,7 @@
 
 #include "kernel/CSG_Operations.h"
 #include "platform/Random.h"
+#include "platform/StrUtils.h"
 
 namespace orv {
 
@@ -36,20 +37,6 @@ inline bool RayCrosses(const TCSG3DTriangle& tri, const TCSGTestRay& ray) {
   const double t = ((tri.Vertex1 - ray.Pos) * tri.Normal) / dn;
   if (!(t > -GeomEpsilon)) return false;
   return PointInTriangle(tri, ray.Pos + ray.Dir * t);
-}
-
-std::string FormatPercent(double p) {
-  // "0.##": at most two decimals, no trailing zeros.
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.2f", p);
-  std::string s = buf;
-  if (s.find('.') != std::string::npos) {
-    while (!s.empty() && s.back() == '0')
-      s.pop_back();
-    if (!s.empty() && s.back() == '.') s.pop_back();
-  }
-  if (s == "-0") s = "0";
-  return s;
 }
 
 } // namespace
@@ -307,7 +294,7 @@ int32_t TCSGKDNode::AddToTree(TCSGTreeItem& Parent) {
     refs += FChildR->AddToTree(item);
     const int32_t childCount = FChildL->TriCount() + FChildR->TriCount();
     item.Caption = std::to_string(TriCount());
-    if (TriCount() > 0) item.Caption += " (" + FormatPercent(100.0 * childCount / TriCount()) + ")";
+    if (TriCount() > 0) item.Caption += " (" + FormatFloat2(100.0 * childCount / TriCount()) + ")";
     item.Node = this;
     Parent.Children[index] = std::move(item);
   } else {

@@ -1,5 +1,7 @@
 #include "platform/StrUtils.h"
 
+#include <cstdio>
+
 #include <charconv>
 
 namespace orv {
@@ -28,6 +30,19 @@ bool ParseFloat(std::string_view s, double& value) {
     if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == 'e' || c == 'E' || c == '+')) return false;
   auto r = std::from_chars(s.data(), s.data() + s.size(), value);
   return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+std::string FormatFloat2(double value) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.2f", value);
+  std::string text = buffer;
+  if (text.find('.') != std::string::npos) {
+    while (text.back() == '0')
+      text.pop_back();
+    if (text.back() == '.') text.pop_back();
+  }
+  if (text == "-0") text = "0";
+  return text;
 }
 
 } // namespace orv

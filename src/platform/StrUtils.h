@@ -16,4 +16,8 @@ std::string Trim(std::string_view s);
 // else.
 bool ParseFloat(std::string_view s, double& value);
 
+// The number as the format "0.##" shows it: rounded to at most two
+// decimals, without trailing zeros, and "0" for a negative zero.
+std::string FormatFloat2(double value);
+
 } // namespace orv

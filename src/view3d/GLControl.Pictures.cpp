@@ -14,6 +14,7 @@
 #include "furniture/FurnArticles.h"
 #include "kernel/Kernel3D.h"
 #include "platform/FileUtils.h"
+#include "platform/ScopeExit.h"
 #include "view3d/GLControl.View.h"
 #include "view3d/Plane3DObjects.h"
 
@@ -56,16 +57,6 @@ void PutChunk(std::vector<uint8_t>& out, const char* type, const std::vector<uin
   PutBE32(out, static_cast<uint32_t>(crc));
 }
 
-template <class F> class TAlways {
-public:
-  explicit TAlways(F f) : FFunc(std::move(f)) {}
-  ~TAlways() { FFunc(); }
-  TAlways(const TAlways&) = delete;
-  TAlways& operator=(const TAlways&) = delete;
-
-private:
-  F FFunc;
-};
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -213,7 +204,7 @@ void TGLView::PrepareImage() {
   const bool lights = FDrawLights, axes = FDesigner->CoordinateSystemVisible();
   FDrawLights = false;
   FDesigner->SetCoordinateSystemVisible(false);
-  TAlways restore([&] {
+  TFinally restore([&] {
     FDrawLights = lights;
     FDesigner->SetCoordinateSystemVisible(axes);
     FCapturing = false;
@@ -279,7 +270,7 @@ void TGLView::MakePreview(TPictureBitmap& bitmap, bool defaultSettings, bool sel
   const int32_t width = FHost->ClientWidth(), height = FHost->ClientHeight();
   bool resized = false;
   FRender->LockUpdate();
-  TAlways restore([&] {
+  TFinally restore([&] {
     FRender->UnLockUpdate();
     view->Camera()->Assign(camera);
     ds->SetDrawMode(drawMode);

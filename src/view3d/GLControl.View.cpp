@@ -6,6 +6,7 @@
 #include <numbers>
 #include <utility>
 
+#include "platform/ScopeExit.h"
 #include "view3d/OpenGLRender.Textures.h"
 
 #ifndef GL_MULTISAMPLE_ARB
@@ -15,16 +16,6 @@
 namespace orv {
 
 namespace {
-template <class F> class TAlways {
-public:
-  explicit TAlways(F f) : FFunc(std::move(f)) {}
-  ~TAlways() { FFunc(); }
-  TAlways(const TAlways&) = delete;
-  TAlways& operator=(const TAlways&) = delete;
-
-private:
-  F FFunc;
-};
 
 constexpr TColor FrameColor = 0x808080;
 constexpr TColor ActiveFrameColor = 0xD0B0B0;
@@ -99,7 +90,7 @@ void TGLView::PaintView(bool toPixMap) {
   bool normalEnd = false;
   {
     FRender->SetPainting(true);
-    TAlways done([this] {
+    TFinally done([this] {
       FRender->SetPainting(false);
       FTimer->SetEnabled(!FDrawFromBitmap && IsAnimated());
       FRender->Painted();
@@ -192,7 +183,7 @@ void TGLView::DrawViewport(TViewport3D* view, bool toPixMap) {
   FRender->ResetColors();
   if (ds->AfterDrawModel || (!toPixMap && ds->AfterDrawModelForAction)) {
     FRender->SetRenderingFlag(true);
-    TAlways end([this] { FRender->SetRenderingFlag(false); });
+    TFinally end([this] { FRender->SetRenderingFlag(false); });
     if (ds->AfterDrawModel) ds->AfterDrawModel(FRender.get());
     if (!toPixMap && ds->AfterDrawModelForAction) ds->AfterDrawModelForAction(FRender.get());
   }
@@ -227,7 +218,7 @@ void TGLView::DrawViewport(TViewport3D* view, bool toPixMap) {
   canvas->BeginPaint();
   FRender->SetRenderingFlag(true);
   {
-    TAlways end([this, canvas] {
+    TFinally end([this, canvas] {
       FRender->SetRenderingFlag(false);
       canvas->EndPaint();
     });

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "kernel/DebugLog.h"
+#include "platform/ScopeExit.h"
 #include "view3d/OpenGLRender.AviTexture.h"
 
 namespace orv {
@@ -79,17 +80,6 @@ public:
   ~TBatch() { glEnd(); }
   TBatch(const TBatch&) = delete;
   TBatch& operator=(const TBatch&) = delete;
-};
-
-template <class F> class TFinally {
-public:
-  explicit TFinally(F f) : FF(f) {}
-  ~TFinally() { FF(); }
-  TFinally(const TFinally&) = delete;
-  TFinally& operator=(const TFinally&) = delete;
-
-private:
-  F FF;
 };
 
 void LoadMatrix(const TMatrix4& m) {

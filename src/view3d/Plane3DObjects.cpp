@@ -8,6 +8,7 @@
 #include "geometry/Geometry2DIO.h"
 #include "geometry/Geometry3D.IO.h"
 #include "kernel/Kernel3D.h"
+#include "platform/StrUtils.h"
 
 namespace orv {
 
@@ -37,19 +38,6 @@ bool MayHit(const TRayInfo* ray, const TObject3D* obj) {
 }
 
 } // namespace
-
-std::string FormatValue2(double value) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.2f", value);
-  std::string text = buffer;
-  if (text.find('.') != std::string::npos) {
-    while (text.back() == '0')
-      text.pop_back();
-    if (text.back() == '.') text.pop_back();
-  }
-  if (text == "-0") text = "0";
-  return text;
-}
 
 // ---------------------------------------------------------------------------
 // TAuxLine3D
@@ -298,7 +286,7 @@ void TSize3D::SetSize(double value) {
 }
 
 std::string TSize3D::ValueText() const {
-  return FormatValue2(FValue);
+  return FormatFloat2(FValue);
 }
 
 void TSize3D::SaveToXml(TXmlNode node) const {

@@ -229,7 +229,4 @@ private:
   std::unique_ptr<TVector2fList> FLines;
 };
 
-// A number formatted as "0.##": at most two decimals, no trailing zeros.
-std::string FormatValue2(double value);
-
 } // namespace orv

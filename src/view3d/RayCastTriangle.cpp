@@ -9,6 +9,7 @@
 
 #include "kernel/Kernel3D.h"
 #include "platform/Random.h"
+#include "platform/StrUtils.h"
 #include "view3d/RayCast.h"
 
 namespace orv {
@@ -45,19 +46,6 @@ constexpr double Big = 1e25;
 
 double BoxArea(const TVector3d& s) {
   return s.x * s.y + s.x * s.z + s.y * s.z;
-}
-
-// "0.##": at most two decimals, no trailing zeros.
-std::string FormatPercent(double p) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.2f", p);
-  std::string s = buf;
-  if (s.find('.') != std::string::npos) {
-    while (!s.empty() && s.back() == '0')
-      s.pop_back();
-    if (!s.empty() && s.back() == '.') s.pop_back();
-  }
-  return s;
 }
 
 TKDTreeViewer& TreeViewer() {
@@ -488,7 +476,7 @@ int32_t TKDNode::AddToTree(TKDTreeItem& parent) {
   item.Caption = std::to_string(count);
   if (Decided() && FSplit) {
     const int32_t children = ChildL->AddToTree(item) + ChildR->AddToTree(item);
-    if (count > 0) item.Caption += " (" + FormatPercent(children * 100.0 / count) + ")";
+    if (count > 0) item.Caption += " (" + FormatFloat2(children * 100.0 / count) + ")";
   }
   parent.Children[index] = std::move(item);
   return count;
