@@ -11,6 +11,7 @@
 #include "draw2d/Typebuf.Furniture.h"
 #include "draw2d/Typebuf.Primitives.h"
 #include "draw2d/Typebuf.Structures.h"
+#include "draw2d/TypebufOkn.h"
 #include "formats/OvStreamWrapper.h"
 #include "furniture/OrvFastenerImport.ParamKrepej.h"
 #include "platform/CodePages.h"
@@ -231,6 +232,31 @@ TEST_F(FurnitureRecords, FastenerFullNameCopyAndPlaneCodes) {
       EXPECT_EQ(back.yp, 4) << c3.plane;
     }
   }
+}
+
+TEST_F(FurnitureRecords, SheetWithItemAndAssemblyReadsBack) {
+  auto doc = NewOknObl();
+  TOblBufer* layer = doc->Items(1)->Items(1);
+  AddFurniture(3, 7, layer, 2, "K", "Ручка", 5);
+  TSborkaM* a = NewSborka(layer, "Тумба", "", 600, 450);
+  NewLin(a->Structur.get(), TPColor{}, 1, 0, 0, 0, LIN{0, 0, 10, 0});
+  NewLin(layer, TPColor{}, 1, 0, 0, 0, LIN{0, 5, 10, 5});
+  TMemoryStream out;
+  TRWFiles::WriteOblToStream(doc.get(), out, false);
+
+  auto back = NewOknObl();
+  TMemoryStream in(out.Bytes());
+  ASSERT_TRUE(TRWFiles::ReadLDWFromStream(in, back.get())) << Gpr().TekSoobsh;
+  TOblBufer* l = back->Items(1)->Items(1);
+  ASSERT_EQ(l->Count(), 3);
+  auto* f = dynamic_cast<TOvFurniture*>(l->Items(0));
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->imjf, "Ручка");
+  EXPECT_EQ(f->MasParam, (std::vector<double>{3, 7}));
+  auto* r = dynamic_cast<TSborkaM*>(l->Items(1));
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->Structur->Count(), 1);
+  EXPECT_EQ(l->Items(2)->nom, KindLin); // the next record is read in step
 }
 
 } // namespace
