@@ -5,7 +5,6 @@
 #include "base/Localization.h"
 #include "draw2d/Typebuf.Primitives.h"
 #include "formats/OvStreamWrapper.h"
-#include "furniture/OrvFastenerImport.ParamKrepej.h"
 #include "platform/Exceptions.h"
 #include "platform/StrUtils.h"
 
@@ -23,19 +22,12 @@ int32_t RoundParam(double v) {
 
 // ---- TKrepeg ----
 
-TKrepeg::TKrepeg(int32_t n, const TParamKrepej* PK, int32_t t)
-    : TipIz(t), OB(std::make_unique<TOblBufer>(ScratchLayerNumber)), Fnom(n) {
-  if (PK) {
-    Tipkr = PK->TipKr;
-    MasCount = PK->MasCount;
-    MasParamKr = PK->MasParam;
-  }
-}
+TKrepeg::TKrepeg(int32_t n, int32_t t) : TipIz(t), OB(std::make_unique<TOblBufer>(ScratchLayerNumber)), Fnom(n) {}
 
 TKrepeg::~TKrepeg() = default;
 
 std::unique_ptr<TKrepeg> TKrepeg::CopyK() const {
-  auto k = std::make_unique<TKrepeg>(Fnom, nullptr, TipIz);
+  auto k = std::make_unique<TKrepeg>(Fnom, TipIz);
   k->Tipkr = Tipkr;
   k->Speredi = Speredi;
   k->tp = tp;

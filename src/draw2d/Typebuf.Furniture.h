@@ -24,13 +24,21 @@
 
 namespace orv {
 
-class TParamKrepej;
-
 // One fastener or edge band of a panel drawing.
 class TKrepeg : public TKrepegItem {
 public:
-  // Number n, the kind's parameter record (or none), item kind t.
-  TKrepeg(int32_t n, const TParamKrepej* PK, int32_t t);
+  // Number n, item kind t, no parameter record.
+  TKrepeg(int32_t n, int32_t t);
+  // Number n, the kind's parameter record PK (or null), item kind t. The
+  // record is the legacy fastener import's (TParamKrepej): its kind TipKr,
+  // its count MasCount and its values MasParam are taken over.
+  template <class TParamRecord> TKrepeg(int32_t n, const TParamRecord* PK, int32_t t) : TKrepeg(n, t) {
+    if (PK) {
+      Tipkr = PK->TipKr;
+      MasCount = PK->MasCount;
+      MasParamKr.assign(PK->MasParam.begin(), PK->MasParam.end());
+    }
+  }
   ~TKrepeg() override;
 
   int32_t nom() const { return Fnom; }

@@ -304,3 +304,12 @@ TEST(GroovePar, CurrentGrooveParametersAtStart) {
   EXPECT_TRUE(TekParamPaz.ImjFrg.empty());
   EXPECT_EQ(TekParamPaz.WidthPaz, 0);
 }
+
+TEST_F(PartRecords, FurnitureFlagsAreClearedAtStart) {
+  TGprDat& g = Gpr();
+  g.NeUdalKrep = g.UdalSvjazKrep = g.SohranNomPaneli = true;
+  g.Reset();
+  EXPECT_FALSE(g.NeUdalKrep);
+  EXPECT_FALSE(g.UdalSvjazKrep);
+  EXPECT_FALSE(g.SohranNomPaneli);
+}
