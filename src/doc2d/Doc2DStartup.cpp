@@ -1,6 +1,7 @@
 #include "doc2d/Doc2DStartup.h"
 
 #include "doc2d/ContourChain.h"
+#include "doc2d/LdwFurniture.h"
 #include "doc2d/LineDraw2D.h"
 #include "doc2d/ListStamp.h"
 #include "doc2d/ScreenDraw2D.h"
@@ -75,6 +76,7 @@ void StartUpDoc2D() {
   RegisterSearchServices2D();
   RegisterListStamp();
   RegisterContourServices2D();
+  RegisterLdwFurniture();
 }
 
 } // namespace orv

@@ -295,6 +295,9 @@ void TGprDat::Reset() {
   PodtipRazm = 0;
   PdopRazm = 0;
   SchetPanelej = 0;
+  NeUdalKrep = false;
+  UdalSvjazKrep = false;
+  SohranNomPaneli = false;
 }
 
 void TGprDat::ScreenToPixMM() {

@@ -490,6 +490,13 @@ public:
 
   // The panel counter of the furniture code; a document keeps it in NomPa.
   int32_t SchetPanelej;
+  // Flags of the furniture panels (false at start): NeUdalKrep keeps the
+  // shared fasteners of other panels while panels are rebuilt;
+  // UdalSvjazKrep removes them while panels are deleted; while
+  // SohranNomPaneli is set a transformed panel keeps its number.
+  bool NeUdalKrep;
+  bool UdalSvjazKrep;
+  bool SohranNomPaneli;
 
   // What InitEkranMM last worked from; Reset recomputes PixMMX, PixMMY
   // from it.
