@@ -89,10 +89,6 @@ bool AllExtremesIn(const OKR& o) {
   return InWin({o.XOC - o.RO, o.YOC}) && InWin({o.XOC + o.RO, o.YOC}) && InWin({o.XOC, o.YOC - o.RO}) &&
          InWin({o.XOC, o.YOC + o.RO});
 }
-bool AnyExtremeIn(const OKR& o) {
-  return InWin({o.XOC - o.RO, o.YOC}) || InWin({o.XOC + o.RO, o.YOC}) || InWin({o.XOC, o.YOC - o.RO}) ||
-         InWin({o.XOC, o.YOC + o.RO});
-}
 
 // A piece's transform: a shift or a turn.
 struct TMove {
