@@ -214,6 +214,16 @@ TEST_F(LibraryFiles, AnXmlLibraryUnderAnyCaseOfItsExtension) {
   EXPECT_EQ(lib.GetActiveIndex(), 1);
 }
 
+TEST_F(LibraryFiles, TheXmlReadingExpandsNoOutsideEntity) {
+  Write("secret.txt", "SECRET");
+  Write("x.bbb", "<?xml version=\"1.0\"?><!DOCTYPE BoxesLibrary [<!ENTITY xxe SYSTEM \"file://" + Path("secret.txt") +
+                     "\">]><BoxesLibrary><BoardBox><Name>a&xxe;</Name></BoardBox></BoxesLibrary>");
+  TBoxesLibrary lib;
+  ASSERT_TRUE(lib.LoadFromFile(Path("x.bbb")));
+  ASSERT_EQ(lib.Count(), 1);
+  EXPECT_EQ(lib.Items(0).FName.find("SECRET"), std::string::npos);
+}
+
 TEST_F(LibraryFiles, UnreadableFilesGiveFalse) {
   TBoxesLibrary source;
   source.NewStandartBox().FName = "a";
