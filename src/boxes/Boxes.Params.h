@@ -114,3 +114,254 @@ public:
 };
 
 } // namespace orv
+
+// ---- The installation of a set of drawers into a niche ----
+
+#include <functional>
+
+namespace orv {
+
+class TBoxFasteners;
+class TBoxParamsCustom;
+class TParamFastener;
+
+enum TBoxesSetupParamsBlockType : int32_t { btGroupBlocks, btBlocks, btNone };
+enum TBoxSetupSelectType : int32_t {
+  bsstAuto,
+  bsstPanPan,
+  bsstPanLine,
+  bsstLinePan,
+  bsstLineLine,
+  bsstPanBott,
+  bsstLineBott
+};
+enum TBoxFacadeSetupType : int32_t { bfstAddOnFacade, bfstInsertFacade };
+enum TBoxPanelButtType : int32_t { bpbtOnlyOpen, bpbtAll, bpbtNone };
+enum TBoxHandleType : int32_t { bhtFast, bhtCut, bhtNone };
+enum TBoxHandleCutType : int32_t { bhcArc, bhcLine };
+enum TBoxHandleCount : int32_t { bhcOne, bhcTwo };
+
+// The names given to the panels of a drawer.
+class TBoxPanelsNamesCustom : public TXBSClass<TBoxPanelsNamesCustom> {
+public:
+  // The names of the XML form ("PanelLeft" ... "PanelFacade"); a missing
+  // element reads as empty.
+  virtual void LoadFromXML(TXmlNode node);
+
+  std::string FPanelLeft, FPanelRight, FPanelBottom, FPanelFront, FPanelBack, FPanelFacade;
+
+protected:
+  void DeclareProperties(TXmlProperties& props) const override;
+};
+
+// Panel names of drawers on guide rails, carcass drawers and shelves.
+class TBoxPanelsNamesStandart : public TXBSClass<TBoxPanelsNamesStandart, TBoxPanelsNamesCustom> {
+public:
+  void SetDefaults() override;
+  // The bottom's name for a shelf (polka) or a drawer: the trimmed part
+  // after or before the first "/" of PanelBottom; without "/" PanelBottom
+  // unchanged.
+  std::string PanelBottomName(bool polka) const;
+};
+
+// Panel names of metal-system drawers; the four fixer names are kept only in
+// the XML form.
+class TBoxPanelsNamesSys : public TXBSClass<TBoxPanelsNamesSys, TBoxPanelsNamesCustom> {
+public:
+  void SetDefaults() override;
+  void LoadFromXML(TXmlNode node) override;
+
+  std::string FFixFrontLeft, FFixFrontRight, FFixBackLeft, FFixBackRight;
+};
+
+// Gaps Z1 to Z5 (defaults 0, 4, 10, 14, 24).
+class TBoxesSetupParamsBoxOffsets : public TXBSClass<TBoxesSetupParamsBoxOffsets> {
+public:
+  void SetDefaults() override;
+  void LoadFromXML(TXmlNode node);
+
+  double FZ1 = 0, FZ2 = 0, FZ3 = 0, FZ4 = 0, FZ5 = 0;
+
+protected:
+  void DeclareProperties(TXmlProperties& props) const override;
+};
+
+// The drawer box height and the gaps between drawers.
+class TBoxesSetupParamsBox : public TXBSClass<TBoxesSetupParamsBox> {
+public:
+  TBoxesSetupParamsBox();
+  void SetDefaults() override;
+  void LoadFromXML(TXmlNode node);
+  // The display text of a placement (translated).
+  static std::string SetupSelectTypeStr(TBoxSetupSelectType selectType);
+
+  TBoxSetupSelectType FSetupSelectType = bsstAuto;
+  bool FSizeTop = false;
+  double FSizeTopValue = 0;
+  double FHeight = 0;
+  bool FMiddleFacade = false;
+  bool FSysBoxFrontPanelDSP = false;
+  bool FSysBoxBackPanelDSP = false;
+  std::unique_ptr<TBoxesSetupParamsBoxOffsets> FOffsetsAddOnFacade, FOffsetsInsertFacade, FOffsetsBoard,
+      FOffsetsSys;
+
+protected:
+  void DeclareProperties(TXmlProperties& props) const override;
+};
+
+// Facade heights from top to bottom with their computed sizes (not stored).
+class TBoxesSetupParamsFacadeHeights : public TXBSClass<TBoxesSetupParamsFacadeHeights> {
+public:
+  void SetDefaults() override { SetHeightsCount(0); }
+  // "Heights" with one "Value1", "Value2", ... per height.
+  void SaveTo(TXBSNode* node) const override;
+  // The children of "Heights" in node order, whatever their names; no
+  // "Heights" empties the list.
+  void LoadFrom(const TXBSNode* node) override;
+  using TXmlObject::LoadFrom;
+  using TXmlObject::SaveTo;
+  void LoadFromXML(TXmlNode node);
+
+  int32_t GetHeightsCount() const { return static_cast<int32_t>(FHeights.size()); }
+  // Sets the length of both arrays; new entries are 0.
+  void SetHeightsCount(int32_t n);
+
+  std::vector<double> FHeights;
+  std::vector<double> FSizes;
+};
+
+// The facades of the set.
+class TBoxesSetupParamsFacade : public TXBSClass<TBoxesSetupParamsFacade> {
+public:
+  TBoxesSetupParamsFacade();
+  void SetDefaults() override;
+  void LoadFromXML(TXmlNode node);
+
+  TBoxFacadeSetupType FSetupType = bfstAddOnFacade;
+  double FAddLeft = 0, FAddRight = 0, FInsBack = 0, FInsSide = 0;
+  bool FTopFacadeUnderCover = false;
+  bool FAllFacadeEqualsHeight = false;
+  std::unique_ptr<TBoxesSetupParamsFacadeHeights> FFacadeHeights, FBoardHeights, FSysBoxHeights;
+
+protected:
+  void DeclareProperties(TXmlProperties& props) const override;
+};
+
+// The materials of the box panels and of the facades.
+class TBoxesSetupParamsMaterials : public TXBSClass<TBoxesSetupParamsMaterials> {
+public:
+  TBoxesSetupParamsMaterials();
+  // Four panels "ДСП бук" 16, one facade material "ДСП бук" 22, the flags.
+  void SetDefaults() override;
+  void LoadFromXML(TXmlNode node);
+
+  std::unique_ptr<TBoxMaterialPanel> FPanelSide, FPanelFront, FPanelBack, FPanelBottom;
+  std::unique_ptr<TBoxMaterialFacades> FPanelsFacade;
+  bool FTextureHorizOrient = false;
+  TBoxPanelButtType FPanelButtType = bpbtOnlyOpen;
+  bool FFacadeAddPlastic = false;
+  bool FFacadesEqualsMaterials = false;
+  bool FFacadesEqualsPlastics = false;
+  bool FFacadesEqualsButts = false;
+  bool FSysBoxFrontPanelDSP = false;
+  bool FSysBoxBackPanelDSP = false;
+
+protected:
+  void DeclareProperties(TXmlProperties& props) const override;
+};
+
+// The handles; owns the handle hardware ("Fastener").
+class TBoxesSetupParamsHandles : public TXBSClass<TBoxesSetupParamsHandles> {
+public:
+  TBoxesSetupParamsHandles();
+  ~TBoxesSetupParamsHandles() override;
+  void SetDefaults() override;
+  void SaveTo(TXBSNode* node) const override;
+  // A missing "Fastener", or one whose kind is unknown, gives none.
+  void LoadFrom(const TXBSNode* node) override;
+  using TXmlObject::LoadFrom;
+  using TXmlObject::SaveTo;
+  // Only the element "Fastener" (by its "Class"); the values keep their
+  // state.
+  void LoadFromXML(TXmlNode node);
+
+  TParamFastener* Fastener() const { return FFastener.get(); }
+  void SetFastener(std::unique_ptr<TParamFastener> value);
+
+  TBoxHandleType FHandleType = bhtFast;
+  TBoxHandleCutType FHandleCutType = bhcArc;
+  bool FSizesCenter = false;
+  TBoxHandleCount FHandleCount = bhcOne;
+  bool FVertSymmetry = false;
+  double FSizeX = 0, FSizeX1 = 0, FSizeY = 0, FSizeR = 0, FPosX = 0, FPosY = 0, FHandleRotate = 0;
+
+protected:
+  void DeclareProperties(TXmlProperties& props) const override;
+
+private:
+  std::unique_ptr<TParamFastener> FFastener;
+};
+
+class TBoxesSetupParams;
+// Reads an older binary drawer file (".box") into the setup and gives its
+// drawer; registered by the importer of older files.
+using TBoxFileImporter = std::function<std::unique_ptr<TBoxParamsCustom>(const std::string&, TBoxesSetupParams&)>;
+void SetBoxFileImporter(TBoxFileImporter importer);
+
+// The node name of a drawer's kind: "StandartBox", "BoardBox", "SysBox",
+// "KorobBox", or "Box" for any other class.
+std::string BoxKindNodeName(const TBoxParamsCustom& box);
+
+// How a set of drawers is installed into a niche. Created empty (no
+// defaults); a load applies the defaults of the setup and of each part
+// before the stored values.
+class TBoxesSetupParams : public TXBSClass<TBoxesSetupParams> {
+public:
+  TBoxesSetupParams();
+  ~TBoxesSetupParams() override;
+
+  // Only WriteBoxesToBlock, BoxCount and CalcAccuracy.
+  void SetDefaults() override;
+  // The published values, then the fastener set in the same node.
+  void SaveTo(TXBSNode* node) const override;
+  void LoadFrom(const TXBSNode* node) override;
+  using TXmlObject::LoadFrom;
+  using TXmlObject::SaveTo;
+  // The older XML form; no defaults, a missing value reads as 0, false or
+  // empty.
+  void LoadFromXML(TXmlNode node);
+  std::unique_ptr<TBoxesSetupParams> MakeCopy() const;
+
+  // An uncompressed XBS document "BoxesSetupParams", with "BoxParams"
+  // holding the drawer when one is given; the file is replaced only when
+  // the whole document has been written.
+  void SaveToFile(const std::string& fileName, const TBoxParamsCustom* box) const;
+  // ".boxx" or ".xml" (XBS, else XML), ".box" through the importer; a
+  // missing file gives the defaults; any other extension reads nothing.
+  // box receives the drawer of the file, if any.
+  void LoadFromFile(const std::string& fileName, std::unique_ptr<TBoxParamsCustom>& box);
+
+  TBoxFasteners& Fasts() { return *FFasts; }
+  const TBoxFasteners& Fasts() const { return *FFasts; }
+
+  std::unique_ptr<TBoxPanelsNamesStandart> FNamesStand;
+  std::unique_ptr<TBoxPanelsNamesSys> FNamesSys;
+  TBoxesSetupParamsBlockType FWriteBoxesToBlock = btGroupBlocks;
+  int32_t FBoxCount = 0;
+  double FCalcAccuracy = 0;
+  bool FCalcSystem32 = false;
+  std::unique_ptr<TBoxesSetupParamsBox> FBox;
+  std::unique_ptr<TBoxesSetupParamsFacade> FFacade;
+  std::unique_ptr<TBoxesSetupParamsMaterials> FMaterials;
+  std::unique_ptr<TBoxesSetupParamsHandles> FHandles;
+  bool FForPreView = false;
+  std::unique_ptr<TBoxMaterialPanel> FRailMaterial;
+
+protected:
+  void DeclareProperties(TXmlProperties& props) const override;
+
+private:
+  std::unique_ptr<TBoxFasteners> FFasts;
+};
+
+} // namespace orv
