@@ -202,8 +202,7 @@ public:
   bool FMiddleFacade = false;
   bool FSysBoxFrontPanelDSP = false;
   bool FSysBoxBackPanelDSP = false;
-  std::unique_ptr<TBoxesSetupParamsBoxOffsets> FOffsetsAddOnFacade, FOffsetsInsertFacade, FOffsetsBoard,
-      FOffsetsSys;
+  std::unique_ptr<TBoxesSetupParamsBoxOffsets> FOffsetsAddOnFacade, FOffsetsInsertFacade, FOffsetsBoard, FOffsetsSys;
 
 protected:
   void DeclareProperties(TXmlProperties& props) const override;
