@@ -43,21 +43,59 @@ constexpr TShiftStateFlag ButtonShiftFlag(TMouseButton button) {
   return button == mbLeft ? ssLeft : button == mbRight ? ssRight : ssMiddle;
 }
 
-// The position editor of the parameter panel.
+// The position editor of the parameter panel ({FC07B6EE-7A3B-4F4E-866A-7CDF7399F1AE}):
+// the current point in the user coordinate system. The coordinate
+// accessors default to the whole point.
 class IDynPos {
 public:
+  static constexpr const char* IID = "{FC07B6EE-7A3B-4F4E-866A-7CDF7399F1AE}";
   virtual ~IDynPos() = default;
   virtual TVector3d Value() const = 0;
   virtual void SetValue(const TVector3d& value) = 0;
+
+  virtual void SetX(double x) {
+    TVector3d v = Value();
+    v.x = x;
+    SetValue(v);
+  }
+  virtual double GetX() const { return Value().x; }
+  virtual void SetY(double y) {
+    TVector3d v = Value();
+    v.y = y;
+    SetValue(v);
+  }
+  virtual double GetY() const { return Value().y; }
+  virtual void SetZ(double z) {
+    TVector3d v = Value();
+    v.z = z;
+    SetValue(v);
+  }
+  virtual double GetZ() const { return Value().z; }
 };
 
-// The parameter panel of the document window (may be absent).
+// The host's parameter panel of the document windows
+// ({2DB652DC-96FA-4A28-8E6E-0EF4FF0B1B4D}; may be absent): actions and
+// commands put their buttons and value fields on it. The operations the
+// windows use, in the panel's order; the ones a panel need not show have
+// neutral defaults.
 class IDynParameters {
 public:
+  static constexpr const char* IID = "{2DB652DC-96FA-4A28-8E6E-0EF4FF0B1B4D}";
   virtual ~IDynParameters() = default;
+  // Number of decimals shown.
+  virtual void SetPrecision(int32_t digitsCount) { (void)digitsCount; }
+  // The panel's position editor; nil when it has none.
+  virtual IDynPos* GetPosEditor() { return Pos3(); }
+  // Redraws the panel for the active window.
+  virtual void Refresh() {}
+  // Shows the window's popup menu at a screen point.
+  virtual void PopupAt(int32_t x, int32_t y) {
+    (void)x;
+    (void)y;
+  }
   virtual void BeginUpdate() = 0;
   virtual void EndUpdate() = 0;
-  // The panel's position editor; nil when it has none.
+  // The panel's position editor as the actions ask for it.
   virtual IDynPos* Pos3() = 0;
 };
 
