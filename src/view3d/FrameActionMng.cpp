@@ -682,7 +682,8 @@ void TBaseAction::WaitForFinish() {
       if (FFinishing || control->Terminated()) break;
     }
   } catch (...) {
-    ReleaseModalObject(modal);
+    // An action freed while it waited is not touched again.
+    if (!modal->Destroyed) ReleaseModalObject(modal);
     throw;
   }
   ReleaseModalObject(modal);

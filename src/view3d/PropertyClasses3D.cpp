@@ -512,7 +512,8 @@ const TPropClass3D kBentDir{
     IsBentPanel,
     [](TObject3D& o) -> TPropValue { return static_cast<int8_t>(To<TFurnPanel>(o).BentDirection()); },
     [](TObject3D& o, const TPropValue& v) {
-      To<TFurnPanel>(o).SetBentDirection(static_cast<TFurnPanelFaceType>(PropToInt(v)));
+      // Any value but 0 stands for the inner side.
+      To<TFurnPanel>(o).SetBentDirection(PropToInt(v) == 0 ? fpfFront : fpfBack);
       o.FullBuild();
     }};
 const TPropClass3D kKind{

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -26,14 +27,22 @@ class TTestAction : public TBaseAction {
   ORV_ACTION_CLASS(TTestAction)
 
 public:
-  using TBaseAction::TBaseAction;
+  template <class... A> explicit TTestAction(A&&... args) : TBaseAction(std::forward<A>(args)...) {
+    Alive().insert(this);
+  }
   ~TTestAction() override {
+    Alive().erase(this);
     ++Destroyed();
     Log().push_back(Name + ":Destroy");
   }
   static int& Destroyed() {
     static int n = 0;
     return n;
+  }
+  // The test actions not freed yet.
+  static std::set<const TTestAction*>& Alive() {
+    static std::set<const TTestAction*> alive;
+    return alive;
   }
 
   std::string Name = "a";
@@ -95,8 +104,9 @@ protected:
     child->Name = name;
     return child;
   }
+  // Frees the root unless it has been freed already.
   void FreeAction() {
-    if (Root && TTestAction::Destroyed() == 0) TBaseAction::Free(Root);
+    if (Root && TTestAction::Alive().count(Root)) TBaseAction::Free(Root);
     Root = nullptr;
   }
   // The operations of the actions, in order, without the camera changes
@@ -394,6 +404,7 @@ TEST_F(FrameActionMngTest, PostFinishFinishesAfterTheCurrentEvent) {
   EXPECT_EQ(finished, 1);
 
   // A message still queued when its action is gone reaches nothing.
+  FreeAction();
   SetUp();
   TBaseAction* other = TTestAction::Class().Create(&Control, nullptr, &Options, nullptr);
   other->PostFinish();

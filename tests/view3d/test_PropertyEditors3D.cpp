@@ -397,11 +397,13 @@ TEST_F(Editors3D, ListTexts) {
   csgEditor->BeginEdit();
   EXPECT_EQ(csgEditor->Control()->Items, (std::vector<std::string>{"Вычитание", "Сложение", "Пересечение"}));
 
-  // Cell texts of the bent direction: "Внутри" for anything but 0.
+  // Cell texts of the bent direction: "Внутри" for anything but 0, and a
+  // written value other than 0 stands for the inner side.
   MakeBent(p);
   auto dir = Prop(FurnPanelBentDirPropertyClass, {p});
   for (int v : {0, 1, 2, 7}) {
-    p->SetBentDirection(static_cast<TFurnPanelFaceType>(v));
+    dir->SetValue(v);
+    EXPECT_EQ(p->BentDirection(), v == 0 ? fpfFront : fpfBack) << v;
     EXPECT_EQ(VTEditorPanelBentDirClass.GetItemText(*dir), v == 0 ? "Снаружи" : "Внутри") << v;
   }
 }

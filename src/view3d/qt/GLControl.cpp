@@ -401,13 +401,17 @@ void TGLControl::dragEnterEvent(QDragEnterEvent* event) {
   if (FOnFilesDrop && event->mimeData()->hasUrls()) event->acceptProposedAction();
 }
 
-void TGLControl::dropEvent(QDropEvent* event) {
-  if (!FOnFilesDrop) return;
+bool TGLControl::DropMimeData(const QMimeData& mime) {
+  if (!FOnFilesDrop) return false;
   std::vector<std::string> files;
-  for (const QUrl& url : event->mimeData()->urls())
+  for (const QUrl& url : mime.urls())
     if (url.isLocalFile()) files.push_back(url.toLocalFile().toStdString());
   FilesDropped(files);
-  event->acceptProposedAction();
+  return true;
+}
+
+void TGLControl::dropEvent(QDropEvent* event) {
+  if (DropMimeData(*event->mimeData())) event->acceptProposedAction();
 }
 
 // ---------------------------------------------------------------------------

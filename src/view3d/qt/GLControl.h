@@ -30,6 +30,8 @@
 
 class QOpenGLWidget;
 
+class QMimeData;
+
 namespace orv {
 
 class TGLControlSurface;
@@ -122,6 +124,9 @@ public:
   void SetOnFilesDrop(TFilesDropEvent handler);
   // The handler with the local files of the drop, in drop order.
   void FilesDropped(const std::vector<std::string>& files);
+  // The local files of dropped data, in drop order, to the drop handler;
+  // false (nothing taken) without a handler.
+  bool DropMimeData(const QMimeData& mime);
 
   // The inner OpenGL surface (nil without a context).
   QOpenGLWidget* Surface() const;

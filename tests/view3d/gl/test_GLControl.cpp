@@ -275,15 +275,12 @@ TEST_F(GLWindowTest, DroppedFilesInDropOrderOnlyWithAHandler) {
   EXPECT_TRUE(w.Control->acceptDrops());
   QMimeData mime;
   mime.setUrls({QUrl::fromLocalFile("/tmp/b.b3d"), QUrl::fromLocalFile("/tmp/a.f3d"), QUrl("http://x/y")});
-  QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-  // Straight to the window's handler (outside a drag and drop session).
-  struct TDropOpen : TGLControl {
-    using TGLControl::dropEvent;
-  };
-  static_cast<TDropOpen*>(w.Control)->dropEvent(&drop);
+  // What the window's drop handler hands on (outside a drag and drop session).
+  EXPECT_TRUE(w.Control->DropMimeData(mime));
   EXPECT_EQ(got, (std::vector<std::string>{"/tmp/b.b3d", "/tmp/a.f3d"}));
   w.Control->SetOnFilesDrop(nullptr);
   EXPECT_FALSE(w.Control->acceptDrops());
+  EXPECT_FALSE(w.Control->DropMimeData(mime)) << "nothing is taken without a handler";
 }
 
 TEST_F(GLWindowTest, MissingGLUIsReported) {
