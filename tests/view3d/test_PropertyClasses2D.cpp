@@ -22,8 +22,10 @@ void Set(const TObjectPropertyClassInfo& cls, T2DElement* e, double v) {
 }
 
 TEST(ContourElementProperties, RegisteredAfterThe3DClasses) {
+  // The start-up registers 54 classes; tests that run before this one in the
+  // same process may have appended classes of their own after them.
   TRegisteredPropertiesList& registry = RegisteredObjProperties();
-  ASSERT_EQ(registry.Count(), 54);
+  ASSERT_GE(registry.Count(), 54);
   const auto& classes = ContourElementPropertyClasses();
   for (int32_t i = 0; i < 10; ++i)
     EXPECT_EQ(registry.GetProperties(44 + i), classes[static_cast<size_t>(i)]);
