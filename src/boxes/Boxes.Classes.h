@@ -15,10 +15,17 @@
 #include <vector>
 
 #include "boxes/Boxes.BoxFurnCustom.h"
+#include "geometry/Geometry3D.Types.h"
+#include "geometry/VectorListsLib.h"
 
 namespace orv {
 
 class TBoxesLibrary;
+class TBoxSetupFastener;
+class TFastener;
+class TFurnPanel;
+class TParamFastener;
+class T3DObjectList;
 
 // Reads an older library (".bb") into the library; registered by the
 // importer of older files.
@@ -82,6 +89,74 @@ private:
   std::vector<std::unique_ptr<TBoxParamsCustom>> FItems;
   int32_t FActiveIndex = 0;
   bool FIsChanged = false;
+};
+
+// ---------------------------------------------------------------------------
+// Joint lines of a drawer and the fasteners placed along them
+// (Boxes.Classes.Fasteners.cpp). Build coordinates: X across from left to
+// right, Y upwards, Z from the back to the front; millimetres.
+
+// A fixed direction: the three axes, then their opposites.
+enum TBoxAxis : int32_t { bNone, bAxisX, bAxisY, bAxisZ, bAxis_X, bAxis_Y, bAxis_Z };
+// Which of the four edges along an axis.
+enum TBoxAlign : int32_t { baTopLeft, baTopRight, baBottomLeft, baBottomRight };
+
+// The edges of a drawer range. A line is a TRange3d whose Min is its start
+// and whose Max is its end.
+class TBoxRange {
+public:
+  TBoxRange() = delete;
+
+  // The edge where two sides meet; a facade counts as the front. The set is
+  // matched exactly: {left|right, back|front} give the vertical edges
+  // (bAxisY: back left baTopLeft, back right baTopRight, front left
+  // baBottomLeft, front right baBottomRight), {left|right, bottom} the
+  // bottom edges along the depth (bAxisZ, baBottomLeft/baBottomRight),
+  // {back|front, bottom} the bottom edges across (bAxisX,
+  // baBottomLeft/baBottomRight); any other set the left back vertical edge.
+  static void GetAlignVector(TBoxSideSet Sides, TBoxAxis& Axis, TBoxAlign& Align);
+  // One of the twelve edges of the box, from the lower to the higher
+  // coordinate. For bNone and the opposite directions the result is Initial,
+  // as the caller set it.
+  static TRange3d GetEdge(const TRange3d& BoxGab, TBoxAxis Axis, TBoxAlign Align, const TRange3d& Initial = {});
+  // GetEdge of the edge that GetAlignVector gives for Sides.
+  static TRange3d GetEdgePlanes(const TRange3d& BoxGab, TBoxSideSet Sides);
+  // The bottom line of a flat range along X (Max.y := Min.y) or its left
+  // line along Y (Max.x := Min.x); other axes give the range whole.
+  static TRange3d GetEdgeRange(const TRange3d& PlaneGab, TBoxAxis Axis);
+};
+
+// Fastener positions along a setup vector (a line from Min to Max) by the
+// placement rule of a joint group. Every operation clears its result list
+// first, except GetFastMainAddPositions, which appends.
+class TBoxSetupFastCalcPos {
+public:
+  TBoxSetupFastCalcPos() = delete;
+
+  // The main (Additional false) or additional fasteners of a line: the line
+  // is shortened by OffsetSide at both ends, the count cut to what fits at
+  // Step (none when |Step| < 0.001) and the positions are laid on the
+  // longest whole number of steps, centred. A line shorter than twice
+  // OffsetSide takes at most one fastener, at its middle.
+  static void GetFastPositions(const TRange3d& SetupVector, TVectorList& List, bool Additional,
+                               const TBoxSetupFastener& AParams);
+  // The additional fasteners of a line, next to its main ones.
+  static void GetFastAddPositions(const TRange3d& SetupVector, TVectorList& List, const TBoxSetupFastener& AParams);
+  // Appends the additional fasteners for the main positions ListMain (up to
+  // three main positions, up to three additional fasteners); without main
+  // positions List becomes the additional positions of the whole line.
+  static void GetFastMainAddPositions(const TRange3d& SetupVector, const TVectorList& ListMain, TVectorList& List,
+                                      const TBoxSetupFastener& AParams);
+  // A grid over a facade's fastening plane: x from the main positions of
+  // its bottom line by Params, y and z from the positions of its left line
+  // by ParamsAdd (additional ones when FastAdditional), grouped by x.
+  static void GetFastFacadePositions(const TRange3d& SetupVector, TVectorList& List, const TBoxSetupFastener& Params,
+                                     const TBoxSetupFastener& ParamsAdd, bool FastAdditional);
+  // Nails of a fibreboard bottom: Trunc(L / OffsetSide) + 1 evenly spaced
+  // from end to end, one at the middle when that is 1 or OffsetSide is 0 or
+  // below.
+  static void GetFastBottomDVPPositions(const TRange3d& SetupVector, TVectorList& List,
+                                        const TBoxSetupFastener& AParams);
 };
 
 } // namespace orv
