@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "boxes/Boxes.BoxFurnCustom.h"
@@ -157,6 +158,103 @@ public:
   // below.
   static void GetFastBottomDVPPositions(const TRange3d& SetupVector, TVectorList& List,
                                         const TBoxSetupFastener& AParams);
+};
+
+// Fills List with the positions along Segment.
+using TSetupFastProc = std::function<void(const TRange3d& Segment, TVectorList& List)>;
+// The joint segment of a placement.
+using TBoxSetupFastGetVector = std::function<TRange3d()>;
+// The drawer's panel of a side; nil when the drawer has none there.
+using TBoxSetupFastGetPanel = std::function<TFurnPanel*(TBoxSide Side)>;
+
+// Places the fasteners of one joint group: for a pair of sides it finds the
+// joint line between the base panel (the fastener goes through its face)
+// and the added panel, makes a fastener from the template for their
+// thicknesses, orients it, asks for the positions and puts one copy at each
+// into the owner list. The rule and the template belong to the caller.
+class TBoxSetupFasteners {
+public:
+  // Params may be nil when the caller supplies its own positions; Owner
+  // may be nil for a worker that only orients fasteners.
+  TBoxSetupFasteners(const TBoxSetupFastener* Params, T3DObjectList* Owner);
+  ~TBoxSetupFasteners();
+  TBoxSetupFasteners(const TBoxSetupFasteners&) = delete;
+  TBoxSetupFasteners& operator=(const TBoxSetupFasteners&) = delete;
+
+  // The base side, then the added one.
+  void SetSides(TBoxSide Side1, TBoxSide Side2);
+  // SetupFastExt with the default positions and the shared edge of BoxGab.
+  void SetupFast();
+  // With both panels present (and an owner list): clears Positions, takes
+  // the segment from ActionGetVector (else the edge of BoxGab shared by the
+  // two sides), makes the fastener, orients it, fills Positions by Action
+  // (else the main positions of the rule, or the additional ones when
+  // IsAdditionalFast) and puts a copy of the fastener at each position. The
+  // fastener made from the template is freed on every path; only the
+  // copies stay in the owner list.
+  void SetupFastExt(const TSetupFastProc& Action, const TBoxSetupFastGetVector& ActionGetVector);
+
+  // Nil when ParamFast is nil or not valid; otherwise sets the template's
+  // two thicknesses (the template is changed) and makes a fastener in the
+  // designer of Owner. The fastener is in no list yet.
+  static std::unique_ptr<TFastener> GetFast(TParamFastener* ParamFast, double Thick1, double Thick2,
+                                            T3DObjectList* Owner);
+  // With an axis: turns Fast by the fixed orientation of the axis (Z and Y
+  // directions: bAxisX -X, +Y; bAxisY -Y, +X; bAxisZ -Z, +Y; bAxis_X +X, +Y;
+  // bAxis_Y +Y, +X; bAxis_Z +Z, +Y), consults no panel and returns an empty
+  // range. With bNone: exchanges the panels when NeedExchangePanels, clips
+  // SetupVector to the part both panels cover, orients Fast on the joint
+  // line of the two panels by the template kind and returns the segment of
+  // the joint along which the fasteners go.
+  TRange3d TransformFast(TFastener* Fast, TBoxAxis Axis);
+  // Whether base and added panel change roles: never for parallel panels or
+  // templates other than screws, eccentrics and dowels; else when the centre
+  // of the added panel lies outside the base panel's contour.
+  bool NeedExchangePanels() const;
+  // The normals of the two front faces are parallel or opposite within
+  // 0.001.
+  bool PanelsParallel() const;
+
+  const TBoxSetupFastener* SetupParams() const { return FSetupParams; }
+  TParamFastener* FastParams() const { return FFastParams; }
+  void SetFastParams(TParamFastener* Value) { FFastParams = Value; }
+  const TRange3d& BoxGab() const { return FBoxGab; }
+  void SetBoxGab(const TRange3d& Value) { FBoxGab = Value; }
+  const TRange3d& SetupVector() const { return FSetupVector; }
+  TFurnPanel* PanelBase() const { return FPanelBase; }
+  TFurnPanel* PanelAdd() const { return FPanelAdd; }
+  bool IsAdditionalFast() const { return FIsAdditionalFast; }
+  void SetIsAdditionalFast(bool Value) { FIsAdditionalFast = Value; }
+  const TBoxSetupFastGetPanel& OnGetPanel() const { return FOnGetPanel; }
+  void SetOnGetPanel(TBoxSetupFastGetPanel Value) { FOnGetPanel = std::move(Value); }
+  // The positions of the last placement.
+  const TVectorList& Positions() const { return *FPositions; }
+
+  // For a test or a caller that sets the panels itself.
+  void SetPanels(TFurnPanel* Base, TFurnPanel* Add) {
+    FPanelBase = Base;
+    FPanelAdd = Add;
+  }
+  void SetSetupVector(const TRange3d& Value) { FSetupVector = Value; }
+
+private:
+  void DefaultPositions(const TRange3d& Segment, TVectorList& List) const;
+  void ClipSetupVector();
+  bool ScrewTransform(TFastener* Fast, TRange3d& Result) const;
+  bool EccentricTransform(TFastener* Fast, TRange3d& Result) const;
+
+  TBoxSide FSide1 = bsNone;
+  TBoxSide FSide2 = bsNone;
+  T3DObjectList* FOwner;
+  const TBoxSetupFastener* FSetupParams;
+  TParamFastener* FFastParams = nullptr;
+  TRange3d FBoxGab;
+  TRange3d FSetupVector;
+  TFurnPanel* FPanelBase = nullptr;
+  TFurnPanel* FPanelAdd = nullptr;
+  bool FIsAdditionalFast = false;
+  TBoxSetupFastGetPanel FOnGetPanel;
+  std::unique_ptr<TVectorList> FPositions;
 };
 
 } // namespace orv
