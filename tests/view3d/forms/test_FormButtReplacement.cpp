@@ -214,5 +214,20 @@ TEST_F(FormButtReplacementTest, WithoutStoredColumnsBothStartAtHalf) {
   EXPECT_FALSE(form.BtnHelp()->isHidden());
 }
 
+TEST_F(FormButtReplacementTest, HelpOpensTheFormsHelpContext) {
+  TFormButtReplacement form(TButtReplacement::ForContourEditor(Calls.Get(), Calls.Replace()));
+  std::vector<int32_t> contexts;
+  form.show();
+  EXPECT_FALSE(form.BtnHelp()->isEnabled()) << "no help to open";
+  form.hide();
+  form.OnHelp = [&](int32_t context) { contexts.push_back(context); };
+  form.show();
+  ASSERT_TRUE(form.BtnHelp()->isEnabled());
+  form.BtnHelp()->click();
+  EXPECT_EQ(contexts, std::vector<int32_t>{347});
+  EXPECT_TRUE(form.isVisible());
+  form.hide();
+}
+
 } // namespace
 } // namespace orv
