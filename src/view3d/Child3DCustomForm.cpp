@@ -594,9 +594,13 @@ void TCustomChild3D::AssignArticleNameFromEstimate() {
   }
   TXmlNode order = doc.Root().NodeByName("Order");
   if (!order) return;
-  const std::string name = order.ReadString("ProductName", "");
-  const std::string code = order.ReadString("ProductArticle", "");
-  const std::string orderName = order.ReadString("OrderName", "");
+  // The values are elements of the order; attributes are read as well.
+  auto value = [&order](const std::string& key) {
+    return order.NodeByName(key) ? order.ReadString(key, "") : order.AttributeByName(key);
+  };
+  const std::string name = value("ProductName");
+  const std::string code = value("ProductArticle");
+  const std::string orderName = value("OrderName");
   if (name == FArticle->Name() && code == FArticle->Code() && orderName == FArticle->OrderName()) return;
   FUndo->Changing(FArticle.get(), TranslateStr("Редактирование имени изделия"));
   FArticle->SetName(name);
