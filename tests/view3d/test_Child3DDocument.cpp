@@ -38,17 +38,16 @@ public:
   void InsertFragment() override {}
 };
 
-// Throws a stream error while it is written (after other objects were).
-class TUnwritableObject : public TObject3D {
-  ORV_OBJECT3D_CLASS(TUnwritableObject)
+// A window whose own part of the document cannot be written once Fail is
+// set (after the model was).
+class TFailingSaveChild : public TCustomChild3D {
 public:
-  void SaveToXBS(TXBSNode* node) const override { throw EWriteError("Диск заполнен"); }
-
-protected:
-  explicit TUnwritableObject(const TObject3DInit& init) : TObject3D(init) {}
+  explicit TFailingSaveChild(IMainForm* form) : TCustomChild3D(form) {}
+  void SaveToXBSData(TXBS3DFile*) override {
+    if (Fail) throw EWriteError("Диск заполнен");
+  }
+  bool Fail = false;
 };
-const TObject3DClass TUnwritableObject::ClassInfo{"TUnwritableObject", &TObject3D::ClassInfo,
-                                                  &TObject3DClass::New<TUnwritableObject>};
 
 // A box of 12 triangles min..max with the material.
 TSolidBody* AddBox(T3DObjectList* owner, const TVector3d& min, const TVector3d& max, TMaterial* material = nullptr) {
@@ -392,12 +391,8 @@ TEST_F(Child3D, TheSaveDialogAsksForANameAndCancelAnswersFalseSilently) {
 }
 
 TEST_F(Child3D, AStreamErrorWhileSavingKeepsThePreviousFile) {
-  static const bool registered = [] {
-    TUnwritableObject::RegisterClass(30001, "TUnwritableObject");
-    return true;
-  }();
-  (void)registered;
-  TCustomChild3D* w = NewWindow();
+  auto* w = TCustomChild::Create<TFailingSaveChild>(&Host);
+  Windows.push_back(w);
   Change(w);
   const std::string file = Dir + "Комод.b3d";
   ASSERT_TRUE(w->SaveToFile(false, file));
@@ -405,7 +400,7 @@ TEST_F(Child3D, AStreamErrorWhileSavingKeepsThePreviousFile) {
   ASSERT_FALSE(before.empty());
 
   Change(w);
-  TUnwritableObject::CreateOwned(w->Model());
+  w->Fail = true;
   EXPECT_FALSE(w->SaveToFile(false, ""));
   EXPECT_EQ(Messages(), (std::vector<std::string>{"Ошибка записи в файл Диск заполнен"}));
   EXPECT_EQ(ReadAll(file), before);
