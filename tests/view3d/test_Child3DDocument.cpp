@@ -14,9 +14,11 @@
 #include "ChildTestHost.h"
 #include "base/Localization.h"
 #include "base/OrvParams.h"
+#include "base/OrvUtils.h"
 #include "furniture/Fasteners.h"
 #include "furniture/FurnArticles.h"
 #include "kernel/Kernel3D.h"
+#include "platform/DynamicLibrary.h"
 #include "platform/FileUtils.h"
 #include "view3d/Child3DCustomForm.h"
 #include "view3d/ChildForm.h"
@@ -742,4 +744,29 @@ TEST_F(Child3D, RenderingReportsToTheHostAndCanBeCancelled) {
   w->CancelRender();
   EXPECT_FALSE(w->GL()->Rendering());
   EXPECT_FALSE(w->GL()->AbortRendering()); // nothing left to stop
+}
+
+// ---------------------------------------------------------------------------
+// The materials module
+
+TEST_F(Child3D, TheSheetMaterialsComeFromTheMaterialsModule) {
+  // The stand-in of the module lies beside the test program.
+  TOvFolders::SetProgramFolder("");
+  TDynamicLibrary module;
+  module.Load(ProgramFolder() + LibraryFileName("Mebrin"));
+  using TAdd = void (*)(const char*, double, double);
+  reinterpret_cast<TAdd>(module.Procedure("StandInAddMaterial"))("ЛДСП Белый", 16, 0);
+  reinterpret_cast<TAdd>(module.Procedure("StandInAddMaterial"))("ДВП", 3.2, 0);
+
+  TCustomChild3D* w = NewWindow();
+  TIntf<IMebrinerialBase> base;
+  w->GetMaterialBase(base);
+  ASSERT_TRUE(base);
+  EXPECT_GE(base->MtCount(), 2);
+  TIntf<IMebrinerial> white = base->GetMebrinerialByName("ЛДСП Белый");
+  ASSERT_TRUE(white);
+  EXPECT_DOUBLE_EQ(white->GetThickness(), 16);
+  EXPECT_FALSE(base->SelectMaterial(false)); // the temporary lists choose nothing
+  reinterpret_cast<void (*)()>(module.Procedure("StandInClear"))();
+  EXPECT_EQ(base->MtCount(), 0);
 }
