@@ -2,6 +2,8 @@
 
 #include "../base/BaseTestSupport.h"
 #include "ButtReplacementTestSupport.h"
+#include "platform/DynamicLibrary.h"
+#include "platform/FileUtils.h"
 #include "view3d/ButtReplacement.h"
 
 namespace orv {
@@ -232,6 +234,33 @@ TEST_F(ButtReplacementTest, OkHandsCopiesOfTheChosenPairsInRowOrder) {
   }
   EXPECT_EQ(Calls.Old[1]->GetSign(), "S3");
   EXPECT_EQ(Calls.New[1]->Name(), "Новая 3");
+}
+
+// Without a resolver the choice goes to the materials module beside the
+// program: the tests' stand-in, whose temporary lists choose nothing.
+TEST(ButtReplacementModule, TheChoiceAsksTheMaterialsModule) {
+  test::TScriptedPresenter dialogs;
+  TOvFolders::SetProgramFolder("");
+  ReleaseMebrinDll();
+  TDynamicLibrary module;
+  module.Load(ProgramFolder() + LibraryFileName("Mebrin"));
+  reinterpret_cast<void (*)()>(module.Procedure("StandInClear"))();
+  using TAddButt = void (*)(const char*, double);
+  reinterpret_cast<TAddButt>(module.Procedure("StandInAddButtMaterial"))("Кромка модуля", 2);
+
+  test::TReplaceCalls calls;
+  calls.InUse = FacingList({Facing("Кромка", 0.4)});
+  auto r = TButtReplacement::ForContourEditor(calls.Get(), calls.Replace());
+  TIntf<IButtMaterialBase> base = r->MaterialBase();
+  ASSERT_TRUE(base) << "the module's edge-material base";
+  ASSERT_EQ(base->MtCount(), 1);
+  EXPECT_EQ(base->GetButtMaterial(0)->Name(), "Кромка модуля");
+  EXPECT_FALSE(r->ChooseNewMaterial());
+  EXPECT_EQ(r->NewMaterial(0), nullptr);
+  EXPECT_EQ(r->Cell(1, 1), "");
+  EXPECT_TRUE(dialogs.Shown.empty());
+  reinterpret_cast<void (*)()>(module.Procedure("StandInClear"))();
+  ReleaseMebrinDll();
 }
 
 TEST(ButtReplacementSetUp, ClassOperationsChooseModeAndOptions) {
