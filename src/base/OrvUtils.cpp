@@ -1,5 +1,7 @@
 #include "base/OrvUtils.h"
 
+#include <algorithm>
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -265,6 +267,16 @@ void GetButtMaterialBase(TIntf<IButtMaterialBase>& base) {
   TIntf<IMebrinDll> dll;
   GetMebrinDll(dll);
   if (dll) dll->GetButtMaterialBase(base.Out());
+}
+
+std::string SelectBaseHardware() {
+  TIntf<IMebrinDll> dll;
+  GetMebrinDll(dll);
+  if (!dll) return {};
+  std::string name(4096, '\0');
+  int32_t n = dll->SelectBaseMaterial(name.data(), static_cast<int32_t>(name.size()));
+  name.resize(static_cast<size_t>(std::clamp<int32_t>(n, 0, static_cast<int32_t>(name.size()) - 1)));
+  return name;
 }
 
 void ReleaseMebrinDll() {

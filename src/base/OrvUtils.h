@@ -58,6 +58,13 @@ class IMebrinDll : public IOrvUnknown {
 public:
   virtual void GetMaterialBase(IMebrinerialBase** base) = 0;
   virtual void GetButtMaterialBase(IButtMaterialBase** base) = 0;
+  // The hardware chooser of the materials base: the chosen article's stored
+  // name ("name" CR "article") into the buffer (UTF-8, zero-terminated,
+  // cut to its size); its length, 0 when nothing was chosen.
+  virtual int32_t SelectBaseMaterial(char* name, int32_t nameSize) {
+    if (name && nameSize > 0) name[0] = 0;
+    return 0;
+  }
 };
 
 // The entry points (extern "C").
@@ -88,6 +95,9 @@ void GetMebrinerialBase(TIntf<IMebrinerialBase>& base);
 void GetButtMaterialBase(TIntf<IButtMaterialBase>& base);
 // Releases the cached interface (at the end of the program).
 void ReleaseMebrinDll();
+// The materials library's hardware chooser: the stored name, "" when
+// nothing was chosen.
+std::string SelectBaseHardware();
 bool ShowMaterialBaseForm(std::string& pathBase);
 std::string GetCutNameFromBase();
 

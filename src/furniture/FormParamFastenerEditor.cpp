@@ -15,6 +15,7 @@
 #include "kernel/ContourExtrusion.h"
 #include "kernel/Kernel3D.h"
 #include "platform/CodePages.h"
+#include "platform/Exceptions.h"
 #include "platform/StrUtils.h"
 
 namespace orv {
@@ -74,7 +75,13 @@ void SetHardwareChooser(THardwareChooser chooser) {
   HardwareChooserRef() = std::move(chooser);
 }
 std::string ChooseHardware() {
-  return HardwareChooserRef() ? HardwareChooserRef()() : std::string();
+  if (HardwareChooserRef()) return HardwareChooserRef()();
+  try {
+    return SelectBaseHardware();
+  } catch (const Exception& e) {
+    TDialogs::ErrBox(e.what());
+    return {};
+  }
 }
 void SetFastEditorRunner(TFastEditorRunner runner) {
   RunnerRef() = std::move(runner);

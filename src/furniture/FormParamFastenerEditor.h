@@ -186,8 +186,9 @@ private:
   std::string FPreviewMessage;
 };
 
-// The hardware chooser of the materials module: the stored name of the
-// chosen article, "" when cancelled. Unset: nothing is chosen.
+// The hardware chooser: the stored name of the chosen article, "" when
+// cancelled. Unset, the materials library's chooser answers (its load
+// error is shown and nothing is chosen).
 using THardwareChooser = std::function<std::string()>;
 void SetHardwareChooser(THardwareChooser chooser);
 std::string ChooseHardware();

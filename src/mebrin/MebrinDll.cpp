@@ -1,5 +1,7 @@
 #include "mebrin/MebrinDll.h"
 
+#include <algorithm>
+
 #include "base/Localization.h"
 #include "base/MessageDialogs.h"
 
@@ -51,6 +53,15 @@ void TMebrinDll::GetButtMaterialBase(orv::IButtMaterialBase** base) {
 std::string TMebrinDll::SelectBaseMaterial() {
   ReportBaseUnavailable();
   return {};
+}
+
+int32_t TMebrinDll::SelectBaseMaterial(char* name, int32_t nameSize) {
+  std::string chosen = SelectBaseMaterial();
+  if (!name || nameSize <= 0) return 0;
+  size_t n = std::min(chosen.size(), static_cast<size_t>(nameSize - 1));
+  chosen.copy(name, n);
+  name[n] = 0;
+  return static_cast<int32_t>(n);
 }
 
 std::string TMebrinDll::GetNameGroove() {

@@ -28,6 +28,7 @@ public:
   // The material chooser of the base: "name" CR "article", empty when
   // nothing was chosen or the base cannot be reached.
   std::string SelectBaseMaterial();
+  int32_t SelectBaseMaterial(char* name, int32_t nameSize) override;
   // The groove chooser of the base: a groove name, empty likewise.
   std::string GetNameGroove();
   void SetFolderTexture(const std::string& folder) { FFolderTexture = folder; }

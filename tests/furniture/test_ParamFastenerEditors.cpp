@@ -6,6 +6,8 @@
 #include <numbers>
 
 #include "base/MessageDialogs.h"
+#include "base/OrvParams.Paths.h"
+#include "base/OrvUtils.h"
 #include "furniture/Fasteners.h"
 #include "furniture/FormFastenerEditor.h"
 #include "furniture/FormFurnListEditor.h"
@@ -13,6 +15,7 @@
 #include "furniture/ParamFastenerEditors.h"
 #include "kernel/ContourExtrusion.h"
 #include "kernel/Kernel3D.h"
+#include "platform/DynamicLibrary.h"
 #include "platform/FileUtils.h"
 
 namespace orv {
@@ -558,6 +561,32 @@ TEST(FastenerHoleEditor, TheGridFollowsTheHolesOfTheModel) {
   EXPECT_EQ(none.Grid().RowCount(), 2);
   EXPECT_TRUE(none.Grid().IsRowEmpty(1));
   none.ApplyGrid();
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+// Without a chooser of its own the editors ask the materials library beside
+// the program: the tests' stand-in.
+TEST(HardwareChooser, AsksTheMaterialsLibrary) {
+  TOvFolders::SetProgramFolder("");
+  ReleaseMebrinDll();
+  TDynamicLibrary module;
+  module.Load(ProgramFolder() + LibraryFileName("Mebrin"));
+  auto setChoice = reinterpret_cast<void (*)(const char*)>(module.Procedure("StandInSetHardwareChoice"));
+  setChoice("Винт\rV-4");
+  EXPECT_EQ(ChooseHardware(), "Винт\rV-4");
+  TFrmFurnListEditor list;
+  list.AddCommand();
+  EXPECT_EQ(list.Grid().Cells(0, 1), "Винт");
+  EXPECT_EQ(list.Grid().Cells(1, 1), "V-4");
+  setChoice("");
+  list.AddCommand();
+  EXPECT_EQ(list.Grid().RowCount(), 2) << "nothing chosen, nothing added";
+  ReleaseMebrinDll();
 }
 
 } // namespace

@@ -13,9 +13,11 @@
 //   auto add = reinterpret_cast<TStandInAddMaterialProc>(lib.Procedure("StandInAddMaterial"));
 //   add("ЛДСП Белый", 16, 0);
 // (the library is loaded once per process, so the wrappers see the same
-// lists). StandInAddButtMaterial adds an edge facing; StandInClear empties
+// lists). StandInAddButtMaterial adds an edge facing; StandInSetHardwareChoice
+// sets what the hardware chooser answers; StandInClear empties
 // the sheet list and starts a new facing list (bases handed out before keep
 // the old one).
+#include <algorithm>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -33,6 +35,7 @@ struct TLists {
   orv::TIntf<orv::TTempMebrinerials> Sheets = orv::MakeIntf<orv::TTempMebrinerials>();
   orv::TIntf<orv::TTempButtMaterials> Butts = orv::MakeIntf<orv::TTempButtMaterials>();
   std::string FolderSetting, FolderTexture, Language;
+  std::string HardwareChoice; // what the hardware chooser answers
 };
 
 TLists& Lists() {
@@ -53,6 +56,15 @@ public:
     orv::TTempButtMaterials* list = Lists().Butts.Get();
     list->AddRef();
     *base = list;
+  }
+  int32_t SelectBaseMaterial(char* name, int32_t nameSize) override {
+    if (!name || nameSize <= 0) return 0;
+    std::lock_guard<std::mutex> g(Lists().Lock);
+    const std::string& chosen = Lists().HardwareChoice;
+    size_t n = std::min(chosen.size(), static_cast<size_t>(nameSize - 1));
+    chosen.copy(name, n);
+    name[n] = 0;
+    return static_cast<int32_t>(n);
   }
 };
 
@@ -77,6 +89,14 @@ static_assert(std::is_same_v<decltype(&InitMebrinDll), orv::TInitMebrinDllProc>)
 using TStandInAddMaterialProc = void (*)(const char* name, double thickness, double width);
 using TStandInAddButtMaterialProc = void (*)(const char* name, double thickness);
 using TStandInClearProc = void (*)();
+using TStandInSetHardwareChoiceProc = void (*)(const char* storedName);
+
+// What the hardware chooser answers from now on ("" or nil: nothing chosen).
+STANDIN_EXPORT void StandInSetHardwareChoice(const char* storedName) {
+  std::lock_guard<std::mutex> g(Lists().Lock);
+  Lists().HardwareChoice = storedName ? storedName : "";
+}
+static_assert(std::is_same_v<decltype(&StandInSetHardwareChoice), TStandInSetHardwareChoiceProc>);
 
 STANDIN_EXPORT void StandInAddMaterial(const char* name, double thickness, double width) {
   std::lock_guard<std::mutex> g(Lists().Lock);
