@@ -23,6 +23,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +34,36 @@
 #include "furniture/ParamFasteners.h"
 
 namespace orv {
+
+// The sides of a drawer where its panels lie; the facade is the front panel
+// of the front.
+enum TBoxSide : int32_t { bsLeft, bsRight, bsBack, bsFront, bsTop, bsBottom, bsFacade, bsNone };
+
+// A set of drawer sides: bit i for the side of value i.
+class TBoxSideSet {
+public:
+  constexpr TBoxSideSet() = default;
+  constexpr TBoxSideSet(std::initializer_list<TBoxSide> sides) {
+    for (TBoxSide side : sides)
+      Include(side);
+  }
+  static constexpr TBoxSideSet FromBits(uint8_t bits) {
+    TBoxSideSet set;
+    set.FBits = bits;
+    return set;
+  }
+
+  constexpr bool Contains(TBoxSide side) const { return (FBits & Bit(side)) != 0; }
+  constexpr void Include(TBoxSide side) { FBits = static_cast<uint8_t>(FBits | Bit(side)); }
+  constexpr void Exclude(TBoxSide side) { FBits = static_cast<uint8_t>(FBits & ~Bit(side)); }
+  constexpr bool Empty() const { return FBits == 0; }
+  constexpr uint8_t Bits() const { return FBits; }
+  constexpr bool operator==(const TBoxSideSet&) const = default;
+
+private:
+  static constexpr uint8_t Bit(TBoxSide side) { return static_cast<uint8_t>(1u << side); }
+  uint8_t FBits = 0;
+};
 
 class TBoxPanelHoleList;
 
