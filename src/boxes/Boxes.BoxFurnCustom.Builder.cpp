@@ -70,16 +70,11 @@ std::string TFurnBoxCustom::GetMaterialName(TBoxPartKind kind) {
   if (!FSetupParams) return TBoxCustom::GetMaterialName(kind);
   TBoxesSetupParamsMaterials& m = *FSetupParams->FMaterials;
   switch (kind) {
-  case bpkSide:
-    return m.FPanelSide->FMaterialName;
-  case bpkBack:
-    return m.FPanelBack->FMaterialName;
-  case bpkFront:
-    return m.FPanelFront->FMaterialName;
-  case bpkBottom:
-    return m.FPanelBottom->FMaterialName;
-  case bpkFacade:
-    return m.FPanelsFacade->FMatList.Item(FBoxIndex).FMaterialName;
+  case bpkSide: return m.FPanelSide->FMaterialName;
+  case bpkBack: return m.FPanelBack->FMaterialName;
+  case bpkFront: return m.FPanelFront->FMaterialName;
+  case bpkBottom: return m.FPanelBottom->FMaterialName;
+  case bpkFacade: return m.FPanelsFacade->FMatList.Item(FBoxIndex).FMaterialName;
   case bpkGuideRail:
     if (!FParamsBase) return TBoxCustom::GetMaterialName(kind);
     return FParamsBase->BoxWidthList().ActiveItem().FMaterial->FMaterialName;
@@ -94,16 +89,11 @@ double TFurnBoxCustom::GetThickness(TBoxPartKind kind, bool pogon) {
     return pogon ? material.PogonMat().FThickness : material.FThickness;
   };
   switch (kind) {
-  case bpkSide:
-    return panel(*m.FPanelSide);
-  case bpkBack:
-    return panel(*m.FPanelBack);
-  case bpkFront:
-    return panel(*m.FPanelFront);
-  case bpkBottom:
-    return panel(*m.FPanelBottom);
-  case bpkFacade:
-    return pogon ? 16 : m.FPanelsFacade->FMatList.Item(FBoxIndex).FThickness;
+  case bpkSide: return panel(*m.FPanelSide);
+  case bpkBack: return panel(*m.FPanelBack);
+  case bpkFront: return panel(*m.FPanelFront);
+  case bpkBottom: return panel(*m.FPanelBottom);
+  case bpkFacade: return pogon ? 16 : m.FPanelsFacade->FMatList.Item(FBoxIndex).FThickness;
   case bpkGuideRail:
     if (!FParamsBase) return TBoxCustom::GetThickness(kind, pogon);
     return panel(*FParamsBase->BoxWidthList().ActiveItem().FMaterial);
@@ -122,14 +112,9 @@ double TFurnBoxCustom::GetBoxHeight(const TBoxParamsCustom*, const TBoxesSetupPa
 void TFurnBoxCustom::AddPanelButts(TFurnPanel* panel, IButtMaterial* butt, bool frontFace, uint32_t sides) {
   if (FSetupParams) {
     switch (FSetupParams->FMaterials->FPanelButtType) {
-    case bpbtOnlyOpen:
-      break;
-    case bpbtAll:
-      sides |= 0x33;
-      break;
-    case bpbtNone:
-      sides = 0;
-      break;
+    case bpbtOnlyOpen: break;
+    case bpbtAll: sides |= 0x33; break;
+    case bpbtNone: sides = 0; break;
     }
   }
   auto on = [&](uint32_t bit) { return (sides & bit) != 0 ? butt : nullptr; };
@@ -211,11 +196,8 @@ void TFurnBoxCustom::MakeHandles(TFurnPanel* panel, bool setupFastener, double t
   case bhtFast:
     if (setupFastener) MakeHandleFastener(panel, thick2);
     break;
-  case bhtCut:
-    MakeHandleCut(panel);
-    break;
-  case bhtNone:
-    break;
+  case bhtCut: MakeHandleCut(panel); break;
+  case bhtNone: break;
   }
 }
 
@@ -390,17 +372,17 @@ bool TFurnBoxCustom::FindErrors() {
       ContourExtent(cut.Contour(), min, max);
       const double depth = max.y - min.y;
       if (std::fabs(depth) < SizeTolerance)
-        FSetupErrorList->AddNew(TranslateFmt("Паз \"%s\" в панели \"%s\" имеет нулевую глубину",
-                                             {cut.Name(), panel->Name()}),
-                                panel, nullptr, true);
+        FSetupErrorList->AddNew(
+            TranslateFmt("Паз \"%s\" в панели \"%s\" имеет нулевую глубину", {cut.Name(), panel->Name()}), panel,
+            nullptr, true);
       else if (depth > panel->Thickness())
-        FSetupErrorList->AddNew(TranslateFmt("Глубина паза \"%s\" больше, чем толщина панели \"%s\"",
-                                             {cut.Name(), panel->Name()}),
-                                panel, nullptr, true);
+        FSetupErrorList->AddNew(
+            TranslateFmt("Глубина паза \"%s\" больше, чем толщина панели \"%s\"", {cut.Name(), panel->Name()}), panel,
+            nullptr, true);
       if (max.x - min.x < SizeTolerance)
-        FSetupErrorList->AddNew(TranslateFmt("Паз \"%s\" в панели \"%s\" имеет нулевую ширину",
-                                             {cut.Name(), panel->Name()}),
-                                panel, nullptr, true);
+        FSetupErrorList->AddNew(
+            TranslateFmt("Паз \"%s\" в панели \"%s\" имеет нулевую ширину", {cut.Name(), panel->Name()}), panel,
+            nullptr, true);
     }
   }
 

@@ -26,8 +26,7 @@ void TBoxBuildContext::Collect(const TBoxesSetupParams* setup, const TBoxParamsC
   Collect(setup, params, doc);
 }
 
-void TBoxBuildContext::Collect(const TBoxesSetupParams* setup, const TBoxParamsCustom* params,
-                               TCutEdgeDocument* doc) {
+void TBoxBuildContext::Collect(const TBoxesSetupParams* setup, const TBoxParamsCustom* params, TCutEdgeDocument* doc) {
   auto butt = [&](IButtMaterial* material) {
     if (!material) return;
     FCutEdge.AddFragment(material->GetEdging());

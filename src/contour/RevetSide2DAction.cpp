@@ -40,8 +40,7 @@ bool ReadFragment(const std::string& fileName, T2DElemList& out, bool mainLinesO
 }
 
 // The fragment from the snapshot, or from its file without one.
-bool TakeFragment(const std::string& fileName, bool mainLinesOnly, const TCutEdgeSnapshot* snapshot,
-                  T2DElemList& out) {
+bool TakeFragment(const std::string& fileName, bool mainLinesOnly, const TCutEdgeSnapshot* snapshot, T2DElemList& out) {
   if (!snapshot) return ReadFragment(fileName, out, mainLinesOnly);
   const T2DElemList* elements = snapshot->FindFragment(fileName, mainLinesOnly);
   if (!elements) return false;
@@ -212,29 +211,14 @@ bool TRevetSide2DAction::MakeCutProfile(const TCutParams& Params, const TFurnPan
   const double A = Params.FAngle * std::numbers::pi / 180;
   const double T = Panel ? Panel->HighZ() - Panel->LowZ() : 0;
   switch (Params.FCutType) {
-  case ctNone:
-    break;
-  case ctQuarter:
-    AddAlignedRectangle(Profile, {-Offset, 0}, {W, D});
-    break;
-  case ctRectangle:
-    AddAlignedRectangle(Profile, {O1, D}, {O1 + W, 0});
-    break;
-  case ctButtEnd:
-    AddAlignedRectangle(Profile, {D, O1 + W}, {-Offset, O1});
-    break;
-  case ctFlatFaceA:
-    MakeFlatFaceProfile(Profile, std::tan(A) * T, T, Offset);
-    break;
-  case ctFlatFaceLA:
-    MakeFlatFaceProfile(Profile, std::tan(A) * O1, O1, Offset);
-    break;
-  case ctFlatFaceLL:
-    MakeFlatFaceProfile(Profile, O2, O1, Offset);
-    break;
-  case ctRounding:
-    MakeRoundingProfile(Profile, Params.FRadius, Offset, Panel ? Panel->Thickness() : 0);
-    break;
+  case ctNone: break;
+  case ctQuarter: AddAlignedRectangle(Profile, {-Offset, 0}, {W, D}); break;
+  case ctRectangle: AddAlignedRectangle(Profile, {O1, D}, {O1 + W, 0}); break;
+  case ctButtEnd: AddAlignedRectangle(Profile, {D, O1 + W}, {-Offset, O1}); break;
+  case ctFlatFaceA: MakeFlatFaceProfile(Profile, std::tan(A) * T, T, Offset); break;
+  case ctFlatFaceLA: MakeFlatFaceProfile(Profile, std::tan(A) * O1, O1, Offset); break;
+  case ctFlatFaceLL: MakeFlatFaceProfile(Profile, O2, O1, Offset); break;
+  case ctRounding: MakeRoundingProfile(Profile, Params.FRadius, Offset, Panel ? Panel->Thickness() : 0); break;
   case ctFreeForm:
     if (!Params.FFragment.empty()) {
       T2DElemList section;

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/Localization.h"
@@ -18,10 +20,12 @@
 #include "boxes/Boxes.CustomBox.h"
 #include "boxes/Boxes.Params.h"
 #include "formats/XBSFormat.h"
+#include "furniture/Fasteners.h"
 #include "furniture/FurnBlocks.h"
 #include "furniture/FurnButt.h"
 #include "furniture/FurnCut.h"
 #include "furniture/FurnPanel.h"
+#include "furniture/ParamFasteners.h"
 #include "kernel/BodyOnTrajectory.h"
 #include "kernel/ContourExtrusion.h"
 #include "kernel/Kernel3D.h"
@@ -119,8 +123,10 @@ TEST_F(BuilderBase, PartKindsTakeTheSetupMaterials) {
   m.FPanelSide->PogonMat().FThickness = 3;
   m.FPanelBack->FMaterialName = "Back";
   m.FPanelBack->FThickness = 10;
+  m.FPanelBack->PogonMat().FThickness = 5;
   m.FPanelFront->FMaterialName = "Front";
   m.FPanelFront->FThickness = 18;
+  m.FPanelFront->PogonMat().FThickness = 6;
   m.FPanelBottom->FMaterialName = "Bottom";
   m.FPanelBottom->FThickness = 4;
   m.FPanelBottom->PogonMat().FThickness = 1;
@@ -137,8 +143,8 @@ TEST_F(BuilderBase, PartKindsTakeTheSetupMaterials) {
     const char* name;
     double thick, pogon;
   } cases[] = {
-      {bpkSide, "Side", 16, 3},       {bpkBack, "Back", 10, 0},   {bpkFront, "Front", 18, 0},
-      {bpkBottom, "Bottom", 4, 1},    {bpkFacade, "Facade 1", 19, 16}, {bpkGuideRail, "Rail", 12, 2},
+      {bpkSide, "Side", 16, 3},    {bpkBack, "Back", 10, 5},        {bpkFront, "Front", 18, 6},
+      {bpkBottom, "Bottom", 4, 1}, {bpkFacade, "Facade 1", 19, 16}, {bpkGuideRail, "Rail", 12, 2},
   };
   Box.SetBoxIndex(1);
   for (const TCase& c : cases) {
@@ -478,7 +484,8 @@ TEST_F(HandleCut, FilletsRoundTheOpeningAndTheBandCopiesLoseTheirCut) {
   T2DElemList& c = *Facade->Contour();
   ASSERT_EQ(c.Count(), 8);
   // Two fillets, then the arc and the two edge parts.
-  for (int i : {3, 4, 5}) EXPECT_TRUE(c.Objects(i)->IsArc());
+  for (int i : {3, 4, 5})
+    EXPECT_TRUE(c.Objects(i)->IsArc());
   EXPECT_NEAR(c.Objects(3)->AsArc().ArcRadius(), 5, Eps);
   EXPECT_NEAR(Line(6).Pos1.x, 0, Eps);
   EXPECT_LT(Line(6).Pos2.x, 200);
@@ -501,8 +508,8 @@ TEST_F(HandleCut, ALineOpeningIsATrapezoid) {
   ASSERT_EQ(Facade->Contour()->Count(), 8);
   struct TSeg {
     double x1, y1, x2, y2;
-  } expected[] = {{0, 200, 220, 200}, {220, 200, 240, 170}, {240, 170, 360, 170}, {360, 170, 380, 200},
-                  {600, 200, 380, 200}};
+  } expected[] = {
+      {0, 200, 220, 200}, {220, 200, 240, 170}, {240, 170, 360, 170}, {360, 170, 380, 200}, {600, 200, 380, 200}};
   for (int i = 0; i < 5; ++i) {
     SCOPED_TRACE(i);
     EXPECT_NEAR(Line(3 + i).Pos1.x, expected[i].x1, Eps);
@@ -545,9 +552,9 @@ TEST(DrawerGuideRails, RailSectionsGrowByTheDefaultMarginAndStayAboveZero) {
     int count;
     double bottom, top;
   } cases[] = {
-      {{0, 12, 10, 20}, true, 4, 2, 30},  {{0, 4, 10, 20}, true, 4, 0, 30}, {{0, 5, 10, 15}, true, 4, 0, 25},
-      {{0, 5, 10, 15}, false, 4, 5, 15},  {{0, -3, 10, 15}, false, 4, 0, 15}, {{3, 5, 3, 15}, true, 0, 0, 0},
-      {{0, 5, 10, 5}, false, 0, 0, 0},    {{10, 5, 0, 15}, false, 4, 5, 15},
+      {{0, 12, 10, 20}, true, 4, 2, 30}, {{0, 4, 10, 20}, true, 4, 0, 30},   {{0, 5, 10, 15}, true, 4, 0, 25},
+      {{0, 5, 10, 15}, false, 4, 5, 15}, {{0, -3, 10, 15}, false, 4, 0, 15}, {{3, 5, 3, 15}, true, 0, 0, 0},
+      {{0, 5, 10, 5}, false, 0, 0, 0},   {{10, 5, 0, 15}, false, 4, 5, 15},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.rect.Bottom);
@@ -695,6 +702,236 @@ TEST(BoxKindRoutines, FacadesAndOffsetSetsByKind) {
   EXPECT_EQ(&SelectBoxOffsets(&sys, *setup), box.FOffsetsSys.get());
   EXPECT_EQ(&SelectBoxOffsets(&standart, *setup), box.FOffsetsInsertFacade.get());
   EXPECT_EQ(&SelectBoxOffsets(&korob, *setup), box.FOffsetsInsertFacade.get());
+}
+
+// ---------------------------------------------------------------------------
+// Handle hardware
+
+std::vector<TFastener*> Fasteners(const T3DObjectList* list) {
+  std::vector<TFastener*> out;
+  for (int32_t i = 0; i < list->Count(); ++i)
+    if (auto* f = dynamic_cast<TFastener*>(list->Objects(i))) out.push_back(f);
+  return out;
+}
+
+// The handle: two holes 96 apart along its X axis.
+std::unique_ptr<TCabinetHandle> CabinetHandle() {
+  auto handle = std::make_unique<TCabinetHandle>();
+  handle->d = 4;
+  handle->d1 = 5;
+  handle->l = 96;
+  return handle;
+}
+
+class HandleFastener : public BuilderBase {
+protected:
+  void SetUp() override {
+    BuilderBase::SetUp();
+    TBoxesSetupParamsHandles& h = *Setup->FHandles;
+    h.FHandleType = bhtFast;
+    h.SetFastener(CabinetHandle());
+    Facade = Box.CreatePanel(bpkFacade, 600, 200);
+    Facade->SetPosition({-10, 300, 450});
+    Facade->Build();
+  }
+  // The global positions of the fastener's holes.
+  static std::vector<TVector3d> Holes(const TFastener* f) {
+    std::vector<TVector3d> out;
+    for (const auto& hole : f->Holes())
+      out.push_back(f->ObjectToGlobal(hole->Position()));
+    return out;
+  }
+  TFurnPanel* Facade = nullptr;
+};
+
+TEST_F(HandleFastener, OneHandleSitsInTheMiddleOnTheFrontFace) {
+  Setup->FHandles->FVertSymmetry = true;
+  Box.MakeHandles(Facade, false, 0);
+  EXPECT_TRUE(Fasteners(Box.Owner()).empty());
+  Box.MakeHandles(Facade, true, 0);
+  const std::vector<TFastener*> handles = Fasteners(Box.Owner());
+  ASSERT_EQ(handles.size(), 1u);
+  const std::vector<TVector3d> holes = Holes(handles[0]);
+  ASSERT_EQ(holes.size(), 2u);
+  EXPECT_NEAR((holes[0].x + holes[1].x) / 2, 290, Eps);
+  EXPECT_NEAR(std::fabs(holes[0].x - holes[1].x), 96, Eps);
+  EXPECT_NEAR(holes[0].y, 400, Eps);
+  EXPECT_NEAR(holes[0].z, 450 + 22, Eps);
+
+  // Without vertical symmetry the holes lie PosY below the top.
+  TFurnPanel* other = Box.CreatePanel(bpkFacade, 600, 200);
+  other->Build();
+  Setup->FHandles->FVertSymmetry = false;
+  Setup->FHandles->FPosY = 30;
+  Box.MakeHandles(other, true, 0);
+  const std::vector<TFastener*> all = Fasteners(Box.Owner());
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_NEAR(Holes(all[1])[0].y, 170, Eps);
+  EXPECT_NEAR(Holes(all[1])[0].z, 22, Eps);
+}
+
+TEST_F(HandleFastener, TwoHandlesAreTurnedAgainstEachOtherAndKeepPosXFromTheSides) {
+  TBoxesSetupParamsHandles& h = *Setup->FHandles;
+  h.FHandleCount = bhcTwo;
+  h.FHandleRotate = 90;
+  h.FPosX = 40;
+  h.FVertSymmetry = true;
+  Box.MakeHandles(Facade, true, 0);
+  const std::vector<TFastener*> handles = Fasteners(Box.Owner());
+  ASSERT_EQ(handles.size(), 2u);
+  // The first one's X axis turned +90 degrees about Z, the second's -90.
+  ExpectVector(handles[0]->NObjectToLocal({1, 0, 0}), 0, 1, 0);
+  ExpectVector(handles[1]->NObjectToLocal({1, 0, 0}), 0, -1, 0);
+  for (int i = 0; i < 2; ++i) {
+    const std::vector<TVector3d> holes = Holes(handles[i]);
+    ASSERT_EQ(holes.size(), 2u);
+    EXPECT_NEAR(holes[0].x, holes[1].x, Eps);
+    EXPECT_NEAR((holes[0].y + holes[1].y) / 2, 400, Eps);
+  }
+  EXPECT_NEAR(Holes(handles[0])[0].x, -10 + 40, Eps);
+  EXPECT_NEAR(Holes(handles[1])[0].x, 590 - 40, Eps);
+}
+
+TEST_F(HandleFastener, TheSecondPanelThicknessAddsOptionalHolesThatDrillNothingAndGo) {
+  Box.MakeHandles(Facade, true, 16);
+  const std::vector<TFastener*> handles = Fasteners(Box.Owner());
+  ASSERT_EQ(handles.size(), 1u);
+  EXPECT_EQ(handles[0]->HoleCount(), 2);
+  EXPECT_DOUBLE_EQ(Setup->FHandles->Fastener()->Thickness1(), 22);
+  EXPECT_DOUBLE_EQ(Setup->FHandles->Fastener()->Thickness2(), 16);
+}
+
+// ---------------------------------------------------------------------------
+// Guide rails
+
+class GuideRails : public BuilderBase {
+protected:
+  void SetUp() override {
+    BuilderBase::SetUp();
+    Box.SetGabs({{0, 0, 0}, {500, 300, 450}});
+    Box.SetPanelNicheLeft(NicheSide(16));
+    Box.SetPanelNicheRight(NicheSide(18));
+    Params->FOffsetFastSideBottom = 30;
+    Params->FOffsetFastHole2 = 0;
+    TBoxWidthList& widths = Params->BoxWidthList();
+    widths.Clear();
+    TBoxGuideRail& rail = widths.AddNew();
+    rail.FWidth = 400;
+    rail.FHolesNiche->FSizes = {37, 128, 96};
+    rail.FHolesBox->FSizes = {37, 128};
+    widths.SetActiveIndex(0);
+    auto hole = std::make_unique<THoleFastener>();
+    hole->d = 5;
+    hole->h = 10;
+    Params->Fasts().SetGuideRails(std::move(hole));
+    auto screw = std::make_unique<TScrewFastener>();
+    screw->d1 = 4;
+    screw->d2 = 3;
+    screw->h = 16;
+    Params->Fasts().SetGuideRailsBox(std::move(screw));
+    Kit = Box.CreateAsmKit(nullptr, "Rails");
+  }
+  // The fasteners of the block at x, as (y, z) pairs sorted by z.
+  std::vector<std::pair<double, double>> At(double x) {
+    std::vector<std::pair<double, double>> out;
+    for (TFastener* f : Fasteners(Box.Owner()))
+      if (std::fabs(f->PositionX() - x) < Eps) out.emplace_back(f->PositionY(), f->PositionZ());
+    std::sort(out.begin(), out.end(),
+              [](auto& a, auto& b) { return a.second < b.second || (a.second == b.second && a.first < b.first); });
+    return out;
+  }
+  const TBoxGuideRail& Rail() { return Params->BoxWidthList().ActiveItem(); }
+  const TRange3d BoxRange{{13, 50, 0}, {487, 250, 450}};
+  TAsmKit* Kit = nullptr;
+};
+
+TEST_F(GuideRails, RailsFillTheGapsAndRunBackFromTheBoxFront) {
+  Box.MakeGuideRails(BoxRange, Kit, false);
+  EXPECT_NEAR(Box.RailsPosY(), 80, Eps);
+  ASSERT_EQ(Kit->Count(), 2);
+  const std::string names[] = {"Rails " + TranslateStr("Направляющая левая"),
+                               "Rails " + TranslateStr("Направляющая правая")};
+  const double xs[2][2] = {{0, 13}, {487, 500}};
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    auto* rail = dynamic_cast<TFurnAsm*>(Kit->Objects(i));
+    ASSERT_NE(rail, nullptr);
+    EXPECT_EQ(rail->Name(), names[i]);
+    ASSERT_EQ(rail->Count(), 1);
+    auto* body = dynamic_cast<TExtrusionBody*>(rail->Objects(0));
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->MaterialName(), names[i]);
+    EXPECT_EQ(body->Name(), names[i]);
+    EXPECT_EQ(body->Color(), 0x808080u);
+    EXPECT_DOUBLE_EQ(body->Thickness(), 400);
+    body->Build();
+    TVector3d min, max;
+    GlobalBox(body, min, max);
+    ExpectVector(min, xs[i][0], 50 + 20, 50);
+    ExpectVector(max, xs[i][1], 50 + 40, 450);
+  }
+}
+
+TEST_F(GuideRails, NicheFastenersGoFromTheFrontCumulativelyAndBoxFastenersEachFromTheBack) {
+  Box.MakeGuideRails(BoxRange, Kit, true);
+  using P = std::vector<std::pair<double, double>>;
+  // 37, 37 + 128, 37 + 128 + 96 from the front (450).
+  EXPECT_EQ(At(0), (P{{80, 189}, {80, 285}, {80, 413}}));
+  EXPECT_EQ(At(500), (P{{80, 189}, {80, 285}, {80, 413}}));
+  EXPECT_EQ(At(13), (P{{80, 37}, {80, 128}}));
+  EXPECT_EQ(At(487), (P{{80, 37}, {80, 128}}));
+  EXPECT_EQ(Fasteners(Box.Owner()).size(), 10u);
+  EXPECT_EQ(Fasteners(Kit).size(), 0u);
+
+  // Holes drill into the niche sides: outwards on both sides.
+  const TFastener* left = nullptr;
+  const TFastener* right = nullptr;
+  for (TFastener* f : Fasteners(Box.Owner())) {
+    if (std::fabs(f->PositionX()) < Eps) left = f;
+    if (std::fabs(f->PositionX() - 500) < Eps) right = f;
+  }
+  ASSERT_TRUE(left && right);
+  ExpectVector(left->NObjectToLocal(left->Holes()[0]->Direction()), -1, 0, 0);
+  ExpectVector(right->NObjectToLocal(right->Holes()[0]->Direction()), 1, 0, 0);
+}
+
+TEST_F(GuideRails, BoxSizesFromTheFacadeAndASecondRowOfHoles) {
+  Params->BoxWidthList().FBoxSizesFromFacade = true;
+  Params->FOffsetFastHole2 = 3;
+  Box.MakeGuideRails(BoxRange, Kit, true);
+  using P = std::vector<std::pair<double, double>>;
+  EXPECT_EQ(At(13), (P{{77, 322}, {80, 322}, {77, 413}, {80, 413}}));
+  EXPECT_EQ(At(0).size(), 6u);
+  EXPECT_EQ(Fasteners(Box.Owner()).size(), 20u);
+  // The rail section lowered with the second row.
+  auto* body = dynamic_cast<TExtrusionBody*>(static_cast<T3DObjectList*>(Kit->Objects(0))->Objects(0));
+  T2DPoint min, max;
+  body->Contour()->Gabarits(min, max);
+  EXPECT_NEAR(min.y, 17, Eps);
+  EXPECT_NEAR(max.y, 40, Eps);
+}
+
+TEST_F(GuideRails, WithoutTemplatesOrSectionNothingButTheAssembliesIsMade) {
+  Params->Fasts().SetGuideRails(nullptr);
+  Params->Fasts().SetGuideRailsBox(nullptr);
+  // No gap: an empty rail section.
+  Box.MakeGuideRails({{0, 50, 0}, {500, 250, 450}}, Kit, true);
+  EXPECT_TRUE(Fasteners(Box.Owner()).empty());
+  ASSERT_EQ(Kit->Count(), 2);
+  EXPECT_EQ(static_cast<T3DObjectList*>(Kit->Objects(0))->Count(), 0);
+  EXPECT_EQ(static_cast<T3DObjectList*>(Kit->Objects(1))->Count(), 0);
+}
+
+TEST_F(BuilderBase, CreateFastPutsTheFastenerIntoTheBlock) {
+  EXPECT_EQ(Box.CreateFast(nullptr, 16, 16), nullptr);
+  auto pin = std::make_unique<TPinFastener>();
+  pin->d = 8;
+  pin->h = 30;
+  TFastener* fast = Box.CreateFast(pin.get(), 16, 18);
+  ASSERT_NE(fast, nullptr);
+  EXPECT_EQ(fast->Owner(), Box.Owner());
+  EXPECT_DOUBLE_EQ(pin->Thickness1(), 16);
+  EXPECT_DOUBLE_EQ(pin->Thickness2(), 18);
 }
 
 } // namespace

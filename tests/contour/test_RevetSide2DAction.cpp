@@ -65,13 +65,13 @@ void ExpectRectangle(const T2DElemList& list, T2DPoint min, T2DPoint max) {
   ExpectPoint(gmax, max.x, max.y);
 }
 
-TCutParams Cut(TCutType type, double width, double depth, double offset = 0, double offset2 = 0) {
-  TCutParams p;
-  p.FCutType = type;
-  p.FWidth = width;
-  p.FDepth = depth;
-  p.FOffset = offset;
-  p.FOffset2 = offset2;
+std::unique_ptr<TCutParams> Cut(TCutType type, double width, double depth, double offset = 0, double offset2 = 0) {
+  auto p = std::make_unique<TCutParams>();
+  p->FCutType = type;
+  p->FWidth = width;
+  p->FDepth = depth;
+  p->FOffset = offset;
+  p->FOffset2 = offset2;
   return p;
 }
 
@@ -116,20 +116,18 @@ TEST_F(ProfileTest, RectangularGroovesLieWhereTheirKindPutsThem) {
   ASSERT_EQ(panel->LowZ(), 0);
   ASSERT_EQ(panel->HighZ(), 16);
   struct TCase {
-    TCutParams params;
+    std::unique_ptr<TCutParams> params;
     double offset;
     T2DPoint min, max;
   } cases[] = {
-      {Cut(ctQuarter, 8, 4), 2, {-2, 0}, {8, 4}},
-      {Cut(ctQuarter, 10, 5), 0, {0, 0}, {10, 5}},
-      {Cut(ctRectangle, 6, 3, 5), 0, {5, 0}, {11, 3}},
-      {Cut(ctButtEnd, 6, 5, 4), 0, {0, 4}, {5, 10}},
+      {Cut(ctQuarter, 8, 4), 2, {-2, 0}, {8, 4}},      {Cut(ctQuarter, 10, 5), 0, {0, 0}, {10, 5}},
+      {Cut(ctRectangle, 6, 3, 5), 0, {5, 0}, {11, 3}}, {Cut(ctButtEnd, 6, 5, 4), 0, {0, 4}, {5, 10}},
       {Cut(ctButtEnd, 6, 5, 4), 1, {-1, 4}, {5, 10}},
   };
   for (const TCase& c : cases) {
-    SCOPED_TRACE(c.params.FCutType);
+    SCOPED_TRACE(c.params->FCutType);
     T2DElemList profile;
-    EXPECT_TRUE(TRevetSide2DAction::MakeCutProfile(c.params, panel, c.offset, profile));
+    EXPECT_TRUE(TRevetSide2DAction::MakeCutProfile(*c.params, panel, c.offset, profile));
     ExpectRectangle(profile, c.min, c.max);
   }
 }
@@ -137,30 +135,30 @@ TEST_F(ProfileTest, RectangularGroovesLieWhereTheirKindPutsThem) {
 TEST_F(ProfileTest, FlatFaceProfilesGetTheOffsetLinesOnlyWithAnOffset) {
   TFurnPanel* panel = Panel(16);
   T2DElemList profile;
-  EXPECT_TRUE(TRevetSide2DAction::MakeCutProfile(Cut(ctFlatFaceLL, 0, 0, 12, 5), panel, 1, profile));
-  ExpectLines(profile, {{{-1, -1}, {-1, 12}}, {{-1, 12}, {0, 12}}, {{0, 12}, {5, 0}}, {{5, 0}, {5, -1}},
-                        {{5, -1}, {-1, -1}}});
+  EXPECT_TRUE(TRevetSide2DAction::MakeCutProfile(*Cut(ctFlatFaceLL, 0, 0, 12, 5), panel, 1, profile));
+  ExpectLines(profile,
+              {{{-1, -1}, {-1, 12}}, {{-1, 12}, {0, 12}}, {{0, 12}, {5, 0}}, {{5, 0}, {5, -1}}, {{5, -1}, {-1, -1}}});
 
   // Without offset the triangle with legs L1 on y and L2 on x.
-  TCutParams byAngle = Cut(ctFlatFaceA, 0, 0);
-  byAngle.FAngle = 45;
+  auto byAngle = Cut(ctFlatFaceA, 0, 0);
+  byAngle->FAngle = 45;
   profile.Clear();
-  EXPECT_TRUE(TRevetSide2DAction::MakeCutProfile(byAngle, panel, 0, profile));
+  EXPECT_TRUE(TRevetSide2DAction::MakeCutProfile(*byAngle, panel, 0, profile));
   ExpectLines(profile, {{{0, 0}, {0, 16}}, {{0, 16}, {16, 0}}, {{16, 0}, {0, 0}}});
 
-  TCutParams byLengthAndAngle = Cut(ctFlatFaceLA, 0, 0, 10);
-  byLengthAndAngle.FAngle = 45;
+  auto byLengthAndAngle = Cut(ctFlatFaceLA, 0, 0, 10);
+  byLengthAndAngle->FAngle = 45;
   profile.Clear();
-  TRevetSide2DAction::MakeCutProfile(byLengthAndAngle, panel, 0, profile);
+  TRevetSide2DAction::MakeCutProfile(*byLengthAndAngle, panel, 0, profile);
   ExpectLines(profile, {{{0, 0}, {0, 10}}, {{0, 10}, {10, 0}}, {{10, 0}, {0, 0}}});
 }
 
 TEST_F(ProfileTest, RoundingKeepsToThePanelThickness) {
   TFurnPanel* panel = Panel(16);
-  TCutParams r10 = Cut(ctRounding, 0, 0);
-  r10.FRadius = 10;
+  auto r10 = Cut(ctRounding, 0, 0);
+  r10->FRadius = 10;
   T2DElemList profile;
-  EXPECT_TRUE(TRevetSide2DAction::MakeCutProfile(r10, panel, 2, profile));
+  EXPECT_TRUE(TRevetSide2DAction::MakeCutProfile(*r10, panel, 2, profile));
   ASSERT_EQ(profile.Count(), 5);
   ASSERT_TRUE(profile.Objects(2)->IsArc());
   const T2DArc& arc = profile.Objects(2)->AsArc();
@@ -168,7 +166,7 @@ TEST_F(ProfileTest, RoundingKeepsToThePanelThickness) {
   ExpectPoint(arc.Pos2, 0, 10);
   ExpectPoint(arc.Center, 10, 10);
   EXPECT_FALSE(arc.ArcDir);
-  auto line = [&](int i) { return profile.Objects(i)->AsLine(); };
+  auto line = [&](int i) -> const T2DLine& { return profile.Objects(i)->AsLine(); };
   ExpectPoint(line(0).Pos1, -2, -2);
   ExpectPoint(line(0).Pos2, 10, -2);
   ExpectPoint(line(1).Pos2, 10, 0);
@@ -177,10 +175,10 @@ TEST_F(ProfileTest, RoundingKeepsToThePanelThickness) {
   ExpectPoint(line(4).Pos2, -2, -2);
 
   // A radius larger than the panel: the arc ends on the far face.
-  TCutParams r25 = Cut(ctRounding, 0, 0);
-  r25.FRadius = 25;
+  auto r25 = Cut(ctRounding, 0, 0);
+  r25->FRadius = 25;
   profile.Clear();
-  TRevetSide2DAction::MakeCutProfile(r25, panel, 0, profile);
+  TRevetSide2DAction::MakeCutProfile(*r25, panel, 0, profile);
   ASSERT_EQ(profile.Count(), 3);
   const double w = std::sqrt(544.0);
   ExpectPoint(profile.Objects(0)->AsLine().Pos1, 0, 0);
@@ -202,38 +200,38 @@ TEST_F(ProfileTest, RoundingKeepsToThePanelThickness) {
 TEST_F(ProfileTest, NoKindAndAnEmptyOrUnreadableFreeFormGiveNothing) {
   TFurnPanel* panel = Panel(16);
   T2DElemList profile;
-  EXPECT_FALSE(TRevetSide2DAction::MakeCutProfile(Cut(ctNone, 5, 5), panel, 0, profile));
-  TCutParams free = Cut(ctFreeForm, 0, 0);
-  EXPECT_FALSE(TRevetSide2DAction::MakeCutProfile(free, panel, 0, profile));
-  free.FFragment = "groove.frw";
+  EXPECT_FALSE(TRevetSide2DAction::MakeCutProfile(*Cut(ctNone, 5, 5), panel, 0, profile));
+  auto freeForm = Cut(ctFreeForm, 0, 0);
+  EXPECT_FALSE(TRevetSide2DAction::MakeCutProfile(*freeForm, panel, 0, profile));
+  freeForm->FFragment = "groove.frw";
   // No reader registered: the fragment cannot be read.
-  EXPECT_FALSE(TRevetSide2DAction::MakeCutProfile(free, panel, 0, profile));
+  EXPECT_FALSE(TRevetSide2DAction::MakeCutProfile(*freeForm, panel, 0, profile));
   EXPECT_EQ(profile.Count(), 0);
 }
 
 TEST_F(ProfileTest, FreeFormTakesTheMainLinesMirrored) {
   TTestReader reader;
   reader.Files["groove.frw"] = EdgeFragment;
-  TCutParams free = Cut(ctFreeForm, 0, 0);
-  free.FFragment = "groove.frw";
+  auto freeForm = Cut(ctFreeForm, 0, 0);
+  freeForm->FFragment = "groove.frw";
   T2DElemList profile;
-  EXPECT_TRUE(TRevetSide2DAction::MakeCutProfile(free, Panel(16), 0, profile));
+  EXPECT_TRUE(TRevetSide2DAction::MakeCutProfile(*freeForm, Panel(16), 0, profile));
   ExpectLines(profile, {{{0, 0}, {-2, 1}}});
 
   // From a snapshot the reader is not asked again.
   TCutEdgeSnapshot snapshot;
-  snapshot.AddCutParams(free);
+  snapshot.AddCutParams(*freeForm);
   const int calls = reader.Calls;
   reader.Files.clear();
   profile.Clear();
-  EXPECT_TRUE(TRevetSide2DAction::MakeCutProfile(free, Panel(16), 0, profile, &snapshot));
+  EXPECT_TRUE(TRevetSide2DAction::MakeCutProfile(*freeForm, Panel(16), 0, profile, &snapshot));
   ExpectLines(profile, {{{0, 0}, {-2, 1}}});
   EXPECT_EQ(reader.Calls, calls);
   // A snapshot without the fragment gives nothing, whatever the reader has.
   TCutEdgeSnapshot empty;
   reader.Files["groove.frw"] = EdgeFragment;
   profile.Clear();
-  EXPECT_FALSE(TRevetSide2DAction::MakeCutProfile(free, Panel(16), 0, profile, &empty));
+  EXPECT_FALSE(TRevetSide2DAction::MakeCutProfile(*freeForm, Panel(16), 0, profile, &empty));
 }
 
 TEST(RoundingContour, RoundsACornerAndCutsBothLinesBack) {
