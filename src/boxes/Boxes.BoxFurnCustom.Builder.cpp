@@ -181,7 +181,7 @@ void TFurnBoxCustom::MakeFacade() {
       facing->SetTextureOrientation(texture);
     }
   }
-  FPanelFacade->Build();
+  // AddButts builds the facade before it edges it.
   const TBoxMaterialFacades& butts = *m.FPanelsFacade;
   AddButts(FPanelFacade, butts.FButtBottom.Get(), butts.FButtRight.Get(), butts.FButtTop.Get(), butts.FButtLeft.Get(),
            true);
