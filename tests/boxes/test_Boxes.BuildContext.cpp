@@ -60,7 +60,7 @@ TBandState StateOf(TFurnButt& butt) {
 class BuildContextTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    Dir = test::FreshTestDir("boxes/BuildContext");
+    Dir = test::FreshTestDir(std::string("boxes/") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     Settings = std::make_unique<TOvParams>(Dir + "/Settings.xml", false);
     Previous = SetOvParams(Settings.get());
     WriteGrooves(Settings->CutEdgeDoc(), 2);

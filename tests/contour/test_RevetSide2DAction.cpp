@@ -312,7 +312,7 @@ std::unique_ptr<TFurnCut> Groove(TFurnButt& butt) {
 class ConvertButtTest : public ProfileTest {
 protected:
   void SetUp() override {
-    Dir = test::FreshTestDir("contour/ConvertButt");
+    Dir = test::FreshTestDir(std::string("contour/") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     Settings = std::make_unique<TOvParams>(Dir + "/Settings.xml", false);
     Previous = SetOvParams(Settings.get());
     WriteGrooves(5);
