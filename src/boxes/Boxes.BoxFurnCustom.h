@@ -304,3 +304,118 @@ private:
 };
 
 } // namespace orv
+
+// ---- The drawer builder base of the four kinds ----
+//
+// TFurnBoxCustom holds what the builders of the kinds share: the part
+// materials of the setup, the drawer's block, edge bands by the setup's
+// edge policy, the facade with its facing and edges, the handles (a handle
+// fastener or a cut-out in the facade's top edge), the two guide-rail
+// assemblies with their fasteners and the generic checks of a built drawer.
+// Build coordinates: X left to right, Y upwards, Z from the back to the
+// front (the facade at the largest Z), millimetres; the niche range of a
+// build starts at the origin.
+
+#include <utility>
+
+#include "boxes/Boxes.CustomBox.h"
+
+namespace orv {
+
+class T2DElemList;
+class TBoxGuideRailHoleList;
+class TBoxesSetupParams;
+struct T2DRect;
+
+class TFurnBoxCustom : public TBoxCustom {
+public:
+  // Creates a block in value, named after the drawer definition when one is
+  // set, and makes it the owner of everything the builder makes.
+  void SetOwner(T3DObjectList* value) override;
+  // By the setup's materials (see TBoxPartKind); without setup parameters
+  // the base's "ДСП" and 16.
+  std::string GetMaterialName(TBoxPartKind kind) override;
+  double GetThickness(TBoxPartKind kind, bool pogon) override;
+  // Records zero thicknesses, lengths, widths and heights of panels and
+  // bodies, grooves of no depth or width or deeper than their panel, and a
+  // drawer box below 20 high (a remark; not for shelves). Nothing without
+  // an error list. Always true.
+  bool FindErrors() override;
+
+  // The default section of a guide rail within rect.
+  virtual void MakeRailContour(const T2DRect& rect, T2DElemList& contour);
+  // The left and right guide rails in kit with their niche fasteners (and
+  // box fasteners when asked); sets RailsPosY.
+  virtual void MakeGuideRails(const TRange3d& boxGab, T3DObjectList* kit, bool withBoxFasteners);
+  // The range of the drawer box proper; the zero range here.
+  virtual TRange3d GetBoxGab();
+  // The fixed box height of the fixed-height kinds; 0 here.
+  static double GetBoxHeight(const TBoxParamsCustom* params, const TBoxesSetupParams* setupParams);
+
+  TBoxesSetupParams* SetupParams() const { return FSetupParams; }
+  void SetSetupParams(TBoxesSetupParams* value) { FSetupParams = value; }
+  TBoxParamsCustom* ParamsBase() const { return FParamsBase; }
+  void SetParamsBase(TBoxParamsCustom* value) { FParamsBase = value; }
+  TFurnPanel* PanelNicheLeft() const { return FPanelNicheLeft; }
+  void SetPanelNicheLeft(TFurnPanel* value) { FPanelNicheLeft = value; }
+  TFurnPanel* PanelNicheRight() const { return FPanelNicheRight; }
+  void SetPanelNicheRight(TFurnPanel* value) { FPanelNicheRight = value; }
+  TFurnPanel* PanelNicheTop() const { return FPanelNicheTop; }
+  void SetPanelNicheTop(TFurnPanel* value) { FPanelNicheTop = value; }
+  // 0 for the top drawer.
+  int32_t BoxIndex() const { return FBoxIndex; }
+  void SetBoxIndex(int32_t value) { FBoxIndex = value; }
+  const TFormProgressEvent& OnProgress() const { return FOnProgress; }
+  void SetOnProgress(TFormProgressEvent value) { FOnProgress = std::move(value); }
+  // The build's shared error list; not owned.
+  TBoxSetupErrorList* SetupErrorList() const { return FSetupErrorList; }
+  void SetSetupErrorList(TBoxSetupErrorList* value) { FSetupErrorList = value; }
+  // The top of the rail section, set by MakeGuideRails.
+  double RailsPosY() const { return FRailsPosY; }
+
+  // Edges one material onto the contour elements of the bit set sides
+  // (0x20 element 0, 0x02 element 1, 0x10 element 2, 0x01 element 3) as
+  // the setup's edge policy allows: bpbtOnlyOpen keeps them, bpbtAll adds
+  // all four, bpbtNone none.
+  void AddPanelButts(TFurnPanel* panel, IButtMaterial* butt, bool frontFace, uint32_t sides);
+  // Calls OnProgress when assigned; cancel stays false otherwise.
+  void DoProgress(double progress, bool& cancel, const std::string& info);
+  // The facade's range: the drawer's range widened over the niche sides
+  // (overlay) or narrowed by the side gap (inset), Z from 0 to the facade's
+  // thickness with its facing.
+  TRange3d GetFacadeGab();
+  // The facade panel with its name, colour, texture, facing and the four
+  // facade edges, in front of the niche (overlay) or set into it (inset).
+  void MakeFacade();
+  // By the setup's handle type: the handle hardware (when setupFastener),
+  // the cut-out in the panel's top edge, or nothing.
+  void MakeHandles(TFurnPanel* panel, bool setupFastener, double thick2);
+
+protected:
+  // Clones of the template along the line from s to e at the distances
+  // (cumulative or each from the start), in the list that holds kit; the
+  // template fastener itself goes.
+  void MakeRailFasteners(const TVector3d& s, const TVector3d& e, TParamFastener* templ,
+                         const TBoxGuideRailHoleList* distances, bool cumulative, TFurnPanel* panel, bool flag,
+                         T3DObjectList* kit);
+  void MakeHandleFastener(TFurnPanel* panel, double thick2);
+  void MakeHandleCut(TFurnPanel* panel);
+  // One rail of the pair: its assembly in kit and its extrusion.
+  void MakeRail(T3DObjectList* kit, const std::string& caption, bool mirror, double x, const TRange3d& boxGab,
+                double gap);
+
+  TFurnPanel* FPanelFacade = nullptr;
+
+private:
+  TBoxesSetupParams* FSetupParams = nullptr;
+  TBoxParamsCustom* FParamsBase = nullptr;
+  TFurnPanel* FPanelNicheLeft = nullptr;
+  TFurnPanel* FPanelNicheRight = nullptr;
+  TFurnPanel* FPanelNicheTop = nullptr;
+  int32_t FBoxIndex = 0;
+  TFormProgressEvent FOnProgress;
+  TBoxSetupErrorList* FSetupErrorList = nullptr;
+  double FRailsPosY = 0;
+};
+
+} // namespace orv

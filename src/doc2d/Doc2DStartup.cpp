@@ -4,11 +4,13 @@
 #include "doc2d/LdwFurniture.h"
 #include "doc2d/LineDraw2D.h"
 #include "doc2d/ListStamp.h"
+#include "doc2d/Obl2DConvert.h"
 #include "doc2d/ScreenDraw2D.h"
 #include "doc2d/Search2D.h"
 #include "doc2d/TextDraw2D.h"
 #include "draw2d/Typebuf.Primitives.h"
 #include "draw2d/Typebuf.h"
+#include "geometry/FragmentReader.h"
 
 namespace orv {
 
@@ -77,6 +79,7 @@ void StartUpDoc2D() {
   RegisterListStamp();
   RegisterContourServices2D();
   RegisterLdwFurniture();
+  SetFragmentReader(ReadFrgTo2DElemList);
 }
 
 } // namespace orv
