@@ -223,8 +223,6 @@ void TCustomChild3D::GetMaterialBase(TIntf<IMebrinerialBase>& base) {
   GetMebrinerialBase(base);
 }
 
-void TCustomChild3D::UpdateSettings() {}
-
 // ---------------------------------------------------------------------------
 // Activation: the common material list
 
@@ -346,10 +344,16 @@ void TCustomChild3D::LoadFrom(const std::string& fileName) {
 void TCustomChild3D::LoadFromXBS(TXBS3DFile* doc) {
   FArticle->LoadFromXBS(doc->ArticleNode());
   doc->LoadList(doc->ModelNode(), FModel);
-  if (TXBSNode* undo = doc->FindNode("Undo"))
-    FUndo->LoadFrom(undo);
-  else
-    FUndo->LoadFrom(doc->UndoNode());
+  try {
+    if (TXBSNode* undo = doc->FindNode("Undo"))
+      FUndo->LoadFrom(undo);
+    else
+      FUndo->LoadFrom(doc->UndoNode());
+  } catch (const Exception&) {
+    // The history of a damaged document is dropped; the model is what
+    // matters.
+    if (!FRecovered) throw;
+  }
   const std::vector<uint8_t>& bytes = doc->EstimateNode()->Data();
   FEstimateData.assign(bytes.begin(), bytes.end());
   if (TXBSNode* camera = doc->CameraNode(false)) {
