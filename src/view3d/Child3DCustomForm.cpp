@@ -471,6 +471,12 @@ void TCustomChild3D::SaveToXBS(const std::string& fileName, bool makePreview, bo
                             [&](TStream& stream) { SaveToXBSStream(stream, makePreview, saveUndo, autoSave); });
 }
 
+void TCustomChild3D::CancelCurAction() {
+  // A tool's unfinished work is dropped before the document is written.
+  if (FCurAction && FCurAction->CanCancel() && &FCurAction->ActionClass() != DefaultActionClass())
+    SetDefaultAction();
+}
+
 void TCustomChild3D::SaveToXBSStream(TStream& stream, bool makePreview, bool saveUndo, bool autoSave) {
   TXBS3DFile doc(FDS);
   SaveToXBSDoc(&doc, makePreview, saveUndo, autoSave);
@@ -482,7 +488,7 @@ void TCustomChild3D::SaveToIStream(TStream& stream) {
 }
 
 void TCustomChild3D::SaveToXBSDoc(TXBS3DFile* doc, bool makePreview, bool saveUndo, bool autoSave) {
-  if (!autoSave && FCurAction && FCurAction->CanCancel()) SetDefaultAction();
+  if (!autoSave) CancelCurAction();
   doc->WriteHeader();
   doc->SetCompress(true);
   if (makePreview) FGL->View()->WritePreview(doc->ThumbnailNode(), false, -1, -1);
@@ -504,7 +510,7 @@ void TCustomChild3D::SaveToXBSDoc(TXBS3DFile* doc, bool makePreview, bool saveUn
 }
 
 void TCustomChild3D::SaveToXML(const std::string& fileName, bool makePreview, bool saveUndo, bool autoSave) {
-  if (!autoSave && FCurAction && FCurAction->CanCancel()) SetDefaultAction();
+  if (!autoSave) CancelCurAction();
   FileFormatX3D::TXml3D doc(FDS);
   doc.WriteHeader();
   FArticle->SaveToXml(doc.ArticleNode());
@@ -630,8 +636,8 @@ void TCustomChild3D::FilesDropped(const std::vector<std::string>& files) {
     if (host) host->OpenFile(file, true);
     return;
   }
-  static const std::string pictures = ".bmp;.jpeg;.jpg;.gif;.png;.avi";
-  if (!ext.empty() && pictures.find(ext) != std::string::npos) {
+  static const char* const pictures[] = {".bmp", ".jpeg", ".jpg", ".gif", ".png", ".avi"};
+  if (std::find(std::begin(pictures), std::end(pictures), ext) != std::end(pictures)) {
     const TPoint at = FGL->ActionControl()->CursorPos();
     TRayInfo* ray = FDS->GetHitInfo(at);
     TMaterial* material = nullptr;
@@ -672,6 +678,7 @@ void TCustomChild3D::Render() {
 
 void TCustomChild3D::CancelRender() {
   FGL->AbortRendering();
+  FGL->View()->SetDrawFromBitmap(false);
   FDS->Repaint();
 }
 

@@ -295,6 +295,8 @@ protected:
   void DeleteAutoSaveFile();
   // The save dialog of the document kind; false when cancelled.
   bool ExecuteSaveDialog(std::string& fileName);
+  // Stops a running tool that can be cancelled (the default tool runs on).
+  void CancelCurAction();
 
   std::unique_ptr<IChild3DView> FGL;
   TDesigner3D* FDS = nullptr;
