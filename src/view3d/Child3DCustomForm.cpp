@@ -473,8 +473,7 @@ void TCustomChild3D::SaveToXBS(const std::string& fileName, bool makePreview, bo
 
 void TCustomChild3D::CancelCurAction() {
   // A tool's unfinished work is dropped before the document is written.
-  if (FCurAction && FCurAction->CanCancel() && &FCurAction->ActionClass() != DefaultActionClass())
-    SetDefaultAction();
+  if (FCurAction && FCurAction->CanCancel() && &FCurAction->ActionClass() != DefaultActionClass()) SetDefaultAction();
 }
 
 void TCustomChild3D::SaveToXBSStream(TStream& stream, bool makePreview, bool saveUndo, bool autoSave) {
