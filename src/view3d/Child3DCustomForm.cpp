@@ -223,8 +223,6 @@ void TCustomChild3D::GetMaterialBase(TIntf<IMebrinerialBase>& base) {
   GetMebrinerialBase(base);
 }
 
-void TCustomChild3D::UpdateSettings() {}
-
 // ---------------------------------------------------------------------------
 // Activation: the common material list
 
@@ -346,10 +344,16 @@ void TCustomChild3D::LoadFrom(const std::string& fileName) {
 void TCustomChild3D::LoadFromXBS(TXBS3DFile* doc) {
   FArticle->LoadFromXBS(doc->ArticleNode());
   doc->LoadList(doc->ModelNode(), FModel);
-  if (TXBSNode* undo = doc->FindNode("Undo"))
-    FUndo->LoadFrom(undo);
-  else
-    FUndo->LoadFrom(doc->UndoNode());
+  try {
+    if (TXBSNode* undo = doc->FindNode("Undo"))
+      FUndo->LoadFrom(undo);
+    else
+      FUndo->LoadFrom(doc->UndoNode());
+  } catch (const Exception&) {
+    // The history of a damaged document is dropped; the model is what
+    // matters.
+    if (!FRecovered) throw;
+  }
   const std::vector<uint8_t>& bytes = doc->EstimateNode()->Data();
   FEstimateData.assign(bytes.begin(), bytes.end());
   if (TXBSNode* camera = doc->CameraNode(false)) {
@@ -467,6 +471,11 @@ void TCustomChild3D::SaveToXBS(const std::string& fileName, bool makePreview, bo
                             [&](TStream& stream) { SaveToXBSStream(stream, makePreview, saveUndo, autoSave); });
 }
 
+void TCustomChild3D::CancelCurAction() {
+  // A tool's unfinished work is dropped before the document is written.
+  if (FCurAction && FCurAction->CanCancel() && &FCurAction->ActionClass() != DefaultActionClass()) SetDefaultAction();
+}
+
 void TCustomChild3D::SaveToXBSStream(TStream& stream, bool makePreview, bool saveUndo, bool autoSave) {
   TXBS3DFile doc(FDS);
   SaveToXBSDoc(&doc, makePreview, saveUndo, autoSave);
@@ -478,7 +487,7 @@ void TCustomChild3D::SaveToIStream(TStream& stream) {
 }
 
 void TCustomChild3D::SaveToXBSDoc(TXBS3DFile* doc, bool makePreview, bool saveUndo, bool autoSave) {
-  if (!autoSave && FCurAction && FCurAction->CanCancel()) SetDefaultAction();
+  if (!autoSave) CancelCurAction();
   doc->WriteHeader();
   doc->SetCompress(true);
   if (makePreview) FGL->View()->WritePreview(doc->ThumbnailNode(), false, -1, -1);
@@ -500,7 +509,7 @@ void TCustomChild3D::SaveToXBSDoc(TXBS3DFile* doc, bool makePreview, bool saveUn
 }
 
 void TCustomChild3D::SaveToXML(const std::string& fileName, bool makePreview, bool saveUndo, bool autoSave) {
-  if (!autoSave && FCurAction && FCurAction->CanCancel()) SetDefaultAction();
+  if (!autoSave) CancelCurAction();
   FileFormatX3D::TXml3D doc(FDS);
   doc.WriteHeader();
   FArticle->SaveToXml(doc.ArticleNode());
@@ -626,8 +635,8 @@ void TCustomChild3D::FilesDropped(const std::vector<std::string>& files) {
     if (host) host->OpenFile(file, true);
     return;
   }
-  static const std::string pictures = ".bmp;.jpeg;.jpg;.gif;.png;.avi";
-  if (!ext.empty() && pictures.find(ext) != std::string::npos) {
+  static const char* const pictures[] = {".bmp", ".jpeg", ".jpg", ".gif", ".png", ".avi"};
+  if (std::find(std::begin(pictures), std::end(pictures), ext) != std::end(pictures)) {
     const TPoint at = FGL->ActionControl()->CursorPos();
     TRayInfo* ray = FDS->GetHitInfo(at);
     TMaterial* material = nullptr;
@@ -668,6 +677,7 @@ void TCustomChild3D::Render() {
 
 void TCustomChild3D::CancelRender() {
   FGL->AbortRendering();
+  FGL->View()->SetDrawFromBitmap(false);
   FDS->Repaint();
 }
 

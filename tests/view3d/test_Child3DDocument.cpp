@@ -23,6 +23,7 @@
 #include "view3d/Child3DCustomForm.h"
 #include "view3d/ChildForm.h"
 #include "view3d/FileDialogHooks.h"
+#include "view3d/FrameActionMng.h"
 #include "view3d/ThreadTimer.h"
 #include "view3d/UndoRedo3D.h"
 
@@ -49,6 +50,22 @@ public:
     if (Fail) throw EWriteError("Диск заполнен");
   }
   bool Fail = false;
+};
+
+// A tool with unfinished work; Locked tools cannot be cancelled.
+class TBusyAction : public TBaseAction {
+  ORV_ACTION_CLASS(TBusyAction)
+public:
+  using TBaseAction::TBaseAction;
+  bool CanCancel() override { return !Locked; }
+  static inline bool Locked = false;
+};
+
+// A window whose tests start tools.
+class TToolChild : public TCustomChild3D {
+public:
+  explicit TToolChild(IMainForm* form) : TCustomChild3D(form) {}
+  using TCustomChild3D::SetActionClass;
 };
 
 // A box of 12 triangles min..max with the material.
@@ -414,6 +431,25 @@ TEST_F(Child3D, AStreamErrorWhileSavingKeepsThePreviousFile) {
   EXPECT_EQ(left, (std::vector<std::string>{"Комод.b3d"})); // no temporary file stays
 }
 
+TEST_F(Child3D, SavingDropsTheRunningToolsWorkButAutosaveLeavesIt) {
+  auto* w = TCustomChild::Create<TToolChild>(&Host);
+  Windows.push_back(w);
+  Change(w);
+  w->SetActionClass(&TBusyAction::Class());
+  TBaseAction* busy = w->CurAction();
+  EXPECT_TRUE(w->CanBeSaved());
+  w->MakeAutosave();
+  EXPECT_EQ(w->CurAction(), busy);
+  ASSERT_TRUE(w->SaveToFile(false, Dir + "Работа.b3d"));
+  ASSERT_NE(w->CurAction(), nullptr);
+  EXPECT_NE(&w->CurAction()->ActionClass(), &TBusyAction::Class());
+
+  TBusyAction::Locked = true;
+  w->SetActionClass(&TBusyAction::Class());
+  EXPECT_FALSE(w->CanBeSaved());
+  TBusyAction::Locked = false;
+}
+
 TEST_F(Child3D, ADamagedDocumentOpensAsRecoveredAndSavingAsksForAName) {
   TCustomChild3D* w = NewWindow();
   for (int i = 0; i < 40; ++i) {
@@ -462,7 +498,7 @@ TEST_F(Child3D, AutosaveFilesAreNamedAfterTheWindowAndReplacedOnRename) {
     TXBS3DFile doc(w->DS());
     doc.LoadFromFile(first);
     EXPECT_NE(doc.FindNode("Undo"), nullptr);
-    EXPECT_LE(doc.ThumbnailNode()->Data().size(), 100u);
+    EXPECT_TRUE(doc.ThumbnailNode()->Data().empty());
   }
 
   w->SetCaption("Стол.b3d");
@@ -696,8 +732,11 @@ TEST_F(Child3D, DroppedFilesGoToTheHostOrOntoTheModel) {
   EXPECT_EQ(Settings->GLPar().BackGrType, 2);
   EXPECT_EQ(Host.Take(), (std::vector<std::string>{"ApplyOptions"}));
 
-  // Anything else is inserted (nothing happens in this window).
+  // Anything else is inserted (nothing happens in this window), also a
+  // name whose extension is only part of a picture extension.
   view->DropFiles({Dir + "notes.txt"}, centre);
+  view->DropFiles({Dir + "part.jp"}, {1, 1});
+  EXPECT_EQ(Settings->GLPar().BackGrImage, Dir + "sky.JPG");
   EXPECT_TRUE(Host.Take().empty());
 }
 
@@ -743,6 +782,7 @@ TEST_F(Child3D, RenderingReportsToTheHostAndCanBeCancelled) {
 
   w->CancelRender();
   EXPECT_FALSE(w->GL()->Rendering());
+  EXPECT_FALSE(w->GL()->View()->DrawFromBitmap());
   EXPECT_FALSE(w->GL()->AbortRendering()); // nothing left to stop
 }
 
