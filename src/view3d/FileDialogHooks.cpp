@@ -1,0 +1,87 @@
+#include "view3d/FileDialogHooks.h"
+
+#include <mutex>
+
+#include "base/Localization.h"
+#include "base/OrvParams.h"
+
+namespace orv {
+
+namespace {
+
+struct THooks {
+  std::mutex Lock;
+  IDrawingImporter* Importer = nullptr;
+  TSaveDialogRunner Runner;
+  TSaveDialogRunner DefaultRunner;
+};
+
+THooks& Hooks() {
+  static THooks h;
+  return h;
+}
+
+} // namespace
+
+IDrawingImporter* SetDrawingImporter(IDrawingImporter* importer) {
+  std::lock_guard<std::mutex> g(Hooks().Lock);
+  IDrawingImporter* old = Hooks().Importer;
+  Hooks().Importer = importer;
+  return old;
+}
+
+IDrawingImporter* DrawingImporter() {
+  std::lock_guard<std::mutex> g(Hooks().Lock);
+  return Hooks().Importer;
+}
+
+bool SaveDialogKindOf(int32_t kind, TSaveDialogKind& result) {
+  TOvParams* params = OvParams();
+  switch (kind) {
+  case SaveDialogModel:
+    result.Title = TranslateStr("Сохранение файла");
+    result.Filter =
+        TranslateStr("Трехмерные модели (*.b3d)|*.b3d") + "|" + TranslateStr("Трехмерные шаблоны (*.b3dt)|*.b3dt");
+    result.InitialDir = params ? params->Paths().B3D.Path() : std::string();
+    result.DefaultExt = ".b3d";
+    return true;
+  case SaveDialogHardware:
+    result.Title = TranslateStr("Сохранение файла");
+    result.Filter = TranslateStr("Модели фурнитуры (*.f3d)|*.f3d");
+    result.InitialDir = params ? params->Paths().FAST.Path() : std::string();
+    result.DefaultExt = ".f3d";
+    return true;
+  default: return false;
+  }
+}
+
+TSaveDialogRunner SetSaveDialogRunner(TSaveDialogRunner runner) {
+  std::lock_guard<std::mutex> g(Hooks().Lock);
+  TSaveDialogRunner old = std::move(Hooks().Runner);
+  Hooks().Runner = std::move(runner);
+  return old;
+}
+
+TSaveDialogRunner SetDefaultSaveDialogRunner(TSaveDialogRunner runner) {
+  std::lock_guard<std::mutex> g(Hooks().Lock);
+  TSaveDialogRunner old = std::move(Hooks().DefaultRunner);
+  Hooks().DefaultRunner = std::move(runner);
+  return old;
+}
+
+bool ExecuteSaveDialog(int32_t kind, std::string& fileName, int32_t filterIndex) {
+  TSaveDialogKind info;
+  if (!SaveDialogKindOf(kind, info)) return false;
+  TSaveDialogRunner runner;
+  {
+    std::lock_guard<std::mutex> g(Hooks().Lock);
+    runner = Hooks().Runner ? Hooks().Runner : Hooks().DefaultRunner;
+  }
+  if (!runner) return false;
+  std::string name = fileName;
+  if (!runner(info, name, filterIndex) || name.empty()) return false;
+  fileName = name;
+  return true;
+}
+
+} // namespace orv

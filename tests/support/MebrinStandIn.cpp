@@ -1,0 +1,98 @@
+// The stand-in of the materials library "Mebrin" for the tests: a shared
+// library libMebrin.so built into the folder of the test programs, where the
+// wrappers of base/OrvUtils.h (GetMebrinDll, GetMebrinerialBase,
+// GetButtMaterialBase) find it by absolute path, as the programs find the
+// real one in theirs. Its material bases are the temporary material lists
+// of base/MaterialDB.h, empty at first.
+//
+// A test loads it simply by calling the wrappers (no resolver set). To put
+// materials into its lists, bind the extra entry points through the same
+// library file:
+//   orv::TDynamicLibrary lib;
+//   lib.Load(orv::ProgramFolder() + orv::LibraryFileName("Mebrin"));
+//   auto add = reinterpret_cast<TStandInAddMaterialProc>(lib.Procedure("StandInAddMaterial"));
+//   add("ЛДСП Белый", 16, 0);
+// (the library is loaded once per process, so the wrappers see the same
+// lists). StandInAddButtMaterial adds an edge facing; StandInClear empties
+// the sheet list and starts a new facing list (bases handed out before keep
+// the old one).
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <type_traits>
+
+#include "base/MaterialDB.h"
+#include "base/OrvUtils.h"
+
+#define STANDIN_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+
+struct TLists {
+  std::mutex Lock;
+  orv::TIntf<orv::TTempMebrinerials> Sheets = orv::MakeIntf<orv::TTempMebrinerials>();
+  orv::TIntf<orv::TTempButtMaterials> Butts = orv::MakeIntf<orv::TTempButtMaterials>();
+  std::string FolderSetting, FolderTexture, Language;
+};
+
+TLists& Lists() {
+  static TLists l;
+  return l;
+}
+
+class TStandInMebrinDll : public orv::TRefCountedImpl<orv::IMebrinDll> {
+public:
+  void GetMaterialBase(orv::IMebrinerialBase** base) override {
+    if (!base) return;
+    orv::TTempMebrinerials* list = Lists().Sheets.Get();
+    list->AddRef();
+    *base = list;
+  }
+  void GetButtMaterialBase(orv::IButtMaterialBase** base) override {
+    if (!base) return;
+    orv::TTempButtMaterials* list = Lists().Butts.Get();
+    list->AddRef();
+    *base = list;
+  }
+};
+
+} // namespace
+
+// Every call makes a new object; the caller holds its one reference.
+STANDIN_EXPORT void InitMebrinDll(orv::IMebrinDll** intf, const char* folderSetting, const char* dirTexture,
+                                  const char* language, void* appHandle) {
+  if (!intf) return;
+  {
+    std::lock_guard<std::mutex> g(Lists().Lock);
+    Lists().FolderSetting = folderSetting ? folderSetting : "";
+    Lists().FolderTexture = dirTexture ? dirTexture : "";
+    Lists().Language = language ? language : "";
+  }
+  auto* dll = new TStandInMebrinDll;
+  dll->AddRef();
+  *intf = dll;
+}
+static_assert(std::is_same_v<decltype(&InitMebrinDll), orv::TInitMebrinDllProc>);
+
+using TStandInAddMaterialProc = void (*)(const char* name, double thickness, double width);
+using TStandInAddButtMaterialProc = void (*)(const char* name, double thickness);
+using TStandInClearProc = void (*)();
+
+STANDIN_EXPORT void StandInAddMaterial(const char* name, double thickness, double width) {
+  std::lock_guard<std::mutex> g(Lists().Lock);
+  Lists().Sheets->Add(name ? name : "", thickness, width);
+}
+static_assert(std::is_same_v<decltype(&StandInAddMaterial), TStandInAddMaterialProc>);
+
+STANDIN_EXPORT void StandInAddButtMaterial(const char* name, double thickness) {
+  std::lock_guard<std::mutex> g(Lists().Lock);
+  Lists().Butts->Add(name ? name : "", thickness);
+}
+static_assert(std::is_same_v<decltype(&StandInAddButtMaterial), TStandInAddButtMaterialProc>);
+
+STANDIN_EXPORT void StandInClear() {
+  std::lock_guard<std::mutex> g(Lists().Lock);
+  Lists().Sheets->Clear();
+  Lists().Butts = orv::MakeIntf<orv::TTempButtMaterials>();
+}
+static_assert(std::is_same_v<decltype(&StandInClear), TStandInClearProc>);
