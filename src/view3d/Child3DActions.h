@@ -7,7 +7,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "view3d/ActionOptions.h"
@@ -118,5 +120,12 @@ public:
   // at any depth below root.
   void Update(T3DObjectList* root);
 };
+
+// The texture parameters of a stored material name as an XML text (empty:
+// none known) as the materials database gives them; the 3D windows load
+// them into every material added to their list. Without a source no
+// material is looked up. Answers the previous source.
+using TTextureParamsSource = std::function<std::string(const std::string& materialName)>;
+TTextureParamsSource SetTextureParamsSource(TTextureParamsSource source);
 
 } // namespace orv

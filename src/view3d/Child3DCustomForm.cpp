@@ -223,8 +223,6 @@ void TCustomChild3D::GetMaterialBase(TIntf<IMebrinerialBase>& base) {
   GetMebrinerialBase(base);
 }
 
-void TCustomChild3D::UpdateSettings() {}
-
 // ---------------------------------------------------------------------------
 // Activation: the common material list
 
