@@ -269,6 +269,12 @@ void TCustomChild3D::CreateTools() {
   FModelState = std::make_unique<TModelState>();
   FActionOptions = std::make_unique<T3DActionOptions>(this);
   InstallActionHooks();
+  FGL->SetOnKey([this](uint16_t& key, TShiftState shift, bool down) {
+    if (down)
+      KeyDown(key, shift);
+    else
+      KeyUp(key, shift);
+  });
   FUndo->SetOnRedoUndo([this](void*) {
     if (TBaseAction* action = ActiveAction()) {
       bool finish = true;
@@ -296,7 +302,10 @@ void TCustomChild3D::FreeTools() {
   }
   if (FModel) FModel->OnSelectionChange = nullptr;
   if (FDS) FDS->MtList()->SetOnAdd(nullptr);
-  if (FGL) FGL->SetOnContextPopup(nullptr);
+  if (FGL) {
+    FGL->SetOnContextPopup(nullptr);
+    FGL->SetOnKey(nullptr);
+  }
 }
 
 // ---- Undo and redo ----

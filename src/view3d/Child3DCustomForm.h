@@ -90,6 +90,10 @@ public:
   // FSAALevel answers the level the view got.
   virtual void SetFSAALevel(TFSAALevel level, bool software) {}
   virtual TFSAALevel FSAALevel() const { return View()->FSAALevel(); }
+  // Key presses and releases of the view (virtual-key codes) go to the
+  // handler instead of the tool; it sets the key to 0 when it used it.
+  using TViewKeyEvent = std::function<void(uint16_t& key, TShiftState shift, bool down)>;
+  virtual void SetOnKey(TViewKeyEvent handler) {}
 };
 
 // The view of a window without a screen: a TGLView over an optional
