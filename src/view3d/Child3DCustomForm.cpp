@@ -344,10 +344,16 @@ void TCustomChild3D::LoadFrom(const std::string& fileName) {
 void TCustomChild3D::LoadFromXBS(TXBS3DFile* doc) {
   FArticle->LoadFromXBS(doc->ArticleNode());
   doc->LoadList(doc->ModelNode(), FModel);
-  if (TXBSNode* undo = doc->FindNode("Undo"))
-    FUndo->LoadFrom(undo);
-  else
-    FUndo->LoadFrom(doc->UndoNode());
+  try {
+    if (TXBSNode* undo = doc->FindNode("Undo"))
+      FUndo->LoadFrom(undo);
+    else
+      FUndo->LoadFrom(doc->UndoNode());
+  } catch (const Exception&) {
+    // The history of a damaged document is dropped; the model is what
+    // matters.
+    if (!FRecovered) throw;
+  }
   const std::vector<uint8_t>& bytes = doc->EstimateNode()->Data();
   FEstimateData.assign(bytes.begin(), bytes.end());
   if (TXBSNode* camera = doc->CameraNode(false)) {
@@ -465,6 +471,11 @@ void TCustomChild3D::SaveToXBS(const std::string& fileName, bool makePreview, bo
                             [&](TStream& stream) { SaveToXBSStream(stream, makePreview, saveUndo, autoSave); });
 }
 
+void TCustomChild3D::CancelCurAction() {
+  // A tool's unfinished work is dropped before the document is written.
+  if (FCurAction && FCurAction->CanCancel() && &FCurAction->ActionClass() != DefaultActionClass()) SetDefaultAction();
+}
+
 void TCustomChild3D::SaveToXBSStream(TStream& stream, bool makePreview, bool saveUndo, bool autoSave) {
   TXBS3DFile doc(FDS);
   SaveToXBSDoc(&doc, makePreview, saveUndo, autoSave);
@@ -476,7 +487,7 @@ void TCustomChild3D::SaveToIStream(TStream& stream) {
 }
 
 void TCustomChild3D::SaveToXBSDoc(TXBS3DFile* doc, bool makePreview, bool saveUndo, bool autoSave) {
-  if (!autoSave && FCurAction && FCurAction->CanCancel()) SetDefaultAction();
+  if (!autoSave) CancelCurAction();
   doc->WriteHeader();
   doc->SetCompress(true);
   if (makePreview) FGL->View()->WritePreview(doc->ThumbnailNode(), false, -1, -1);
@@ -498,7 +509,7 @@ void TCustomChild3D::SaveToXBSDoc(TXBS3DFile* doc, bool makePreview, bool saveUn
 }
 
 void TCustomChild3D::SaveToXML(const std::string& fileName, bool makePreview, bool saveUndo, bool autoSave) {
-  if (!autoSave && FCurAction && FCurAction->CanCancel()) SetDefaultAction();
+  if (!autoSave) CancelCurAction();
   FileFormatX3D::TXml3D doc(FDS);
   doc.WriteHeader();
   FArticle->SaveToXml(doc.ArticleNode());
@@ -592,9 +603,13 @@ void TCustomChild3D::AssignArticleNameFromEstimate() {
   }
   TXmlNode order = doc.Root().NodeByName("Order");
   if (!order) return;
-  const std::string name = order.ReadString("ProductName", "");
-  const std::string code = order.ReadString("ProductArticle", "");
-  const std::string orderName = order.ReadString("OrderName", "");
+  // The values are elements of the order; attributes are read as well.
+  auto value = [&order](const std::string& key) {
+    return order.NodeByName(key) ? order.ReadString(key, "") : order.AttributeByName(key);
+  };
+  const std::string name = value("ProductName");
+  const std::string code = value("ProductArticle");
+  const std::string orderName = value("OrderName");
   if (name == FArticle->Name() && code == FArticle->Code() && orderName == FArticle->OrderName()) return;
   FUndo->Changing(FArticle.get(), TranslateStr("Редактирование имени изделия"));
   FArticle->SetName(name);
@@ -620,8 +635,8 @@ void TCustomChild3D::FilesDropped(const std::vector<std::string>& files) {
     if (host) host->OpenFile(file, true);
     return;
   }
-  static const std::string pictures = ".bmp;.jpeg;.jpg;.gif;.png;.avi";
-  if (!ext.empty() && pictures.find(ext) != std::string::npos) {
+  static const char* const pictures[] = {".bmp", ".jpeg", ".jpg", ".gif", ".png", ".avi"};
+  if (std::find(std::begin(pictures), std::end(pictures), ext) != std::end(pictures)) {
     const TPoint at = FGL->ActionControl()->CursorPos();
     TRayInfo* ray = FDS->GetHitInfo(at);
     TMaterial* material = nullptr;
@@ -662,6 +677,7 @@ void TCustomChild3D::Render() {
 
 void TCustomChild3D::CancelRender() {
   FGL->AbortRendering();
+  FGL->View()->SetDrawFromBitmap(false);
   FDS->Repaint();
 }
 

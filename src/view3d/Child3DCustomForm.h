@@ -274,9 +274,6 @@ public:
   bool GetContentChanged() const override;
   void DoActivate() override;
   void DoDeactivate() override;
-  void PositionChanged() override;
-  void UpdateSettings() override;
-  void UpdateHint() override;
   void UpdatePopupItems() override {}
   void InsertFragment() override {}
   bool CanBeSaved() const override;
@@ -314,6 +311,8 @@ protected:
   void DeleteAutoSaveFile();
   // The save dialog of the document kind; false when cancelled.
   bool ExecuteSaveDialog(std::string& fileName);
+  // Stops a running tool that can be cancelled (the default tool runs on).
+  void CancelCurAction();
 
   std::unique_ptr<IChild3DView> FGL;
   TDesigner3D* FDS = nullptr;
@@ -338,7 +337,12 @@ public:
   // ---- Provided by the tools side ----
   // The document side calls these; until the tools and model-state code of
   // the window lands they are defined in Child3DCustomForm.Tools.cpp, which
-  // that code replaces.
+  // that code replaces (the overrides of UpdateSettings, UpdateHint,
+  // PositionChanged and the keys belong there too). What the document side
+  // relies on: CreateTools runs in the constructor once the undo history
+  // exists and makes every change of the history set FContentChanged and
+  // FNeedAutoSave; SetActionClass(nullptr) in the destructor stops the
+  // running tool, then FreeTools runs while the history still exists.
   //
   // Slot 1: a material of the window updated from the material base.
   virtual bool UpdateMaterialFromBase(TMaterial* material);
@@ -396,6 +400,14 @@ public:
   void CursorToClosestPoint();
   void CursorToClosestLine();
   void CursorToMiddleOfLine();
+
+  // After the base, the running tool hears that the panel's position
+  // changed; the hint is the running tool's.
+  void PositionChanged() override;
+  void UpdateHint() override;
+  // Applies the program settings to the view, the designer, the tools'
+  // options and the history (steps in Child3DCustomForm.State.cpp).
+  void UpdateSettings() override;
 
   // ---- Keyboard (virtual-key codes) ----
   // Enter clicks with Shift; the arrows and Page Up / Down move the cursor
