@@ -359,12 +359,19 @@ TEST_F(Child3DToolsTest, PageKeysDoNothingWhileRotationIsDisabled) {
 
 TEST_F(Child3DToolsTest, NumericPadPlusAndMinusZoomAboutTheMouse) {
   TRecordingTool* tool = Run<TRecordingTool>();
+  DS->SetPerspective(false);
+  DS->Camera()->Update();
   tool->OnMouseMoveEvent(nullptr, TShiftState(), 100, 80);
+  const TVector3d under = DS->Get3dPointOnPlane(100, 80, TVector3d{0, 0, 0});
   const double scale = DS->Scale();
   uint16_t key = 107;
   Window->KeyDown(key, TShiftState());
   EXPECT_EQ(key, 0);
   EXPECT_NEAR(DS->Scale(), scale * 1.05, 1e-9);
+  // The point under the mouse stays where it was.
+  const T2DPoint s = DS->ModelToScreen(under);
+  EXPECT_NEAR(s.x, 100, 1);
+  EXPECT_NEAR(s.y, 80, 1);
   key = 109;
   Window->KeyDown(key, TShiftState());
   EXPECT_NEAR(DS->Scale(), scale, 1e-9);
