@@ -73,6 +73,9 @@ public:
     TBaseAction::KeyDown(key, shift);
   }
   void UpdateNotifications() override { ++Checks; }
+  void SaveSettings(TXmlNode node) override { node.WriteInteger("Runs", Runs + 1); }
+  void LoadSettings(TXmlNode node) override { Runs = node.ReadInteger("Runs", 0); }
+  int Runs = 0;
   std::vector<TShiftState> DownShifts;
   std::vector<uint16_t> Keys;
   int Clicks = 0;
@@ -247,6 +250,14 @@ TEST_F(Child3DToolsTest, AFailingToolLeavesTheDefaultToolRunning) {
   EXPECT_EQ(Count("EndUpdate"), 1);
 }
 
+TEST_F(Child3DToolsTest, ToolSettingsAreKeptInTheHostsStore) {
+  EXPECT_EQ(Run<TRecordingTool>()->Runs, 0);
+  Window->SetDefaultAction();
+  EXPECT_EQ(Run<TRecordingTool>()->Runs, 1);
+  Window->SetDefaultAction();
+  EXPECT_EQ(Run<TRecordingTool>()->Runs, 2);
+}
+
 TEST_F(Child3DToolsTest, AFinishedToolGivesWayToTheDefaultTool) {
   TRecordingTool* tool = Run<TRecordingTool>();
   EXPECT_EQ(Window->ActionClass(), &TRecordingTool::Class());
@@ -267,6 +278,14 @@ TEST_F(Child3DToolsTest, HooksOfTheToolsOptions) {
   ASSERT_TRUE(Options()->OnPopupMenu);
   EXPECT_TRUE(Options()->OnPopupMenu(40, 50));
   EXPECT_TRUE(Host->Called("PopupAt 40 50"));
+  // A context menu asked for from the keyboard opens at the tool's last
+  // mouse position; one from the mouse is left to the tool.
+  auto* view = static_cast<TPlainChild3DView*>(Window->GL());
+  tool->OnMouseMoveEvent(nullptr, TShiftState(), 70, 60);
+  Host->Take();
+  EXPECT_TRUE(view->ContextPopup(-1, -1));
+  EXPECT_TRUE(Host->Called("PopupAt 70 60"));
+  EXPECT_FALSE(view->ContextPopup(10, 10));
   // "Проверить" makes the running tool check again.
   Options()->ErrorChecking()->UpdateClick();
   EXPECT_EQ(tool->Checks, 1);
