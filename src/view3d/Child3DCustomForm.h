@@ -335,10 +335,10 @@ protected:
 
 public:
   // ---- Provided by the tools side ----
-  // The document side calls these; until the tools and model-state code of
-  // the window lands they are defined in Child3DCustomForm.Tools.cpp, which
-  // that code replaces (the overrides of UpdateSettings, UpdateHint,
-  // PositionChanged and the keys belong there too). What the document side
+  // The document side calls these; they are defined with the tools
+  // (Child3DCustomForm.Actions.cpp) and the model state
+  // (Child3DCustomForm.State.cpp), as are the overrides of UpdateSettings,
+  // UpdateHint, PositionChanged and the keys. What the document side
   // relies on: CreateTools runs in the constructor once the undo history
   // exists and makes every change of the history set FContentChanged and
   // FNeedAutoSave; SetActionClass(nullptr) in the destructor stops the
