@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -45,12 +46,28 @@ private:
   TObject3DID FObj;
 };
 
-// The window listing the notices of a view.
+// The window listing the notices of a view. Checking tools clear it before
+// a check, open it with their caption when a problem is found and add one
+// notice per problem; its update handler runs the check again.
 class IActionNotificationWindow {
 public:
+  using TUpdateEvent = std::function<void(IActionNotificationWindow* sender)>;
+
   virtual ~IActionNotificationWindow() = default;
+  // The implementing object.
+  virtual void* GetObject() = 0;
+  virtual void SetCaption(const std::string& value) = 0;
+  virtual bool GetVisible() const = 0;
+  virtual void SetVisible(bool value) = 0;
+  virtual TUpdateEvent GetOnUpdate() const = 0;
+  virtual void SetOnUpdate(TUpdateEvent value) = 0;
+  // The window owns the notice from now on; answers it.
+  virtual TActionNotify* Add(std::unique_ptr<TActionNotify> notice) = 0;
   virtual void Clear() = 0;
-  virtual void AddNotify(std::unique_ptr<TActionNotify> notify) = 0;
+  virtual void Open(const std::string& caption) = 0;
+  virtual void Close() = 0;
+
+  void AddNotify(std::unique_ptr<TActionNotify> notify) { Add(std::move(notify)); }
 };
 
 } // namespace orv

@@ -34,6 +34,7 @@
 #include "platform/Classes.h"
 #include "platform/GLContext.h"
 #include "view3d/ActionControl.h"
+#include "view3d/Child3DActions.h"
 #include "view3d/ChildForm.h"
 #include "view3d/FileFormatX3D.h"
 #include "view3d/GLControl.View.h"
@@ -49,6 +50,9 @@ class TFurnArticle;
 class TMaterial;
 class TUndo3D;
 class IDrawingDocument;
+class TContourEditorAction;
+class TList3D;
+class TModelLimits;
 
 // ---------------------------------------------------------------------------
 // The view control of a 3D document window
@@ -78,6 +82,18 @@ public:
                        int32_t height) = 0;
   virtual bool AbortRendering() = 0;
   virtual bool Rendering() const = 0;
+  // The application cursor (by the host's number) over the view.
+  virtual void SetAppCursor(int32_t number) {}
+  // A client point of the view on the screen.
+  virtual TPoint ClientToScreen(const TPoint& p) const { return p; }
+  // Asks for a full-scene antialiasing level and software rendering;
+  // FSAALevel answers the level the view got.
+  virtual void SetFSAALevel(TFSAALevel level, bool software) {}
+  virtual TFSAALevel FSAALevel() const { return View()->FSAALevel(); }
+  // Key presses and releases of the view (virtual-key codes) go to the
+  // handler instead of the tool; it sets the key to 0 when it used it.
+  using TViewKeyEvent = std::function<void(uint16_t& key, TShiftState shift, bool down)>;
+  virtual void SetOnKey(TViewKeyEvent handler) {}
 };
 
 // The view of a window without a screen: a TGLView over an optional
@@ -317,11 +333,12 @@ protected:
   // counts as changed until it is saved.
   bool FRecovered = false;
 
+public:
   // ---- Provided by the tools side ----
-  // The document side calls these; until the tools and model-state code of
-  // the window lands they are defined in Child3DCustomForm.Tools.cpp, which
-  // that code replaces (the overrides of UpdateSettings, UpdateHint,
-  // PositionChanged and the keys belong there too). What the document side
+  // The document side calls these; they are defined with the tools
+  // (Child3DCustomForm.Actions.cpp) and the model state
+  // (Child3DCustomForm.State.cpp), as are the overrides of UpdateSettings,
+  // UpdateHint, PositionChanged and the keys. What the document side
   // relies on: CreateTools runs in the constructor once the undo history
   // exists and makes every change of the history set FContentChanged and
   // FNeedAutoSave; SetActionClass(nullptr) in the destructor stops the
@@ -345,6 +362,97 @@ protected:
   void InvalidateModelState();
 
   // Tools, keys, undo, visibility, model state and settings
+public:
+  using TModelState = orv::TModelState;
+
+  // ---- Tools ----
+  // The class of the running tool; nil when none runs.
+  const TActionClass* ActionClass() const;
+  // The innermost running tool; nil without a tool.
+  TBaseAction* ActiveAction() const;
+  T3DActionOptions* Options3D() const;
+  // The running tool's projection (the options' without a tool); written
+  // through the running tool.
+  TProjection3d Projection3d() const;
+  void SetProjection3d(TProjection3d value);
+  // From the active tool up through its owners: the first of exactly the
+  // class (FindAction<T>: of T or a class derived from it); nil when none.
+  TBaseAction* FindAction(const TActionClass& cls) const;
+  template <class T> T* FindAction() const {
+    for (TBaseAction* a = ActiveAction(); a; a = a->OwnerAction())
+      if (T* found = dynamic_cast<T*>(a)) return found;
+    return nullptr;
+  }
+  // The contour editor among the running tool and its children.
+  TContourEditorAction* Editor2D() const;
+  bool Is2DEditor() const { return Editor2D() != nullptr; }
+  int32_t GetLayersList(TList3D* list) const;
+  // The application cursor the view shows: 3 over a pointer tool, else 1.
+  int32_t ViewCursor() const { return FViewCursor; }
+
+  // ---- Undo through the window (the contour editor's own while it runs) ----
+  bool CanUndo() const;
+  bool CanRedo() const;
+  void UndoLast();
+  void RedoLast();
+
+  // ---- Cursor helpers of the active tool ----
+  void CursorToClosestPoint();
+  void CursorToClosestLine();
+  void CursorToMiddleOfLine();
+
+  // After the base, the running tool hears that the panel's position
+  // changed; the hint is the running tool's.
+  void PositionChanged() override;
+  void UpdateHint() override;
+  // Applies the program settings to the view, the designer, the tools'
+  // options and the history (steps in Child3DCustomForm.State.cpp).
+  void UpdateSettings() override;
+
+  // ---- Keyboard (virtual-key codes) ----
+  // Enter clicks with Shift; the arrows and Page Up / Down move the cursor
+  // point; numeric-pad plus and minus zoom about the last mouse position;
+  // F4 is left alone. Nothing without a running tool.
+  void KeyDown(uint16_t& key, TShiftState shift);
+  void KeyUp(uint16_t& key, TShiftState shift);
+
+  // ---- Visibility ----
+  void HideSelection();
+  void HideNonselectedObjects();
+  void HideFasteners();
+  void MakeAllVisible();
+  bool IsThereInvisibleObjs() const;
+  void SelectAll();
+
+  // ---- Model limits ----
+  TModelLimits* GetModelLimits(bool addToUndo);
+  bool LimitsVisible() const;
+  void SetLimitsVisible(bool value);
+  void UpdateGabarits(bool addToUndo);
+
+  // ---- Model state ----
+  // The summary, computed again when it is not valid.
+  const TModelState& ModelState();
+  void ModelStateChanged();
+
+  // ---- Settings and view ----
+  void UpdateLineColorSet();
+  void Rebuild();
+  void ViewAll();
+
+private:
+  // Creates and routes a root tool of the class (no panel bracket).
+  void StartAction(const TActionClass* value);
+  void FreeCurAction();
+  void ActionFinished(TBaseAction* action);
+  void InstallActionHooks();
+  // The line drawing values of the settings into the contour editor.
+  void ApplyEditorLines(TContourEditorAction* editor);
+  // Moves the active tool's 3D point by one step for the key.
+  void MovePointByKey(TBaseAction* action, uint16_t key);
+
+  std::unique_ptr<TModelState> FModelState;
+  int32_t FViewCursor = 1;
 };
 
 } // namespace orv

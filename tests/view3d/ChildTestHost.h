@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "base/OrvParams.Paths.h"
+#include "base/OrvUtils.h"
 #include "kernel/Kernel3D.Materials.h"
 #include "view3d/ActionControl.h"
 #include "view3d/ActionDataStorage.h"
@@ -43,7 +45,22 @@ private:
 
 class TRecordingHost : public IMainForm {
 public:
-  explicit TRecordingHost(bool withPanel = true) : Params(Calls), FWithPanel(withPanel) {}
+  explicit TRecordingHost(bool withPanel = true) : Params(Calls), FWithPanel(withPanel) { LoadMaterialsModule(); }
+
+  // The 3D windows ask the materials module for their sheet-material base:
+  // the module of the host's process is the stand-in beside the test
+  // program, loaded once (and kept) whatever program folder a test sets.
+  static void LoadMaterialsModule() {
+    const std::string folder = TOvFolders::ProgramFolder();
+    TOvFolders::SetProgramFolder("");
+    try {
+      TIntf<IMebrinDll> dll;
+      GetMebrinDll(dll);
+    } catch (...) {
+      // Without the stand-in the windows report the module's error.
+    }
+    TOvFolders::SetProgramFolder(folder);
+  }
 
   void GetParams(IDynParameters*& params) override {
     Calls.push_back("GetParams");

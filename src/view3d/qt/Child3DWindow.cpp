@@ -1,12 +1,16 @@
 #include "view3d/qt/Child3DWindow.h"
 
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QFileDialog>
 #include <QPointer>
 #include <QVBoxLayout>
 
 #include "base/MessageDialogs.h"
 #include "view3d/FileDialogHooks.h"
+#include "view3d/FrameActionMng.h"
+#include "view3d/qt/Child3DKeys.h"
+#include "view3d/qt/QtActionSupport.h"
 
 namespace orv {
 
@@ -19,6 +23,30 @@ void TChild3DGLControl::contextMenuEvent(QContextMenuEvent* event) {
     event->accept();
   else
     TGLControl::contextMenuEvent(event);
+}
+
+bool TChild3DGLControl::WindowKey(QKeyEvent* event, bool down) {
+  if (!OnKey) return false;
+  uint16_t key = Child3DVirtualKey(event->key(), event->modifiers());
+  if (key == 0) return false;
+  // Qt lets no exception through its event dispatch.
+  try {
+    OnKey(key, QtShiftState(event->modifiers(), Qt::NoButton), down);
+  } catch (const EActionModalExit&) {
+    // The normal end of a modal wait whose tool was switched off.
+  } catch (const std::exception& e) {
+    TDialogs::ErrBox(e.what());
+  }
+  event->setAccepted(key == 0);
+  return true;
+}
+
+void TChild3DGLControl::keyPressEvent(QKeyEvent* event) {
+  if (!WindowKey(event, true)) TGLControl::keyPressEvent(event);
+}
+
+void TChild3DGLControl::keyReleaseEvent(QKeyEvent* event) {
+  if (!WindowKey(event, false)) TGLControl::keyReleaseEvent(event);
 }
 
 TChild3DGLView::TChild3DGLView() : FControl(new TChild3DGLControl), FView(FControl->View()) {
@@ -59,6 +87,28 @@ bool TChild3DGLView::AbortRendering() {
 
 bool TChild3DGLView::Rendering() const {
   return FControl->Rendering();
+}
+
+void TChild3DGLView::SetAppCursor(int32_t number) {
+  FControl->setCursor(number == 3 ? Qt::ArrowCursor : Qt::CrossCursor);
+}
+
+TPoint TChild3DGLView::ClientToScreen(const TPoint& p) const {
+  const QPoint s = FControl->mapToGlobal(QPoint(p.X, p.Y));
+  return {s.x(), s.y()};
+}
+
+void TChild3DGLView::SetFSAALevel(TFSAALevel level, bool software) {
+  FControl->SetFSAALevel(level);
+  FControl->SetSoftwareRendering(software);
+}
+
+TFSAALevel TChild3DGLView::FSAALevel() const {
+  return FControl->FSAALevel();
+}
+
+void TChild3DGLView::SetOnKey(TViewKeyEvent handler) {
+  FControl->OnKey = std::move(handler);
 }
 
 namespace {

@@ -22,9 +22,16 @@ class TChild3DGLControl : public TGLControl {
 public:
   explicit TChild3DGLControl(QWidget* parent = nullptr);
   TContextPopupEvent OnContextPopup;
+  // With a handler the keys go to the window rather than to the tool.
+  IChild3DView::TViewKeyEvent OnKey;
 
 protected:
   void contextMenuEvent(QContextMenuEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+
+private:
+  bool WindowKey(QKeyEvent* event, bool down);
 };
 
 // TGLControl as the window's view control. The control is owned by the
@@ -47,6 +54,12 @@ public:
                int32_t height) override;
   bool AbortRendering() override;
   bool Rendering() const override;
+  // Host cursor 3 (over a pointer tool) is the arrow, any other the cross.
+  void SetAppCursor(int32_t number) override;
+  TPoint ClientToScreen(const TPoint& p) const override;
+  void SetFSAALevel(TFSAALevel level, bool software) override;
+  TFSAALevel FSAALevel() const override;
+  void SetOnKey(TViewKeyEvent handler) override;
 
 private:
   TChild3DGLControl* FControl;
