@@ -1,8 +1,8 @@
 #include "view3d/qt/Child3DWindow.h"
 
 #include <QContextMenuEvent>
-#include <QKeyEvent>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QVBoxLayout>
 
