@@ -279,6 +279,24 @@ std::string SelectBaseHardware() {
   return name;
 }
 
+std::string GetMaterialTextureParams(const std::string& materialName) {
+  TIntf<IMebrinDll> dll;
+  GetMebrinDll(dll);
+  if (!dll) return {};
+  std::string xml(4096, '\0');
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    int32_t n = dll->GetTextureParams(materialName.c_str(), xml.data(), static_cast<int32_t>(xml.size()));
+    if (n <= 0) return {};
+    if (n < static_cast<int32_t>(xml.size())) {
+      xml.resize(static_cast<size_t>(n));
+      return xml;
+    }
+    if (n >= (64 << 20)) return {}; // no texture description is that long
+    xml.assign(static_cast<size_t>(n) + 1, '\0');
+  }
+  return {};
+}
+
 void ReleaseMebrinDll() {
   Libs().Mebrin.Reset();
 }

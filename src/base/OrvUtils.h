@@ -64,6 +64,13 @@ public:
   virtual int32_t SelectBaseMaterial(char* name, int32_t nameSize) {
     if (name && nameSize > 0) name[0] = 0;
     return 0;
+  } // The texture parameters of a stored material name: an XML text (UTF-8)
+  // into the buffer, zero-terminated when it fits; its full length, 0 when
+  // the material is unknown. A length not below bufferSize asks for a
+  // larger buffer.
+  virtual int32_t GetTextureParams(const char* materialName, char* xml, int32_t bufferSize) {
+    if (xml && bufferSize > 0) xml[0] = 0;
+    return 0;
   }
 };
 
@@ -98,6 +105,9 @@ void ReleaseMebrinDll();
 // The materials library's hardware chooser: the stored name, "" when
 // nothing was chosen.
 std::string SelectBaseHardware();
+// The materials library's texture parameters of a stored material name (an
+// XML text), "" when it knows none.
+std::string GetMaterialTextureParams(const std::string& materialName);
 bool ShowMaterialBaseForm(std::string& pathBase);
 std::string GetCutNameFromBase();
 

@@ -123,8 +123,9 @@ public:
 
 // The texture parameters of a stored material name as an XML text (empty:
 // none known) as the materials database gives them; the 3D windows load
-// them into every material added to their list. Without a source no
-// material is looked up. Answers the previous source.
+// them into every material added to their list. Without a source of its
+// own the materials library is asked (a missing library answers nothing).
+// Answers the previous source.
 using TTextureParamsSource = std::function<std::string(const std::string& materialName)>;
 TTextureParamsSource SetTextureParamsSource(TTextureParamsSource source);
 

@@ -8,10 +8,12 @@
 #include "base/Draw2DState.h"
 #include "base/Localization.h"
 #include "base/OrvParams.h"
+#include "base/OrvUtils.h"
 #include "formats/NativeXml.h"
 #include "furniture/Fasteners.h"
 #include "furniture/FurnArticles.h"
 #include "kernel/Kernel3D.h"
+#include "platform/DynamicLibrary.h"
 #include "view3d/Child3DCustomForm.h"
 #include "view3d/ContourEditorSeam.h"
 #include "view3d/FrameActionMng.h"
@@ -244,7 +246,15 @@ bool TCustomChild3D::UpdateMaterialFromBase(TMaterial* material) {
   const std::string& name = material->MaterialName();
   if (name.empty() || name[0] == '~') return false;
   std::string params;
-  if (TextureParamsSource()) params = TextureParamsSource()(name);
+  if (TextureParamsSource()) {
+    params = TextureParamsSource()(name);
+  } else {
+    try {
+      params = GetMaterialTextureParams(name);
+    } catch (const ELibraryLoadError&) {
+      // Without the materials library the material keeps what it has.
+    }
+  }
   if (!params.empty()) {
     TNativeXml doc;
     doc.ReadFromString(params);

@@ -14,11 +14,13 @@
 //   add("ЛДСП Белый", 16, 0);
 // (the library is loaded once per process, so the wrappers see the same
 // lists). StandInAddButtMaterial adds an edge facing; StandInSetHardwareChoice
-// sets what the hardware chooser answers; StandInClear empties
+// sets what the hardware chooser answers; StandInSetTextureParams what the
+// texture parameters of a material name are; StandInClear empties
 // the sheet list and starts a new facing list (bases handed out before keep
 // the old one).
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <string>
 #include <type_traits>
@@ -35,7 +37,8 @@ struct TLists {
   orv::TIntf<orv::TTempMebrinerials> Sheets = orv::MakeIntf<orv::TTempMebrinerials>();
   orv::TIntf<orv::TTempButtMaterials> Butts = orv::MakeIntf<orv::TTempButtMaterials>();
   std::string FolderSetting, FolderTexture, Language;
-  std::string HardwareChoice; // what the hardware chooser answers
+  std::string HardwareChoice;                       // what the hardware chooser answers
+  std::map<std::string, std::string> TextureParams; // by stored material name
 };
 
 TLists& Lists() {
@@ -66,6 +69,20 @@ public:
     name[n] = 0;
     return static_cast<int32_t>(n);
   }
+  int32_t GetTextureParams(const char* materialName, char* xml, int32_t bufferSize) override {
+    std::lock_guard<std::mutex> g(Lists().Lock);
+    auto it = Lists().TextureParams.find(materialName ? materialName : "");
+    if (it == Lists().TextureParams.end()) {
+      if (xml && bufferSize > 0) xml[0] = 0;
+      return 0;
+    }
+    const std::string& text = it->second;
+    if (xml && bufferSize > static_cast<int32_t>(text.size())) {
+      text.copy(xml, text.size());
+      xml[text.size()] = 0;
+    }
+    return static_cast<int32_t>(text.size());
+  }
 };
 
 } // namespace
@@ -90,6 +107,18 @@ using TStandInAddMaterialProc = void (*)(const char* name, double thickness, dou
 using TStandInAddButtMaterialProc = void (*)(const char* name, double thickness);
 using TStandInClearProc = void (*)();
 using TStandInSetHardwareChoiceProc = void (*)(const char* storedName);
+using TStandInSetTextureParamsProc = void (*)(const char* materialName, const char* xml);
+
+// The texture parameters answered for a material name (nil or "": none).
+STANDIN_EXPORT void StandInSetTextureParams(const char* materialName, const char* xml) {
+  std::lock_guard<std::mutex> g(Lists().Lock);
+  std::string name = materialName ? materialName : "";
+  if (xml && *xml)
+    Lists().TextureParams[name] = xml;
+  else
+    Lists().TextureParams.erase(name);
+}
+static_assert(std::is_same_v<decltype(&StandInSetTextureParams), TStandInSetTextureParamsProc>);
 
 // What the hardware chooser answers from now on ("" or nil: nothing chosen).
 STANDIN_EXPORT void StandInSetHardwareChoice(const char* storedName) {

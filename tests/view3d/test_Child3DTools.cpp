@@ -1,5 +1,7 @@
 // The tools side of the 3D document window on a window without a screen
 // (the plain view) and the recording host.
+#include "platform/DynamicLibrary.h"
+#include "platform/FileUtils.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -609,6 +611,28 @@ TEST_F(Child3DToolsTest, MaterialsFromTheBaseSkipInternalNames) {
   DS->MtList()->AddMaterial("МДФ");
   DS->MtList()->AddMaterial("~$$$Ещё");
   EXPECT_EQ(asked, (std::vector<std::string>{"ЛДСП Белый", "МДФ"}));
+  SetTextureParamsSource(old);
+}
+
+// Without a source of its own the window asks the materials library: the
+// tests' stand-in, with a description longer than the first buffer.
+TEST_F(Child3DToolsTest, MaterialsFromTheBaseComeFromTheMaterialsLibrary) {
+  TDynamicLibrary module;
+  module.Load(ProgramFolder() + LibraryFileName("Mebrin"));
+  auto set = reinterpret_cast<void (*)(const char*, const char*)>(module.Procedure("StandInSetTextureParams"));
+  std::string notes(6000, 'x');
+  set("Дуб",
+      ("<Material><Color>65280</Color><Texture>oak.jpg</Texture><Notes>" + notes + "</Notes></Material>").c_str());
+  TTextureParamsSource old = SetTextureParamsSource(nullptr);
+  TMaterial oak("Дуб");
+  TMaterial other("Бук");
+  other.SetDiffuseColor(0x123456);
+  EXPECT_TRUE(Window->UpdateMaterialFromBase(&oak));
+  EXPECT_TRUE(Window->UpdateMaterialFromBase(&other));
+  EXPECT_EQ(oak.DiffuseColor(), 65280u);
+  EXPECT_EQ(oak.Path(), "oak.jpg");
+  EXPECT_EQ(other.DiffuseColor(), 0x123456u) << "unknown to the library: unchanged";
+  set("Дуб", nullptr);
   SetTextureParamsSource(old);
 }
 
