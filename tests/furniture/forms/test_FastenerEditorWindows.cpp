@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "../../support/WidgetTestApp.h"
 #include "base/MessageDialogs.h"
 #include "furniture/ParamFastenerEditors.h"
 #include "furniture/forms/FastenerPictures.h"
@@ -20,12 +21,7 @@ namespace orv {
 namespace {
 
 QApplication& App() {
-  if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) return *app;
-  static int argc = 1;
-  static char name[] = "test_furniture_forms";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
+  return test::WidgetApp();
 }
 
 class TQuietPresenter : public TDialogPresenter {

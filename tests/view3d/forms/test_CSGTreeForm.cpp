@@ -6,6 +6,7 @@
 #include <QTreeWidget>
 
 #include "../../kernel/CSGTestSupport.h"
+#include "../../support/WidgetTestApp.h"
 #include "kernel/Kernel3D.h"
 #include "view3d/forms/CSGTreeForm.h"
 
@@ -13,14 +14,7 @@ namespace orv {
 namespace {
 
 QApplication& App() {
-  static int argc = 1;
-  static char name[] = "test_view3d_forms";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = [] {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    return new QApplication(argc, argv);
-  }();
-  return *app;
+  return test::WidgetApp();
 }
 
 TEST(CSGTreeForm, ShowsOneItemPerNode) {

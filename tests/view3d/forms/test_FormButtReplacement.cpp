@@ -9,6 +9,7 @@
 #include <QTableWidget>
 
 #include "../../base/BaseTestSupport.h"
+#include "../../support/WidgetTestApp.h"
 #include "../ButtReplacementTestSupport.h"
 #include "view3d/forms/FormButtReplacement.h"
 
@@ -19,15 +20,7 @@ using test::Facing;
 using test::FacingList;
 
 QApplication& ReplacementApp() {
-  static int argc = 1;
-  static char name[] = "test_view3d_forms";
-  static char* argv[] = {name, nullptr};
-  if (QApplication* app = qobject_cast<QApplication*>(QCoreApplication::instance())) return *app;
-  static QApplication* app = [] {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    return new QApplication(argc, argv);
-  }();
-  return *app;
+  return test::WidgetApp();
 }
 
 void SendKey(QWidget* w, int key, Qt::KeyboardModifiers mods) {

@@ -6,20 +6,14 @@
 #include <QListWidget>
 #include <QToolButton>
 
+#include "../../support/WidgetTestApp.h"
 #include "view3d/forms/FormErrorChecking.h"
 
 namespace orv {
 namespace {
 
 QApplication& App() {
-  static int argc = 1;
-  static char name[] = "test_view3d_forms";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = [] {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    return new QApplication(argc, argv);
-  }();
-  return *app;
+  return test::WidgetApp();
 }
 
 class TCountingNotice : public TActionNotify {

@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "../../support/WidgetTestApp.h"
 #include "furniture/FurnPanel.h"
 #include "furniture/HoleDrilling.h"
 #include "kernel/Kernel3D.h"
@@ -17,15 +18,7 @@ namespace orv {
 namespace {
 
 QApplication& CompareApp() {
-  static int argc = 1;
-  static char name[] = "test_view3d_forms";
-  static char* argv[] = {name, nullptr};
-  if (QApplication* app = qobject_cast<QApplication*>(QCoreApplication::instance())) return *app;
-  static QApplication* app = [] {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    return new QApplication(argc, argv);
-  }();
-  return *app;
+  return test::WidgetApp();
 }
 
 TFurnPanel* Panel(TDesigner3D& ds, double w, double h, const std::string& name, const std::string& artPos) {

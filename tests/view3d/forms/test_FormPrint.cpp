@@ -16,6 +16,7 @@
 #include <memory>
 #include <sstream>
 
+#include "../../support/WidgetTestApp.h"
 #include "view3d/forms/FormPrint.h"
 
 #ifndef ORV_TEST_OUTPUT_DIR
@@ -26,15 +27,7 @@ namespace orv {
 namespace {
 
 QApplication& App() {
-  static int argc = 1;
-  static char name[] = "test_view3d_forms";
-  static char* argv[] = {name, nullptr};
-  if (QApplication* app = qobject_cast<QApplication*>(QCoreApplication::instance())) return *app;
-  static QApplication* app = [] {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    return new QApplication(argc, argv);
-  }();
-  return *app;
+  return test::WidgetApp();
 }
 
 std::string RunCommand(const std::string& command) {

@@ -9,6 +9,7 @@
 #include <QStandardItemModel>
 #include <QTreeView>
 
+#include "../../support/WidgetTestApp.h"
 #include "base/OrvParams.h"
 #include "furniture/Fasteners.h"
 #include "furniture/FurnPanel.h"
@@ -22,14 +23,7 @@ namespace orv {
 namespace {
 
 QApplication& App() {
-  static int argc = 1;
-  static char name[] = "test_view3d_forms";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = [] {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    return new QApplication(argc, argv);
-  }();
-  return *app;
+  return test::WidgetApp();
 }
 
 void Key(QWidget* w, int key, const QString& text = QString()) {

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "../../support/WidgetTestApp.h"
 #include "kernel/Kernel3D.h"
 #include "view3d/RayCast.h"
 #include "view3d/forms/RayCastDiagForm.h"
@@ -15,15 +16,7 @@ namespace orv {
 namespace {
 
 QApplication& DiagApp() {
-  static int argc = 1;
-  static char name[] = "test_view3d_forms";
-  static char* argv[] = {name, nullptr};
-  if (QApplication* app = qobject_cast<QApplication*>(QCoreApplication::instance())) return *app;
-  static QApplication* app = [] {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    return new QApplication(argc, argv);
-  }();
-  return *app;
+  return test::WidgetApp();
 }
 
 // Two groups of 12 triangles far apart: a root split in two leaves.

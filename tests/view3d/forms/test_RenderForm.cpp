@@ -15,6 +15,7 @@
 #include <mutex>
 
 #include "../../base/BaseTestSupport.h"
+#include "../../support/WidgetTestApp.h"
 #include "kernel/Kernel3D.h"
 #include "view3d/OpenGLRender.Background.h"
 #include "view3d/forms/RenderForm.h"
@@ -27,15 +28,7 @@ namespace orv {
 namespace {
 
 QApplication& App() {
-  static int argc = 1;
-  static char name[] = "test_view3d_forms";
-  static char* argv[] = {name, nullptr};
-  if (QApplication* app = qobject_cast<QApplication*>(QCoreApplication::instance())) return *app;
-  static QApplication* app = [] {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    return new QApplication(argc, argv);
-  }();
-  return *app;
+  return test::WidgetApp();
 }
 
 void DeleteLater() {

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "../../base/OrvParamsTestSupport.h"
+#include "../../support/WidgetTestApp.h"
 #include "../ChildTestHost.h"
 #include "base/OrvParams.h"
 #include "view3d/FileDialogHooks.h"
@@ -19,12 +20,7 @@ using namespace orv;
 namespace {
 
 QApplication* App() {
-  static int argc = 1;
-  static char name[] = "test_view3d_qt";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = qApp ? nullptr : new QApplication(argc, argv);
-  (void)app;
-  return static_cast<QApplication*>(QCoreApplication::instance());
+  return &test::WidgetApp();
 }
 
 } // namespace
