@@ -76,7 +76,7 @@ void PrepareBase(TParamFastDB& db, const std::string& fileName, bool appendToBas
 }
 
 void SaveBase(TParamFastDB& db, const std::string& folder, const std::string& fileName) {
-  if (!ForceDirectories(ExcludeTrailingPathDelimiter(folder)))
+  if (!folder.empty() && !ForceDirectories(ExcludeTrailingPathDelimiter(folder)))
     throw EFCreateError(TranslateFmt("Не удалось создать папку \"%s\"", {folder}));
   db.SaveToFile(fileName);
 }

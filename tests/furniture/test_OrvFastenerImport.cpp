@@ -887,6 +887,18 @@ TEST_F(ImportBase, UnreadableLegacyFilesLeaveTheBaseAlone) {
   std::ofstream(bad, std::ios::binary | std::ios::trunc).write(good.data(), good.size() - 100);
   EXPECT_THROW(Importer.ImportFastenerBase(bad, false), EReadError);
   EXPECT_EQ(ReadAll(Base), before);
+  WriteLegacy(bad, [](TOvStreamWrapper& w) {
+    w.WriteInteger(5300);
+    WriteCurrent(w, "Скоба", 1, {10, 128, 8, 0});
+    w.WriteShortString("cut");
+  });
+  EXPECT_THROW(Importer.ImportFurnitureBase(bad, true), EReadError);
+  WriteLegacy(bad, [](TOvStreamWrapper& w) {
+    w.WriteInteger(5300);
+    WriteCurrent(w, "Скоба", 1, {10});
+  });
+  EXPECT_THROW(Importer.ImportFurnitureBase(bad, true), ERangeError);
+  EXPECT_EQ(ReadAll(Base), before);
   EXPECT_EQ(std::distance(fs::directory_iterator(Dir + "/dest"), fs::directory_iterator()), 1);
 
   // Without a base yet, a failed read still gives the base its groups.
