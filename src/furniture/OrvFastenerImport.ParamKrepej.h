@@ -22,25 +22,17 @@ namespace orv {
 inline int32_t LegacyFastenerValueCount(int32_t kind) {
   switch (kind) {
   case 1:
-  case 10:
-    return 12;
+  case 10: return 12;
   case 2:
   case 4:
   case 5:
-  case 6:
-    return 4;
-  case 3:
-    return 3;
-  case 7:
-    return 7;
-  case 11:
-    return 6;
-  case 12:
-    return 1;
-  case 13:
-    return 5;
-  default:
-    return 2;
+  case 6: return 4;
+  case 3: return 3;
+  case 7: return 7;
+  case 11: return 6;
+  case 12: return 1;
+  case 13: return 5;
+  default: return 2;
   }
 }
 
