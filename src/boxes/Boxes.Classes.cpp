@@ -13,6 +13,7 @@
 #include "platform/CodePages.h"
 #include "platform/Exceptions.h"
 #include "platform/FileUtils.h"
+#include "platform/StrUtils.h"
 
 namespace orv {
 
@@ -23,9 +24,9 @@ TBoxLibraryImporter& LibraryImporter() {
   return importer;
 }
 
-// Lower case of Latin and Cyrillic letters, whatever the byte length.
+// Lower case by the Unicode rules, whatever the script.
 std::string Lowered(const std::string& s) {
-  return AnsiLowerCase(s);
+  return UnicodeLowerCase(s);
 }
 
 template <class T> TBoxesLibrary::TBoxClass ClassOf() {
