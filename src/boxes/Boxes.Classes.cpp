@@ -8,6 +8,7 @@
 #include "boxes/Boxes.BoxKorob.h"
 #include "boxes/Boxes.BoxStandart.h"
 #include "boxes/Boxes.BoxSys.h"
+#include "boxes/Boxes.Importer.h"
 #include "formats/NativeXml.h"
 #include "formats/XBSFormat.h"
 #include "platform/CodePages.h"
@@ -128,10 +129,8 @@ bool TBoxesLibrary::LoadFromFile(const std::string& fileName) {
   if (ext == ".bb") {
     bool result = false;
     try {
-      if (!LibraryImporter())
-        throw EStreamError(TranslateStr("Старые библиотеки ящиков (.bb) не поддерживаются: импорт недоступен") + ": " +
-                           fileName);
-      result = LibraryImporter()(fileName, *this);
+      result = LibraryImporter() ? LibraryImporter()(fileName, *this)
+                                 : TBoxesImporter().LoadLibraryFromFile(fileName, *this);
     } catch (...) {
       FActiveIndex = 0;
       FIsChanged = true;

@@ -20,8 +20,8 @@ namespace orv {
 
 class TBoxesLibrary;
 
-// Reads an older library (".bb") into the library; registered by the
-// importer of older files.
+// Reads an older library (".bb") into the library in place of
+// TBoxesImporter (tests); none: TBoxesImporter.
 using TBoxLibraryImporter = std::function<bool(const std::string&, TBoxesLibrary&)>;
 void SetBoxLibraryImporter(TBoxLibraryImporter importer);
 
