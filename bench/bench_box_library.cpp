@@ -9,6 +9,8 @@
 //                              the floor of a save that cannot lose the file
 //   BM_LoadLibrary_Orv         TBoxesLibrary::LoadFromFile (XBS read and the
 //                              drawers built)
+//   BM_LoadLibraryDocument_Orv the XBS document of the file alone read (the
+//                              share of the format in the load)
 //   BM_LoadLibrary_RawIO       one read into a preallocated buffer
 #include <benchmark/benchmark.h>
 
@@ -22,6 +24,7 @@
 
 #include "boxes/Boxes.BoxStandart.h"
 #include "boxes/Boxes.Classes.h"
+#include "formats/XBSFormat.h"
 #include "furniture/ParamFasteners.h"
 #include "platform/FileUtils.h"
 #include "view3d/Startup.h"
@@ -127,6 +130,18 @@ void BM_LoadLibrary_Orv(benchmark::State& state) {
   state.counters["bytes"] = double(size);
 }
 
+// The share of the XBS document alone in the load (no drawers built).
+void BM_LoadLibraryDocument_Orv(benchmark::State& state) {
+  const size_t size = LibraryBytes().size();
+  SampleLibrary().SaveToFile(LibraryPath());
+  for (auto _ : state) {
+    TXBSDoc doc;
+    doc.LoadFromFile(LibraryPath());
+    benchmark::DoNotOptimize(doc.Count());
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(size));
+}
+
 void BM_LoadLibrary_RawIO(benchmark::State& state) {
   const std::vector<char>& bytes = LibraryBytes();
   {
@@ -154,6 +169,7 @@ BENCHMARK(BM_SaveLibrary_Orv)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveLibrary_RawIO)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveLibrary_RawIOSynced)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadLibrary_Orv)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadLibraryDocument_Orv)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadLibrary_RawIO)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {

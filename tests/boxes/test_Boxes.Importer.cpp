@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "BoxImporterBytes.h"
+#include "base/LibManager.h"
 #include "base/MessageDialogs.h"
 #include "base/OrvParams.Paths.h"
 #include "boxes/Boxes.BoxBoard.h"
@@ -361,6 +362,18 @@ TEST_F(OldFiles, CountsThatCannotFitAreTheReadError) {
     TBoxesLibrary lib;
     EXPECT_THROW(TBoxesImporter().LoadLibraryFromFile(Write("h.bb", bytes), lib), EReadError);
   }
+}
+
+TEST_F(OldFiles, ALibraryInsideAFurnitureLibraryIsReadToo) {
+  const std::string container = Path("Mebel.bln");
+  ILibraryPtr owner = GetLibManager().CreateLibrary(container);
+  const std::string bytes = Library("Tessalorn 70", {Entry(DrawerRecord(1, "Полка").Byte(537, 7))});
+  GetLibManager().WriteFile(container + "\\\\Ящики\\old.bb",
+                            [&](TStream& s) { s.WriteBuffer(bytes.data(), int64_t(bytes.size())); });
+  TBoxesLibrary lib;
+  ASSERT_TRUE(TBoxesImporter().LoadLibraryFromFile(container + "\\\\Ящики\\old.bb", lib));
+  ASSERT_EQ(lib.Count(), 1);
+  EXPECT_EQ(lib.Items(0).FName, "Полка");
 }
 
 // A TParamBox record with the values of the drawer-file test.
