@@ -322,21 +322,25 @@ TEST_F(OldFiles, AFileCutAnywhereRaisesTheReadErrorAndKeepsTheDrawersReadSoFar) 
   const std::string second = Entry(DrawerRecord(0, "second"), {{1, 2, 3, 4}}, {}, {rail});
   const std::string whole = Library("Tessalorn 70", {first, second});
   const size_t secondStart = 13 + 4 + first.size();
-  for (size_t cut : {size_t(14), size_t(100), secondStart - 1, secondStart + 10, secondStart + 769 + 300,
-                     whole.size() - 9, whole.size() - 1}) {
-    FPresenter.Shown.clear();
+  std::vector<size_t> wrong;
+  // Every byte of the head, then every 11th (a stride that meets every kind
+  // of field), the ends of the entries and the last byte.
+  std::vector<size_t> cuts = {secondStart - 1, secondStart, secondStart + 1, whole.size() - 1};
+  for (size_t cut = 1; cut < whole.size(); cut += cut < 40 ? 1 : 11)
+    cuts.push_back(cut);
+  for (size_t cut : cuts) {
     TBoxesLibrary lib;
     const std::string file = Write("cut.bb", whole.substr(0, cut));
+    bool named = false;
     try {
       lib.LoadFromFile(file);
-      ADD_FAILURE() << "no error at " << cut;
     } catch (const EReadError& e) {
-      EXPECT_NE(std::string(e.what()).find(file), std::string::npos) << e.what();
+      named = std::string(e.what()).find(file) != std::string::npos;
     }
-    EXPECT_EQ(lib.Count(), cut >= secondStart ? 1 : 0) << cut;
-    EXPECT_TRUE(lib.IsChanged());
-    EXPECT_TRUE(FPresenter.Shown.empty()) << "the caller reports it";
+    if (!named || lib.Count() != (cut >= secondStart ? 1 : 0) || !lib.IsChanged()) wrong.push_back(cut);
   }
+  EXPECT_TRUE(wrong.empty()) << wrong.size() << " cuts, the first at " << (wrong.empty() ? 0 : wrong[0]);
+  EXPECT_TRUE(FPresenter.Shown.empty()) << "the caller reports it";
 }
 
 TEST_F(OldFiles, CountsThatCannotFitAreTheReadError) {
@@ -400,7 +404,9 @@ TRecord SampleParamBox() {
 }
 
 TEST_F(OldFiles, ADrawerFileFillsTheSetupInPlace) {
-  const std::string file = Write("d.box", DrawerFile("orvel_box_8.0", SampleParamBox(), ""));
+  const std::string bytes = DrawerFile("orvel_box_8.0", SampleParamBox(), "");
+  ASSERT_EQ(bytes.substr(520, 15224), SampleParamBox().Bytes()) << "the parameters at 520, the cut-out at 15744";
+  const std::string file = Write("d.box", bytes);
   TBoxesSetupParams setup;
   setup.FFacade->FFacadeHeights->SetHeightsCount(14);
   setup.FFacade->FFacadeHeights->FHeights[13] = 77;

@@ -22,11 +22,12 @@ namespace {
 // Answers every message box at once.
 class TSilentPresenter : public orv::TDialogPresenter {
 public:
-  HRESULT ExecuteTaskDialog(const orv::TTaskDialogConfig& c, int32_t& button, int32_t& radio, bool& checked) override {
-    button = c.pButtons.empty() ? IDOK : c.pButtons.front().nButtonID;
+  orv::HRESULT ExecuteTaskDialog(const orv::TTaskDialogConfig& c, int32_t& button, int32_t& radio,
+                                 bool& checked) override {
+    button = c.pButtons.empty() ? orv::IDOK : c.pButtons.front().nButtonID;
     radio = 0;
     checked = false;
-    return S_OK;
+    return orv::S_OK;
   }
 };
 
