@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "kernel/DebugLog.h"
+#include "view3d/FastenerFileWriter.h"
 #include "view3d/FileFormatX3D.h"
 
 namespace orv {
@@ -18,6 +19,7 @@ void StartUpOnce() {
   StartDebugLog();
   std::atexit(FinishDebugLogAtExit);
   RegisterPersistentClasses();
+  RegisterFastenerFileWriter();
 }
 
 } // namespace
