@@ -14,6 +14,7 @@
 #include "boxes/Boxes.BoxSys.h"
 #include "boxes/Boxes.Classes.h"
 #include "boxes/Boxes.Params.h"
+#include "furniture/OrvFastenerImport.h"
 #include "furniture/ParamFasteners.h"
 #include "platform/CodePages.h"
 #include "platform/Exceptions.h"
@@ -409,8 +410,18 @@ bool TBoxesImporter::IsBoxLibSignature(const std::string& text) {
 }
 
 std::unique_ptr<TParamFastener> TBoxesImporter::ConvertFastener(const TOldFastenerRecord& record) {
-  (void)record;
-  return nullptr;
+  // The record takes the number of values of its type, as the fastener
+  // files are read: stored values beyond it are dropped, missing ones are 0.
+  TParamKrepej legacy(record.Type);
+  legacy.imj = record.Name;
+  legacy.kod = record.Code;
+  for (size_t i = 0; i < legacy.MasParam.size() && i < record.Values.size(); ++i)
+    legacy.MasParam[i] = record.Values[i];
+  try {
+    return TFastenerImporter::ConvertParamFastener(&legacy);
+  } catch (const ERangeError&) {
+    return nullptr;
+  }
 }
 
 std::unique_ptr<TBoxParamsCustom> TBoxesImporter::ReadOldDrawer(TOvFileReader& reader, bool layout769) {

@@ -57,8 +57,9 @@ public:
   // "Tessalorn 40" and "Tessalorn 70".
   static bool IsBoxLibSignature(const std::string& text);
 
-  // The parametric fastener template of an old fastener record; none when
-  // the record gives no known kind.
+  // The parametric fastener template of an old fastener record (through
+  // the legacy fastener import, the values fitted to the record's type);
+  // none when its type has no kind.
   static std::unique_ptr<TParamFastener> ConvertFastener(const TOldFastenerRecord& record);
 
 private:

@@ -101,14 +101,18 @@ inline TRecord DrawerRecord(uint8_t kind, const std::string& name, size_t size =
   return r;
 }
 
-// One drawer entry: the record, four empty fastener records, the holes and
-// the rails.
+// One drawer entry: the record, four fastener records (empty ones unless
+// given), the holes and the rails.
 inline std::string Entry(const TRecord& record, const std::vector<THole>& front = {},
-                         const std::vector<THole>& back = {}, const std::vector<TRail>& rails = {}) {
+                         const std::vector<THole>& back = {}, const std::vector<TRail>& rails = {},
+                         const std::vector<std::string>& fasteners = {}) {
   TWriter w;
   w.Add(record);
-  for (int i = 0; i < 4; ++i)
-    w.Fastener();
+  for (size_t i = 0; i < 4; ++i)
+    if (i < fasteners.size())
+      w.Add(fasteners[i]);
+    else
+      w.Fastener();
   for (const auto* list : {&front, &back}) {
     w.Int(int32_t(list->size()));
     for (const THole& h : *list)
@@ -147,7 +151,7 @@ inline std::string DrawerFile(const std::string& header, const TRecord& paramBox
   w.Add(head).Str("", 255);
   w.Add(paramBox);
   if (header == "orvel_box_8.0") w.Add(std::string(35, '\0'));
-  w.Fastener("Ручка", "R1", 0, {128});
+  w.Fastener("Ручка", "R1", 8, {12, 30}); // the handle: a hole template
   for (int i = 0; i < 7; ++i)
     w.Fastener();
   w.Add(std::string(6 * 821, '\0'));

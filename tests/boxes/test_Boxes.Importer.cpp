@@ -125,6 +125,38 @@ TEST_F(OldFiles, AMetalSystemOfTessalorn70WithHolesAndARail) {
   EXPECT_TRUE(FPresenter.Shown.empty());
 }
 
+TEST_F(OldFiles, TheFourFastenerRecordsBecomeTemplates) {
+  const std::vector<std::string> fasteners = {
+      TWriter().Fastener("Эксцентрик", "E15", 7, {15, 12.5, 8, 24, 10, 6, 11}).Bytes(),
+      // A count outside 1..100: no values follow.
+      TWriter().Str("Отверстие", 255).Str("", 255).Int(8).Int(150).Bytes(),
+      TWriter().Fastener("Шкант", "", 4, {8}).Bytes(),           // fewer values than its type has
+      TWriter().Fastener("Рояльная петля", "", 12, {1}).Bytes(), // a type without a kind
+  };
+  TBoxesLibrary lib;
+  ASSERT_TRUE(TBoxesImporter().LoadLibraryFromFile(
+      Write("f.bb", Library("Tessalorn 70", {Entry(DrawerRecord(1, "x").Byte(537, 7), {}, {}, {}, fasteners),
+                                             Entry(DrawerRecord(1, "next").Byte(537, 7))})),
+      lib));
+  ASSERT_EQ(lib.Count(), 2);
+  EXPECT_EQ(lib.Items(1).FName, "next");
+  const TBoxFasteners& fasts = lib.Items(0).Fasts();
+  auto* sides = dynamic_cast<TMiniFixFastener*>(fasts.Sides());
+  ASSERT_NE(sides, nullptr);
+  EXPECT_EQ(sides->D, 15);
+  EXPECT_EQ(sides->H, 12.5);
+  EXPECT_EQ(sides->Y, 24);
+  EXPECT_EQ(sides->Name(), "Эксцентрик\rE15");
+  auto* bottom = dynamic_cast<THoleFastener*>(fasts.Bottom());
+  ASSERT_NE(bottom, nullptr);
+  EXPECT_EQ(bottom->d, 0) << "the single value 0";
+  auto* facade = dynamic_cast<TPinFastener*>(fasts.Facade());
+  ASSERT_NE(facade, nullptr);
+  EXPECT_EQ(facade->d, 8);
+  EXPECT_EQ(facade->h, 0);
+  EXPECT_EQ(fasts.Additional(), nullptr);
+}
+
 TEST_F(OldFiles, BottomHoleCountsOfAMetalSystem) {
   struct Case {
     int32_t count;
@@ -425,6 +457,10 @@ TEST_F(OldFiles, ADrawerFileFillsTheSetupInPlace) {
   EXPECT_EQ(setup.FHandles->FPosY, 45);
   EXPECT_TRUE(setup.FHandles->FVertSymmetry);
   EXPECT_EQ(setup.FHandles->FSizeX, 123);
+  auto* handle = dynamic_cast<THoleFastener*>(setup.FHandles->Fastener());
+  ASSERT_NE(handle, nullptr) << "the first fastener record is the handle";
+  EXPECT_EQ(handle->d, 12);
+  EXPECT_EQ(handle->h, 30);
   EXPECT_FALSE(setup.FBox->FSizeTop);
   EXPECT_EQ(setup.FBox->FHeight, 150);
   EXPECT_EQ(setup.FBox->FSizeTopValue, 35);
