@@ -8,11 +8,13 @@
 #include "boxes/Boxes.BoxKorob.h"
 #include "boxes/Boxes.BoxStandart.h"
 #include "boxes/Boxes.BoxSys.h"
+#include "boxes/Boxes.Importer.h"
 #include "formats/NativeXml.h"
 #include "formats/XBSFormat.h"
 #include "platform/CodePages.h"
 #include "platform/Exceptions.h"
 #include "platform/FileUtils.h"
+#include "platform/StrUtils.h"
 
 namespace orv {
 
@@ -23,9 +25,9 @@ TBoxLibraryImporter& LibraryImporter() {
   return importer;
 }
 
-// Lower case of Latin and Cyrillic letters, whatever the byte length.
+// Lower case by the Unicode rules, whatever the script.
 std::string Lowered(const std::string& s) {
-  return AnsiLowerCase(s);
+  return UnicodeLowerCase(s);
 }
 
 template <class T> TBoxesLibrary::TBoxClass ClassOf() {
@@ -127,10 +129,8 @@ bool TBoxesLibrary::LoadFromFile(const std::string& fileName) {
   if (ext == ".bb") {
     bool result = false;
     try {
-      if (!LibraryImporter())
-        throw EStreamError(TranslateStr("Старые библиотеки ящиков (.bb) не поддерживаются: импорт недоступен") + ": " +
-                           fileName);
-      result = LibraryImporter()(fileName, *this);
+      result = LibraryImporter() ? LibraryImporter()(fileName, *this)
+                                 : TBoxesImporter().LoadLibraryFromFile(fileName, *this);
     } catch (...) {
       FActiveIndex = 0;
       FIsChanged = true;

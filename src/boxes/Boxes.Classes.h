@@ -28,8 +28,8 @@ class TFurnPanel;
 class TParamFastener;
 class T3DObjectList;
 
-// Reads an older library (".bb") into the library; registered by the
-// importer of older files.
+// Reads an older library (".bb") into the library in place of
+// TBoxesImporter (tests); none: TBoxesImporter.
 using TBoxLibraryImporter = std::function<bool(const std::string&, TBoxesLibrary&)>;
 void SetBoxLibraryImporter(TBoxLibraryImporter importer);
 

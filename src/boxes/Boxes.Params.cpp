@@ -178,6 +178,7 @@ void TBoxMaterialFacades::LoadFrom(const TXBSNode* node) {
 #include "boxes/Boxes.BoxKorob.h"
 #include "boxes/Boxes.BoxStandart.h"
 #include "boxes/Boxes.BoxSys.h"
+#include "boxes/Boxes.Importer.h"
 #include "furniture/ParamFasteners.h"
 #include "kernel/Kernel3D.Types.h"
 #include "platform/CodePages.h"
@@ -700,10 +701,11 @@ void TBoxesSetupParams::LoadFromFile(const std::string& fileName, std::unique_pt
   }
   std::string ext = AnsiLowerCase(ExtractFileExt(fileName));
   if (ext == ".box") {
-    if (!BoxFileImporter())
-      throw EStreamError(TranslateStr("Старые файлы ящиков (.box) не поддерживаются: импорт недоступен") + ": " +
-                         fileName);
-    box = BoxFileImporter()(fileName, *this);
+    if (BoxFileImporter()) {
+      box = BoxFileImporter()(fileName, *this);
+      return;
+    }
+    TBoxesImporter().LoadParamsFromFile(fileName, *this, box);
     return;
   }
   if (ext != ".boxx" && ext != ".xml") return;

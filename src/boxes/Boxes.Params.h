@@ -303,7 +303,7 @@ private:
 
 class TBoxesSetupParams;
 // Reads an older binary drawer file (".box") into the setup and gives its
-// drawer; registered by the importer of older files.
+// drawer in place of TBoxesImporter (tests); none: TBoxesImporter.
 using TBoxFileImporter = std::function<std::unique_ptr<TBoxParamsCustom>(const std::string&, TBoxesSetupParams&)>;
 void SetBoxFileImporter(TBoxFileImporter importer);
 

@@ -20,4 +20,10 @@ bool ParseFloat(std::string_view s, double& value);
 // decimals, without trailing zeros, and "0" for a negative zero.
 std::string FormatFloat2(double value);
 
+// Lower case of UTF-8 text by the Unicode rules of the "C.UTF-8" locale
+// (every script, one character for one character); invalid bytes become
+// U+FFFD. Where that locale cannot be made, Latin and Cyrillic only, as
+// AnsiLowerCase does.
+std::string UnicodeLowerCase(std::string_view utf8);
+
 } // namespace orv
