@@ -19,6 +19,7 @@
 #include "furniture/FurnCut.h"
 #include "furniture/FurnPanel.h"
 #include "furniture/ParamFasteners.h"
+#include "geometry/GeomAlgorithm2d.h"
 #include "kernel/BodyOnTrajectory.h"
 #include "kernel/ContourExtrusion.h"
 #include "kernel/Kernel3D.h"
@@ -96,12 +97,15 @@ TVector3d FacePoint(const TFurnPanel* panel, int face) {
   return panel->ObjectToGlobal({0, 0, face ? panel->HighZ() : panel->LowZ()});
 }
 
-// The area enclosed by the lines of a contour (shoelace; the lines may
-// come in any order as long as each closed outline keeps one direction).
+// The area enclosed by the closed outlines of a contour of lines (each
+// outline chained and oriented first).
 double LinesArea(const T2DElemList& contour) {
+  T2DElemList ordered;
+  ordered.AddList(contour, true);
+  TContoursList::OrderContourList(ordered);
   double a = 0;
-  for (int i = 0; i < contour.Count(); ++i) {
-    const T2DLine& l = contour.Objects(i)->AsLine();
+  for (int i = 0; i < ordered.Count(); ++i) {
+    const T2DLine& l = ordered.Objects(i)->AsLine();
     a += l.Pos1.x * l.Pos2.y - l.Pos2.x * l.Pos1.y;
   }
   return std::fabs(a) / 2;
@@ -443,6 +447,21 @@ TEST_F(StandardBuilder, TheBoxRangeAfterAnAddOnBottomKeepsTheTopOfTheSetup) {
   EXPECT_NEAR(r.Max.x, 695, Eps);
   EXPECT_NEAR(r.Min.z, 60, Eps);
   EXPECT_NEAR(r.Max.z, 500, Eps);
+
+  // The check of a low box judges the box as built: panels 3 high over a
+  // 16 mm bottom make a range 19 high, which is a remark.
+  Setup->FBox->FSizeTopValue = 300 - 40 - 3;
+  TBoxSetupErrorList errors;
+  TFurnBoxStandart& low = NewBox();
+  low.SetSetupErrorList(&errors);
+  ASSERT_TRUE(low.Make());
+  low.Owner()->Build();
+  EXPECT_NEAR(GlobalBox(low.PanelLeft()).Max.y, 43, Eps);
+  EXPECT_NEAR(low.GetBoxGab().Height(), 19, Eps);
+  EXPECT_TRUE(low.FindErrors());
+  ASSERT_EQ(errors.Count(), 1);
+  EXPECT_EQ(errors.Items(0).FText, "Высота короба ящика \"Новый ящик\" слишком мала");
+  Setup->FBox->FSizeTopValue = 40;
 
   // A fixed height follows the lower edge down to the bottom.
   Setup->FBox->FSizeTop = false;
@@ -948,6 +967,10 @@ TEST(StandardBuilderCombinations, EveryConstructionBottomAndRailBuildsAndSurvive
         TFurnPanel* right = TFurnPanel::CreateOwned(ds.Model());
         right->SetThickness(16);
         right->MakeRectangleContour(500, 300);
+        left->SetName("Левая стенка ниши");
+        right->SetName("Правая стенка ниши");
+        left->SetMaterialName("ДСП");
+        right->SetMaterialName("ДСП");
         TFurnBoxStandart box;
         box.SetSetupParams(setup.get());
         box.SetParamsBase(&params);
@@ -958,7 +981,11 @@ TEST(StandardBuilderCombinations, EveryConstructionBottomAndRailBuildsAndSurvive
         std::vector<double> progress;
         box.SetOnProgress([&](double p, bool&, const std::string&) { progress.push_back(p); });
         box.SetOwner(ds.Model());
+        TBoxSetupErrorList errors;
+        box.SetSetupErrorList(&errors);
         ASSERT_NO_THROW(EXPECT_TRUE(box.Make()));
+        EXPECT_NO_THROW(box.FindErrors());
+        EXPECT_EQ(errors.Count(), 0);
         ASSERT_FALSE(progress.empty());
         EXPECT_EQ(progress.back(), 100);
         for (size_t i = 1; i < progress.size(); ++i)
@@ -971,15 +998,19 @@ TEST(StandardBuilderCombinations, EveryConstructionBottomAndRailBuildsAndSurvive
 
         TXBS3D doc(&ds);
         doc.SaveModel(ds.Model());
-        const std::string bytes = doc.DataString();
         TDesigner3D ds2;
         TXBS3D reader(&ds2);
         reader.SetRestoreID(true);
-        reader.SetDataString(bytes);
+        reader.SetDataString(doc.DataString());
         reader.LoadModel(ds2.Model());
-        TXBS3D again(&ds2);
-        again.SaveModel(ds2.Model());
-        EXPECT_TRUE(again.DataString() == bytes);
+        // The objects as written before and after the trip (the designer's
+        // material list is not the drawer's).
+        auto objects = [](TDesigner3D& d) {
+          TXBS3D out(&d);
+          out.SaveList(d.Model(), out.ModelNode());
+          return out.DataString();
+        };
+        EXPECT_TRUE(objects(ds2) == objects(ds));
       }
 }
 
