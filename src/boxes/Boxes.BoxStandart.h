@@ -103,3 +103,88 @@ protected:
 };
 
 } // namespace orv
+
+// ---- The builder of drawers on guide rails ----
+//
+// TFurnBoxStandart turns a TBoxParamsStandart and the setup parameters into
+// one drawer in its slot (Gabs): two sides, a back and a front panel behind
+// the facade (or a frame body), the bottom with its grooves, the facade and
+// its groove, the handles, the fasteners of box, bottom and facade and the
+// two guide rails with the grooves, notches and holes they need
+// (Boxes.BoxStandart.Builder.cpp, Boxes.BoxStandart.Rails.cpp). The box
+// panels are coloured 0x004080, the bottom 0x0080FF.
+
+namespace orv {
+
+class T2DTrajectoryBody;
+class TBoxesSetupParamsBoxOffsets;
+
+class TFurnBoxStandart : public TFurnBoxCustom {
+public:
+  // The inherited value; a preview build gives 3 for a grooved or
+  // fibreboard bottom whatever the material says.
+  double GetThickness(TBoxPartKind kind, bool pogon) override;
+  // Panels, facade, bottom, rail grooves, facade groove, handles,
+  // fasteners and guide rails, reporting 0, 10, 20, 25, 30, 35, 50, 85 and
+  // 100 percent; false when the progress handler asked to stop (what was
+  // made stays in the owner list). EInvalidOperation without a standard
+  // definition or setup parameters.
+  bool Make() override;
+  // The inherited checks only.
+  bool FindErrors() override;
+  // Rails in a groove of the sides: a section as wide as the groove that
+  // reaches RailsInCutDepth into it; rails under the bottom: the rail
+  // united with its extension down to the bottom fasteners and with the
+  // notch under the bottom; otherwise the default section.
+  void MakeRailContour(const T2DRect& rect, T2DElemList& contour) override;
+  // The inherited rails; for rails under the bottom also the notches of
+  // back and front panel and the holes of the sides (into kit).
+  void MakeGuideRails(const TRange3d& boxGab, T3DObjectList* kit, bool withBoxFasteners) override;
+  // The slot narrowed by OffsetSide (widened by the side thickness for
+  // rails under the bottom), between the bottom offset Z5 and the box top,
+  // BoxWidthList.CurrentWidth - BoxDepthMinus deep from the front (behind
+  // an inset facade). Before an add-on bottom exists the range lies above
+  // it; afterwards it reaches down to cover it.
+  TRange3d GetBoxGab() override;
+
+  // The definition as a standard one; nil for another kind.
+  TBoxParamsStandart* Params() const;
+  // The construction has a front panel behind the facade.
+  bool HasFrontPanel() const;
+  // The panel of a side for the fastener setup: bsFront is the front panel,
+  // or the facade without one; bsTop and bsNone nil.
+  TFurnPanel* GetPanelBySide(TBoxSide side) const;
+
+  TFurnPanel* PanelLeft() const { return FPanelLeft; }
+  TFurnPanel* PanelRight() const { return FPanelRight; }
+  TFurnPanel* PanelBack() const { return FPanelBack; }
+  TFurnPanel* PanelBottom() const { return FPanelBottom; }
+  TFurnPanel* PanelFalsity() const { return FPanelFalsity; }
+  T2DTrajectoryBody* PanelTriple() const { return FPanelTriple; }
+  TFurnPanel* PanelFacade() const { return FPanelFacade; }
+
+private:
+  TBoxesSetupParamsBoxOffsets& Offsets() const;
+  bool AddOnBottom() const;
+  void MakeBoxPanels(const TRange3d& B);
+  void MakeBottom(const TRange3d& B);
+  void MakeFacadeCut();
+  void AddFasteners(const TRange3d& B);
+  void SetupSideJoints(const TRange3d& B, TParamFastener* templ, bool additional);
+  void SetupBottomJoints(const TRange3d& B, TParamFastener* templ, bool additional);
+  // Rails (Boxes.BoxStandart.Rails.cpp).
+  void MakeRailCuts(const TRange3d& B);
+  void MakeRailNotches(TFurnPanel* panel, double width);
+  void AddSideFaceHoles(TFurnPanel* side, bool left, T3DObjectList* kit);
+  void AddSideEdgeHoles(TFurnPanel* side, bool left, T3DObjectList* kit);
+  void AddBackHoles();
+
+  TFurnPanel* FPanelLeft = nullptr;
+  TFurnPanel* FPanelRight = nullptr;
+  TFurnPanel* FPanelBack = nullptr;
+  TFurnPanel* FPanelBottom = nullptr;
+  TFurnPanel* FPanelFalsity = nullptr;
+  T2DTrajectoryBody* FPanelTriple = nullptr;
+};
+
+} // namespace orv

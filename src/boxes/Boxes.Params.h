@@ -203,6 +203,10 @@ public:
   bool FSysBoxFrontPanelDSP = false;
   bool FSysBoxBackPanelDSP = false;
   std::unique_ptr<TBoxesSetupParamsBoxOffsets> FOffsetsAddOnFacade, FOffsetsInsertFacade, FOffsetsBoard, FOffsetsSys;
+  // The offset set the driver chose for the drawer being built (one of the
+  // four above, see SelectBoxOffsets); not stored, not owned. A builder
+  // that finds none chooses it itself.
+  TBoxesSetupParamsBoxOffsets* FOffsets = nullptr;
 
 protected:
   void DeclareProperties(TXmlProperties& props) const override;
