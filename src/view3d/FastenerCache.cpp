@@ -1,6 +1,12 @@
 #include "view3d/FastenerCache.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "base/Localization.h"
@@ -23,37 +29,89 @@ namespace {
 // The datum modes a file filter can hold (one byte).
 constexpr int32_t MaxFilterDatumMode = 7;
 
+// A read-only file whose reads hand over at most one small chunk at a
+// time: the document reader, which reads ahead as far as it may, then
+// takes from the disk only the header it parses, not the whole model
+// behind it. The size is known, so every count in the header is still
+// checked against the bytes left.
+class THeaderFileStream : public TStream {
+public:
+  static constexpr int64_t ChunkSize = 16 * 1024;
+
+  explicit THeaderFileStream(const std::string& fileName) {
+    FHandle = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (FHandle < 0 || ::fstat(FHandle, &st) != 0 || S_ISDIR(st.st_mode)) {
+      const std::string reason = std::strerror(FHandle < 0 ? errno : EISDIR);
+      if (FHandle >= 0) ::close(FHandle);
+      throw EFOpenError(Format("Cannot open file \"%s\". %s", fileName.c_str(), reason.c_str()));
+    }
+    FSize = st.st_size;
+  }
+  ~THeaderFileStream() override { ::close(FHandle); }
+
+  int64_t Read(void* buffer, int64_t count) override {
+    if (count <= 0) return 0;
+    const ssize_t n = ::pread(FHandle, buffer, static_cast<size_t>(std::min(count, ChunkSize)), FPosition);
+    if (n <= 0) return 0;
+    FPosition += n;
+    return n;
+  }
+  int64_t Write(const void*, int64_t) override { throw EWriteError("The stream is read-only"); }
+  int64_t Seek(int64_t offset, TSeekOrigin origin) override {
+    const int64_t base = origin == TSeekOrigin::soBeginning ? 0 : origin == TSeekOrigin::soCurrent ? FPosition : FSize;
+    if (base + offset < 0) throw EStreamError("Seek error");
+    FPosition = base + offset;
+    return FPosition;
+  }
+  int64_t Size() override { return FSize; }
+
+private:
+  int FHandle = -1;
+  int64_t FSize = 0;
+  int64_t FPosition = 0;
+};
+
 bool IsF3DFile(const fs::path& p) {
   return AnsiLowerCase(p.extension().string()) == ".f3d";
 }
 
-// Depth first over an XML element's subtree, a node before its children;
-// stops (answering true) at the first "DatumMode", as the reader that stops
-// parsing there would.
-bool ScanXmlHeader(TXmlNode node, TXmlNode& name, TXmlNode& datumMode) {
-  for (int i = 0; i < node.NodeCount(); ++i) {
-    TXmlNode child = node.Nodes(i);
+// Depth first over an XML element's subtree, a node before its children
+// (with a stack of its own: a hostile file may nest deeply); stops at the
+// first "DatumMode", as the reader that stops parsing there would.
+void ScanXmlHeader(TXmlNode root, TXmlNode& name, TXmlNode& datumMode) {
+  std::vector<std::pair<std::vector<TXmlNode>, size_t>> stack;
+  stack.emplace_back(root.Children(), 0);
+  while (!stack.empty()) {
+    auto& [children, next] = stack.back();
+    if (next >= children.size()) {
+      stack.pop_back();
+      continue;
+    }
+    TXmlNode child = children[next++];
     const std::string n = child.Name();
     if (n == "DatumMode") {
       datumMode = child;
-      return true;
+      return;
     }
     if (!name && n == "Name") name = child;
-    if (ScanXmlHeader(child, name, datumMode)) return true;
+    stack.emplace_back(child.Children(), 0);
   }
-  return false;
 }
 
-bool ReadFileHeader(TStream& stream, TCacheFastFile& item) {
+} // namespace
+
+bool ReadFastenerFileHeader(TStream& stream, TCacheFastFile& item) {
   if (TXBS3DFile::CheckHeader(stream)) {
-    TXBS3DFile file(nullptr);
-    file.SetLoadHeaderOnly(true);
-    file.LoadFromStream(stream);
-    const TXBSNode* name = file.Header().Search("Name");
+    // The magic, then the header document alone.
+    stream.Seek(4, TSeekOrigin::soCurrent);
+    TXBSDoc header("Header");
+    header.LoadFromStream(stream);
+    const TXBSNode* name = header.Search("Name");
     item.Code = name ? ExtractMaterialArticle(name->AsString()) : std::string();
-    const TXBSNode* mode = file.Header().Search("DatumMode");
+    const TXBSNode* mode = header.Search("DatumMode");
     item.FastSetupType = mode ? static_cast<TFastenerDatumMode>(mode->AsInteger()) : fdmNone;
-    const TXBSNode* furniture = file.Header().Search("Furniture");
+    const TXBSNode* furniture = header.Search("Furniture");
     item.ExistItems = furniture ? !furniture->AsBool() : false;
     return true;
   }
@@ -69,6 +127,8 @@ bool ReadFileHeader(TStream& stream, TCacheFastFile& item) {
   item.ExistItems = false;
   return true;
 }
+
+namespace {
 
 std::string FastenerFolderSetting() {
   TOvParamsHolder holder;
@@ -131,10 +191,10 @@ TCacheFastDir* TCacheFastDir::AddFolder(const std::string& path) {
 }
 
 TCacheFastFile* TCacheFastDir::AddFile(const std::string& fileName) {
-  TFileStream stream(fileName, fmOpenRead);
+  THeaderFileStream stream(fileName);
   auto item = std::make_unique<TCacheFastFile>();
   try {
-    ReadFileHeader(stream, *item);
+    ReadFastenerFileHeader(stream, *item);
   } catch (const std::exception&) {
     return nullptr; // not a readable model document
   }
@@ -240,10 +300,14 @@ TFastenerCache* GetFastenerCache() {
   auto& cache = GCache();
   if (!cache) cache = std::make_unique<TFastenerCache>();
   const std::string folder = FastenerFolderSetting();
-  if (folder != cache->Path()) {
+  // A watcher that ended (its folder was missing) is started again, so
+  // that the folder is watched once it exists; what it missed is read
+  // again.
+  const bool watching = cache->Notify() && cache->Notify()->Running();
+  if (folder != cache->Path() || !watching) {
     cache->SetNotify(nullptr);
-    cache->SetPath(folder);
     cache->ContentChanged();
+    cache->SetPath(folder);
     TFastenerCache* target = cache.get();
     cache->SetNotify(std::make_unique<TDirThread>(folder, std::string(), true, FastenerFolderNotifyFilter,
                                                   [target] { target->ContentChanged(); }));

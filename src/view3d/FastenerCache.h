@@ -18,6 +18,7 @@
 namespace orv {
 
 class TDirThread;
+class TStream;
 class TParamFastDB;
 class TParamFastener;
 class TParamFastGroup;
@@ -94,6 +95,11 @@ public:
 private:
   TCacheFastList FList;
 };
+
+// The code, datum mode and elements flag of a hardware model document
+// from the stream's position: the header document of a 3D document file,
+// else an XML model document up to its "DatumMode". Read errors pass on.
+bool ReadFastenerFileHeader(TStream& stream, TCacheFastFile& item);
 
 // Whether one item counts as visible (a folder by its visible content).
 bool CacheItemVisible(const TCacheFast* item, TFastFilter filter, TParamFastFilter paramFilter);

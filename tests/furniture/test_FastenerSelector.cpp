@@ -585,6 +585,13 @@ TEST_F(FastenerSelector, AMissingFolderIsReportedWithItsPathAndTriedAgain) {
   TFastenerCache* cache = GetFastenerCache();
   EXPECT_FALSE(cache->NeedUpdate());
   EXPECT_EQ(cache->FreeForm()->List().size(), 1u);
+  // The folder is watched now that it exists.
+  for (int i = 0; i < 100 && !cache->Notify()->Ready(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(cache->Notify()->Running());
+  test::WriteF3D(missing + "Р.f3d", {"Р", fdmFace, true});
+  EXPECT_TRUE(WaitStale(Queue, cache));
+  EXPECT_EQ(GetFastenerCache()->FreeForm()->List().size(), 2u);
 }
 
 TEST(DirThread, FileModeReportsOnlyChangesOfThatFile) {

@@ -1,5 +1,7 @@
 #include "furniture/forms/FormFastenerSelector.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QGuiApplication>
@@ -175,13 +177,12 @@ TFastenerSelectorWindow::TFastenerSelectorWindow(TFrmFastenerSelector& selector,
   });
 
   // The form-creation step: the stored position, the preview as it was.
+  if (QScreen* screen = QGuiApplication::primaryScreen()) move(screen->availableGeometry().center() - rect().center());
   if (TOvParams* params = OvParams()) {
     TFormPlacement placement{TWindowState::wsNormal, x(), y(), width(), height()};
     params->LoadWindowSize(FormClassName, placement);
-    if (placement.Width > 0 && placement.Height > 0)
-      setGeometry(placement.Left, placement.Top, placement.Width, placement.Height);
-  } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
-    move(screen->availableGeometry().center() - rect().center());
+    setGeometry(placement.Left, placement.Top, std::max(placement.Width, int32_t(TFrmFastenerSelector::MinWidth)),
+                std::max(placement.Height, int32_t(TFrmFastenerSelector::MinHeight)));
   }
   FPreviewCheck->setChecked(FSelector.PreviewVisible());
   SetPreviewVisible(FSelector.PreviewVisible());
