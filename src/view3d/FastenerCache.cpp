@@ -312,7 +312,14 @@ TFastenerCache* GetFastenerCache() {
     cache->SetNotify(std::make_unique<TDirThread>(folder, std::string(), true, FastenerFolderNotifyFilter,
                                                   [target] { target->ContentChanged(); }));
   }
-  cache->Prepare();
+  try {
+    cache->Prepare();
+  } catch (...) {
+    // The folder could not be read (it may not exist yet): the next
+    // request watches it afresh.
+    cache->SetNotify(nullptr);
+    throw;
+  }
   return cache.get();
 }
 
