@@ -20,6 +20,7 @@
 #include "furniture/FormFurnListEditor.h"
 #include "furniture/forms/FastenerPictures.h"
 #include "furniture/forms/FormFastenerEditor.h"
+#include "furniture/forms/FormFastenerSelector.h"
 #include "furniture/forms/FormFurnListEditor.h"
 #include "furniture/forms/ParamGridWidget.h"
 #include "kernel/Kernel3D.h"
@@ -288,6 +289,7 @@ void RegisterFastenerEditorWindows() {
     if (!window.LoadFile(fileName)) return false;
     return window.exec() == QDialog::Accepted;
   });
+  RegisterFastenerSelectorWindow();
 }
 
 } // namespace orv

@@ -71,7 +71,8 @@ private:
 };
 
 // Registers the fastener editors' windows as the runners of the plain
-// editors (template groups, component lists, fastener files).
+// editors (template groups, component lists, fastener files) and the
+// fastener selector.
 void RegisterFastenerEditorWindows();
 
 } // namespace orv
