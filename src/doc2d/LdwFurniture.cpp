@@ -171,13 +171,14 @@ void RebuildOldTexts(TBlockM& b, int32_t version) {
   }
   for (int32_t i = 0; i < b.OblPetli1.Count(); ++i) {
     TKrepeg& k = b.OblPetli1[i];
+    if (k.TipIz == 1) {
+      // These two old texts count as empty.
+      const std::string old = k.txt == "обычные" || k.txt == "По умолчанию" ? std::string() : k.txt;
+      if (Trim(old).empty() || version < 61) k.txt = T("Петли дверные") + suffix(old);
+      continue;
+    }
     if (!rebuild(k)) continue;
     switch (k.TipIz) {
-    case 1: {
-      const std::string old = k.txt == "обычные" || k.txt == "По умолчанию" ? std::string() : k.txt;
-      k.txt = T("Петли дверные") + suffix(old);
-      break;
-    }
     case 10:
     case 20:
     case 30: {
@@ -554,7 +555,7 @@ void WriteFurnHeader(TOvStreamWrapper& w, const TOblOkn& doc) {
   w.WriteInteger(0);
   w.WriteInteger(1);
   w.WriteInteger(doc.NomPa);
-  WriteEndRecord(w);
+  WriteElementHeader(w, 200, 0);
 }
 
 } // namespace
