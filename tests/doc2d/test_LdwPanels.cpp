@@ -408,5 +408,67 @@ TEST_F(PanelRecords, GroovesFacingsAndNonFiniteCorner) {
   EXPECT_EQ(f.MBP->GetOrient(), "N");
 }
 
+TEST_F(PanelRecords, GrooveProfileFromAFragment) {
+  // A fragment with its base point at (5, 0): a main line, a line of
+  // another type and a block holding one more main line.
+  InitTypebuf();
+  TOblBufer frg(ScratchLayerNumber);
+  NewLin(&frg, TPColor{}, 1, 0, 0, 0, LIN{5, 0, 5, -10});
+  NewLin(&frg, TPColor{}, 2, 0, 0, 0, LIN{0, 0, 1, 1});
+  TBlock* blk = NewBlock(&frg, "B", false);
+  NewLin(blk->Structur.get(), TPColor{}, 1, 0, 0, 0, LIN{5, -10, 9, -10});
+  FragmentInsertionPoint() = {5, 0};
+  const std::string file = FreshFolder("groove") + "paz.frw";
+  TRWFiles::WriteFrgToFile(&frg, file);
+
+  TParamPaz saved = TekParamPaz;
+  TekParamPaz = TParamPaz{};
+  TekParamPaz.DrawFrgPaz = true;
+  TekParamPaz.ImjFrg = file;
+  TPazPanel pz;
+  pz.Param.Speredi = false;
+  KonturPaz(nullptr, pz);
+  TekParamPaz = saved;
+  // Shifted by the base point, then turned by pi/2: (0, 0)-(0, -10) and
+  // (0, -10)-(4, -10) become (0, 0)-(10, 0) and (10, 0)-(10, 4).
+  ASSERT_EQ(pz.OBLFR->Count(), 2);
+  EXPECT_TRUE(SameLine(static_cast<TLin*>(pz.OBLFR->Items(0))->Tli, LIN{0, 0, 10, 0}) ||
+              SameLine(static_cast<TLin*>(pz.OBLFR->Items(1))->Tli, LIN{0, 0, 10, 0}));
+  Pnt lo, hi;
+  pz.OBLFR->GabaritM(lo, hi);
+  EXPECT_NEAR(lo.xp, 0, 1e-9);
+  EXPECT_NEAR(hi.xp, 10, 1e-9);
+  EXPECT_NEAR(hi.yp, 4, 1e-9);
+  EXPECT_EQ(Gpr().WydBufer->Count(), 0);
+}
+
+TEST_F(PanelRecords, SheetReadAndSavedKeepsThePanelOutline) {
+  TPanelBytes p;
+  p.Tip = 5; // a horizontal door without a name
+  p.LinesLayer = 2;
+  TBytes r;
+  r.Rec(21, 44, true).D(1).D(2).D(3).D(4).I32(0).I32(1).I32(1).Rec(200, 0, true);
+  r.Append(p.Build(81).B);
+  auto doc = NewOknObl();
+  TMemoryStream in(SheetWith(r));
+  ASSERT_TRUE(TRWFiles::ReadLDWFromStream(in, doc.get())) << Gpr().TekSoobsh;
+  TOblBufer* l = doc->Items(1)->Items(1);
+  ASSERT_EQ(l->Count(), 1);
+  auto* panel = static_cast<TBlockM*>(l->Items(0));
+  EXPECT_EQ(panel->Tip, 2);
+  EXPECT_EQ(panel->imjpaneli, "Дверь горизонтальная");
+
+  TMemoryStream out;
+  TRWFiles::WriteOblToStream(doc.get(), out, false);
+  auto back = NewOknObl();
+  TMemoryStream in2(out.Bytes());
+  ASSERT_TRUE(TRWFiles::ReadLDWFromStream(in2, back.get())) << Gpr().TekSoobsh;
+  TOblBufer* bl = back->Items(1)->Items(1);
+  ASSERT_EQ(bl->Count(), 4);
+  for (int32_t i = 0; i < 4; ++i)
+    EXPECT_EQ(bl->Items(i)->nom, KindLin);
+  EXPECT_TRUE(SameLine(static_cast<TLin*>(bl->Items(1))->Tli, LIN{720, 0, 720, 560}));
+}
+
 } // namespace
 } // namespace orv::test
