@@ -25,21 +25,22 @@ constexpr int32_t MaterialRecordSize = 520;
 constexpr int32_t PositionEntrySize = 53;
 
 // The layout chosen by the furniture header of a record level: the older
-// one after a header of the older form. Kept for the level of the read
-// that saw the header.
-struct TLayoutChoice {
-  const TLdwReadContext* Ctx = nullptr;
-  const TOblBufer* Scratch = nullptr;
-  int32_t Depth = -1;
-  bool Old = false;
-};
-TLayoutChoice& LayoutChoice() {
-  static TLayoutChoice choice;
-  return choice;
+// one after a header of the older form. The choice lives with the read
+// that saw the header: in the name of its drop layer, which every read
+// makes afresh and no record names.
+std::string LayoutKey(const TLdwReadContext& c) {
+  return "\x01old" + std::to_string(c.Depth) + ";";
 }
 bool OldLayout(const TLdwReadContext& c) {
-  const TLayoutChoice& l = LayoutChoice();
-  return l.Old && l.Ctx == &c && l.Scratch == c.Scratch && l.Depth == c.Depth;
+  return c.Scratch && c.Scratch->ImjS.find(LayoutKey(c)) != std::string::npos;
+}
+void ChooseLayout(TLdwReadContext& c, bool old) {
+  if (!c.Scratch) return;
+  std::string& mark = c.Scratch->ImjS;
+  const std::string key = LayoutKey(c);
+  for (size_t at; (at = mark.find(key)) != std::string::npos;)
+    mark.erase(at, key.size());
+  if (old) mark += key;
 }
 
 int64_t Remaining(TLdwReadContext& c) {
@@ -524,8 +525,7 @@ void ReadFurnHeader(TLdwReadContext& c, const TLdwRecHeader& h) {
     current = next.Type == 20 || next.Type == 200;
   }
   s.Seek(pos);
-  TLayoutChoice& l = LayoutChoice();
-  l = {&c, c.Scratch, c.Depth, !current};
+  ChooseLayout(c, !current);
   const int32_t third = s.ReadInteger();
   if (current) {
     if (c.Document) c.Document->NomPa = third;

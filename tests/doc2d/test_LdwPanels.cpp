@@ -285,6 +285,12 @@ TEST_F(PanelRecords, FurnitureHeaderFormsAndLayouts) {
   EXPECT_EQ(p->Structur->Count(), 2);
   EXPECT_EQ(p->ColorEl.Color, LineColor);
   EXPECT_EQ(ol->Items(1)->nom, KindLin);
+
+  // The choice stays with the read that saw the header.
+  TOblBufer next(ScratchLayerNumber);
+  ASSERT_TRUE(ReadHeadless(TPanelBytes{}.Build(81), next, 81)) << Gpr().TekSoobsh;
+  ASSERT_EQ(next.Count(), 1);
+  EXPECT_EQ(static_cast<TBlockM*>(next.Items(0))->Tip, 1);
 }
 
 TEST_F(PanelRecords, HeaderWithoutTheSheetFlagIsSkippedByItsLength) {
