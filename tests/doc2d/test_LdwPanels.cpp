@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 
 #include "Doc2DTestSupport.h"
@@ -474,6 +475,30 @@ TEST_F(PanelRecords, SheetReadAndSavedKeepsThePanelOutline) {
   for (int32_t i = 0; i < 4; ++i)
     EXPECT_EQ(bl->Items(i)->nom, KindLin);
   EXPECT_TRUE(SameLine(static_cast<TLin*>(bl->Items(1))->Tli, LIN{720, 0, 720, 560}));
+}
+
+TEST_F(PanelRecords, BentPanelSizesFollowItsProfileLength) {
+  // Half the profile's length less the layers' thicknesses, by Z; the
+  // pairs always swapped.
+  TBlockM bent(7, TPColor{});
+  bent.Z = 300;
+  bent.ParamM.AddNew("Фанера", "", 1, 0, 10);
+  bent.ParamM.AddNew("Шпон", "", 1, 0, 6);
+  for (auto [x1, y1, x2, y2] : {std::array<double, 4>{0, 0, 600, 0},
+                                {600, 0, 600, 400},
+                                {600, 400, 0, 400},
+                                std::array<double, 4>{0, 400, 0, 0}})
+    NewLin(bent.WorkObl0.get(), TPColor{}, 1, 0, 0, 0, LIN{x1, y1, x2, y2});
+  double h, w;
+  bent.Dai_HW(h, w);
+  EXPECT_DOUBLE_EQ(h, 300);
+  EXPECT_DOUBLE_EQ(w, 984);
+  double g1, g2, s, dl, d1, d2, d3;
+  TMasDl MR;
+  bent.Dai_ParamPaneli(g1, g2, s, dl, d1, d2, d3, MR);
+  EXPECT_DOUBLE_EQ(g1, 300);
+  EXPECT_DOUBLE_EQ(g2, 984);
+  EXPECT_DOUBLE_EQ(s, 300 * 984);
 }
 
 } // namespace

@@ -149,6 +149,17 @@ TEST_F(PanelBlock, PartDataOfAFrontalPanel) {
   p->Dai_HW(h, w);
   EXPECT_DOUBLE_EQ(h, 400);
   EXPECT_DOUBLE_EQ(w, 600);
+
+  // Without edge bands the three size pairs are the plain box, swapped
+  // unless the orientation is "W".
+  double a1, a2, b1, b2, c1, c2;
+  p->Dai_GabPaneli(a1, a2, b1, b2, c1, c2);
+  EXPECT_EQ((std::vector<double>{a1, a2, b1, b2, c1, c2}), (std::vector<double>{400, 600, 400, 600, 400, 600}));
+  p->SetOrient("W");
+  p->Dai_GabPaneli(a1, a2, b1, b2, c1, c2);
+  EXPECT_EQ((std::vector<double>{a1, a2, b1, b2, c1, c2}), (std::vector<double>{600, 400, 600, 400, 600, 400}));
+  p->Dai_Gabarit(a1, a2, b1, b2);
+  EXPECT_EQ((std::vector<double>{a1, a2, b1, b2}), (std::vector<double>{600, 400, 600, 400}));
 }
 
 TEST_F(PanelBlock, EdgeBandRecordsAreGroupedByTheirSignedNumber) {
