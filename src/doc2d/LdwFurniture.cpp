@@ -333,8 +333,10 @@ bool ReadPositionList(TLdwReadContext& c, TSPM& list) {
     const int32_t kind = s.ReadInteger();
     const double value = s.ReadDouble();
     const std::string text = s.ReadString40();
+    // The entry's kind is not taken over: a parameter keeps the kind its
+    // owner reads it by.
+    (void)kind;
     if (i < list.Count()) {
-      list[i].tip = kind;
       list[i].znar = value;
       list[i].znas = text;
     }

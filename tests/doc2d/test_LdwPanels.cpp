@@ -9,6 +9,7 @@
 #include "doc2d/LdwFurniture.h"
 #include "doc2d/RWFiles.h"
 #include "draw2d/Typebuf.BlockM.h"
+#include "draw2d/Typebuf.Furniture.h"
 #include "draw2d/Typebuf.Primitives.h"
 #include "draw2d/TypebufOkn.h"
 #include "formats/OvStreamWrapper.h"
@@ -499,6 +500,34 @@ TEST_F(PanelRecords, BentPanelSizesFollowItsProfileLength) {
   EXPECT_DOUBLE_EQ(g1, 300);
   EXPECT_DOUBLE_EQ(g2, 984);
   EXPECT_DOUBLE_EQ(s, 300 * 984);
+}
+
+TEST_F(PanelRecords, PositionEntriesKeepTheParameterKinds) {
+  // Kinds that do not match the parameters: the values are taken, the
+  // kinds kept, and the reset of an empty position text still works.
+  TPanelBytes p;
+  p.Positions = {{0, {7, 3, "A"}}, {1, {2, 0, "W"}}, {2, {1, 9, ""}}, {3, {2, 4, ""}}};
+  TOblBufer list(ScratchLayerNumber);
+  ASSERT_TRUE(ReadHeadless(p.Build(81), list, 81)) << Gpr().TekSoobsh;
+  ASSERT_EQ(list.Count(), 1);
+  auto* b = static_cast<TBlockM*>(list.Items(0));
+  EXPECT_EQ(b->DopParamPanel[0].tip, 1);
+  EXPECT_EQ(b->DopParamPanel[0].znar, 3);
+  EXPECT_EQ(b->DopParamPanel[2].tip, 2);
+  EXPECT_EQ(b->GetPozicij(), "");
+  EXPECT_EQ(b->DopParamPanel[3].tip, 1);
+  EXPECT_EQ(b->GetCountVidim(), -1);
+
+  // The same for an assembly.
+  TBytes a;
+  a.Rec(30, 0, true).I32(1).S("Тумба", 255).S("", 255).D(0).D(0).I32(1);
+  for (int i = 0; i < 8; ++i)
+    a.D(0);
+  a.I32(3).I32(2).D(0).S("", 40).I32(2).D(0).S("", 40).I32(1).D(5).S("", 40);
+  TOblBufer l2(ScratchLayerNumber);
+  ASSERT_TRUE(ReadHeadless(a, l2, 81)) << Gpr().TekSoobsh;
+  ASSERT_EQ(l2.Count(), 1);
+  EXPECT_EQ(static_cast<TSborkaM*>(l2.Items(0))->GetCountVidim(), -1);
 }
 
 } // namespace
