@@ -24,7 +24,15 @@ int32_t RoundParam(double v) {
 
 TKrepeg::TKrepeg(int32_t n, int32_t t) : TipIz(t), OB(std::make_unique<TOblBufer>(ScratchLayerNumber)), Fnom(n) {}
 
-TKrepeg::~TKrepeg() = default;
+TKrepeg::~TKrepeg() {
+  // The hole bodies belong to the fastener.
+  for (int32_t i = 0; i < MasOtw.Count(); ++i) {
+    TpntOtw& h = MasOtw[i];
+    delete h.B01;
+    delete h.B02;
+    h.B01 = h.B02 = nullptr;
+  }
+}
 
 std::unique_ptr<TKrepeg> TKrepeg::CopyK() const {
   auto k = std::make_unique<TKrepeg>(Fnom, TipIz);
@@ -63,16 +71,30 @@ std::string TKrepeg::GetFullimj() const {
 
 // ---- TOblKrep ----
 
+TOblKrep::~TOblKrep() {
+  if (FOwns)
+    for (TKrepeg* k : FItems)
+      delete k;
+}
+
 TKrepeg& TOblKrep::Add(std::unique_ptr<TKrepeg> k) {
-  FItems.push_back(std::move(k));
-  return *FItems.back();
+  if (!FOwns) throw EInvalidOperation("A list of fastener references does not own them");
+  FItems.push_back(k.get());
+  return *k.release();
+}
+
+void TOblKrep::AddRef(TKrepeg* k) {
+  if (FOwns) throw EInvalidOperation("An owning fastener list takes no references");
+  FItems.push_back(k);
 }
 
 void TOblKrep::Delete(int32_t i) {
   if (i < 0 || i >= Count()) ListIndexError(i);
-  std::unique_ptr<TKrepeg> k = std::move(FItems[i]);
+  TKrepeg* k = FItems[i];
+  if (!Gpr().NeRisovat) k->Delete();
   FItems.erase(FItems.begin() + i);
-  if (Gpr().NeOsvob) k.release(); // detached, its owner frees it
+  // Detached, its new owner frees it.
+  if (FOwns && !Gpr().NeOsvob) delete k;
 }
 
 void TOblKrep::AllClear() {
@@ -82,7 +104,7 @@ void TOblKrep::AllClear() {
 }
 
 void TOblKrep::ClearObl() {
-  for (auto& k : FItems)
+  for (TKrepeg* k : FItems)
     k->OB->AllClear();
 }
 

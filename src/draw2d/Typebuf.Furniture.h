@@ -24,6 +24,8 @@
 
 namespace orv {
 
+class TBlockM;
+
 // One fastener or edge band of a panel drawing.
 class TKrepeg : public TKrepegItem {
 public:
@@ -73,23 +75,57 @@ public:
   // txt, "(", "Лента" (kind 0) or "Лист", ")".
   std::string GetFullimj() const;
 
+  // Erases the drawing; draws it.
+  void Delete();
+  void Draw();
+  // Highlights the fastener, its shown structure and the fasteners of the
+  // same number on the panels it joins.
+  void ZaswetK(bool es);
+  // The affine map: turn about C by fi, scale by ms, then C lands on
+  // (dx, dy). The K forms move the holes of panel MB with the fastener;
+  // the O forms rebuild the mark.
+  void AffinK(TBlockM* MB, const Pnt& C, double ms, double dy, double dx, double fi);
+  void AffinO(TBlockM* MB, const Pnt& C, double ms, double dy, double dx, double fi);
+  // Mirror about the line of L; izmenipered also changes the side.
+  void SummetK(TBlockM* MB, bool izmenipered, const LIN& L);
+  void SummetO(TBlockM* MB, bool izmenipered, const LIN& L);
+
 private:
   int32_t Fnom = 0;
 };
 
-// A list of fasteners; owns them.
+// A list of fasteners; owns them unless made as a list of references.
 class TOblKrep {
 public:
+  explicit TOblKrep(bool owns = true) : FOwns(owns) {}
+  ~TOblKrep();
+  TOblKrep(const TOblKrep&) = delete;
+  TOblKrep& operator=(const TOblKrep&) = delete;
+
+  bool Owns() const { return FOwns; }
   int32_t Count() const { return static_cast<int32_t>(FItems.size()); }
   TKrepeg& operator[](int32_t i) const { return *FItems[i]; }
   TKrepeg& Add(std::unique_ptr<TKrepeg> k);
+  // A list of references only: the fastener stays its owner's.
+  void AddRef(TKrepeg* k);
+  // Erases the drawing (unless drawing is suppressed), frees the fastener
+  // (unless detaching or a list of references) and removes it.
   void Delete(int32_t i);
   void AllClear();
+  // Empties the list without freeing anything (a list of references).
+  void Clear() { FItems.clear(); }
   void ClearObl();
+  // Appends a copy; each copied hole point is rebuilt in panel MB.
+  TKrepeg& CopyK(const TKrepeg& k, TBlockM* MB);
 
 private:
-  std::vector<std::unique_ptr<TKrepeg>> FItems;
+  bool FOwns;
+  std::vector<TKrepeg*> FItems;
 };
+
+// Rebuilds the mark of a fastener: the leader from tp2 and the framed row
+// of cells of sign 25 (through the dimension services' BuildRamkaCells).
+void DrawKrepeg(TKrepeg& k);
 
 // A hardware or furniture item.
 class TOvFurniture : public TElement {

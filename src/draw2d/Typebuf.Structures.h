@@ -24,6 +24,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "draw2d/Typebuf.Primitives.h"
 
@@ -47,6 +48,11 @@ public:
   // of (dx, dy), into TekStructur.
   virtual void BuildRamkaText(const Pnt& anchor, const std::string& text, double dx, double dy) {
     (void)anchor, (void)text, (void)dx, (void)dy;
+  }
+  // The framed row of cells of a sign kind (25: the mark of a fastener) at
+  // the anchor along the direction angle, into TekStructur.
+  virtual void BuildRamkaCells(int32_t kind, const Pnt& anchor, double angle, const std::vector<std::string>& cells) {
+    (void)kind, (void)anchor, (void)angle, (void)cells;
   }
   // The upper and lower texts of a dimension into the fifth and sixth
   // records of NajdPrm (a default text when it has none).

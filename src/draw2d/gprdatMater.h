@@ -176,6 +176,10 @@ public:
   // quantities in the source); 0 for an unknown n.
   double Dai_Kol(const std::string& name, int32_t n) const;
   double Dai_Tol(const std::string& name) const;
+  // Deletes the records whose Tmp is set.
+  void DeleteMarked() {
+    std::erase_if(FItems, [](const auto& z) { return z->Tmp; });
+  }
   void AllClear() { FItems.clear(); }
 
 private:
@@ -194,8 +198,8 @@ struct TpntOtw {
   double dxuslo = 0, dyuslo = 0;
   void* Dop = nullptr;
   void* OblKr = nullptr;
-  void* B01 = nullptr; // the hole's bodies; freed by the owning fastener
-  void* B02 = nullptr;
+  TElement* B01 = nullptr; // the hole's bodies; freed by the owning fastener
+  TElement* B02 = nullptr;
 };
 
 inline constexpr int32_t PntOtwRecordSize = 59;
