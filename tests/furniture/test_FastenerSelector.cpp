@@ -485,16 +485,21 @@ TEST_F(FastenerSelector, ChooseParamFastenerAnswersTheCachesTemplate) {
 
 // Runs the queued main-thread calls until the cache is stale (or a time
 // limit).
+// Waits until the watcher has reported the change and then stayed quiet for
+// 300 ms (one change makes several events, which a loaded machine may
+// deliver late).
 bool WaitStale(TMainThreadQueue& queue, TFastenerCache* cache) {
-  for (int i = 0; i < 100 && !cache->NeedUpdate(); ++i)
+  for (int i = 0; i < 200 && !cache->NeedUpdate(); ++i)
     queue.ProcessPending(50);
+  for (int quiet = 0, i = 0; quiet < 6 && i < 200; ++i)
+    quiet = queue.ProcessPending(50) > 0 ? 0 : quiet + 1;
   return cache->NeedUpdate();
 }
 
 // Gives the watcher time to report anything pending, then runs it.
 void Settle(TMainThreadQueue& queue) {
-  std::this_thread::sleep_for(std::chrono::milliseconds(150));
-  queue.ProcessPending(0);
+  for (int quiet = 0, i = 0; quiet < 6 && i < 200; ++i)
+    quiet = queue.ProcessPending(50) > 0 ? 0 : quiet + 1;
 }
 
 TEST_F(FastenerSelector, TheFolderReloadsOnlyAfterAChange) {
