@@ -93,3 +93,43 @@ void TStringGrid::SetColor(uint32_t color) {
 }
 
 } // namespace orv
+
+#include <QAbstractButton>
+#include <QGridLayout>
+#include <QRadioButton>
+
+namespace orv {
+
+TRadioGroup::TRadioGroup(const std::string& caption, const std::vector<std::string>& items, int columns,
+                         QWidget* parent)
+    : QGroupBox(QString::fromStdString(caption), parent), FButtons(new QButtonGroup(this)) {
+  auto* layout = new QGridLayout(this);
+  columns = std::max(columns, 1);
+  for (size_t i = 0; i < items.size(); ++i) {
+    auto* b = new QRadioButton(QString::fromStdString(items[i]), this);
+    FButtons->addButton(b, static_cast<int>(i));
+    layout->addWidget(b, static_cast<int>(i) / columns, static_cast<int>(i) % columns);
+  }
+}
+
+void TRadioGroup::SetItemIndex(int index) {
+  if (QAbstractButton* b = FButtons->button(index)) {
+    b->setChecked(true);
+    return;
+  }
+  FButtons->setExclusive(false);
+  for (QAbstractButton* b : FButtons->buttons())
+    b->setChecked(false);
+  FButtons->setExclusive(true);
+}
+
+std::string TRadioGroup::Item(int index) const {
+  QAbstractButton* b = FButtons->button(index);
+  return b ? b->text().toStdString() : std::string();
+}
+
+void TRadioGroup::SetItem(int index, const std::string& caption) {
+  if (QAbstractButton* b = FButtons->button(index)) b->setText(QString::fromStdString(caption));
+}
+
+} // namespace orv

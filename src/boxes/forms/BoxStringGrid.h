@@ -59,3 +59,26 @@ private:
 };
 
 } // namespace orv
+
+#include <QButtonGroup>
+#include <QGroupBox>
+
+namespace orv {
+
+// A group of radio buttons with an item index (-1: none checked).
+class TRadioGroup : public QGroupBox {
+public:
+  TRadioGroup(const std::string& caption, const std::vector<std::string>& items, int columns,
+              QWidget* parent = nullptr);
+  int ItemIndex() const { return FButtons->checkedId(); }
+  void SetItemIndex(int index);
+  int Count() const { return static_cast<int>(FButtons->buttons().size()); }
+  std::string Item(int index) const;
+  void SetItem(int index, const std::string& caption);
+  QButtonGroup* Buttons() const { return FButtons; }
+
+private:
+  QButtonGroup* FButtons;
+};
+
+} // namespace orv
