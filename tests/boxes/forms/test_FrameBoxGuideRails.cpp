@@ -10,6 +10,7 @@
 #include "boxes/forms/BoxKernel.h"
 #include "boxes/forms/BoxStringGrid.h"
 #include "boxes/forms/FrameBoxHoleList.h"
+#include "base/OrvUtils.h"
 #include "furniture/ParamFasteners.h"
 
 namespace orv {
