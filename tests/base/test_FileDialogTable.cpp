@@ -115,6 +115,7 @@ TEST_F(FileDialogTableTest, TheChosenFolderIsRememberedWhenTheSettingsAskForIt) 
   Params.Paths().SetSavePath(false);
   Params.Paths().BOXES.SavePath.clear();
   dialogs.Answer = "/third/y.box";
+  next = "/given/x.box";
   ASSERT_TRUE(TFileDialogTable::ExecuteOpenDialog(OBOX, next, false));
   EXPECT_EQ(dialogs.Dir, "/given");
   EXPECT_EQ(Params.Paths().BOXES.SavePath, "");

@@ -249,6 +249,8 @@ void TFrmBoxGuideRails::SetSidePictures() {
 
 void TFrmBoxGuideRails::LoadParams(TBoxParamsCustom* params, bool enabledBox) {
   FParamsAdr = params;
+  FrmHolesSidePlast->SetHoleList(nullptr);
+  FrmHolesSideTorec->SetHoleList(nullptr);
   FRails.clear();
   FCurRail = nullptr;
   const TBoxWidthList& src = params->BoxWidthList();
@@ -343,15 +345,17 @@ void TFrmBoxGuideRails::ShowRail(TBoxGuideRail* rail) {
     EditRailMaterial->clear();
     ShowHoleSizes(StringGridHolesNiche, nullptr, "L");
     ShowHoleSizes(StringGridHolesBox, nullptr, "X");
+    FrmHolesSidePlast->SetHoleList(nullptr);
+    FrmHolesSideTorec->SetHoleList(nullptr);
     return;
   }
   EditRailMaterial->setText(QString::fromStdString(rail->FMaterial->GetFormatMaterial()));
   ShowHoleSizes(StringGridHolesNiche, rail->FHolesNiche.get(), "L");
   ShowHoleSizes(StringGridHolesBox, rail->FHolesBox.get(), "X");
-  FrmHolesSidePlast->SetXY("L", "Y");
   FrmHolesSidePlast->SetHoleList(rail->FHolesSidePlast.get());
-  FrmHolesSideTorec->SetXY("L", "X");
+  FrmHolesSidePlast->SetXY("L", "Y");
   FrmHolesSideTorec->SetHoleList(rail->FHolesSideTorec.get());
+  FrmHolesSideTorec->SetXY("L", "X");
 }
 
 void TFrmBoxGuideRails::HoleSizesExit(TStringGrid* grid) {
@@ -385,6 +389,10 @@ void TFrmBoxGuideRails::InsertRail() {
 void TFrmBoxGuideRails::DeleteRail() {
   int i = CurrentIndex();
   if (i < 0) return;
+  // The hole frames may show the holes of the size that goes.
+  FrmHolesSidePlast->SetHoleList(nullptr);
+  FrmHolesSideTorec->SetHoleList(nullptr);
+  FCurRail = nullptr;
   FRails.erase(FRails.begin() + i);
   ShowSizes(std::max(i, 1));
   ActionRailDelete->setEnabled(true);

@@ -1,5 +1,6 @@
 #include "boxes/forms/FrameBoxGuideRails.h"
 
+#include <QLineEdit>
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
@@ -35,6 +36,7 @@ protected:
   // Selects the size of the row (column 1).
   void SelectRow(int row) { Frame.StringGridSizesList->Select(1, row); }
 
+  QApplication& App = test::TestApp(); // before the frame
   TBoxParamsStandart Params;
   TFrmBoxGuideRails Frame;
   std::vector<std::string> Errors;
@@ -110,10 +112,11 @@ TEST_F(GuideRailFrameTest, AZeroLengthStopsTheCheckAtItsRow) {
 
 TEST_F(GuideRailFrameTest, NoSizeAtAllListsBothMessages) {
   Load();
-  while (Frame.RailCount() > 0) {
+  for (int i = 0; i < 3; ++i) {
     SelectRow(1);
     Frame.DeleteRail();
   }
+  ASSERT_EQ(Frame.RailCount(), 0);
   EXPECT_EQ(Frame.StringGridSizesList->RowCount(), 2);
   EXPECT_FALSE(Frame.SaveParams(&Errors));
   EXPECT_EQ(Errors, (std::vector<std::string>{"Не создано ни одной длины", "Не задано значение длины"}));
