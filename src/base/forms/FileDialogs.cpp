@@ -24,8 +24,8 @@ void StartAt(QFileDialog& dlg, const std::string& initialDir, const std::string&
   if (!fileName.empty()) dlg.selectFile(given.fileName());
 }
 
-bool RunOpen(const std::string& title, const std::string& filter, const std::string& initialDir,
-             std::string& fileName, bool multiSelect) {
+bool RunOpen(const std::string& title, const std::string& filter, const std::string& initialDir, std::string& fileName,
+             bool multiSelect) {
   QFileDialog dlg(QApplication::activeWindow(), ToQ(title));
   dlg.setAcceptMode(QFileDialog::AcceptOpen);
   dlg.setFileMode(multiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
@@ -36,8 +36,8 @@ bool RunOpen(const std::string& title, const std::string& filter, const std::str
   return true;
 }
 
-bool RunSave(const std::string& title, const std::string& filter, const std::string& initialDir,
-             std::string& fileName, int32_t filterIndex) {
+bool RunSave(const std::string& title, const std::string& filter, const std::string& initialDir, std::string& fileName,
+             int32_t filterIndex) {
   QFileDialog dlg(QApplication::activeWindow(), ToQ(title));
   dlg.setAcceptMode(QFileDialog::AcceptSave);
   dlg.setFileMode(QFileDialog::AnyFile);

@@ -186,9 +186,8 @@ TFrmBoxGuideRails::TFrmBoxGuideRails(QWidget* parent) : QWidget(parent), Materia
   connect(StringGridSizesList, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
     if (!FReadOnlyControls) PopupMenuRails->popup(StringGridSizesList->viewport()->mapToGlobal(pos));
   });
-  connect(CheckBoxBokBazaFas, &QCheckBox::toggled, this, [this](bool on) {
-    TBoxKernel::LoadImageR(Image1, on ? "SVERBOKFAS" : "SVERBOKZAD");
-  });
+  connect(CheckBoxBokBazaFas, &QCheckBox::toggled, this,
+          [this](bool on) { TBoxKernel::LoadImageR(Image1, on ? "SVERBOKFAS" : "SVERBOKZAD"); });
   for (TStringGrid* g : {StringGridRailNicheFast, StringGridRailBoxFast}) {
     connect(g, &QTableWidget::cellDoubleClicked, this, [this, g](int, int) { ChooseRailFastener(g->Tag); });
     g->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -207,7 +206,8 @@ TFrmBoxGuideRails::~TFrmBoxGuideRails() = default;
 
 bool TFrmBoxGuideRails::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusOut) {
-    if (watched == StringGridHolesNiche || watched == StringGridHolesBox) HoleSizesExit(static_cast<TStringGrid*>(watched));
+    if (watched == StringGridHolesNiche || watched == StringGridHolesBox)
+      HoleSizesExit(static_cast<TStringGrid*>(watched));
   } else if (event->type() == QEvent::MouseButtonPress && watched == StringGridSizesList->viewport()) {
     auto* m = static_cast<QMouseEvent*>(event);
     if (m->button() == Qt::LeftButton || m->button() == Qt::RightButton)
@@ -360,8 +360,9 @@ void TFrmBoxGuideRails::ShowRail(TBoxGuideRail* rail) {
 
 void TFrmBoxGuideRails::HoleSizesExit(TStringGrid* grid) {
   if (!FCurRail) return;
-  TBoxGuideRailHoleList* list =
-      grid == StringGridHolesNiche ? FCurRail->FHolesNiche.get() : grid == StringGridHolesBox ? FCurRail->FHolesBox.get() : nullptr;
+  TBoxGuideRailHoleList* list = grid == StringGridHolesNiche ? FCurRail->FHolesNiche.get()
+                                : grid == StringGridHolesBox ? FCurRail->FHolesBox.get()
+                                                             : nullptr;
   if (!list) return;
   list->FSizes.clear();
   for (int c = 1; c <= 10 && c < grid->ColCount(); ++c) {
@@ -476,9 +477,8 @@ bool TFrmBoxGuideRails::SaveParams(std::vector<std::string>* errorList) {
                               ? FRails[static_cast<size_t>(FActiveIndex)].get()
                               : nullptr;
   double currentWidth = FCurrentWidth;
-  std::stable_sort(FRails.begin(), FRails.end(), [](const auto& a, const auto& b) {
-    return a->FWidth < b->FWidth - 0.001;
-  });
+  std::stable_sort(FRails.begin(), FRails.end(),
+                   [](const auto& a, const auto& b) { return a->FWidth < b->FWidth - 0.001; });
   TBoxWidthList& target = FParamsAdr->BoxWidthList();
   target.Clear();
   for (const auto& rail : FRails) {

@@ -41,7 +41,7 @@ TCutType& LastKind() {
   return kind;
 }
 
-const char* const kHeaders[] = {"Название",      "Обозначение", "Ширина (H)", "Глубина (G)", "Смещение (dx)",
+const char* const kHeaders[] = {"Название",     "Обозначение", "Ширина (H)", "Глубина (G)", "Смещение (dx)",
                                 "Смещение (B)", "Угол (Fi)",   "Радиус (R)", "Фрагмент"};
 
 bool ColumnVisible(int column, int kind) {
@@ -169,7 +169,8 @@ bool TCutCellEditor::eventFilter(QObject* watched, QEvent* event) {
       TFrmCutParams* form = FForm;
       emit static_cast<QStyledItemDelegate*>(form->VTCutList->itemDelegate())->commitData(this);
       emit static_cast<QStyledItemDelegate*>(form->VTCutList->itemDelegate())->closeEditor(this);
-      QMetaObject::invokeMethod(form, [form, next] { form->EditColumn(next); }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          form, [form, next] { form->EditColumn(next); }, Qt::QueuedConnection);
       return true;
     }
   }
@@ -403,9 +404,9 @@ void TFrmCutParams::Refresh() {
   VTCutList->setRowCount(static_cast<int>(FActiveCuts.size()));
   for (size_t r = 0; r < FActiveCuts.size(); ++r)
     for (int c = 0; c < 9; ++c)
-      VTCutList->setItem(static_cast<int>(r), c,
-                         new QTableWidgetItem(QString::fromStdString(
-                             CellText(*FActiveCuts[r], static_cast<TCutColumnTag>(c)))));
+      VTCutList->setItem(
+          static_cast<int>(r), c,
+          new QTableWidgetItem(QString::fromStdString(CellText(*FActiveCuts[r], static_cast<TCutColumnTag>(c)))));
   if (!FActiveCuts.empty()) {
     VTCutList->setCurrentCell(0, 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   }

@@ -5,13 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "TessalornFormsSupport.h"
+#include "base/OrvUtils.h"
 #include "boxes/Boxes.BoxFurnCustom.h"
 #include "boxes/Boxes.BoxStandart.h"
 #include "boxes/Boxes.Pictures.h"
 #include "boxes/forms/BoxKernel.h"
 #include "boxes/forms/BoxStringGrid.h"
 #include "boxes/forms/FrameBoxHoleList.h"
-#include "base/OrvUtils.h"
 #include "furniture/ParamFasteners.h"
 
 namespace orv {
@@ -165,8 +165,8 @@ TEST_F(GuideRailFrameTest, SizeCommandsAndPictures) {
   Frame.StringGridSizesList->SetCell(1, 4, "450");
   EXPECT_EQ(Frame.Rail(3).FWidth, 450);
   // Every picture the frame asks for is one of the table.
-  for (TBoxImage* image : {Frame.ImageSec, Frame.Image1, Frame.FrmHolesSidePlast->ImageFast,
-                           Frame.FrmHolesSideTorec->ImageFast}) {
+  for (TBoxImage* image :
+       {Frame.ImageSec, Frame.Image1, Frame.FrmHolesSidePlast->ImageFast, Frame.FrmHolesSideTorec->ImageFast}) {
     EXPECT_TRUE(IsBoxPictureName(image->ResName.c_str())) << image->ResName;
     EXPECT_FALSE(image->Empty()) << image->ResName;
   }
@@ -239,9 +239,7 @@ TEST(HoleListFrame, CoordinatesAreEditedAndReadBack) {
   EXPECT_TRUE(frame.CanDelete());
   auto fast = TParamFastener::CreateNew(pftBlindHole);
   dynamic_cast<THoleFastener*>(fast.get())->d = 8;
-  auto old = SetBoxFastChooser([&](const std::string&, const std::string&, TBoxFastFilter) {
-    return std::move(fast);
-  });
+  auto old = SetBoxFastChooser([&](const std::string&, const std::string&, TBoxFastFilter) { return std::move(fast); });
   frame.ChooseFastener(1);
   SetBoxFastChooser(old);
   EXPECT_EQ(list.Items(0).Hole()->d, 8);
