@@ -181,7 +181,11 @@ QWidget* TCutParamsDelegate::createEditor(QWidget* parent, const QStyleOptionVie
                                           const QModelIndex& index) const {
   int c = index.column();
   auto column = static_cast<TCutColumnTag>(c >= cttName && c <= cttFragment ? c : cttName);
-  return new TCutCellEditor(FForm, column, parent);
+  auto* editor = new TCutCellEditor(FForm, column, parent);
+  ++FForm->EditorCount;
+  TFrmCutParams* form = FForm;
+  QObject::connect(editor, &QObject::destroyed, form, [form] { --form->EditorCount; });
+  return editor;
 }
 
 void TCutParamsDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
@@ -278,6 +282,7 @@ TFrmCutParams::TFrmCutParams(QWidget* parent) : QDialog(parent) {
   connect(BtnOK, &QPushButton::clicked, this, &QDialog::accept);
   connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(VTCutList, &QTableWidget::cellClicked, this, [this](int, int) { FitColumns(); });
+  VTCutList->installEventFilter(this);
 
   TCutType kind = LastKind() == ctNone ? ctQuarter : LastKind();
   if (QAbstractButton* b = BGCutType->button(kind)) b->setChecked(true);
@@ -470,6 +475,21 @@ void TFrmCutParams::EditColumn(int column) {
   if (row < 0 || column < 0 || column >= 9 || VTCutList->isColumnHidden(column)) return;
   VTCutList->setCurrentCell(row, column);
   if (QTableWidgetItem* it = VTCutList->item(row, column)) VTCutList->editItem(it);
+}
+
+bool TFrmCutParams::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == VTCutList && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Tab && EditorCount == 0) {
+    int next = VTCutList->currentColumn() + 1;
+    while (next < 9 && VTCutList->isColumnHidden(next))
+      ++next;
+    if (next < 9)
+      QMetaObject::invokeMethod(
+          this, [this, next] { EditColumn(next); }, Qt::QueuedConnection);
+    return true;
+  }
+  if (watched == VTCutList && event->type() == QEvent::KeyPress) FitColumns();
+  return QDialog::eventFilter(watched, event);
 }
 
 bool TFrmCutParams::CheckAll() {

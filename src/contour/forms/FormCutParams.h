@@ -114,10 +114,17 @@ public:
   QPushButton *BtnOK, *BtnCancel, *BtnRemove, *btnAdd, *BtnHelp;
 
   void accept() override;
+  // The cell editors open now.
+  int EditorCount = 0;
+
 
   // Keeps the profile buttons of the mask (bit i: button i), deleting the
   // others from the last to the first.
   void KeepButtons(unsigned mask);
+
+protected:
+  // Tab in the grid itself (not editing) edits the next column.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   void FitColumns();

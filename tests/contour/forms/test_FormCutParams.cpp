@@ -192,3 +192,25 @@ TEST_F(CutFormTest, PathModesFollowTheKindAndDeletingAllDisablesOk) {
 
 } // namespace
 } // namespace orv
+
+#include <QKeyEvent>
+
+namespace orv {
+namespace {
+
+TEST_F(CutFormTest, TabMovesEditingToTheNextVisibleColumn) {
+  TFrmCutParams form;
+  form.CutList().Assign(Doc);
+  form.ShowKind(ctRectangle);
+  form.VTCutList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  form.VTCutList->setCurrentCell(0, cttDepth);
+  ASSERT_EQ(form.EditorCount, 0);
+  QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+  QApplication::sendEvent(form.VTCutList, &tab);
+  QApplication::processEvents();
+  EXPECT_EQ(form.VTCutList->currentColumn(), cttOffset); // Offset2 to Fragment are hidden
+  EXPECT_EQ(form.EditorCount, 1);
+}
+
+} // namespace
+} // namespace orv
