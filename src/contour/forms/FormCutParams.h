@@ -117,7 +117,6 @@ public:
   // The cell editors open now.
   int EditorCount = 0;
 
-
   // Keeps the profile buttons of the mask (bit i: button i), deleting the
   // others from the last to the first.
   void KeepButtons(unsigned mask);
