@@ -276,9 +276,15 @@ T3DEdge* TContourEditorAction::FindEdge(const TPoint& cursorPos) {
     edge = edges->AddLine({0, 0, 0}, {0, 0, 0});
     edge->VertList().Clear();
   } else if (e->IsArc()) {
-    edge = edges->AddArc();
+    T3DArcEdge* arc = edges->AddArc();
+    arc->SetCenter({e->AsArc().Center.x, e->AsArc().Center.y, 0});
+    arc->SetRadius(e->AsArc().ArcRadius());
+    edge = arc;
   } else if (e->IsCircle()) {
-    edge = edges->AddCircle();
+    T3DCircleEdge* circle = edges->AddCircle();
+    circle->SetCenter({e->AsCircle().Center.x, e->AsCircle().Center.y, 0});
+    circle->SetRadius(e->AsCircle().CirRadius);
+    edge = circle;
   } else {
     return TCustomContourEditor::FindEdge(cursorPos);
   }

@@ -411,6 +411,29 @@ TEST_F(ContourEditorTest, AuxiliaryLinesOfferTheirIntersectionAndAModelPointRepl
   EXPECT_NEAR(pos.y, 20.2, 1e-6);
 }
 
+TEST_F(ContourEditorTest, EdgeUnderTheCursorLiesOnTheContour) {
+  Host.SetContour([](T2DElemList& c) {
+    c.AddLine(0, 0, 100, 0);
+    c.AddCircle(300, 300, 50);
+  });
+  TContourEditorAction* e = Host.Start();
+  Host.Move({50, 0.5});
+  T3DEdge* edge = e->FindEdge(Host.Pixel({50, 0.5}));
+  ASSERT_NE(edge, nullptr);
+  ASSERT_EQ(edge->Count(), 2);
+  EXPECT_LT(VectorDistance(edge->GVertices(0), {0, 0, 0}), 1e-9);
+  EXPECT_LT(VectorDistance(edge->GVertices(1), {100, 0, 0}), 1e-9);
+  Host.Move({350.5, 300});
+  auto* circle = dynamic_cast<T3DCircleEdge*>(e->FindEdge(Host.Pixel({350.5, 300})));
+  ASSERT_NE(circle, nullptr);
+  EXPECT_NEAR(circle->Radius(), 50, 1e-12);
+  EXPECT_LT(VectorDistance(circle->GCenter(), {300, 300, 0}), 1e-9);
+  // Its middle is the nearest middle of the contour.
+  TVector3d middle;
+  ASSERT_TRUE(e->FindEdgeMiddle(Host.Pixel({45, 3}), middle, nullptr));
+  EXPECT_LT(VectorDistance(middle, {50, 0, 0}), 1e-9);
+}
+
 TEST(ContourBindingPoint2D, BoundsFilterFindsWhatTheFullSearchFinds) {
   T2DElemList contour;
   for (int i = 0; i < 40; ++i)
