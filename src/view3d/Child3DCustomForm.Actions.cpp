@@ -151,7 +151,7 @@ TBaseAction* TCustomChild3D::FindAction(const TActionClass& cls) const {
   return nullptr;
 }
 
-TContourEditorAction* TCustomChild3D::Editor2D() const {
+TCustomContourEditor* TCustomChild3D::Editor2D() const {
   return FindContourEditor(FCurAction);
 }
 
@@ -161,7 +161,7 @@ int32_t TCustomChild3D::GetLayersList(TList3D* list) const {
 
 // ---- Hooks of the tools' options, the history and the model ----
 
-void TCustomChild3D::ApplyEditorLines(TContourEditorAction* editor) {
+void TCustomChild3D::ApplyEditorLines(TCustomContourEditor* editor) {
   const TDraw2DState& colors = Draw2D();
   editor->SetLineWidth(FDS->LinesWidth());
   editor->SetSelectedLineWidth(FDS->LinesWidth());
@@ -230,8 +230,8 @@ void TCustomChild3D::InstallActionHooks() {
   TActionOptions* options = FActionOptions.get();
   options->AfterActionCreation = [this](TBaseAction* action) {
     if (TActionDataStorage* storage = DataStorage()) storage->LoadAction(action);
-    if (auto* editor = dynamic_cast<TContourEditorAction*>(action)) {
-      editor->OnContentChanged = [this](TContourEditorAction*) { UpdateContent(); };
+    if (auto* editor = dynamic_cast<TCustomContourEditor*>(action)) {
+      editor->OnContentChanged = [this](TCustomContourEditor*) { UpdateContent(); };
       ApplyEditorLines(editor);
       SetEditorImages(editor->Images());
     }
@@ -311,23 +311,23 @@ void TCustomChild3D::FreeTools() {
 // ---- Undo and redo ----
 
 bool TCustomChild3D::CanUndo() const {
-  if (TContourEditorAction* editor = Editor2D()) return editor->CanUndo();
+  if (TCustomContourEditor* editor = Editor2D()) return editor->CanUndo();
   return FUndo->UCount() > 0;
 }
 
 bool TCustomChild3D::CanRedo() const {
-  if (TContourEditorAction* editor = Editor2D()) return editor->CanRedo();
+  if (TCustomContourEditor* editor = Editor2D()) return editor->CanRedo();
   return FUndo->RCount() > 0;
 }
 
 void TCustomChild3D::UndoLast() {
-  if (TContourEditorAction* editor = Editor2D()) return editor->UndoLast();
+  if (TCustomContourEditor* editor = Editor2D()) return editor->UndoLast();
   SetDefaultAction();
   FUndo->Undo(1);
 }
 
 void TCustomChild3D::RedoLast() {
-  if (TContourEditorAction* editor = Editor2D()) return editor->RedoLast();
+  if (TCustomContourEditor* editor = Editor2D()) return editor->RedoLast();
   SetDefaultAction();
   FUndo->Redo(1);
 }

@@ -148,7 +148,7 @@ bool TCustomChild3D::IsThereInvisibleObjs() const {
 }
 
 void TCustomChild3D::SelectAll() {
-  if (TContourEditorAction* editor = Editor2D()) return editor->SelectAll();
+  if (TCustomContourEditor* editor = Editor2D()) return editor->SelectAll();
   FModel->UnPickAll();
   T3DActionOptions* options = Options3D();
   for (int32_t i = 0; i < FModel->Count(); ++i) {
@@ -279,7 +279,7 @@ void TCustomChild3D::ViewAll() {
   TCamera3D* camera = FDS->Camera();
   if (camera) camera->BeginAnimate();
   try {
-    if (TContourEditorAction* editor = Editor2D())
+    if (TCustomContourEditor* editor = Editor2D())
       editor->ViewAll(true);
     else
       FDS->ViewAll(-1, false);
@@ -303,7 +303,7 @@ void TCustomChild3D::UpdateLineColorSet() {
   FDS->SetLinesColor(Draw2D().LineTypeColors[1].Color);
   FDS->SetLinesWidth(settings->Lines().WidthTolst);
   FDS->SetGreyLinesWidth(settings->Lines().WidthTonk);
-  if (TContourEditorAction* editor = Editor2D()) ApplyEditorLines(editor);
+  if (TCustomContourEditor* editor = Editor2D()) ApplyEditorLines(editor);
 }
 
 void TCustomChild3D::UpdateSettings() {

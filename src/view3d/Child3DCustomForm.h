@@ -50,7 +50,7 @@ class TFurnArticle;
 class TMaterial;
 class TUndo3D;
 class IDrawingDocument;
-class TContourEditorAction;
+class TCustomContourEditor;
 class TList3D;
 class TModelLimits;
 
@@ -384,7 +384,7 @@ public:
     return nullptr;
   }
   // The contour editor among the running tool and its children.
-  TContourEditorAction* Editor2D() const;
+  TCustomContourEditor* Editor2D() const;
   bool Is2DEditor() const { return Editor2D() != nullptr; }
   int32_t GetLayersList(TList3D* list) const;
   // The application cursor the view shows: 3 over a pointer tool, else 1.
@@ -447,7 +447,7 @@ private:
   void ActionFinished(TBaseAction* action);
   void InstallActionHooks();
   // The line drawing values of the settings into the contour editor.
-  void ApplyEditorLines(TContourEditorAction* editor);
+  void ApplyEditorLines(TCustomContourEditor* editor);
   // Moves the active tool's 3D point by one step for the key.
   void MovePointByKey(TBaseAction* action, uint16_t key);
 

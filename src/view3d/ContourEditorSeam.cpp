@@ -2,9 +2,9 @@
 
 namespace orv {
 
-TContourEditorAction* FindContourEditor(TBaseAction* root) {
+TCustomContourEditor* FindContourEditor(TBaseAction* root) {
   for (TBaseAction* a = root; a; a = a->ChildAction())
-    if (auto* editor = dynamic_cast<TContourEditorAction*>(a)) return editor;
+    if (auto* editor = dynamic_cast<TCustomContourEditor*>(a)) return editor;
   return nullptr;
 }
 

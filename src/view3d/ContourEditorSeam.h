@@ -67,7 +67,7 @@ struct TContourEditorImages {
 
 // The contour editor as the window sees it. The editor itself derives from
 // this class; it is never made through this class.
-class TContourEditorAction : public TBaseAction {
+class TCustomContourEditor : public TBaseAction {
 public:
   using TBaseAction::TBaseAction;
 
@@ -82,7 +82,7 @@ public:
   virtual void ViewAll(bool animate) = 0;
 
   // The edited contour changed.
-  std::function<void(TContourEditorAction* sender)> OnContentChanged;
+  std::function<void(TCustomContourEditor* sender)> OnContentChanged;
   // The editor calls this after every change of its content.
   void ContentChanged() {
     if (OnContentChanged) OnContentChanged(this);
@@ -109,7 +109,7 @@ public:
   void SetSelectedLineColor(TColor v) { FSelectedLineColor = v; }
 
 protected:
-  ~TContourEditorAction() override = default;
+  ~TCustomContourEditor() override = default;
 
 private:
   TContourEditorImages FImages;
@@ -125,6 +125,6 @@ private:
 
 // The contour editor among the running action and its children (the first
 // one going down); nil when none runs.
-TContourEditorAction* FindContourEditor(TBaseAction* root);
+TCustomContourEditor* FindContourEditor(TBaseAction* root);
 
 } // namespace orv

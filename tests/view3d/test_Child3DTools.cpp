@@ -27,11 +27,11 @@ namespace orv {
 namespace {
 
 // A contour editor of the test: it counts what the window asks of it.
-class TTestContourEditor : public TContourEditorAction {
+class TTestContourEditor : public TCustomContourEditor {
   ORV_ACTION_CLASS(TTestContourEditor)
 
 public:
-  using TContourEditorAction::TContourEditorAction;
+  using TCustomContourEditor::TCustomContourEditor;
   bool CanUndo() override { return true; }
   bool CanRedo() override { return false; }
   void UndoLast() override { ++Undos; }
