@@ -1,6 +1,7 @@
 #include "doc2d/Doc2DStartup.h"
 
 #include "doc2d/ContourChain.h"
+#include "doc2d/Karkas3D.h"
 #include "doc2d/LdwFurniture.h"
 #include "doc2d/LineDraw2D.h"
 #include "doc2d/ListStamp.h"
@@ -77,6 +78,7 @@ void StartUpDoc2D() {
   RegisterListStamp();
   RegisterContourServices2D();
   RegisterLdwFurniture();
+  karkas3d::RegisterPanelFrameServices();
 }
 
 } // namespace orv

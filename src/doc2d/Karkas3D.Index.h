@@ -1,0 +1,92 @@
+// The indexes behind the contour operations of the 3D frame: a grid of
+// points for finding ends within a tolerance, the segment index of a
+// contour (duplicates and FindLinKont in the order of the list) and the
+// chainer that closes chains of segments (KolElemDoZamik). Each gives the
+// answer of the plain search over the list, in less than quadratic time.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <set>
+#include <unordered_map>
+#include <vector>
+
+#include "draw2d/gprdat.h"
+
+namespace orv::karkas3d {
+
+class TLinKont;
+
+// Points by cells of a square grid; a query visits the ids of the cell of
+// a point and of its eight neighbours, so every point within half a cell
+// is met (ids may repeat; callers test the real condition).
+class TPointGrid {
+public:
+  explicit TPointGrid(double cell) : FCell(cell) {}
+  double Cell() const { return FCell; }
+  void Clear() { FCells.clear(); }
+  void Insert(const Pnt& p, int32_t id) { FCells[KeyOf(p)].push_back(id); }
+  void Near(const Pnt& p, const std::function<void(int32_t)>& visit) const;
+
+private:
+  struct TKey {
+    int64_t x, y;
+    bool operator==(const TKey&) const = default;
+  };
+  struct THash {
+    size_t operator()(const TKey& k) const { return std::hash<int64_t>()(k.x * 73856093 ^ k.y * 19349663); }
+  };
+  int64_t CoordOf(double v) const;
+  TKey KeyOf(const Pnt& p) const { return {CoordOf(p.xp), CoordOf(p.yp)}; }
+  double FCell;
+  std::unordered_map<TKey, std::vector<int32_t>, THash> FCells;
+};
+
+// The segments of one contour by their ends, for the tests of "the same
+// segment" (both ends coincide within the drawing tolerance, either
+// direction).
+class TSegmentIndex {
+public:
+  TSegmentIndex();
+  // False once the drawing tolerance outgrew the grid: then the plain
+  // search is used.
+  bool Usable() const;
+  void Added(const std::vector<std::unique_ptr<TLinKont>>& items, int32_t index);
+  // The first segment of the list equal to l; -1 when none.
+  int32_t FindSame(const std::vector<std::unique_ptr<TLinKont>>& items, const LIN& l) const;
+
+private:
+  TPointGrid FGrid;
+};
+
+// Closes chains of segments as KolElemDoZamik does on a list, keeping the
+// list's order of the segments not taken yet, so that one chainer serves
+// every contour split from one list.
+class TChainer {
+public:
+  // Takes the segments over (items is left empty).
+  explicit TChainer(std::vector<std::unique_ptr<TLinKont>>& items);
+  ~TChainer();
+  TChainer(const TChainer&) = delete;
+  TChainer& operator=(const TChainer&) = delete;
+
+  // The segments not taken.
+  int32_t Count() const { return static_cast<int32_t>(FRest.size()); }
+  // The chain from the first segment: with a closure its n segments go to
+  // chain, in order, and n is the answer; without one the answer is 0,
+  // every segment keeps its new order and, with Del, the first is freed.
+  int32_t Next(bool Del, std::vector<std::unique_ptr<TLinKont>>& chain);
+  // Appends the segments not taken, in order.
+  void TakeAll(std::vector<std::unique_ptr<TLinKont>>& out);
+
+private:
+  void Reset(std::vector<std::unique_ptr<TLinKont>>&& items);
+  std::unique_ptr<TLinKont> Take(int32_t id);
+  std::vector<std::unique_ptr<TLinKont>> FSegs; // by order; null once taken
+  std::set<int32_t> FRest;
+  TPointGrid FGrid;
+};
+
+} // namespace orv::karkas3d
