@@ -1,8 +1,8 @@
 #include "doc2d/LdwFurniture.h"
 
 #include <cmath>
-#include <numbers>
 #include <cstdlib>
+#include <numbers>
 
 #include "base/Localization.h"
 #include "doc2d/RWFiles.h"

@@ -177,7 +177,9 @@ public:
   double Dai_Kol(const std::string& name, int32_t n) const;
   double Dai_Tol(const std::string& name) const;
   // Deletes the records whose Tmp is set.
-  void DeleteMarked() { std::erase_if(FItems, [](const auto& z) { return z->Tmp; }); }
+  void DeleteMarked() {
+    std::erase_if(FItems, [](const auto& z) { return z->Tmp; });
+  }
   void AllClear() { FItems.clear(); }
 
 private:
