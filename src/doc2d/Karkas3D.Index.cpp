@@ -1,6 +1,7 @@
 #include "doc2d/Karkas3D.Index.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "doc2d/Karkas3D.h"
 #include "draw2d/geom.h"
@@ -8,17 +9,22 @@
 namespace orv::karkas3d {
 
 namespace {
-// Cells beyond this many from the origin share the outermost cell.
-constexpr double MaxCellIndex = 1e15;
+// Cell numbers below this are exact in a real; beyond it a real's
+// neighbours lie at least two cells away.
+constexpr double ExactCellLimit = 9007199254740992.0; // 2^53
 // The cell of the chain's grid: larger than the closing tolerance.
 constexpr double ChainCell = 1.0;
 } // namespace
 
 int64_t TPointGrid::CoordOf(double v) const {
-  double c = std::floor(v / FCell);
-  if (!(c > -MaxCellIndex)) c = -MaxCellIndex; // NaN too
-  if (c > MaxCellIndex) c = MaxCellIndex;
-  return static_cast<int64_t>(c);
+  const double c = std::floor(v / FCell);
+  if (std::fabs(c) < ExactCellLimit) return static_cast<int64_t>(c);
+  // So far out that neighbouring reals lie more than two cells apart:
+  // points within a cell of each other are equal, and the real itself is
+  // the key.
+  int64_t bits = 0;
+  std::memcpy(&bits, &v, sizeof bits);
+  return bits;
 }
 
 void TPointGrid::Near(const Pnt& p, const std::function<void(int32_t)>& visit) const {
@@ -62,22 +68,46 @@ int32_t TSegmentIndex::FindSame(const std::vector<std::unique_ptr<TLinKont>>& it
 // ---- TChainer ----
 
 TChainer::TChainer(std::vector<std::unique_ptr<TLinKont>>& items) : FGrid(ChainCell) {
-  Reset(std::move(items));
+  Reset(std::move(items), false);
   items.clear();
 }
 
 TChainer::~TChainer() = default;
 
-void TChainer::Reset(std::vector<std::unique_ptr<TLinKont>>&& items) {
+void TChainer::Reset(std::vector<std::unique_ptr<TLinKont>>&& items, bool replay) {
   FSegs = std::move(items);
   FRest.clear();
   FGrid.Clear();
+  FReplay = replay;
   for (int32_t i = 0; i < static_cast<int32_t>(FSegs.size()); ++i) {
     FRest.insert(FRest.end(), i);
     const LIN& l = FSegs[static_cast<size_t>(i)]->L();
-    FGrid.Insert(l.pl1(), i);
+    if (!replay) FGrid.Insert(l.pl1(), i);
     FGrid.Insert(l.pl2(), i);
   }
+}
+
+// After a walk that did not close, the list is that walk: every segment
+// follows the one it was joined to, or the walk broke before it because
+// nothing later joined. A new walk from any segment of it therefore joins
+// the same segments in the same order (the joined one is always the next,
+// so the first later match), and only its closing point differs: it ends
+// with the first later segment whose end meets its start, or runs out.
+int32_t TChainer::NextReplay(bool Del, std::vector<std::unique_ptr<TLinKont>>& chain) {
+  const int32_t first = *FRest.begin();
+  const Pnt S = FSegs[static_cast<size_t>(first)]->L().pl1();
+  int32_t close = -1;
+  FGrid.Near(S, [&](int32_t id) {
+    if (id < first || (close >= 0 && id >= close)) return;
+    if (RawnyPnt(FSegs[static_cast<size_t>(id)]->L().pl2(), S)) close = id;
+  });
+  if (close < 0) {
+    if (Del) Take(first);
+    return 0;
+  }
+  for (int32_t id = first; id <= close; ++id)
+    chain.push_back(Take(id));
+  return static_cast<int32_t>(chain.size());
 }
 
 std::unique_ptr<TLinKont> TChainer::Take(int32_t id) {
@@ -89,6 +119,7 @@ int32_t TChainer::Next(bool Del, std::vector<std::unique_ptr<TLinKont>>& chain) 
   chain.clear();
   if (FRest.empty()) return 0;
   TGprGuard<double> eps(Gpr().EpsRawn, EpsChain);
+  if (FReplay) return NextReplay(Del, chain);
   chain.push_back(Take(*FRest.begin()));
   const Pnt S = chain.front()->L().pl1();
   for (;;) {
@@ -119,7 +150,7 @@ int32_t TChainer::Next(bool Del, std::vector<std::unique_ptr<TLinKont>>& chain) 
   }
   // No closure: every segment was walked and stays in its new order.
   if (Del && !chain.empty()) chain.erase(chain.begin());
-  Reset(std::move(chain));
+  Reset(std::move(chain), true);
   chain.clear();
   return 0;
 }

@@ -36,7 +36,9 @@ private:
     bool operator==(const TKey&) const = default;
   };
   struct THash {
-    size_t operator()(const TKey& k) const { return std::hash<int64_t>()(k.x * 73856093 ^ k.y * 19349663); }
+    size_t operator()(const TKey& k) const {
+      return static_cast<size_t>(static_cast<uint64_t>(k.x) * 73856093u ^ static_cast<uint64_t>(k.y) * 19349663u);
+    }
   };
   int64_t CoordOf(double v) const;
   TKey KeyOf(const Pnt& p) const { return {CoordOf(p.xp), CoordOf(p.yp)}; }
@@ -82,11 +84,15 @@ public:
   void TakeAll(std::vector<std::unique_ptr<TLinKont>>& out);
 
 private:
-  void Reset(std::vector<std::unique_ptr<TLinKont>>&& items);
+  // replay: the segments are the walk of a chain that did not close, in
+  // its order (see Next).
+  void Reset(std::vector<std::unique_ptr<TLinKont>>&& items, bool replay);
   std::unique_ptr<TLinKont> Take(int32_t id);
+  int32_t NextReplay(bool Del, std::vector<std::unique_ptr<TLinKont>>& chain);
   std::vector<std::unique_ptr<TLinKont>> FSegs; // by order; null once taken
   std::set<int32_t> FRest;
-  TPointGrid FGrid;
+  TPointGrid FGrid; // both ends (a fresh list) or the ends only (a replay)
+  bool FReplay = false;
 };
 
 } // namespace orv::karkas3d

@@ -290,8 +290,10 @@ void TSpKonturov::RazbitNaKontura(TKontur& Kontur) {
     const int32_t left = chainer.Count() + static_cast<int32_t>(chain.size());
     if (n < left) {
       auto k = std::make_unique<TKontur>();
+      k->IndexSegments(true);
       for (const auto& s : chain)
         k->AddCopy(*s);
+      k->IndexSegments(false);
       FItems.push_back(std::move(k));
       continue;
     }

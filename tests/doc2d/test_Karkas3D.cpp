@@ -210,6 +210,31 @@ TEST_F(TFrameContours, ChainsCloseWithinATenthAndTheToleranceIsRestoredOnEveryPa
   EXPECT_EQ(Gpr().EpsRawn, eps);
 }
 
+TEST_F(TFrameContours, AChainThatDoesNotCloseLosesItsFirstSegmentUntilTheRestCloses) {
+  // A stick leading into a loop, then open pieces, then a square: the
+  // stick and the open pieces are dropped one by one, the loop and the
+  // square stay.
+  TKontur all;
+  all.Add(LIN{0, 0, 10, 0}, 1, -1, ekOtr, gdNaDuge);   // the stick
+  all.Add(LIN{20, 10, 10, 0}, 1, -1, ekOtr, gdNaDuge); // loop, given backwards
+  all.Add(LIN{20, 10, 30, 0}, 1, -1, ekOtr, gdNaDuge);
+  all.Add(LIN{30, 0, 10, 0.05}, 1, -1, ekOtr, gdNaDuge);
+  for (int i = 0; i < 5; ++i)
+    all.Add(LIN{100.0 + 10 * i, 100, 110.0 + 10 * i, 103}, 1, -1, ekOtr, gdNaDuge);
+  AddPolygon(all, {{200, 0}, {240, 0}, {240, 40}, {200, 40}});
+  TSpKonturov set;
+  set.RazbitNaKontura(all);
+  ASSERT_EQ(set.Count(), 2);
+  EXPECT_EQ(set.Items(0).Count(), 3);
+  EXPECT_EQ(set.Items(1).Count(), 4);
+  for (int32_t c = 0; c < 2; ++c) {
+    const TKontur& k = set.Items(c);
+    for (int32_t i = 0; i < k.Count(); ++i)
+      EXPECT_LT(RasstPnt(k.Items(i).L().pl2(), k.Items((i + 1) % k.Count()).L().pl1()), 0.1) << c << " " << i;
+  }
+  EXPECT_EQ(all.Count(), 0);
+}
+
 TEST_F(TFrameContours, PointInContourEndsEvenWhenEveryRayMeetsAVertex) {
   // 360 pieces: from the centre every whole-degree ray runs through vertices.
   TKontur circle;

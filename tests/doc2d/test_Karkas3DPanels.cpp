@@ -370,4 +370,45 @@ TEST_F(TFramePanels, AHoleBlockStandsOnThePanelAtThePickedPoint) {
   EXPECT_FALSE(hole);
 }
 
+TEST_F(TFramePanels, ALayerLoadsItsPanelsWithTheirFacingsAndSkipsHiddenOnes) {
+  TOblBufer layer(ScratchLayerNumber);
+  auto shown = Block(3, {0, 0, 0}, Rect(0, 0, 100, 50));
+  shown->NomerPanel = 1;
+  shown->NomPlastika = 4;
+  auto facing = std::make_unique<TPlastik>(true);
+  {
+    TGprGuard<bool> quiet(Gpr().NeRisovat, true);
+    for (const LIN& l : {LIN{0, 0, 100, 0}, LIN{100, 0, 100, 50}, LIN{100, 50, 0, 50}, LIN{0, 50, 0, 0}})
+      NewLin(facing->OB.get(), PanelColor, 1, 0, 0, 0, l);
+  }
+  shown->AddNewPL(std::move(facing), "W");
+  TBlockM* shownBlock = shown.get();
+  auto hidden = Block(3, {0, 0, 0}, Rect(0, 0, 100, 50));
+  hidden->NomerPanel = 2;
+  hidden->TmpNotWidim = true;
+  auto group = std::make_unique<TBlock>(PanelColor, "group", false);
+  auto inner = Block(1, {0, 0, 0}, Rect(0, 0, 100, 50));
+  inner->NomerPanel = 3;
+  group->Structur->Add(std::move(inner));
+  layer.Add(std::move(shown));
+  layer.Add(std::move(hidden));
+  layer.Add(std::move(group));
+
+  TModel3D model(1, "");
+  model.LoadModelObl(&layer);
+  ASSERT_EQ(model.Count(), 3);
+  EXPECT_EQ(model.Items(0).NomPan, 1);
+  EXPECT_EQ(model.Items(0).NomPlastika, -1); // the block's facing number is reset first
+  EXPECT_EQ(shownBlock->NomPlastika, -1);
+  EXPECT_EQ(model.Items(1).NomPlastika, 0); // its facing
+  EXPECT_EQ(model.Items(1).AdrParentPanel, shownBlock);
+  EXPECT_EQ(model.Items(1).Count(), 1);
+  EXPECT_EQ(model.Items(2).NomPan, 3); // from inside the group
+  EXPECT_EQ(model.Items(2).TipPan, 1);
+
+  TOblBufer empty(ScratchLayerNumber);
+  model.LoadModelObl(&empty);
+  EXPECT_EQ(model.Count(), 3);
+}
+
 } // namespace
