@@ -27,23 +27,71 @@ int64_t TPointGrid::CoordOf(double v) const {
   return bits;
 }
 
-void TPointGrid::Near(const Pnt& p, const std::function<void(int32_t)>& visit) const {
-  const TKey k = KeyOf(p);
-  for (int64_t dx = -1; dx <= 1; ++dx)
-    for (int64_t dy = -1; dy <= 1; ++dy) {
-      auto it = FCells.find({k.x + dx, k.y + dy});
-      if (it == FCells.end()) continue;
-      for (int32_t id : it->second)
-        visit(id);
+void TPointGrid::Range(double v, int64_t& lo, int64_t& hi) const {
+  const double a = std::floor((v - FEps) / FCell), b = std::floor((v + FEps) / FCell);
+  if (std::fabs(a) < ExactCellLimit && std::fabs(b) < ExactCellLimit) {
+    // v's own cell lies between them.
+    lo = static_cast<int64_t>(a);
+    hi = static_cast<int64_t>(b);
+    return;
+  }
+  lo = hi = CoordOf(v);
+}
+
+void TPointGrid::Clear() {
+  FSlots.clear();
+  FEntries.clear();
+  FUsed = 0;
+}
+
+void TPointGrid::Reserve(size_t points) {
+  if (FUsed == 0) {
+    size_t n = 16;
+    while (n < points * 2)
+      n *= 2;
+    FSlots.assign(n, TSlot{});
+  }
+  FEntries.reserve(points);
+}
+
+size_t TPointGrid::Find(const TKey& k) const {
+  const size_t mask = FSlots.size() - 1;
+  size_t i = Hash(k) & mask;
+  while (FSlots[i].Head >= 0 && !(FSlots[i].Key == k))
+    i = (i + 1) & mask;
+  return i;
+}
+
+void TPointGrid::Rehash(size_t slots) {
+  std::vector<TSlot> old = std::move(FSlots);
+  FSlots.assign(slots, TSlot{});
+  for (const TSlot& s : old)
+    if (s.Head >= 0) FSlots[Find(s.Key)] = s;
+}
+
+void TPointGrid::Insert(const Pnt& p, int32_t id) {
+  int64_t x1, x2, y1, y2;
+  Range(p.xp, x1, x2);
+  Range(p.yp, y1, y2);
+  for (int64_t x = x1; x <= x2; ++x)
+    for (int64_t y = y1; y <= y2; ++y) {
+      if ((FUsed + 1) * 2 > FSlots.size()) Rehash(FSlots.empty() ? 16 : FSlots.size() * 2);
+      TSlot& slot = FSlots[Find({x, y})];
+      if (slot.Head < 0) {
+        slot.Key = {x, y};
+        ++FUsed;
+      }
+      FEntries.push_back({id, slot.Head});
+      slot.Head = static_cast<int32_t>(FEntries.size()) - 1;
     }
 }
 
 // ---- TSegmentIndex ----
 
-TSegmentIndex::TSegmentIndex() : FGrid(std::max(1.0, 2 * Gpr().EpsRawn)) {}
+TSegmentIndex::TSegmentIndex() : FGrid(std::max(1.0, 2 * Gpr().EpsRawn), Gpr().EpsRawn) {}
 
 bool TSegmentIndex::Usable() const {
-  return Gpr().EpsRawn <= FGrid.Cell();
+  return Gpr().EpsRawn <= FGrid.Eps();
 }
 
 void TSegmentIndex::Added(const std::vector<std::unique_ptr<TLinKont>>& items, int32_t index) {
@@ -67,7 +115,7 @@ int32_t TSegmentIndex::FindSame(const std::vector<std::unique_ptr<TLinKont>>& it
 
 // ---- TChainer ----
 
-TChainer::TChainer(std::vector<std::unique_ptr<TLinKont>>& items) : FGrid(ChainCell) {
+TChainer::TChainer(std::vector<std::unique_ptr<TLinKont>>& items) : FGrid(ChainCell, EpsChain) {
   Reset(std::move(items), false);
   items.clear();
 }
@@ -78,6 +126,7 @@ void TChainer::Reset(std::vector<std::unique_ptr<TLinKont>>&& items, bool replay
   FSegs = std::move(items);
   FRest.clear();
   FGrid.Clear();
+  FGrid.Reserve(FSegs.size() * 2);
   FReplay = replay;
   for (int32_t i = 0; i < static_cast<int32_t>(FSegs.size()); ++i) {
     FRest.insert(FRest.end(), i);

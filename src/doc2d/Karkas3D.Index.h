@@ -10,7 +10,6 @@
 #include <functional>
 #include <memory>
 #include <set>
-#include <unordered_map>
 #include <vector>
 
 #include "draw2d/gprdat.h"
@@ -19,31 +18,52 @@ namespace orv::karkas3d {
 
 class TLinKont;
 
-// Points by cells of a square grid; a query visits the ids of the cell of
-// a point and of its eight neighbours, so every point within half a cell
-// is met (ids may repeat; callers test the real condition).
+// Points by cells of a square grid. A point is filed in every cell that a
+// point within eps of it can fall into, so a query looks in one cell only
+// (ids may repeat; callers test the real condition). eps is at most the
+// cell.
 class TPointGrid {
 public:
-  explicit TPointGrid(double cell) : FCell(cell) {}
+  TPointGrid(double cell, double eps) : FCell(cell), FEps(eps) {}
   double Cell() const { return FCell; }
-  void Clear() { FCells.clear(); }
-  void Insert(const Pnt& p, int32_t id) { FCells[KeyOf(p)].push_back(id); }
-  void Near(const Pnt& p, const std::function<void(int32_t)>& visit) const;
+  double Eps() const { return FEps; }
+  void Clear();
+  void Reserve(size_t points);
+  void Insert(const Pnt& p, int32_t id);
+  template <class F> void Near(const Pnt& p, F&& visit) const {
+    if (FSlots.empty()) return;
+    const TSlot& slot = FSlots[Find({CoordOf(p.xp), CoordOf(p.yp)})];
+    for (int32_t e = slot.Head; e >= 0; e = FEntries[static_cast<size_t>(e)].Next)
+      visit(FEntries[static_cast<size_t>(e)].Id);
+  }
 
 private:
   struct TKey {
     int64_t x, y;
     bool operator==(const TKey&) const = default;
   };
-  struct THash {
-    size_t operator()(const TKey& k) const {
-      return static_cast<size_t>(static_cast<uint64_t>(k.x) * 73856093u ^ static_cast<uint64_t>(k.y) * 19349663u);
-    }
+  // An open-addressed table of cells, each the head of a list of entries.
+  struct TSlot {
+    TKey Key{0, 0};
+    int32_t Head = -1; // -1: a free slot
   };
+  struct TEntry {
+    int32_t Id, Next;
+  };
+  static size_t Hash(const TKey& k) {
+    uint64_t h =
+        static_cast<uint64_t>(k.x) * 0x9E3779B97F4A7C15ull ^ static_cast<uint64_t>(k.y) * 0xC2B2AE3D27D4EB4Full;
+    return static_cast<size_t>(h ^ (h >> 29));
+  }
+  size_t Find(const TKey& k) const;
+  void Rehash(size_t slots);
   int64_t CoordOf(double v) const;
-  TKey KeyOf(const Pnt& p) const { return {CoordOf(p.xp), CoordOf(p.yp)}; }
-  double FCell;
-  std::unordered_map<TKey, std::vector<int32_t>, THash> FCells;
+  // The cells of the reals within eps of v.
+  void Range(double v, int64_t& lo, int64_t& hi) const;
+  double FCell, FEps;
+  std::vector<TSlot> FSlots; // a power of two long
+  std::vector<TEntry> FEntries;
+  size_t FUsed = 0;
 };
 
 // The segments of one contour by their ends, for the tests of "the same

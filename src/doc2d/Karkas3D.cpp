@@ -376,6 +376,7 @@ void TSpKonturov::Triangle() {
     const int32_t v[3] = {tri.V1, tri.V2, tri.V3};
     if (std::any_of(v, v + 3, [&](int32_t i) { return i < 0 || i >= vertices; })) continue;
     auto k = std::make_unique<TKontur>();
+    k->Reserve(3);
     for (int e = 0; e < 3; ++e) {
       const triangle3d::TSVector& a = mesh.GetVertex(v[e]);
       const triangle3d::TSVector& b = mesh.GetVertex(v[(e + 1) % 3]);
@@ -402,9 +403,7 @@ bool TPoligon::Hidden() const {
 }
 
 void TPoligon::Add(const ZLine3D& L3D) {
-  auto l = std::make_unique<TLine3D>();
-  l->L3D = L3D;
-  FItems.push_back(std::move(l));
+  FItems.emplace_back().L3D = L3D;
 }
 
 void TPoligon::PrsLine(const ZLine3D& L3D, int32_t& n, ZPoint3D& Point3D, bool& Kas) const {
@@ -421,11 +420,11 @@ void TPoligon::PrsLine(const ZLine3D& L3D, int32_t& n, ZPoint3D& Point3D, bool& 
 void TPoligon::GetNaprCos() {
   if (FItems.size() < 2) return;
   const TSumMatrix& m = SumMatrix();
-  const ZPoint3D a = m.GetKoord(FItems[0]->L3D.p1);
-  const ZPoint3D b = m.GetKoord(FItems[0]->L3D.p2);
+  const ZPoint3D a = m.GetKoord(FItems[0].L3D.p1);
+  const ZPoint3D b = m.GetKoord(FItems[0].L3D.p2);
   for (size_t i = 1; i < FItems.size(); ++i) {
     double a1, b1, c1, d1;
-    if (GetPlane3Points(a, b, m.GetKoord(FItems[i]->L3D.p2), a1, b1, c1, d1)) {
+    if (GetPlane3Points(a, b, m.GetKoord(FItems[i].L3D.p2), a1, b1, c1, d1)) {
       A = a1, B = b1, C = c1, D = d1;
       return;
     }
@@ -439,11 +438,11 @@ void TPoligon::ZapolniSpLine3D() {
   const TMetodDraw method = KarkasState().MetodDraw;
   const TSumMatrix& m = SumMatrix();
   ZPoint3D lo{1e20, 1e20, 1e20}, hi{-1e20, -1e20, -1e20};
-  for (const auto& e : FItems) {
+  for (const TLine3D& e : FItems) {
     int32_t kind = (C > 0 || method != mdShtrihLine) ? 1 : 2;
     if (method == mdVseStrih) kind = 2;
-    if (e->L3D.TipL == LineTypeAuxiliary) kind = LineTypeAuxiliary;
-    ZLine3D l{kind, e->L3D.Poverhn, m.GetKoord(e->L3D.p1), m.GetKoord(e->L3D.p2)};
+    if (e.L3D.TipL == LineTypeAuxiliary) kind = LineTypeAuxiliary;
+    ZLine3D l{kind, e.L3D.Poverhn, m.GetKoord(e.L3D.p1), m.GetKoord(e.L3D.p2)};
     SpLine3D.Add(l);
     Kontur.Add(LIN{l.p1.x, l.p1.y, l.p2.x, l.p2.y}, kind, -1, ekOtr, gdNaDuge);
     for (const ZPoint3D& p : {l.p1, l.p2}) {
@@ -456,8 +455,8 @@ void TPoligon::ZapolniSpLine3D() {
 }
 
 void TPoligon::ZamenaOrient() {
-  for (auto& e : FItems)
-    std::swap(e->L3D.p1, e->L3D.p2);
+  for (TLine3D& e : FItems)
+    std::swap(e.L3D.p1, e.L3D.p2);
   std::reverse(FItems.begin(), FItems.end());
   A = -A, B = -B, C = -C, D = -D;
   Kontur.ZamenaOrient();
@@ -479,6 +478,7 @@ void TPrizma::Add(TKontur& Kontur, const Pnt& Tp, double Dl) {
   auto capFace = [&](TTipPoverhn surface, double z) {
     auto f = std::make_unique<TPoligon>();
     f->Poverhn = surface;
+    f->Reserve(static_cast<size_t>(Kontur.Count()));
     for (int32_t i = 0; i < Kontur.Count(); ++i) {
       const TLinKont& s = Kontur.Items(i);
       f->Add(ZLine3D{s.Tipl(), surface, {s.L().xl1, s.L().yl1, z}, {s.L().xl2, s.L().yl2, z}});
@@ -490,6 +490,7 @@ void TPrizma::Add(TKontur& Kontur, const Pnt& Tp, double Dl) {
     }
     return f;
   };
+  FItems.reserve(FItems.size() + static_cast<size_t>(Kontur.Count()) + 2);
   Kontur.ZamenaOrient();
   FItems.push_back(capFace(tpVerh, 0));
   for (int32_t i = 0; i < Kontur.Count(); ++i) {
@@ -497,6 +498,7 @@ void TPrizma::Add(TKontur& Kontur, const Pnt& Tp, double Dl) {
     if (s.Tipl() == LineTypeAuxiliary) continue;
     auto f = std::make_unique<TPoligon>();
     f->Poverhn = tpBok;
+    f->Reserve(4);
     f->Tip = s.ElKont;
     f->NomDug = s.NomDug;
     f->GranDug = s.GranDug;

@@ -131,6 +131,7 @@ public:
   // finite number and, unless tl is 10, one equal to a held segment.
   void Add(const LIN& l, int32_t tl, int32_t FNomDug, TElKont EK, TGranDug GrD);
   void AddCopy(const TLinKont& s) { Add(s.L(), s.Tipl(), s.NomDug, s.ElKont, s.GranDug); }
+  void Reserve(size_t n) { FItems.reserve(n); }
   void ObjedOtrezki();
   void SetVipukl();
   // A point on a segment answers gpNaGranice. The ray's direction (whole
@@ -186,9 +187,11 @@ public:
   TKontur Kontur;
 
   int32_t Count() const { return static_cast<int32_t>(FItems.size()); }
-  TLine3D& Items(int32_t i) const { return *FItems[static_cast<size_t>(i)]; }
+  TLine3D& Items(int32_t i) { return FItems[static_cast<size_t>(i)]; }
+  const TLine3D& Items(int32_t i) const { return FItems[static_cast<size_t>(i)]; }
 
   void Add(const ZLine3D& L3D);
+  void Reserve(size_t n) { FItems.reserve(n); }
   void PrsLine(const ZLine3D& L3D, int32_t& n, ZPoint3D& Point3D, bool& Kas) const;
   void GetNaprCos();
   double GetOtklPoint(const ZPoint3D& P3D) const { return A * P3D.x + B * P3D.y + C * P3D.z - D; }
@@ -199,7 +202,7 @@ public:
   bool Hidden() const;
 
 private:
-  std::vector<std::unique_ptr<TLine3D>> FItems;
+  std::vector<TLine3D> FItems; // the edges, owned in place
 };
 
 class TPrizma {
