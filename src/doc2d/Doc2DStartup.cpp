@@ -1,6 +1,7 @@
 #include "doc2d/Doc2DStartup.h"
 
 #include "doc2d/ContourChain.h"
+#include "doc2d/Karkas3D.h"
 #include "doc2d/LdwFurniture.h"
 #include "doc2d/LineDraw2D.h"
 #include "doc2d/ListStamp.h"
@@ -79,7 +80,11 @@ void StartUpDoc2D() {
   RegisterListStamp();
   RegisterContourServices2D();
   RegisterLdwFurniture();
+<<<<<<< HEAD
   SetFragmentReader(ReadFrgTo2DElemList);
+=======
+  karkas3d::RegisterPanelFrameServices();
+>>>>>>> i77
 }
 
 } // namespace orv
