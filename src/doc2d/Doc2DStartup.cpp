@@ -80,11 +80,8 @@ void StartUpDoc2D() {
   RegisterListStamp();
   RegisterContourServices2D();
   RegisterLdwFurniture();
-<<<<<<< HEAD
   SetFragmentReader(ReadFrgTo2DElemList);
-=======
   karkas3d::RegisterPanelFrameServices();
->>>>>>> i77
 }
 
 } // namespace orv
