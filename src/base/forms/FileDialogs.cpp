@@ -1,0 +1,86 @@
+#include "base/forms/FileDialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTableWidget>
+
+#include "base/FileDialogTable.h"
+#include "base/MessageDialogs.h"
+
+namespace orv {
+
+namespace {
+
+QString ToQ(const std::string& s) {
+  return QString::fromStdString(s);
+}
+
+void StartAt(QFileDialog& dlg, const std::string& initialDir, const std::string& fileName) {
+  QFileInfo given(ToQ(fileName));
+  QString dir = !initialDir.empty() ? ToQ(initialDir) : (fileName.empty() ? QString() : given.absolutePath());
+  if (!dir.isEmpty()) dlg.setDirectory(dir);
+  if (!fileName.empty()) dlg.selectFile(given.fileName());
+}
+
+bool RunOpen(const std::string& title, const std::string& filter, const std::string& initialDir,
+             std::string& fileName, bool multiSelect) {
+  QFileDialog dlg(QApplication::activeWindow(), ToQ(title));
+  dlg.setAcceptMode(QFileDialog::AcceptOpen);
+  dlg.setFileMode(multiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+  dlg.setNameFilters(FileDialogNameFilters(filter));
+  StartAt(dlg, initialDir, fileName);
+  if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return false;
+  fileName = dlg.selectedFiles().join('\n').toStdString();
+  return true;
+}
+
+bool RunSave(const std::string& title, const std::string& filter, const std::string& initialDir,
+             std::string& fileName, int32_t filterIndex) {
+  QFileDialog dlg(QApplication::activeWindow(), ToQ(title));
+  dlg.setAcceptMode(QFileDialog::AcceptSave);
+  dlg.setFileMode(QFileDialog::AnyFile);
+  QStringList filters = FileDialogNameFilters(filter);
+  dlg.setNameFilters(filters);
+  if (filterIndex >= 1 && filterIndex <= filters.size()) dlg.selectNameFilter(filters[filterIndex - 1]);
+  // The default extension follows the chosen filter.
+  auto follow = [&dlg, filter, filters](const QString& chosen) {
+    int index = static_cast<int>(filters.indexOf(chosen)) + 1;
+    dlg.setDefaultSuffix(ToQ(DefaultExtOfFilter(filter, index)));
+  };
+  follow(dlg.selectedNameFilter());
+  QObject::connect(&dlg, &QFileDialog::filterSelected, &dlg, follow);
+  StartAt(dlg, initialDir, fileName);
+  if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return false;
+  fileName = dlg.selectedFiles().front().toStdString();
+  return true;
+}
+
+} // namespace
+
+void InstallQtFileDialogs() {
+  TFileDialogTable::SetRunner({&RunOpen, &RunSave});
+}
+
+QStringList FileDialogNameFilters(const std::string& filter) {
+  return ToQ(FileDialogFilterToNameFilters(filter)).split(QStringLiteral(";;"), Qt::SkipEmptyParts);
+}
+
+QStringList NameFilterPatterns(const QString& nameFilter) {
+  static const QRegularExpression tail(QStringLiteral("\\(([^()]*)\\)\\s*$"));
+  QRegularExpressionMatch m = tail.match(nameFilter);
+  if (!m.hasMatch()) return {};
+  return m.captured(1).split(' ', Qt::SkipEmptyParts);
+}
+
+bool GridMouseToCell(QTableWidget* grid, int x, int y) {
+  if (!grid) return false;
+  int row = grid->rowAt(y);
+  int col = grid->columnAt(x);
+  if (row <= 0 || col <= 0) return false;
+  grid->setCurrentCell(row, col);
+  return true;
+}
+
+} // namespace orv

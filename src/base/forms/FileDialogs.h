@@ -1,0 +1,25 @@
+// FileDialogs: the Qt side of the numbered file dialogs and small helpers of
+// the string grids of the parameter pages.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <string>
+
+class QTableWidget;
+
+namespace orv {
+
+// Installs the Qt file dialogs as the runner of TFileDialogTable.
+void InstallQtFileDialogs();
+// The name filters of a table filter ("Библиотеки ящиков (*.bb,*.bbb)
+// (*.bb *.bbb)", ...) and the patterns of one of them.
+QStringList FileDialogNameFilters(const std::string& filter);
+QStringList NameFilterPatterns(const QString& nameFilter);
+
+// Selects the row and the column of the grid cell under the position (in
+// the viewport's coordinates) when both are data ones (above 0). True when
+// a cell was selected.
+bool GridMouseToCell(QTableWidget* grid, int x, int y);
+
+} // namespace orv
