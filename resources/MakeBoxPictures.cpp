@@ -77,8 +77,7 @@ void Draw(QPainter& p, const orv::TBoxPictureName& pic) {
   f.setPixelSize(10);
   f.setBold(false);
   p.setFont(f);
-  p.drawText(QRectF(4, kHeight - 30, kWidth - 8, 28), Qt::AlignCenter | Qt::TextWordWrap,
-             QString::fromUtf8(pic.Part));
+  p.drawText(QRectF(4, kHeight - 30, kWidth - 8, 28), Qt::AlignCenter | Qt::TextWordWrap, QString::fromUtf8(pic.Part));
 }
 
 } // namespace

@@ -14,7 +14,8 @@ void TFloatProperties::Add(const std::string& name, TGetter get, TSetter set) {
 }
 
 void TFloatProperties::Add(const std::string& name, double* field) {
-  Add(name, [field] { return *field; }, [field](double v) { *field = v; });
+  Add(
+      name, [field] { return *field; }, [field](double v) { *field = v; });
 }
 
 const TFloatProperties::TEntry* TFloatProperties::Find(const std::string& name) const {

@@ -17,13 +17,10 @@ struct TFakeDialogs {
   TFileDialogRunner Previous;
 
   TFakeDialogs() {
-    Previous = TFileDialogTable::SetRunner(
-        {[this](const std::string& t, const std::string& f, const std::string& d, std::string& name, bool) {
-           return Run(t, f, d, name, 1);
-         },
-         [this](const std::string& t, const std::string& f, const std::string& d, std::string& name, int32_t i) {
-           return Run(t, f, d, name, i);
-         }});
+    Previous = TFileDialogTable::SetRunner({[this](const std::string& t, const std::string& f, const std::string& d,
+                                                   std::string& name, bool) { return Run(t, f, d, name, 1); },
+                                            [this](const std::string& t, const std::string& f, const std::string& d,
+                                                   std::string& name, int32_t i) { return Run(t, f, d, name, i); }});
   }
   ~TFakeDialogs() { TFileDialogTable::SetRunner(Previous); }
   bool Run(const std::string& t, const std::string& f, const std::string& d, std::string& name, int32_t i) {
@@ -115,6 +112,7 @@ TEST_F(FileDialogTableTest, TheChosenFolderIsRememberedWhenTheSettingsAskForIt) 
   Params.Paths().SetSavePath(false);
   Params.Paths().BOXES.SavePath.clear();
   dialogs.Answer = "/third/y.box";
+  next = "/given/x.box";
   ASSERT_TRUE(TFileDialogTable::ExecuteOpenDialog(OBOX, next, false));
   EXPECT_EQ(dialogs.Dir, "/given");
   EXPECT_EQ(Params.Paths().BOXES.SavePath, "");

@@ -16,7 +16,6 @@ class QLabel;
 namespace orv {
 
 class TOpenDialogPreviewPane : public QWidget {
-  Q_OBJECT
 public:
   using QWidget::QWidget;
   // The preview of a file that may be previewed.
@@ -30,7 +29,6 @@ using TOpenDialogPreviewFactory = std::function<TOpenDialogPreviewPane*(QWidget*
 TOpenDialogPreviewFactory SetOpenDialogPreviewFactory(TOpenDialogPreviewFactory factory);
 
 class TOpenMainDlg : public QFileDialog {
-  Q_OBJECT
 public:
   explicit TOpenMainDlg(QWidget* parent = nullptr, const QString& caption = QString());
   // Nil without a registered factory.
@@ -43,7 +41,6 @@ private:
 };
 
 class TOpenPictureDlg : public QFileDialog {
-  Q_OBJECT
 public:
   explicit TOpenPictureDlg(QWidget* parent = nullptr, const QString& caption = QString());
   QLabel* Preview() const { return FPreview; }

@@ -186,9 +186,8 @@ TFrmBoxGuideRails::TFrmBoxGuideRails(QWidget* parent) : QWidget(parent), Materia
   connect(StringGridSizesList, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
     if (!FReadOnlyControls) PopupMenuRails->popup(StringGridSizesList->viewport()->mapToGlobal(pos));
   });
-  connect(CheckBoxBokBazaFas, &QCheckBox::toggled, this, [this](bool on) {
-    TBoxKernel::LoadImageR(Image1, on ? "SVERBOKFAS" : "SVERBOKZAD");
-  });
+  connect(CheckBoxBokBazaFas, &QCheckBox::toggled, this,
+          [this](bool on) { TBoxKernel::LoadImageR(Image1, on ? "SVERBOKFAS" : "SVERBOKZAD"); });
   for (TStringGrid* g : {StringGridRailNicheFast, StringGridRailBoxFast}) {
     connect(g, &QTableWidget::cellDoubleClicked, this, [this, g](int, int) { ChooseRailFastener(g->Tag); });
     g->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -207,7 +206,8 @@ TFrmBoxGuideRails::~TFrmBoxGuideRails() = default;
 
 bool TFrmBoxGuideRails::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusOut) {
-    if (watched == StringGridHolesNiche || watched == StringGridHolesBox) HoleSizesExit(static_cast<TStringGrid*>(watched));
+    if (watched == StringGridHolesNiche || watched == StringGridHolesBox)
+      HoleSizesExit(static_cast<TStringGrid*>(watched));
   } else if (event->type() == QEvent::MouseButtonPress && watched == StringGridSizesList->viewport()) {
     auto* m = static_cast<QMouseEvent*>(event);
     if (m->button() == Qt::LeftButton || m->button() == Qt::RightButton)
@@ -249,6 +249,8 @@ void TFrmBoxGuideRails::SetSidePictures() {
 
 void TFrmBoxGuideRails::LoadParams(TBoxParamsCustom* params, bool enabledBox) {
   FParamsAdr = params;
+  FrmHolesSidePlast->SetHoleList(nullptr);
+  FrmHolesSideTorec->SetHoleList(nullptr);
   FRails.clear();
   FCurRail = nullptr;
   const TBoxWidthList& src = params->BoxWidthList();
@@ -343,21 +345,24 @@ void TFrmBoxGuideRails::ShowRail(TBoxGuideRail* rail) {
     EditRailMaterial->clear();
     ShowHoleSizes(StringGridHolesNiche, nullptr, "L");
     ShowHoleSizes(StringGridHolesBox, nullptr, "X");
+    FrmHolesSidePlast->SetHoleList(nullptr);
+    FrmHolesSideTorec->SetHoleList(nullptr);
     return;
   }
   EditRailMaterial->setText(QString::fromStdString(rail->FMaterial->GetFormatMaterial()));
   ShowHoleSizes(StringGridHolesNiche, rail->FHolesNiche.get(), "L");
   ShowHoleSizes(StringGridHolesBox, rail->FHolesBox.get(), "X");
-  FrmHolesSidePlast->SetXY("L", "Y");
   FrmHolesSidePlast->SetHoleList(rail->FHolesSidePlast.get());
-  FrmHolesSideTorec->SetXY("L", "X");
+  FrmHolesSidePlast->SetXY("L", "Y");
   FrmHolesSideTorec->SetHoleList(rail->FHolesSideTorec.get());
+  FrmHolesSideTorec->SetXY("L", "X");
 }
 
 void TFrmBoxGuideRails::HoleSizesExit(TStringGrid* grid) {
   if (!FCurRail) return;
-  TBoxGuideRailHoleList* list =
-      grid == StringGridHolesNiche ? FCurRail->FHolesNiche.get() : grid == StringGridHolesBox ? FCurRail->FHolesBox.get() : nullptr;
+  TBoxGuideRailHoleList* list = grid == StringGridHolesNiche ? FCurRail->FHolesNiche.get()
+                                : grid == StringGridHolesBox ? FCurRail->FHolesBox.get()
+                                                             : nullptr;
   if (!list) return;
   list->FSizes.clear();
   for (int c = 1; c <= 10 && c < grid->ColCount(); ++c) {
@@ -385,6 +390,10 @@ void TFrmBoxGuideRails::InsertRail() {
 void TFrmBoxGuideRails::DeleteRail() {
   int i = CurrentIndex();
   if (i < 0) return;
+  // The hole frames may show the holes of the size that goes.
+  FrmHolesSidePlast->SetHoleList(nullptr);
+  FrmHolesSideTorec->SetHoleList(nullptr);
+  FCurRail = nullptr;
   FRails.erase(FRails.begin() + i);
   ShowSizes(std::max(i, 1));
   ActionRailDelete->setEnabled(true);
@@ -468,9 +477,8 @@ bool TFrmBoxGuideRails::SaveParams(std::vector<std::string>* errorList) {
                               ? FRails[static_cast<size_t>(FActiveIndex)].get()
                               : nullptr;
   double currentWidth = FCurrentWidth;
-  std::stable_sort(FRails.begin(), FRails.end(), [](const auto& a, const auto& b) {
-    return a->FWidth < b->FWidth - 0.001;
-  });
+  std::stable_sort(FRails.begin(), FRails.end(),
+                   [](const auto& a, const auto& b) { return a->FWidth < b->FWidth - 0.001; });
   TBoxWidthList& target = FParamsAdr->BoxWidthList();
   target.Clear();
   for (const auto& rail : FRails) {

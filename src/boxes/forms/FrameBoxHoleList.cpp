@@ -129,7 +129,17 @@ TFrmHoleList::TFrmHoleList(QWidget* parent) : QWidget(parent), FFilter(BoxFastFi
 
 void TFrmHoleList::SetHoleList(TBoxPanelHoleList* list) {
   FHoleList = list;
-  if (list) list->SetGrid(StringGridHoleList);
+  if (!list) {
+    // Nothing shown: no row may keep a hole of the list shown before.
+    const QSignalBlocker block(StringGridHoleList);
+    for (int r = 0; r < StringGridHoleList->RowCount(); ++r)
+      StringGridHoleList->SetObject(r, nullptr);
+    StringGridHoleList->SetRowCount(2);
+    for (int c = 0; c < StringGridHoleList->ColCount(); ++c)
+      StringGridHoleList->SetCell(c, 1, "");
+    return;
+  }
+  list->SetGrid(StringGridHoleList);
   ShowHoleList(list, FX, FY);
 }
 

@@ -15,7 +15,6 @@ class QPushButton;
 namespace orv {
 
 class TFormCursorOffset : public QDialog {
-  Q_OBJECT
 public:
   explicit TFormCursorOffset(bool polar, QWidget* parent = nullptr);
 

@@ -10,7 +10,6 @@
 namespace orv {
 
 class TNumEdit : public QLineEdit {
-  Q_OBJECT
 public:
   explicit TNumEdit(QWidget* parent = nullptr);
 

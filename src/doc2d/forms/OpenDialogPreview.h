@@ -25,7 +25,6 @@ class TControl3D;
 class TPaintBoxWMF;
 
 class TOpenPreviewPane : public TOpenDialogPreviewPane {
-  Q_OBJECT
 public:
   explicit TOpenPreviewPane(QWidget* parent = nullptr);
 

@@ -15,7 +15,6 @@ class QMenu;
 namespace orv {
 
 class TPaintBoxWMF : public QWidget {
-  Q_OBJECT
 public:
   explicit TPaintBoxWMF(QWidget* parent = nullptr);
 

@@ -68,9 +68,9 @@ TEST_F(FileDialogKinds, EachFolderSettingOpensItsDialog) {
   for (const auto& c : cases) {
     std::string seen;
     OnModal([&seen](QWidget* w) {
-      if (qobject_cast<TOpenPictureDlg*>(w))
+      if (dynamic_cast<TOpenPictureDlg*>(w))
         seen = "picture";
-      else if (qobject_cast<TOpenMainDlg*>(w))
+      else if (dynamic_cast<TOpenMainDlg*>(w))
         seen = "preview";
       else if (qobject_cast<QFileDialog*>(w))
         seen = "plain";

@@ -192,3 +192,25 @@ TEST(BoxKernel, ShowHoleInGridShowsNameAndArticle) {
 
 } // namespace
 } // namespace orv
+
+#include "base/FileDialogTable.h"
+#include "boxes/forms/BoxPageServices.h"
+
+namespace orv {
+namespace {
+
+TEST(BoxPageServices, TheModelSaveKindComesFromThe3DWindowsTable) {
+  test::TestApp();
+  auto oldRunner = TFileDialogTable::SetRunner({});
+  auto oldHook = TFileDialogTable::SetKindHook(nullptr);
+  InstallBoxPageServices();
+  TFileDialogKind k = TFileDialogTable::GetDialogProperty(SB3D);
+  EXPECT_EQ(k.Caption, "Сохранение файла");
+  EXPECT_EQ(k.Filter.rfind("Трехмерные модели (*.b3d)|*.b3d", 0), 0U);
+  EXPECT_THROW(TFileDialogTable::GetDialogProperty(64), EDialogKindError);
+  TFileDialogTable::SetKindHook(oldHook);
+  TFileDialogTable::SetRunner(oldRunner);
+}
+
+} // namespace
+} // namespace orv

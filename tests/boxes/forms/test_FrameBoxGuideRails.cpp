@@ -1,9 +1,11 @@
 #include "boxes/forms/FrameBoxGuideRails.h"
 
+#include <QLineEdit>
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
 #include "TessalornFormsSupport.h"
+#include "base/OrvUtils.h"
 #include "boxes/Boxes.BoxFurnCustom.h"
 #include "boxes/Boxes.BoxStandart.h"
 #include "boxes/Boxes.Pictures.h"
@@ -34,6 +36,7 @@ protected:
   // Selects the size of the row (column 1).
   void SelectRow(int row) { Frame.StringGridSizesList->Select(1, row); }
 
+  QApplication& App = test::TestApp(); // before the frame
   TBoxParamsStandart Params;
   TFrmBoxGuideRails Frame;
   std::vector<std::string> Errors;
@@ -109,10 +112,11 @@ TEST_F(GuideRailFrameTest, AZeroLengthStopsTheCheckAtItsRow) {
 
 TEST_F(GuideRailFrameTest, NoSizeAtAllListsBothMessages) {
   Load();
-  while (Frame.RailCount() > 0) {
+  for (int i = 0; i < 3; ++i) {
     SelectRow(1);
     Frame.DeleteRail();
   }
+  ASSERT_EQ(Frame.RailCount(), 0);
   EXPECT_EQ(Frame.StringGridSizesList->RowCount(), 2);
   EXPECT_FALSE(Frame.SaveParams(&Errors));
   EXPECT_EQ(Errors, (std::vector<std::string>{"Не создано ни одной длины", "Не задано значение длины"}));
@@ -161,8 +165,8 @@ TEST_F(GuideRailFrameTest, SizeCommandsAndPictures) {
   Frame.StringGridSizesList->SetCell(1, 4, "450");
   EXPECT_EQ(Frame.Rail(3).FWidth, 450);
   // Every picture the frame asks for is one of the table.
-  for (TBoxImage* image : {Frame.ImageSec, Frame.Image1, Frame.FrmHolesSidePlast->ImageFast,
-                           Frame.FrmHolesSideTorec->ImageFast}) {
+  for (TBoxImage* image :
+       {Frame.ImageSec, Frame.Image1, Frame.FrmHolesSidePlast->ImageFast, Frame.FrmHolesSideTorec->ImageFast}) {
     EXPECT_TRUE(IsBoxPictureName(image->ResName.c_str())) << image->ResName;
     EXPECT_FALSE(image->Empty()) << image->ResName;
   }
@@ -235,9 +239,7 @@ TEST(HoleListFrame, CoordinatesAreEditedAndReadBack) {
   EXPECT_TRUE(frame.CanDelete());
   auto fast = TParamFastener::CreateNew(pftBlindHole);
   dynamic_cast<THoleFastener*>(fast.get())->d = 8;
-  auto old = SetBoxFastChooser([&](const std::string&, const std::string&, TBoxFastFilter) {
-    return std::move(fast);
-  });
+  auto old = SetBoxFastChooser([&](const std::string&, const std::string&, TBoxFastFilter) { return std::move(fast); });
   frame.ChooseFastener(1);
   SetBoxFastChooser(old);
   EXPECT_EQ(list.Items(0).Hole()->d, 8);

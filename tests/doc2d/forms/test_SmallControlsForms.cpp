@@ -207,7 +207,7 @@ TEST_F(SmallControlsForms, CursorOffsetStaysOpenOnABadFormulaWithoutAMessage) {
 
 TEST_F(SmallControlsForms, InputPolarOffsetAnswersLengthAndRadians) {
   QTimer::singleShot(0, [] {
-    auto* form = qobject_cast<TFormCursorOffset*>(QApplication::activeModalWidget());
+    auto* form = dynamic_cast<TFormCursorOffset*>(QApplication::activeModalWidget());
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->Label1()->text(), "L =");
     EXPECT_EQ(form->Label2()->text(), "Fi =");

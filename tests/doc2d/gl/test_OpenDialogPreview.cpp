@@ -116,7 +116,7 @@ TEST_F(OpenDialogPreview, TheDialogSkipsWhatItMayNotPreviewAndGoesOn) {
   }
   RegisterOpenDialogPreview();
   TOpenMainDlg dlg;
-  auto* pane = qobject_cast<TOpenPreviewPane*>(dlg.PreviewPane());
+  auto* pane = dynamic_cast<TOpenPreviewPane*>(dlg.PreviewPane());
   ASSERT_NE(pane, nullptr);
   dlg.show();
   test::ProcessFor(50);
