@@ -36,8 +36,8 @@ bool RunOpenIn(QFileDialog& dlg, const std::string& filter, const std::string& i
   return true;
 }
 
-bool RunOpen(const std::string& title, const std::string& filter, const std::string& initialDir,
-             std::string& fileName, bool multiSelect) {
+bool RunOpen(const std::string& title, const std::string& filter, const std::string& initialDir, std::string& fileName,
+             bool multiSelect) {
   QFileDialog dlg(QApplication::activeWindow(), ToQ(title));
   return RunOpenIn(dlg, filter, initialDir, fileName, multiSelect);
 }
@@ -77,8 +77,8 @@ bool RunSaveDialog(const std::string& title, const std::string& filter, const st
   return true;
 }
 
-bool RunSave(const std::string& title, const std::string& filter, const std::string& initialDir,
-             std::string& fileName, int32_t filterIndex) {
+bool RunSave(const std::string& title, const std::string& filter, const std::string& initialDir, std::string& fileName,
+             int32_t filterIndex) {
   return RunSaveDialog(title, filter, initialDir, fileName, filterIndex, true);
 }
 
