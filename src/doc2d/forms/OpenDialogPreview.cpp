@@ -76,6 +76,8 @@ QIcon PreviewButtonIcon() {
 }
 
 TOpenPreviewPane::TOpenPreviewPane(QWidget* parent) : TOpenDialogPreviewPane(parent) {
+  // Thumbnails are read before any 3D view exists.
+  RegisterQtThumbnailDecoder();
   setMinimumSize(169, 200);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(1, 1, 1, 1);
