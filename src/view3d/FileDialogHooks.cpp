@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "base/FileDialogTable.h"
 #include "base/Localization.h"
 #include "base/OrvParams.h"
 
@@ -36,23 +37,16 @@ IDrawingImporter* DrawingImporter() {
 }
 
 bool SaveDialogKindOf(int32_t kind, TSaveDialogKind& result) {
-  TOvParams* params = OvParams();
-  switch (kind) {
-  case SaveDialogModel:
-    result.Title = TranslateStr("Сохранение файла");
-    result.Filter =
-        TranslateStr("Трехмерные модели (*.b3d)|*.b3d") + "|" + TranslateStr("Трехмерные шаблоны (*.b3dt)|*.b3dt");
-    result.InitialDir = params ? params->Paths().B3D.Path() : std::string();
-    result.DefaultExt = ".b3d";
-    return true;
-  case SaveDialogHardware:
-    result.Title = TranslateStr("Сохранение файла");
-    result.Filter = TranslateStr("Модели фурнитуры (*.f3d)|*.f3d");
-    result.InitialDir = params ? params->Paths().FAST.Path() : std::string();
-    result.DefaultExt = ".f3d";
-    return true;
-  default: return false;
-  }
+  if (kind != SaveDialogModel && kind != SaveDialogHardware) return false;
+  // Title, filter and folder come from the program's dialog table; the 3D
+  // window also saves models as templates.
+  const TFileDialogKind entry = TFileDialogTable::GetDialogProperty(kind);
+  result.Title = entry.Caption;
+  result.Filter = entry.Filter;
+  if (kind == SaveDialogModel) result.Filter += "|" + TranslateStr("Трехмерные шаблоны (*.b3dt)|*.b3dt");
+  result.InitialDir = entry.Path ? entry.Path->Path() : entry.InitialDir;
+  result.DefaultExt = "." + DefaultExtOfFilter(entry.Filter, 1);
+  return true;
 }
 
 TSaveDialogRunner SetSaveDialogRunner(TSaveDialogRunner runner) {

@@ -79,7 +79,8 @@ struct TSaveDialogKind {
   // The extension added to a name typed without one (".b3d", ".f3d").
   std::string DefaultExt;
 };
-// False for a kind the table does not have.
+// The entry of the program's dialog table (TFileDialogTable), the model
+// kind with the templates added; false for a kind other than 65 and 66.
 bool SaveDialogKindOf(int32_t kind, TSaveDialogKind& result);
 
 // Runs the dialog: fileName is the proposed name in and the chosen one

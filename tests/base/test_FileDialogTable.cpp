@@ -69,9 +69,9 @@ TEST_F(FileDialogTableTest, KindsOfTheDrawerWizardAndTheContourEditor) {
 }
 
 TEST_F(FileDialogTableTest, OtherKindsComeThroughTheHookOrAreRefused) {
-  EXPECT_THROW(TFileDialogTable::GetDialogProperty(SB3D), EDialogKindError);
+  EXPECT_THROW(TFileDialogTable::GetDialogProperty(75), EDialogKindError);
   auto old = TFileDialogTable::SetKindHook([](int32_t kind, TFileDialogKind& k) {
-    if (kind != SB3D) return false;
+    if (kind != 75) return false;
     k.Caption = "Сохранение файла";
     k.Filter = "Трехмерные модели (*.b3d)|*.b3d";
     k.InitialDir = "/models/";
@@ -80,10 +80,10 @@ TEST_F(FileDialogTableTest, OtherKindsComeThroughTheHookOrAreRefused) {
   TFakeDialogs dialogs;
   dialogs.Answer = "/models/a.b3d";
   std::string name = "a";
-  EXPECT_TRUE(TFileDialogTable::ExecuteSaveDialog(SB3D, name, 1));
+  EXPECT_TRUE(TFileDialogTable::ExecuteSaveDialog(75, name, 1));
   EXPECT_EQ(name, "/models/a.b3d");
   EXPECT_EQ(dialogs.Dir, "/models");
-  EXPECT_THROW(TFileDialogTable::GetDialogProperty(66), EDialogKindError);
+  EXPECT_THROW(TFileDialogTable::GetDialogProperty(0), EDialogKindError);
   TFileDialogTable::SetKindHook(old);
 }
 

@@ -8,6 +8,7 @@
 
 #include "base/FileDialogTable.h"
 #include "base/MessageDialogs.h"
+#include "base/forms/OpenMainDlg.h"
 
 namespace orv {
 
@@ -24,9 +25,8 @@ void StartAt(QFileDialog& dlg, const std::string& initialDir, const std::string&
   if (!fileName.empty()) dlg.selectFile(given.fileName());
 }
 
-bool RunOpen(const std::string& title, const std::string& filter, const std::string& initialDir, std::string& fileName,
-             bool multiSelect) {
-  QFileDialog dlg(QApplication::activeWindow(), ToQ(title));
+bool RunOpenIn(QFileDialog& dlg, const std::string& filter, const std::string& initialDir, std::string& fileName,
+               bool multiSelect) {
   dlg.setAcceptMode(QFileDialog::AcceptOpen);
   dlg.setFileMode(multiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
   dlg.setNameFilters(FileDialogNameFilters(filter));
@@ -36,15 +36,35 @@ bool RunOpen(const std::string& title, const std::string& filter, const std::str
   return true;
 }
 
-bool RunSave(const std::string& title, const std::string& filter, const std::string& initialDir, std::string& fileName,
-             int32_t filterIndex) {
+bool RunOpen(const std::string& title, const std::string& filter, const std::string& initialDir, std::string& fileName,
+             bool multiSelect) {
+  QFileDialog dlg(QApplication::activeWindow(), ToQ(title));
+  return RunOpenIn(dlg, filter, initialDir, fileName, multiSelect);
+}
+
+bool RunOpenPreview(const std::string& title, const std::string& filter, const std::string& initialDir,
+                    std::string& fileName, bool multiSelect) {
+  TOpenMainDlg dlg(QApplication::activeWindow(), ToQ(title));
+  return RunOpenIn(dlg, filter, initialDir, fileName, multiSelect);
+}
+
+bool RunOpenPicture(const std::string& title, const std::string& filter, const std::string& initialDir,
+                    std::string& fileName, bool multiSelect) {
+  TOpenPictureDlg dlg(QApplication::activeWindow(), ToQ(title));
+  return RunOpenIn(dlg, filter, initialDir, fileName, multiSelect);
+}
+
+bool RunSaveDialog(const std::string& title, const std::string& filter, const std::string& initialDir,
+                   std::string& fileName, int32_t filterIndex, bool prompt) {
   QFileDialog dlg(QApplication::activeWindow(), ToQ(title));
   dlg.setAcceptMode(QFileDialog::AcceptSave);
   dlg.setFileMode(QFileDialog::AnyFile);
+  if (!prompt) dlg.setOption(QFileDialog::DontConfirmOverwrite);
   QStringList filters = FileDialogNameFilters(filter);
   dlg.setNameFilters(filters);
   if (filterIndex >= 1 && filterIndex <= filters.size()) dlg.selectNameFilter(filters[filterIndex - 1]);
-  // The default extension follows the chosen filter.
+  // The default extension follows the chosen filter: at the start and on
+  // every change.
   auto follow = [&dlg, filter, filters](const QString& chosen) {
     int index = static_cast<int>(filters.indexOf(chosen)) + 1;
     dlg.setDefaultSuffix(ToQ(DefaultExtOfFilter(filter, index)));
@@ -57,10 +77,26 @@ bool RunSave(const std::string& title, const std::string& filter, const std::str
   return true;
 }
 
+bool RunSave(const std::string& title, const std::string& filter, const std::string& initialDir, std::string& fileName,
+             int32_t filterIndex) {
+  return RunSaveDialog(title, filter, initialDir, fileName, filterIndex, true);
+}
+
+bool RunSaveNoPrompt(const std::string& title, const std::string& filter, const std::string& initialDir,
+                     std::string& fileName) {
+  return RunSaveDialog(title, filter, initialDir, fileName, 1, false);
+}
+
 } // namespace
 
 void InstallQtFileDialogs() {
-  TFileDialogTable::SetRunner({&RunOpen, &RunSave});
+  TFileDialogRunner runner;
+  runner.Open = &RunOpen;
+  runner.Save = &RunSave;
+  runner.OpenPreview = &RunOpenPreview;
+  runner.OpenPicture = &RunOpenPicture;
+  runner.SaveNoPrompt = &RunSaveNoPrompt;
+  TFileDialogTable::SetRunner(runner);
 }
 
 QStringList FileDialogNameFilters(const std::string& filter) {

@@ -207,7 +207,7 @@ TEST(BoxPageServices, TheModelSaveKindComesFromThe3DWindowsTable) {
   TFileDialogKind k = TFileDialogTable::GetDialogProperty(SB3D);
   EXPECT_EQ(k.Caption, "Сохранение файла");
   EXPECT_EQ(k.Filter.rfind("Трехмерные модели (*.b3d)|*.b3d", 0), 0U);
-  EXPECT_THROW(TFileDialogTable::GetDialogProperty(64), EDialogKindError);
+  EXPECT_THROW(TFileDialogTable::GetDialogProperty(75), EDialogKindError);
   TFileDialogTable::SetKindHook(oldHook);
   TFileDialogTable::SetRunner(oldRunner);
 }
