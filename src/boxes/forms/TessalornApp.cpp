@@ -13,9 +13,13 @@
 #include "base/OrvUtils.h"
 #include "base/forms/Localization.Forms.h"
 #include "boxes/TessalornCommandLine.h"
+#include "boxes/forms/BoxPageServices.h"
 #include "boxes/forms/FormSplashScreen.h"
 #include "boxes/forms/FormTessalorn.h"
+#include "furniture/ParamFasteners.h"
+#include "furniture/forms/FormParamFastenerEditor.h"
 #include "platform/qt/QtSingleInstance.h"
+#include "view3d/FormFastenerSelector.h"
 #include "view3d/Startup.h"
 
 namespace orv {
@@ -165,10 +169,20 @@ int RunTessalorn8(int argc, char** argv) {
     std::fprintf(stderr, "tessalorn8: %s\n", msg.c_str());
     TDialogs::ErrBox(msg);
   };
+  // The fastener editors and selector, the file dialogs of the parameter
+  // pages and the selector as their fastener chooser.
+  RegisterFastenerEditorWindows();
+  InstallBoxPageServices(
+      [](const std::string&, const std::string& active, TBoxFastFilter filter) -> std::unique_ptr<TParamFastener> {
+        std::string path = active;
+        TParamFastener* chosen = TFrmFastenerSelector::ChooseParamFastener(path, filter);
+        return chosen ? chosen->MakeCopy() : nullptr;
+      });
   TTessalornApp program(std::move(options));
   int code = program.Start();
   if (code < 0) code = app.exec();
   program.Finish();
+  FreeBoxPageServices();
   return code;
 }
 
