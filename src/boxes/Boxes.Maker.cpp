@@ -134,6 +134,9 @@ const TBoxesMaker::TBuilderKind& TBoxesMaker::Kind() const {
       {[](const TBoxParamsCustom* p) { return dynamic_cast<const TBoxParamsBoard*>(p) != nullptr; },
        []() -> std::unique_ptr<TFurnBoxCustom> { return std::make_unique<TFurnBoxBoard>(); },
        &TFurnBoxBoard::GetBoxHeight},
+      {[](const TBoxParamsCustom* p) { return dynamic_cast<const TBoxParamsKorob*>(p) != nullptr; },
+       []() -> std::unique_ptr<TFurnBoxCustom> { return std::make_unique<TFurnBoxKorob>(); },
+       &TFurnBoxCustom::GetBoxHeight},
   };
   for (const TBuilderKind& kind : kinds)
     if (kind.Matches(Params)) return kind;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <memory>
 #include <set>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "boxes/Boxes.BoxBoard.h"
+#include "boxes/Boxes.BoxKorob.h"
 #include "boxes/Boxes.BoxStandart.h"
 #include "boxes/Boxes.Maker.h"
 #include "boxes/Boxes.Params.h"
@@ -15,6 +17,7 @@
 #include "furniture/Fasteners.h"
 #include "furniture/FurnPanel.h"
 #include "furniture/ParamFasteners.h"
+#include "kernel/BodyOnTrajectory.h"
 #include "kernel/Kernel3D.h"
 #include "platform/Exceptions.h"
 
@@ -439,6 +442,101 @@ TEST_F(Shelf, ReportsItsStepsAndACancelMakesNoShelf) {
   M.OnProgress = [&](double p, bool& cancel, const std::string&) { cancel = p == 20; };
   EXPECT_FALSE(M.MakeBoxes());
   EXPECT_EQ(other.Model()->Count(), 0);
+}
+
+// ---------------------------------------------------------------------------
+// Carcass drawers
+
+std::unique_ptr<THoleFastener> FacadeHole(double d, double h, double x, double y) {
+  auto hole = std::make_unique<THoleFastener>();
+  hole->d = d;
+  hole->h = h;
+  hole->x = x;
+  hole->y = y;
+  return hole;
+}
+
+class Carcass : public Maker {
+protected:
+  void SetUp() override {
+    Maker::SetUp();
+    Korob = std::make_unique<TBoxParamsKorob>();
+    Korob->SetDefaults();
+    Korob->FName = "Короб";
+    Korob->BoxWidthList().Clear();
+    Korob->BoxWidthList().AddNew().FWidth = 450;
+    Korob->BoxWidthList().SetActiveIndex(0);
+    Korob->FSideThickness = 12;
+    Korob->FBottomOffsWidth = 30;
+    Korob->FBottomOffsDepth = 20;
+    Korob->HoleListFacade().Clear();
+    Korob->HoleListFacade().AddNew().SetFast(FacadeHole(5, 12, 10, 20));
+    Korob->HoleListFacade().AddNew().SetFast(FacadeHole(5, 12, 10, 40));
+    Korob->HoleListFacadeCenter().Clear();
+    Korob->HoleListFacadeCenter().AddNew().SetFast(FacadeHole(5, 12, 0, 8));
+    M.Params = Korob.get();
+    Setup->FBox->FSetupSelectType = bsstLineLine;
+    Setup->FBoxCount = 1;
+    Setup->FFacade->FFacadeHeights->FHeights = {0};
+    Niche(600, 300, 500);
+  }
+  TFurnBoxKorob& Box() { return *dynamic_cast<TFurnBoxKorob*>(M.CreatedBoxList().front().get()); }
+  std::unique_ptr<TBoxParamsKorob> Korob;
+};
+
+TEST_F(Carcass, FrameBottomAndFacadeHolesFollowTheDefinition) {
+  ASSERT_TRUE(M.MakeBoxes());
+  TFurnBoxKorob& b = Box();
+  ASSERT_NE(b.PanelTriple(), nullptr);
+  TVector3d fmin, fmax;
+  b.PanelTriple()->GetGlobalGabarits(fmin, fmax);
+  EXPECT_NEAR(fmin.y, 24, Eps);
+  EXPECT_NEAR(fmax.y, 124, Eps);
+  EXPECT_NEAR(fmin.x, 0, Eps);
+  EXPECT_NEAR(fmax.x, 600, Eps);
+  EXPECT_NEAR(fmin.z, 50, Eps);
+  EXPECT_EQ(b.GetThickness(bpkSide, true), 12);
+  ExpectBox(b.PanelBottom(), {15, 24, 70}, {585, 40, 500});
+  EXPECT_EQ(b.PanelBottom()->Color(), TColor(33023));
+
+  std::multiset<std::pair<double, double>> holes;
+  for (TFastener* f : All<TFastener>(b.Owner())) {
+    const TVector3d at = f->ObjectToGlobal({0, 0, 0});
+    if (std::fabs(at.z - 500) > Eps) continue;
+    holes.insert({std::round(at.x * 1000) / 1000, std::round(at.y * 1000) / 1000});
+  }
+  using H = std::multiset<std::pair<double, double>>;
+  EXPECT_EQ(holes, (H{{10, 44}, {590, 44}, {10, 64}, {590, 64}, {300, 36}}));
+}
+
+TEST_F(Carcass, WithoutFacadeOrBottomOnlyFrameAndRails) {
+  Korob->FFacadeExist = false;
+  Korob->FBottomExist = false;
+  std::vector<double> steps;
+  M.OnProgress = [&](double p, bool&, const std::string&) { steps.push_back(p); };
+  ASSERT_TRUE(M.MakeBoxes());
+  EXPECT_EQ(steps, (std::vector<double>{0, 10, 20, 30, 85, 100}));
+  EXPECT_EQ(Box().PanelBottom(), nullptr);
+  EXPECT_EQ(Box().PanelFacade(), nullptr);
+  EXPECT_NE(Box().PanelTriple(), nullptr);
+
+  // A middle frame is centred in the slot.
+  Setup->FBox->FMiddleFacade = true;
+  ASSERT_TRUE(M.MakeBoxes());
+  TVector3d fmin, fmax;
+  Box().PanelTriple()->GetGlobalGabarits(fmin, fmax);
+  EXPECT_NEAR(fmin.y, 100, Eps);
+  EXPECT_NEAR(fmax.y, 200, Eps);
+}
+
+TEST_F(Carcass, ACheckNamesNoParameter) {
+  Korob->FOffsetTop = 1000;
+  M.DeleteGabPanels = false;
+  ASSERT_TRUE(M.MakeBoxes());
+  M.CheckErrors();
+  ASSERT_GE(Errors.Count(), 1);
+  EXPECT_EQ(Errors.Items(0).FText, "Не выдерживается параметр \"Y1 min\" ящика \"Короб\"");
+  EXPECT_EQ(Errors.Items(0).FResourseString, "");
 }
 
 } // namespace
