@@ -134,6 +134,8 @@ const TBoxesMaker::TBuilderKind& TBoxesMaker::Kind() const {
       {[](const TBoxParamsCustom* p) { return dynamic_cast<const TBoxParamsBoard*>(p) != nullptr; },
        []() -> std::unique_ptr<TFurnBoxCustom> { return std::make_unique<TFurnBoxBoard>(); },
        &TFurnBoxBoard::GetBoxHeight},
+      {[](const TBoxParamsCustom* p) { return dynamic_cast<const TBoxParamsSys*>(p) != nullptr; },
+       []() -> std::unique_ptr<TFurnBoxCustom> { return std::make_unique<TFurnBoxSys>(); }, &TFurnBoxSys::GetBoxHeight},
       {[](const TBoxParamsCustom* p) { return dynamic_cast<const TBoxParamsKorob*>(p) != nullptr; },
        []() -> std::unique_ptr<TFurnBoxCustom> { return std::make_unique<TFurnBoxKorob>(); },
        &TFurnBoxCustom::GetBoxHeight},

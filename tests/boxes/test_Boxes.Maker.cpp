@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "boxes/Boxes.BoxBoard.h"
 #include "boxes/Boxes.BoxKorob.h"
 #include "boxes/Boxes.BoxStandart.h"
+#include "boxes/Boxes.BoxSys.h"
 #include "boxes/Boxes.Maker.h"
 #include "boxes/Boxes.Params.h"
 #include "formats/XBSFormat.h"
@@ -18,6 +20,7 @@
 #include "furniture/FurnPanel.h"
 #include "furniture/ParamFasteners.h"
 #include "kernel/BodyOnTrajectory.h"
+#include "kernel/ContourExtrusion.h"
 #include "kernel/Kernel3D.h"
 #include "platform/Exceptions.h"
 
@@ -537,6 +540,157 @@ TEST_F(Carcass, ACheckNamesNoParameter) {
   ASSERT_GE(Errors.Count(), 1);
   EXPECT_EQ(Errors.Items(0).FText, "Не выдерживается параметр \"Y1 min\" ящика \"Короб\"");
   EXPECT_EQ(Errors.Items(0).FResourseString, "");
+}
+
+// ---------------------------------------------------------------------------
+// Metal drawer systems
+
+class MetalSystem : public Maker {
+protected:
+  void SetUp() override {
+    Maker::SetUp();
+    Sys = std::make_unique<TBoxParamsSys>();
+    Sys->SetDefaults();
+    Sys->FName = "Система";
+    Sys->BoxWidthList().Clear();
+    Sys->BoxWidthList().AddNew().FWidth = 500;
+    Sys->BoxWidthList().SetActiveIndex(0);
+    Sys->FMinusFalsityDSPBackDSP = 12;
+    Sys->FMinusFalsityDSPBackNotDSP = 13;
+    Sys->FMinusFalsityNotDSPBackDSP = 14;
+    Sys->FMinusFalsityNotDSPBackNotDSP = 15;
+    Sys->FBackHeight = 200;
+    Sys->FFalsityHeight = 150;
+    Sys->FBackWidthMinus = 40;
+    Sys->FBottomWidthMinus = 40;
+    Sys->FFalsityWidthMinus = 40;
+    Setup->FMaterials->FSysBoxFrontPanelDSP = true;
+    Setup->FMaterials->FSysBoxBackPanelDSP = true;
+    Setup->FMaterials->FPanelBack->PogonMat().FThickness = 10;
+    Setup->FMaterials->FPanelBack->PogonMat().FWidth = 120;
+    M.Params = Sys.get();
+    Setup->FBox->FSetupSelectType = bsstLineLine;
+    Setup->FBoxCount = 1;
+    Setup->FFacade->FFacadeHeights->FHeights = {0};
+    Niche(600, 200, 500);
+  }
+  TFurnBoxSys& Box() { return *dynamic_cast<TFurnBoxSys*>(M.CreatedBoxList().front().get()); }
+  std::unique_ptr<TBoxParamsSys> Sys;
+};
+
+TEST_F(MetalSystem, TheDepthFollowsFrontAndBack) {
+  struct TCase {
+    TBoxSysFacadeType facade;
+    bool frontDSP, backDSP;
+    double depth;
+  };
+  const TCase cases[] = {
+      {bsftFalsity, true, true, 488},  {bsftFalsity, false, true, 486}, {bsftFalsity, false, false, 485},
+      {bsftFalsity, true, false, 487}, {bsftFacade, false, true, 488},  {bsftFacade, false, false, 487},
+  };
+  for (const TCase& c : cases) {
+    Sys->FFacadeType = c.facade;
+    Setup->FMaterials->FSysBoxFrontPanelDSP = c.frontDSP;
+    Setup->FMaterials->FSysBoxBackPanelDSP = c.backDSP;
+    TFurnBoxSys b;
+    b.SetSetupParams(Setup.get());
+    b.SetParamsBase(Sys.get());
+    EXPECT_EQ(b.GetBoxDepth(), c.depth) << c.facade << c.frontDSP << c.backDSP;
+  }
+}
+
+TEST_F(MetalSystem, OnlyAFacadeGetsHandles) {
+  std::vector<std::pair<double, std::string>> steps;
+  M.OnProgress = [&](double p, bool&, const std::string& info) { steps.push_back({p, info}); };
+  ASSERT_TRUE(M.MakeBoxes());
+  auto has40 = [&] {
+    for (auto& s : steps)
+      if (s.first == 40) return s.second == "Создание ручек";
+    return false;
+  };
+  EXPECT_TRUE(has40());
+  EXPECT_NE(Box().PanelFacade(), nullptr);
+
+  steps.clear();
+  Sys->FFacadeType = bsftFalsity;
+  ASSERT_TRUE(M.MakeBoxes());
+  EXPECT_FALSE(has40());
+  for (auto& s : steps)
+    EXPECT_NE(s.first, 40);
+  EXPECT_EQ(Box().PanelFacade(), nullptr);
+  EXPECT_NE(Box().PanelFront(), nullptr);
+}
+
+TEST_F(MetalSystem, BackHolesCountFromTheTopInMirroredPairs) {
+  Sys->FFacadeType = bsftFalsity;
+  Sys->FHolesBackBaseTop = true;
+  for (double y : {20.0, 50.0}) {
+    auto hole = std::make_unique<THoleFastener>();
+    hole->d = 5;
+    hole->h = 10;
+    hole->x = 30;
+    hole->y = y;
+    Sys->HoleListBack().AddNew().SetFast(std::move(hole));
+  }
+  ASSERT_TRUE(M.MakeBoxes());
+  TVector3d bmin, bmax;
+  Box().PanelBack()->GetGlobalGabarits(bmin, bmax);
+  EXPECT_NEAR(bmax.y, 200, Eps);
+  EXPECT_NEAR(bmin.x, 20, Eps);
+  EXPECT_NEAR(bmax.x, 580, Eps);
+  std::multiset<std::pair<double, double>> at;
+  for (TFastener* f : All<TFastener>(Box().Owner())) {
+    const TVector3d p = f->ObjectToGlobal({0, 0, 0});
+    at.insert({std::round(p.x * 1000) / 1000, std::round(p.y * 1000) / 1000});
+  }
+  using H = std::multiset<std::pair<double, double>>;
+  EXPECT_EQ(at, (H{{50, 180}, {550, 180}, {50, 130}, {550, 130}}));
+}
+
+std::vector<std::string> Names(const T3DObjectList* list) {
+  std::vector<std::string> out;
+  for (TObject3D* o : All<TObject3D>(list))
+    out.push_back(o->Name());
+  return out;
+}
+
+TEST_F(MetalSystem, AProfileBackKeepsOnlyItsExtrusionAndFixingsNeedANarrowerBack) {
+  ASSERT_TRUE(M.MakeBoxes());
+  const std::string backName = Setup->FNamesSys->FPanelBack;
+  const std::string fixName = Setup->FNamesSys->FFixBackLeft;
+  EXPECT_NE(Box().PanelBack(), nullptr);
+  EXPECT_EQ(Box().ExtrBack(), nullptr);
+  for (const std::string& n : Names(Box().Owner()))
+    EXPECT_EQ(n.find(fixName), std::string::npos) << n;
+
+  Setup->FMaterials->FSysBoxBackPanelDSP = false;
+  Sys->FBackWidthMinus = 60;
+  ASSERT_TRUE(M.MakeBoxes());
+  EXPECT_EQ(Box().PanelBack(), nullptr);
+  ASSERT_NE(Box().ExtrBack(), nullptr);
+  for (TFurnPanel* panel : All<TFurnPanel>(Box().Owner()))
+    EXPECT_NE(panel->Name(), backName);
+  TVector3d emin, emax;
+  Box().ExtrBack()->GetGlobalGabarits(emin, emax);
+  EXPECT_NEAR(emax.x - emin.x, 600 - 60, Eps);
+  EXPECT_NEAR(emax.y - emin.y, 120, Eps);
+  EXPECT_NEAR(emax.z - emin.z, 10, Eps);
+  int fixings = 0;
+  for (const std::string& n : Names(Box().Owner()))
+    if (n.find(fixName) != std::string::npos || n.find(Setup->FNamesSys->FFixBackRight) != std::string::npos) ++fixings;
+  EXPECT_GT(fixings, 0);
+}
+
+TEST_F(MetalSystem, ClearanceChecksNameTheBoxParameter) {
+  Sys->FOffsetTop = 1000;
+  M.DeleteGabPanels = false;
+  ASSERT_TRUE(M.MakeBoxes());
+  M.CheckErrors();
+  ASSERT_GE(Errors.Count(), 1);
+  EXPECT_EQ(Errors.Items(0).FText, "Не выдерживается параметр \"Y1 min\" ящика \"Система\"");
+  EXPECT_EQ(Errors.Items(0).FResourseString, "YMinBox");
+  for (int32_t i = 0; i < Errors.Count(); ++i)
+    EXPECT_EQ(Errors.Items(i).FText.rfind("Пересечение объектов", 0), std::string::npos) << Errors.Items(i).FText;
 }
 
 } // namespace
