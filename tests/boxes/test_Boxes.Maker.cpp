@@ -684,6 +684,14 @@ TEST_F(MetalSystem, AProfileBackKeepsOnlyItsExtrusionAndFixingsNeedANarrowerBack
 TEST_F(MetalSystem, ClearanceChecksNameTheBoxParameter) {
   Sys->FOffsetTop = 1000;
   M.DeleteGabPanels = false;
+  // A panel of the host's own across the drawer: a metal system's bodies
+  // are never the first of a pair, so it is not reported.
+  TFurnPanel* across = TFurnPanel::CreateOwned(ds.Model());
+  across->SetThickness(16);
+  across->MakeRectangleContour(600, 200);
+  across->SetPosition({0, 0, 200});
+  across->SetName("Поперёк");
+  across->Build();
   ASSERT_TRUE(M.MakeBoxes());
   M.CheckErrors();
   ASSERT_GE(Errors.Count(), 1);
@@ -691,6 +699,24 @@ TEST_F(MetalSystem, ClearanceChecksNameTheBoxParameter) {
   EXPECT_EQ(Errors.Items(0).FResourseString, "YMinBox");
   for (int32_t i = 0; i < Errors.Count(); ++i)
     EXPECT_EQ(Errors.Items(i).FText.rfind("Пересечение объектов", 0), std::string::npos) << Errors.Items(i).FText;
+}
+
+TEST_F(Maker, AHostPanelAcrossADrawerIsReported) {
+  Niche(600, 600, 500);
+  Heights({0});
+  Setup->FBox->FSetupSelectType = bsstLineLine;
+  TFurnPanel* across = TFurnPanel::CreateOwned(ds.Model());
+  across->SetThickness(16);
+  across->MakeRectangleContour(600, 200);
+  across->SetPosition({0, 50, 200});
+  across->SetName("Поперёк");
+  across->Build();
+  ASSERT_TRUE(M.MakeBoxes());
+  M.CheckErrors();
+  int withHost = 0;
+  for (int32_t i = 0; i < Errors.Count(); ++i)
+    if (Errors.Items(i).FObjId2 == across->UID()) ++withHost;
+  EXPECT_GT(withHost, 0);
 }
 
 } // namespace
