@@ -3,6 +3,7 @@
 
 #include "base/Localization.h"
 #include "boxes/Boxes.BoxKorob.h"
+#include "boxes/Boxes.Classes.Routines.h"
 #include "boxes/Boxes.Classes.h"
 #include "boxes/Boxes.Params.h"
 #include "furniture/Fasteners.h"
@@ -58,7 +59,7 @@ TRange3d TFurnBoxKorob::GetBoxGab() {
     r.Max.y = r.Min.y + p->FSideHeight;
   } else {
     const TBoxesSetupParamsBoxOffsets* off = setup->FBox->FOffsets;
-    r.Min.y += off ? off->FZ5 : setup->FBox->FOffsetsAddOnFacade->FZ5;
+    r.Min.y += off ? off->FZ5 : SelectBoxOffsets(p, *setup).FZ5;
   }
   return r;
 }

@@ -5,6 +5,7 @@
 
 #include "base/Localization.h"
 #include "boxes/Boxes.BoxSys.h"
+#include "boxes/Boxes.Classes.Routines.h"
 #include "boxes/Boxes.Classes.h"
 #include "boxes/Boxes.Params.h"
 #include "furniture/Fasteners.h"
@@ -133,7 +134,7 @@ TRange3d TFurnBoxSys::GetBoxGab() {
       r.Max.y = r.Min.y + h;
     } else {
       const TBoxesSetupParamsBoxOffsets* off = setup.FBox->FOffsets;
-      r.Min.y += off ? off->FZ5 : setup.FBox->FOffsetsInsertFacade->FZ5;
+      r.Min.y += off ? off->FZ5 : SelectBoxOffsets(&p, setup).FZ5;
     }
   }
   return r;
