@@ -111,8 +111,7 @@ private:
   void MakeBack(const TRange3d& R, TAsmKit* kit);
   void MakeFront(const TRange3d& R, TAsmKit* kit);
   void MakeSides(const TRange3d& R, TAsmKit* kit);
-  void MakeFixing(TAsmKit* kit, const std::string& name, double w, double thick, double length,
-                  const TVector3d& at);
+  void MakeFixing(TAsmKit* kit, const std::string& name, double w, double thick, double length, const TVector3d& at);
   void PlaceHoles();
 
   TFurnPanel* FPanelBottom = nullptr;
