@@ -43,3 +43,46 @@ protected:
 };
 
 } // namespace orv
+
+// ---- The builder of carcass drawers ----
+//
+// TFurnBoxKorob builds a carcass drawer: a low frame of sides and back as
+// one frame body, an optional bottom inside it, an optional facade with
+// handles and fastening holes, and the two guide rails
+// (Boxes.BoxKorob.Builder.cpp).
+
+namespace orv {
+
+class T2DTrajectoryBody;
+
+class TFurnBoxKorob : public TFurnBoxCustom {
+public:
+  // The definition's SideThickness for the sides, else the inherited value.
+  double GetThickness(TBoxPartKind kind, bool pogon) override;
+  // Frame, bottom, facade, handles and facade holes, guide rails, reporting
+  // 0, 10, 20, 30, 50 (with a facade), 85 and 100 percent; false when the
+  // progress handler asked to stop.
+  bool Make() override;
+  // The inherited checks.
+  bool FindErrors() override;
+  // The slot, behind an inset facade, CurrentWidth deep; SideHeight high
+  // in the middle of the slot with MiddleFacade, else from Z5 above the
+  // slot's bottom to its top.
+  TRange3d GetBoxGab() override;
+
+  // The definition as a carcass drawer; nil for another kind.
+  TBoxParamsKorob* Params() const;
+  T2DTrajectoryBody* PanelTriple() const { return FPanelTriple; }
+  TFurnPanel* PanelBottom() const { return FPanelBottom; }
+  TFurnPanel* PanelFacade() const { return FPanelFacade; }
+
+private:
+  void MakeFrame(const TRange3d& B);
+  void MakeBottom(const TRange3d& B);
+  void AddFacadeHoles(const TRange3d& B);
+
+  T2DTrajectoryBody* FPanelTriple = nullptr;
+  TFurnPanel* FPanelBottom = nullptr;
+};
+
+} // namespace orv
