@@ -6,6 +6,7 @@
 
 #include "boxes/Boxes.BoxFurnCustom.h"
 #include "boxes/Boxes.Classes.h"
+#include "boxes/Boxes.CustomBox.h"
 #include "boxes/Boxes.Params.h"
 #include "furniture/Fasteners.h"
 #include "furniture/FurnPanel.h"
@@ -66,23 +67,7 @@ TRange3d HolesRange(const TFastener* fast) {
 // The panel's box in its list's coordinates, Z from its low to its high
 // face.
 TRange3d PanelRange(const TFurnPanel* panel) {
-  T2DPoint min{0, 0}, max{0, 0};
-  if (panel->Contour()->Count() > 0) panel->Contour()->Gabarits(min, max);
-  TRange3d r;
-  bool first = true;
-  for (double x : {min.x, max.x})
-    for (double y : {min.y, max.y})
-      for (double z : {panel->LowZ(), panel->HighZ()}) {
-        const TVector3d p = panel->ObjectToLocal({x, y, z});
-        if (first) {
-          r.Min = r.Max = p;
-          first = false;
-          continue;
-        }
-        r.Min = {std::fmin(r.Min.x, p.x), std::fmin(r.Min.y, p.y), std::fmin(r.Min.z, p.z)};
-        r.Max = {std::fmax(r.Max.x, p.x), std::fmax(r.Max.y, p.y), std::fmax(r.Max.z, p.z)};
-      }
-  return r;
+  return PanelFacesRange(panel, false);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "boxes/Boxes.BoxStandart.h"
 #include "boxes/Boxes.Classes.Routines.h"
 #include "boxes/Boxes.Classes.h"
+#include "boxes/Boxes.CustomBox.h"
 #include "boxes/Boxes.Params.h"
 #include "furniture/FurnBlocks.h"
 #include "furniture/FurnCut.h"
@@ -38,23 +39,7 @@ double PanelThickness(const TFurnPanel* panel) {
 // The corners of a panel's contour box on its two faces, taken to global
 // coordinates, as a range (each coordinate ordered).
 TRange3d GlobalPanelRange(const TFurnPanel* panel) {
-  T2DPoint min{0, 0}, max{0, 0};
-  if (panel->Contour()->Count() > 0) panel->Contour()->Gabarits(min, max);
-  TRange3d r;
-  bool first = true;
-  for (double x : {min.x, max.x})
-    for (double y : {min.y, max.y})
-      for (double z : {panel->LowZ(), panel->HighZ()}) {
-        const TVector3d p = panel->ObjectToGlobal({x, y, z});
-        if (first) {
-          r.Min = r.Max = p;
-          first = false;
-          continue;
-        }
-        r.Min = {std::fmin(r.Min.x, p.x), std::fmin(r.Min.y, p.y), std::fmin(r.Min.z, p.z)};
-        r.Max = {std::fmax(r.Max.x, p.x), std::fmax(r.Max.y, p.y), std::fmax(r.Max.z, p.z)};
-      }
-  return r;
+  return PanelFacesRange(panel, true);
 }
 
 } // namespace

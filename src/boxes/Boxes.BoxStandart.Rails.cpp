@@ -8,6 +8,7 @@
 #include "boxes/Boxes.BoxStandart.h"
 #include "boxes/Boxes.Classes.GuideRails.h"
 #include "boxes/Boxes.Classes.h"
+#include "boxes/Boxes.CustomBox.h"
 #include "furniture/Fasteners.h"
 #include "furniture/FurnButt.h"
 #include "furniture/FurnCut.h"
@@ -25,23 +26,7 @@ constexpr double SizeTolerance = 0.001;
 
 // The contour box of a panel on its two faces in global coordinates.
 TRange3d GlobalRange(const TFurnPanel* panel) {
-  T2DPoint min{0, 0}, max{0, 0};
-  if (panel->Contour()->Count() > 0) panel->Contour()->Gabarits(min, max);
-  TRange3d r;
-  bool first = true;
-  for (double x : {min.x, max.x})
-    for (double y : {min.y, max.y})
-      for (double z : {panel->LowZ(), panel->HighZ()}) {
-        const TVector3d p = panel->ObjectToGlobal({x, y, z});
-        if (first) {
-          r.Min = r.Max = p;
-          first = false;
-          continue;
-        }
-        r.Min = {std::fmin(r.Min.x, p.x), std::fmin(r.Min.y, p.y), std::fmin(r.Min.z, p.z)};
-        r.Max = {std::fmax(r.Max.x, p.x), std::fmax(r.Max.y, p.y), std::fmax(r.Max.z, p.z)};
-      }
-  return r;
+  return PanelFacesRange(panel, true);
 }
 
 double Thickness(const TFurnPanel* panel) {

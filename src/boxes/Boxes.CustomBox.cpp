@@ -130,6 +130,26 @@ void TBoxCustom::AddButts(TFurnPanel* panel, IButtMaterial* butt0, IButtMaterial
   }
 }
 
+TRange3d PanelFacesRange(const TFurnPanel* panel, bool global) {
+  T2DPoint min{0, 0}, max{0, 0};
+  if (panel->Contour()->Count() > 0) panel->Contour()->Gabarits(min, max);
+  TRange3d r;
+  bool first = true;
+  for (double x : {min.x, max.x})
+    for (double y : {min.y, max.y})
+      for (double z : {panel->LowZ(), panel->HighZ()}) {
+        const TVector3d p = global ? panel->ObjectToGlobal({x, y, z}) : panel->ObjectToLocal({x, y, z});
+        if (first) {
+          r.Min = r.Max = p;
+          first = false;
+          continue;
+        }
+        r.Min = {std::fmin(r.Min.x, p.x), std::fmin(r.Min.y, p.y), std::fmin(r.Min.z, p.z)};
+        r.Max = {std::fmax(r.Max.x, p.x), std::fmax(r.Max.y, p.y), std::fmax(r.Max.z, p.z)};
+      }
+  return r;
+}
+
 TFurnCut* TBoxCustom::AddCut(TFurnPanel* panel, int32_t face, double offset, double width, double depth,
                              double length) {
   if (!panel) return nullptr;

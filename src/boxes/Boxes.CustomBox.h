@@ -46,6 +46,10 @@ enum TBoxPartKind : int32_t { bpkSide, bpkBack, bpkFront, bpkBottom, bpkFacade, 
 using TFormProgressEvent = std::function<void(double progress, bool& cancel, const std::string& info)>;
 
 // One error or remark of a build.
+// The box of a panel's contour on its two faces, in the coordinates of its
+// list (global: in global coordinates), each coordinate ordered.
+TRange3d PanelFacesRange(const TFurnPanel* panel, bool global);
+
 class TBoxSetupError {
 public:
   // The translated "Ошибка" (hard) or "Замечание", ": ", then Text.
