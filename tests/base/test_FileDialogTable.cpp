@@ -17,10 +17,13 @@ struct TFakeDialogs {
   TFileDialogRunner Previous;
 
   TFakeDialogs() {
-    Previous = TFileDialogTable::SetRunner({[this](const std::string& t, const std::string& f, const std::string& d,
-                                                   std::string& name, bool) { return Run(t, f, d, name, 1); },
-                                            [this](const std::string& t, const std::string& f, const std::string& d,
-                                                   std::string& name, int32_t i) { return Run(t, f, d, name, i); }});
+    TFileDialogRunner runner;
+    runner.Open = [this](const std::string& t, const std::string& f, const std::string& d, std::string& name, bool) {
+      return Run(t, f, d, name, 1);
+    };
+    runner.Save = [this](const std::string& t, const std::string& f, const std::string& d, std::string& name,
+                         int32_t i) { return Run(t, f, d, name, i); };
+    Previous = TFileDialogTable::SetRunner(runner);
   }
   ~TFakeDialogs() { TFileDialogTable::SetRunner(Previous); }
   bool Run(const std::string& t, const std::string& f, const std::string& d, std::string& name, int32_t i) {
