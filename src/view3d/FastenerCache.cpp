@@ -110,7 +110,7 @@ bool ReadFastenerFileHeader(TStream& stream, TCacheFastFile& item) {
     const TXBSNode* name = header.Search("Name");
     item.Code = name ? ExtractMaterialArticle(name->AsString()) : std::string();
     const TXBSNode* mode = header.Search("DatumMode");
-    item.FastSetupType = mode ? static_cast<TFastenerDatumMode>(mode->AsInteger()) : fdmNone;
+    item.FastSetupType = mode ? mode->AsInteger() : 0;
     const TXBSNode* furniture = header.Search("Furniture");
     item.ExistItems = furniture ? !furniture->AsBool() : false;
     return true;
@@ -123,7 +123,7 @@ bool ReadFastenerFileHeader(TStream& stream, TCacheFastFile& item) {
   // The XML reader hands line ends over as line feeds.
   std::replace(stored.begin(), stored.end(), '\n', '\r');
   item.Code = ExtractMaterialArticle(stored);
-  item.FastSetupType = mode ? static_cast<TFastenerDatumMode>(mode.ValueAsIntegerDef(0)) : fdmNone;
+  item.FastSetupType = mode ? mode.ValueAsIntegerDef(0) : 0;
   item.ExistItems = false;
   return true;
 }
@@ -375,7 +375,7 @@ std::string FastenerCaption(const TParamFastener& param) {
   return MaterialCaption(HoleFastenerCaption(param));
 }
 
-int32_t FileDatumImage(TFastenerDatumMode mode) {
+int32_t FileDatumImage(int32_t mode) {
   switch (mode) {
   case fdmFace: return 13;
   case fdmFaceFace: return 4;

@@ -60,7 +60,9 @@ protected:
 // A hardware model file.
 class TCacheFastFile : public TCacheFast {
 public:
-  TFastenerDatumMode FastSetupType = fdmNone;
+  // The stored datum mode as read: a later version's value beyond the
+  // enumeration is kept as a number (such files are never shown).
+  int32_t FastSetupType = fdmNone;
   bool ExistItems = false;
   std::string Code;
 };
@@ -182,7 +184,7 @@ struct TCacheImage {
   bool operator==(const TCacheImage&) const = default;
 };
 TCacheImage CacheItemImage(const TCacheFast* item);
-int32_t FileDatumImage(TFastenerDatumMode mode);
+int32_t FileDatumImage(int32_t mode);
 int32_t TemplateKindImage(TParamFastType kind);
 
 } // namespace orv

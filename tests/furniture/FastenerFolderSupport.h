@@ -32,9 +32,13 @@ inline void WriteF3D(const std::string& fileName, const TF3DSpec& spec) {
   file.WriteHeader();
   auto article = TFurnArticle::Create(&ds);
   article->SetName(spec.ArticleName);
-  article->SetDatumMode(static_cast<TFastenerDatumMode>(spec.DatumMode));
+  // A stored mode the enumeration has no value for (a file of a later
+  // version) is written into the node directly.
+  const bool known = spec.DatumMode >= fdmNone && spec.DatumMode <= fdmParallelFaces;
+  article->SetDatumMode(known ? static_cast<TFastenerDatumMode>(spec.DatumMode) : fdmNone);
   article->SetFurniture(spec.Furniture);
   article->SaveToXBS(file.ArticleNode());
+  if (!known) file.ArticleNode()->WriteInteger("DatumMode", spec.DatumMode);
   if (spec.PaddingBytes) {
     std::vector<uint8_t> data(spec.PaddingBytes);
     uint32_t seed = 12345;

@@ -177,6 +177,8 @@ bool TCutCellEditor::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
+TCutParamsDelegate::TCutParamsDelegate(TFrmCutParams* form) : QStyledItemDelegate(form), FForm(form) {}
+
 QWidget* TCutParamsDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
                                           const QModelIndex& index) const {
   int c = index.column();
@@ -289,7 +291,12 @@ TFrmCutParams::TFrmCutParams(QWidget* parent) : QDialog(parent) {
   Refresh();
 }
 
-TFrmCutParams::~TFrmCutParams() = default;
+TFrmCutParams::~TFrmCutParams() {
+  // The cell editors tell the form when they go: free them (with the table)
+  // while the form is still whole.
+  delete VTCutList;
+  VTCutList = nullptr;
+}
 
 TCutType TFrmCutParams::ShownKind() const {
   int id = BGCutType->checkedId();

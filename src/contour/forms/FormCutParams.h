@@ -51,7 +51,8 @@ private:
 
 class TCutParamsDelegate : public QStyledItemDelegate {
 public:
-  explicit TCutParamsDelegate(TFrmCutParams* form) : QStyledItemDelegate(), FForm(form) {}
+  // Owned by the form (freed with it).
+  explicit TCutParamsDelegate(TFrmCutParams* form);
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   void setEditorData(QWidget* editor, const QModelIndex& index) const override;
   void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
