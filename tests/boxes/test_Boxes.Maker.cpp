@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "BoxBuildTestSupport.h"
 #include "boxes/Boxes.BoxBoard.h"
 #include "boxes/Boxes.BoxKorob.h"
 #include "boxes/Boxes.BoxStandart.h"
@@ -27,42 +28,16 @@
 namespace orv {
 namespace {
 
+using test::All;
+using test::Collect;
+using test::ExpectBox;
+
 constexpr double Eps = 1e-6;
-
-void Collect(const T3DObjectList* list, std::vector<TObject3D*>& out) {
-  for (int32_t i = 0; i < list->Count(); ++i) {
-    TObject3D* obj = list->Objects(i);
-    out.push_back(obj);
-    if (obj->List()) Collect(static_cast<const T3DObjectList*>(obj), out);
-  }
-}
-
-template <class T> std::vector<T*> All(const T3DObjectList* list) {
-  std::vector<TObject3D*> objs;
-  Collect(list, objs);
-  std::vector<T*> out;
-  for (TObject3D* o : objs)
-    if (auto* t = dynamic_cast<T*>(o)) out.push_back(t);
-  return out;
-}
 
 TObject3D* ByName(const T3DObjectList* list, const std::string& name) {
   for (TObject3D* o : All<TObject3D>(list))
     if (o->Name() == name) return o;
   return nullptr;
-}
-
-void ExpectBox(TObject3D* obj, const TVector3d& min, const TVector3d& max) {
-  ASSERT_NE(obj, nullptr);
-  SCOPED_TRACE(obj->Name());
-  TVector3d a, b;
-  obj->GetGlobalGabarits(a, b);
-  EXPECT_NEAR(a.x, min.x, Eps);
-  EXPECT_NEAR(a.y, min.y, Eps);
-  EXPECT_NEAR(a.z, min.z, Eps);
-  EXPECT_NEAR(b.x, max.x, Eps);
-  EXPECT_NEAR(b.y, max.y, Eps);
-  EXPECT_NEAR(b.z, max.z, Eps);
 }
 
 std::unique_ptr<TScrewFastener> Screw() {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "BoxBuildTestSupport.h"
 #include "base/Localization.h"
 #include "boxes/Boxes.BoxStandart.h"
 #include "boxes/Boxes.Classes.Routines.h"
@@ -29,6 +30,10 @@
 namespace orv {
 namespace {
 
+using test::All;
+using test::Collect;
+using test::ExpectBox;
+
 constexpr double Eps = 1e-6;
 
 std::unique_ptr<TBoxesSetupParams> DefaultSetup() {
@@ -46,35 +51,6 @@ TBox GlobalBox(TObject3D* obj) {
   TBox b;
   obj->GetGlobalGabarits(b.Min, b.Max);
   return b;
-}
-
-void ExpectBox(TObject3D* obj, const TVector3d& min, const TVector3d& max) {
-  ASSERT_NE(obj, nullptr);
-  SCOPED_TRACE(obj->Name());
-  const TBox b = GlobalBox(obj);
-  EXPECT_NEAR(b.Min.x, min.x, Eps);
-  EXPECT_NEAR(b.Min.y, min.y, Eps);
-  EXPECT_NEAR(b.Min.z, min.z, Eps);
-  EXPECT_NEAR(b.Max.x, max.x, Eps);
-  EXPECT_NEAR(b.Max.y, max.y, Eps);
-  EXPECT_NEAR(b.Max.z, max.z, Eps);
-}
-
-void Collect(const T3DObjectList* list, std::vector<TObject3D*>& out) {
-  for (int32_t i = 0; i < list->Count(); ++i) {
-    TObject3D* obj = list->Objects(i);
-    out.push_back(obj);
-    if (obj->List()) Collect(static_cast<const T3DObjectList*>(obj), out);
-  }
-}
-
-template <class T> std::vector<T*> All(const T3DObjectList* list) {
-  std::vector<TObject3D*> objs;
-  Collect(list, objs);
-  std::vector<T*> out;
-  for (TObject3D* o : objs)
-    if (auto* t = dynamic_cast<T*>(o)) out.push_back(t);
-  return out;
 }
 
 // The fasteners directly in a list.

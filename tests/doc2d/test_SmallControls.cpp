@@ -110,9 +110,9 @@ TEST(PaintBoxGeometry, ShowAllFitsWithHalvesToEven) {
   EXPECT_EQ(g.Offset(), (TBoxPoint{2, 14})); // 14.5 goes to 14
   EXPECT_DOUBLE_EQ(g.MinScale(), 0.5);
 
-  TPaintBoxGeometry spec = Box(104, 104, 200, 100);
-  EXPECT_DOUBLE_EQ(spec.ZoomKoef(), 0.5);
-  EXPECT_EQ(spec.Offset(), (TBoxPoint{2, 27}));
+  TPaintBoxGeometry tall = Box(104, 104, 200, 100);
+  EXPECT_DOUBLE_EQ(tall.ZoomKoef(), 0.5);
+  EXPECT_EQ(tall.Offset(), (TBoxPoint{2, 27}));
 }
 
 TEST(PaintBoxGeometry, APictureOfFourPixelsOrLessIsShownAtZoomOne) {

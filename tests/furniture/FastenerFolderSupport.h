@@ -19,28 +19,28 @@
 
 namespace orv::test {
 
-struct TF3DSpec {
+struct TF3DContent {
   std::string ArticleName; // stored name: name, CR, code
   int32_t DatumMode = 1;   // fdmFace
   bool Furniture = true;   // written always
   size_t PaddingBytes = 0; // incompressible bytes in the main document
 };
 
-inline void WriteF3D(const std::string& fileName, const TF3DSpec& spec) {
+inline void WriteF3D(const std::string& fileName, const TF3DContent& content) {
   TDesigner3D ds;
   TXBS3DFile file(&ds);
   file.WriteHeader();
   auto article = TFurnArticle::Create(&ds);
-  article->SetName(spec.ArticleName);
+  article->SetName(content.ArticleName);
   // A stored mode the enumeration has no value for (a file of a later
   // version) is written into the node directly.
-  const bool known = spec.DatumMode >= fdmNone && spec.DatumMode <= fdmParallelFaces;
-  article->SetDatumMode(known ? static_cast<TFastenerDatumMode>(spec.DatumMode) : fdmNone);
-  article->SetFurniture(spec.Furniture);
+  const bool known = content.DatumMode >= fdmNone && content.DatumMode <= fdmParallelFaces;
+  article->SetDatumMode(known ? static_cast<TFastenerDatumMode>(content.DatumMode) : fdmNone);
+  article->SetFurniture(content.Furniture);
   article->SaveToXBS(file.ArticleNode());
-  if (!known) file.ArticleNode()->WriteInteger("DatumMode", spec.DatumMode);
-  if (spec.PaddingBytes) {
-    std::vector<uint8_t> data(spec.PaddingBytes);
+  if (!known) file.ArticleNode()->WriteInteger("DatumMode", content.DatumMode);
+  if (content.PaddingBytes) {
+    std::vector<uint8_t> data(content.PaddingBytes);
     uint32_t seed = 12345;
     for (uint8_t& b : data) {
       seed = seed * 134775813u + 1;

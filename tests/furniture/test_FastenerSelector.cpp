@@ -20,7 +20,7 @@ namespace orv {
 namespace {
 
 namespace fs = std::filesystem;
-using test::TF3DSpec;
+using test::TF3DContent;
 using test::TFastenerFolder;
 using test::TScriptedPresenter;
 

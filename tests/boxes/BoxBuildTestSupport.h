@@ -1,0 +1,43 @@
+// What the drawer-builder tests ask of a built model: every object below a
+// list, those of one class, and a global box checked against its corners.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "kernel/Kernel3D.h"
+
+namespace orv::test {
+
+inline void Collect(const T3DObjectList* list, std::vector<TObject3D*>& out) {
+  for (int32_t i = 0; i < list->Count(); ++i) {
+    TObject3D* obj = list->Objects(i);
+    out.push_back(obj);
+    if (obj->List()) Collect(static_cast<const T3DObjectList*>(obj), out);
+  }
+}
+
+template <class T> std::vector<T*> All(const T3DObjectList* list) {
+  std::vector<TObject3D*> objs;
+  Collect(list, objs);
+  std::vector<T*> out;
+  for (TObject3D* o : objs)
+    if (auto* t = dynamic_cast<T*>(o)) out.push_back(t);
+  return out;
+}
+
+inline void ExpectBox(TObject3D* obj, const TVector3d& min, const TVector3d& max, double eps = 1e-6) {
+  ASSERT_NE(obj, nullptr);
+  SCOPED_TRACE(obj->Name());
+  TVector3d a, b;
+  obj->GetGlobalGabarits(a, b);
+  EXPECT_NEAR(a.x, min.x, eps);
+  EXPECT_NEAR(a.y, min.y, eps);
+  EXPECT_NEAR(a.z, min.z, eps);
+  EXPECT_NEAR(b.x, max.x, eps);
+  EXPECT_NEAR(b.y, max.y, eps);
+  EXPECT_NEAR(b.z, max.z, eps);
+}
+
+} // namespace orv::test
