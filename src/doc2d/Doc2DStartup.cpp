@@ -1,5 +1,6 @@
 #include "doc2d/Doc2DStartup.h"
 
+#include "doc2d/Child2D.h"
 #include "doc2d/ContourChain.h"
 #include "doc2d/Karkas3D.h"
 #include "doc2d/LdwFurniture.h"
@@ -82,6 +83,7 @@ void StartUpDoc2D() {
   RegisterLdwFurniture();
   SetFragmentReader(ReadFrgTo2DElemList);
   karkas3d::RegisterPanelFrameServices();
+  RegisterChild2DHooks();
 }
 
 } // namespace orv

@@ -1,0 +1,171 @@
+// The seam between the 2D document window and the drafting commands: the
+// command object the window hands its input to, the command machinery
+// (current command, step, pick state, click flag, the automatic
+// coordinate-entry command) and the default command under which the
+// window selects and picks.
+//
+// The drafting-commands library replaces the default machinery by
+// registering its own factory of command classes (RegisterCommandClass2D)
+// and, where it needs to, its own step pass (SetStepPassHook2D). Until then
+// every class asked for by name is a plain command of that name that only
+// ends on Esc, and the default command selects.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "draw2d/gprdat.h"
+
+namespace orv {
+
+// The shift state of mouse and key events (the bits of the system's set).
+using TShiftState2D = uint16_t;
+constexpr TShiftState2D ssShift = 0x01, ssAlt = 0x02, ssCtrl = 0x04, ssLeft = 0x08, ssRight = 0x10, ssMiddle = 0x20,
+                        ssDouble = 0x40;
+
+// Key codes of the window (the system's virtual keys).
+constexpr int32_t VK_RETURN2D = 13, VK_ESCAPE2D = 27, VK_SPACE2D = 32, VK_LEFT2D = 37, VK_UP2D = 38, VK_RIGHT2D = 39,
+                  VK_DOWN2D = 40, VK_DELETE2D = 46, VK_MULTIPLY2D = 106, VK_ADD2D = 107, VK_SUBTRACT2D = 109,
+                  VK_MENU2D = 18, VK_OEM_PLUS2D = 187;
+
+// The class names of the commands the window and its items ask for.
+inline constexpr const char* cmDefault = "TcmDefault";
+
+// One drafting command. The window calls the virtual operations; the
+// machinery reads and sets the flags.
+class TcmCommand {
+public:
+  explicit TcmCommand(std::string className) : FClassName(std::move(className)) {}
+  virtual ~TcmCommand() = default;
+  TcmCommand(const TcmCommand&) = delete;
+  TcmCommand& operator=(const TcmCommand&) = delete;
+
+  const std::string& ClassName() const { return FClassName; }
+  bool IsDefault() const { return FClassName == cmDefault; }
+
+  bool CmdFinish = false;
+  bool CmdCancel = false;
+  bool CmdRepeat = false;
+  bool CmdFirstRun = true;
+  int32_t SubCommand = 0;
+
+  virtual void DoMouseDown() {}
+  // Esc cancels the command (CancelCommand) and swallows the key.
+  virtual void KeyDown(int32_t& key, TShiftState2D shift);
+  virtual void KeyUp(int32_t& key, TShiftState2D shift) { (void)key, (void)shift; }
+  virtual void MouseMiddleButtonDown() {}
+  virtual void MouseMiddleButtonUp() {}
+  virtual void UpdateCtrls() {}
+  // The command's own step routine: draw 0 erases its rubber band, 1
+  // draws it and handles a click.
+  virtual void ComDrawProc(int32_t draw) { (void)draw; }
+  // The prompt of a step (empty: none).
+  virtual std::string Prompt(int32_t step) const {
+    (void)step;
+    return {};
+  }
+
+  // Sets the error state and shows the text as an error.
+  void Error(const std::string& text);
+  // Shows the prompt of the current step again.
+  void UpdateHint();
+
+private:
+  std::string FClassName;
+};
+
+// The automatic coordinate-entry command of a window. Modes used by the
+// window: 5 zoom to a picked window, 6 place the local coordinate system;
+// 1 (length), 2 (angle) and 6 let the snap raster search.
+class TAutoCommand {
+public:
+  bool Active = false;
+  int32_t Mode = 0;
+  int32_t SavedStep = 0;
+  // The step of the running mode (the window gives zoom and LSK placement).
+  std::function<void(int32_t draw)> Step;
+  // Clears CmdFinish of the current command, becomes active, clears the
+  // click flag, stores the mode and remembers the current step.
+  void RunCommand(int32_t mode);
+};
+
+// The pick routine registered by the selection tool and its kin: called
+// with the draw flag on every step pass.
+using TPickRoutine2D = std::function<void(int32_t draw)>;
+
+// What the machinery tells the window's host and shows.
+struct TCommandHost2D {
+  // The host starts the pending command (its own method 6).
+  std::function<void(const std::string&)> RequestCommand;
+  // Status line: the prompt, or an error.
+  std::function<void(const std::string&, bool error)> ShowStatus;
+  // The edit command of the picked element (after a pick with grips).
+  std::function<void()> StartEditCommand;
+  // The default command's pick of the element under the cursor.
+  std::function<void()> DefaultCommandPick;
+};
+
+// The state of the machinery (one per process, user-interface thread).
+struct TCommandState2D {
+  std::unique_ptr<TcmCommand> Current;
+  int32_t Step = 1;
+  bool Click = false;
+  int32_t PickState = 0;
+  TPickRoutine2D Pick;
+  bool ErrorState = false;
+  std::string Prompt;
+  std::string Pending;
+  // The window's automatic-entry command (set by the active window).
+  TAutoCommand* Awto = nullptr;
+  // The current point: the drawing point under the cursor.
+  Pnt Point;
+  TCommandHost2D Host;
+};
+TCommandState2D& CommandState2D();
+
+// Makes the command of a class (the registered factory, else a plain
+// command of that name; the default class gives the default command).
+std::unique_ptr<TcmCommand> CreateCommand2D(const std::string& className);
+void RegisterCommandClass2D(const std::string& className, std::function<std::unique_ptr<TcmCommand>()> factory);
+
+// ---- the operations of the machinery ----
+
+// The current command, a default command made current when there is none.
+TcmCommand& CurrentCommand();
+std::string CurrentCommandClass();
+bool DefaultCommandCurrent();
+// Draw flag 0 erases the rubber band, 1 draws it and handles a click: the
+// automatic-entry step, the registered pick routine, the command's
+// ComDrawProc; then CmdFinish returns to the default command, CmdRepeat
+// restarts the command, a click advances the step.
+void ProcessCommandStep(int32_t draw);
+// A replacement of the step pass for the drafting-commands library (empty:
+// the pass above).
+std::function<void(int32_t)>& StepPassHook2D();
+// Stores the class as pending and asks the host to start it.
+void RequestCommand(const std::string& className);
+// Clears the prompt, the click flag and the pick state; step 1.
+void ResetCommandState();
+// Stores the step and shows its prompt; clears the error state.
+void SetCommandStep(int32_t step);
+// The default command replaces the current one at once.
+void SetDefaultCommand();
+// Starts the command at once: finishes the running one, resets the pick
+// state, the automatic-entry command and the error state.
+void StartCommand(const std::string& className);
+void StartDefaultCommand();
+void SetErrorState(bool error);
+// Registers the routine that receives the next pick and the prompt of its
+// state (1 ... 15), then step 1.
+void SetPickCallback(TPickRoutine2D routine, int32_t pickState);
+// Esc: grips cleared under the default command, else back one step or to
+// the default command.
+void CancelCommand();
+void StartEditCommand();
+void DefaultCommandPick();
+// The prompt of a pick state for the current command's sub-command.
+std::string PickStatePrompt(int32_t pickState, int32_t subCommand, int32_t step);
+
+} // namespace orv
