@@ -863,7 +863,7 @@ void TChild2D::PaintBoxMouseMove(TShiftState2D shift, int32_t x, int32_t y) {
     FMouseMoveCoord = {x, y};
   }
   // The right-button pan.
-  if (shift == ssRight && FMouseDownShift == ssRight) {
+  if (shift == ssRight2D && FMouseDownShift == ssRight2D) {
     if (!FScreenMove) {
       if (std::abs(x - FMouseDownCoord.X) <= 15 && std::abs(y - FMouseDownCoord.Y) <= 15) return;
       FScreenMoveMF = FSite->NewPicture();
@@ -882,14 +882,14 @@ void TChild2D::PaintBoxMouseMove(TShiftState2D shift, int32_t x, int32_t y) {
                        y - FMouseDownCoord.Y - FMoveStartCoord.Y);
   }
   // The drag selection window.
-  if ((shift & ssLeft) && IsDefaultAndIdle(FAwto.get()) && x != FMouseDownCoord.X && y != FMouseDownCoord.Y &&
+  if ((shift & ssLeft2D) && IsDefaultAndIdle(FAwto.get()) && x != FMouseDownCoord.X && y != FMouseDownCoord.Y &&
       SelectTool().SelectType() != stShtrih) {
     bool* flag = nullptr;
     TSelectType type = stNil;
-    if (shift == ssLeft && FMouseDownShift == ssLeft) {
+    if (shift == ssLeft2D && FMouseDownShift == ssLeft2D) {
       flag = &SelectRect;
       type = stSelectRect;
-    } else if (shift == (ssShift | ssLeft) && FMouseDownShift == (ssShift | ssLeft)) {
+    } else if (shift == (ssShift2D | ssLeft2D) && FMouseDownShift == (ssShift2D | ssLeft2D)) {
       flag = &UnSelectRect;
       type = stUnSelectRect;
     }
@@ -912,7 +912,7 @@ void TChild2D::PaintBoxMouseMove(TShiftState2D shift, int32_t x, int32_t y) {
     s.ErrorState = false;
     CurrentCommand().UpdateHint();
   }
-  if (DefaultCommandCurrent() && s.PickState == 0 && !(FAwto && FAwto->Active) && (shift & ssLeft))
+  if (DefaultCommandCurrent() && s.PickState == 0 && !(FAwto && FAwto->Active) && (shift & ssLeft2D))
     if (g.WydBufer && g.WydBufer->Count() > 0 && FTekCursor != 5) return;
   if (!FScreenMove) ProcessCommandStep(1);
 }
@@ -1029,7 +1029,7 @@ void TChild2D::DeleteSelection() {
 
 void TChild2D::KeyDown(int32_t& Key, TShiftState2D Shift) {
   TCommandState2D& s = CommandState2D();
-  if ((Shift & ssAlt) && Key != VK_MENU2D) return;
+  if ((Shift & ssAlt2D) && Key != VK_MENU2D) return;
   CurrentCommand().KeyDown(Key, Shift);
   const int32_t code = Key;
   Key = 0;
@@ -1068,10 +1068,10 @@ void TChild2D::KeyDown(int32_t& Key, TShiftState2D Shift) {
     ProcessCommandStep(1);
     break;
   case VK_ADD2D:
-    if (Shift == ssCtrl) ZoomStep(true);
+    if (Shift == ssCtrl2D) ZoomStep(true);
     break;
   case VK_SUBTRACT2D:
-    if (Shift == ssCtrl) ZoomStep(false);
+    if (Shift == ssCtrl2D) ZoomStep(false);
     break;
   default: Key = code; break;
   }

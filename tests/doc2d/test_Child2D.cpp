@@ -144,8 +144,8 @@ TEST_F(Child2DWindow, RightDragPansBeyondFifteenPixels) {
   Window->ParamCanvas().YoknoF = 0;
   Window->ParamCanvas().KFoknoF = 1;
   Window->ParamCanvas().LoadParamCanvas();
-  Window->PaintBoxMouseDown(TChild2D::mbRight, ssRight, 100, 100);
-  Window->PaintBoxMouseMove(ssRight, 140, 80);
+  Window->PaintBoxMouseDown(TChild2D::mbRight, ssRight2D, 100, 100);
+  Window->PaintBoxMouseMove(ssRight2D, 140, 80);
   EXPECT_TRUE(Window->ScreenMove());
   EXPECT_EQ(Window->TekCursor(), 5);
   Window->PaintBoxMouseUp(TChild2D::mbRight, 0, 140, 80);
@@ -157,8 +157,8 @@ TEST_F(Child2DWindow, RightDragPansBeyondFifteenPixels) {
 
   // Exactly 15 pixels is still a click: the context menu opens.
   Site.Calls.clear();
-  Window->PaintBoxMouseDown(TChild2D::mbRight, ssRight, 100, 100);
-  Window->PaintBoxMouseMove(ssRight, 115, 85);
+  Window->PaintBoxMouseDown(TChild2D::mbRight, ssRight2D, 100, 100);
+  Window->PaintBoxMouseMove(ssRight2D, 115, 85);
   EXPECT_FALSE(Window->ScreenMove());
   Window->PaintBoxMouseUp(TChild2D::mbRight, 0, 115, 85);
   EXPECT_TRUE(Site.Called("PopupAt 115 85"));
@@ -170,23 +170,23 @@ TEST_F(Child2DWindow, KeypadPlusWithCtrlZoomsMainPlusDoesNot) {
   g.KfZoom = 1.4;
   const double k = g.KFokno;
   int32_t key = VK_OEM_PLUS2D;
-  Window->KeyDown(key, ssCtrl);
+  Window->KeyDown(key, ssCtrl2D);
   EXPECT_EQ(g.KFokno, k);
   key = VK_ADD2D;
-  Window->KeyDown(key, ssShift | ssCtrl);
+  Window->KeyDown(key, ssShift2D | ssCtrl2D);
   EXPECT_EQ(g.KFokno, k);
   key = VK_ADD2D;
-  Window->KeyDown(key, ssCtrl);
+  Window->KeyDown(key, ssCtrl2D);
   EXPECT_NEAR(g.KFokno, k * 1.4, 1e-12);
   EXPECT_EQ(key, 0);
   key = VK_SUBTRACT2D;
-  Window->KeyDown(key, ssCtrl);
+  Window->KeyDown(key, ssCtrl2D);
   EXPECT_NEAR(g.KFokno, k, 1e-12);
   // Alt with an arrow does nothing.
   CommandState2D().Point = {5, 5};
   Params().Drawing().CurrentStep = 1;
   key = VK_LEFT2D;
-  Window->KeyDown(key, ssAlt);
+  Window->KeyDown(key, ssAlt2D);
   EXPECT_DOUBLE_EQ(CommandState2D().Point.xp, 5);
   key = VK_LEFT2D;
   Window->KeyDown(key, 0);
@@ -243,7 +243,7 @@ TEST_F(Child2DWindow, MiddleClickSnapsAndHoldsForNinePixels) {
   Params().Drawing().AutoBinding().AutoBindingStyle[0] = 4; // bit 2: end points
   CommandState2D().Point = {9, 1};
   Window->PaintBoxMouseMove(0, 36, 996);
-  Window->PaintBoxMouseDown(TChild2D::mbMiddle, ssMiddle, 36, 996);
+  Window->PaintBoxMouseDown(TChild2D::mbMiddle, ssMiddle2D, 36, 996);
   EXPECT_DOUBLE_EQ(CommandState2D().Point.xp, 10);
   EXPECT_DOUBLE_EQ(CommandState2D().Point.yp, 0);
   EXPECT_TRUE(Params().Drawing().AutoBinding().AutoBindingEnabled);

@@ -12,9 +12,9 @@ protected:
   void Drag(const Pnt& a, const Pnt& b, TShiftState2D extra = 0) {
     const TPixel2D pa = Pixel(a.xp, a.yp), pb = Pixel(b.xp, b.yp);
     Window->PaintBoxMouseMove(0, pa.X, pa.Y);
-    Window->PaintBoxMouseDown(TChild2D::mbLeft, ssLeft | extra, pa.X, pa.Y);
-    Window->PaintBoxMouseMove(ssLeft | extra, pa.X + 1, pa.Y + 1);
-    Window->PaintBoxMouseMove(ssLeft | extra, pb.X, pb.Y);
+    Window->PaintBoxMouseDown(TChild2D::mbLeft, ssLeft2D | extra, pa.X, pa.Y);
+    Window->PaintBoxMouseMove(ssLeft2D | extra, pa.X + 1, pa.Y + 1);
+    Window->PaintBoxMouseMove(ssLeft2D | extra, pb.X, pb.Y);
     Window->PaintBoxMouseUp(TChild2D::mbLeft, extra, pb.X, pb.Y);
   }
   std::vector<bool> Highlights() {
@@ -42,7 +42,7 @@ TEST_F(Select2D, WindowDirectionChoosesEnclosedOrCrossing) {
   EXPECT_EQ(Highlights(), (std::vector<bool>{true, true, true, false}));
   EXPECT_EQ(Gpr().WydBufer->Count(), 3);
   // Shift with the drag deselects.
-  Drag({10, 10}, {0, 0}, ssShift);
+  Drag({10, 10}, {0, 0}, ssShift2D);
   EXPECT_EQ(Highlights(), (std::vector<bool>{false, false, false, false}));
 }
 

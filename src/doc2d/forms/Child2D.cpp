@@ -242,12 +242,12 @@ void TChild2DWidget::resizeEvent(QResizeEvent* e) {
 
 TShiftState2D TChild2DWidget::ShiftState(Qt::KeyboardModifiers m, Qt::MouseButtons b) {
   TShiftState2D s = 0;
-  if (m & Qt::ShiftModifier) s |= ssShift;
-  if (m & Qt::AltModifier) s |= ssAlt;
-  if (m & Qt::ControlModifier) s |= ssCtrl;
-  if (b & Qt::LeftButton) s |= ssLeft;
-  if (b & Qt::RightButton) s |= ssRight;
-  if (b & Qt::MiddleButton) s |= ssMiddle;
+  if (m & Qt::ShiftModifier) s |= ssShift2D;
+  if (m & Qt::AltModifier) s |= ssAlt2D;
+  if (m & Qt::ControlModifier) s |= ssCtrl2D;
+  if (b & Qt::LeftButton) s |= ssLeft2D;
+  if (b & Qt::RightButton) s |= ssRight2D;
+  if (b & Qt::MiddleButton) s |= ssMiddle2D;
   return s;
 }
 

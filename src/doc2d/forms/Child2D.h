@@ -66,9 +66,13 @@ public:
   void DoActivate() override;
   void DoDeactivate() override { FCore->DoDeactivate(); }
   void MakeAutosave() override { FCore->MakeAutosave(); }
-  void PositionChanged() override { FCore->PositionChanged(); }
+  void PositionChanged() override {
+    if (FCore) FCore->PositionChanged();
+  }
   void UpdateSettings() override { FCore->UpdateSettings(); }
-  void UpdateHint() override { FCore->UpdateHint(); }
+  void UpdateHint() override {
+    if (FCore) FCore->UpdateHint();
+  }
   void UpdatePopupItems() override { FCore->UpdatePopupItems(); }
   bool LoadFromFile(const std::string& fileName) override { return FCore->LoadFromFile(fileName); }
   bool SaveToFile(bool saveAs, const std::string& newFile) override { return FCore->SaveToFile(saveAs, newFile); }

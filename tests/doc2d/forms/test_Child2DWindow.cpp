@@ -2,7 +2,8 @@
 
 #include <QDir>
 #include <QImage>
-#include <QTest>
+#include <QKeyEvent>
+#include <QMouseEvent>
 
 #include "../../support/WidgetTestApp.h"
 #include "../../view3d/ChildTestHost.h"
@@ -11,6 +12,7 @@
 #include "doc2d/ExtClipboard.h"
 #include "doc2d/forms/Child2D.h"
 #include "doc2d/qt/QtClipboard2D.h"
+#include "draw2d/Screen2D.h"
 #include "draw2d/Typebuf.Primitives.h"
 
 namespace orv::test {
@@ -73,6 +75,17 @@ protected:
     EXPECT_LE(d, 0.005) << name.toStdString();
   }
 
+  void Mouse(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons, QPoint at) {
+    QMouseEvent e(type, QPointF(at), QPointF(Widget->mapToGlobal(at)), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(Widget.get(), &e);
+  }
+  void Key(int key, Qt::KeyboardModifiers modifiers) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(Widget.get(), &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+    QApplication::sendEvent(Widget.get(), &release);
+  }
+
   TRecordingHost Host;
   TChild2DWindow* Window = nullptr;
   std::unique_ptr<TChild2DWidget> Widget;
@@ -104,9 +117,9 @@ TEST_F(Child2DForm, RectangleAndCircleAfterShowAll) {
 TEST_F(Child2DForm, KeypadPlusZoomsMainPlusDoesNot) {
   Window->Core().ParamCanvas().LoadParamCanvas();
   const double k = Gpr().KFokno;
-  QTest::keyClick(Widget.get(), Qt::Key_Plus, Qt::ControlModifier);
+  Key(Qt::Key_Plus, Qt::ControlModifier);
   EXPECT_EQ(Gpr().KFokno, k);
-  QTest::keyClick(Widget.get(), Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);
+  Key(Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);
   EXPECT_NEAR(Gpr().KFokno, k * Gpr().KfZoom, 1e-12);
   EXPECT_EQ(TChild2DWidget::KeyCode(Qt::Key_Minus, Qt::KeypadModifier), VK_SUBTRACT2D);
   EXPECT_EQ(TChild2DWidget::KeyCode(Qt::Key_Asterisk, Qt::KeypadModifier), VK_MULTIPLY2D);
@@ -114,7 +127,7 @@ TEST_F(Child2DForm, KeypadPlusZoomsMainPlusDoesNot) {
 
 TEST_F(Child2DForm, MouseMovesTheCurrentPoint) {
   Window->Core().ParamCanvas().LoadParamCanvas();
-  QTest::mouseMove(Widget.get(), QPoint(40, 200));
+  Mouse(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, QPoint(40, 200));
   double x = 0, y = 0;
   PixelToPoint(40, 200, x, y);
   EXPECT_NEAR(CommandState2D().Point.xp, x, 1e-9);
@@ -125,7 +138,8 @@ TEST_F(Child2DForm, MouseMovesTheCurrentPoint) {
 
 TEST_F(Child2DForm, RightClickAsksThePanelForTheMenu) {
   Host.Take();
-  QTest::mouseClick(Widget.get(), Qt::RightButton, Qt::NoModifier, QPoint(50, 60));
+  Mouse(QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, QPoint(50, 60));
+  Mouse(QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, QPoint(50, 60));
   const QPoint g = Widget->mapToGlobal(QPoint(50, 60));
   EXPECT_TRUE(Host.Called("PopupAt " + std::to_string(g.x()) + " " + std::to_string(g.y())));
 }
