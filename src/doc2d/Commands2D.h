@@ -22,8 +22,8 @@ namespace orv {
 
 // The shift state of mouse and key events (the bits of the system's set).
 using TShiftState2D = uint16_t;
-constexpr TShiftState2D ssShift2D = 0x01, ssAlt2D = 0x02, ssCtrl2D = 0x04, ssLeft2D = 0x08, ssRight2D = 0x10, ssMiddle2D = 0x20,
-                        ssDouble2D = 0x40;
+constexpr TShiftState2D ssShift2D = 0x01, ssAlt2D = 0x02, ssCtrl2D = 0x04, ssLeft2D = 0x08, ssRight2D = 0x10,
+                        ssMiddle2D = 0x20, ssDouble2D = 0x40;
 
 // Key codes of the window (the system's virtual keys).
 constexpr int32_t VK_RETURN2D = 13, VK_ESCAPE2D = 27, VK_SPACE2D = 32, VK_LEFT2D = 37, VK_UP2D = 38, VK_RIGHT2D = 39,
