@@ -51,6 +51,14 @@ public:
     if (SaveAnswer) fileName = SaveName;
     return SaveAnswer;
   }
+  bool OffsetAnswer = false;
+  double OffsetA = 0, OffsetB = 0;
+  bool AskOffset(bool polar, double& a, double& b) override {
+    Calls.push_back(polar ? "AskOffset polar" : "AskOffset");
+    a = OffsetA;
+    b = OffsetB;
+    return OffsetAnswer;
+  }
   void RunPosted() {
     while (!Posted.empty()) {
       auto call = std::move(Posted.front());

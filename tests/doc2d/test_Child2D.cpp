@@ -254,6 +254,39 @@ TEST_F(Child2DWindow, MiddleClickSnapsAndHoldsForNinePixels) {
   EXPECT_NEAR(CommandState2D().Point.xp, 46 / 4.0, 1e-9);
 }
 
+TEST_F(Child2DWindow, TypedInputAndSnapModes) {
+  AddLine(0, 0, 10, 0);
+  AddLine(9, -5, 9, 5);
+  Site.OffsetAnswer = true;
+  Site.OffsetA = 2;
+  Site.OffsetB = M_PI / 2;
+  struct {
+    int32_t mode;
+    Pnt want;
+    bool snapped;
+  } cases[] = {
+      {0, {8.5, 3}, false}, // polar: 2 along 90 degrees
+      {1, {8.5 + 2, 1 + M_PI / 2}, false},
+      {2, {9, 0}, true},  // the crossing of the two lines
+      {3, {10, 0}, true}, // the nearest end point
+      {4, {9, 1}, true},  // the nearest point on an element
+      {6, {9, 0}, true},  // the nearest midpoint
+  };
+  for (const auto& c : cases) {
+    CommandState2D().Point = {8.5, 1};
+    Window->KewDownBind(c.mode);
+    EXPECT_NEAR(CommandState2D().Point.xp, c.want.xp, 1e-9) << c.mode;
+    EXPECT_NEAR(CommandState2D().Point.yp, c.want.yp, 1e-9) << c.mode;
+    EXPECT_EQ(Params().Drawing().AutoBinding().AutoBindingEnabled, c.snapped) << c.mode;
+  }
+  EXPECT_TRUE(Site.Called("AskOffset polar"));
+  // A cancelled question leaves the point.
+  Site.OffsetAnswer = false;
+  CommandState2D().Point = {1, 1};
+  Window->KewDownBind(1);
+  EXPECT_DOUBLE_EQ(CommandState2D().Point.xp, 1);
+}
+
 TEST_F(Child2DWindow, PopupItemsInTheirOrder) {
   const auto& items = Window->PopupItems();
   ASSERT_EQ(items.size(), 32u);
