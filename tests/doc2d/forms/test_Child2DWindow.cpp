@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWheelEvent>
 
 #include "../../support/WidgetTestApp.h"
 #include "../../view3d/ChildTestHost.h"
@@ -134,6 +135,27 @@ TEST_F(Child2DForm, MouseMovesTheCurrentPoint) {
   EXPECT_NEAR(CommandState2D().Point.yp, y, 1e-9);
   // The panel's position fields follow the point.
   EXPECT_NEAR(Host.Params.Pos.Value().x, x, 1e-9);
+}
+
+TEST_F(Child2DForm, RightDragPansAndWheelZooms) {
+  NewOkr(Layer(), TPColor{}, 1, 0, OKR{50, 30, 20});
+  Window->Core().ShowAllForce();
+  Window->Core().ParamCanvas().LoadParamCanvas();
+  const double x0 = Gpr().Xokno, k0 = Gpr().KFokno;
+  Mouse(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, QPoint(100, 100));
+  Mouse(QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, QPoint(100, 100));
+  Mouse(QEvent::MouseMove, Qt::NoButton, Qt::RightButton, QPoint(140, 80));
+  EXPECT_TRUE(Window->Core().ScreenMove());
+  const QImage during = Widget->grab().toImage();
+  EXPECT_FALSE(during.isNull());
+  Mouse(QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, QPoint(140, 80));
+  EXPECT_FALSE(Window->Core().ScreenMove());
+  EXPECT_NEAR(Gpr().Xokno, x0 - 40 / (Gpr().KFokno * Gpr().PixMMX * Gpr().TekMstb * Gpr().KfEd), 1e-9);
+  // The wheel turned towards the user zooms in about the current point.
+  QWheelEvent wheel(QPointF(100, 100), QPointF(Widget->mapToGlobal(QPoint(100, 100))), QPoint(), QPoint(0, -120),
+                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(Widget.get(), &wheel);
+  EXPECT_NEAR(Gpr().KFokno, k0 * Gpr().KfZoom, 1e-9);
 }
 
 TEST_F(Child2DForm, RightClickAsksThePanelForTheMenu) {
