@@ -17,11 +17,11 @@
 #include "base/Localization.h"
 #include "boxes/Boxes.BoxBoard.h"
 #include "boxes/Boxes.BoxKorob.h"
-#include "boxes/Boxes.BoxStandart.h"
 #include "boxes/Boxes.BoxSys.h"
 #include "boxes/forms/BoxKernel.h"
 #include "boxes/forms/BoxStringGrid.h"
 #include "boxes/forms/FrameBoxGuideRails.h"
+#include "boxes/forms/FrameBoxParamsStandart.h"
 #include <typeinfo>
 
 namespace orv {
@@ -281,11 +281,6 @@ struct TSysTraits {
   static const char* FrameClassName() { return "TFrmBoxParamsSys"; }
   static std::string TabName() { return TranslateStr("Система Box"); }
 };
-struct TStandartTraits {
-  static const char* ClassName() { return "TBoxesFrameAdapterStandart"; }
-  static const char* FrameClassName() { return "TFrmBoxParamsStandart"; }
-  static std::string TabName() { return TranslateStr("Направляющие"); }
-};
 struct TBoardTraits {
   static const char* ClassName() { return "TBoxesFrameAdapterBoard"; }
   static const char* FrameClassName() { return "TFrmBoxParamsBoard"; }
@@ -304,7 +299,7 @@ struct TKorobTraits {
 std::vector<TBoxesFrameAdapterClass> TFrmBoxParams::AdapterClasses() {
   return {
       TBoxesFrameAdapterClass::Of<TBoxesFrameAdapterRailsOnly<TBoxParamsSys, TSysTraits>>(),
-      TBoxesFrameAdapterClass::Of<TBoxesFrameAdapterRailsOnly<TBoxParamsStandart, TStandartTraits>>(),
+      TBoxesFrameAdapterClass::Of<TBoxesFrameAdapterStandart>(),
       TBoxesFrameAdapterClass::Of<TBoxesFrameAdapterRailsOnly<TBoxParamsBoard, TBoardTraits>>(),
       TBoxesFrameAdapterClass::Of<TBoxesFrameAdapterRailsOnly<TBoxParamsKorob, TKorobTraits>>(),
   };
