@@ -187,6 +187,16 @@ TEST_F(StandardPageTest, RailsUnderTheBottomDropTheAddOnBottomsAndSwitchTheHoleP
   EXPECT_FALSE(F->PageControlFast->isTabVisible(sides));
   EXPECT_EQ(F->PageControlFast->currentIndex(), 0);
   EXPECT_TRUE(F->RBBottomType[3]->isVisible());
+
+  // Stored together, the add-on bottom gives way at the load's update.
+  Box->FBoxGuideRailsType = bgrtUnderBottom;
+  Load();
+  EXPECT_TRUE(F->RBBottomType[0]->isChecked());
+  EXPECT_FALSE(F->RBBottomType[3]->isVisible());
+  EXPECT_EQ(Copy()->FBoxBottomType, bbtAddOnPanelDSP); // the copy changes at the apply
+  std::vector<std::string> errors;
+  ASSERT_TRUE(Pages->ApplyBoxParams(errors)) << (errors.empty() ? "" : errors[0]);
+  EXPECT_EQ(Box->FBoxBottomType, bbtCutsAllPanels);
 }
 
 TEST_F(StandardPageTest, ConstructionChangesTheFacadeFastenersAndBottomPictures) {
