@@ -44,9 +44,9 @@ bool IsContourSelectionToolClass(const TActionClass& cls);
 bool IsContourNestedClass(const TActionClass& cls);
 
 // Gives the contour editor its point and element editors and the tests of
-// tool classes. Hooks that a caller has set already are kept (all of them:
-// nothing is filled when any of the class hooks is set). The editor calls
-// it when it starts.
+// tool classes. Hooks that a caller has set already are kept: nothing is
+// filled when the point editor, the element editor or the tool test is
+// set. The editor calls it when it starts.
 void RegisterContourEditorTools();
 
 #define ORV_CONTOUR_TOOL_CLASS(TName, Kind)                                                                            \
