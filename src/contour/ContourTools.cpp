@@ -532,7 +532,7 @@ bool TPointEditSubAction::EditPoint(const T2DPoint& p) {
 
 void TPointEditSubAction::MouseMove(TShiftState shift, int32_t x, int32_t y) {
   TObjListEditSubAction::MouseMove(shift, x, y);
-  if (!Editor()) return;
+  if (!Editor() || FApplied) return;
   const T2DPoint q = CurPoint2D();
   for (const auto& r : FEditList) {
     // Each move starts from the untouched element, so a point dropped onto
@@ -568,8 +568,15 @@ void TPointEditSubAction::MouseMove(TShiftState shift, int32_t x, int32_t y) {
 
 void TPointEditSubAction::Click() {
   TObjListEditSubAction::Click();
+  if (FApplied) return;
   ApplyEdits(false, true);
-  Finish();
+  FApplied = true;
+  if (!LeftBtnDown()) Finish();
+}
+
+void TPointEditSubAction::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) {
+  TObjListEditSubAction::MouseUp(button, shift, x, y);
+  if (FApplied) Finish();
 }
 
 // ---------------------------------------------------------------------------

@@ -237,7 +237,8 @@ TEST_F(ContourToolsTest, DraggingASharedEndMovesTheLineAndTheArcKeepingItsAngle)
   EXPECT_EQ(tool->GetEditedObject(1)->PointType, epArc1);
   Host.ToolMove({90, 0});
   Host.ToolClick({80, 0});
-  EXPECT_FALSE(Host.Tool<TPointEditSubAction>());
+  // The release ends the tool; the editor opens nothing on it.
+  EXPECT_EQ(Host.Editor->ChildAction(), nullptr);
   EXPECT_EQ(Snapshots(), before + 1);
   ExpectLine(Contour().Objects(0), 0, 0, 80, 0);
   const T2DArc& arc = Contour().Objects(1)->AsArc();
