@@ -209,22 +209,6 @@ TEST_F(ContourToolsTest, BaseServicesForwardToTheEditor) {
   EXPECT_EQ(tool->FindElementAtCursor(), Contour().Objects(1));
   EXPECT_FALSE(tool->GetLineAtCursor());
 
-  // A straight model edge nearer than the contour line wins: the panel's
-  // own side stays at y 0 while the working copy's line is moved away.
-  Contour().First()->AsLine().Pos1 = {0, 5};
-  Contour().First()->AsLine().Pos2 = {100, 5};
-  Host.ToolMove({50, 1.5});
-  line = tool->GetLineAtCursor();
-  ASSERT_TRUE(line);
-  EXPECT_NEAR(line->Pos1.y, 0, Eps);
-  EXPECT_NEAR(line->Pos2.y, 0, Eps);
-  EXPECT_NEAR(std::fabs(line->Pos2.x - line->Pos1.x), 100, Eps);
-  // Nearer to the contour line than to the edge, the contour line stays.
-  Host.ToolMove({50, 4});
-  line = tool->GetLineAtCursor();
-  ASSERT_TRUE(line);
-  EXPECT_NEAR(line->Pos1.y, 5, Eps);
-
   // Removing deselects and frees.
   T2DElement* circle = Contour().Objects(1);
   Host.Editor->AddToSelection(circle, false);
@@ -234,6 +218,33 @@ TEST_F(ContourToolsTest, BaseServicesForwardToTheEditor) {
   Host.Editor->AuxContour()->Add(new TAuxLine({0, 10}, {1, 10}));
   tool->RemoveFromContour(Host.Editor->AuxContour()->First());
   EXPECT_EQ(Host.Editor->AuxContour()->Count(), 0);
+}
+
+TEST_F(ContourToolsTest, LineAtCursorPrefersANearerStraightModelEdge) {
+  Edit([](T2DElemList& c) { c.AddRectangle(0, 0, 100, 50); });
+  auto* tool = static_cast<TContourSubAction*>(Host.Editor->RunSubAction(TAddSubAction::Class()));
+  // The panel's own side stays at y 0 while the working copy's line is
+  // moved away from it.
+  Contour().First()->AsLine().Pos1 = {0, 5};
+  Contour().First()->AsLine().Pos2 = {100, 5};
+  Host.ToolMove({50, 1.5});
+  std::unique_ptr<T2DLine> line = tool->GetLineAtCursor();
+  ASSERT_TRUE(line);
+  EXPECT_NEAR(line->Pos1.y, 0, Eps);
+  EXPECT_NEAR(line->Pos2.y, 0, Eps);
+  EXPECT_NEAR(std::fabs(line->Pos2.x - line->Pos1.x), 100, Eps);
+  // Nearer to the contour line than to the edge, the contour line stays.
+  Host.ToolMove({50, 4});
+  line = tool->GetLineAtCursor();
+  ASSERT_TRUE(line);
+  EXPECT_NEAR(line->Pos1.y, 5, Eps);
+  // Without a contour line at the cursor, the model edge alone gives it.
+  Contour().Delete(1);
+  Host.ToolMove({100.5, 25});
+  line = tool->GetLineAtCursor();
+  ASSERT_TRUE(line);
+  EXPECT_NEAR(line->Pos1.x, 100, Eps);
+  EXPECT_NEAR(line->Pos2.x, 100, Eps);
 }
 
 // ---------------------------------------------------------------------------
