@@ -430,6 +430,30 @@ TEST_F(ContourToolsTest, TypedLengthMovesTheEndForTheEndHandleElseTheStart) {
   }
 }
 
+TEST_F(ContourToolsTest, LengthAndAngleModeAppliesOnlyWithBothValuesTyped) {
+  Edit([](T2DElemList& l) { l.AddLine(0, 0, 100, 0); });
+  Host.Options.SetOrthoEnabled(false);
+  TElemEditorSubAction* tool = EditElement({50, 0});
+  ASSERT_TRUE(tool);
+  Host.Panel.Button("Изменение длины и угла")->Click();
+  Host.ToolClick({100, 0});
+  // A drag dropped by a button change starts again from the element.
+  Host.ToolMove({60, 30});
+  ExpectLine(tool->Elem(), 0, 0, 60, 30);
+  Host.Panel.Button("Изменение длины и угла")->Click();
+  ExpectLine(tool->Elem(), 0, 0, 100, 0);
+  EXPECT_EQ(tool->EditPoint(), epLine2);
+  const int before = Snapshots();
+  Host.Panel.Float("Длина")->Type(50);
+  EXPECT_EQ(Snapshots(), before);
+  // With the length typed the end turns towards the cursor.
+  Host.ToolMove({0, 10});
+  ExpectLine(tool->Elem(), 0, 0, 0, 50);
+  Host.Panel.Float("Угол")->Type(45);
+  EXPECT_EQ(Snapshots(), before + 1);
+  ExpectLine(Contour().First(), 0, 0, 50 / std::sqrt(2.0), 50 / std::sqrt(2.0));
+}
+
 TEST_F(ContourToolsTest, TypedArcRadiusMovesTheCentreOrIsRefused) {
   struct TCase {
     double Typed, CentreY, Field;
