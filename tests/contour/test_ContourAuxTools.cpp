@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -209,7 +210,16 @@ protected:
 
 TEST_F(AuxToolTest, StartsInTheParallelModeAndAStoredModeSwitchesIt) {
   Start(Horizontal);
+  TContourEditorImages& images = Host.Editor->BtnImages();
+  images.AuxInclined = 11;
+  images.AuxInclinedElem = 12;
+  images.AuxPerpendicular = 13;
+  images.AuxBiSector = 14;
+  images.AuxParallel = 15;
+  // A mode tool starts from an empty selection.
+  Host.Editor->AddToSelection(Host.Editor->EditContour()->First(), false);
   Host.Editor->AddAux();
+  EXPECT_EQ(Host.Editor->SelList()->Count(), 0);
   ASSERT_TRUE(Aux());
   EXPECT_EQ(Aux()->Mode(), samParallel);
   EXPECT_TRUE(Mode<TAuxParallelSubAction>());
@@ -222,8 +232,12 @@ TEST_F(AuxToolTest, StartsInTheParallelModeAndAStoredModeSwitchesIt) {
     EXPECT_EQ(b, Aux()->ModeButton(static_cast<TAuxiliarySubActionMode>(m)));
     EXPECT_EQ(b->Checked, m == samParallel);
     EXPECT_GT(b->GroupIndex, 0);
+    EXPECT_EQ(b->ImageIndex, 10 + m);
   }
   ASSERT_TRUE(Host.Panel.Button("Удалить вспомогательные"));
+  EXPECT_EQ(Host.Panel.Button("Удалить вспомогательные")->ImageIndex, -1);
+  EXPECT_EQ(Host.Panel.Button("Удалить вспомогательные")->GroupIndex, 0);
+  EXPECT_TRUE(Mode<TAuxParallelSubAction>()->LargeEdgeSearchDistance());
 
   // Each button runs its mode's tool in place of the running one.
   Host.Panel.Button("Нормаль к элементу")->Click();
@@ -429,6 +443,14 @@ TEST_F(AuxToolTest, NormalToALineAndThroughACircleCentre) {
   Host.Click({300, 80});
   ExpectLines(AuxLines(), {{{300, 0}, 90}});
   ExpectNoSnapshot();
+
+  // Esc with an element chosen drops it; the tool stays.
+  Host.Click({350, 0});
+  ASSERT_TRUE(tool->SrcElemAssigned());
+  EXPECT_EQ(Host.Key(KeyEscape), 0);
+  EXPECT_FALSE(tool->SrcElem());
+  EXPECT_FALSE(tool->SrcElemAssigned());
+  EXPECT_EQ(Mode<TAuxPerpendicularSubAction>(), tool);
 }
 
 TEST_F(AuxToolTest, NormalToAnEllipseKeepsThePreviousDirection) {
@@ -496,6 +518,27 @@ TEST_F(AuxToolTest, AngleToASegmentShowsTheCursorsAngleFolded) {
   Host.Click({20, 40});
   ExpectLines(AuxLines(), {{{0, 20}, 45}});
   EXPECT_FALSE(tool->SrcElem());
+}
+
+TEST_F(AuxToolTest, AngleToASegmentDrawsTheReferenceTheLineAndThePoint) {
+  Start(Horizontal);
+  Host.Editor->SetSelectedLineColor(0x111111);
+  Host.Editor->SetDynamicLineColor(0x222222);
+  Host.Editor->SetSelectorLineColor(0x333333);
+  auto* tool = StartMode<TAuxInclinedLineElemSubAction>(samInclinedElem);
+  Host.Click({30, 0});
+  Host.Click({0, 20});
+  Host.Move({20, 40});
+  test::TRecordingRenderer& r = Host.Control.Render;
+  auto calls = [&r](TColor c) {
+    return std::count_if(r.Calls.begin(), r.Calls.end(),
+                         [c](const std::string& s) { return s.rfind("draw " + std::to_string(c) + " ", 0) == 0; });
+  };
+  r.Calls.clear();
+  tool->AfterDrawModel(&r);
+  EXPECT_EQ(calls(0x111111), 1); // the reference
+  EXPECT_EQ(calls(0x222222), 1); // the line being placed
+  EXPECT_EQ(calls(0x333333), 1); // the cross at the point
 }
 
 // ---- Inclined line through a point ----

@@ -261,6 +261,33 @@ TEST_F(RoundingToolTest, StartsInTheRadiusModeWithItsField) {
   EXPECT_EQ(tool->Cursor(), acPicker);
 }
 
+TEST_F(RoundingToolTest, ButtonsTakeTheirImagesAndTheChoiceIsDrawn) {
+  Host.SetContour([](T2DElemList& c) { c.AddLine(0, 0, 100, 0); });
+  TContourEditorAction* e = Host.Start();
+  e->BtnImages().SoprElTUg = 21;
+  e->BtnImages().SoprEl2T = 22;
+  e->SetSelectedLineColor(0x111111);
+  e->SetDynamicLineColor(0x222222);
+  e->SetSelectorLineColor(0x333333);
+  auto* tool = dynamic_cast<TRoundingPointOrvSubAction*>(e->AddRoundingPoint());
+  ASSERT_TRUE(tool);
+  EXPECT_EQ(Host.Panel.Button("Элемент, точка, радиус")->ImageIndex, 21);
+  EXPECT_EQ(Host.Panel.Button("Элемент, точка на элементе, точка")->ImageIndex, 22);
+  Host.Click({30, 0});
+  Host.Click({50, 30});
+  Host.Move({70, 15});
+  test::TRecordingRenderer& r = Host.Control.Render;
+  auto calls = [&r](TColor c) {
+    return std::count_if(r.Calls.begin(), r.Calls.end(),
+                         [c](const std::string& s) { return s.rfind("draw " + std::to_string(c) + " ", 0) == 0; });
+  };
+  r.Calls.clear();
+  tool->AfterDrawModel(&r);
+  EXPECT_EQ(calls(0x222222), 1); // the candidates
+  EXPECT_EQ(calls(0x111111), 1); // the element
+  EXPECT_EQ(calls(0x333333), 2); // the candidate at the cursor and the point's cross
+}
+
 TEST_F(RoundingToolTest, LineRadiusIsRaisedAndEveryArcIsOneStep) {
   TRoundingPointOrvSubAction* tool = Start([](T2DElemList& c) { c.AddLine(0, 0, 100, 0); });
   Radius()->Type(10);
