@@ -231,8 +231,18 @@ void TRoundingPointOrvSubAction::BuildCandidates() {
   FStartAssigned = FRoundingList->Count() > 0;
 }
 
+void TRoundingPointOrvSubAction::DropGoneElements() {
+  TContourEditorAction* e = Editor();
+  auto gone = [e](const T2DElement* elem) {
+    return elem && (!e || (e->EditContour()->IndexOf(elem) < 0 && e->AuxContour()->IndexOf(elem) < 0));
+  };
+  if (gone(FCurElem)) FCurElem = nullptr;
+  if (gone(FElem)) Restart();
+}
+
 void TRoundingPointOrvSubAction::MouseMove(TShiftState shift, int32_t x, int32_t y) {
   TContourSubAction::MouseMove(shift, x, y);
+  DropGoneElements();
   if (!FElem) {
     T2DElement* e = ElementAtToolCursor(*this);
     if (e != FCurElem) {
@@ -259,6 +269,7 @@ void TRoundingPointOrvSubAction::MouseMove(TShiftState shift, int32_t x, int32_t
 
 void TRoundingPointOrvSubAction::Click() {
   TContourSubAction::Click();
+  DropGoneElements();
   if (!FElem) {
     FCurElem = ElementAtToolCursor(*this);
     FElem = FCurElem;
@@ -289,6 +300,7 @@ void TRoundingPointOrvSubAction::Click() {
 
 void TRoundingPointOrvSubAction::AfterDrawModel(TRenderer* render) {
   TContourSubAction::AfterDrawModel(render);
+  DropGoneElements();
   if (FRoundingList->Count() > 0) DrawDynamic(render, *FRoundingList);
   if (FCurElem) DrawDynHighlighted(render, *FCurElem);
   if (FElem) DrawSelected(render, *FElem);

@@ -88,6 +88,10 @@ private:
   void BuildCandidates();
   // Back to the choice of an element.
   void Restart();
+  // Forgets the chosen element and the one under the cursor when they are
+  // no longer in the contour or the auxiliary list (the host deleted the
+  // auxiliary lines meanwhile).
+  void DropGoneElements();
 
   T2DElement* FElem = nullptr;
   T2DElement* FCurElem = nullptr;

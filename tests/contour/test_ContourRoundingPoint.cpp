@@ -445,6 +445,24 @@ TEST_F(RoundingToolTest, ModeChangeStartsAgainFromTheElement) {
   EXPECT_FALSE(tool->Elem());
 }
 
+TEST_F(RoundingToolTest, AnAuxiliaryElementDeletedMeanwhileIsForgotten) {
+  TRoundingPointOrvSubAction* tool = Start([](T2DElemList& c) { c.AddLine(1000, 1000, 1100, 1000); });
+  auto line = std::make_unique<TAuxLine>(T2DPoint{0, 0}, T2DPoint{1, 0});
+  line->MakeAux();
+  Host.Editor->AuxContour()->Add(std::move(line));
+  Host.Click({30, 0});
+  ASSERT_TRUE(tool->Elem());
+  Host.Click({50, 30});
+  ASSERT_GT(tool->RoundingList().Count(), 0);
+  Host.Editor->DeleteAux(); // by the host, while the tool runs
+  tool->AfterDrawModel(&Host.Control.Render);
+  EXPECT_FALSE(tool->Elem());
+  EXPECT_FALSE(tool->CurElem());
+  EXPECT_EQ(tool->RoundingList().Count(), 0);
+  Host.Click({50, 30});
+  EXPECT_EQ(Added(), 0);
+}
+
 TEST_F(RoundingToolTest, OptionsAreReadOnlyFromAnExistingNodeAndAllWritten) {
   Start([](T2DElemList& c) { c.AddLine(0, 0, 100, 0); });
   Radius()->Type(33);
