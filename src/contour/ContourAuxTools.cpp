@@ -7,7 +7,6 @@
 #include "base/Localization.h"
 #include "base/MessageDialogs.h"
 #include "geometry/Geometry3D.h"
-#include "kernel/Kernel3D.h"
 
 namespace orv {
 
@@ -109,41 +108,6 @@ TAuxLineList AuxBiSectors(const T2DLine& l1, const T2DLine& l2) {
     result.push_back(AuxLineAtAngle(x, a + HalfPi));
   } else {
     result.push_back(AuxLineAlong(MidPoint2D(l1.LineCenter(), l2.LineCenter()), d1));
-  }
-  return result;
-}
-
-// ---------------------------------------------------------------------------
-// Under the cursor
-
-T2DElement* ElementAtToolCursor(const TContourSubAction& tool) {
-  TContourEditorAction* e = tool.Editor();
-  if (!e || !e->EditObject() || !e->EditContour() || !e->AuxContour()) return nullptr;
-  const double pixels = tool.RootAction()->ActiveAction()->EdgeSearchDistance();
-  return FindContourElementAt(*e->EditContour(), *e->AuxContour(), e->CursorPoint2D(tool.MouseX(), tool.MouseY()),
-                              e->MillimetersInPixel() * pixels);
-}
-
-std::unique_ptr<T2DLine> LineAtToolCursor(TContourSubAction& tool) {
-  TContourEditorAction* e = tool.Editor();
-  TDesigner3D* ds = tool.DS();
-  if (!e || !ds) return nullptr;
-  std::unique_ptr<T2DLine> result;
-  const double mmpp = e->MillimetersInPixel();
-  double pixels = tool.RootAction()->ActiveAction()->EdgeSearchDistance();
-  if (T2DElement* elem = ElementAtToolCursor(tool); elem && elem->IsLine()) {
-    result = std::make_unique<T2DLine>(elem->AsLine().Pos1, elem->AsLine().Pos2);
-    pixels = (elem->DistanceToPoint(e->CursorPoint2D(tool.MouseX(), tool.MouseY())) - 0.001) / mmpp;
-  }
-  if (pixels > 0 && ds->Camera()) {
-    T3DEdge* edge = ds->FindEdge(tool.MousePos(), pixels);
-    if (edge && edge->Count() == 2 && ds->PointToEdgeDistance(tool.MousePos(), edge) < pixels) {
-      const TVector3d a = VectorTransform(edge->GVertices(0), e->InvObjMatrix());
-      const TVector3d b = VectorTransform(edge->GVertices(1), e->InvObjMatrix());
-      if (!result) result = std::make_unique<T2DLine>();
-      result->Pos1 = {a.x, a.y};
-      result->Pos2 = {b.x, b.y};
-    }
   }
   return result;
 }
@@ -270,7 +234,7 @@ void TAuxSubSubAction::AfterDrawModel(TRenderer* render) {
 }
 
 void TAuxSubSubAction::TrackLineAtCursor() {
-  FElem = LineAtToolCursor(*this);
+  FElem = GetLineAtCursor();
 }
 
 void TAuxSubSubAction::HandOver(std::unique_ptr<TAuxLine> line) {
@@ -375,10 +339,10 @@ void TAuxPerpendicularSubAction::InitAction() {
 void TAuxPerpendicularSubAction::MouseMove(TShiftState shift, int32_t x, int32_t y) {
   TAuxSubSubAction::MouseMove(shift, x, y);
   if (!FSrcElemAssigned) {
-    if (T2DElement* e = ElementAtToolCursor(*this))
+    if (T2DElement* e = FindElementAtCursor())
       FSrcElem = e->MakeCopy();
     else
-      FSrcElem = LineAtToolCursor(*this);
+      FSrcElem = GetLineAtCursor();
   } else {
     const T2DPoint p = CurPoint2D();
     T2DPoint dir;
@@ -393,7 +357,7 @@ void TAuxPerpendicularSubAction::MouseMove(TShiftState shift, int32_t x, int32_t
 void TAuxPerpendicularSubAction::Click() {
   TAuxSubSubAction::Click();
   if (!FSrcElemAssigned) {
-    if (T2DElement* e = ElementAtToolCursor(*this)) FSrcElem = e->MakeCopy();
+    if (T2DElement* e = FindElementAtCursor()) FSrcElem = e->MakeCopy();
     FSrcElemAssigned = FSrcElem != nullptr;
   } else {
     if (FAuxElem && Distance2D(FAuxElem->Pos1, FAuxElem->Pos2) >= 0.001) HandOver(std::move(FAuxElem));
@@ -617,9 +581,9 @@ void TAuxBiSectorSubAction::Reset() {
 void TAuxBiSectorSubAction::MouseMove(TShiftState shift, int32_t x, int32_t y) {
   TAuxSubSubAction::MouseMove(shift, x, y);
   if (!FElem1Assigned) {
-    FSrcElem1 = LineAtToolCursor(*this);
+    FSrcElem1 = GetLineAtCursor();
   } else {
-    FSrcElem2 = LineAtToolCursor(*this);
+    FSrcElem2 = GetLineAtCursor();
     FBiSector1.reset();
     FBiSector2.reset();
     if (FSrcElem2) {

@@ -72,20 +72,6 @@ double AuxInclinedElemShownAngle(double lineDegrees, double referenceDegrees);
 TAuxLineList AuxBiSectors(const T2DLine& l1, const T2DLine& l2);
 
 // ---------------------------------------------------------------------------
-// The element and the line under a tool's cursor
-
-// The element nearest the tool's cursor within the edge search distance of
-// the innermost action: the working copy's, replaced by an auxiliary one
-// only when that is nearer by more than 0.001; nil when none. The search
-// runs at the tool's own pointer: the editor's pointer stays where it was
-// while a tool receives the moves.
-T2DElement* ElementAtToolCursor(const TContourSubAction& tool);
-// The line under the tool's cursor (the caller owns it), nil when none: a
-// copy of the contour or auxiliary line there, replaced by the two vertices
-// of a straight model edge nearer to the cursor, in the working frame.
-std::unique_ptr<T2DLine> LineAtToolCursor(TContourSubAction& tool);
-
-// ---------------------------------------------------------------------------
 // The auxiliary-line tool
 
 // The modes of the auxiliary-line tool; stored as their ordinals 0 to 5,

@@ -5,7 +5,6 @@
 #include <numbers>
 
 #include "base/Localization.h"
-#include "contour/ContourAuxTools.h"
 
 namespace orv {
 
@@ -244,7 +243,7 @@ void TRoundingPointOrvSubAction::MouseMove(TShiftState shift, int32_t x, int32_t
   TContourSubAction::MouseMove(shift, x, y);
   DropGoneElements();
   if (!FElem) {
-    T2DElement* e = ElementAtToolCursor(*this);
+    T2DElement* e = FindElementAtCursor();
     if (e != FCurElem) {
       FCurElem = e;
       Repaint();
@@ -271,7 +270,7 @@ void TRoundingPointOrvSubAction::Click() {
   TContourSubAction::Click();
   DropGoneElements();
   if (!FElem) {
-    FCurElem = ElementAtToolCursor(*this);
+    FCurElem = FindElementAtCursor();
     FElem = FCurElem;
   } else if (!RadiusMode() && !EstPointEl) {
     if (RoundingTangencyPoint(*FElem, CurPoint2D(), FPointElem)) EstPointEl = true;

@@ -169,11 +169,7 @@ void ExpectLines(const T2DElemList& list, std::vector<TLineSpec> expected) {
 
 class AuxToolTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    // Every action reads its stored options after its start, as in the window.
-    Host.Options.AfterActionCreation = [this](TBaseAction* a) { Host.Storage.LoadAction(a); };
-    Host.Options.BeforeActionDestruction = [this](TBaseAction* a) { Host.Storage.SaveAction(a); };
-  }
+  void SetUp() override { Host.HookStorage(); }
   void TearDown() override { Host.Free(); }
 
   TContourEditorAction* Start(const std::function<void(T2DElemList&)>& fill) {
@@ -290,7 +286,7 @@ TEST_F(AuxToolTest, StoredModeIsReadAfterTheStart) {
 TEST_F(AuxToolTest, EscInAModeWithNothingChosenEndsTheTool) {
   Start(Horizontal);
   Host.Editor->AddAux();
-  Host.Move({30, 40});
+  Host.ToolMove({30, 40});
   Host.Key(KeyEscape);
   Host.Control.RunQueue();
   EXPECT_FALSE(Aux());
@@ -330,17 +326,17 @@ TEST_F(AuxToolTest, DeleteToolRemovesTheLineClickedAndNothingAway) {
   EXPECT_EQ(tool->Hint(), "Укажите вспомогательную для удаления");
   EXPECT_EQ(tool->Cursor(), acPicker);
 
-  Host.Click({200, 60}); // nothing near
+  Host.ToolClick({200, 60}); // nothing near
   EXPECT_EQ(AuxLines().Count(), 2);
-  Host.Move({20, 11});
+  Host.ToolMove({20, 11});
   EXPECT_EQ(tool->Element(), AuxLines().Objects(0));
-  Host.Click({20, 11});
+  Host.ToolClick({20, 11});
   ExpectLines(AuxLines(), {{{50, 0}, 90}});
   EXPECT_EQ(Host.Editor->ChildAction(), tool); // the tool stays
-  Host.Click({20, 11});                        // the line is gone: nothing more
+  Host.ToolClick({20, 11});                    // the line is gone: nothing more
   EXPECT_EQ(AuxLines().Count(), 1);
   // The contour line is never taken.
-  Host.Click({30, 0});
+  Host.ToolClick({30, 0});
   EXPECT_EQ(Host.Editor->EditContour()->Count(), 1);
   ExpectNoSnapshot();
 }
@@ -370,11 +366,11 @@ TEST_F(AuxToolTest, ParallelByTypedDistance) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.cursor.y);
     Host.Editor->AuxContour()->Clear();
-    Host.Click({30, 0});
+    Host.ToolClick({30, 0});
     ASSERT_TRUE(tool->SrcElem());
     EXPECT_TRUE(distance->Visible);
     EXPECT_EQ(tool->Hint(), "Задайте положение параллельной линии");
-    Host.Move(c.cursor);
+    Host.ToolMove(c.cursor);
     distance->Type(c.typed);
     std::vector<TLineSpec> expected;
     for (double y : c.ys)
@@ -392,8 +388,8 @@ TEST_F(AuxToolTest, ParallelFollowsTheCursorAndEscDropsTheSource) {
   Start(Horizontal);
   Host.Editor->AddAux();
   auto* tool = Mode<TAuxParallelSubAction>();
-  Host.Click({30, 0});
-  Host.Move({40, 7});
+  Host.ToolClick({30, 0});
+  Host.ToolMove({40, 7});
   EXPECT_NEAR(Field("Расстояние")->Value, 7, 1e-6);
   ASSERT_TRUE(tool->AuxElem());
   EXPECT_NEAR(tool->AuxElem()->Pos1.y, 7, 1e-6);
@@ -403,9 +399,9 @@ TEST_F(AuxToolTest, ParallelFollowsTheCursorAndEscDropsTheSource) {
   EXPECT_FALSE(tool->AuxElem());
   EXPECT_EQ(Mode<TAuxParallelSubAction>(), tool);
   // A click places the previewed line.
-  Host.Click({30, 0});
-  Host.Move({40, -9});
-  Host.Click({40, -9});
+  Host.ToolClick({30, 0});
+  Host.ToolMove({40, -9});
+  Host.ToolClick({40, -9});
   ExpectLines(AuxLines(), {{{0, -9}, 0}});
   ExpectNoSnapshot();
 }
@@ -422,30 +418,30 @@ TEST_F(AuxToolTest, NormalToALineAndThroughACircleCentre) {
   EXPECT_EQ(tool->Hint(), "Укажите элемент, к которому построить нормаль");
   // Hovering finds the element under this tool's pointer (the editor's own
   // pointer stays where it was while the tool runs).
-  Host.Click({200, 200});
-  Host.Move({350, 0});
+  Host.ToolClick({200, 200});
+  Host.ToolMove({350, 0});
   ASSERT_TRUE(tool->SrcElem());
   EXPECT_TRUE(tool->SrcElem()->IsCircle());
   EXPECT_FALSE(tool->SrcElemAssigned());
-  Host.Move({200, 150});
+  Host.ToolMove({200, 150});
   EXPECT_FALSE(tool->SrcElem());
-  Host.Click({30, 30});
+  Host.ToolClick({30, 30});
   EXPECT_TRUE(tool->SrcElemAssigned());
   EXPECT_EQ(tool->Hint(), "Укажите точку, через которую провести линию");
-  Host.Move({10, 60});
-  Host.Click({10, 60});
+  Host.ToolMove({10, 60});
+  Host.ToolClick({10, 60});
   EXPECT_FALSE(tool->SrcElemAssigned());
   ExpectLines(AuxLines(), {{{10, 60}, 135}});
 
   Host.Editor->AuxContour()->Clear();
-  Host.Click({350, 0});
-  Host.Move({300, 80});
-  Host.Click({300, 80});
+  Host.ToolClick({350, 0});
+  Host.ToolMove({300, 80});
+  Host.ToolClick({300, 80});
   ExpectLines(AuxLines(), {{{300, 0}, 90}});
   ExpectNoSnapshot();
 
   // Esc with an element chosen drops it; the tool stays.
-  Host.Click({350, 0});
+  Host.ToolClick({350, 0});
   ASSERT_TRUE(tool->SrcElemAssigned());
   EXPECT_EQ(Host.Key(KeyEscape), 0);
   EXPECT_FALSE(tool->SrcElem());
@@ -456,11 +452,11 @@ TEST_F(AuxToolTest, NormalToALineAndThroughACircleCentre) {
 TEST_F(AuxToolTest, NormalToAnEllipseKeepsThePreviousDirection) {
   Start([](T2DElemList& c) { c.Add(std::make_unique<T2DEllipse>(T2DPoint{0, 0}, 40, 20, 0)); });
   auto* tool = StartMode<TAuxPerpendicularSubAction>(samPerpendicular);
-  Host.Click({40, 0});
+  Host.ToolClick({40, 0});
   ASSERT_TRUE(tool->SrcElemAssigned());
-  Host.Move({60, 60});
+  Host.ToolMove({60, 60});
   EXPECT_FALSE(tool->AuxElem()); // no direction of its own yet
-  Host.Click({60, 60});
+  Host.ToolClick({60, 60});
   EXPECT_EQ(AuxLines().Count(), 0);
 }
 
@@ -482,10 +478,10 @@ TEST_F(AuxToolTest, AngleToASegmentGivesBothLinesAtOnce) {
     ASSERT_TRUE(tool);
     EXPECT_EQ(tool->Hint(), "Укажите отрезок, относительно которого задавать угол");
     EXPECT_EQ(tool->Cursor(), acPicker);
-    Host.Click(c.pick);
+    Host.ToolClick(c.pick);
     ASSERT_TRUE(tool->SrcElem());
     EXPECT_EQ(tool->Hint(), "Укажите точку, через которую провести линию");
-    Host.Click({0, 20});
+    Host.ToolClick({0, 20});
     EXPECT_EQ(tool->Hint(), "Введите угол наклона линии");
     Field("Угол")->Type(30);
     ExpectLines(AuxLines(), {{{0, 20}, c.degrees[0]}, {{0, 20}, c.degrees[1]}});
@@ -500,8 +496,8 @@ TEST_F(AuxToolTest, AngleToASegmentGivesBothLinesAtOnce) {
 TEST_F(AuxToolTest, AngleToASegmentShowsTheCursorsAngleFolded) {
   Start(Horizontal);
   auto* tool = StartMode<TAuxInclinedLineElemSubAction>(samInclinedElem);
-  Host.Click({30, 0});
-  Host.Click({0, 20});
+  Host.ToolClick({30, 0});
+  Host.ToolClick({0, 20});
   struct TCase {
     T2DPoint cursor;
     double shown;
@@ -510,12 +506,12 @@ TEST_F(AuxToolTest, AngleToASegmentShowsTheCursorsAngleFolded) {
       {{50, 20}, 0},  {{20, 40}, 45}, {{-20, 40}, 135}, {{-20, 0}, 45}, // 225 folds to 45
   };
   for (const TCase& c : cases) {
-    Host.Move(c.cursor);
+    Host.ToolMove(c.cursor);
     EXPECT_NEAR(Field("Угол")->Value, c.shown, 1e-6) << c.cursor.x << ", " << c.cursor.y;
   }
   // A click places the line through the cursor.
-  Host.Move({20, 40});
-  Host.Click({20, 40});
+  Host.ToolMove({20, 40});
+  Host.ToolClick({20, 40});
   ExpectLines(AuxLines(), {{{0, 20}, 45}});
   EXPECT_FALSE(tool->SrcElem());
 }
@@ -526,9 +522,9 @@ TEST_F(AuxToolTest, AngleToASegmentDrawsTheReferenceTheLineAndThePoint) {
   Host.Editor->SetDynamicLineColor(0x222222);
   Host.Editor->SetSelectorLineColor(0x333333);
   auto* tool = StartMode<TAuxInclinedLineElemSubAction>(samInclinedElem);
-  Host.Click({30, 0});
-  Host.Click({0, 20});
-  Host.Move({20, 40});
+  Host.ToolClick({30, 0});
+  Host.ToolClick({0, 20});
+  Host.ToolMove({20, 40});
   test::TRecordingRenderer& r = Host.Control.Render;
   auto calls = [&r](TColor c) {
     return std::count_if(r.Calls.begin(), r.Calls.end(),
@@ -552,10 +548,10 @@ TEST_F(AuxToolTest, InclinedLineByTypedAngle) {
   ASSERT_TRUE(angle);
   EXPECT_TRUE(angle->AutoFocus);
 
-  Host.Click({10, 10});
+  Host.ToolClick({10, 10});
   EXPECT_EQ(tool->Hint(), "Укажите угол наклона линии");
   // With the cursor on the point the preview is horizontal.
-  Host.Move({10, 10});
+  Host.ToolMove({10, 10});
   ASSERT_TRUE(tool->AuxElem1());
   EXPECT_NEAR(LineDegrees(*tool->AuxElem1()), 0, 1e-9);
   angle->Type(30);
@@ -566,7 +562,7 @@ TEST_F(AuxToolTest, InclinedLineByTypedAngle) {
 
   // Typed before any click: the cursor is the point.
   Host.Editor->AuxContour()->Clear();
-  Host.Move({40, 30});
+  Host.ToolMove({40, 30});
   angle->Type(60);
   ExpectLines(AuxLines(), {{{40, 30}, 60}});
   EXPECT_FALSE(tool->AuxElem1());
@@ -576,11 +572,11 @@ TEST_F(AuxToolTest, InclinedLineByTypedAngle) {
 TEST_F(AuxToolTest, InclinedLineFollowsTheCursor) {
   Start(Far);
   auto* tool = StartMode<TAuxInclinedLineSubAction>(samInclined);
-  Host.Click({10, 10});
-  Host.Move({0, 0});
+  Host.ToolClick({10, 10});
+  Host.ToolMove({0, 0});
   EXPECT_NEAR(Field("Угол")->Value, 225, 1e-6); // shown in [0, 360)
   EXPECT_NEAR(LineDegrees(*tool->AuxElem1()), 45, 1e-6);
-  Host.Click({0, 0});
+  Host.ToolClick({0, 0});
   ExpectLines(AuxLines(), {{{10, 10}, 45}});
 }
 
@@ -604,13 +600,13 @@ TEST_F(AuxToolTest, BisectorsOfCrossingAndOfParallelLines) {
     auto* tool = StartMode<TAuxBiSectorSubAction>(samBiSector);
     ASSERT_TRUE(tool);
     EXPECT_EQ(tool->Hint(), "Укажите первую линию");
-    Host.Click(c.pick1);
+    Host.ToolClick(c.pick1);
     EXPECT_TRUE(tool->Elem1Assigned());
     EXPECT_EQ(tool->Hint(), "Укажите вторую линию");
-    Host.Move(c.pick2);
+    Host.ToolMove(c.pick2);
     ASSERT_TRUE(tool->BiSector1());
     EXPECT_EQ(tool->BiSector2() != nullptr, c.lines.size() == 2);
-    Host.Click(c.pick2);
+    Host.ToolClick(c.pick2);
     ExpectLines(AuxLines(), c.lines);
     // Ready for the next pair.
     EXPECT_FALSE(tool->Elem1Assigned());

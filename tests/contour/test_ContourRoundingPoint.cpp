@@ -213,10 +213,7 @@ TEST(RoundingTangencyPoint, ProjectsOntoTheLineOrAlongTheRay) {
 
 class RoundingToolTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    Host.Options.AfterActionCreation = [this](TBaseAction* a) { Host.Storage.LoadAction(a); };
-    Host.Options.BeforeActionDestruction = [this](TBaseAction* a) { Host.Storage.SaveAction(a); };
-  }
+  void SetUp() override { Host.HookStorage(); }
   void TearDown() override { Host.Free(); }
 
   TRoundingPointOrvSubAction* Start(const std::function<void(T2DElemList&)>& fill) {
@@ -273,9 +270,9 @@ TEST_F(RoundingToolTest, ButtonsTakeTheirImagesAndTheChoiceIsDrawn) {
   ASSERT_TRUE(tool);
   EXPECT_EQ(Host.Panel.Button("Элемент, точка, радиус")->ImageIndex, 21);
   EXPECT_EQ(Host.Panel.Button("Элемент, точка на элементе, точка")->ImageIndex, 22);
-  Host.Click({30, 0});
-  Host.Click({50, 30});
-  Host.Move({70, 15});
+  Host.ToolClick({30, 0});
+  Host.ToolClick({50, 30});
+  Host.ToolMove({70, 15});
   test::TRecordingRenderer& r = Host.Control.Render;
   auto calls = [&r](TColor c) {
     return std::count_if(r.Calls.begin(), r.Calls.end(),
@@ -291,13 +288,13 @@ TEST_F(RoundingToolTest, ButtonsTakeTheirImagesAndTheChoiceIsDrawn) {
 TEST_F(RoundingToolTest, LineRadiusIsRaisedAndEveryArcIsOneStep) {
   TRoundingPointOrvSubAction* tool = Start([](T2DElemList& c) { c.AddLine(0, 0, 100, 0); });
   Radius()->Type(10);
-  Host.Move({30, 0});
+  Host.ToolMove({30, 0});
   EXPECT_TRUE(tool->CurElem());
-  Host.Click({30, 0});
+  Host.ToolClick({30, 0});
   ASSERT_TRUE(tool->Elem());
   EXPECT_EQ(tool->Hint(), "Укажите точку");
   EXPECT_TRUE(tool->ShowPoints());
-  Host.Click({50, 30});
+  Host.ToolClick({50, 30});
   EXPECT_TRUE(tool->StartAssigned());
   EXPECT_EQ(tool->Hint(), "Выберите необходимые дуги");
   EXPECT_NEAR(Radius()->Value, 15, 1e-9); // raised to half the distance, and shown
@@ -307,15 +304,15 @@ TEST_F(RoundingToolTest, LineRadiusIsRaisedAndEveryArcIsOneStep) {
   EXPECT_NEAR(a.Center.y, 15, Eps);
 
   // Adding one leaves its complement; adding the last returns to the element.
-  Host.Move({70, 15});
+  Host.ToolMove({70, 15});
   ASSERT_TRUE(tool->Rounding());
-  Host.Click({70, 15});
+  Host.ToolClick({70, 15});
   EXPECT_EQ(Added(), 1);
   EXPECT_EQ(NewSnapshots(), 1);
   EXPECT_EQ(tool->RoundingList().Count(), 1);
   EXPECT_TRUE(tool->Elem());
-  Host.Move({30, 15});
-  Host.Click({30, 15});
+  Host.ToolMove({30, 15});
+  Host.ToolClick({30, 15});
   EXPECT_EQ(Added(), 2);
   EXPECT_EQ(NewSnapshots(), 2);
   EXPECT_FALSE(tool->Elem());
@@ -330,8 +327,8 @@ TEST_F(RoundingToolTest, LineRadiusIsRaisedAndEveryArcIsOneStep) {
 TEST_F(RoundingToolTest, LineWithALargerRadiusOffersFourArcs) {
   TRoundingPointOrvSubAction* tool = Start([](T2DElemList& c) { c.AddLine(0, 0, 100, 0); });
   Radius()->Type(25);
-  Host.Click({30, 0});
-  Host.Click({50, 30});
+  Host.ToolClick({30, 0});
+  Host.ToolClick({50, 30});
   EXPECT_EQ(Radius()->Value, 25);
   ASSERT_EQ(tool->RoundingList().Count(), 4);
   std::vector<double> xs;
@@ -360,9 +357,9 @@ TEST_F(RoundingToolTest, CircleOffersOuterOrInnerArcs) {
     Host.Free();
     TRoundingPointOrvSubAction* tool = Start([](T2DElemList& l) { l.AddCircle(0, 0, 20); });
     Radius()->Type(10);
-    Host.Click({0, 20});
+    Host.ToolClick({0, 20});
     ASSERT_TRUE(tool->Elem());
-    Host.Click(c.p);
+    Host.ToolClick(c.p);
     ASSERT_EQ(tool->RoundingList().Count(), 4);
     for (T2DElement* e : tool->RoundingList()) {
       const T2DArc& a = e->AsArc();
@@ -379,29 +376,29 @@ TEST_F(RoundingToolTest, TangencyModeNeverWritesANonFiniteArc) {
   Host.Panel.Button("Элемент, точка на элементе, точка")->Click();
   EXPECT_FALSE(Host.Panel.Button("Элемент, точка, радиус")->Checked);
   EXPECT_FALSE(Radius()->Visible);
-  Host.Click({30, 0});
+  Host.ToolClick({30, 0});
   EXPECT_EQ(tool->Hint(), "Укажите точку на элементе");
-  Host.Move({40, 3});
+  Host.ToolMove({40, 3});
   EXPECT_NEAR(tool->PointElem().x, 40, 1e-6);
   EXPECT_NEAR(tool->PointElem().y, 0, 1e-6);
-  Host.Click({40, 3});
+  Host.ToolClick({40, 3});
   EXPECT_TRUE(tool->PointElemAssigned());
   EXPECT_EQ(tool->Hint(), "Укажите точку");
   // A point on the line element itself: no normal, no candidate; the point
   // can be picked again.
-  Host.Click({70, 0});
+  Host.ToolClick({70, 0});
   EXPECT_EQ(tool->RoundingList().Count(), 0);
   EXPECT_FALSE(tool->StartAssigned());
   EXPECT_EQ(tool->Hint(), "Укажите точку");
-  Host.Move({75, 0});
-  Host.Click({75, 0});
+  Host.ToolMove({75, 0});
+  Host.ToolClick({75, 0});
   EXPECT_EQ(Added(), 0);
   EXPECT_EQ(NewSnapshots(), 0);
   // A real point gives the arc and its complement.
-  Host.Click({60, 20});
+  Host.ToolClick({60, 20});
   ASSERT_EQ(tool->RoundingList().Count(), 2);
-  Host.Move({50, 10});
-  Host.Click({50, 10});
+  Host.ToolMove({50, 10});
+  Host.ToolClick({50, 10});
   ASSERT_EQ(Added(), 1);
   const T2DArc& arc = *AddedArcs()[0];
   EXPECT_NEAR(arc.Center.x, 40, 1e-6);
@@ -413,12 +410,12 @@ TEST_F(RoundingToolTest, TangencyModeNeverWritesANonFiniteArc) {
 TEST_F(RoundingToolTest, TangentPointOnACircleOffersNothing) {
   TRoundingPointOrvSubAction* tool = Start([](T2DElemList& c) { c.AddCircle(0, 0, 20); });
   Host.Panel.Button("Элемент, точка на элементе, точка")->Click();
-  Host.Click({0, 20});
-  Host.Click({25, 0}); // tangency point (20, 0)
+  Host.ToolClick({0, 20});
+  Host.ToolClick({25, 0}); // tangency point (20, 0)
   ASSERT_TRUE(tool->PointElemAssigned());
-  Host.Click({20, 30}); // on the tangent at (20, 0)
+  Host.ToolClick({20, 30}); // on the tangent at (20, 0)
   EXPECT_EQ(tool->RoundingList().Count(), 0);
-  Host.Click({20, 0}); // on the tangency point
+  Host.ToolClick({20, 0}); // on the tangency point
   EXPECT_EQ(tool->RoundingList().Count(), 0);
   EXPECT_EQ(Added(), 0);
 }
@@ -426,8 +423,8 @@ TEST_F(RoundingToolTest, TangentPointOnACircleOffersNothing) {
 TEST_F(RoundingToolTest, ModeChangeStartsAgainFromTheElement) {
   TRoundingPointOrvSubAction* tool = Start([](T2DElemList& c) { c.AddLine(0, 0, 100, 0); });
   Host.Panel.Button("Элемент, точка на элементе, точка")->Click();
-  Host.Click({30, 0});
-  Host.Click({40, 0});
+  Host.ToolClick({30, 0});
+  Host.ToolClick({40, 0});
   ASSERT_TRUE(tool->PointElemAssigned());
   Host.Panel.Button("Элемент, точка, радиус")->Click();
   EXPECT_FALSE(tool->Elem());
@@ -436,8 +433,8 @@ TEST_F(RoundingToolTest, ModeChangeStartsAgainFromTheElement) {
   EXPECT_TRUE(Radius()->Visible);
   EXPECT_EQ(tool->Hint(), "Укажите элемент");
   // The same in the middle of the choice of arcs.
-  Host.Click({30, 0});
-  Host.Click({50, 30});
+  Host.ToolClick({30, 0});
+  Host.ToolClick({50, 30});
   ASSERT_GT(tool->RoundingList().Count(), 0);
   Host.Panel.Button("Элемент, точка на элементе, точка")->Click();
   EXPECT_EQ(tool->RoundingList().Count(), 0);
@@ -450,16 +447,16 @@ TEST_F(RoundingToolTest, AnAuxiliaryElementDeletedMeanwhileIsForgotten) {
   auto line = std::make_unique<TAuxLine>(T2DPoint{0, 0}, T2DPoint{1, 0});
   line->MakeAux();
   Host.Editor->AuxContour()->Add(std::move(line));
-  Host.Click({30, 0});
+  Host.ToolClick({30, 0});
   ASSERT_TRUE(tool->Elem());
-  Host.Click({50, 30});
+  Host.ToolClick({50, 30});
   ASSERT_GT(tool->RoundingList().Count(), 0);
   Host.Editor->DeleteAux(); // by the host, while the tool runs
   tool->AfterDrawModel(&Host.Control.Render);
   EXPECT_FALSE(tool->Elem());
   EXPECT_FALSE(tool->CurElem());
   EXPECT_EQ(tool->RoundingList().Count(), 0);
-  Host.Click({50, 30});
+  Host.ToolClick({50, 30});
   EXPECT_EQ(Added(), 0);
 }
 
