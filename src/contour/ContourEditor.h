@@ -238,6 +238,11 @@ public:
   void DeleteAux();
   bool HasAuxElems() const;
   T2DPointList& BindPoints2D() { return FBindPoints2D; }
+  // The auxiliary-line tool, the deletion of single auxiliary lines and the
+  // rounding at a point (defined with their tools); each returns the tool.
+  TBaseAction* AddAux();
+  TBaseAction* DeleteAuxiliary();
+  TBaseAction* AddRoundingPoint();
 
   // ---- History ----
   bool CanUndo() override;
