@@ -2,8 +2,15 @@
 // elements to the host as a fragment and place a fragment from the host.
 // The fragment travels in a screen-aligned frame: its origin is the base
 // point, X points to the right of the screen and Y up.
+//
+// The editor never touches the system clipboard: the copy tool hands the
+// fragment to a callback of the host and the paste tool takes the fragment
+// the host gives it; the format is the host's.
 #pragma once
 
+#include <memory>
+
+#include "contour/ContourTools.h"
 #include "geometry/Geometry2D.h"
 
 namespace orv {
@@ -29,5 +36,84 @@ struct TViewFlips {
 };
 TViewFlips ViewFlips(const TVector3d& objectX, const TVector3d& objectY, const TVector3d& cameraRight,
                      const TVector3d& cameraUp);
+
+// The view flips of the editor's working frame, from the edited object's
+// axes and the current camera (none without an object or a camera).
+TViewFlips EditorViewFlips(TContourEditorAction& editor);
+
+// ---------------------------------------------------------------------------
+// The tools
+
+// The base of the two clipboard tools.
+class TClipBoardSubAction : public TContourSubAction {
+  ORV_CONTOUR_TOOL_CLASS(TClipBoardSubAction, ctkNested)
+
+public:
+  using TContourSubAction::TContourSubAction;
+
+protected:
+  ~TClipBoardSubAction() override = default;
+};
+
+// Takes the selected elements relative to a clicked base point, hands them
+// to the callback and, in cut mode, deletes them; then ends. It runs inside
+// the running tool, leaving it as it is.
+class TCopySubAction : public TClipBoardSubAction {
+  ORV_CONTOUR_TOOL_CLASS(TCopySubAction, ctkNested)
+
+public:
+  using TClipBoardSubAction::TClipBoardSubAction;
+  void InitAction() override;
+  void UpdateHint() override;
+  void Click() override;
+  // Ends on the release of its click, so that the release does not reach
+  // the editor.
+  void MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
+
+  void SetOnCopy(T2DCopyNotifyEvent value) { FOnCopy = std::move(value); }
+  bool CutMode() const { return FCutMode; }
+  void SetCutMode(bool value) { FCutMode = value; }
+
+protected:
+  ~TCopySubAction() override = default;
+
+  T2DCopyNotifyEvent FOnCopy;
+  bool FCutMode = false;
+  bool FCopied = false;
+};
+
+// Places a fragment from the host at every click, turned by "Fi" degrees
+// and scaled by "M" about its base point.
+class TPasteSubAction : public TClipBoardSubAction {
+  ORV_CONTOUR_TOOL_CLASS(TPasteSubAction, ctkTool)
+
+public:
+  using TClipBoardSubAction::TClipBoardSubAction;
+  void InitAction() override;
+  void DoneAction() override;
+  void UpdateHint() override;
+  void MouseHover() override;
+  void Click() override;
+  void AfterDrawModel(TRenderer* render) override;
+
+  // Takes the fragment: copies of its elements when it owns them, the same
+  // elements otherwise.
+  void SetPasteContour(const T2DElemList& value);
+  const T2DElemList& PasteContour() const { return *FPasteContour; }
+  // The fragment placed at the cursor.
+  const T2DElemList& DrawContour() const { return *FDrawContour; }
+  IDynFloat* AngleField() const { return FAngle; }
+  IDynFloat* ScaleField() const { return FScale; }
+
+protected:
+  ~TPasteSubAction() override = default;
+
+  void ValueChanged();
+
+  std::unique_ptr<T2DElemList> FPasteContour;
+  std::unique_ptr<T2DElemList> FDrawContour;
+  IDynFloat* FAngle = nullptr;
+  IDynFloat* FScale = nullptr;
+};
 
 } // namespace orv

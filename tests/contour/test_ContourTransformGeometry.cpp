@@ -93,6 +93,10 @@ TEST(ContourTransformGeometryTest, LineCopyLayoutFollowsWhatIsTyped) {
       {100, 1, false, 20, true, 6, 20, true, false},   // 6
       {112.5, 1, false, 25, true, 6, 25, true, false}, // 5.5 -> 6
       {87.5, 1, false, 25, true, 4, 25, true, false},  // 4.5 -> 4
+      // The last bits of a snapped point do not decide a half.
+      {37.5 + 1e-11, 1, false, 25, true, 2, 25, true, false},
+      {62.5 - 1e-11, 1, false, 25, true, 4, 25, true, false},
+      {37.5 + 1e-4, 1, false, 25, true, 3, 25, true, false},
       {10, 1, false, 25, true, 1, 25, true, false},    // 1.4 -> 1
       // Neither typed: the count is free as well.
       {40, 7, false, 20, false, 3, 20, true, false},
