@@ -1,5 +1,6 @@
 // The contour editor's life, editing, finishing, input and selection.
 #include "contour/ContourEditor.h"
+#include "contour/ContourTools.h"
 
 #include <cmath>
 
@@ -86,6 +87,7 @@ TContourEditorAction::~TContourEditorAction() = default;
 
 void TContourEditorAction::InitAction() {
   TCustomContourEditor::InitAction();
+  RegisterContourEditorTools();
   TDesigner3D* ds = DS();
   SetIgnoreGrid(true);
   FAnimateCamera = true;

@@ -201,6 +201,12 @@ public:
   void UndoLast() override;
   void RedoLast() override;
 
+  // ---- Tools (each starts one tool and returns it) ----
+  TBaseAction* AddLine();
+  TBaseAction* AddArc();
+  TBaseAction* AddCircle();
+  TBaseAction* ElasticMove();
+
   // ---- Editing ----
   // Records one snapshot of the working copy (every committed change).
   void ContourChanged();
