@@ -43,8 +43,8 @@ TViewFlips EditorViewFlips(TContourEditorAction& editor) {
   TObject3D* object = editor.EditObject();
   TCamera3D* camera = editor.GetCamera();
   if (!object || !camera) return {};
-  return ViewFlips(object->NObjectToGlobal({1, 0, 0}), object->NObjectToGlobal({0, 1, 0}),
-                   camera->RightDirection(), camera->UpDirection());
+  return ViewFlips(object->NObjectToGlobal({1, 0, 0}), object->NObjectToGlobal({0, 1, 0}), camera->RightDirection(),
+                   camera->UpDirection());
 }
 
 // ---------------------------------------------------------------------------

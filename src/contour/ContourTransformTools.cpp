@@ -157,8 +157,8 @@ bool Applicable(const T2DElement& e) {
 
 TToolIntegerField::~TToolIntegerField() = default;
 
-IDynInteger* TToolIntegerField::Make(IDynParameters* params, const std::string& caption, int32_t tag,
-                                     int32_t value, TDynChangeEvent onChange) {
+IDynInteger* TToolIntegerField::Make(IDynParameters* params, const std::string& caption, int32_t tag, int32_t value,
+                                     TDynChangeEvent onChange) {
   FPanel = ToolParameters(params);
   if (FPanel) {
     FField = FPanel->AddInteger(TranslateStr(caption), value);
@@ -557,8 +557,8 @@ void TCopyAlongLine::MakeCopies(bool intoContour) {
   const double len = d.Length();
   const T2DPoint u = len > 0 ? d / len : T2DPoint{0, 0};
   IDynInteger* countField = FCount.Field();
-  const TLineCopyLayout l = LineCopyLayout(len, countField ? countField->GetValue() : 1, Typed(countField),
-                                           ValueOf(FStep, 20), Typed(FStep));
+  const TLineCopyLayout l =
+      LineCopyLayout(len, countField ? countField->GetValue() : 1, Typed(countField), ValueOf(FStep, 20), Typed(FStep));
   if (l.CountComputed && countField) countField->SetValue(l.Count);
   if (l.StepComputed && FStep) FStep->SetValue(l.Step);
   for (int32_t k = 0; k < l.Count; ++k) {
@@ -676,8 +676,8 @@ void TCopyByPoints::ValueChanged() {
 
 void TCopyByPoints::MakeCopy(const T2DPoint& p) {
   RevertEdits();
-  TransformEdits(PointCopyTransform(FBindPoint, p, ValidCopyScale(ValueOf(FMst, 1)),
-                                    ScaledAngle(*this, ValueOf(FAngle))));
+  TransformEdits(
+      PointCopyTransform(FBindPoint, p, ValidCopyScale(ValueOf(FMst, 1)), ScaledAngle(*this, ValueOf(FAngle))));
   FCopyCon->Clear();
   for (int i = 0; i < EditedCount(); ++i)
     FCopyCon->AddCopy(*GetEditedObject(i)->NewObj);
@@ -764,8 +764,7 @@ void TCopyAlongCircle::LoadSettings(TXmlNode node) {
 }
 
 void TCopyAlongCircle::UpdateHint() {
-  SetHint(TranslateStr(FPointPriv ? "Укажите окружность или дугу для копирования"
-                                  : "Укажите базовую точку фрагмента"));
+  SetHint(TranslateStr(FPointPriv ? "Укажите окружность или дугу для копирования" : "Укажите базовую точку фрагмента"));
 }
 
 void TCopyAlongCircle::ValueChanged() {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "ContourEditorTestHost.h"
@@ -25,8 +26,8 @@ constexpr double Eps = 1e-6;
   if (std::fabs(l.Pos1.x - x1) < Eps && std::fabs(l.Pos1.y - y1) < Eps && std::fabs(l.Pos2.x - x2) < Eps &&
       std::fabs(l.Pos2.y - y2) < Eps)
     return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "(" << l.Pos1.x << ", " << l.Pos1.y << ")-(" << l.Pos2.x << ", "
-                                       << l.Pos2.y << ")";
+  return ::testing::AssertionFailure() << "(" << l.Pos1.x << ", " << l.Pos1.y << ")-(" << l.Pos2.x << ", " << l.Pos2.y
+                                       << ")";
 }
 
 // What the host's callback received.
@@ -62,6 +63,16 @@ protected:
       Got.Fragment.AddList(fragment, true);
       Got.ContourCountAtCall = Source.Editor->EditContour()->Count();
     };
+  }
+  // The elements the paste tool draws in the dynamic style.
+  int DynamicDraws(TBaseAction* tool) {
+    Target.Control.Render.Calls.clear();
+    tool->AfterDrawModel(&Target.Control.Render);
+    const std::string mark = "draw " + std::to_string(Target.Editor->DynamicLineColor()) + " ";
+    int n = 0;
+    for (const std::string& call : Target.Control.Render.Calls)
+      n += call.starts_with(mark);
+    return n;
   }
   TEditedContour& SourceContour() const { return *Source.Editor->EditContour(); }
   TEditedContour& TargetContour() const { return *Target.Editor->EditContour(); }
@@ -147,6 +158,7 @@ TEST_F(ClipboardToolsTest, AnEmptyFragmentDrawsNothingAndAddsNothing) {
   auto* paste = static_cast<TPasteSubAction*>(Target.Editor->PasteFromClipboard(T2DElemList()));
   Target.Move({30, 30});
   EXPECT_EQ(paste->DrawContour().Count(), 0);
+  EXPECT_EQ(DynamicDraws(paste), 0);
   const int history = TargetContour().HistoryCount();
   Target.Click({30, 30});
   EXPECT_EQ(TargetContour().Count(), 1);
@@ -167,8 +179,7 @@ TEST_F(ClipboardToolsTest, PastePreviewsAtTheCursorAndClearsTheSelection) {
   // The received fragment itself is a copy.
   fragment.Clear();
   EXPECT_EQ(paste->PasteContour().Count(), 1);
-  Target.Draw();
-  EXPECT_FALSE(Target.Control.Render.Calls.empty());
+  EXPECT_EQ(DynamicDraws(paste), 1);
 }
 
 TEST_F(ClipboardToolsTest, CopyWithNothingSelectedHandsAnEmptyFragment) {

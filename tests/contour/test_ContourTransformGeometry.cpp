@@ -97,7 +97,7 @@ TEST(ContourTransformGeometryTest, LineCopyLayoutFollowsWhatIsTyped) {
       {37.5 + 1e-11, 1, false, 25, true, 2, 25, true, false},
       {62.5 - 1e-11, 1, false, 25, true, 4, 25, true, false},
       {37.5 + 1e-4, 1, false, 25, true, 3, 25, true, false},
-      {10, 1, false, 25, true, 1, 25, true, false},    // 1.4 -> 1
+      {10, 1, false, 25, true, 1, 25, true, false}, // 1.4 -> 1
       // Neither typed: the count is free as well.
       {40, 7, false, 20, false, 3, 20, true, false},
       // The count typed, the step free.

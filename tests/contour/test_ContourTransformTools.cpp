@@ -60,6 +60,16 @@ protected:
   TTestDynFloat* Float(const std::string& caption) const { return Host.Panel.Float(caption); }
   TTestDynInteger* Integer(const std::string& caption) const { return Host.Panel.Integer(caption); }
   TTestDynButton* Button(const std::string& caption) const { return Host.Panel.Button(caption); }
+  // The elements a tool draws in the dynamic style (the previews).
+  int DynamicDraws(TBaseAction* tool) {
+    Host.Control.Render.Calls.clear();
+    tool->AfterDrawModel(&Host.Control.Render);
+    const std::string mark = "draw " + std::to_string(Editor()->DynamicLineColor()) + " ";
+    int n = 0;
+    for (const std::string& call : Host.Control.Render.Calls)
+      n += call.starts_with(mark);
+    return n;
+  }
   // An auxiliary binding point, so that a click there hits it exactly
   // rather than where the pixel's ray meets the plane.
   void Pin(const T2DPoint& p) const { Editor()->BindPoints2D().Add(p); }
@@ -146,10 +156,12 @@ TEST_F(SelectionToolsTest, MoveWithOneTypedOffsetFollowsTheCursorInTheOther) {
 }
 
 TEST_F(SelectionToolsTest, MoveWithCopyAddsOneSetPerClickFromTheSameBasePoint) {
-  Start([](T2DElemList& c) {
-    c.AddLine(0, 0, 10, 0);
-    c.AddLine(10, 0, 10, 5);
-  }, {0, 1});
+  Start(
+      [](T2DElemList& c) {
+        c.AddLine(0, 0, 10, 0);
+        c.AddLine(10, 0, 10, 5);
+      },
+      {0, 1});
   auto* move = static_cast<TMoveSubAction*>(Editor()->MoveSelection());
   Button("Копировать")->Click();
   EXPECT_TRUE(move->CopyMode());
@@ -198,10 +210,12 @@ TEST_F(SelectionToolsTest, TransformsOfAnEmptySelectionRecordSnapshotsThatChange
 
 TEST_F(SelectionToolsTest, DegenerateWorkingCopiesAreNotApplied) {
   // A line of zero length cannot be written back; the other one moves.
-  Start([](T2DElemList& c) {
-    c.AddLine(0, 0, 10, 0);
-    c.AddLine(40, 40, 40, 40);
-  }, {0, 1});
+  Start(
+      [](T2DElemList& c) {
+        c.AddLine(0, 0, 10, 0);
+        c.AddLine(40, 40, 40, 40);
+      },
+      {0, 1});
   Editor()->MoveSelection();
   Button("Копировать")->Click();
   Host.Click({0, 0});
@@ -397,6 +411,7 @@ TEST_F(CopyAlongLineTest, TheCountFollowsTheLengthRoundedHalvesToEven) {
     Host.Move({100 + c.Len, 100});
     EXPECT_EQ(Integer("Число копий")->Value, static_cast<int32_t>(c.Want.size()));
     EXPECT_EQ(tool->Preview().Count(), static_cast<int>(c.Want.size()));
+    EXPECT_EQ(DynamicDraws(tool), static_cast<int>(c.Want.size()));
     const int before = History();
     Host.Click({100 + c.Len, 100});
     EXPECT_EQ(History(), before + 1);
@@ -423,9 +438,10 @@ TEST_F(CopyAlongLineTest, ATypedCountGivesTheStep) {
 TEST_F(CopyAlongLineTest, ATypedCountOfOneGivesOneCopyAtTheFirstPoint) {
   StartCopies();
   Integer("Число копий")->Type(1);
+  Host.Move({150, 100});
+  EXPECT_EQ(Float("Шаг копирования")->Value, 20);
   Host.Click({150, 100});
   EXPECT_EQ(CopyStarts(), (std::vector<double>{0}));
-  EXPECT_EQ(Float("Шаг копирования")->Value, 20);
 }
 
 TEST_F(CopyAlongLineTest, ATypedCountOfZeroGivesNoCopy) {
@@ -562,6 +578,7 @@ TEST_F(CopyAlongCircleTest, EvenlyAroundTheCircle) {
     if (turned) Button("Поворот копий")->Click();
     PickCircle(tool);
     EXPECT_EQ(tool->Preview().Count(), 4);
+    EXPECT_EQ(DynamicDraws(tool), 4);
     const int before = History();
     Host.Click({-30, 40});
     EXPECT_EQ(History(), before + 1);
@@ -620,6 +637,83 @@ TEST_F(CopyAlongCircleTest, AnArcGivesItsCircleAndOtherElementsAreIgnored) {
   const std::vector<TSeg> l = Lines(Contour());
   ASSERT_EQ(l.size(), 3u);
   EXPECT_TRUE(SegIs(l[2], 0, 30, 10, 30));
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+// ---- Stored options ----
+
+TEST_F(SelectionToolsTest, ToolsKeepTheirOptions) {
+  Start(OneLine);
+  TNativeXml doc("root");
+  TXmlNode circleNode = doc.Root().NodeFindOrCreate("TCopyAlongCircle");
+  TXmlNode pointsNode = doc.Root().NodeFindOrCreate("TCopyByPoints");
+  TXmlNode moveNode = doc.Root().NodeFindOrCreate("TMoveSubAction");
+
+  auto* circle = static_cast<TCopyAlongCircle*>(Editor()->CopyCircle());
+  Button("Равномерно по окружности")->Click();
+  Button("Поворот копий")->Click();
+  Integer("Число копий")->Type(9);
+  Float("Шаг")->Type(15);
+  Float("Угол поворота фрагмента")->Type(5);
+  circle->SaveSettings(circleNode);
+  EXPECT_TRUE(circleNode.ReadBool("FullCircle"));
+  EXPECT_TRUE(circleNode.ReadBool("Rotate"));
+  EXPECT_EQ(circleNode.ReadInteger("Count"), 9);
+  EXPECT_EQ(circleNode.ReadFloat("Step"), 15);
+  EXPECT_EQ(circleNode.ReadFloat("StartAngle"), 5);
+
+  auto* points = static_cast<TCopyByPoints*>(Editor()->CopyPoint());
+  Float("Угол")->Type(30);
+  Float("Масштаб копии")->Type(2.5);
+  points->SaveSettings(pointsNode);
+  EXPECT_EQ(pointsNode.ReadFloat("Angle"), 30);
+  EXPECT_EQ(pointsNode.ReadFloat("Scale"), 2.5);
+
+  auto* move = static_cast<TMoveSubAction*>(Editor()->MoveSelection());
+  move->SaveSettings(moveNode);
+  EXPECT_TRUE(moveNode.NodeByName("Copy")); // written though off
+  EXPECT_FALSE(moveNode.ReadBool("Copy", true));
+  Button("Копировать")->Click();
+  move->SaveSettings(moveNode);
+  EXPECT_TRUE(moveNode.ReadBool("Copy"));
+
+  // Read back into fresh tools.
+  circle = static_cast<TCopyAlongCircle*>(Editor()->CopyCircle());
+  EXPECT_TRUE(Float("Шаг")->Enabled);
+  circle->LoadSettings(circleNode);
+  EXPECT_TRUE(Button("Равномерно по окружности")->Checked);
+  EXPECT_TRUE(Button("Поворот копий")->Checked);
+  EXPECT_EQ(Integer("Число копий")->Value, 9);
+  EXPECT_EQ(Float("Шаг")->Value, 15);
+  EXPECT_FALSE(Float("Шаг")->Enabled);
+  EXPECT_EQ(Float("Угол поворота фрагмента")->Value, 5);
+  points = static_cast<TCopyByPoints*>(Editor()->CopyPoint());
+  points->LoadSettings(pointsNode);
+  EXPECT_EQ(Float("Угол")->Value, 30);
+  EXPECT_EQ(Float("Масштаб копии")->Value, 2.5);
+  move = static_cast<TMoveSubAction*>(Editor()->MoveSelection());
+  move->LoadSettings(moveNode);
+  EXPECT_TRUE(move->CopyMode());
+
+  // Missing keys of an existing node read as 0 or false; a copy scale of
+  // 0 is then taken as 1.
+  TXmlNode empty = doc.Root().NodeFindOrCreate("Empty");
+  circle = static_cast<TCopyAlongCircle*>(Editor()->CopyCircle());
+  circle->LoadSettings(empty);
+  EXPECT_EQ(Integer("Число копий")->Value, 0);
+  EXPECT_EQ(Float("Шаг")->Value, 0);
+  EXPECT_TRUE(Float("Шаг")->Enabled);
+  points = static_cast<TCopyByPoints*>(Editor()->CopyPoint());
+  points->LoadSettings(empty);
+  EXPECT_EQ(Float("Масштаб копии")->Value, 1);
+  // The mirror tool starts with "Копировать" on.
+  Editor()->SymmetrySelection();
+  EXPECT_TRUE(Button("Копировать")->Checked);
 }
 
 } // namespace
