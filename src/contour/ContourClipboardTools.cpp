@@ -89,13 +89,16 @@ void TCopySubAction::Click() {
   const TViewFlips flips = EditorViewFlips(*editor);
   fragment.Transform(CopyFragmentTransform(CurPoint2D(), flips.X, flips.Y));
   if (FOnCopy) FOnCopy(fragment);
-  if (FCutMode) editor->DeleteSelection();
   FCopied = true;
 }
 
 void TCopySubAction::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) {
   TClipBoardSubAction::MouseUp(button, shift, x, y);
-  if (FCopied) Finish();
+  if (!FCopied) return;
+  // Deleting the selection ends the editor's running tools; done on the
+  // release, the release still belongs to this tool.
+  if (FCutMode) Editor()->DeleteSelection();
+  Finish();
 }
 
 // ---------------------------------------------------------------------------

@@ -55,8 +55,9 @@ protected:
   ~TClipBoardSubAction() override = default;
 };
 
-// Takes the selected elements relative to a clicked base point, hands them
-// to the callback and, in cut mode, deletes them; then ends. It runs inside
+// Takes the selected elements relative to a clicked base point and hands
+// them to the callback; on the release of the click it deletes them in cut
+// mode and ends. It runs inside
 // the running tool, leaving it as it is.
 class TCopySubAction : public TClipBoardSubAction {
   ORV_CONTOUR_TOOL_CLASS(TCopySubAction, ctkNested)

@@ -112,8 +112,10 @@ TEST_F(ClipboardToolsTest, AFragmentKeepsItsLookOnScreenBetweenEditors) {
   ASSERT_EQ(Got.Calls, 1);
   ASSERT_EQ(Got.Fragment.Count(), 1);
   EXPECT_TRUE(LineIs(Got.Fragment.First(), 0, 0, -10, 0));
-  // The copy tool ends after one click and changes nothing.
+  // The copy tool ends after one click and changes nothing; the release
+  // over the line does not reach the editor.
   EXPECT_FALSE(Source.Editor->ChildAction());
+  EXPECT_EQ(Source.Editor->SelList()->Count(), 1);
   EXPECT_EQ(SourceContour().Count(), 1);
   EXPECT_EQ(SourceContour().HistoryCount(), sourceHistory);
 
@@ -209,12 +211,14 @@ TEST_F(ClipboardToolsTest, CutRemovesExactlyTheSelectedElementsAfterTheCallback)
   Source.Editor->AddToSelection(SourceContour().Objects(2), false);
   const int history = SourceContour().HistoryCount();
   Source.Editor->CopyToClipboard(Receiver(), true);
-  Source.Click({0, 0});
+  // The base point is an end of the line that stays: its release must not
+  // reach the editor, which would start editing that point.
+  Source.Click({10, 0});
   ASSERT_EQ(Got.Calls, 1);
   EXPECT_EQ(Got.ContourCountAtCall, 3);
   ASSERT_EQ(Got.Fragment.Count(), 2);
-  EXPECT_TRUE(LineIs(Got.Fragment.Objects(0), 0, 0, 10, 0));
-  EXPECT_TRUE(LineIs(Got.Fragment.Objects(1), 10, 10, 0, 10));
+  EXPECT_TRUE(LineIs(Got.Fragment.Objects(0), -10, 0, 0, 0));
+  EXPECT_TRUE(LineIs(Got.Fragment.Objects(1), 0, 10, -10, 10));
   ASSERT_EQ(SourceContour().Count(), 1);
   EXPECT_TRUE(LineIs(SourceContour().First(), 10, 0, 10, 10));
   EXPECT_EQ(SourceContour().HistoryCount(), history + 1);
