@@ -580,8 +580,9 @@ void TElemEditorSubAction::ButtonChanged(IDynControl* sender) {
     FBtnSymChangleAngleArc->SetChecked(false);
   else if (sender == FBtnSymChangleAngleArc && FBtnSymChangleAngleArc->GetChecked())
     FBtnChangleAngleArc->SetChecked(false);
-  else if (sender && sender->GetTag() >= 0 && sender->GetTag() <= 3)
-    FNumButton1 = LineMode();
+  else if (sender && sender->GetTag() >= elmLength && sender->GetTag() <= elmLengthAndAngle &&
+           static_cast<IDynButton*>(sender)->GetChecked())
+    LineModeChecked(sender->GetTag());
   Repaint();
   if (FEditPoint != epNone) UpdateFields();
 }

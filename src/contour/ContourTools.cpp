@@ -54,7 +54,7 @@ bool IsContourNestedClass(const TActionClass& cls) {
 
 void RegisterContourEditorTools() {
   using E = TContourEditorAction;
-  if (E::PointEditClass() || E::ElemEditorClass() || E::ToolClassTest() || E::SelectionToolTest()) return;
+  if (E::PointEditClass() || E::ElemEditorClass() || E::ToolClassTest()) return;
   E::PointEditClass() = &TPointEditSubAction::Class();
   E::ElemEditorClass() = &TElemEditorSubAction::Class();
   E::OnEditPoint() = [](TBaseAction* action, const T2DPoint& p) {
@@ -222,8 +222,13 @@ T2DElemList* TContourSubAction::AuxContour() const {
 }
 
 T2DElement* TContourSubAction::FindElementAtCursor() const {
+  // The editor's own search reads the editor's pointer, which stays where
+  // it was while a tool receives the moves: search at the tool's pointer.
   TContourEditorAction* e = Editor();
-  return e ? e->FindElementAtCursor() : nullptr;
+  if (!e || !e->EditObject() || !e->EditContour()) return nullptr;
+  const double pixels = RootAction()->ActiveAction()->EdgeSearchDistance();
+  const T2DPoint p = e->CursorPoint2D(MouseX(), MouseY());
+  return FindContourElementAt(*e->EditContour(), *e->AuxContour(), p, e->MillimetersInPixel() * pixels);
 }
 
 std::unique_ptr<T2DLine> TContourSubAction::GetLineAtCursor() {
@@ -233,7 +238,7 @@ std::unique_ptr<T2DLine> TContourSubAction::GetLineAtCursor() {
   const double mmpp = e->MillimetersInPixel();
   TBaseAction* active = RootAction()->ActiveAction();
   double pixels = active->EdgeSearchDistance();
-  if (T2DElement* elem = e->FindElementAtCursor(); elem && elem->IsLine()) {
+  if (T2DElement* elem = FindElementAtCursor(); elem && elem->IsLine()) {
     result = std::make_unique<T2DLine>(elem->AsLine().Pos1, elem->AsLine().Pos2);
     const T2DPoint p = e->CursorPoint2D(MouseX(), MouseY());
     pixels = (elem->DistanceToPoint(p) - 0.001) / mmpp;
@@ -527,7 +532,7 @@ bool TPointEditSubAction::EditPoint(const T2DPoint& p) {
 
 void TPointEditSubAction::MouseMove(TShiftState shift, int32_t x, int32_t y) {
   TObjListEditSubAction::MouseMove(shift, x, y);
-  if (!Editor()) return;
+  if (!Editor() || FApplied) return;
   const T2DPoint q = CurPoint2D();
   for (const auto& r : FEditList) {
     // Each move starts from the untouched element, so a point dropped onto
@@ -563,8 +568,15 @@ void TPointEditSubAction::MouseMove(TShiftState shift, int32_t x, int32_t y) {
 
 void TPointEditSubAction::Click() {
   TObjListEditSubAction::Click();
+  if (FApplied) return;
   ApplyEdits(false, true);
-  Finish();
+  FApplied = true;
+  if (!LeftBtnDown()) Finish();
+}
+
+void TPointEditSubAction::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) {
+  TObjListEditSubAction::MouseUp(button, shift, x, y);
+  if (FApplied) Finish();
 }
 
 // ---------------------------------------------------------------------------

@@ -44,9 +44,9 @@ bool IsContourSelectionToolClass(const TActionClass& cls);
 bool IsContourNestedClass(const TActionClass& cls);
 
 // Gives the contour editor its point and element editors and the tests of
-// tool classes. Hooks that a caller has set already are kept (all of them:
-// nothing is filled when any of the class hooks is set). The editor calls
-// it when it starts.
+// tool classes. Hooks that a caller has set already are kept: nothing is
+// filled when the point editor, the element editor or the tool test is
+// set. The editor calls it when it starts.
 void RegisterContourEditorTools();
 
 #define ORV_CONTOUR_TOOL_CLASS(TName, Kind)                                                                            \
@@ -244,14 +244,18 @@ public:
   // p; true when there is at least one.
   bool EditPoint(const T2DPoint& p);
   void MouseMove(TShiftState shift, int32_t x, int32_t y) override;
-  // Applies the drag (one snapshot) and finishes.
+  // Applies the drag (one snapshot) and finishes; a click made by a press
+  // finishes at its release, so that the release does not reach the editor
+  // (which would open the element editor under the cursor).
   void Click() override;
+  void MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
   const T2DPoint& SrcPos() const { return FSrcPos; }
 
 protected:
   ~TPointEditSubAction() override = default;
 
   T2DPoint FSrcPos;
+  bool FApplied = false;
 };
 
 // ---------------------------------------------------------------------------

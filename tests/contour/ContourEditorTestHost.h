@@ -378,6 +378,33 @@ public:
     Control.Render.Calls.clear();
     Editor->AfterDrawModel(&Control.Render);
   }
+  // ---- Tools ----
+  // Every action (the tools too) reads its settings from the store when it
+  // starts and writes them when it ends, as the 3D window does.
+  void HookStorage() {
+    Options.AfterActionCreation = [this](TBaseAction* a) { Storage.LoadAction(a); };
+    Options.BeforeActionDestruction = [this](TBaseAction* a) { Storage.SaveAction(a); };
+  }
+  // The running tool of class T; nil when none runs or it is of another
+  // class.
+  template <class T> T* Tool() const {
+    return Editor ? dynamic_cast<T*>(Editor->ChildAction()) : nullptr;
+  }
+  // A move that reaches the running tool even when its pointer already is
+  // on that pixel (the framework skips a move to the same pixel).
+  void ToolMove(const T2DPoint& p, TShiftState shift = {}) {
+    const TPoint s = Pixel(p);
+    TBaseAction* active = Editor->ActiveAction();
+    if (active->PrevMousePos().X == s.X && active->PrevMousePos().Y == s.Y)
+      Editor->OnMouseMoveEvent(&Control, shift, s.X + 1, s.Y);
+    Move(p, shift);
+  }
+  void ToolClick(const T2DPoint& p, TShiftState shift = {}) {
+    ToolMove(p, shift);
+    Down(p, shift);
+    Up(p, shift);
+  }
+
   // The running editor is gone (finished or cancelled).
   bool EditorEnded() {
     Control.RunQueue();
