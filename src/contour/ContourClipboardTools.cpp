@@ -136,6 +136,7 @@ void TPasteSubAction::ValueChanged() {
 
 void TPasteSubAction::MouseHover() {
   TClipBoardSubAction::MouseHover();
+  if (!FDrawContour) return;
   FDrawContour->Clear();
   FDrawContour->AddList(*FPasteContour, true);
   const TViewFlips flips = EditorViewFlips(*Editor());
@@ -147,13 +148,14 @@ void TPasteSubAction::MouseHover() {
 
 void TPasteSubAction::Click() {
   TClipBoardSubAction::Click();
-  if (FDrawContour->Count() == 0) return;
+  if (!FDrawContour || FDrawContour->Count() == 0) return;
   EditContour()->AddList(*FDrawContour, true);
   ContourChanged();
 }
 
 void TPasteSubAction::AfterDrawModel(TRenderer* render) {
   TClipBoardSubAction::AfterDrawModel(render);
+  if (!FDrawContour) return;
   for (const T2DElement* e : *FDrawContour)
     DrawDynamic(render, *e);
 }

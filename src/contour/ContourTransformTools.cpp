@@ -5,7 +5,6 @@
 #include <numbers>
 
 #include "base/Localization.h"
-#include "kernel/Kernel3D.h"
 
 namespace orv {
 
@@ -178,40 +177,6 @@ void TToolIntegerField::Remove() {
   FPanel = nullptr;
   FField = nullptr;
   FDetached.reset();
-}
-
-T2DElement* ElementAtToolCursor(TContourSubAction& tool) {
-  TContourEditorAction* e = tool.Editor();
-  if (!e || !e->EditObject() || !e->EditContour() || !tool.DS() || !tool.DS()->Camera()) return nullptr;
-  const T2DPoint p = e->CursorPoint2D(tool.MouseX(), tool.MouseY());
-  const double d = e->MillimetersInPixel() * tool.RootAction()->ActiveAction()->EdgeSearchDistance();
-  return FindContourElementAt(*e->EditContour(), *e->AuxContour(), p, d);
-}
-
-std::unique_ptr<T2DLine> LineAtToolCursor(TContourSubAction& tool) {
-  TContourEditorAction* e = tool.Editor();
-  TDesigner3D* ds = tool.DS();
-  if (!e || !ds || !ds->Camera()) return nullptr;
-  std::unique_ptr<T2DLine> result;
-  const double mmpp = e->MillimetersInPixel();
-  double pixels = tool.RootAction()->ActiveAction()->EdgeSearchDistance();
-  if (T2DElement* elem = ElementAtToolCursor(tool); elem && elem->IsLine()) {
-    result = std::make_unique<T2DLine>(elem->AsLine().Pos1, elem->AsLine().Pos2);
-    const T2DPoint p = e->CursorPoint2D(tool.MouseX(), tool.MouseY());
-    pixels = (elem->DistanceToPoint(p) - 0.001) / mmpp;
-  }
-  // A straight model edge nearer than the contour line wins.
-  if (pixels > 0) {
-    T3DEdge* edge = ds->FindEdge(tool.MousePos(), pixels);
-    if (edge && edge->Count() == 2 && ds->PointToEdgeDistance(tool.MousePos(), edge) < pixels) {
-      const TVector3d a = VectorTransform(edge->GVertices(0), e->InvObjMatrix());
-      const TVector3d b = VectorTransform(edge->GVertices(1), e->InvObjMatrix());
-      if (!result) result = std::make_unique<T2DLine>();
-      result->Pos1 = {a.x, a.y};
-      result->Pos2 = {b.x, b.y};
-    }
-  }
-  return result;
 }
 
 double EditorAngleScale(const TContourSubAction& tool) {
@@ -456,7 +421,7 @@ void TSymmetrySubAction::MouseMove(TShiftState shift, int32_t x, int32_t y) {
   if (!PointAvailable()) {
     // The user is not about to click a point: a line under the cursor is
     // the axis candidate.
-    FSymmetryElem = LineAtToolCursor(*this);
+    FSymmetryElem = GetLineAtCursor();
     if (FSymmetryElem) {
       SetCursor(acPicker);
       FDrawNewElems = true;
@@ -832,7 +797,7 @@ void TCopyAlongCircle::MouseMove(TShiftState shift, int32_t x, int32_t y) {
   if (EsCircle) {
     MakeCopies(false);
   } else if (FPointPriv) {
-    T2DElement* e = ElementAtToolCursor(*this);
+    T2DElement* e = FindElementAtCursor();
     if (e && (e->IsCircle() || e->IsArc())) FCurElem = e;
   }
   Repaint();

@@ -100,14 +100,6 @@ private:
   std::unique_ptr<IDynInteger> FDetached;
 };
 
-// The element under the tool's own cursor (the editor's search, but at the
-// position the tool last saw: the editor's own mouse position is not kept
-// while a tool runs); nil when none.
-T2DElement* ElementAtToolCursor(TContourSubAction& tool);
-// A straight line under the tool's cursor in the working frame, nil when
-// none: the contour line there, replaced by a nearer straight model edge.
-std::unique_ptr<T2DLine> LineAtToolCursor(TContourSubAction& tool);
-
 // The factor between working-frame and displayed angles of the editor
 // (its FAngleScale), from the tool's angle mapping.
 double EditorAngleScale(const TContourSubAction& tool);
