@@ -718,3 +718,54 @@ TEST_F(SelectionToolsTest, ToolsKeepTheirOptions) {
 
 } // namespace
 } // namespace orv
+
+namespace orv {
+namespace {
+
+// ---- Without a tool panel ----
+
+TEST_F(SelectionToolsTest, ToolsRunWithTheirDefaultsWithoutAToolPanel) {
+  Host.SetContour([](T2DElemList& c) {
+    c.AddCircle(0, 0, 50);
+    c.AddLine(10, 0, 20, 0);
+  });
+  auto* e = static_cast<TContourEditorAction*>(
+      TContourEditorAction::Class().Create(&Host.Control, nullptr, &Host.Options, &Host.Undo));
+  Host.Editor = e;
+  Host.WatchEnd();
+  e->SetAnimateCamera(false);
+  e->Edit(Host.Object, Host.Object->Contour());
+  Host.SetScale(0.5);
+  e->AddToSelection(Contour().Objects(1), false);
+
+  // Along a line: the step of 20 typed, the count free.
+  ASSERT_TRUE(e->CopyLine());
+  Host.Click({10, 0});
+  Pin({100, 100});
+  Host.Click({100, 100});
+  Pin({140, 100});
+  Host.Click({140, 100});
+  EXPECT_FALSE(e->ChildAction());
+  EXPECT_EQ(Contour().Count(), 5);
+
+  // Around the circle: six copies 60 degrees apart.
+  ASSERT_TRUE(e->CopyCircle());
+  Host.Click({10, 0});
+  Host.Move({-30, 40});
+  Host.Click({-30, 40});
+  Host.Click({-30, 40});
+  EXPECT_FALSE(e->ChildAction());
+  ASSERT_EQ(Contour().Count(), 11);
+  const T2DLine& last = Contour().Last()->AsLine();
+  EXPECT_NEAR(last.Pos1.x, 50, Eps);
+  EXPECT_NEAR(last.Pos1.y, 0, Eps);
+
+  // Move: nothing typed, the cursor gives the offset.
+  ASSERT_TRUE(e->MoveSelection());
+  Host.Click({10, 0});
+  Host.Click({10, -30});
+  EXPECT_TRUE(SegIs(Lines(Contour())[0], 10, -30, 20, -30));
+}
+
+} // namespace
+} // namespace orv
