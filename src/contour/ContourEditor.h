@@ -124,6 +124,11 @@ T2DElement* FindContourElementAt(const T2DElemList& contour, const T2DElemList& 
 
 class TContourEditorAction;
 
+// The host's receiver of a copied fragment (in the screen-aligned fragment
+// frame). The list belongs to the caller and is freed right after the
+// call: the receiver copies what it keeps.
+using T2DCopyNotifyEvent = std::function<void(const T2DElemList& fragment)>;
+
 // A size mark drawn with ShowElemSizes: the text, where its middle is in the
 // working frame, its height and width factor and its colour.
 struct TContourSizeMark {
@@ -243,6 +248,23 @@ public:
   TBaseAction* AddAux();
   TBaseAction* DeleteAuxiliary();
   TBaseAction* AddRoundingPoint();
+
+  // ---- Selection tools and the clipboard ----
+  // Each selection tool first ends the running tool; each returns the
+  // started tool (nil when it ended at once).
+  TBaseAction* MoveSelection();
+  TBaseAction* RotateSelection();
+  TBaseAction* SymmetrySelection();
+  TBaseAction* CopyLine();
+  TBaseAction* CopyPoint();
+  TBaseAction* CopyCircle();
+  // Is2DSelected.
+  bool CanCopyToClipboard() const;
+  // The copy tool (inside the running tool when one runs) hands the
+  // selected elements to the callback and, with cut, deletes them.
+  TBaseAction* CopyToClipboard(T2DCopyNotifyEvent callback, bool cut);
+  // The paste tool places copies of the fragment (in the fragment frame).
+  TBaseAction* PasteFromClipboard(const T2DElemList& contour);
 
   // ---- History ----
   bool CanUndo() override;
