@@ -170,7 +170,7 @@ private:
   std::unique_ptr<TBoxBuildContext> FContext;
   TPreviewThreadParams FData;
   std::stop_source FStop;
-  std::thread FThread;
+  std::jthread FThread;
 };
 
 // ---- The window's state ----
@@ -248,7 +248,8 @@ public:
   int32_t ProgressIndex() const { return FProgressIndex; }
   // The errors of the last build handed over.
   TBoxSetupErrorList& SetupErrorList() const { return *FSetupErrorList; }
-  // The number of the latest request (0 before the first).
+  // The number of the latest request or StopBuilds (0 before the first);
+  // only a build of this number moves the bar and is handed over.
   int32_t LastRequest() const { return FLastRequest; }
   // Builds whose threads have not been collected yet.
   int32_t RunningBuilds() const { return static_cast<int32_t>(FBuilds.size()); }
