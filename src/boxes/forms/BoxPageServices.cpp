@@ -1,5 +1,12 @@
 #include "boxes/forms/BoxPageServices.h"
 
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QPixmap>
+#include <filesystem>
+#include <system_error>
+
 #include "base/FileDialogTable.h"
 #include "base/forms/FileDialogs.h"
 #include "boxes/forms/BoxKernel.h"
@@ -22,6 +29,26 @@ void InstallBoxPageServices(TBoxFastChooser chooser) {
 
 void FreeBoxPageServices() {
   TBoxKernel::FreeResourceLibrary();
+}
+
+bool LoadBoxPictureFile(TBoxImage* image, const std::string& fileName) {
+  if (!image) return false;
+  image->Clear();
+  if (fileName.empty()) return false;
+  // Checked before the file is opened: a device or a pipe would block the
+  // window, a huge file would fill the memory.
+  std::error_code ec;
+  const std::filesystem::path path(reinterpret_cast<const char8_t*>(fileName.c_str()));
+  if (!std::filesystem::is_regular_file(path, ec) || ec) return false;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (ec || size > static_cast<uintmax_t>(MaxBoxPictureFileSize)) return false;
+  QImageReader reader(QString::fromStdString(fileName));
+  reader.setDecideFormatFromContent(true);
+  if (!reader.canRead()) return false;
+  const QImage picture = reader.read();
+  if (picture.isNull()) return false;
+  image->SetPicture(QPixmap::fromImage(picture));
+  return true;
 }
 
 } // namespace orv

@@ -4,6 +4,9 @@
 // fastener chooser the pages call.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "boxes/Boxes.Classes.Kernel.h"
 
 namespace orv {
@@ -13,5 +16,15 @@ namespace orv {
 void InstallBoxPageServices(TBoxFastChooser chooser = nullptr);
 // Frees what the pages hold for the process (the picture bundle).
 void FreeBoxPageServices();
+
+class TBoxImage;
+
+// The largest picture file a page shows.
+constexpr int64_t MaxBoxPictureFileSize = 64 * 1024 * 1024;
+// Shows the picture file a library or drawer file names: only an existing
+// regular file (no folder, device or pipe) of at most MaxBoxPictureFileSize
+// bytes in a picture format that can be read; otherwise, as for a missing
+// file, the image is left empty. False when nothing is shown.
+bool LoadBoxPictureFile(TBoxImage* image, const std::string& fileName);
 
 } // namespace orv
