@@ -299,6 +299,7 @@ bool TBoxesMaker::MakeBoxes() {
     niche.SetGabs(Gabarits);
     niche.SetOwner(Owner);
     niche.SidesThickness = SidesThickness;
+    niche.SetBuildContext(BuildContext);
     niche.Make();
 
     const int32_t n = SetupParams->FBoxCount > 0 ? SetupParams->FBoxCount : 0;
@@ -317,6 +318,7 @@ bool TBoxesMaker::MakeBoxes() {
       box.SetBoxIndex(i);
       box.SetOnProgress(OnProgress);
       box.SetSetupErrorList(SetupErrorList);
+      box.SetBuildContext(BuildContext);
       if ((sel == bsstPanPan || sel == bsstLinePan) && i == n - 1)
         offsets.FZ5 = inset ? offsets.FZ3 - offsets.FZ4 : offsets.FZ3 + offsets.FZ4;
       if (!box.Make()) {

@@ -21,6 +21,7 @@
 namespace orv {
 
 class T3DObjectList;
+class TBoxBuildContext;
 class TBoxesSetupParams;
 class TBoxParamsCustom;
 class TFurnPanel;
@@ -107,6 +108,9 @@ public:
   bool DeleteGabPanels = true;
   // Thicknesses of the niche panels.
   T2DRect SidesThickness{16, 16, 16, 16};
+  // What the main thread prepared for the build, given to every builder
+  // (not owned; nil: the empty context).
+  const TBoxBuildContext* BuildContext = nullptr;
 
   // The builders of the last build, in drawer order.
   const std::vector<std::unique_ptr<TFurnBoxCustom>>& CreatedBoxList() const { return FCreatedBoxList; }

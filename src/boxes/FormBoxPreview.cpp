@@ -1,0 +1,362 @@
+#include "boxes/FormBoxPreview.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <exception>
+
+#include "base/Localization.h"
+#include "boxes/Boxes.BoxFurnCustom.h"
+#include "boxes/Boxes.BuildContext.h"
+#include "boxes/Boxes.Params.h"
+#include "formats/XBSFormat.h"
+#include "kernel/Kernel3D.h"
+#include "platform/Exceptions.h"
+#include "platform/StrUtils.h"
+#include "view3d/FileFormatX3D.h"
+
+namespace orv {
+
+// ---------------------------------------------------------------------------
+// Sizes, view styles, progress
+
+bool PreviewDrawMode(int32_t style, TModelDrawMode& mode) {
+  static constexpr TModelDrawMode modes[PreviewViewStyleCount] = {dmShade, dmShadeAndLines, dmVisibleLine,
+                                                                  dmVisibleAndHideLine, dmLines};
+  if (style < 1 || style > PreviewViewStyleCount) return false;
+  mode = modes[style - 1];
+  return true;
+}
+
+std::string PreviewSizeText(double value) {
+  // Fixed notation, so that every value reads back through the size check.
+  char buffer[400];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+  return result.ec == std::errc() ? std::string(buffer, result.ptr) : std::string("0");
+}
+
+double ReadPreviewSize(const std::string& text, bool& valid, const std::function<void(const std::string&)>& showError) {
+  std::string s = Trim(text);
+  std::replace(s.begin(), s.end(), ',', '.');
+  double value = 0;
+  if (!s.empty() && ParseFloat(s, value) && std::isfinite(value) && value >= PreviewMinSize) return value;
+  valid = false;
+  if (showError) showError(TranslateStr("Значение должно быть больше 100 мм"));
+  return 0;
+}
+
+int32_t PreviewProgressPosition(double progress, int32_t count, int32_t index) {
+  if (count < 1) return 0;
+  const long double share = 100.0L / count;
+  const long double position = std::trunc(static_cast<long double>(std::trunc(progress))) / 100.0L * share +
+                               share * static_cast<long double>(index);
+  return static_cast<int32_t>(std::trunc(position));
+}
+
+// ---------------------------------------------------------------------------
+// Marker colours and the hand-over
+
+const std::array<TPreviewMarker, 5> PreviewMarkers = {{
+    {0x0080FF, "MatBottom"},
+    {0x004080, "MatKorob"},
+    {0x009300, "MatFacade"},
+    {0x808080, "MatRails"},
+    {0x606060, "MatFixBox"},
+}};
+
+bool ApplyMarkerMaterial(TSolidBody* body, const TPreviewMarker& marker, TMaterialList& materials) {
+  if (!body || body->Color() != marker.Color) return false;
+  TMaterial* material = materials.AddMaterial(marker.MaterialName);
+  body->SetMaterial(material);
+  material->SetColorUse(true);
+  material->SetDiffuseColor(marker.Color);
+  return true;
+}
+
+void HandOverPreviewModel(const T3DObjectList& source, TDesigner3D& target, const std::function<void()>& clearModel,
+                          const std::function<void()>& viewAll) {
+  auto file = std::make_unique<TXBS3DFile>(&target);
+  TList3D list;
+  TList3D read;
+  TModel3D* model = target.Model();
+  model->BeginUpdate();
+  auto finish = [&] {
+    try {
+      model->EndUpdate(true);
+    } catch (...) {
+      if (viewAll) viewAll();
+      throw;
+    }
+    if (viewAll) viewAll();
+  };
+  try {
+    if (clearModel) clearModel();
+    target.UIDGen()->IncCounter(99);
+
+    for (int32_t i = 0; i < source.Count(); ++i)
+      list.Add(source.Objects(i));
+    TXBSNode* node = file->ModelNode();
+    file->SaveList(list, node);
+    try {
+      file->LoadList(node, read);
+    } catch (...) {
+      // Objects read before the failure belong to nobody yet.
+      for (TObject3D* obj : read)
+        if (!obj->Owner()) delete obj;
+      throw;
+    }
+    for (TObject3D* obj : read)
+      obj->SetOwner(model);
+
+    for (TObject3D* obj : model->Enumerate(&TSolidBody::ClassInfo)) {
+      auto* body = static_cast<TSolidBody*>(obj);
+      for (const TPreviewMarker& marker : PreviewMarkers)
+        ApplyMarkerMaterial(body, marker, *target.MtList());
+    }
+    model->Build();
+    target.ViewAll(-1, false);
+  } catch (...) {
+    try {
+      finish();
+    } catch (...) {
+    }
+    throw;
+  }
+  finish();
+}
+
+// ---------------------------------------------------------------------------
+// The worker
+
+void TPreviewThreadParams::Clear() {
+  Params = nullptr;
+  BoxesSetupParams = nullptr;
+  Gabs = TVector3d{0, 0, 0};
+  OnProgress = nullptr;
+  OnNextProgress = nullptr;
+  SetupErrorList = nullptr;
+}
+
+TPreviewThread::TPreviewThread(const TPreviewThreadParams& data)
+    : FDS(std::make_unique<TDesigner3D>(nullptr)), FContext(std::make_unique<TBoxBuildContext>()), FData(data) {
+  if (data.Params) FParams = data.Params->MakeCopy();
+  if (data.BoxesSetupParams) FSetup = data.BoxesSetupParams->MakeCopy();
+  FData.Params = FParams.get();
+  FData.BoxesSetupParams = FSetup.get();
+  // Whatever the builders need of files and settings, read here on the
+  // calling (main) thread.
+  FContext->Collect(FSetup.get(), FParams.get());
+}
+
+TPreviewThread::~TPreviewThread() {
+  RequestStop();
+  Join();
+  // The copies first, then the designer with its model.
+  FParams.reset();
+  FSetup.reset();
+  FDS.reset();
+}
+
+void TPreviewThread::Start(std::function<void()> onStart, std::function<void()> onTerminate) {
+  if (FThread.joinable()) throw EInvalidOperation("The preview build has been started already");
+  FThread = std::jthread([this, onStart = std::move(onStart), onTerminate = std::move(onTerminate)] {
+    if (onStart) onStart();
+    Execute();
+    if (onTerminate) onTerminate();
+  });
+}
+
+void TPreviewThread::Join() {
+  if (FThread.joinable()) FThread.join();
+}
+
+void TPreviewThread::Execute() {
+  TBoxSetupErrorList* errors = FData.SetupErrorList;
+  if (errors) errors->Clear();
+  try {
+    TBoxesMaker maker;
+    maker.Gabarits = {{0, 0, 0}, FData.Gabs};
+    maker.Owner = FDS->Model();
+    maker.SetupParams = FSetup.get();
+    maker.Params = FParams.get();
+    maker.OnProgress = [this](double progress, bool& cancel, const std::string& info) {
+      if (FStop.stop_requested()) {
+        cancel = true;
+        return;
+      }
+      if (FData.OnProgress) FData.OnProgress(progress, cancel, info);
+    };
+    maker.OnNextProgress = FData.OnNextProgress;
+    maker.SetupErrorList = errors;
+    maker.DeleteGabPanels = FData.DeleteGabPanels;
+    maker.BuildContext = FContext.get();
+    maker.MakeBoxes();
+  } catch (const std::exception& e) {
+    if (errors) errors->AddNew(e.what(), nullptr, nullptr, true);
+  } catch (...) {
+    if (errors) errors->AddNew(TranslateStr("Неизвестная ошибка построения ящиков"), nullptr, nullptr, true);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The window's state
+
+struct TPreviewBoxLogic::TBuild {
+  // Declared before the thread, which writes into it until it ends.
+  std::unique_ptr<TBoxSetupErrorList> Errors = std::make_unique<TBoxSetupErrorList>();
+  std::unique_ptr<TPreviewThread> Thread;
+};
+
+TPreviewBoxLogic::TPreviewBoxLogic(IPreviewBoxView& view)
+    : FView(view), FBoxesSetupParams(std::make_unique<TBoxesSetupParams>()),
+      FSetupErrorList(std::make_unique<TBoxSetupErrorList>()), FAlive(std::make_shared<TPreviewBoxLogic*>(this)) {
+  FView.SetSetupParamsEnabled(false);
+  TXBSDoc defaults("BoxesSetupParams");
+  FBoxesSetupParams->LoadFrom(&defaults);
+}
+
+TPreviewBoxLogic::~TPreviewBoxLogic() {
+  StopBuilds();
+  *FAlive = nullptr;
+  FAlive.reset();
+}
+
+void TPreviewBoxLogic::LoadFromRoot(TXBSNode* node) {
+  FView.SetWidthText(PreviewSizeText(node ? node->ReadFloat("Width", PreviewDefaultWidth) : PreviewDefaultWidth));
+  FView.SetHeightText(PreviewSizeText(node ? node->ReadFloat("Height", PreviewDefaultHeight) : PreviewDefaultHeight));
+  FViewIndex = node ? node->ReadInteger("ViewStyle", PreviewDefaultViewStyle) : PreviewDefaultViewStyle;
+  if (FViewIndex >= 1 && FViewIndex <= PreviewViewStyleCount) {
+    FView.CheckViewItem(FViewIndex);
+    SetViewStyle(FViewIndex);
+  }
+  FView.SetNisheVisible(node ? node->ReadBool("NisheVisible", true) : true);
+  if (node) {
+    FBoxesSetupParams->LoadFrom(node->FindOrCreate("BoxesSetupParams"));
+  } else {
+    TXBSDoc defaults("BoxesSetupParams");
+    FBoxesSetupParams->LoadFrom(&defaults);
+  }
+}
+
+void TPreviewBoxLogic::SaveToRoot(TXBSNode* node) const {
+  if (!node) return;
+  node->NodesClear();
+  node->WriteFloat("Width", FWidth);
+  node->WriteFloat("Height", FHeight);
+  node->OverwriteInteger("ViewStyle", FViewIndex);
+  node->OverwriteBool("NisheVisible", FView.NisheVisible());
+  FBoxesSetupParams->SaveTo(node->FindOrCreate("BoxesSetupParams"));
+}
+
+bool TPreviewBoxLogic::ApplySizes() {
+  bool valid = true;
+  const auto showError = [this](const std::string& message) { FView.ShowError(message); };
+  FWidth = ReadPreviewSize(FView.WidthText(), valid, showError);
+  FHeight = ReadPreviewSize(FView.HeightText(), valid, showError);
+  if (valid && OnUpdateView) OnUpdateView();
+  return valid;
+}
+
+void TPreviewBoxLogic::SetViewStyle(int32_t style) {
+  TModelDrawMode mode;
+  if (!PreviewDrawMode(style, mode)) return;
+  if (TDesigner3D* ds = FView.Designer(); ds && ds->ActiveViewport()) ds->SetDrawMode(mode);
+  FViewIndex = style;
+}
+
+void TPreviewBoxLogic::SelectPanPanSetup() {
+  FBoxesSetupParams->FBox->FSetupSelectType = bsstPanPan;
+}
+
+void TPreviewBoxLogic::Post(std::function<void()> call) {
+  FView.PostToMainThread(std::move(call));
+}
+
+void TPreviewBoxLogic::UpdateBox(TBoxParamsCustom* params) {
+  if (!params) return;
+  FBoxParams = params;
+  FProgressCount = FBoxesSetupParams->FBoxCount;
+  FProgressIndex = 0;
+  // Previews never carry handles.
+  FBoxesSetupParams->FForPreView = true;
+  FBoxesSetupParams->FHandles->FHandleType = bhtNone;
+
+  for (auto& [number, build] : FBuilds)
+    build->Thread->RequestStop();
+  const int32_t request = ++FLastRequest;
+  auto build = std::make_unique<TBuild>();
+
+  // The worker reaches the logic only through calls posted to the main
+  // thread, which find nothing once the logic is gone.
+  IPreviewBoxView* view = &FView;
+  const std::weak_ptr<TPreviewBoxLogic*> alive = FAlive;
+  TPreviewThreadParams data;
+  data.Clear();
+  data.Params = params;
+  data.BoxesSetupParams = FBoxesSetupParams.get();
+  data.Gabs = TVector3d{FWidth, FHeight, params->BoxWidthList().FCurrentWidth};
+  data.OnProgress = [view, alive, request](double progress, bool&, const std::string&) {
+    view->PostToMainThread([alive, request, progress] {
+      if (auto logic = alive.lock(); logic && *logic) (*logic)->PreviewProgress(request, progress);
+    });
+  };
+  data.OnNextProgress = [view, alive, request] {
+    view->PostToMainThread([alive, request] {
+      if (auto logic = alive.lock(); logic && *logic) (*logic)->PreviewNextProgress(request);
+    });
+  };
+  data.SetupErrorList = build->Errors.get();
+  data.DeleteGabPanels = !FView.NisheVisible();
+  build->Thread = std::make_unique<TPreviewThread>(data);
+
+  std::function<void()> onStart;
+  if (OnWorkerStart) onStart = [hook = OnWorkerStart, request] { hook(request); };
+  TPreviewThread* thread = build->Thread.get();
+  FBuilds.emplace(request, std::move(build));
+  thread->Start(std::move(onStart), [view, alive, request] {
+    view->PostToMainThread([alive, request] {
+      if (auto logic = alive.lock(); logic && *logic) (*logic)->PreviewThreadTerminate(request);
+    });
+  });
+  FView.SetSetupParamsEnabled(true);
+}
+
+void TPreviewBoxLogic::StopBuilds() {
+  ++FLastRequest;
+  for (auto& [number, build] : FBuilds)
+    build->Thread->RequestStop();
+  for (auto& [number, build] : FBuilds)
+    build->Thread->Join();
+  FBuilds.clear();
+}
+
+void TPreviewBoxLogic::PreviewProgress(int32_t request, double progress) {
+  if (request != FLastRequest) return;
+  FView.SetProgress(PreviewProgressPosition(progress, FProgressCount, FProgressIndex));
+}
+
+void TPreviewBoxLogic::PreviewNextProgress(int32_t request) {
+  if (request == FLastRequest) ++FProgressIndex;
+}
+
+void TPreviewBoxLogic::PreviewThreadTerminate(int32_t request) {
+  auto it = FBuilds.find(request);
+  if (it == FBuilds.end()) return;
+  std::unique_ptr<TBuild> build = std::move(it->second);
+  FBuilds.erase(it);
+  // The worker has posted its last call; after the join its model is ours.
+  build->Thread->Join();
+  if (request != FLastRequest) return; // superseded: freed with its thread
+
+  FSetupErrorList.swap(build->Errors);
+  struct TResetBar {
+    IPreviewBoxView& View;
+    ~TResetBar() { View.SetProgress(0); }
+  } resetBar{FView};
+  TDesigner3D* target = FView.Designer();
+  if (!target) return;
+  HandOverPreviewModel(
+      *build->Thread->Designer()->Model(), *target, [this] { FView.ClearModel(); }, [this] { FView.ViewAll(); });
+}
+
+} // namespace orv

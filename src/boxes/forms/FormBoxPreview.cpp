@@ -1,0 +1,202 @@
+#include "boxes/forms/FormBoxPreview.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMetaObject>
+#include <QProgressBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <exception>
+
+#include "base/FileDialogTable.h"
+#include "base/Localization.h"
+#include "base/MessageDialogs.h"
+#include "kernel/Kernel3D.h"
+#include "view3d/OpenGLRender.Background.h"
+#include "view3d/qt/Control3D.h"
+
+namespace orv {
+
+namespace {
+
+constexpr TColor PreviewBackground = 0xFFFFFF;
+
+QString Tr(const char* text) {
+  return QString::fromStdString(TranslateStr(text));
+}
+
+} // namespace
+
+TFormPreviewBox::TFormPreviewBox(TXBSNode* node, QWidget* mainWindow) : QWidget(mainWindow, Qt::Tool) {
+  setWindowTitle(Tr("Предварительный просмотр ящиков"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+
+  FToolBar = new QToolBar(this);
+  FToolBar->setIconSize(QSize(20, 20));
+  FToolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  auto* views = new QActionGroup(this);
+  views->setExclusive(true);
+  static const char* const viewCaptions[PreviewViewStyleCount] = {"В текстурах", "В текстурах с линиями",
+                                                                  "Без невидимых", "Невидимые тонкие", "Каркас"};
+  for (int32_t style = 1; style <= PreviewViewStyleCount; ++style) {
+    QAction* item = FToolBar->addAction(Tr(viewCaptions[style - 1]));
+    item->setCheckable(true);
+    item->setData(style);
+    views->addAction(item);
+    connect(item, &QAction::triggered, this, [this, style] { FLogic->SetViewStyle(style); });
+    FBtnView[size_t(style - 1)] = item;
+  }
+  FBtnView[0]->setChecked(true);
+  FToolBar->addSeparator();
+  FItemSetupParams = FToolBar->addAction(Tr("Параметры предпросмотра"));
+  connect(FItemSetupParams, &QAction::triggered, this, [this] { ItemSetupParamsClick(); });
+  FItemNisheVisible = FToolBar->addAction(Tr("Показывать нишу"));
+  FItemNisheVisible->setCheckable(true);
+  FItemNisheVisible->setChecked(true);
+  connect(FItemNisheVisible, &QAction::triggered, this, [this] { FLogic->ApplySizes(); });
+  FToolBar->addSeparator();
+  FToolBar->addWidget(new QLabel(Tr("Ширина"), FToolBar));
+  FEditWidth = new QLineEdit(QStringLiteral("600"), FToolBar);
+  FEditWidth->setMaximumWidth(70);
+  FToolBar->addWidget(FEditWidth);
+  connect(FEditWidth, &QLineEdit::returnPressed, this, [this] { FLogic->ApplySizes(); });
+  FToolBar->addWidget(new QLabel(Tr("Высота"), FToolBar));
+  FEditHeight = new QLineEdit(QStringLiteral("500"), FToolBar);
+  FEditHeight->setMaximumWidth(70);
+  FToolBar->addWidget(FEditHeight);
+  connect(FEditHeight, &QLineEdit::returnPressed, this, [this] { FLogic->ApplySizes(); });
+  FToolBar->addSeparator();
+  FButtonApply = FToolBar->addAction(Tr("Обновить"));
+  connect(FButtonApply, &QAction::triggered, this, [this] { FLogic->ApplySizes(); });
+  FItemSave = FToolBar->addAction(Tr("Сохранить модель"));
+  connect(FItemSave, &QAction::triggered, this, [this] { ItemSaveClick(); });
+  layout->addWidget(FToolBar);
+
+  FControl = new TControl3D(this);
+  FControl->Background()->SetColor(PreviewBackground);
+  FControl->Background()->SetTopColor(PreviewBackground);
+  FControl->Background()->SetMode(bmFillColor);
+  FControl->DS()->SetPerspective(false);
+  FControl->DS()->SetLineSmooth(true);
+  FControl->SetFSAALevel(fsaa2x);
+  FControl->DS()->SetAngleX(20);
+  FControl->DS()->SetAngleY(-20);
+  layout->addWidget(FControl, 1);
+
+  FProgressBar = new QProgressBar(this);
+  FProgressBar->setRange(0, 100);
+  FProgressBar->setValue(0);
+  layout->addWidget(FProgressBar);
+
+  FLogic = std::make_unique<TPreviewBoxLogic>(static_cast<IPreviewBoxView&>(*this));
+  FLogic->LoadFromRoot(node);
+  // Fills the sizes; no rebuild, the owner has not connected yet.
+  FLogic->ApplySizes();
+  FItemSave->setVisible(false);
+  FItemNisheVisible->setVisible(false);
+  resize(640, 520);
+}
+
+TFormPreviewBox::~TFormPreviewBox() {
+  // The running builds end before anything of the window goes.
+  FLogic.reset();
+}
+
+void TFormPreviewBox::UpdateBox(TBoxParamsCustom* params) {
+  FLogic->UpdateBox(params);
+}
+
+void TFormPreviewBox::RequestUpdateView() {
+  if (FLogic->OnUpdateView) FLogic->OnUpdateView();
+}
+
+void TFormPreviewBox::ItemSetupParamsClick() {
+  FLogic->SelectPanPanSetup();
+  if (!OnEditPreviewParams) return;
+  const TNotifyEvent updateView = [this] { RequestUpdateView(); };
+  if (OnEditPreviewParams(FLogic->BoxesSetupParams(), FLogic->BoxParams(), updateView)) RequestUpdateView();
+}
+
+void TFormPreviewBox::ItemSaveClick() {
+  std::string fileName;
+  if (!TFileDialogTable::ExecuteSaveDialog(SB3D, fileName, 1)) return;
+  FControl->SaveFile(fileName);
+}
+
+// ---- IPreviewBoxView ----
+
+std::string TFormPreviewBox::WidthText() const {
+  return FEditWidth->text().toStdString();
+}
+
+void TFormPreviewBox::SetWidthText(const std::string& text) {
+  FEditWidth->setText(QString::fromStdString(text));
+}
+
+std::string TFormPreviewBox::HeightText() const {
+  return FEditHeight->text().toStdString();
+}
+
+void TFormPreviewBox::SetHeightText(const std::string& text) {
+  FEditHeight->setText(QString::fromStdString(text));
+}
+
+bool TFormPreviewBox::NisheVisible() const {
+  return FItemNisheVisible->isChecked();
+}
+
+void TFormPreviewBox::SetNisheVisible(bool value) {
+  FItemNisheVisible->setChecked(value);
+}
+
+void TFormPreviewBox::CheckViewItem(int32_t style) {
+  if (style >= 1 && style <= PreviewViewStyleCount) FBtnView[size_t(style - 1)]->setChecked(true);
+}
+
+void TFormPreviewBox::SetSetupParamsEnabled(bool value) {
+  FItemSetupParams->setEnabled(value);
+}
+
+void TFormPreviewBox::SetProgress(int32_t position) {
+  FProgressBar->setValue(position);
+  FProgressBar->repaint();
+}
+
+void TFormPreviewBox::ShowError(const std::string& message) {
+  TDialogs::ErrBox(message);
+}
+
+TDesigner3D* TFormPreviewBox::Designer() const {
+  return FControl->DS();
+}
+
+void TFormPreviewBox::ClearModel() {
+  FControl->ClearModel();
+}
+
+void TFormPreviewBox::ViewAll() {
+  FControl->ViewAll();
+}
+
+void TFormPreviewBox::PostToMainThread(std::function<void()> call) {
+  // Queued on the window: a call still waiting when the window goes is
+  // dropped with it. An error of the hand-over is shown as the
+  // application's handler would.
+  QMetaObject::invokeMethod(
+      this,
+      [call = std::move(call)] {
+        try {
+          call();
+        } catch (const std::exception& e) {
+          TDialogs::ErrBox(e.what());
+        }
+      },
+      Qt::QueuedConnection);
+}
+
+} // namespace orv

@@ -1,0 +1,356 @@
+// The preview window on the display of the test run (its 3D view needs a
+// real OpenGL context): its toolbar, its view settings, the size check, the
+// builds through queued calls, and closing it during a build. Message boxes
+// are answered by a presenter that notes them.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QActionGroup>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QToolBar>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "../../view3d/gl/GLControlTestSupport.h"
+#include "../BoxBuildTestSupport.h"
+#include "base/MessageDialogs.h"
+#include "boxes/Boxes.BoxStandart.h"
+#include "boxes/Boxes.Params.h"
+#include "boxes/forms/FormBoxPreview.h"
+#include "formats/XBSFormat.h"
+#include "kernel/Kernel3D.h"
+#include "view3d/OpenGLRender.Background.h"
+#include "view3d/qt/Control3D.h"
+
+namespace orv {
+namespace {
+
+using test::ProcessFor;
+using test::ProcessUntil;
+
+class TNotingPresenter : public TDialogPresenter {
+public:
+  TNotingPresenter() { FOld = TDialogs::SetPresenter(this); }
+  ~TNotingPresenter() override { TDialogs::SetPresenter(FOld); }
+  HRESULT ExecuteTaskDialog(const TTaskDialogConfig& c, int32_t& button, int32_t& radio, bool& checked) override {
+    Shown.push_back(c.pszContent.empty() ? c.pszMainInstruction : c.pszContent);
+    button = IDOK;
+    radio = 0;
+    checked = false;
+    return S_OK;
+  }
+  std::vector<std::string> Shown;
+
+private:
+  IDialogPresenter* FOld = nullptr;
+};
+
+std::unique_ptr<TBoxParamsStandart> QuickDrawer() {
+  auto p = std::make_unique<TBoxParamsStandart>();
+  p->SetDefaults();
+  p->FBoxConstruction = bctFPVertFront;
+  p->FBoxBottomType = bbtAddOnPanelDSP;
+  p->FOffsetSide = 5;
+  p->FBoxDepthMinus = 10;
+  p->BoxWidthList().Clear();
+  p->BoxWidthList().AddNew().FWidth = 450;
+  p->BoxWidthList().SetActiveIndex(0);
+  for (auto* rule :
+       {p->FFastSetupBox.get(), p->FFastSetupBottom.get(), p->FFastSetupFacadeHor.get(), p->FFastSetupFacadeVert.get()})
+    rule->FSetupFastener = false;
+  return p;
+}
+
+// Holds builds at their start until opened.
+class TGate {
+public:
+  void Hold() {
+    std::unique_lock<std::mutex> lock(FLock);
+    ++FStarted;
+    FChanged.notify_all();
+    FChanged.wait(lock, [&] { return FOpen; });
+  }
+  bool WaitStarted(int count) {
+    std::unique_lock<std::mutex> lock(FLock);
+    return FChanged.wait_for(lock, std::chrono::seconds(20), [&] { return FStarted >= count; });
+  }
+  void Open() {
+    std::lock_guard<std::mutex> lock(FLock);
+    FOpen = true;
+    FChanged.notify_all();
+  }
+
+private:
+  std::mutex FLock;
+  std::condition_variable FChanged;
+  int FStarted = 0;
+  bool FOpen = false;
+};
+
+// The outer face of the niche's right panel; -1 without one.
+double NicheRight(TDesigner3D* ds) {
+  for (TObject3D* obj : test::All<TObject3D>(ds->Model()))
+    if (obj->Name() == "Ниша - Правая панель") {
+      TVector3d a, b;
+      obj->GetGlobalGabarits(a, b);
+      return b.x;
+    }
+  return -1;
+}
+
+class PreviewWindow : public test::GLWindowTest {
+protected:
+  void SetUp() override {
+    GLWindowTest::SetUp();
+    if (IsSkipped()) return;
+    Main = std::make_unique<QWidget>();
+    Main->resize(300, 200);
+    Main->show();
+    Drawer = QuickDrawer();
+  }
+  void TearDown() override {
+    Form.reset();
+    Main.reset();
+  }
+  void Open(TXBSNode* node = nullptr) {
+    Form = std::make_unique<TFormPreviewBox>(node, Main.get());
+    Form->SetOnUpdateView([this] {
+      ++Updates;
+      Form->UpdateBox(Drawer.get());
+    });
+    Form->show();
+    ProcessUntil([this] { return Form->Control()->RCAvailable(); });
+  }
+  void Type(QLineEdit* edit, const char* text) { edit->setText(QString::fromUtf8(text)); }
+  bool WaitIdle() {
+    return ProcessUntil([this] { return Form->Logic().RunningBuilds() == 0; }, 20000);
+  }
+
+  TNotingPresenter Presenter;
+  std::unique_ptr<QWidget> Main;
+  std::unique_ptr<TFormPreviewBox> Form;
+  std::unique_ptr<TBoxParamsStandart> Drawer;
+  int Updates = 0;
+};
+
+TEST_F(PreviewWindow, IsAToolWindowOfTheMainWindowWithItsToolbarAndView) {
+  Open();
+  EXPECT_EQ(Form->windowTitle().toStdString(), "Предварительный просмотр ящиков");
+  EXPECT_EQ(Form->parentWidget(), Main.get());
+  EXPECT_TRUE(Form->windowFlags().testFlag(Qt::Tool));
+
+  std::vector<std::string> captions;
+  for (QAction* a : Form->ToolBar()->actions())
+    if (!a->isSeparator() && !a->text().isEmpty()) captions.push_back(a->text().toStdString());
+  EXPECT_EQ(captions, (std::vector<std::string>{"В текстурах", "В текстурах с линиями", "Без невидимых",
+                                                "Невидимые тонкие", "Каркас", "Параметры предпросмотра",
+                                                "Показывать нишу", "Обновить", "Сохранить модель"}));
+  EXPECT_TRUE(Form->BtnView(1)->isChecked());
+  for (int32_t style = 1; style <= 5; ++style) {
+    EXPECT_TRUE(Form->BtnView(style)->isCheckable());
+    EXPECT_EQ(Form->BtnView(style)->actionGroup(), Form->BtnView(1)->actionGroup());
+  }
+  EXPECT_TRUE(Form->BtnView(1)->actionGroup()->isExclusive());
+  EXPECT_FALSE(Form->ItemSetupParams()->isEnabled());
+  EXPECT_TRUE(Form->ItemNisheVisible()->isChecked());
+  EXPECT_FALSE(Form->ItemNisheVisible()->isVisible());
+  EXPECT_FALSE(Form->ItemSave()->isVisible());
+  EXPECT_EQ(Form->EditWidth()->text().toStdString(), "600");
+  EXPECT_EQ(Form->EditHeight()->text().toStdString(), "500");
+  EXPECT_EQ(Form->Logic().Width(), 600);
+  EXPECT_EQ(Form->Logic().Height(), 500);
+  EXPECT_EQ(Form->ProgressBar()->minimum(), 0);
+  EXPECT_EQ(Form->ProgressBar()->maximum(), 100);
+  EXPECT_EQ(Form->ProgressBar()->value(), 0);
+  EXPECT_EQ(Updates, 0);
+
+  TControl3D* c = Form->Control();
+  EXPECT_EQ(c->Background()->Color(), 0xFFFFFFu);
+  EXPECT_EQ(c->Background()->TopColor(), 0xFFFFFFu);
+  EXPECT_EQ(c->Background()->Mode(), bmFillColor);
+  EXPECT_FALSE(c->DS()->Perspective());
+  EXPECT_TRUE(c->DS()->LineSmooth());
+  EXPECT_EQ(TGLControl::DefaultFSAALevel(), fsaa2x);
+  EXPECT_DOUBLE_EQ(c->DS()->AngleX(), 20);
+  EXPECT_DOUBLE_EQ(c->DS()->AngleY(), -20);
+  EXPECT_TRUE(Presenter.Shown.empty());
+}
+
+TEST_F(PreviewWindow, TheSizeEditsAreCheckedOnApplyAndOnEnter) {
+  Open();
+  const std::string message = "Значение должно быть больше 100 мм";
+  Type(Form->EditWidth(), "1200");
+  Form->ButtonApply()->trigger();
+  EXPECT_TRUE(Presenter.Shown.empty());
+  EXPECT_EQ(Form->Logic().Width(), 1200);
+  EXPECT_EQ(Updates, 1);
+  ASSERT_TRUE(WaitIdle());
+
+  Type(Form->EditWidth(), "99");
+  Type(Form->EditHeight(), "750");
+  emit Form->EditHeight()->returnPressed();
+  EXPECT_EQ(Presenter.Shown, std::vector<std::string>{message});
+  EXPECT_EQ(Form->Logic().Width(), 0);
+  EXPECT_EQ(Form->Logic().Height(), 750);
+  EXPECT_EQ(Updates, 1);
+
+  Presenter.Shown.clear();
+  Type(Form->EditWidth(), "0");
+  Type(Form->EditHeight(), "0");
+  Form->ButtonApply()->trigger();
+  EXPECT_EQ(Presenter.Shown, (std::vector<std::string>{message, message}));
+  EXPECT_EQ(Updates, 1);
+  EXPECT_EQ(Form->Logic().RunningBuilds(), 0);
+}
+
+TEST_F(PreviewWindow, ABuildReachesTheViewAndTheViewItemsDoNotRebuild) {
+  Open();
+  Form->BoxesSetupParams().FBoxCount = 2;
+  Form->BoxesSetupParams().FFacade->FFacadeHeights->FHeights.assign(2, 0);
+  Type(Form->EditWidth(), "700");
+  Form->ButtonApply()->trigger();
+  EXPECT_TRUE(Form->ItemSetupParams()->isEnabled());
+  ASSERT_TRUE(WaitIdle());
+  TDesigner3D* ds = Form->Control()->DS();
+  ASSERT_GT(ds->Model()->Count(), 0);
+  for (TObject3D* obj : test::All<TObject3D>(ds->Model()))
+    EXPECT_EQ(obj->DS(), ds);
+  EXPECT_NEAR(NicheRight(ds), 716, 1e-6);
+  EXPECT_EQ(Form->ProgressBar()->value(), 0);
+  EXPECT_NE(ds->MtList()->Find("MatKorob"), nullptr);
+  ProcessFor(50);
+
+  const int updates = Updates;
+  const TModelDrawMode modes[] = {dmShade, dmShadeAndLines, dmVisibleLine, dmVisibleAndHideLine, dmLines};
+  for (int32_t style = 5; style >= 1; --style) {
+    Form->BtnView(style)->trigger();
+    EXPECT_EQ(ds->DrawMode(), modes[style - 1]);
+    EXPECT_EQ(Form->Logic().ViewIndex(), style);
+  }
+  EXPECT_EQ(Updates, updates);
+  EXPECT_EQ(Form->Logic().RunningBuilds(), 0);
+
+  // A definition whose build fails: an empty view, the bar at 0.
+  TBoxParamsCustom unknown;
+  unknown.SetDefaults();
+  Form->UpdateBox(&unknown);
+  ASSERT_TRUE(WaitIdle());
+  EXPECT_EQ(ds->Model()->Count(), 0);
+  EXPECT_EQ(Form->ProgressBar()->value(), 0);
+  ASSERT_EQ(Form->SetupErrorList().Count(), 1);
+}
+
+TEST_F(PreviewWindow, OnlyTheLatestOfThreeRequestsIsShownThroughTheQueuedCalls) {
+  Open();
+  Form->BoxesSetupParams().FBoxCount = 2;
+  Form->BoxesSetupParams().FFacade->FFacadeHeights->FHeights.assign(2, 0);
+  TGate gate;
+  Form->Logic().OnWorkerStart = [&](int32_t request) {
+    if (request <= 2) gate.Hold();
+  };
+  std::vector<int> bar;
+  QObject::connect(Form->ProgressBar(), &QProgressBar::valueChanged, [&](int v) { bar.push_back(v); });
+  for (const char* width : {"300", "400", "800"}) {
+    Type(Form->EditWidth(), width);
+    Form->ButtonApply()->trigger();
+  }
+  ASSERT_TRUE(gate.WaitStarted(2));
+  ASSERT_TRUE(
+      ProcessUntil([&] { return Form->Logic().RunningBuilds() == 2 && Form->Control()->Model()->Count() > 0; }, 20000));
+  TDesigner3D* ds = Form->Control()->DS();
+  EXPECT_NEAR(NicheRight(ds), 816, 1e-6);
+  EXPECT_EQ(Form->ProgressBar()->value(), 0);
+  const std::vector<int> shown = bar;
+
+  gate.Open();
+  ASSERT_TRUE(WaitIdle());
+  ProcessFor(50);
+  EXPECT_EQ(bar, shown);
+  EXPECT_NEAR(NicheRight(ds), 816, 1e-6);
+}
+
+TEST_F(PreviewWindow, ClosingDuringABuildNeitherCrashesNorShowsIt) {
+  Open();
+  Form->BoxesSetupParams().FBoxCount = 3;
+  Form->BoxesSetupParams().FFacade->FFacadeHeights->FHeights.assign(3, 0);
+  TGate gate;
+  std::atomic<int> started{0};
+  Form->Logic().OnWorkerStart = [&](int32_t) {
+    ++started;
+    gate.Hold();
+  };
+  Form->ButtonApply()->trigger();
+  ASSERT_TRUE(gate.WaitStarted(1));
+  gate.Open();
+  Form.reset();
+  ProcessFor(100);
+  EXPECT_EQ(started, 1);
+  EXPECT_TRUE(Presenter.Shown.empty());
+
+  // A new window on the same main window works as before.
+  Open();
+  Form->ButtonApply()->trigger();
+  ASSERT_TRUE(WaitIdle());
+  EXPECT_GT(Form->Control()->Model()->Count(), 0);
+}
+
+TEST_F(PreviewWindow, ThePreviewParametersItemPlacesBetweenPanelsAndOpensTheDialog) {
+  Open();
+  Form->BoxesSetupParams().FBox->FSetupSelectType = bsstLineLine;
+  Form->ButtonApply()->trigger();
+  ASSERT_TRUE(WaitIdle());
+  ASSERT_TRUE(Form->ItemSetupParams()->isEnabled());
+
+  // Without the dialog the item only sets the placement.
+  const int updates = Updates;
+  Form->ItemSetupParams()->trigger();
+  EXPECT_EQ(Form->BoxesSetupParams().FBox->FSetupSelectType, bsstPanPan);
+  EXPECT_EQ(Updates, updates);
+
+  TBoxesSetupParams* seenSetup = nullptr;
+  TBoxParamsCustom* seenBox = nullptr;
+  bool answer = false;
+  Form->OnEditPreviewParams = [&](TBoxesSetupParams& setup, TBoxParamsCustom* box, const TNotifyEvent& updateView) {
+    seenSetup = &setup;
+    seenBox = box;
+    updateView(); // "Применить"
+    return answer;
+  };
+  Form->ItemSetupParams()->trigger();
+  EXPECT_EQ(seenSetup, &Form->BoxesSetupParams());
+  EXPECT_EQ(seenBox, Drawer.get());
+  EXPECT_EQ(Updates, updates + 1);
+  answer = true;
+  Form->ItemSetupParams()->trigger();
+  EXPECT_EQ(Updates, updates + 3);
+  ASSERT_TRUE(WaitIdle());
+}
+
+TEST_F(PreviewWindow, TheStateNodeRoundTripsThroughTheWindow) {
+  TXBSDoc doc("PreviewParams");
+  doc.WriteFloat("Width", 800);
+  doc.WriteInteger("ViewStyle", 3);
+  doc.OverwriteBool("NisheVisible", false);
+  Open(&doc);
+  EXPECT_EQ(Form->EditWidth()->text().toStdString(), "800");
+  EXPECT_EQ(Form->EditHeight()->text().toStdString(), "500");
+  EXPECT_TRUE(Form->BtnView(3)->isChecked());
+  EXPECT_EQ(Form->Control()->DS()->DrawMode(), dmVisibleLine);
+  EXPECT_FALSE(Form->ItemNisheVisible()->isChecked());
+  TXBSDoc saved("PreviewParams");
+  Form->SaveToRoot(&saved);
+  EXPECT_EQ(saved.ReadFloat("Width", 0), 800);
+  EXPECT_EQ(saved.ReadInteger("ViewStyle", 0), 3);
+  EXPECT_FALSE(saved.ReadBool("NisheVisible", true));
+  EXPECT_NE(saved.FindNode("BoxesSetupParams"), nullptr);
+}
+
+} // namespace
+} // namespace orv
