@@ -24,6 +24,7 @@
 #include "boxes/Boxes.Params.h"
 #include "boxes/forms/BoxKernel.h"
 #include "boxes/forms/BoxStringGrid.h"
+#include "boxes/forms/FormBoxPreview.h"
 
 namespace orv {
 
@@ -246,6 +247,19 @@ TFrmBoxPreviewParams::TFrmBoxPreviewParams(TBoxesPreviewParamsData* data, QWidge
 
   ButtonApply->setVisible(FDataAdr && FDataAdr->OnUpdateViewProc != nullptr);
   LoadPreviewParams();
+}
+
+bool EditBoxPreviewParams(TBoxesSetupParams& setup, TBoxParamsCustom* box, const std::function<void()>& updateView) {
+  if (!box) return false;
+  TBoxesPreviewParamsData data;
+  data.SetupParams = &setup;
+  data.BoxParams = box;
+  data.OnUpdateViewProc = updateView;
+  return TFrmBoxPreviewParams::GetParams(&data);
+}
+
+void ConnectBoxPreviewParams(TFormPreviewBox& form) {
+  form.OnEditPreviewParams = &EditBoxPreviewParams;
 }
 
 TFrmBoxPreviewParams::~TFrmBoxPreviewParams() {

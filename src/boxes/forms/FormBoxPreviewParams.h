@@ -26,7 +26,18 @@ class QRadioButton;
 namespace orv {
 
 class TBoxImage;
+class TBoxesSetupParams;
 class TStringGrid;
+
+// The preview window's "Параметры предпросмотра": the dialog on the
+// window's setup parameters and definition (box may be nil: nothing to
+// edit), with updateView behind "Применить" when it is set. True when
+// closed with OK.
+bool EditBoxPreviewParams(TBoxesSetupParams& setup, TBoxParamsCustom* box, const std::function<void()>& updateView);
+class TFormPreviewBox;
+// Makes the preview window's "Параметры предпросмотра" open this dialog
+// (EditBoxPreviewParams); whoever creates the window calls it.
+void ConnectBoxPreviewParams(TFormPreviewBox& form);
 
 class TFrmBoxPreviewParams : public QDialog {
 public:
