@@ -25,6 +25,7 @@
 #include "boxes/forms/BoxKernel.h"
 #include "boxes/forms/BoxStringGrid.h"
 #include "boxes/forms/FormBoxPreview.h"
+#include "boxes/forms/FrameBoxParams.h"
 
 namespace orv {
 
@@ -34,15 +35,6 @@ namespace {
 
 QString QTr(const char* s) {
   return QString::fromStdString(TranslateStr(s));
-}
-
-const char* kColorProperty = "orvColor";
-
-void SetEditColor(QLineEdit* edit, uint32_t color) {
-  edit->setProperty(kColorProperty, static_cast<uint>(color));
-  QPalette p = edit->palette();
-  p.setColor(QPalette::Base, QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF));
-  edit->setPalette(p);
 }
 
 // A key press as a character: backspace, Enter or the typed character; 0
@@ -125,7 +117,7 @@ QLineEdit* NumberEdit(QWidget* parent) {
   auto* edit = new QLineEdit(parent);
   edit->installEventFilter(new TKeyFilter(
       edit, [](char32_t key, const std::string& text) { return FiltrKlawChisla(key, false, text, false, true); }));
-  SetEditColor(edit, clWindow);
+  SetBoxEditColor(edit, clWindow);
   return edit;
 }
 
@@ -136,11 +128,6 @@ bool IsWithin(const QWidget* w, const QWidget* ancestor) {
 }
 
 } // namespace
-
-uint32_t TFrmBoxPreviewParams::EditColor(const QLineEdit* edit) {
-  const QVariant v = edit->property(kColorProperty);
-  return v.isValid() ? v.toUInt() : clWindow;
-}
 
 TFrmBoxPreviewParams::TFrmBoxPreviewParams(TBoxesPreviewParamsData* data, QWidget* parent)
     : QDialog(parent), FDataAdr(data) {
@@ -402,10 +389,10 @@ bool TFrmBoxPreviewParams::eventFilter(QObject* watched, QEvent* event) {
 double TFrmBoxPreviewParams::ReadHeightEdit(QLineEdit* edit, std::vector<std::string>& errors) {
   double v = 0;
   if (PreviewStrToFloat(edit->text().toStdString(), v)) {
-    SetEditColor(edit, clWindow);
+    SetBoxEditColor(edit, clWindow);
     return v;
   }
-  SetEditColor(edit, clAqua);
+  SetBoxEditColor(edit, clAqua);
   if (errors.empty()) TBoxKernel::SetFocusControl(edit);
   errors.push_back(TranslateStr("Некорректный ввод параметров"));
   return 0;

@@ -51,7 +51,8 @@ public:
   static std::function<int(TFrmBoxPreviewParams&)> ExecHook;
 
   // Reads the controls into the data; false when one of the two "H" edits
-  // is not a number (that value is stored as 0, the edit turns clAqua and
+  // is not a number (that value is stored as 0, the edit turns clAqua, see
+  // BoxEditColor, and
   // "Некорректный ввод параметров" is shown).
   bool ApplyPreviewParams();
   // The controls from the data.
@@ -68,9 +69,6 @@ public:
   void ApplyClick();
   // OK: applies and closes when the apply succeeded.
   void OkClick();
-
-  // The colour of an edit (clWindow or clAqua).
-  static uint32_t EditColor(const QLineEdit* edit);
 
   TStringGrid* StringGridDlinsBox;
   QGroupBox* GroupBoxBoxDepth;

@@ -18,6 +18,7 @@
 #include "boxes/Boxes.Params.h"
 #include "boxes/forms/BoxKernel.h"
 #include "boxes/forms/BoxStringGrid.h"
+#include "boxes/forms/FrameBoxParams.h"
 #include "formats/XBSFormat.h"
 
 namespace orv {
@@ -183,8 +184,8 @@ TEST_F(PreviewParamsFormTest, EmptiedHeightKeepsTheDialogOpenAndSaysWhy) {
   EXPECT_TRUE(f->isVisible());
   EXPECT_NE(f->result(), QDialog::Accepted);
   EXPECT_EQ(Setup.FBox->FHeight, 0);
-  EXPECT_EQ(TFrmBoxPreviewParams::EditColor(f->EditHBok), clAqua);
-  EXPECT_EQ(TFrmBoxPreviewParams::EditColor(f->EditSmHBok), clWindow);
+  EXPECT_EQ(BoxEditColor(f->EditHBok), clAqua);
+  EXPECT_EQ(BoxEditColor(f->EditSmHBok), clWindow);
   ASSERT_EQ(presenter.Shown.size(), 1u);
   EXPECT_NE(presenter.Shown[0].pszContent.find("Некорректный ввод параметров"), std::string::npos);
   // Mended, it closes and the edit is plain again.
@@ -192,7 +193,7 @@ TEST_F(PreviewParamsFormTest, EmptiedHeightKeepsTheDialogOpenAndSaysWhy) {
   f->ButtonOk->click();
   EXPECT_EQ(f->result(), QDialog::Accepted);
   EXPECT_EQ(Setup.FBox->FHeight, 130);
-  EXPECT_EQ(TFrmBoxPreviewParams::EditColor(f->EditHBok), clWindow);
+  EXPECT_EQ(BoxEditColor(f->EditHBok), clWindow);
   EXPECT_EQ(presenter.Shown.size(), 1u);
 }
 
