@@ -477,7 +477,7 @@ void TFrmBoxParamsStandart::ChoosePicture() {
 
 void TFrmBoxParamsStandart::ChooseCut(int tag) {
   TBoxParamsStandart* params = FAdapter ? FAdapter->GetParams() : nullptr;
-  if (!params) return;
+  if (!params || !OvParams()) return;
   TCutEdgeDocument& doc = OvParams()->CutEdgeDoc();
   if (!doc.FileName().empty()) doc.ReOpen();
   TCutParams* chosen = TFrmCutParams::ChooseCutBox(doc.Cuts());

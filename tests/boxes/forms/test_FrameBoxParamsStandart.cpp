@@ -23,6 +23,8 @@
 
 #include "TessalornFormsSupport.h"
 #include "base/CutParameters.h"
+#include "base/FurnOptions.h"
+#include "base/OrvParams.h"
 #include "boxes/Boxes.BoxStandart.h"
 #include "boxes/Boxes.Classes.Kernel.h"
 #include "boxes/forms/BoxKernel.h"
@@ -30,6 +32,7 @@
 #include "boxes/forms/BoxStringGrid.h"
 #include "boxes/forms/FrameBoxGuideRails.h"
 #include "boxes/forms/FrameBoxHoleList.h"
+#include "contour/forms/FormCutParams.h"
 #include "furniture/FastenerTypes.h"
 #include "furniture/ParamFasteners.h"
 
@@ -184,6 +187,16 @@ TEST_F(StandardPageTest, RailsUnderTheBottomDropTheAddOnBottomsAndSwitchTheHoleP
   EXPECT_FALSE(F->PageControlFast->isTabVisible(sides));
   EXPECT_EQ(F->PageControlFast->currentIndex(), 0);
   EXPECT_TRUE(F->RBBottomType[3]->isVisible());
+
+  // Stored together, the add-on bottom gives way at the load's update.
+  Box->FBoxGuideRailsType = bgrtUnderBottom;
+  Load();
+  EXPECT_TRUE(F->RBBottomType[0]->isChecked());
+  EXPECT_FALSE(F->RBBottomType[3]->isVisible());
+  EXPECT_EQ(Copy()->FBoxBottomType, bbtAddOnPanelDSP); // the copy changes at the apply
+  std::vector<std::string> errors;
+  ASSERT_TRUE(Pages->ApplyBoxParams(errors)) << (errors.empty() ? "" : errors[0]);
+  EXPECT_EQ(Box->FBoxBottomType, bbtCutsAllPanels);
 }
 
 TEST_F(StandardPageTest, ConstructionChangesTheFacadeFastenersAndBottomPictures) {
@@ -320,6 +333,64 @@ TEST_F(StandardPageTest, FastenerModeEnablesTheGridsOfTheGroupsThatFasten) {
   EXPECT_TRUE(F->LabelShkantKrep->isEnabled());
   EXPECT_FALSE(F->StringGridDnoKrep->isEnabled());
   EXPECT_FALSE(F->EditKorpusN->isEnabled());
+}
+
+TEST_F(StandardPageTest, TheGrooveButtonsChooseFromTheSettingsGrooves) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("orv_box_grooves_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  TOvParams settings((dir / "Settings.xml").string(), false);
+  TOvParams* oldSettings = SetOvParams(&settings);
+  // The grooves as another program left them in the file: the page reads it again.
+  {
+    TCutEdgeDocument other;
+    other.LoadFromFile(settings.CutEdgeFileName());
+    for (const char* name : {"Паз 4", "Паз 16"}) {
+      TCutParams& cut = other.Cuts().Add();
+      cut.FCutType = ctRectangle;
+      cut.FName = name;
+      cut.FWidth = std::string(name) == "Паз 4" ? 4 : 16;
+      cut.FDepth = 8;
+    }
+    settings.CutEdgeDoc();
+    other.SaveToFile();
+  }
+  auto oldExecute = TFrmCutParams::Execute;
+  int shown = 0;
+  TFrmCutParams::Execute = [&](TFrmCutParams& form) {
+    ++shown;
+    form.VTCutList->setCurrentCell(1, 0);
+    return int(QDialog::Accepted);
+  };
+  Box->FBoxGuideRailsType = bgrtSide;
+  Load();
+  F->ButtonRailsCutChoose->click();
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(Copy()->FCutForRails->FName, "Паз 16");
+  EXPECT_EQ(F->LabelRailsCutName->text().toStdString(), "Паз 16");
+  EXPECT_EQ(F->EditRailsCutH->text().toStdString(), "16");
+  // Cancelled: the groove stays.
+  TFrmCutParams::Execute = [](TFrmCutParams&) { return int(QDialog::Rejected); };
+  F->ButtonBoxCutChoose->click();
+  EXPECT_EQ(Copy()->FCutForBottom->FName, "Паз 4x8");
+  F->ButtonRailsCutDelete->click();
+  EXPECT_TRUE(Copy()->FCutForRails->FName.empty());
+  EXPECT_EQ(Copy()->FCutForRails->FWidth, 0);
+  TFrmCutParams::Execute = oldExecute;
+  SetOvParams(oldSettings);
+  std::filesystem::remove_all(dir);
+}
+
+TEST_F(StandardPageTest, GridCellEditorsFilterTheirKeys) {
+  Load();
+  QTableWidgetItem* cell = F->StringGridPaz->item(0, 1);
+  ASSERT_NE(cell, nullptr);
+  F->StringGridPaz->editItem(cell);
+  QLineEdit* editor = F->StringGridPaz->viewport()->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  editor->clear();
+  Type(editor, "1x,5");
+  EXPECT_EQ(editor->text().toStdString(), "1.5");
 }
 
 // ---- pictures named by files ----
