@@ -259,6 +259,17 @@ TEST_F(PreviewParamsFormTest, KeyFiltersOfTheEditsAndTheGrid) {
     QApplication::sendEvent(f->EditGBok, &e);
   }
   EXPECT_EQ(f->EditGBok->text().toStdString(), "42.5");
+  // The heights grid takes digits only.
+  TStringGrid* g = f->StringGridHfas;
+  g->editItem(g->item(1, 1));
+  auto* editor = g->viewport()->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  editor->clear();
+  for (const char* k : {"1", "a", "-", "2", ",", "5"}) {
+    QKeyEvent e(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8(k));
+    QApplication::sendEvent(editor, &e);
+  }
+  EXPECT_EQ(editor->text().toStdString(), "125");
 }
 
 } // namespace

@@ -324,6 +324,18 @@ TEST_F(KorobFrameTest, EditsFilterKeysAndBadNumbersMarkTheirEdit) {
     QApplication::sendEvent(F()->EditLNishaKulak, &e);
   }
   EXPECT_EQ(F()->EditLNishaKulak->text().toStdString(), "-1.5");
+  // So do the cell editors of the facade grid.
+  TStringGrid* g = F()->StringGridFasKulak;
+  g->editItem(g->item(0, 1));
+  auto* editor = g->viewport()->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  editor->clear();
+  for (const char* k : {"2", "x", ",", "5"}) {
+    QKeyEvent e(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8(k));
+    QApplication::sendEvent(editor, &e);
+  }
+  EXPECT_EQ(editor->text().toStdString(), "2.5");
+  g->closePersistentEditor(g->item(0, 1));
   F()->EditZazKulak->setText("");
   EXPECT_FALSE(Apply());
   EXPECT_EQ(Errors, std::vector<std::string>{"Некорректный ввод параметров"});
