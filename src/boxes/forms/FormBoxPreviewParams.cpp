@@ -85,7 +85,6 @@ public:
     auto* edit = new QLineEdit(parent);
     edit->installEventFilter(
         new TKeyFilter(edit, [](char32_t key, const std::string&) { return FiltrKlaw(key, false, false); }));
-    edit->installEventFilter(const_cast<THeightsDelegate*>(this));
     return edit;
   }
   void setEditorData(QWidget* editor, const QModelIndex& index) const override {

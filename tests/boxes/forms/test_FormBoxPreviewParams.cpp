@@ -130,8 +130,22 @@ TEST_F(PreviewParamsFormTest, EqualHeightsEnterCopiesTheRowIntoEveryRow) {
   EXPECT_EQ(Setup.FBoxCount, 4);
   for (int i = 0; i < 4; ++i)
     EXPECT_EQ(Setup.FFacade->FFacadeHeights->FHeights[size_t(i)], 176);
-  // Without the box Enter only moves on.
+  // Enter in an open cell editor: its text first, then the same rule.
+  g->setEnabled(true);
+  g->Select(1, 2);
+  g->editItem(g->item(2, 1));
+  auto* editor = g->viewport()->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  editor->setText("150");
+  Press(editor, Qt::Key_Return);
+  QApplication::processEvents();
+  for (int r = 1; r <= 4; ++r)
+    EXPECT_EQ(g->Cell(1, r), "150") << r;
+  EXPECT_EQ(g->Row(), 3);
+  // Without the box (the grid shows the stored heights again) Enter only
+  // moves on.
   f->CheckBoxRavni->click();
+  EXPECT_EQ(g->Cell(1, 2), "176");
   g->SetCell(1, 2, "99");
   g->Select(1, 2);
   Press(g, Qt::Key_Return);
