@@ -393,3 +393,35 @@ TEST_F(BoardFrameTest, ControlsPicturesAndPropertyGrid) {
 
 } // namespace
 } // namespace orv
+
+namespace orv {
+namespace {
+
+TEST(KindPages, ThePageControlShowsEachKindOnItsOwnPage) {
+  test::TestApp();
+  TBoxKernel::SetResourceFile(ORV_TEST_BOXES_RES);
+  TFrmBoxParams pages;
+  pages.InitBoxes();
+  TBoxParamsSys sys;
+  TBoxParamsBoard board;
+  TBoxParamsKorob korob;
+  for (TBoxParamsCustom* item : {static_cast<TBoxParamsCustom*>(&sys), static_cast<TBoxParamsCustom*>(&board),
+                                 static_cast<TBoxParamsCustom*>(&korob)})
+    item->SetDefaults();
+  pages.LoadBoxParams(&sys, false);
+  EXPECT_NE(dynamic_cast<TBoxesFrameAdapterSys*>(pages.CurrentAdapter()), nullptr);
+  EXPECT_NE(dynamic_cast<TFrmBoxParamsSys*>(pages.CurrentAdapter()->FrameCustom()), nullptr);
+  EXPECT_EQ(pages.tabText(pages.currentIndex()).toStdString(), "Система Box");
+  pages.LoadBoxParams(&board, true);
+  EXPECT_NE(dynamic_cast<TFrmBoxParamsBoard*>(pages.CurrentAdapter()->FrameCustom()), nullptr);
+  EXPECT_EQ(pages.tabText(pages.currentIndex()).toStdString(), "Выдвижная полка");
+  pages.LoadBoxParams(&korob, true);
+  EXPECT_NE(dynamic_cast<TFrmBoxParamsKorob*>(pages.CurrentAdapter()->FrameCustom()), nullptr);
+  EXPECT_EQ(pages.tabText(pages.currentIndex()).toStdString(), "Короб");
+  std::vector<std::string> errors;
+  EXPECT_TRUE(pages.ApplyBoxParams(errors));
+  EXPECT_TRUE(errors.empty());
+}
+
+} // namespace
+} // namespace orv
