@@ -1,6 +1,5 @@
 #include "boxes/forms/BoxPageServices.h"
 
-#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QPixmap>

@@ -4,7 +4,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QContextMenuEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -17,7 +16,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <cmath>
+#include <algorithm>
 
 #include "base/CutParameters.h"
 #include "base/FileDialogTable.h"
@@ -423,7 +422,6 @@ TFrmBoxParamsStandart::TFrmBoxParamsStandart(QWidget* parent)
     TStringGrid* grid = FastGrid(tag);
     connect(grid, &QTableWidget::cellDoubleClicked, this, [this, tag](int, int) { FastGridDblClick(tag); });
     connect(grid, &QWidget::customContextMenuRequested, this, [this, tag, grid](const QPoint& pos) {
-      FFastMenuTag = tag;
       ActionFastChoose->setData(tag);
       ActionFastDelete->setData(tag);
       PopupMenuFast->popup(grid->viewport()->mapToGlobal(pos));

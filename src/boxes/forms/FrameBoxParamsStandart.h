@@ -151,7 +151,6 @@ public:
 private:
   TBoxesFrameAdapterStandart* FAdapter = nullptr;
   std::unique_ptr<TPropList> FPropList;
-  int FFastMenuTag = 0;
 };
 
 class TBoxesFrameAdapterStandart : public TBoxesFrameAdapter {

@@ -23,6 +23,7 @@
 
 #include "TessalornFormsSupport.h"
 #include "base/CutParameters.h"
+#include "base/FileDialogTable.h"
 #include "base/FurnOptions.h"
 #include "base/OrvParams.h"
 #include "boxes/Boxes.BoxStandart.h"
@@ -453,6 +454,22 @@ TEST_F(PictureFileTest, TheDrawerPictureIsShownFromItsFileOnLoad) {
   box->FPictureFile = "/dev/zero";
   pages.LoadBoxParams(box.get(), false);
   EXPECT_TRUE(adapter->GetFrame()->ImageRisNapr->Empty());
+
+  // The picture button: the chosen file goes into the edit and the copy at once.
+  auto open = [&](const std::string&, const std::string&, const std::string&, std::string& fileName, bool) {
+    fileName = File("box.jpg");
+    return true;
+  };
+  TFileDialogRunner runner;
+  runner.Open = open;
+  runner.OpenPicture = open;
+  TFileDialogRunner old = TFileDialogTable::SetRunner(runner);
+  adapter->GetFrame()->ButtonRisNapr->click();
+  TFileDialogTable::SetRunner(old);
+  EXPECT_EQ(adapter->GetParams()->FPictureFile, File("box.jpg"));
+  EXPECT_EQ(adapter->GetFrame()->EditRisNapr->text().toStdString(), File("box.jpg"));
+  EXPECT_FALSE(adapter->GetFrame()->ImageRisNapr->Empty());
+  EXPECT_EQ(box->FPictureFile, "/dev/zero");
 }
 
 } // namespace
