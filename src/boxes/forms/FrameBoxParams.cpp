@@ -21,7 +21,10 @@
 #include "boxes/forms/BoxKernel.h"
 #include "boxes/forms/BoxStringGrid.h"
 #include "boxes/forms/FrameBoxGuideRails.h"
+#include "boxes/forms/FrameBoxParamsBoard.h"
+#include "boxes/forms/FrameBoxParamsKorob.h"
 #include "boxes/forms/FrameBoxParamsStandart.h"
+#include "boxes/forms/FrameBoxParamsSys.h"
 #include <typeinfo>
 
 namespace orv {
@@ -298,10 +301,10 @@ struct TKorobTraits {
 
 std::vector<TBoxesFrameAdapterClass> TFrmBoxParams::AdapterClasses() {
   return {
-      TBoxesFrameAdapterClass::Of<TBoxesFrameAdapterRailsOnly<TBoxParamsSys, TSysTraits>>(),
+      TBoxesFrameAdapterClass::Of<TBoxesFrameAdapterSys>(),
       TBoxesFrameAdapterClass::Of<TBoxesFrameAdapterStandart>(),
-      TBoxesFrameAdapterClass::Of<TBoxesFrameAdapterRailsOnly<TBoxParamsBoard, TBoardTraits>>(),
-      TBoxesFrameAdapterClass::Of<TBoxesFrameAdapterRailsOnly<TBoxParamsKorob, TKorobTraits>>(),
+      TBoxesFrameAdapterClass::Of<TBoxesFrameAdapterBoard>(),
+      TBoxesFrameAdapterClass::Of<TBoxesFrameAdapterKorob>(),
   };
 }
 
