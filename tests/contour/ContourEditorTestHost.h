@@ -387,9 +387,7 @@ public:
   }
   // The running tool of class T; nil when none runs or it is of another
   // class.
-  template <class T> T* Tool() const {
-    return Editor ? dynamic_cast<T*>(Editor->ChildAction()) : nullptr;
-  }
+  template <class T> T* Tool() const { return Editor ? dynamic_cast<T*>(Editor->ChildAction()) : nullptr; }
   // A move that reaches the running tool even when its pointer already is
   // on that pixel (the framework skips a move to the same pixel).
   void ToolMove(const T2DPoint& p, TShiftState shift = {}) {
