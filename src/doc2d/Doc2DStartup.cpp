@@ -9,6 +9,7 @@
 #include "doc2d/ScreenDraw2D.h"
 #include "doc2d/Search2D.h"
 #include "doc2d/TextDraw2D.h"
+#include "draw2d/Typebuf.Krepeg.h"
 #include "draw2d/Typebuf.Primitives.h"
 #include "draw2d/Typebuf.h"
 #include "geometry/FragmentReader.h"
@@ -82,6 +83,7 @@ void StartUpDoc2D() {
   RegisterLdwFurniture();
   SetFragmentReader(ReadFrgTo2DElemList);
   karkas3d::RegisterPanelFrameServices();
+  RegisterKrepegServices();
 }
 
 } // namespace orv
