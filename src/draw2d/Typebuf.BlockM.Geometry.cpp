@@ -925,11 +925,20 @@ std::unique_ptr<TBlockM> TBlockM::SummetForIzo() const {
             TElement* e = inner->Items(j);
             if (e->tipl == 1 || e->tipl == 3) e->tipl = c.Speredi ? 1 : 3;
           }
+      // The copy's hole points are replaced by mirrored copies of the
+      // source's.
+      for (int32_t j = 0; j < c.MasOtw.Count(); ++j) {
+        delete c.MasOtw[j].B01;
+        delete c.MasOtw[j].B02;
+        c.MasOtw[j].B01 = c.MasOtw[j].B02 = nullptr;
+      }
+      c.MasOtw.AlClear();
       c.MasOtw.Copy(s.MasOtw);
       for (int32_t j = 0; j < c.MasOtw.Count(); ++j) {
         TpntOtw& h = c.MasOtw[j];
         SummetPnt(h.tp2, axis);
         h.speredi = !h.speredi;
+        C->NewBlockOtw(h);
       }
     }
   };

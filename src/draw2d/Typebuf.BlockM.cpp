@@ -253,7 +253,10 @@ void DrawKrepeg(TKrepeg& k) {
   TGprGuard<TOblBufer*> structur(g.TekStructur);
 
   k.OB->AllClear();
-  const int32_t count = std::isfinite(k.Param2) ? static_cast<int32_t>(std::nearbyint(std::fabs(k.Param2))) : 0;
+  // A count read from a file is rounded only when it fits.
+  const double countValue = std::fabs(k.Param2);
+  const int32_t count =
+      std::isfinite(countValue) && countValue < 2147483647.0 ? static_cast<int32_t>(std::nearbyint(countValue)) : 0;
   const std::string countText = count != 0 ? std::to_string(count) : std::string();
   const std::string first = k.TipIz == 1 ? "&2&" : "";
   const std::string diam = k.Diam != 0 ? "$(" + ChisloToStr(k.Diam) + ")$" : "";

@@ -194,6 +194,27 @@ TEST_F(PanelFrame, TurnedFrontalPanelShowsItsPrismWithoutFasteners) {
   EXPECT_GT(b->Structur->Count(), 4);
 }
 
+TEST_F(PanelFrame, PartlyEnclosedVerticalPanelStretchesOnlyUpAndDown) {
+  TGprDat& g = Gpr();
+  auto b = Vertical();
+  b->NewDraw();
+  struct TCase {
+    double dx, dy, height;
+  } cases[] = {{40, 0, 720}, {0, 40, 760}, {50, 40, 720}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.dx);
+    g.TochkiPrm[1] = {90, 700};
+    g.TochkiPrm[2] = {130, 800};
+    TOblBufer out(ScratchLayerNumber);
+    g.TekStructur = &out;
+    b->LinRN(true, c.dx, c.dy);
+    ASSERT_EQ(out.Count(), 1);
+    auto* s = static_cast<TBlockM*>(out.Items(0));
+    ExpectBox(*s->KonturLayer(), 0, 0, 500, c.height);
+    g.TekStructur = nullptr;
+  }
+}
+
 class TLeaderRecorder : public IDimServices2D {
 public:
   void BuildGroupPozic(const Pnt& anchor, const Pnt& shelfEnd, const std::vector<std::string>& texts) override {
@@ -326,6 +347,115 @@ TEST_F(PanelFrame, OlderSheetGetsItsFastenersConvertedOnRead) {
   out.SetPosition(0);
   auto again = NewOknObl();
   EXPECT_TRUE(TRWFiles::ReadLDWFromStream(out, again.get()));
+}
+
+TEST_F(PanelFrame, MoveToACornerKeepsThePanelItself) {
+  TBlockM* b = static_cast<TBlockM*>(Layer.Add(Panel(3, {0, 100, 200}, 600, 400)));
+  auto k = std::make_unique<TKrepeg>(4, 0);
+  k->tp2 = {300, 200};
+  b->OblKrepPanel.Add(std::move(k));
+  Gpr().SchetPanelej = 20;
+  b->NewPnt(0, 150, 200);
+  ASSERT_EQ(Layer.Count(), 1);
+  EXPECT_EQ(Layer.Items(0), b);
+  EXPECT_NEAR(b->p.yp, 150, 1e-9);
+  EXPECT_NEAR(b->p.zp, 200, 1e-9);
+  ExpectBox(*b->KonturLayer(), 200, 150, 800, 550);
+  ASSERT_EQ(b->OblKrepPanel.Count(), 1);
+  EXPECT_NEAR(b->OblKrepPanel[0].tp2.yp, 250, 1e-9);
+  EXPECT_EQ(b->NomerPanel, 3);
+  EXPECT_FALSE(Gpr().SohranNomPaneli);
+  // The same corner: nothing happens.
+  b->NewPnt(0, 150, 200);
+  ExpectBox(*b->KonturLayer(), 200, 150, 800, 550);
+}
+
+TEST_F(PanelFrame, PointsOfThePanelIn3D) {
+  auto b = Panel(3, {0, 100, 200}, 600, 400);
+  const Pnt3 a = b->GetTp3({300, 150});
+  EXPECT_NEAR(a.xp, 0, 1e-9);
+  EXPECT_NEAR(a.yp, 150, 1e-9);
+  EXPECT_NEAR(a.zp, 300, 1e-9);
+  EXPECT_NEAR(b->GetTp31({300, 150}, 5).xp, 5, 1e-9);
+  b->tsperedi = true;
+  EXPECT_NEAR(b->GetTp31({300, 150}, 5).xp, 11, 1e-9);
+}
+
+TEST_F(PanelFrame, HoleBlocksOfFaceAndEdgeHoles) {
+  auto b = Panel(3, {0, 100, 200}, 600, 400);
+  TKrepeg k(1, 0);
+  b->AddMBKr(k, {300, 200}, 8, 12, 0, 0, false, false, true, "Шкант", 0, 4);
+  b->AddMBKr(k, {300, 200}, 8, 30, 0, 0, false, false, true, "Шкант", 0, 4);
+  b->AddMBKr(k, {200, 300}, 5, 20, 0, 8, false, true, true, "Винт", 0, 2);
+  b->AddMBKr(k, {200, 300}, 0, 20, 0, 8, false, true, true, "Винт", 0, 2);
+  ASSERT_EQ(k.MasOtw.Count(), 4);
+  auto* face = dynamic_cast<TBlockM*>(k.MasOtw[0].B01);
+  ASSERT_NE(face, nullptr);
+  EXPECT_EQ(face->Tip, 3);
+  EXPECT_DOUBLE_EQ(face->Z, 12);
+  ASSERT_EQ(face->KonturLayer()->Count(), 1);
+  const OKR& o = static_cast<const TOkr*>(face->KonturLayer()->Items(0))->TOk;
+  EXPECT_DOUBLE_EQ(o.RO, 4);
+  EXPECT_DOUBLE_EQ(o.XOC, 300);
+  // Deeper than the panel: as deep as the panel.
+  auto* deep = dynamic_cast<TBlockM*>(k.MasOtw[1].B01);
+  ASSERT_NE(deep, nullptr);
+  EXPECT_DOUBLE_EQ(deep->Z, 16);
+  EXPECT_NE(k.MasOtw[2].B01, nullptr);
+  // No diameter, no block.
+  EXPECT_EQ(k.MasOtw[3].B01, nullptr);
+  // Rebuilt: the earlier block is freed, a new one made.
+  b->NewBlockOtw(k.MasOtw[0]);
+  EXPECT_NE(k.MasOtw[0].B01, nullptr);
+}
+
+TEST_F(PanelFrame, MirroredCopyForTheOtherSide) {
+  auto b = Panel(3, {0, 100, 200}, 600, 400);
+  auto k = std::make_unique<TKrepeg>(1, 0);
+  k->tp2 = {250, 150};
+  k->Speredi = true;
+  k->MasOtw.AddOK({250, 150}, false, 4, 0, "Шкант", true, false, 12, 8, 0, 0);
+  b->OblKrepPanel.Add(std::move(k));
+  std::unique_ptr<TBlockM> m = b->SummetForIzo();
+  ASSERT_NE(m, nullptr);
+  ExpectBox(*m->KonturLayer(), 200, 100, 800, 500);
+  ASSERT_EQ(m->OblKrepPanel.Count(), 1);
+  const TKrepeg& c = m->OblKrepPanel[0];
+  EXPECT_NEAR(c.tp2.xp, 750, 1e-9);
+  EXPECT_FALSE(c.Speredi);
+  ASSERT_EQ(c.MasOtw.Count(), 1);
+  EXPECT_NEAR(c.MasOtw[0].tp2.xp, 750, 1e-9);
+  EXPECT_FALSE(c.MasOtw[0].speredi);
+  // The source keeps its side.
+  EXPECT_TRUE(b->OblKrepPanel[0].Speredi);
+}
+
+TEST_F(PanelFrame, FlattenedCopyLiesAtTheOrigin) {
+  auto b = Panel(3, {0, 100, 200}, 600, 400);
+  std::unique_ptr<TBlockM> flat;
+  b->AffinKolj(flat);
+  ASSERT_NE(flat, nullptr);
+  EXPECT_EQ(flat->Tip, 3);
+  EXPECT_EQ(flat->GetOrient(), "N");
+  EXPECT_DOUBLE_EQ(flat->fix + flat->fiy + flat->fiz, 0);
+  EXPECT_EQ(flat->OblRasklad.Count(), 0);
+  ExpectBox(*flat->WorkObl0, 0, 0, 400, 600);
+  // The source is untouched.
+  ExpectBox(*b->KonturLayer(), 200, 100, 800, 500);
+}
+
+TEST_F(PanelFrame, InPlaneTurnIsDrawnInItsOwnView) {
+  auto b = Panel(3, {0, 100, 200}, 600, 400);
+  b->fix = Pi / 2;
+  TOblBufer out(ScratchLayerNumber);
+  ASSERT_TRUE(b->Dai_KonturPaneliWRAff(out));
+  ASSERT_EQ(out.Count(), 4);
+  // Turned about its plane image (200, 100).
+  ExpectBox(out, -200, 100, 200, 700);
+  b->fiy = 0.2;
+  TOblBufer none(ScratchLayerNumber);
+  EXPECT_FALSE(b->Dai_KonturPaneliWRAff(none));
+  EXPECT_EQ(none.Count(), 0);
 }
 
 } // namespace

@@ -229,4 +229,27 @@ TEST_F(Fasteners, DiameterOfTheLastCircle) {
   EXPECT_DOUBLE_EQ(SumDiamKrug(l), 10);
 }
 
+TEST_F(Fasteners, PairingCheckAgainstUnselectedPanels) {
+  TBlockM& a = Panel(1);
+  TBlockM& b = Panel(2);
+  General(a, 5, 4, 0);
+  General(b, 5, 4, 1);
+  General(a, 6, 4, 0);
+  Gpr().TekWid = Doc->Items(1);
+  EXPECT_EQ(NaitiParnPanel(5, 1), &b);
+  EXPECT_EQ(NaitiParnPanel(6, 1), nullptr);
+  ProwerKrepegSpisok(a, false);
+  EXPECT_TRUE(a.OblKrepPanel[0].NotOtw);
+  EXPECT_FALSE(a.OblKrepPanel[1].NotOtw);
+  // A highlighted other panel counts as taken along.
+  b.jrk = true;
+  ProwerKrepegSpisok(a, false);
+  EXPECT_FALSE(a.OblKrepPanel[0].NotOtw);
+  b.jrk = false;
+  ProwerKrepegSpisok(a, true);
+  ASSERT_EQ(a.OblKrepPanel.Count(), 1);
+  EXPECT_EQ(a.OblKrepPanel[0].nom(), 6);
+  Gpr().TekWid = nullptr;
+}
+
 } // namespace
