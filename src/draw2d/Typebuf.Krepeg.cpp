@@ -306,6 +306,16 @@ double Across(int32_t tb, const Pnt3& p) {
   return tb == 3 ? p.xp : (tb == 2 ? p.yp : p.zp);
 }
 
+// Frees the hole blocks of the fastener and empties its hole list.
+void ClearHoles(TKrepeg& k) {
+  for (int32_t i = 0; i < k.MasOtw.Count(); ++i) {
+    delete k.MasOtw[i].B01;
+    delete k.MasOtw[i].B02;
+    k.MasOtw[i].B01 = k.MasOtw[i].B02 = nullptr;
+  }
+  k.MasOtw.AlClear();
+}
+
 // Holes re-added in a new order (their blocks rebuilt).
 void ReorderHoles(TBlockM& b, TKrepeg& k, const std::vector<size_t>& order) {
   std::vector<TpntOtw> holes;
@@ -314,12 +324,7 @@ void ReorderHoles(TBlockM& b, TKrepeg& k, const std::vector<size_t>& order) {
     h.B01 = h.B02 = nullptr;
     holes.push_back(h);
   }
-  for (int32_t i = 0; i < k.MasOtw.Count(); ++i) {
-    delete k.MasOtw[i].B01;
-    delete k.MasOtw[i].B02;
-    k.MasOtw[i].B01 = k.MasOtw[i].B02 = nullptr;
-  }
-  k.MasOtw.AlClear();
+  ClearHoles(k);
   for (const TpntOtw& h : holes)
     b.AddMBKr(k, h.tp2, h.diam, h.Gl, h.Ugolk, h.dx, h.skw, h.torec, h.speredi, h.imjk, h.indk, h.tipk);
 }
@@ -336,7 +341,7 @@ public:
 
   // Converts F; false when it is skipped.
   bool Convert(TKrepeg& F, TFamily family) {
-    F.MasOtw.AlClear();
+    ClearHoles(F);
     S = nullptr;
     if (F.OB->Count() > 0 && F.OB->Items(0)->nom == KindBlock) S = F.OB->Items(0)->InnerLayer();
     for (int32_t i = 0; S && i < S->Count(); ++i)
