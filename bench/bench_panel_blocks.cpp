@@ -1,11 +1,11 @@
 // The panel blocks of older drawings, in one run:
 //
 // - BM_RedrawPanels_Orv: NewDrawBlockMOkn of a document of 300 panels
-//   (600 x 400 contours with one arc corner of radius 50, two holes each;
-//   every second panel turned by 0.4 rad about its normal's neighbour axis,
-//   so it is drawn as its prism), against BM_RedrawPanels_CopyContours:
-//   the baseline copies each panel's contour into a layer (the least a
-//   redraw of an unturned panel does). Target: at most 10 times.
+//   (600 x 400 contours with one arc corner of radius 50, one fastener
+//   with two holes each; every second panel turned by 0.4 rad about y, so
+//   it is drawn as its prism), against BM_RedrawPanels_CopyContours: the
+//   baseline copies each panel's contour into a layer (the least a redraw
+//   of an unturned panel does). Target: at most 10 times.
 // - BM_NumberGroup_Orv: NumerKrepeg then SoberiKrepeg of 5,000 fasteners
 //   (2,500 joints of two panels' halves over 100 panels), against
 //   BM_NumberGroup_Collect: one SoberiKrepegSloy pass over the same layer.
@@ -67,8 +67,14 @@ std::unique_ptr<TBlockM> MakePanel(int32_t i) {
   NewLin(c, col, 1, 0, 0, 0, LIN{x0 + 600, y0 + 50, x0 + 600, y0 + 400});
   NewLin(c, col, 1, 0, 0, 0, LIN{x0 + 600, y0 + 400, x0, y0 + 400});
   NewLin(c, col, 1, 0, 0, 0, LIN{x0, y0 + 400, x0, y0});
-  NewOkr(c, col, 1, 0, OKR{x0 + 100, y0 + 100, 4});
-  NewOkr(c, col, 1, 0, OKR{x0 + 500, y0 + 300, 4});
+  // One fastener with two holes, its mark the two circles.
+  auto k = std::make_unique<TKrepeg>(i + 1, 0);
+  k->Tipkr = 4;
+  for (const Pnt h : {Pnt{x0 + 100, y0 + 100}, Pnt{x0 + 500, y0 + 300}}) {
+    NewOkr(k->OB.get(), col, 1, 0, OKR{h.xp, h.yp, 4});
+    k->MasOtw.AddOK(h, false, 4, 0, "Шкант", true, false, 12, 8, 0, 0);
+  }
+  b->OblKrepPanel.Add(std::move(k));
   if (i % 2 == 1) b->fiy = 0.4;
   return b;
 }
@@ -88,7 +94,7 @@ void BM_RedrawPanels_Orv(benchmark::State& state) {
   NewDrawBlockMOkn(s.Doc.get());
   for (int32_t i = 0; i < s.Layer()->Count(); ++i) {
     auto* b = static_cast<TBlockM*>(s.Layer()->Items(i));
-    if (b->Structur->Count() < 7) Fail("a panel without its drawing");
+    if (b->Structur->Count() < 5) Fail("a panel without its drawing");
   }
   for (auto _ : state) {
     NewDrawBlockMOkn(s.Doc.get());
@@ -107,7 +113,7 @@ void BM_RedrawPanels_CopyContours(benchmark::State& state) {
       target.CopyObl(*static_cast<TBlockM*>(s.Layer()->Items(i))->KonturLayer());
     benchmark::DoNotOptimize(target.Count());
   }
-  if (target.Count() != 300 * 7) Fail("the contours were not copied");
+  if (target.Count() != 300 * 5) Fail("the contours were not copied");
 }
 BENCHMARK(BM_RedrawPanels_CopyContours)->Unit(benchmark::kMillisecond);
 

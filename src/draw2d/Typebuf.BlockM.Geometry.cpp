@@ -670,44 +670,21 @@ void TBlockM::Affin(bool gde, double fi, double dx, double dy, double ms, const 
 void TBlockM::NewPnt(double px, double py, double pz) {
   if (RawnyChisla(px, p.xp) && RawnyChisla(py, p.yp) && RawnyChisla(pz, p.zp)) return;
   TGprDat& g = Gpr();
-  int32_t plane = 0;
-  Pnt target;
-  if (!RawnyChisla(pz, p.zp)) plane = 0, target = {pz, p.yp};
-  if (!RawnyChisla(py, p.yp)) plane = 0, target = {p.zp, py};
-  if (!RawnyChisla(px, p.xp)) plane = 1, target = {px, p.yp};
-  const Pnt pivot = Pnt3DTo2D(plane, p);
-  TOblBufer tmp(ScratchLayerNumber);
   if (!g.NeRisovat) TStructurs::Delete();
+  // The panel itself moves: its contour, fasteners, bands and grooves by
+  // the image of the move in its own plane (none for a move along its
+  // normal), its corner to the point. The move is not taken through the
+  // element transform, which works in the front view only and would shift
+  // a move along x into z.
   {
-    TGprGuard<bool> keep(g.SohranNomPaneli, true);
     TGprGuard<bool> quiet(g.NeRisovat, true);
-    TGprGuard<TOblBufer*> structur(g.TekStructur, &tmp);
-    Affin(false, 0, target.xp, target.yp, 1, pivot, true);
+    const Pnt3 target{px, py, pz};
+    const int32_t plane = PlanePaneli(Tip);
+    const Pnt from = Pnt3DTo2D(plane, p), to = Pnt3DTo2D(plane, target);
+    p = target;
+    if (!RawnyPnt(from, to)) TransformParts(*this, 0, from, 1, to);
+    NewPlastik(false);
   }
-  if (tmp.Count() == 0) return;
-  auto* c = static_cast<TBlockM*>(tmp.Last());
-  p = c->p;
-  for (TOblBufer* l : {WorkObl0.get(), WorkObl1.get(), WorkObl2.get()})
-    l->AllClear();
-  WorkObl0->CopyObl(*c->WorkObl0);
-  WorkObl1->CopyObl(*c->WorkObl1);
-  WorkObl2->CopyObl(*c->WorkObl2);
-  OblRasklad.AllClear();
-  for (int32_t i = 0; i < c->OblRasklad.Count(); ++i)
-    OblRasklad.CopyK(c->OblRasklad[i], this);
-  {
-    TGprGuard<bool> keep(g.NeUdalKrep, true);
-    DelKrep();
-  }
-  for (int32_t i = 0; i < c->OblKrepPanel.Count(); ++i)
-    OblKrepPanel.CopyK(c->OblKrepPanel[i], this);
-  OblPlastik.AllClear();
-  for (int32_t i = 0; i < c->OblPlastik.Count(); ++i)
-    OblPlastik.Copy(c->OblPlastik[i]);
-  OblPaz.AllClear();
-  for (int32_t i = 0; i < c->OblPaz.Count(); ++i)
-    OblPaz.Copy(c->OblPaz[i]).AdrBlock = this;
-  tmp.AllClear();
   g.SohranNomPaneli = false;
   NewKromka();
   NewDraw();

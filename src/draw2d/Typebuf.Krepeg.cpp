@@ -19,7 +19,7 @@ constexpr double Pi = std::numbers::pi;
 constexpr int32_t MaxWalkNesting = 64;
 
 // Every panel of the list, blocks and assemblies walked.
-void ForEachPanel(TOblBufer& list, const std::function<void(TBlockM&)>& visit, int32_t depth = 0) {
+template <class F> void ForEachPanel(TOblBufer& list, F&& visit, int32_t depth = 0) {
   if (depth > MaxWalkNesting) return;
   for (int32_t i = 0; i < list.Count(); ++i) {
     TElement* e = list.Items(i);
@@ -31,7 +31,7 @@ void ForEachPanel(TOblBufer& list, const std::function<void(TBlockM&)>& visit, i
 }
 
 // The fastener lists a panel is numbered by.
-void PanelFasteners(TBlockM& b, bool general, const std::function<void(TKrepeg&)>& visit) {
+template <class F> void PanelFasteners(TBlockM& b, bool general, F&& visit) {
   if (general) {
     for (int32_t i = 0; i < b.OblKrepPanel.Count(); ++i)
       visit(b.OblKrepPanel[i]);
@@ -42,47 +42,71 @@ void PanelFasteners(TBlockM& b, bool general, const std::function<void(TKrepeg&)
       visit((*l)[i]);
 }
 
-// The number-key list: groups of equal numbers, in the order their numbers
-// first came; within a group the later fastener stands first.
-class TKeyList {
+// The number of fasteners the walk will visit, to size the lists once.
+size_t CountFasteners(const std::vector<TOblBufer*>& layers, bool general, bool kinds) {
+  size_t n = 0;
+  for (TOblBufer* l : layers)
+    ForEachPanel(*l, [&](TBlockM& b) {
+      if (general) n += static_cast<size_t>(b.OblKrepPanel.Count());
+      if (kinds)
+        for (TOblKrep* k : {&b.OblUgol1, &b.OblVint1, &b.OblSkant1, &b.OblPolkoder1, &b.OblPetli1})
+          n += static_cast<size_t>(k->Count());
+    });
+  return n;
+}
+
+// Group ids by fastener number, in the order the numbers first come: a
+// table indexed by number when the numbers lie close together (the usual
+// case), else a hash.
+class TNumberGroups {
 public:
-  void Insert(TKrepeg* k) {
-    auto [it, fresh] = FIndex.try_emplace(k->nom(), FGroups.size());
-    if (fresh) FGroups.emplace_back();
-    FGroups[it->second].push_back(k);
-  }
-  // Numbers the entries from counter + 1 on; the other half of a joint
-  // (same kind, other item kind) shares its number.
-  void Number(int32_t& counter) {
-    int32_t n = counter;
-    for (auto& g : FGroups) {
-      // The stored order is the reverse of the list's.
-      std::reverse(g.begin(), g.end());
-      std::vector<bool> done(g.size(), false);
-      for (size_t i = 0; i < g.size(); ++i) {
-        if (done[i]) continue;
-        TKrepeg* k = g[i];
-        const int32_t o = k->nom();
-        ++n;
-        k->SetNomK(n);
-        done[i] = true;
-        if (k->Tipkr == 8 || k->Tipkr == 9) continue;
-        for (size_t j = i + 1; j < g.size(); ++j) {
-          TKrepeg* q = g[j];
-          if (done[j] || q->nom() != o || q->Tipkr != k->Tipkr || q->TipIz == k->TipIz) continue;
-          q->SetNomK(n);
-          done[j] = true;
-          break;
-        }
+  // ids[i] := the group of number noms[i]; returns the group count.
+  int32_t Assign(const std::vector<int32_t>& noms, std::vector<int32_t>& ids) {
+    ids.resize(noms.size());
+    if (noms.empty()) return 0;
+    const auto [mn, mx] = std::minmax_element(noms.begin(), noms.end());
+    const int64_t lo = *mn, hi = *mx;
+    int32_t groups = 0;
+    if (hi - lo <= 4 * static_cast<int64_t>(noms.size()) + 1024) {
+      FTable.assign(static_cast<size_t>(hi - lo + 1), -1);
+      for (size_t i = 0; i < noms.size(); ++i) {
+        int32_t& g = FTable[static_cast<size_t>(noms[i] - lo)];
+        if (g < 0) g = groups++;
+        ids[i] = g;
       }
+      return groups;
     }
-    counter = n;
+    std::unordered_map<int32_t, int32_t> map;
+    map.reserve(noms.size());
+    for (size_t i = 0; i < noms.size(); ++i) {
+      auto [it, fresh] = map.try_emplace(noms[i], groups);
+      if (fresh) ++groups;
+      ids[i] = it->second;
+    }
+    return groups;
   }
 
 private:
-  std::unordered_map<int32_t, size_t> FIndex;
-  std::vector<std::vector<TKrepeg*>> FGroups;
+  std::vector<int32_t> FTable;
 };
+
+// The members of each group laid out one group after another (groups in
+// id order); within a group in list order, or reversed.
+void LayOutGroups(const std::vector<int32_t>& ids, int32_t groups, bool reversed, std::vector<int32_t>& start,
+                  std::vector<int32_t>& order) {
+  start.assign(static_cast<size_t>(groups) + 1, 0);
+  for (int32_t g : ids)
+    ++start[static_cast<size_t>(g) + 1];
+  for (size_t g = 1; g < start.size(); ++g)
+    start[g] += start[g - 1];
+  std::vector<int32_t> next(start.begin(), start.end() - 1);
+  order.resize(ids.size());
+  const int32_t n = static_cast<int32_t>(ids.size());
+  for (int32_t j = 0; j < n; ++j) {
+    const int32_t i = reversed ? n - 1 - j : j;
+    order[static_cast<size_t>(next[static_cast<size_t>(ids[static_cast<size_t>(i)])]++)] = i;
+  }
+}
 
 bool Contains(const std::vector<TElement*>& v, const TElement* e) {
   return std::find(v.begin(), v.end(), e) != v.end();
@@ -109,24 +133,39 @@ int32_t KolParamKrep(int32_t Tipkr) {
 
 void NumerKrepeg(TOblOkn* okn, bool allViews, int32_t& counter, int32_t version) {
   TGprDat& g = Gpr();
-  TKeyList keys;
+  // The fasteners in list order, with their number, kind and item kind
+  // copied out: the numbering works on the copies, in key order.
+  std::vector<TKrepeg*> items;
+  struct TEntry {
+    int32_t nom, tipkr, tipiz;
+  };
+  std::vector<TEntry> entries;
   std::vector<TBlockM*> panels;
   int32_t highest = 0;
   const bool general = version > 69;
   auto collect = [&](TOblBufer& layer) {
     ForEachPanel(layer, [&](TBlockM& b) {
-      PanelFasteners(b, general, [&](TKrepeg& k) { keys.Insert(&k); });
+      PanelFasteners(b, general, [&](TKrepeg& k) {
+        items.push_back(&k);
+        entries.push_back({k.nom(), k.Tipkr, k.TipIz});
+      });
       if (panels.empty() || b.NomerPanel > highest) highest = b.NomerPanel;
       panels.push_back(&b);
     });
   };
   if (allViews) {
     if (!okn) return;
+    std::vector<TOblBufer*> layers;
     for (int32_t v = 0; v < okn->Count(); ++v) {
       TOblWid* view = okn->Items(v);
       for (int32_t l = 1; l < view->Count(); ++l)
-        collect(*view->Items(l));
+        layers.push_back(view->Items(l));
     }
+    const size_t expected = CountFasteners(layers, general, !general);
+    items.reserve(expected);
+    entries.reserve(expected);
+    for (TOblBufer* l : layers)
+      collect(*l);
     if (panels.empty()) return;
     std::stable_sort(panels.begin(), panels.end(),
                      [](const TBlockM* a, const TBlockM* b) { return a->NomerPanel < b->NomerPanel; });
@@ -140,7 +179,40 @@ void NumerKrepeg(TOblOkn* okn, bool allViews, int32_t& counter, int32_t version)
   } else if (g.WydBufer) {
     collect(*g.WydBufer);
   }
-  keys.Number(counter);
+  // The number-key list: a fastener goes just before the first entry of
+  // its number, so the groups stand in the order their numbers first came
+  // and each group in the reverse order of collection.
+  std::vector<int32_t> noms(entries.size()), ids, start, order;
+  for (size_t i = 0; i < entries.size(); ++i)
+    noms[i] = entries[i].nom;
+  TNumberGroups numbers;
+  const int32_t groups = numbers.Assign(noms, ids);
+  LayOutGroups(ids, groups, true, start, order);
+  std::vector<char> done(order.size(), 0);
+  int32_t n = counter;
+  for (int32_t gi = 0; gi < groups; ++gi) {
+    const int32_t end = start[static_cast<size_t>(gi) + 1];
+    for (int32_t a = start[static_cast<size_t>(gi)]; a < end; ++a) {
+      if (done[static_cast<size_t>(a)]) continue;
+      TEntry& k = entries[static_cast<size_t>(order[static_cast<size_t>(a)])];
+      const int32_t o = k.nom;
+      k.nom = ++n;
+      done[static_cast<size_t>(a)] = 1;
+      if (k.tipkr == 8 || k.tipkr == 9) continue;
+      // The other half of the joint: the first later one of the same old
+      // number and kind with the other item kind.
+      for (int32_t b = a + 1; b < end; ++b) {
+        TEntry& q = entries[static_cast<size_t>(order[static_cast<size_t>(b)])];
+        if (done[static_cast<size_t>(b)] || q.nom != o || q.tipkr != k.tipkr || q.tipiz == k.tipiz) continue;
+        q.nom = n;
+        done[static_cast<size_t>(b)] = 1;
+        break;
+      }
+    }
+  }
+  for (size_t i = 0; i < items.size(); ++i)
+    items[i]->SetNomK(entries[i].nom);
+  counter = n;
 }
 
 void SoberiKrepegSloy(TOblBufer& layer, std::vector<TKrepeg*>& target) {
@@ -157,7 +229,6 @@ void SoberiKrepegSloy(TOblBufer& layer, std::vector<TKrepeg*>& target) {
 }
 
 void SoberiKrepeg(bool recompute, const std::vector<TOblWid*>* views, TOblBufer* layer, int32_t version) {
-  std::vector<TKrepeg*> all;
   std::vector<TOblBufer*> visited;
   if (views) {
     for (TOblWid* view : *views)
@@ -166,33 +237,96 @@ void SoberiKrepeg(bool recompute, const std::vector<TOblWid*>* views, TOblBufer*
   } else if (layer) {
     visited.push_back(layer);
   }
+  // Collected as SoberiKrepegSloy does, with each one's number, kind and
+  // panel copied out.
+  std::vector<TKrepeg*> all;
+  std::vector<int32_t> noms, kinds;
+  std::vector<TElement*> owners;
+  const size_t expected = CountFasteners(visited, true, true);
+  all.reserve(expected);
+  noms.reserve(expected);
+  kinds.reserve(expected);
+  owners.reserve(expected);
   for (TOblBufer* l : visited)
-    SoberiKrepegSloy(*l, all);
-  // The members of each number, in order.
-  std::unordered_map<int32_t, std::vector<size_t>> byNumber;
-  for (size_t i = 0; i < all.size(); ++i)
-    byNumber[all[i]->nom()].push_back(i);
-  std::vector<TElement*> gathered;
+    ForEachPanel(*l, [&](TBlockM& b) {
+      auto take = [&](TKrepeg& k) {
+        k.MasP.clear();
+        k.MasP.push_back(&b);
+        k.EdtK = false;
+        all.push_back(&k);
+        noms.push_back(k.nom());
+        kinds.push_back(k.Tipkr);
+        owners.push_back(&b);
+      };
+      PanelFasteners(b, true, take);
+      PanelFasteners(b, false, take);
+    });
+  std::vector<int32_t> ids;
+  TNumberGroups numbers;
+  const int32_t groups = numbers.Assign(noms, ids);
+  // Two passes in list order: the first gathers each number's panels and
+  // spreads the nail kind (a member met before the first member of kind 6
+  // keeps its kind), the second gives every member the panels gathered.
+  // Two panels per number are kept in place, more in a list of their own.
+  struct TGroup {
+    int32_t First = -1;
+    bool Six = false;
+    TElement* P[2] = {nullptr, nullptr};
+    int32_t N = 0;
+    int32_t More = -1;
+  };
+  std::vector<TGroup> group(static_cast<size_t>(groups));
+  std::vector<std::vector<TElement*>> more;
+  auto has = [&](const TGroup& gr, const TElement* p) {
+    for (int32_t j = 0; j < gr.N; ++j)
+      if (gr.P[j] == p) return true;
+    return gr.More >= 0 && Contains(more[static_cast<size_t>(gr.More)], p);
+  };
+  auto add = [&](TGroup& gr, TElement* p) {
+    if (has(gr, p)) return;
+    if (gr.N < 2) {
+      gr.P[gr.N++] = p;
+      return;
+    }
+    if (gr.More < 0) {
+      gr.More = static_cast<int32_t>(more.size());
+      more.emplace_back();
+    }
+    more[static_cast<size_t>(gr.More)].push_back(p);
+  };
   for (size_t i = 0; i < all.size(); ++i) {
-    TKrepeg* first = all[i];
-    if (first->EdtK) continue;
-    const std::vector<size_t>& group = byNumber[first->nom()];
-    std::vector<TKrepeg*> members{first};
-    for (size_t j : group)
-      if (j > i) members.push_back(all[j]);
-    gathered.clear();
-    if (!first->MasP.empty()) gathered.push_back(first->MasP[0]);
-    for (size_t m = 1; m < members.size(); ++m) {
-      TKrepeg* k = members[m];
-      if (k->Tipkr == 6 || first->Tipkr == 6) k->Tipkr = first->Tipkr = 6;
-      if (!k->MasP.empty() && !Contains(gathered, k->MasP[0])) gathered.push_back(k->MasP[0]);
+    TGroup& gr = group[static_cast<size_t>(ids[i])];
+    if (gr.First < 0) {
+      gr.First = static_cast<int32_t>(i);
+      gr.Six = kinds[i] == 6;
+      add(gr, owners[i]);
+      continue;
     }
-    for (TKrepeg* k : members) {
-      for (TElement* p : gathered)
-        if (!Contains(k->MasP, p)) k->MasP.push_back(p);
-      k->EdtK = true;
-      if (k->MasP.size() == 1 && k->Tipkr == 2 && k->txt.rfind("Отв.глухие", 0) == 0) k->Tipkr = 9;
+    TKrepeg* first = all[static_cast<size_t>(gr.First)];
+    if (all[i] == first) continue;
+    if (kinds[i] == 6 || gr.Six) {
+      all[i]->Tipkr = kinds[i] = 6;
+      if (!gr.Six) {
+        first->Tipkr = kinds[static_cast<size_t>(gr.First)] = 6;
+        gr.Six = true;
+      }
     }
+    add(gr, owners[i]);
+  }
+  for (size_t i = 0; i < all.size(); ++i) {
+    TKrepeg* k = all[i];
+    if (k->EdtK) continue;
+    const TGroup& gr = group[static_cast<size_t>(ids[i])];
+    auto give = [k](TElement* p) {
+      if (!Contains(k->MasP, p)) k->MasP.push_back(p);
+    };
+    for (int32_t j = 0; j < gr.N; ++j)
+      give(gr.P[j]);
+    if (gr.More >= 0)
+      for (TElement* p : more[static_cast<size_t>(gr.More)])
+        give(p);
+    k->EdtK = true;
+    if (k->MasP.size() == 1 && k->Tipkr == 2 && k->txt.rfind("Отв.глухие", 0) == 0) k->Tipkr = 9;
   }
   if (recompute)
     for (TOblBufer* l : visited)

@@ -70,10 +70,16 @@ TPoint3D::TPoint3D(double x, double y, double z) : TElement3D(Kind3DPoint, Gpr()
   PovorotPnt3(Pnt3{x, -y, z}, tp);
 }
 
-void TPoint3D::Affin3D(double, double, double, double fix, double fiy, double fiz) {
-  const double cz = std::cos(fiz), sz = std::sin(fiz);
-  const double cx = std::cos(fix), sx = std::sin(fix);
-  const double cy = std::cos(fiy), sy = std::sin(fiy);
+TTurn3 TTurn3::Of(double fix, double fiy, double fiz) {
+  TTurn3 t;
+  t.cx = std::cos(fix), t.sx = std::sin(fix);
+  t.cy = std::cos(fiy), t.sy = std::sin(fiy);
+  t.cz = std::cos(fiz), t.sz = std::sin(fiz);
+  return t;
+}
+
+void TPoint3D::Turn(const TTurn3& t) {
+  const double cx = t.cx, sx = t.sx, cy = t.cy, sy = t.sy, cz = t.cz, sz = t.sz;
   const double x = tp.xp, y = tp.yp, z = tp.zp;
   const double x1 = sz * x - cx * cz * y - sx * cz * z;
   const double y1 = cz * x + cx * sz * y + sx * sz * z;
@@ -108,9 +114,9 @@ double TLine3DD::GetDlina() const {
   return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
-void TLine3DD::Affin3D(double dx, double dy, double dz, double fix, double fiy, double fiz) {
-  BegL->Affin3D(dx, dy, dz, fix, fiy, fiz);
-  EndL->Affin3D(dx, dy, dz, fix, fiy, fiz);
+void TLine3DD::Turn(const TTurn3& t) {
+  BegL->Turn(t);
+  EndL->Turn(t);
 }
 
 void TLine3DD::Draw(int32_t TekTl) {
@@ -144,9 +150,9 @@ TDuga3D::TDuga3D(const TPColor& col, const Pnt3& pc, double R, double Fi1, doubl
   ml.back()->inkont = Pov;
 }
 
-void TDuga3D::Affin3D(double dx, double dy, double dz, double fix, double fiy, double fiz) {
+void TDuga3D::Turn(const TTurn3& t) {
   for (auto& l : ml)
-    l->Affin3D(dx, dy, dz, fix, fiy, fiz);
+    l->Turn(t);
 }
 
 void TDuga3D::Draw(int32_t TekTl) {
@@ -169,11 +175,11 @@ TCilindr::TCilindr(int32_t kind, const TPColor& col, const Pnt3& pc, double R, d
   Duga3DK = std::make_unique<TDuga3D>(col, far, R, Fi1, Fi2, os, 2);
 }
 
-void TCilindr::Affin3D(double dx, double dy, double dz, double fix, double fiy, double fiz) {
-  Duga3DN->Affin3D(dx, dy, dz, fix, fiy, fiz);
-  Duga3DK->Affin3D(dx, dy, dz, fix, fiy, fiz);
-  PcN->Affin3D(dx, dy, dz, fix, fiy, fiz);
-  PcK->Affin3D(dx, dy, dz, fix, fiy, fiz);
+void TCilindr::Turn(const TTurn3& t) {
+  Duga3DN->Turn(t);
+  Duga3DK->Turn(t);
+  PcN->Turn(t);
+  PcK->Turn(t);
 }
 
 void TCilindr::Draw(int32_t TekTl) {
@@ -302,10 +308,15 @@ void TPrizma::Build(const TOblBufer* layer, int32_t Tip, double Z, double S, int
 }
 
 void TPrizma::Affin3D(double dx, double dy, double dz, double fix, double fiy, double fiz) {
+  (void)dx, (void)dy, (void)dz;
   Ffix = fix, Ffiy = fiy, Ffiz = fiz;
+  Turn(TTurn3::Of(fix, fiy, fiz));
+}
+
+void TPrizma::Turn(const TTurn3& t) {
   for (auto& e : ml) {
     if (e->tip == Kind3DCilindr || e->tip == Kind3DDugaCil) e->DlosiBlock = DlosiBlock;
-    e->Affin3D(dx, dy, dz, fix, fiy, fiz);
+    e->Turn(t);
   }
 }
 

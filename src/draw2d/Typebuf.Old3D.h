@@ -36,6 +36,12 @@ enum : int32_t {
   Kind3DDugaCil = 5
 };
 
+// The cosines and sines of the three angles of a turn.
+struct TTurn3 {
+  double cx = 1, sx = 0, cy = 1, sy = 0, cz = 1, sz = 0;
+  static TTurn3 Of(double fix, double fiy, double fiz);
+};
+
 class TElement3D {
 public:
   TElement3D(int32_t kind, const TPColor& col);
@@ -49,9 +55,13 @@ public:
   double DlosiBlock = 0; // overhang of the centre lines of an end-on cylinder
 
   // Turns the element (the three shifts are accepted and not used).
-  virtual void Affin3D(double dx, double dy, double dz, double fix, double fiy, double fiz) {
-    (void)dx, (void)dy, (void)dz, (void)fix, (void)fiy, (void)fiz;
+  void Affin3D(double dx, double dy, double dz, double fix, double fiy, double fiz) {
+    (void)dx, (void)dy, (void)dz;
+    Turn(TTurn3::Of(fix, fiy, fiz));
   }
+  // The turn itself, its cosines and sines worked out once for all the
+  // element's points.
+  virtual void Turn(const TTurn3& t) { (void)t; }
   // Projects the element into TekStructur with line type TekTl.
   virtual void Draw(int32_t TekTl) { (void)TekTl; }
 };
@@ -61,7 +71,7 @@ public:
   // (x, -y, z) turned by PovorotPnt3; colour TablColor entry 2.
   TPoint3D(double x, double y, double z);
   Pnt3 tp{};
-  void Affin3D(double dx, double dy, double dz, double fix, double fiy, double fiz) override;
+  void Turn(const TTurn3& t) override;
   // The inverse turn of Affin3D with the same angles.
   void DeAffin3D(double fix, double fiy, double fiz);
 };
@@ -71,7 +81,7 @@ public:
   TLine3DD(const TPColor& col, const Pnt3& p1, const Pnt3& p2);
   std::unique_ptr<TPoint3D> BegL, EndL;
   double GetDlina() const;
-  void Affin3D(double dx, double dy, double dz, double fix, double fiy, double fiz) override;
+  void Turn(const TTurn3& t) override;
   void Draw(int32_t TekTl) override;
 };
 
@@ -85,7 +95,7 @@ class TDuga3D : public TElement3D {
 public:
   TDuga3D(const TPColor& col, const Pnt3& pc, double R, double Fi1, double Fi2, int32_t os, int32_t Pov);
   std::vector<std::unique_ptr<TLine3DD>> ml;
-  void Affin3D(double dx, double dy, double dz, double fix, double fiy, double fiz) override;
+  void Turn(const TTurn3& t) override;
   void Draw(int32_t TekTl) override;
 };
 
@@ -97,7 +107,7 @@ public:
   std::unique_ptr<TDuga3D> Duga3DN, Duga3DK;
   std::unique_ptr<TPoint3D> PcN, PcK;
   double Rc = 0;
-  void Affin3D(double dx, double dy, double dz, double fix, double fiy, double fiz) override;
+  void Turn(const TTurn3& t) override;
   void Draw(int32_t TekTl) override;
 
 protected:
@@ -118,7 +128,10 @@ public:
   TPrizma(const TPColor& col, const TOblBufer* RObl, int32_t Tip, double Z, double S);
   double Ffix = 0, Ffiy = 0, Ffiz = 0;
   std::vector<std::unique_ptr<TElement3D>> ml;
-  void Affin3D(double dx, double dy, double dz, double fix, double fiy, double fiz) override;
+  // Remembers the angles and hands its centre-line overhang to the
+  // cylinders before turning every element.
+  void Affin3D(double dx, double dy, double dz, double fix, double fiy, double fiz);
+  void Turn(const TTurn3& t) override;
   void Draw(int32_t TekTl) override;
 
 private:

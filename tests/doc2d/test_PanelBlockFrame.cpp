@@ -368,6 +368,16 @@ TEST_F(PanelFrame, MoveToACornerKeepsThePanelItself) {
   // The same corner: nothing happens.
   b->NewPnt(0, 150, 200);
   ExpectBox(*b->KonturLayer(), 200, 150, 800, 550);
+  // Along x a vertical panel moves in its own plane, a frontal one along
+  // its normal only.
+  TBlockM* v = static_cast<TBlockM*>(Layer.Add(Vertical()));
+  v->NewPnt(40, 0, 100);
+  EXPECT_DOUBLE_EQ(v->p.xp, 40);
+  EXPECT_DOUBLE_EQ(v->p.zp, 100);
+  ExpectBox(*v->KonturLayer(), 40, 0, 540, 720);
+  b->NewPnt(30, 150, 200);
+  EXPECT_DOUBLE_EQ(b->p.xp, 30);
+  ExpectBox(*b->KonturLayer(), 200, 150, 800, 550);
 }
 
 TEST_F(PanelFrame, PointsOfThePanelIn3D) {
