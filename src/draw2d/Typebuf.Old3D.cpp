@@ -1,5 +1,6 @@
 #include "draw2d/Typebuf.Old3D.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -106,21 +107,20 @@ void InitPnt3(Pnt3& p, double x, double y, double z) {
 // ---- lines and arcs ----
 
 TLine3DD::TLine3DD(const TPColor& col, const Pnt3& p1, const Pnt3& p2)
-    : TElement3D(Kind3DLine, col), BegL(std::make_unique<TPoint3D>(p1.xp, p1.yp, p1.zp)),
-      EndL(std::make_unique<TPoint3D>(p2.xp, p2.yp, p2.zp)) {}
+    : TElement3D(Kind3DLine, col), BegL(p1.xp, p1.yp, p1.zp), EndL(p2.xp, p2.yp, p2.zp) {}
 
 double TLine3DD::GetDlina() const {
-  const double dx = EndL->tp.xp - BegL->tp.xp, dy = EndL->tp.yp - BegL->tp.yp, dz = EndL->tp.zp - BegL->tp.zp;
+  const double dx = EndL.tp.xp - BegL.tp.xp, dy = EndL.tp.yp - BegL.tp.yp, dz = EndL.tp.zp - BegL.tp.zp;
   return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
 void TLine3DD::Turn(const TTurn3& t) {
-  BegL->Turn(t);
-  EndL->Turn(t);
+  BegL.Turn(t);
+  EndL.Turn(t);
 }
 
 void TLine3DD::Draw(int32_t TekTl) {
-  DrawLine(*this, TekTl, Proj(*BegL), Proj(*EndL), inkont);
+  DrawLine(*this, TekTl, Proj(BegL), Proj(EndL), inkont);
 }
 
 double ChordStep(double R) {
@@ -137,6 +137,7 @@ TDuga3D::TDuga3D(const TPColor& col, const Pnt3& pc, double R, double Fi1, doubl
   // A bound on the chords against absurd angles read from a file.
   const double chords = (Fi2 - Fi1) / step;
   if (chords > 1e6) return;
+  ml.reserve(static_cast<size_t>(std::max(0.0, chords)) + 2);
   for (double phi = Fi1 + step; phi <= Fi2; phi += step) {
     Pnt3 next;
     ArcPoint(pc, R, phi, os, next);
@@ -219,7 +220,7 @@ void TDugaCilindra::Draw(int32_t TekTl) {
   bool overlap = false;
   Pnt lo{1e300, 1e300}, hi{-1e300, -1e300};
   for (auto& chord : Duga3DN->ml) {
-    const LIN c = LIN::Of(Proj(*chord->BegL), Proj(*chord->EndL));
+    const LIN c = LIN::Of(Proj(chord->BegL), Proj(chord->EndL));
     uint8_t code = 0;
     Pnt x;
     PeresLinLin(probe, c, code, x);

@@ -79,7 +79,7 @@ public:
 class TLine3DD : public TElement3D {
 public:
   TLine3DD(const TPColor& col, const Pnt3& p1, const Pnt3& p2);
-  std::unique_ptr<TPoint3D> BegL, EndL;
+  TPoint3D BegL, EndL; // its own, held in place
   double GetDlina() const;
   void Turn(const TTurn3& t) override;
   void Draw(int32_t TekTl) override;
