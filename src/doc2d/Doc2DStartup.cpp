@@ -10,6 +10,7 @@
 #include "doc2d/ScreenDraw2D.h"
 #include "doc2d/Search2D.h"
 #include "doc2d/TextDraw2D.h"
+#include "draw2d/Typebuf.Krepeg.h"
 #include "draw2d/Typebuf.Primitives.h"
 #include "draw2d/Typebuf.h"
 #include "geometry/FragmentReader.h"
@@ -84,6 +85,7 @@ void StartUpDoc2D() {
   SetFragmentReader(ReadFrgTo2DElemList);
   karkas3d::RegisterPanelFrameServices();
   RegisterChild2DHooks();
+  RegisterKrepegServices();
 }
 
 } // namespace orv

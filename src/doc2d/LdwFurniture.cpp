@@ -8,6 +8,7 @@
 #include "doc2d/RWFiles.h"
 #include "draw2d/Typebuf.BlockM.h"
 #include "draw2d/Typebuf.Furniture.h"
+#include "draw2d/Typebuf.Krepeg.h"
 #include "draw2d/geom.h"
 #include "draw2d/gprdat.Helpers.h"
 #include "formats/OvStreamWrapper.h"
@@ -607,6 +608,22 @@ void RegisterLdwFurniture() {
     }
   };
   LdwFurnitureIO().WriteHeader = WriteFurnHeader;
+  LdwFurnitureIO().AfterSheetRead = [](TOblOkn& okn, bool preview, int32_t version) {
+    int32_t counter = 0;
+    NumerKrepeg(&okn, true, counter, version);
+    if (preview) {
+      // The preview draws the document next: every panel drawn afresh.
+      NewDrawBlockMOkn(&okn);
+      return;
+    }
+    std::vector<TOblWid*> views;
+    for (int32_t v = 0; v < okn.Count(); ++v)
+      views.push_back(okn.Items(v));
+    SoberiKrepeg(version < 70, &views, nullptr, version);
+  };
+  LdwFurnitureIO().AfterFragmentRead = [](TOblBufer& layer, int32_t version) {
+    SoberiKrepeg(version < 70, nullptr, &layer, version);
+  };
   PazFragmentReader() = [](const std::string& fileName, TOblBufer* list, Pnt& base) {
     double mm = 1;
     if (!TRWFiles::ReadFrgFromFileMstb(fileName, list, mm)) return false;

@@ -253,7 +253,10 @@ void DrawKrepeg(TKrepeg& k) {
   TGprGuard<TOblBufer*> structur(g.TekStructur);
 
   k.OB->AllClear();
-  const int32_t count = std::isfinite(k.Param2) ? static_cast<int32_t>(std::nearbyint(std::fabs(k.Param2))) : 0;
+  // A count read from a file is rounded only when it fits.
+  const double countValue = std::fabs(k.Param2);
+  const int32_t count =
+      std::isfinite(countValue) && countValue < 2147483647.0 ? static_cast<int32_t>(std::nearbyint(countValue)) : 0;
   const std::string countText = count != 0 ? std::to_string(count) : std::string();
   const std::string first = k.TipIz == 1 ? "&2&" : "";
   const std::string diam = k.Diam != 0 ? "$(" + ChisloToStr(k.Diam) + ")$" : "";
@@ -595,6 +598,23 @@ TKrepeg& TBlockM::AddKindKrep(TOblKrep& kindList, std::unique_ptr<TKrepeg> k) {
   return owned;
 }
 
+void TBlockM::MoveKindKrepToGeneral(TKrepeg* k) {
+  const int32_t i = FKindOwned.IndexOf(k);
+  if (i < 0) return;
+  OblKrepPanel.Add(FKindOwned.Release(i));
+}
+
+bool TBlockM::IsKindKrep(const TKrepeg* k) const {
+  for (const TOblKrep* l : {&OblUgol1, &OblVint1, &OblSkant1, &OblPetli1, &OblPolkoder1})
+    if (l->IndexOf(k) >= 0) return true;
+  return false;
+}
+
+void TBlockM::ReturnKindKrepFromGeneral() {
+  for (int32_t i = OblKrepPanel.Count() - 1; i >= 0; --i)
+    if (IsKindKrep(&OblKrepPanel[i])) FKindOwned.Add(OblKrepPanel.Release(i));
+}
+
 std::unique_ptr<TStructurs> TBlockM::NewShell() const {
   auto b = std::make_unique<TBlockM>(Tip, ColorEl);
   b->imjpaneli = imjpaneli;
@@ -703,6 +723,9 @@ void TBlockM::RemoveSharedFasteners(bool forDelete) {
 
 void TBlockM::DelKrep() {
   if (!Gpr().NeUdalKrep) RemoveSharedFasteners(false);
+  // The per-kind lists would refer to freed fasteners.
+  for (TOblKrep* l : {&OblUgol1, &OblVint1, &OblSkant1, &OblPetli1, &OblPolkoder1})
+    l->Clear();
   OblKrepPanel.AllClear();
 }
 
@@ -800,12 +823,6 @@ void TBlockM::Dai_HW(double& h, double& w) const {
   PlainBox(lo, hi, false);
   h = hi.yp - lo.yp;
   w = hi.xp - lo.xp;
-}
-
-void TBlockM::Urezali(bool inside) {
-  (void)inside;
-  WorkOblU->AllClear();
-  if (TOblBufer* c = KonturLayer()) WorkOblU->CopyObl(*c);
 }
 
 void TBlockM::Dai_Gabarit(double& g1z, double& g2z, double& g1d, double& g2d) {
@@ -1115,35 +1132,6 @@ bool TBlockM::NewTL_Color(int32_t tl, const TPColor& Cl) {
   }
   NewDrawP();
   return changed;
-}
-
-void TBlockM::AddNewPL(std::unique_ptr<TPlastik> pl, const std::string& orientation) {
-  auto mb = std::make_unique<TBlockM>(Tip, ColorEl);
-  if (pl->Mpl) {
-    mb->ParamM.AddM(*pl->Mpl);
-    mb->Z = pl->Mpl->tlM;
-  }
-  mb->NomerPanel = NomerPanel;
-  mb->NomPlastika = OblPlastik.Count();
-  mb->SetOrient(orientation);
-  mb->WorkObl0->CopyObl(*pl->OB);
-  pl->MBP = std::move(mb);
-  OblPlastik.Add(std::move(pl));
-}
-
-void TBlockM::NewDraw() {
-  Structur->AllClear();
-  if (TOblBufer* c = KonturLayer()) Structur->CopyObl(*c);
-  for (int32_t i = 0; i < Structur->Count(); ++i)
-    if (Structur->Items(i)->ColorEl.PoSloy) Structur->Items(i)->ColorEl.Color = ColorEl.Color;
-  Pnt lo, hi;
-  if (Structur->Count() > 0) {
-    Structur->GabaritM(lo, hi);
-    const double m = Gpr().TekMstb != 0 ? Gpr().TekMstb : 1;
-    tn = lo * (1 / m);
-    tv = hi * (1 / m);
-  }
-  Touch();
 }
 
 // ---- reading a panel record ----

@@ -231,6 +231,13 @@ public:
   // A fastener read into a per-kind list: the panel keeps it alive until
   // the list is converted (the per-kind list itself never owns).
   TKrepeg& AddKindKrep(TOblKrep& kindList, std::unique_ptr<TKrepeg> k);
+  // The conversion of the per-kind lists: a converted fastener moves into
+  // the general list (it stays in its per-kind list as a reference); the
+  // general list gives such fasteners back before it is emptied, so a
+  // second conversion finds them alive.
+  void MoveKindKrepToGeneral(TKrepeg* k);
+  void ReturnKindKrepFromGeneral();
+  bool IsKindKrep(const TKrepeg* k) const;
 
   // Element operations.
   void Copy(std::unique_ptr<TElement>& p1) const override;
@@ -285,19 +292,76 @@ public:
   void ZaswetPlast(bool es, int32_t gde);
   void GetNewTp3() {}
 
-  // Panel block geometry and drawing (working forms kept simple here: the
-  // data is kept, no geometry is derived).
-  // Appends a facing; it gets its own thin panel with the orientation.
-  void AddNewPL(std::unique_ptr<TPlastik> pl, const std::string& orientation);
-  // Rebuilds the edge bands from the layout list: they are kept as read.
-  void NewKromka() {}
-  // Builds the block of a hole point: holes are kept without blocks.
-  void NewBlockOtw(TpntOtw& hole) { (void)hole; }
-  // Rebuilds the drawing: copies of the contour layer's elements.
-  void NewDraw();
-  void NewDrawP() { NewDraw(); }
-  // The contour cut by the edge bands into WorkOblU: kept uncut here.
+  // ---- geometry (Typebuf.BlockM.Geometry.cpp) ----
+  // The element transform: turn by fi about tpov, scale ms, then tpov goes
+  // to (dx, dy). Without ris a rubber band; with ris a transformed copy in
+  // the panel's own layer (gde) or in TekStructur. A turn that moves the
+  // panel into another plane changes its type and rebuilds its contour.
+  void Affin(bool gde, double fi, double dx, double dy, double ms, const Pnt& tpov, bool ris) override;
+  // The linear stretch by the stretch window (TochkiPrm 1 and 2): without
+  // gde a rubber band, with it a stretched copy in TekStructur. A kind-2
+  // material narrower than the stretched panel refuses the stretch (a
+  // plain copy is made).
+  void LinRN(bool gde, double dx, double dy) override;
+  // Moves the panel so that its reference corner becomes (px, py, pz).
+  void NewPnt(double px, double py, double pz);
+  // A mirrored copy (not in any layer) for the drawing of the other side.
+  std::unique_ptr<TBlockM> SummetForIzo() const;
+  // A flattened copy for a cutting layout: frontal, no angles, orientation
+  // "N", its cut contour at the origin in work layer 0, no edge bands.
+  void AffinKolj(std::unique_ptr<TBlockM>& PB) const;
+  // The cut contour of the elements of Obl into OblN: kak 1 takes the
+  // inner bands off and adds the allowances, 0 puts the outer bands and
+  // their allowances outside, 3 takes the inner bands off only.
+  void UrezaliNew(const TOblBufer& Obl, TOblBufer& OblN, int32_t kak) const;
+  void Urezali(const TOblBufer& Obl, TOblBufer& OblN, bool wnutri) const;
+  // The contour cut by the edge bands into WorkOblU.
   void Urezali(bool inside);
+  // Edge-band marks of the contour elements from the band list (a band
+  // farther than 1.0 from every contour curve is left out), and back.
+  void NewKromka();
+  void OldKromka();
+  // Facings. AddNewPL places the facing on its side, gives it its own thin
+  // panel (with its own copy of the material) and appends it; an empty
+  // orientation takes the panel's.
+  void AddNewPL(std::unique_ptr<TPlastik> pl, const std::string& orientation = {});
+  void AddPlastik(bool gde, const draw2d::TMaterial& MM);
+  void NewPlastik(bool izmenigde);
+  void GetTp3Plastik(TPlastik& PL, double dl);
+  // The 3D point of a 2D point of the panel (at depth dx from the drawn
+  // face for GetTp31); a coordinate beyond 1e20 becomes 0.
+  Pnt3 GetTp3(const Pnt& tp2);
+  Pnt3 GetTp31(const Pnt& tp2, double dx);
+  // Adds a hole point to a fastener and builds its hole block.
+  void AddMBKr(TKrepeg& NU, const Pnt& p2k, double dk, double gk, double uk, double dxk, bool skk, bool tork, bool perk,
+               const std::string& imjk, int32_t indk, int32_t tipk);
+  // Builds the hole block of one hole point (the point's earlier blocks
+  // are freed).
+  void NewBlockOtw(TpntOtw& hole);
+  // The contour as the rectangle of the panel's sizes (a and b: the line
+  // types' colours and the type of the rectangle's sides are 0 and 1 as
+  // the readers give them).
+  void NewKonturRect(int32_t a, int32_t b);
+
+  // ---- drawing (Typebuf.BlockM.Draw.cpp) ----
+  // Rebuilds the drawing after a change (a panel of line type 10 keeps it).
+  void NewDraw();
+  // Rebuilds the drawing as the prism projection with the facings.
+  void NewDrawP();
+  // The panel as seen in view w (0 front, 1 side, 2 top) into Obl.
+  void DrawPoworot(int32_t w, TOblBufer& Obl, bool eskr, bool smenat);
+  // The in-plane drawing of a panel turned only within its plane; false
+  // (nothing added) for any other panel.
+  bool Dai_KonturPaneliWRAff(TOblBufer& Obl);
+  // The plain drawing of the panel's own plane appended to OOO.
+  void GetIzoPaneli(TOblBufer& OOO) const;
+  // The panel as a block "Panel$" + its position text for view w in the
+  // current structure list (sb) or the selection buffer, optionally with
+  // its position leader.
+  void IzoForSB(int32_t w, bool poz, bool sb);
+  // The position leader for view w: a special sign 19 in the selection
+  // buffer (none for the views in which the panel shows only its edge).
+  void PozicijLeader(int32_t w, bool sb);
 
 protected:
   std::unique_ptr<TStructurs> NewShell() const override;
@@ -319,5 +383,18 @@ std::unique_ptr<TBlockM> ReadBlockM(const TBlockMRec& r, const TOblBufer* layer)
 std::unique_ptr<TBlockM> ReadBlockMOld(const TblockMFileO& r, const TOblBufer* layer);
 // The type name of an unnamed panel (translated).
 std::string PanelTypeName(int32_t Tip);
+
+// Rebuilds the drawing of every panel of the document that is not hidden
+// (views and layers from 1 on, blocks and assemblies walked); the panels
+// of its working layers get their layer and index there.
+void NewDrawBlockMOkn(TOblOkn* okn);
+void NewDrawBlockMSloy(TOblBufer& layer);
+// The letter that follows the position text of facing i: "а" + i (the
+// byte 0xE0 + i of the sheets' code page).
+std::string PositionLetter(int32_t i);
+
+// The standard name of a panel type (translated; empty for other types):
+// the door name with door.
+std::string StandardPanelName(int32_t tipB, bool door);
 
 } // namespace orv

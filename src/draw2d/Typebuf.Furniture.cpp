@@ -1,5 +1,7 @@
 #include "draw2d/Typebuf.Furniture.h"
 
+#include "draw2d/Typebuf.BlockM.h"
+
 #include <cmath>
 
 #include "base/Localization.h"
@@ -81,6 +83,19 @@ TKrepeg& TOblKrep::Add(std::unique_ptr<TKrepeg> k) {
   if (!FOwns) throw EInvalidOperation("A list of fastener references does not own them");
   FItems.push_back(k.get());
   return *k.release();
+}
+
+std::unique_ptr<TKrepeg> TOblKrep::Release(int32_t i) {
+  if (i < 0 || i >= Count()) ListIndexError(i);
+  TKrepeg* k = FItems[i];
+  FItems.erase(FItems.begin() + i);
+  return FOwns ? std::unique_ptr<TKrepeg>(k) : nullptr;
+}
+
+int32_t TOblKrep::IndexOf(const TKrepeg* k) const {
+  for (size_t i = 0; i < FItems.size(); ++i)
+    if (FItems[i] == k) return static_cast<int32_t>(i);
+  return -1;
 }
 
 void TOblKrep::AddRef(TKrepeg* k) {
@@ -294,6 +309,31 @@ void TSborkaM::Inokno(const Pnt& p1, const Pnt& p2, uint8_t peres, bool& us) {
 
 void TSborkaM::LinRN(bool gde, double dx, double dy) {
   if (gde) TStructurs::LinRN(gde, dx, dy);
+}
+
+void TSborkaM::Summet(bool gde, const LIN& l, bool ris) {
+  for (int32_t i = 0; i < Structur->Count(); ++i) {
+    const TElement* e = Structur->Items(i);
+    if (e->nom == KindBlockM && static_cast<const TBlockM*>(e)->EsPoworot()) return;
+  }
+  if (!ris) {
+    TStructurs::Summet(gde, l, ris);
+    return;
+  }
+  TGprDat& g = Gpr();
+  TOblBufer* into = gde ? AdresObl : g.TekStructur;
+  TStructurs* c = AddShell(into);
+  if (!c) return;
+  // The caller's list comes back on every path, also when the copy is
+  // freed below.
+  TGprGuard<TOblBufer*> structur(g.TekStructur, c->Structur.get());
+  c->Structur->AllClear();
+  for (int32_t i = 0, n = Structur->Count(); i < n && i < Structur->Count(); ++i)
+    Structur->Items(i)->Summet(false, l, true);
+  if (c->Structur->Count() == 0) {
+    const int32_t at = into->IndexOf(c);
+    if (at >= 0) into->Extract(at);
+  }
 }
 
 void TSborkaM::WriteHead(TOvStreamWrapper& Stream) {

@@ -114,6 +114,10 @@ public:
   void AllClear();
   // Empties the list without freeing anything (a list of references).
   void Clear() { FItems.clear(); }
+  // Takes fastener i out of the list; the caller owns it (null from a list
+  // of references, which owns nothing).
+  std::unique_ptr<TKrepeg> Release(int32_t i);
+  int32_t IndexOf(const TKrepeg* k) const;
   void ClearObl();
   // Appends a copy; each copied hole point is rebuilt in panel MB.
   TKrepeg& CopyK(const TKrepeg& k, TBlockM* MB);
@@ -170,6 +174,11 @@ public:
   bool NewTL_Color(int32_t tl, const TPColor& Cl) override;
   void Inokno(const Pnt& p1, const Pnt& p2, uint8_t peres, bool& us) override;
   void LinRN(bool gde, double dx, double dy) override;
+  // The element mirror: nothing for an assembly holding a turned panel;
+  // else a copy in its own layer (gde) or TekStructur whose inner list
+  // takes the members' mirrored copies; a copy left empty is removed. The
+  // list under construction is the caller's again afterwards.
+  void Summet(bool gde, const LIN& l, bool ris) override;
   void SaveToFile(TOvStreamWrapper& Stream) override;
 
   std::string GetPozicij() const;

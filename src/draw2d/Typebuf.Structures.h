@@ -99,6 +99,11 @@ public:
   virtual double RazmerTextWidth() { return 0; }
   // The end of the wider working text nearer to the dimension line.
   virtual Pnt RazmerTextNearEnd() { return {}; }
+  // The position leader of a group into TekStructur: the leader from the
+  // anchor, its shelf ending at shelfEnd and the column of texts in order.
+  virtual void BuildGroupPozic(const Pnt& anchor, const Pnt& shelfEnd, const std::vector<std::string>& texts) {
+    (void)anchor, (void)shelfEnd, (void)texts;
+  }
 };
 IDimServices2D& DimServices2D();
 // Registers services (not owned; null puts the defaults back); returns the

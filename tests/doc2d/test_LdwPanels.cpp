@@ -408,7 +408,10 @@ TEST_F(PanelRecords, GroovesFacingsAndNonFiniteCorner) {
   ASSERT_EQ(pb->OblPlastik.Count(), 1);
   TPlastik& f = pb->OblPlastik[0];
   EXPECT_FALSE(f.Speredi);
-  EXPECT_EQ(f.tp.zp, 3);
+  // Placed afresh on the back face of the frontal panel at (0, 0, 0).
+  EXPECT_NEAR(f.tp.xp, -0.8, 1e-9);
+  EXPECT_NEAR(f.tp.yp, 0, 1e-9);
+  EXPECT_NEAR(f.tp.zp, 0, 1e-9);
   EXPECT_EQ(f.Mpl->imjM, "Пластик");
   EXPECT_EQ(f.Mpl->tlM, 0.8);
   EXPECT_EQ(f.OB->Count(), 1);
@@ -475,7 +478,13 @@ TEST_F(PanelRecords, SheetReadAndSavedKeepsThePanelOutline) {
   ASSERT_EQ(bl->Count(), 4);
   for (int32_t i = 0; i < 4; ++i)
     EXPECT_EQ(bl->Items(i)->nom, KindLin);
-  EXPECT_TRUE(SameLine(static_cast<TLin*>(bl->Items(1))->Tli, LIN{720, 0, 720, 560}));
+  // A horizontal panel is saved as its front view: the strip 720 x 16.
+  Pnt lo, hi;
+  bl->GabaritM(lo, hi);
+  EXPECT_NEAR(lo.xp, 0, 1e-9);
+  EXPECT_NEAR(lo.yp, 0, 1e-9);
+  EXPECT_NEAR(hi.xp, 720, 1e-9);
+  EXPECT_NEAR(hi.yp, 16, 1e-9);
 }
 
 TEST_F(PanelRecords, BentPanelSizesFollowItsProfileLength) {

@@ -208,7 +208,9 @@ TEST_F(PanelBlock, CopyKeepsDataAndCopiesFasteners) {
   facing->Mpl = std::make_unique<draw2d::TMaterial>("Пластик", 1, 0, 0.8, "P");
   b->AddNewPL(std::move(facing), "W");
   b->NewDraw();
-  ASSERT_EQ(b->Structur->Count(), 4);
+  // Turned, it is drawn as its prism.
+  const int32_t drawn = b->Structur->Count();
+  ASSERT_GT(drawn, 4);
 
   std::unique_ptr<TElement> e;
   b->Copy(e);
@@ -223,7 +225,7 @@ TEST_F(PanelBlock, CopyKeepsDataAndCopiesFasteners) {
   EXPECT_EQ(c->Par4, 3);
   EXPECT_TRUE(c->dwer);
   EXPECT_FALSE(c->InPlan);
-  EXPECT_EQ(c->Structur->Count(), 4);
+  EXPECT_EQ(c->Structur->Count(), drawn);
   EXPECT_EQ(c->WorkObl0->Count(), 4);
   ASSERT_EQ(c->ParamM.Count(), 1);
   EXPECT_EQ(c->ParamM[0].imjM, "ДСП");
@@ -345,7 +347,8 @@ TEST_F(PanelBlock, QueriesOfFastenersGroovesAndHoles) {
   NewBlock(b->Structur.get(), "B", false);
   std::vector<TElement*> drawn;
   b->Dai_KonturPaneliTek(drawn);
-  ASSERT_EQ(drawn.size(), 4u);
+  // The contour and the drawing of the one fastener on it.
+  ASSERT_EQ(drawn.size(), 5u);
   EXPECT_EQ(drawn[0], b->Structur->Items(0));
 
   b->AllClear();
