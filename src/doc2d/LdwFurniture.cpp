@@ -611,11 +611,9 @@ void RegisterLdwFurniture() {
   LdwFurnitureIO().AfterSheetRead = [](TOblOkn& okn, bool preview, int32_t version) {
     int32_t counter = 0;
     NumerKrepeg(&okn, true, counter, version);
-    if (preview) {
-      // The preview draws the document next: every panel drawn afresh.
-      NewDrawBlockMOkn(&okn);
-      return;
-    }
+    // A preview draws the document next, rebuilding every panel's drawing
+    // there; it needs no fastener groups.
+    if (preview) return;
     std::vector<TOblWid*> views;
     for (int32_t v = 0; v < okn.Count(); ++v)
       views.push_back(okn.Items(v));

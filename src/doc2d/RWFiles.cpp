@@ -11,6 +11,7 @@
 #include "doc2d/Obl2DConvert.h"
 #include "doc2d/WmfCanvas.h"
 #include "draw2d/Screen2D.h"
+#include "draw2d/Typebuf.BlockM.h"
 #include "draw2d/Typebuf.Smeta.h"
 #include "draw2d/gprdat.Helpers.h"
 #include "platform/BmpFile.h"
@@ -467,6 +468,7 @@ void TRWFiles::DrawOblOknToWMF(TOblOkn* AOblOkn, TMetafile2D& MetaFile) {
   SetGranOkna();
   TLineWidthsSave widths;
   if (TOvParamsLines* l = widths.Lines()) l->WidthTolst = l->WidthTonk = 0;
+  NewDrawBlockMOkn(AOblOkn);
   for (int32_t vi = 1; vi < AOblOkn->Count(); ++vi)
     for (int32_t li = 1; li < AOblOkn->Items(vi)->Count(); ++li)
       if (AOblOkn->Items(vi)->Items(li)->SostS == 3) AOblOkn->Items(vi)->Items(li)->SostS = 2;

@@ -10,6 +10,7 @@
 #include "LdwTestSupport.h"
 #include "doc2d/LdwFile.h"
 #include "doc2d/RWFiles.h"
+#include "doc2d/WmfCanvas.h"
 #include "draw2d/Typebuf.BlockM.h"
 #include "draw2d/Typebuf.Krepeg.h"
 #include "draw2d/Typebuf.Primitives.h"
@@ -292,6 +293,21 @@ TEST_F(PanelFrame, DocumentRedrawReachesEveryVisiblePanel) {
   EXPECT_EQ(h->Structur->Count(), 0);
   EXPECT_EQ(a->AdresObl, layer);
   EXPECT_EQ(a->adresEl, 0);
+}
+
+TEST_F(PanelFrame, DocumentPictureRebuildsThePanelDrawings) {
+  // A fragment or a sheet read for a picture is drawn with every panel
+  // drawn afresh, whatever its stored drawing held.
+  auto doc = std::make_unique<TOblOkn>("", 1);
+  auto drawn = Vertical();
+  drawn->NewDraw();
+  doc->Items(1)->Items(1)->Add(std::move(drawn));
+  TBlockM* a = static_cast<TBlockM*>(doc->Items(1)->Items(1)->Add(Vertical()));
+  a->Structur->AllClear();
+  TWmfMetafile wmf;
+  TRWFiles::DrawOblOknToWMF(doc.get(), wmf);
+  EXPECT_EQ(a->Structur->Count(), 4);
+  EXPECT_TRUE(Gpr().NeRisovat);
 }
 
 // A sheet of version 65 holding one vertical panel with one fastener in
