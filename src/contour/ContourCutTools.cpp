@@ -455,10 +455,13 @@ void TCutElemSubAction::Click() {
   if (CutPieceResult(*FSrcElem, *FCutPart, shortened, remainder)) {
     RemoveFromContour(FSrcElem);
   } else {
-    if (shortened)
+    if (shortened && shortened->ElType() == FSrcElem->ElType()) {
       FSrcElem->Assign(*shortened);
-    else
+    } else {
+      // A circle gives way to its arc, in its place.
+      if (shortened) EditContour()->Insert(EditContour()->IndexOf(FSrcElem), shortened.release());
       RemoveFromContour(FSrcElem);
+    }
     if (remainder) Append(*this, std::move(remainder));
   }
   FSrcElem = nullptr;
