@@ -146,7 +146,8 @@ void AngleElasticThreadResult(const TElasticWindow& w, const T2DElemList& source
                               const T2DElemList& dynamicPart, const T2DPoint& centre, const T2DPoint& fromDir,
                               const T2DPoint& d, std::unique_ptr<T2DArc>& guide, T2DElemList& out) {
   const double a0 = DirectionAngle2D({0, 0}, fromDir);
-  const double a1 = DirectionAngle2D({0, 0}, d);
+  // A displacement of nothing gives no direction: no turn.
+  const double a1 = d.Length() < 1e-10 ? a0 : DirectionAngle2D({0, 0}, d);
   T2DTransform t;
   t.Rotate(centre, a1 - a0);
 
@@ -183,7 +184,8 @@ void AngleElasticThreadResult(const TElasticWindow& w, const T2DElemList& source
     if (SamePoint2D(p, q)) continue;
     out.Add(std::make_unique<T2DArc>(p, q, centre, g->ArcDir));
   }
-  guide = std::move(g);
+  // A turn of nothing shows no way: the previous guide arc stays.
+  if (Distance2D(g->Pos1, g->Pos2) > 1e-9) guide = std::move(g);
 }
 
 // ---------------------------------------------------------------------------
