@@ -411,6 +411,7 @@ TEST_F(CutToolsTest, StoredCountBelowTwoIsCorrectedOnLoad) {
     ExpectLine(Contour().Objects(0), 0, 0, 45, 0);
     EXPECT_EQ(NewSnapshots(), 1);
     Host.Editor->FinishChild();
+    EXPECT_FALSE(Host.Panel.Integer("Количество частей")); // the field goes with the tool
     EXPECT_EQ(Host.Storage.NodeByName("TCutElemNPartsSubAction", false).ReadInteger("Count", -1), 2);
   }
 }
