@@ -206,6 +206,15 @@ public:
   TBaseAction* AddArc();
   TBaseAction* AddCircle();
   TBaseAction* ElasticMove();
+  // The cut tools (defined with them).
+  TBaseAction* CutElemAuto();
+  TBaseAction* CutElemNParts();
+  TBaseAction* CutElem2Points();
+  TBaseAction* CutElemsByElem();
+  TBaseAction* CutElemByElem();
+  // The stretch tools with connecting threads (defined with them).
+  TBaseAction* ElasticThread();
+  TBaseAction* AngleElasticThread();
 
   // ---- Editing ----
   // Records one snapshot of the working copy (every committed change).
