@@ -667,5 +667,68 @@ TEST_F(EllipseToolTest, TurnedCircleAndTheStoredWay) {
   EXPECT_TRUE(Field("Диаметр"));
 }
 
+TEST_F(EllipseToolTest, RectangleWaysByDiagonalAndByCentre) {
+  auto* tool = Start<TAddEllipseArcsSubAction>(&TContourEditorAction::AddEllipse);
+  Button("Эллипс по диагонали прямоугольника")->Click();
+  EXPECT_EQ(tool->Way(), 1);
+  EXPECT_EQ(tool->Hint(), "Укажите начальную точку диагонали описанного прямоугольника");
+  Host.ToolClick({0, 0});
+  EXPECT_EQ(tool->Hint(), "Укажите конечную точку диагонали описанного прямоугольника");
+  // Dragged to the lower left: positive sizes, the ellipse lies there.
+  Host.ToolMove({-100, -50});
+  EXPECT_NEAR(Field("W")->Value, 100, Eps);
+  EXPECT_NEAR(Field("H")->Value, 50, Eps);
+  Host.ToolClick({-100, -50});
+  EXPECT_EQ(tool->Hint(), "Укажите угол между стороной прямоугольника и осью 0X");
+  EXPECT_TRUE(Field("Угол")->Visible);
+  int before = Snapshots();
+  int count = Contour().Count();
+  // The cursor waits on the corner D: clicking there keeps the rectangle.
+  Host.ToolClick({-100, 0});
+  EXPECT_EQ(Snapshots(), before + 1);
+  ASSERT_EQ(Contour().Count(), count + 32);
+  const T2DPoint v1[] = {{-100, -25}, {0, -25}, {-50, 0}, {-50, -50}};
+  for (int k = 0; k < 4; ++k) {
+    const T2DPoint& p = v1[k];
+    const bool on = std::any_of(Contour().begin() + count, Contour().end(),
+                                [&](const T2DElement* e) { return e->DistanceToPoint(p) < 1e-6; });
+    EXPECT_TRUE(on) << k;
+  }
+  EXPECT_EQ(tool->Hint(), "Укажите начальную точку диагонали описанного прямоугольника");
+
+  Button("Эллипс по центру и вершине прямоугольника")->Click();
+  EXPECT_EQ(tool->Way(), 2);
+  EXPECT_EQ(tool->Hint(), "Укажите центр описанного прямоугольника");
+  Host.ToolClick({0, 0});
+  Host.ToolMove({50, 25});
+  EXPECT_NEAR(Field("W")->Value, 100, Eps);
+  EXPECT_NEAR(Field("H")->Value, 50, Eps);
+  Host.ToolClick({50, 25});
+  ASSERT_TRUE(tool->Preview());
+  before = Snapshots();
+  count = Contour().Count();
+  Field("Угол")->Type(90);
+  EXPECT_EQ(Snapshots(), before + 1);
+  ASSERT_EQ(Contour().Count(), count + 32);
+  const T2DElemList& c = Contour();
+  EXPECT_LT(c.Objects(count + 28)->DistanceToPoint({0, 50}), 1e-6);
+  EXPECT_LT(c.Objects(count + 29)->DistanceToPoint({0, -50}), 1e-6);
+  EXPECT_LT(c.Objects(count + 30)->DistanceToPoint({-25, 0}), 1e-6);
+  EXPECT_LT(c.Objects(count + 31)->DistanceToPoint({25, 0}), 1e-6);
+}
+
+TEST_F(EllipseToolTest, EscDropsThePreviewAndKeepsTheTool) {
+  auto* tool = Start<TAddEllipseArcsSubAction>(&TContourEditorAction::AddEllipse);
+  Button("Эллипс по центру и вершине прямоугольника")->Click();
+  Host.ToolClick({0, 0});
+  Host.ToolMove({40, 10});
+  ASSERT_TRUE(tool->Preview());
+  EXPECT_EQ(Host.Key(KeyEscape), 0);
+  EXPECT_EQ(Host.Tool<TAddEllipseArcsSubAction>(), tool);
+  EXPECT_FALSE(tool->Preview());
+  EXPECT_FALSE(Field("W")->Visible);
+  EXPECT_EQ(tool->Hint(), "Укажите центр описанного прямоугольника");
+}
+
 } // namespace
 } // namespace orv
