@@ -257,6 +257,12 @@ public:
   TBaseAction* AddAux();
   TBaseAction* DeleteAuxiliary();
   TBaseAction* AddRoundingPoint();
+  // The shape tools: polylines, regular polygons, rectangles and ellipses
+  // (defined with their tools); each returns the tool.
+  TBaseAction* AddSequence();
+  TBaseAction* AddPolygon();
+  TBaseAction* AddRect();
+  TBaseAction* AddEllipse();
 
   // ---- Selection tools and the clipboard ----
   // Each selection tool first ends the running tool; each returns the
