@@ -243,6 +243,11 @@ public:
   TBaseAction* AddAux();
   TBaseAction* DeleteAuxiliary();
   TBaseAction* AddRoundingPoint();
+  // The fillet and chamfer tools and the tangent circle preview (defined
+  // with their tools); each returns the tool.
+  TBaseAction* AddRounding();
+  TBaseAction* AddFlatFace();
+  TBaseAction* AddNewRounding();
 
   // ---- History ----
   bool CanUndo() override;
