@@ -193,15 +193,16 @@ bool LineLineRadius(const T2DLine& l1, const T2DLine& l2, const T2DPoint& p, dou
   auto same = [](const T2DPoint& a, const T2DPoint& c) {
     return std::fabs(a.x - c.x) <= 0.001 && std::fabs(a.y - c.y) <= 0.001;
   };
-  if (same(u, d1) || same(u, d2)) {
-    r = d * std::tan(phi);
-  } else {
-    const double a = 1 / (sinA * sinA) - 1, bb = -2 * d * std::cos(phi) / sinA;
-    const double disc = bb * bb - 4 * a * d * d;
-    if (disc < 1e-10) return false;
-    if (std::fabs(a) < 1e-30) return false;
-    r = (std::sqrt(disc) - bb) / (2 * a);
-  }
+  const double a = 1 / (sinA * sinA) - 1, bb = -2 * d * std::cos(phi) / sinA;
+  if (std::fabs(a) < 1e-30) return false;
+  double disc = bb * bb - 4 * a * d * d;
+  // Near a line the two roots meet (d tan phi on the line itself); the
+  // clamped discriminant keeps the circle exact close to the line.
+  if (same(u, d1) || same(u, d2))
+    disc = std::max(0.0, disc);
+  else if (disc < 1e-10)
+    return false;
+  r = (std::sqrt(disc) - bb) / (2 * a);
   if (!(r >= 1e-10) || !std::isfinite(r)) return false;
   centre = AddScaled2D(x, b, r / sinA);
   return true;
