@@ -445,5 +445,393 @@ TEST(TangentCircles, TwoCirclesByInversion) {
   EXPECT_EQ(TangentCirclesThroughPoint(k1, k2, {1, 0}, onCircle), 0);
 }
 
+// ---------------------------------------------------------------------------
+// The tools in the editor
+
+void Corner(T2DElemList& c) {
+  c.AddLine(0, 0, 100, 0);
+  c.AddLine(0, 0, 0, 100);
+}
+
+class CornerToolTest : public ::testing::Test {
+protected:
+  void SetUp() override { Host.HookStorage(); }
+  void TearDown() override { Host.Free(); }
+
+  TContourEditorAction* Open(const std::function<void(T2DElemList&)>& fill) {
+    Host.SetContour(fill);
+    TContourEditorAction* e = Host.Start();
+    // A fine scale keeps the cursor clear of the corner's binding point.
+    Host.SetScale(0.05);
+    Snapshots = e->EditContour()->HistoryCount();
+    Elements = e->EditContour()->Count();
+    return e;
+  }
+  TRoundingSubAction* StartFillet(const std::function<void(T2DElemList&)>& fill) {
+    Open(fill)->AddRounding();
+    return Host.Tool<TRoundingSubAction>();
+  }
+  TFlatFaceSubAction* StartChamfer(const std::function<void(T2DElemList&)>& fill) {
+    Open(fill)->AddFlatFace();
+    return Host.Tool<TFlatFaceSubAction>();
+  }
+  test::TTestDynFloat* Field(const char* caption) const { return Host.Panel.Float(caption); }
+  test::TTestDynButton* Button(const char* caption) const { return Host.Panel.Button(caption); }
+  // Sets a check button as the user would (the options of an earlier tool
+  // may have checked it).
+  void Check(const char* caption, bool value) const {
+    if (Button(caption)->Checked != value) Button(caption)->Click();
+    ASSERT_EQ(Button(caption)->Checked, value);
+  }
+  const TEditedContour& Contour() const { return *Host.Editor->EditContour(); }
+  int Added() const { return Contour().Count() - Elements; }
+  int NewSnapshots() const { return Contour().HistoryCount() - Snapshots; }
+  const T2DElement* Elem(int i) const { return Contour().Objects(i); }
+  static double MinX(const T2DElement* e) { return std::min(e->AsLine().Pos1.x, e->AsLine().Pos2.x); }
+  static double MaxX(const T2DElement* e) { return std::max(e->AsLine().Pos1.x, e->AsLine().Pos2.x); }
+  static double MinY(const T2DElement* e) { return std::min(e->AsLine().Pos1.y, e->AsLine().Pos2.y); }
+  static double MaxY(const T2DElement* e) { return std::max(e->AsLine().Pos1.y, e->AsLine().Pos2.y); }
+
+  TContourEditorTestHost Host;
+  int Snapshots = 0;
+  int Elements = 0;
+};
+
+TEST_F(CornerToolTest, FilletStartsDynamicWithItsPanel) {
+  TRoundingSubAction* tool = StartFillet(Corner);
+  ASSERT_TRUE(tool);
+  ASSERT_TRUE(Button("Динамически") && Button("Удалять отрезки") && Field("Радиус сопряжения"));
+  EXPECT_TRUE(Button("Динамически")->Checked);
+  EXPECT_TRUE(Button("Удалять отрезки")->Checked);
+  EXPECT_EQ(Field("Радиус сопряжения")->Value, 10);
+  EXPECT_FALSE(Field("Радиус сопряжения")->Fixed);
+  EXPECT_TRUE(Field("Радиус сопряжения")->AutoFocus);
+  EXPECT_FALSE(tool->ShowPoints());
+  EXPECT_EQ(tool->Hint(), "Укажите первый элемент");
+  EXPECT_EQ(tool->Cursor(), acPicker);
+}
+
+// Without dynamic mode: the radius of the field, the candidate nearest the
+// cursor, both lines trimmed; the tool starts again at the first element.
+TEST_F(CornerToolTest, FilletOfATypedRadiusTrimsBothLines) {
+  struct TCase {
+    T2DPoint cursor;
+    double lo, hi; // what remains of each line
+  } cases[] = {{{4, 4}, 10, 100}, {{17.07, 17.07}, 0, 10}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.cursor.x);
+    TRoundingSubAction* tool = StartFillet(Corner);
+    Check("Динамически", false);
+    Check("Удалять отрезки", true);
+    EXPECT_FALSE(tool->Dynamic());
+    Host.ToolClick({50, 0});
+    EXPECT_EQ(tool->Hint(), "Укажите второй элемент");
+    Host.ToolClick({0, 50});
+    EXPECT_TRUE(tool->ShowPoints());
+    EXPECT_EQ(tool->Hint(), "Укажите нужные скругления");
+    EXPECT_EQ(tool->RoundingList().Count(), 8);
+    Host.ToolMove(c.cursor);
+    ASSERT_TRUE(tool->Rounding());
+    EXPECT_TRUE(Near(tool->Rounding()->Center, {10, 10}));
+    ASSERT_TRUE(tool->Line1() && tool->Line2()); // the preview of what remains
+    Host.ToolClick(c.cursor);
+    ASSERT_EQ(Added(), 1);
+    EXPECT_EQ(NewSnapshots(), 2);
+    const T2DArc& arc = Elem(2)->AsArc();
+    EXPECT_TRUE(Near(arc.Pos1, {10, 0}) && Near(arc.Pos2, {0, 10}));
+    EXPECT_NEAR(MinX(Elem(0)), c.lo, 1e-6);
+    EXPECT_NEAR(MaxX(Elem(0)), c.hi, 1e-6);
+    EXPECT_NEAR(MinY(Elem(1)), c.lo, 1e-6);
+    EXPECT_NEAR(MaxY(Elem(1)), c.hi, 1e-6);
+    // Still running, at the first element.
+    EXPECT_EQ(Host.Tool<TRoundingSubAction>(), tool);
+    EXPECT_FALSE(tool->Elem1());
+    EXPECT_EQ(tool->RoundingList().Count(), 0);
+    EXPECT_EQ(tool->Hint(), "Укажите первый элемент");
+    Host.Free();
+  }
+}
+
+TEST_F(CornerToolTest, FilletWithoutTrimmingKeepsTheLines) {
+  TRoundingSubAction* tool = StartFillet(Corner);
+  Check("Динамически", false);
+  Check("Удалять отрезки", false);
+  EXPECT_FALSE(tool->CutEnds());
+  Host.ToolClick({50, 0});
+  Host.ToolClick({0, 50});
+  Host.ToolClick({4, 4});
+  EXPECT_EQ(Added(), 1);
+  EXPECT_EQ(NewSnapshots(), 1);
+  EXPECT_NEAR(MaxX(Elem(0)) - MinX(Elem(0)), 100, 1e-9);
+  EXPECT_NEAR(MaxY(Elem(1)) - MinY(Elem(1)), 100, 1e-9);
+}
+
+// A half circle chosen between parallel lines is added (the lines were once
+// cut back to it with no arc between them).
+TEST_F(CornerToolTest, HalfCircleBetweenParallelLinesIsAdded) {
+  for (const bool dynamic : {false, true}) {
+    SCOPED_TRACE(dynamic);
+    TRoundingSubAction* tool = StartFillet([](T2DElemList& c) {
+      c.AddLine(0, 0, 100, 0);
+      c.AddLine(0, 20, 100, 20);
+    });
+    Check("Динамически", dynamic);
+    Host.ToolClick({50, 0});
+    Host.ToolClick({50, 20});
+    Host.ToolMove({30, 8});
+    EXPECT_EQ(tool->RoundingList().Count(), 2);
+    if (dynamic) Host.ToolClick({30, 8}); // chooses
+    ASSERT_TRUE(tool->Rounding());
+    Host.ToolClick({30, 8});
+    ASSERT_EQ(Added(), 1);
+    const T2DArc& arc = Elem(2)->AsArc();
+    EXPECT_TRUE(Near(arc.Center, {40, 10}));
+    EXPECT_TRUE(Near(arc.Pos1, {40, 20}) && Near(arc.Pos2, {40, 0}));
+    EXPECT_TRUE(arc.ArcDir); // round the side of the cursor
+    // The lines end at the half circle's ends.
+    EXPECT_NEAR(MinX(Elem(0)), 40, 1e-6);
+    EXPECT_NEAR(MaxX(Elem(0)), 100, 1e-6);
+    EXPECT_NEAR(MinX(Elem(1)), 40, 1e-6);
+    EXPECT_NEAR(MaxX(Elem(1)), 100, 1e-6);
+    Host.Free();
+  }
+}
+
+TEST_F(CornerToolTest, FilletDeletesALineTrimmedAwayAndKeepsACircle) {
+  // The fillet ends where the first line ends: nothing of it is left.
+  TRoundingSubAction* tool = StartFillet([](T2DElemList& c) {
+    c.AddLine(0, 0, 10, 0);
+    c.AddLine(0, 0, 0, 100);
+  });
+  Check("Динамически", false);
+  Host.ToolClick({5, 0});
+  Host.ToolClick({0, 50});
+  Host.ToolClick({4, 4});
+  ASSERT_EQ(Contour().Count(), 2);
+  EXPECT_TRUE(Elem(0)->IsLine());
+  EXPECT_NEAR(MinY(Elem(0)), 10, 1e-6);
+  EXPECT_TRUE(Elem(1)->IsArc());
+  Host.Free();
+
+  tool = StartFillet([](T2DElemList& c) {
+    c.AddLine(-50, 0, 50, 0);
+    c.AddCircle(0, 5, 10);
+  });
+  Check("Динамически", false);
+  Field("Радиус сопряжения")->Type(3);
+  Host.ToolClick({-30, 0});
+  Host.ToolClick({0, 15});
+  Host.ToolMove({6.2, 0.2});
+  ASSERT_TRUE(tool->Rounding());
+  EXPECT_TRUE(Near(tool->Rounding()->Center, {6.708, 3}));
+  Host.ToolClick({6.2, 0.2});
+  ASSERT_EQ(Added(), 1);
+  const T2DCircle& circle = Elem(1)->AsCircle();
+  EXPECT_TRUE(Near(circle.Center, {0, 5}));
+  EXPECT_NEAR(circle.CirRadius, 10, 1e-9);
+  // The line ends at the fillet's foot.
+  EXPECT_TRUE(Near(Elem(0)->AsLine().Pos1, {6.708, 0}) || Near(Elem(0)->AsLine().Pos2, {6.708, 0}));
+}
+
+TEST_F(CornerToolTest, DynamicRadiusFollowsTheCursorUntilAClickChooses) {
+  struct TCase {
+    std::function<void(T2DElemList&)> fill;
+    T2DPoint pick1, pick2, cursor;
+    double radius;
+  } cases[] = {
+      {Corner, {50, 0}, {0, 50}, {4, 8}, 20},
+      {[](T2DElemList& c) {
+         c.AddCircle(0, 0, 10);
+         c.AddCircle(40, 0, 10);
+       },
+       {-10, 0}, {50, 0}, {20, 5}, 32.5},
+      {[](T2DElemList& c) {
+         c.AddLine(-100, 0, 100, 0);
+         c.AddCircle(0, 10, 2);
+       },
+       {-50, 0}, {0, 12}, {5, 3}, 10.247},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.radius);
+    TRoundingSubAction* tool = StartFillet(c.fill);
+    Host.ToolClick(c.pick1);
+    Host.ToolClick(c.pick2);
+    EXPECT_EQ(tool->Hint(), "Укажите положение скругления");
+    EXPECT_EQ(tool->Cursor(), acPointer);
+    Host.ToolMove(c.cursor);
+    EXPECT_NEAR(Field("Радиус сопряжения")->Value, c.radius, 2e-3);
+    EXPECT_FALSE(tool->Rounding());
+    EXPECT_GT(tool->RoundingList().Count(), 0);
+    // Space recomputes the preview and is taken by the tool.
+    EXPECT_EQ(Host.Key(' '), 0);
+    Host.ToolClick(c.cursor);
+    ASSERT_TRUE(tool->Rounding());
+    EXPECT_EQ(tool->Hint(), "Укажите нужные скругления");
+    EXPECT_NEAR(Distance2D(tool->Rounding()->Center, c.cursor), c.radius, 2e-3);
+    // Frozen: another cursor keeps the radius.
+    Host.ToolMove({c.cursor.x + 3, c.cursor.y + 1});
+    EXPECT_NEAR(Field("Радиус сопряжения")->Value, c.radius, 2e-3);
+    Host.Free();
+  }
+}
+
+TEST_F(CornerToolTest, FilletOptionsComeBackAfterARestart) {
+  StartFillet(Corner);
+  Check("Динамически", false);
+  Check("Удалять отрезки", false);
+  Field("Радиус сопряжения")->Type(15);
+  Host.Editor->FinishChild();
+  TXmlNode node = Host.Storage.NodeByName("TRoundingSubAction", false);
+  ASSERT_TRUE(node);
+  EXPECT_FALSE(node.ReadBool("Dynamic", true));
+  EXPECT_EQ(node.ReadFloat("Radius", 0), 15);
+  EXPECT_TRUE(node.ReadBool("FixedRadius", false));
+  EXPECT_FALSE(node.ReadBool("CutEnds", true));
+  Host.Editor->AddRounding();
+  EXPECT_FALSE(Button("Динамически")->Checked);
+  EXPECT_FALSE(Button("Удалять отрезки")->Checked);
+  EXPECT_EQ(Field("Радиус сопряжения")->Value, 15);
+  // Without dynamic mode the typed mark is not read.
+  EXPECT_FALSE(Field("Радиус сопряжения")->Fixed);
+  Host.Editor->FinishChild();
+  node = Host.Storage.NodeByName("TRoundingSubAction", false);
+  node.WriteBool("Dynamic", true, false);
+  node.WriteBool("FixedRadius", true, false);
+  Host.Editor->AddRounding();
+  EXPECT_TRUE(Button("Динамически")->Checked);
+  EXPECT_TRUE(Field("Радиус сопряжения")->Fixed);
+}
+
+TEST_F(CornerToolTest, ChamferByTwoLegsTrimsAndStartsAgain) {
+  TFlatFaceSubAction* tool = StartChamfer([](T2DElemList& c) {
+    c.AddLine(100, 0, 0, 0);
+    c.AddLine(0, 0, 0, 100);
+  });
+  ASSERT_TRUE(tool);
+  EXPECT_TRUE(Button("Фаска по двум длинам")->Checked);
+  EXPECT_FALSE(Button("Фаска по длине и углу")->Checked);
+  EXPECT_TRUE(Field("Длина 2")->Visible);
+  EXPECT_FALSE(Field("Угол")->Visible);
+  EXPECT_EQ(Field("Длина 1")->Value, 20);
+  EXPECT_EQ(Field("Угол")->Value, 45);
+  EXPECT_EQ(tool->Hint(), "Укажите первый отрезок");
+  Host.ToolClick({50, 0});
+  EXPECT_EQ(tool->Hint(), "Укажите второй отрезок");
+  Host.ToolClick({0, 50});
+  ASSERT_EQ(Added(), 1);
+  EXPECT_EQ(NewSnapshots(), 1);
+  EXPECT_TRUE(Near(Elem(2)->AsLine().Pos1, {20, 0}) && Near(Elem(2)->AsLine().Pos2, {0, 20}));
+  EXPECT_TRUE(Near(Elem(0)->AsLine().Pos1, {100, 0}) && Near(Elem(0)->AsLine().Pos2, {20, 0}));
+  EXPECT_TRUE(Near(Elem(1)->AsLine().Pos1, {0, 20}) && Near(Elem(1)->AsLine().Pos2, {0, 100}));
+  EXPECT_EQ(Host.Tool<TFlatFaceSubAction>(), tool);
+  EXPECT_FALSE(tool->Elem1());
+  EXPECT_EQ(tool->Hint(), "Укажите первый отрезок");
+}
+
+TEST_F(CornerToolTest, ChamferByALegAndAnAngle) {
+  TFlatFaceSubAction* tool = StartChamfer([](T2DElemList& c) {
+    c.AddLine(100, 0, 0, 0);
+    c.AddLine(0, 0, 0, 100);
+  });
+  Button("Фаска по длине и углу")->Click();
+  EXPECT_FALSE(tool->TwoLengths());
+  EXPECT_FALSE(Field("Длина 2")->Visible);
+  EXPECT_TRUE(Field("Угол")->Visible);
+  Field("Угол")->Type(30);
+  Button("Удалять отрезки")->Click();
+  Host.ToolClick({50, 0});
+  Host.ToolClick({0, 50});
+  ASSERT_EQ(Added(), 1);
+  EXPECT_TRUE(Near(Elem(2)->AsLine().Pos1, {11.547, 0}) && Near(Elem(2)->AsLine().Pos2, {0, 20}));
+  EXPECT_NEAR(Elem(0)->ObjLength(), 100, 1e-9); // not trimmed
+}
+
+TEST_F(CornerToolTest, ChamferLegTooLongKeepsBothLinesAndAnEqualLegDeletesTheLine) {
+  TFlatFaceSubAction* tool = StartChamfer([](T2DElemList& c) {
+    c.AddLine(100, 0, 0, 0);
+    c.AddLine(0, 0, 0, 100);
+  });
+  Field("Длина 1")->Type(150);
+  Host.ToolClick({50, 0});
+  Host.ToolClick({0, 50});
+  EXPECT_EQ(Added(), 0);
+  EXPECT_EQ(NewSnapshots(), 0);
+  EXPECT_TRUE(tool->Elem1() && tool->Elem2());
+  EXPECT_FALSE(tool->FlatFace());
+  EXPECT_EQ(tool->Hint(), "Укажите требуемую фаску");
+  Field("Длина 1")->Type(100);
+  ASSERT_TRUE(tool->FlatFace()); // shown at once
+  Host.ToolClick({30, 30});
+  EXPECT_EQ(NewSnapshots(), 1);
+  // The first line is gone; the chamfer and the trimmed second line stay.
+  ASSERT_EQ(Contour().Count(), 2);
+  EXPECT_TRUE(Near(Elem(0)->AsLine().Pos1, {0, 20}));
+  EXPECT_TRUE(Near(Elem(1)->AsLine().Pos1, {100, 0}) && Near(Elem(1)->AsLine().Pos2, {0, 20}));
+  EXPECT_FALSE(tool->Elem1());
+}
+
+TEST_F(CornerToolTest, ChamferOptionsComeBackAfterARestart) {
+  StartChamfer(Corner);
+  Button("Фаска по длине и углу")->Click();
+  Field("Длина 1")->Type(7);
+  Field("Длина 2")->Type(8);
+  Field("Угол")->Type(33);
+  Button("Удалять отрезки")->Click();
+  Host.Editor->FinishChild();
+  TXmlNode node = Host.Storage.NodeByName("TFlatFaceSubAction", false);
+  ASSERT_TRUE(node);
+  EXPECT_FALSE(node.ReadBool("Mode", true));
+  EXPECT_EQ(node.ReadFloat("L1", 0), 7);
+  EXPECT_EQ(node.ReadFloat("L2", 0), 8);
+  EXPECT_EQ(node.ReadFloat("Angle", 0), 33);
+  EXPECT_FALSE(node.ReadBool("CutEnds", true));
+  Host.Editor->AddFlatFace();
+  EXPECT_FALSE(Button("Фаска по двум длинам")->Checked);
+  EXPECT_TRUE(Button("Фаска по длине и углу")->Checked);
+  EXPECT_FALSE(Field("Длина 2")->Visible);
+  EXPECT_TRUE(Field("Угол")->Visible);
+  EXPECT_EQ(Field("Длина 1")->Value, 7);
+  EXPECT_EQ(Field("Длина 2")->Value, 8);
+  EXPECT_EQ(Field("Угол")->Value, 33);
+  EXPECT_FALSE(Button("Удалять отрезки")->Checked);
+}
+
+TEST_F(CornerToolTest, TangentCirclePreviewAddsNothing) {
+  Open([](T2DElemList& c) {
+    c.AddLine(0, 0, 100, 0);
+    c.AddLine(0, 0, 0, 100);
+    c.AddCircle(50, 50, 1);
+    c.AddArc({61, 50}, {59, 50}, {60, 50}, true);
+  })->AddNewRounding();
+  auto* tool = Host.Tool<TNewRoundingSubAction>();
+  ASSERT_TRUE(tool);
+  EXPECT_EQ(tool->Cursor(), acPicker);
+  Host.ToolMove({50, 0});
+  EXPECT_EQ(tool->CurElem(), Elem(0));
+  Host.ToolClick({50, 0});
+  Host.ToolClick({0, 50});
+  EXPECT_EQ(tool->Elem2(), Elem(1));
+  Host.ToolMove({4, 8});
+  const auto c = Circles(tool->RoundingList());
+  ASSERT_EQ(c.size(), 2u);
+  EXPECT_TRUE(Near(c[0].c, {20, 20}));
+  EXPECT_TRUE(Near(c[1].c, {4, 4}));
+  EXPECT_EQ(Added(), 0);
+  EXPECT_EQ(NewSnapshots(), 0);
+  Host.Free();
+
+  // A circle and an arc (as its circle).
+  Open([](T2DElemList& c) {
+    c.AddCircle(0, 0, 1);
+    c.AddArc({11, 0}, {9, 0}, {10, 0}, true);
+  })->AddNewRounding();
+  tool = Host.Tool<TNewRoundingSubAction>();
+  Host.ToolClick({-1, 0});
+  Host.ToolClick({10, 1});
+  Host.ToolMove({5, 3});
+  EXPECT_EQ(tool->RoundingList().Count(), 4);
+  EXPECT_EQ(Added(), 0);
+}
+
 } // namespace
 } // namespace orv
