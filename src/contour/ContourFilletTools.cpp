@@ -98,8 +98,8 @@ int LineCircleCandidates(const T2DLine& line, const T2DPoint& cc, double rc, dou
       const int hits = LineCircleIntersectParams2D(origin, d, cc, big, t[0], t[1]);
       for (int i = 0; i < hits; ++i) {
         const T2DPoint c = AddScaled2D(origin, d, t[i]);
-        const T2DPoint onCircle = meets ? PointOnCircle2D(cc, rc, DirectionAngle2D(cc, c))
-                                        : PointOnCircle2D(c, r, DirectionAngle2D(c, cc));
+        const T2DPoint onCircle =
+            meets ? PointOnCircle2D(cc, rc, DirectionAngle2D(cc, c)) : PointOnCircle2D(c, r, DirectionAngle2D(c, cc));
         count += AddArcPair(onCircle, Foot(c, line), c, out);
       }
     }
@@ -129,8 +129,10 @@ int CircleCircleCandidates(const T2DPoint& c1, double r1, const T2DPoint& c2, do
     else
       count += AddArcPair(towardsFirst, towardsSecond, c, out);
   };
-  const double radii[4][2] = {
-      {r1 + r, r2 + r}, {r1 + r, std::fabs(r - r2)}, {std::fabs(r - r1), r2 + r}, {std::fabs(r - r1), std::fabs(r - r2)}};
+  const double radii[4][2] = {{r1 + r, r2 + r},
+                              {r1 + r, std::fabs(r - r2)},
+                              {std::fabs(r - r1), r2 + r},
+                              {std::fabs(r - r1), std::fabs(r - r2)}};
   for (const auto& q : radii) {
     T2DPoint a, b;
     const int n = CirclesIntersection2D(c1, c2, q[0], q[1], a, b);
@@ -168,8 +170,8 @@ int SolveThroughPoint(double a1, double b1, double a2, double b2, double theta, 
 
 // The centre for a radius found by SolveThroughPoint: p + x u1 + y n, n the
 // normal of u1 on the side of u2.
-T2DPoint CentreThroughPoint(const T2DPoint& p, const T2DPoint& u1, const T2DPoint& u2, double a1, double b1,
-                            double a2, double b2, double theta, double r) {
+T2DPoint CentreThroughPoint(const T2DPoint& p, const T2DPoint& u1, const T2DPoint& u2, double a1, double b1, double a2,
+                            double b2, double theta, double r) {
   const double x = a1 + b1 * r;
   const double y = (a2 + b2 * r - std::cos(theta) * x) / std::sin(theta);
   T2DPoint n = Left(u1);
@@ -354,8 +356,8 @@ int LineCircleThroughPoint(const T2DLine& line, const T2DPoint& cw, double r, co
       const double den = cy + rr;
       if (std::fabs(den) <= 1e-10) continue;
       double x1 = 0, x2 = 0;
-      const int n = SolveQuadratic(1 / (2 * h) - 1 / (2 * den), cx / den, h / 2 - (cx * cx + cy * cy - r * r) / (2 * den),
-                                   x1, x2);
+      const int n = SolveQuadratic(1 / (2 * h) - 1 / (2 * den), cx / den,
+                                   h / 2 - (cx * cx + cy * cy - r * r) / (2 * den), x1, x2);
       for (int j = 0; j < n && j < 2; ++j) {
         const double x = j == 0 ? x1 : x2;
         const double yc = (x * x + h * h) / (2 * h);
@@ -457,8 +459,7 @@ bool FilletRadiusThroughPoint(const T2DElement& e1, const T2DElement& e2, const 
   return false;
 }
 
-void FilletTangentPoints(const T2DElement& e1, const T2DElement& e2, const T2DArc& fillet, T2DPoint& t1,
-                         T2DPoint& t2) {
+void FilletTangentPoints(const T2DElement& e1, const T2DElement& e2, const T2DArc& fillet, T2DPoint& t1, T2DPoint& t2) {
   if (e1.IsLine() && !e2.IsLine()) {
     t1 = fillet.Pos2;
     t2 = fillet.Pos1;
@@ -687,8 +688,7 @@ void TRoundingSubAction::BuildCandidates() {
   if (!FElem1 || !FElem2) return;
   FilletCandidates(*FElem1, *FElem2, FRadius->GetValue(), *FRoundingList);
   if (FRoundingList->Count() == 0 && FElem1->IsLine() && FElem2->IsLine())
-    FHalfCircles =
-        ParallelFilletCandidates(FElem1->AsLine(), FElem2->AsLine(), CurPoint2D(), *FRoundingList) > 0;
+    FHalfCircles = ParallelFilletCandidates(FElem1->AsLine(), FElem2->AsLine(), CurPoint2D(), *FRoundingList) > 0;
 }
 
 void TRoundingSubAction::ChooseNearest() {
@@ -724,7 +724,8 @@ void TRoundingSubAction::RadiusTyped() {
   if (!FRadius->GetFixed()) return;
   if (!FElem1 || !FElem2) return;
   BuildCandidates();
-  if (!FRounding) ChooseNearest();
+  if (!FRounding)
+    ChooseNearest();
   else if (!Dynamic()) {
     FRounding.reset();
     ChooseNearest();
@@ -1020,7 +1021,7 @@ void TFlatFaceSubAction::Click() {
 void TFlatFaceSubAction::AfterDrawModel(TRenderer* render) {
   TContourSubAction::AfterDrawModel(render);
   DropGoneElements();
-  if (FCurElem) DrawDynHighlighted(render, *FCurElem);
+  if (FCurElem) DrawHighlighted(render, *FCurElem);
   if (FFlatFace) DrawSelected(render, *FFlatFace);
   if (FElem1) DrawSelected(render, *FElem1);
   if (FElem2) DrawSelected(render, *FElem2);

@@ -42,8 +42,7 @@ bool FilletRadiusThroughPoint(const T2DElement& e1, const T2DElement& e2, const 
 // The tangent points of a fillet on the two elements: a first line with a
 // second element that is not a line meets the fillet at its Pos2 (and the
 // second at Pos1), every other pair at Pos1 and Pos2.
-void FilletTangentPoints(const T2DElement& e1, const T2DElement& e2, const T2DArc& fillet, T2DPoint& t1,
-                         T2DPoint& t2);
+void FilletTangentPoints(const T2DElement& e1, const T2DElement& e2, const T2DArc& fillet, T2DPoint& t1, T2DPoint& t2);
 
 // Trims a line or an arc at the tangent point t of the fillet: the end is
 // moved to t that lies ahead along the fillet's travel at t. False (nothing

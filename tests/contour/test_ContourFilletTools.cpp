@@ -215,6 +215,19 @@ TEST(FilletTrim, AnArcIsTrimmedAtTheEndItsDirectionSelects) {
   EXPECT_TRUE(Near(arc2.Pos2, {0, 20}));
 }
 
+TEST(FilletTrim, WhatRemainsOfAnArcRunsFromItsOtherEndToTheFillet) {
+  const double h = 20 / std::sqrt(2.0);
+  const T2DArc trimmed({h, h}, {0, 20}, {0, 0}, true);
+  const T2DArc f({h, h}, {30, 30}, {h + 5, h + 5}, true);
+  auto piece = FilletRemainingPiece(trimmed, f);
+  ASSERT_TRUE(piece && piece->IsArc());
+  const T2DArc& a = piece->AsArc();
+  EXPECT_TRUE(Near(a.Pos1, {0, 20}) && Near(a.Pos2, {h, h}));
+  EXPECT_NEAR(a.ObjLength(), 20 * std::numbers::pi / 4, 1e-9);
+  T2DCircle circle(5);
+  EXPECT_FALSE(FilletRemainingPiece(circle, f));
+}
+
 // ---------------------------------------------------------------------------
 // The dynamic radius
 
@@ -269,8 +282,8 @@ TEST(FilletRadius, NoCircleGivesFalse) {
   small.Center = {0, 10};
   double r = 0;
   T2DPoint centre;
-  EXPECT_FALSE(FilletRadiusThroughPoint(a, b, {30, 8}, r, centre)); // parallel
-  EXPECT_FALSE(FilletRadiusThroughPoint(wide, small, {5, 0}, r, centre)); // on the line
+  EXPECT_FALSE(FilletRadiusThroughPoint(a, b, {30, 8}, r, centre));        // parallel
+  EXPECT_FALSE(FilletRadiusThroughPoint(wide, small, {5, 0}, r, centre));  // on the line
   EXPECT_FALSE(FilletRadiusThroughPoint(wide, small, {0, 10}, r, centre)); // at the centre
   // A cursor on the line through both centres: no angle at the cursor.
   T2DCircle k1(10), k2(10);
@@ -644,12 +657,18 @@ TEST_F(CornerToolTest, DynamicRadiusFollowsTheCursorUntilAClickChooses) {
          c.AddCircle(0, 0, 10);
          c.AddCircle(40, 0, 10);
        },
-       {-10, 0}, {50, 0}, {20, 5}, 32.5},
+       {-10, 0},
+       {50, 0},
+       {20, 5},
+       32.5},
       {[](T2DElemList& c) {
          c.AddLine(-100, 0, 100, 0);
          c.AddCircle(0, 10, 2);
        },
-       {-50, 0}, {0, 12}, {5, 3}, 10.247},
+       {-50, 0},
+       {0, 12},
+       {5, 3},
+       10.247},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.radius);
