@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <map>
+#include <numbers>
 
 #include "base/Localization.h"
 #include "geometry/Geometry3D.h"
@@ -191,19 +192,23 @@ TVector3d TContourSubAction::Point2DTo3D(const T2DPoint& p) const {
 }
 
 double TContourSubAction::AngleToWorking(double degrees) const {
-  return Editor()->AngleToWorking(degrees);
+  TContourEditorAction* e = Editor();
+  return e ? e->AngleToWorking(degrees) : degrees * std::numbers::pi / 180;
 }
 
 double TContourSubAction::AngleToDisplayed(double radians) const {
-  return Editor()->AngleToDisplayed(radians);
+  TContourEditorAction* e = Editor();
+  return e ? e->AngleToDisplayed(radians) : radians * 180 / std::numbers::pi;
 }
 
 double TContourSubAction::MapAngle(double x) const {
-  return Editor()->MapAngle(x);
+  TContourEditorAction* e = Editor();
+  return e ? e->MapAngle(x) : x;
 }
 
 T2DPoint TContourSubAction::WorkingToScreen(const T2DPoint& p) const {
-  return Editor()->WorkingToScreen(p);
+  TContourEditorAction* e = Editor();
+  return e ? e->WorkingToScreen(p) : p;
 }
 
 double TContourSubAction::MillimetersInPixel() const {
@@ -285,36 +290,36 @@ void TContourSubAction::EndOrtho() {
 }
 
 void TContourSubAction::DrawAux(TRenderer* render, const T2DElement& elem) const {
-  Editor()->DrawAuxElement(render, elem);
+  if (TContourEditorAction* e = Editor()) e->DrawAuxElement(render, elem);
 }
 
 void TContourSubAction::DrawDynamic(TRenderer* render, const T2DElement& elem) const {
-  Editor()->DrawDynamicElement(render, elem);
+  if (TContourEditorAction* e = Editor()) e->DrawDynamicElement(render, elem);
 }
 
 void TContourSubAction::DrawHighlighted(TRenderer* render, const T2DElement& elem) const {
-  TContourEditorAction* e = Editor();
-  e->DrawElement(render, elem, Options()->CaptureRectColor(), e->SelectedLineWidth());
+  if (TContourEditorAction* e = Editor())
+    e->DrawElement(render, elem, Options()->CaptureRectColor(), e->SelectedLineWidth());
 }
 
 void TContourSubAction::DrawDynHighlighted(TRenderer* render, const T2DElement& elem) const {
-  Editor()->DrawHighlightedElement(render, elem);
+  if (TContourEditorAction* e = Editor()) e->DrawHighlightedElement(render, elem);
 }
 
 void TContourSubAction::DrawSelected(TRenderer* render, const T2DElement& elem) const {
-  Editor()->DrawSelectedElement(render, elem);
+  if (TContourEditorAction* e = Editor()) e->DrawSelectedElement(render, elem);
 }
 
 void TContourSubAction::DrawSelector(TRenderer* render, const T2DElement& elem, bool thin) const {
-  Editor()->DrawSelectorElement(render, elem, !thin);
+  if (TContourEditorAction* e = Editor()) e->DrawSelectorElement(render, elem, !thin);
 }
 
 void TContourSubAction::DrawArrow(TRenderer* render, const T2DPoint& p, const T2DPoint& q) const {
-  Editor()->DrawArrow(render, p, q);
+  if (TContourEditorAction* e = Editor()) e->DrawArrow(render, p, q);
 }
 
 void TContourSubAction::DrawCross(TRenderer* render, const T2DPoint& p, double factor) const {
-  Editor()->DrawCross(render, p, factor);
+  if (TContourEditorAction* e = Editor()) e->DrawCross(render, p, factor);
 }
 
 void TContourSubAction::DrawPointMarker(const T2DPoint& p, double scale) {

@@ -114,6 +114,24 @@ TEST_F(DrawToolsTest, LineClickedOntoItsStartIsNotAdded) {
   EXPECT_NEAR(Field("Угол")->Value, 90, Eps);
 }
 
+TEST_F(DrawToolsTest, ThePreviewIsDrawnInTheDynamicStyle) {
+  auto* tool = Start<TAddLineSubAction>(&TContourEditorAction::AddLine);
+  auto frame = [&]() {
+    Host.Control.Render.Calls.clear();
+    Host.Control.DSObj.AfterDrawModelForAction(&Host.Control.Render);
+    const std::vector<std::string>& calls = Host.Control.Render.Calls;
+    const std::string dynamic = "draw " + std::to_string(Host.Editor->DynamicLineColor());
+    for (size_t i = 0; i + 2 < calls.size(); ++i)
+      if (calls[i].rfind(dynamic, 0) == 0 && calls[i + 1] == "push matrix" && calls[i + 2] == "lines 2") return true;
+    return false;
+  };
+  EXPECT_FALSE(frame());
+  Host.ToolClick({0, 0});
+  Host.ToolMove({30, 40});
+  ASSERT_TRUE(tool->NewLine());
+  EXPECT_TRUE(frame());
+}
+
 // ---------------------------------------------------------------------------
 // Circle tool
 

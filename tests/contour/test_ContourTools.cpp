@@ -22,10 +22,10 @@ void ExpectPoint(const T2DPoint& p, double x, double y, double eps = Eps) {
   EXPECT_NEAR(p.y, y, eps);
 }
 
-void ExpectLine(const T2DElement* e, double x1, double y1, double x2, double y2) {
+void ExpectLine(const T2DElement* e, double x1, double y1, double x2, double y2, double eps = Eps) {
   ASSERT_TRUE(e && e->IsLine());
-  ExpectPoint(e->AsLine().Pos1, x1, y1);
-  ExpectPoint(e->AsLine().Pos2, x2, y2);
+  ExpectPoint(e->AsLine().Pos1, x1, y1, eps);
+  ExpectPoint(e->AsLine().Pos2, x2, y2, eps);
 }
 
 void ClearEditorHooks() {
@@ -220,6 +220,33 @@ TEST_F(ContourToolsTest, BaseServicesForwardToTheEditor) {
   EXPECT_EQ(Host.Editor->AuxContour()->Count(), 0);
 }
 
+TEST_F(ContourToolsTest, LineAtCursorPrefersANearerStraightModelEdge) {
+  Edit([](T2DElemList& c) { c.AddRectangle(0, 0, 100, 50); });
+  auto* tool = static_cast<TContourSubAction*>(Host.Editor->RunSubAction(TAddSubAction::Class()));
+  // The panel's own side stays at y 0 while the working copy's line is
+  // moved away from it.
+  Contour().First()->AsLine().Pos1 = {0, 5};
+  Contour().First()->AsLine().Pos2 = {100, 5};
+  Host.ToolMove({50, 1.5});
+  std::unique_ptr<T2DLine> line = tool->GetLineAtCursor();
+  ASSERT_TRUE(line);
+  EXPECT_NEAR(line->Pos1.y, 0, Eps);
+  EXPECT_NEAR(line->Pos2.y, 0, Eps);
+  EXPECT_NEAR(std::fabs(line->Pos2.x - line->Pos1.x), 100, Eps);
+  // Nearer to the contour line than to the edge, the contour line stays.
+  Host.ToolMove({50, 4});
+  line = tool->GetLineAtCursor();
+  ASSERT_TRUE(line);
+  EXPECT_NEAR(line->Pos1.y, 5, Eps);
+  // Without a contour line at the cursor, the model edge alone gives it.
+  Contour().Delete(1);
+  Host.ToolMove({100.5, 25});
+  line = tool->GetLineAtCursor();
+  ASSERT_TRUE(line);
+  EXPECT_NEAR(line->Pos1.x, 100, Eps);
+  EXPECT_NEAR(line->Pos2.x, 100, Eps);
+}
+
 // ---------------------------------------------------------------------------
 // Point editing
 
@@ -264,6 +291,35 @@ TEST_F(ContourToolsTest, PointDroppedOntoTheLinesOtherEndLeavesTheLine) {
   ExpectLine(Contour().Objects(0), 0, 0, 100, 0);
   // The circle's centre went along.
   ExpectPoint(Contour().Objects(1)->AsCircle().Center, 100, 0);
+}
+
+TEST_F(ContourToolsTest, EditingWorksAlsoWithClicksOnTheRelease) {
+  Host.Options.SetClickOnMouseUp(true);
+  Host.Options.SetOrthoEnabled(false);
+  Edit([](T2DElemList& c) {
+    c.AddLine(0, 0, 100, 0);
+    c.AddLine(100, 0, 100, 50);
+  });
+  int before = Snapshots();
+  Host.Click({100, 0});
+  ASSERT_TRUE(Host.Tool<TPointEditSubAction>());
+  Host.ToolClick({90, 10});
+  EXPECT_EQ(Host.Editor->ChildAction(), nullptr);
+  EXPECT_EQ(Snapshots(), before + 1);
+  ExpectLine(Contour().Objects(0), 0, 0, 90, 10);
+  ExpectLine(Contour().Objects(1), 90, 10, 100, 50);
+
+  TElemEditorSubAction* tool = EditElement({50, 5});
+  ASSERT_TRUE(tool);
+  Host.ToolClick({0, 0});
+  EXPECT_EQ(tool->EditPoint(), epLine1);
+  Host.ToolMove({-10, -1});
+  before = Snapshots();
+  Host.ToolClick({-10, -1});
+  EXPECT_EQ(Snapshots(), before + 1);
+  EXPECT_FALSE(Host.Tool<TElemEditorSubAction>());
+  // The start went to the cursor's foot on the line.
+  ExpectLine(Contour().Objects(0), -9.9878049, -1.1097561, 90, 10, 1e-6);
 }
 
 // ---------------------------------------------------------------------------
@@ -372,6 +428,30 @@ TEST_F(ContourToolsTest, TypedLengthMovesTheEndForTheEndHandleElseTheStart) {
     Host.Control.RunQueue();
     EXPECT_FALSE(Host.Tool<TElemEditorSubAction>());
   }
+}
+
+TEST_F(ContourToolsTest, LengthAndAngleModeAppliesOnlyWithBothValuesTyped) {
+  Edit([](T2DElemList& l) { l.AddLine(0, 0, 100, 0); });
+  Host.Options.SetOrthoEnabled(false);
+  TElemEditorSubAction* tool = EditElement({50, 0});
+  ASSERT_TRUE(tool);
+  Host.Panel.Button("Изменение длины и угла")->Click();
+  Host.ToolClick({100, 0});
+  // A drag dropped by a button change starts again from the element.
+  Host.ToolMove({60, 30});
+  ExpectLine(tool->Elem(), 0, 0, 60, 30);
+  Host.Panel.Button("Изменение длины и угла")->Click();
+  ExpectLine(tool->Elem(), 0, 0, 100, 0);
+  EXPECT_EQ(tool->EditPoint(), epLine2);
+  const int before = Snapshots();
+  Host.Panel.Float("Длина")->Type(50);
+  EXPECT_EQ(Snapshots(), before);
+  // With the length typed the end turns towards the cursor.
+  Host.ToolMove({0, 10});
+  ExpectLine(tool->Elem(), 0, 0, 0, 50);
+  Host.Panel.Float("Угол")->Type(45);
+  EXPECT_EQ(Snapshots(), before + 1);
+  ExpectLine(Contour().First(), 0, 0, 50 / std::sqrt(2.0), 50 / std::sqrt(2.0));
 }
 
 TEST_F(ContourToolsTest, TypedArcRadiusMovesTheCentreOrIsRefused) {
