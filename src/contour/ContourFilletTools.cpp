@@ -708,6 +708,8 @@ void TRoundingSubAction::UpdatePreview() {
   FilletTangentPoints(*FElem1, *FElem2, *FRounding, t1, t2);
   auto cut = [this](const T2DElement& e, const T2DPoint& t, std::unique_ptr<T2DElement>& copy,
                     std::unique_ptr<T2DElement>& piece) {
+    // Auxiliary lines and circles are never trimmed and keep their shape.
+    if (IsAux(e) || !(e.IsLine() || e.IsArc())) return;
     copy = e.MakeCopy();
     TrimAtFilletPoint(*copy, *FRounding, t);
     if (copy->ObjLength() < 0.001) {
@@ -724,12 +726,10 @@ void TRoundingSubAction::RadiusTyped() {
   if (!FRadius->GetFixed()) return;
   if (!FElem1 || !FElem2) return;
   BuildCandidates();
-  if (!FRounding)
-    ChooseNearest();
-  else if (!Dynamic()) {
-    FRounding.reset();
-    ChooseNearest();
-  }
+  // The click step when none is chosen yet; a chosen one is chosen again
+  // among the new candidates.
+  FRounding.reset();
+  ChooseNearest();
   UpdatePreview();
   UpdateHint();
   DoMove();

@@ -646,6 +646,21 @@ TEST_F(CornerToolTest, FilletDeletesALineTrimmedAwayAndKeepsACircle) {
   EXPECT_TRUE(Near(Elem(0)->AsLine().Pos1, {6.708, 0}) || Near(Elem(0)->AsLine().Pos2, {6.708, 0}));
 }
 
+TEST_F(CornerToolTest, FilletNeverTrimsAnAuxiliaryLine) {
+  TRoundingSubAction* tool = StartFillet([](T2DElemList& c) { c.AddLine(0, 0, 100, 0); });
+  Host.Editor->AuxContour()->Add(std::make_unique<TAuxLine>(T2DPoint{0, 0}, T2DPoint{0, 100}));
+  Check("Динамически", false);
+  Check("Удалять отрезки", true);
+  Host.ToolClick({50, 0});
+  Host.ToolClick({0, 50});
+  ASSERT_TRUE(tool->Elem2());
+  Host.ToolClick({4, 4});
+  ASSERT_EQ(Added(), 1);
+  const T2DLine& aux = Host.Editor->AuxContour()->Objects(0)->AsLine();
+  EXPECT_TRUE((aux.Pos1 == T2DPoint{0, 0} && aux.Pos2 == T2DPoint{0, 100}));
+  EXPECT_NEAR(MinX(Elem(0)), 10, 1e-6);
+}
+
 TEST_F(CornerToolTest, DynamicRadiusFollowsTheCursorUntilAClickChooses) {
   struct TCase {
     std::function<void(T2DElemList&)> fill;
