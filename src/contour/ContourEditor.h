@@ -263,6 +263,11 @@ public:
   TBaseAction* AddPolygon();
   TBaseAction* AddRect();
   TBaseAction* AddEllipse();
+  // The fillet and chamfer tools and the tangent circle preview (defined
+  // with their tools); each returns the tool.
+  TBaseAction* AddRounding();
+  TBaseAction* AddFlatFace();
+  TBaseAction* AddNewRounding();
 
   // ---- Selection tools and the clipboard ----
   // Each selection tool first ends the running tool; each returns the
