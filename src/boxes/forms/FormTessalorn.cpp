@@ -109,7 +109,8 @@ TFrmTessalorn::~TFrmTessalorn() {
 }
 
 std::string TFrmTessalorn::StateFileName() {
-  return IncludeTrailingPathDelimiter(OvParams()->Paths().DocSet()) + TessalornStateFileName;
+  const std::string folder = OvParams() ? OvParams()->Paths().DocSet() : SettingsFolder();
+  return IncludeTrailingPathDelimiter(folder) + TessalornStateFileName;
 }
 
 void TFrmTessalorn::CreateActions() {

@@ -6,6 +6,7 @@
 
 #include "../../base/BaseTestSupport.h"
 #include "TessalornFormsSupport.h"
+#include "boxes/Boxes.Classes.h"
 #include "boxes/forms/FormTessalorn.h"
 #include "boxes/forms/TessalornApp.h"
 #include "kernel/Kernel3D.Registry.h"
@@ -126,7 +127,8 @@ TEST_F(TessalornAppTest, SecondStartHandsOverAndTheFirstOpensTheFileInTheSenders
 TEST_F(TessalornAppTest, OpenAcceptsOnlyAnExistingRegularFile) {
   test::TScriptedPresenter p;
   TFrmTessalorn form;
-  std::ofstream(FDir.filePath("a.bbb").toStdString()) << "x";
+  // A readable library: the window loads what it opens.
+  TBoxesLibrary().SaveToFile(FDir.filePath("a.bbb").toStdString());
   EXPECT_FALSE(form.OpenLibrary(FDir.path().toStdString()));
   EXPECT_FALSE(form.OpenLibrary(FDir.filePath("missing.bbb").toStdString()));
   EXPECT_EQ(p.Shown.size(), 2u);
