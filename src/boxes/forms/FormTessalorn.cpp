@@ -39,6 +39,7 @@
 #include "boxes/forms/FrameBoxParams.h"
 #include "formats/XBSFormat.h"
 #include "platform/FileUtils.h"
+#include "view3d/qt/GLControl.h"
 
 namespace orv {
 
@@ -66,6 +67,10 @@ QString& DefaultStyleName() {
 }
 
 } // namespace
+
+void PrepareTessalornApplication() {
+  TGLControl::PrepareApplication();
+}
 
 TFrmTessalorn::TFrmTessalorn(QWidget* parent) : QMainWindow(parent) {
   setObjectName("TFrmTessalorn");

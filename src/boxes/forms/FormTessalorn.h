@@ -38,6 +38,10 @@ class TFormPreviewBox;
 class TFrmBoxParams;
 class TOvParamsHolder;
 
+// What the application object needs before it is made: the settings of
+// the preview's OpenGL view.
+void PrepareTessalornApplication();
+
 class TFrmTessalorn : public QMainWindow {
 public:
   // The creation steps: the pages, the settings (made here when there are
