@@ -467,7 +467,6 @@ void TFrmTessalorn::closeEvent(QCloseEvent* event) {
     TDialogs::ErrBox(e.what());
   }
   ClosePreview();
-  FClosed = true;
   event->accept();
 }
 
@@ -624,7 +623,6 @@ void TFrmTessalorn::ButtonSaveClick() {
   const int index = ComboBoxList->currentIndex();
   if (index >= 0 && index < FBoxLibrary->Count() && FActiveParams) {
     FBoxLibrary->Items(index).Assign(*FActiveParams);
-    FBoxLibrary->Items(index).FName = EditBoxName->text().toStdString();
     ComboBoxList->setItemText(index, EditBoxName->text());
   }
   FNewBox = false;

@@ -161,7 +161,6 @@ private:
   std::unique_ptr<TOvParamsHolder> FOvParams;
   bool FButtonSaveClicked = false;
   bool FNewBox = false;
-  bool FClosed = false;
   QTimer* FPreviewWatch = nullptr;
 };
 

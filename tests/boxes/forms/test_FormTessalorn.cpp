@@ -215,6 +215,10 @@ TEST_F(MainWindow, SaveRefusesATakenNameKeepsARenameAndShowsBadNumbersOnce) {
   Form->ComboBoxList->setCurrentIndex(0);
   Form->aEdit->trigger();
   Form->EditBoxName->setText("Шкаф");
+  Form->ButtonApply->click();
+  EXPECT_TRUE(Form->Editing()) << "Применить stays in editing";
+  EXPECT_EQ(Form->ActiveParams()->FName, "Шкаф") << "the pages' apply keeps the new name";
+  EXPECT_EQ(Form->Library().Items(0).FName, "Полка") << "the library changes only on Сохранить";
   Form->ButtonSave->click();
   EXPECT_TRUE(p.Shown.empty());
   EXPECT_FALSE(Form->Editing());
