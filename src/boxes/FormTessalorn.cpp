@@ -160,12 +160,9 @@ bool SaveNeedsNewName(const std::string& fileName) {
 
 bool CloseQuestionGoesOn(TCloseAnswer answer, bool saved) {
   switch (answer) {
-  case TCloseAnswer::No:
-    return true;
-  case TCloseAnswer::Yes:
-    return saved;
-  case TCloseAnswer::Cancel:
-    break;
+  case TCloseAnswer::No: return true;
+  case TCloseAnswer::Yes: return saved;
+  case TCloseAnswer::Cancel: break;
   }
   return false;
 }
@@ -183,8 +180,7 @@ int32_t TBoxLibraryEdits::CopyBox(TBoxesLibrary& library) {
   const int32_t index = library.GetActiveIndex();
   const TBoxParamsCustom& source = library.Items(index);
   const std::string kind = TBoxesLibrary::GetBoxNodeName(source);
-  TBoxParamsCustom& copy =
-      library.InsertBox(index + 1, [&kind] { return TBoxParamsCustom::NewBoxOfKind(kind); });
+  TBoxParamsCustom& copy = library.InsertBox(index + 1, [&kind] { return TBoxParamsCustom::NewBoxOfKind(kind); });
   copy.Assign(library.Items(index));
   copy.FName += " " + TranslateStr("копия");
   library.SetActiveIndex(index + 1);

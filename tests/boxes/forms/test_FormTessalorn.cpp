@@ -8,20 +8,21 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QToolBar>
 #include <QTemporaryDir>
+#include <QToolBar>
 
 #include <filesystem>
 
 #include "../../base/BaseTestSupport.h"
 #include "TessalornFormsSupport.h"
 #include "base/FileDialogTable.h"
-#include "base/OrvParams.h"
 #include "base/OrvParams.Paths.h"
+#include "base/OrvParams.h"
 #include "boxes/Boxes.BoxBoard.h"
 #include "boxes/Boxes.BoxStandart.h"
 #include "boxes/Boxes.BoxSys.h"
 #include "boxes/Boxes.Classes.h"
+#include "boxes/forms/BoxKernel.h"
 #include "boxes/forms/FormTessalorn.h"
 #include "boxes/forms/FrameBoxParams.h"
 #include "boxes/forms/FrameBoxParamsBoard.h"
@@ -34,6 +35,7 @@ class MainWindow : public ::testing::Test {
 protected:
   void SetUp() override {
     test::TestApp();
+    TBoxKernel::SetResourceFile(ORV_TEST_BOXES_RES);
     ASSERT_TRUE(FDir.isValid());
     // Settings of the test's own: a folder "Settings" beside the program.
     std::filesystem::create_directories(Path("prog/Settings"));
@@ -72,10 +74,10 @@ protected:
   std::string WriteLibrary(const char* name, const std::vector<std::pair<char, std::string>>& boxes) {
     TBoxesLibrary lib;
     for (const auto& [kind, boxName] : boxes) {
-      TBoxParamsCustom& b = kind == 'B'   ? lib.InsertBox(lib.Count(), [] { return std::make_unique<TBoxParamsBoard>(); })
-                            : kind == 'S' ? lib.InsertBox(lib.Count(), [] { return std::make_unique<TBoxParamsSys>(); })
-                                          : lib.InsertBox(lib.Count(),
-                                                          [] { return std::make_unique<TBoxParamsStandart>(); });
+      TBoxParamsCustom& b = kind == 'B' ? lib.InsertBox(lib.Count(), [] { return std::make_unique<TBoxParamsBoard>(); })
+                            : kind == 'S'
+                                ? lib.InsertBox(lib.Count(), [] { return std::make_unique<TBoxParamsSys>(); })
+                                : lib.InsertBox(lib.Count(), [] { return std::make_unique<TBoxParamsStandart>(); });
       b.FName = boxName;
     }
     const std::string file = Path(name);

@@ -7,6 +7,7 @@
 #include "../../base/BaseTestSupport.h"
 #include "TessalornFormsSupport.h"
 #include "boxes/Boxes.Classes.h"
+#include "boxes/forms/BoxKernel.h"
 #include "boxes/forms/FormTessalorn.h"
 #include "boxes/forms/TessalornApp.h"
 #include "kernel/Kernel3D.Registry.h"
@@ -125,6 +126,7 @@ TEST_F(TessalornAppTest, SecondStartHandsOverAndTheFirstOpensTheFileInTheSenders
 }
 
 TEST_F(TessalornAppTest, OpenAcceptsOnlyAnExistingRegularFile) {
+  TBoxKernel::SetResourceFile(ORV_TEST_BOXES_RES); // the pictures of the drawer pages
   test::TScriptedPresenter p;
   TFrmTessalorn form;
   // A readable library: the window loads what it opens.
