@@ -153,8 +153,38 @@ void TTessalornApp::Finish() {
   FSequence.Finish();
 }
 
+namespace {
+std::function<void(TTessalornApp&)>& StartedHook() {
+  static std::function<void(TTessalornApp&)> hook;
+  return hook;
+}
+std::function<void(TTessalornOptions&)>& OptionsHook() {
+  static std::function<void(TTessalornOptions&)> hook;
+  return hook;
+}
+
+} // namespace
+
+std::function<void(TTessalornOptions&)> SetTessalornOptionsHook(std::function<void(TTessalornOptions&)> hook) {
+  std::function<void(TTessalornOptions&)> old = std::move(OptionsHook());
+  OptionsHook() = std::move(hook);
+  return old;
+}
+
+std::function<void(TTessalornApp&)> SetTessalornStartedHook(std::function<void(TTessalornApp&)> hook) {
+  std::function<void(TTessalornApp&)> old = std::move(StartedHook());
+  StartedHook() = std::move(hook);
+  return old;
+}
+
 int RunTessalorn8(int argc, char** argv) {
-  QApplication app(argc, argv);
+  // The application of a test that runs the program in its own process
+  // serves; else the program makes its own.
+  std::unique_ptr<QApplication> ownApp;
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    PrepareTessalornApplication();
+    ownApp = std::make_unique<QApplication>(argc, argv);
+  }
   TTessalornOptions options;
   for (int i = 1; i < argc; ++i)
     options.Params.push_back(argv[i]);
@@ -178,9 +208,11 @@ int RunTessalorn8(int argc, char** argv) {
         TParamFastener* chosen = TFrmFastenerSelector::ChooseParamFastener(path, filter);
         return chosen ? chosen->MakeCopy() : nullptr;
       });
+  if (OptionsHook()) OptionsHook()(options);
   TTessalornApp program(std::move(options));
   int code = program.Start();
-  if (code < 0) code = app.exec();
+  if (code < 0 && StartedHook()) StartedHook()(program);
+  if (code < 0) code = QApplication::exec();
   program.Finish();
   FreeBoxPageServices();
   return code;

@@ -68,7 +68,14 @@ private:
   std::unique_ptr<TFrmTessalorn> FMainForm;
 };
 
-// main() of the program.
+// main() of the program. It runs in the application object that exists
+// already (a test's), else in its own.
 int RunTessalorn8(int argc, char** argv);
+// Called once the main window is shown, before the message loop runs (a
+// test's look into the running program); returns the previous hook.
+std::function<void(TTessalornApp&)> SetTessalornStartedHook(std::function<void(TTessalornApp&)> hook);
+// Called with the options RunTessalorn8 made, before the start (a test's
+// folders and libraries); returns the previous hook.
+std::function<void(TTessalornOptions&)> SetTessalornOptionsHook(std::function<void(TTessalornOptions&)> hook);
 
 } // namespace orv

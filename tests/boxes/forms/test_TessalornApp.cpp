@@ -6,6 +6,8 @@
 
 #include "../../base/BaseTestSupport.h"
 #include "TessalornFormsSupport.h"
+#include "boxes/Boxes.Classes.h"
+#include "boxes/forms/BoxKernel.h"
 #include "boxes/forms/FormTessalorn.h"
 #include "boxes/forms/TessalornApp.h"
 #include "kernel/Kernel3D.Registry.h"
@@ -124,9 +126,11 @@ TEST_F(TessalornAppTest, SecondStartHandsOverAndTheFirstOpensTheFileInTheSenders
 }
 
 TEST_F(TessalornAppTest, OpenAcceptsOnlyAnExistingRegularFile) {
+  TBoxKernel::SetResourceFile(ORV_TEST_BOXES_RES); // the pictures of the drawer pages
   test::TScriptedPresenter p;
   TFrmTessalorn form;
-  std::ofstream(FDir.filePath("a.bbb").toStdString()) << "x";
+  // A readable library: the window loads what it opens.
+  TBoxesLibrary().SaveToFile(FDir.filePath("a.bbb").toStdString());
   EXPECT_FALSE(form.OpenLibrary(FDir.path().toStdString()));
   EXPECT_FALSE(form.OpenLibrary(FDir.filePath("missing.bbb").toStdString()));
   EXPECT_EQ(p.Shown.size(), 2u);

@@ -1,0 +1,403 @@
+// The main window of Tessalorn8 on Qt's offscreen platform, never shown (so
+// the preview, an OpenGL view, is not opened): the drawer commands, the
+// editing panel, deleting, saving and the state file at closing.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolBar>
+
+#include <filesystem>
+
+#include "../../base/BaseTestSupport.h"
+#include "TessalornFormsSupport.h"
+#include "base/FileDialogTable.h"
+#include "base/OrvParams.Paths.h"
+#include "base/OrvParams.h"
+#include "boxes/Boxes.BoxBoard.h"
+#include "boxes/Boxes.BoxStandart.h"
+#include "boxes/Boxes.BoxSys.h"
+#include "boxes/Boxes.Classes.h"
+#include "boxes/forms/BoxKernel.h"
+#include "boxes/forms/FormTessalorn.h"
+#include "boxes/forms/FrameBoxParams.h"
+#include "boxes/forms/FrameBoxParamsBoard.h"
+#include "formats/XBSFormat.h"
+
+namespace orv {
+namespace {
+
+class MainWindow : public ::testing::Test {
+protected:
+  void SetUp() override {
+    test::TestApp();
+    TBoxKernel::SetResourceFile(ORV_TEST_BOXES_RES);
+    ASSERT_TRUE(FDir.isValid());
+    // Settings of the test's own: a folder "Settings" beside the program.
+    std::filesystem::create_directories(Path("prog/Settings"));
+    TOvFolders::SetProgramFolder(Path("prog") + "/");
+    FSettings = std::make_unique<TOvParamsHolder>();
+    FOldRunner = TFileDialogTable::SetRunner(Runner());
+    std::filesystem::remove(TFrmTessalorn::StateFileName());
+  }
+  void TearDown() override {
+    Form.reset();
+    TFileDialogTable::SetRunner(FOldRunner);
+    std::filesystem::remove(TFrmTessalorn::StateFileName());
+    FSettings.reset();
+    TOvFolders::SetProgramFolder("");
+  }
+  std::string Path(const char* name) const { return FDir.filePath(QString::fromUtf8(name)).toStdString(); }
+
+  TFileDialogRunner Runner() {
+    TFileDialogRunner r;
+    r.Open = [this](const std::string&, const std::string&, const std::string&, std::string& f, bool) {
+      ++OpenDialogs;
+      if (OpenAnswer.empty()) return false;
+      f = OpenAnswer;
+      return true;
+    };
+    r.Save = [this](const std::string& title, const std::string&, const std::string&, std::string& f, int32_t) {
+      SaveTitles.push_back(title);
+      if (SaveAnswer.empty()) return false;
+      f = SaveAnswer;
+      return true;
+    };
+    return r;
+  }
+
+  // A library file of drawers of the kinds and names, in this order.
+  std::string WriteLibrary(const char* name, const std::vector<std::pair<char, std::string>>& boxes) {
+    TBoxesLibrary lib;
+    for (const auto& [kind, boxName] : boxes) {
+      TBoxParamsCustom& b = kind == 'B' ? lib.InsertBox(lib.Count(), [] { return std::make_unique<TBoxParamsBoard>(); })
+                            : kind == 'S'
+                                ? lib.InsertBox(lib.Count(), [] { return std::make_unique<TBoxParamsSys>(); })
+                                : lib.InsertBox(lib.Count(), [] { return std::make_unique<TBoxParamsStandart>(); });
+      b.FName = boxName;
+    }
+    const std::string file = Path(name);
+    lib.SaveToFile(file);
+    return file;
+  }
+  void Open(const std::string& file) {
+    Form = std::make_unique<TFrmTessalorn>();
+    ASSERT_TRUE(Form->LoadLibrary(file));
+  }
+  std::vector<std::string> Names() const {
+    std::vector<std::string> n;
+    for (int i = 0; i < Form->ComboBoxList->count(); ++i)
+      n.push_back(Form->ComboBoxList->itemText(i).toStdString());
+    return n;
+  }
+  std::string Selected() const { return Form->ComboBoxList->currentText().toStdString(); }
+  std::string Position() const { return Form->LabelBoxIsBox->text().toStdString(); }
+  std::vector<std::string> LibraryNames() const {
+    std::vector<std::string> n;
+    for (int32_t i = 0; i < Form->Library().Count(); ++i)
+      n.push_back(Form->Library().Items(i).FName);
+    return n;
+  }
+
+  QTemporaryDir FDir;
+  TFileDialogRunner FOldRunner;
+  std::unique_ptr<TOvParamsHolder> FSettings;
+  std::unique_ptr<TFrmTessalorn> Form;
+  std::string OpenAnswer, SaveAnswer;
+  std::vector<std::string> SaveTitles;
+  int OpenDialogs = 0;
+};
+
+TEST_F(MainWindow, LayoutCommandsAndToolBar) {
+  Form = std::make_unique<TFrmTessalorn>();
+  EXPECT_EQ(Form->size(), QSize(752, 724));
+  EXPECT_FALSE(Form->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+  EXPECT_EQ(Form->windowTitle().toStdString(), "Тесселорн 8");
+  EXPECT_EQ(Position(), "0 / 0");
+  EXPECT_EQ(Form->FrameBoxesParams()->objectName(), "FFrameBoxesParams");
+  EXPECT_FALSE(Form->Editing());
+  struct {
+    QAction* Action;
+    const char* Caption;
+    QKeySequence Key;
+  } table[] = {
+      {Form->aNewLib, "Новая", QKeySequence("Ctrl+N")},
+      {Form->aOpenLib, "Открыть...", QKeySequence("Ctrl+O")},
+      {Form->aSaveLib, "Сохранить", QKeySequence("Ctrl+S")},
+      {Form->aSaveAsLib, "Сохранить как...", QKeySequence("Shift+Ctrl+S")},
+      {Form->aAddSys, "Добавить ящик \"Система Box\"", QKeySequence("Ctrl+1")},
+      {Form->aAddStandart, "Добавить ящик \"Направляющие\"", QKeySequence("Ctrl+2")},
+      {Form->aAddKorob, "Добавить ящик \"Короб\"", QKeySequence("Ctrl+3")},
+      {Form->aAddBoard, "Добавить ящик \"Выдвижная полка\"", QKeySequence("Ctrl+4")},
+      {Form->aMakeCopy, "Создать копию", QKeySequence("Ctrl+D")},
+      {Form->aDelete, "Удалить", QKeySequence("Ctrl+Del")},
+      {Form->aEdit, "Редактировать", QKeySequence("Ctrl+R")},
+      {Form->aPreview, "Предварительный просмотр", QKeySequence("Ctrl+W")},
+      {Form->aGetHelp, "Вызов справки", QKeySequence("F1")},
+  };
+  for (const auto& row : table) {
+    EXPECT_EQ(row.Action->text().toStdString(), row.Caption);
+    EXPECT_EQ(row.Action->shortcut(), row.Key) << row.Caption;
+  }
+  EXPECT_FALSE(Form->aGetHelp->isEnabled());
+  EXPECT_FALSE(Form->aSaveLib->isEnabled());
+  EXPECT_FALSE(Form->aDelete->isEnabled());
+  EXPECT_FALSE(Form->aAddKorob->isVisible());
+  std::vector<QAction*> bar;
+  for (QAction* a : Form->ToolBar->actions())
+    bar.push_back(a->isSeparator() ? nullptr : a);
+  const std::vector<QAction*> order{Form->aNewLib, nullptr,          Form->aOpenLib, Form->aSaveLib,
+                                    nullptr,       Form->aAddNewBox, Form->aDelete,  Form->aMakeCopy,
+                                    Form->aEdit,   nullptr,          Form->aPreview};
+  EXPECT_EQ(bar, order);
+}
+
+TEST_F(MainWindow, AddingAShelfAndCopyingPutTheNewDrawerAfterTheSelectedOneAndStartEditing) {
+  Open(WriteLibrary("a.bbb", {{'B', "Новый ящик"}, {'B', "Полка"}, {'S', "Я"}}));
+  Form->ComboBoxList->setCurrentIndex(0);
+  Form->aAddBoard->trigger();
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Новый ящик", "Новый ящик1", "Полка", "Я"}));
+  EXPECT_EQ(Selected(), "Новый ящик1");
+  EXPECT_TRUE(Form->Editing());
+  EXPECT_EQ(Form->EditBoxName->text().toStdString(), "Новый ящик1");
+  EXPECT_TRUE(Form->FrameBoxesParams()->EnabledBox());
+  EXPECT_FALSE(Form->aDelete->isEnabled());
+  EXPECT_FALSE(Form->aAddBoard->isEnabled()) << "no adding while editing";
+  EXPECT_TRUE(dynamic_cast<TBoxParamsBoard*>(Form->ActiveParams()));
+
+  // Cancel on the just-added drawer removes it and selects the one before.
+  Form->ButtonCancel->click();
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Новый ящик", "Полка", "Я"}));
+  EXPECT_EQ(Selected(), "Новый ящик");
+  EXPECT_FALSE(Form->Editing());
+  EXPECT_FALSE(Form->FrameBoxesParams()->EnabledBox());
+
+  Form->ComboBoxList->setCurrentIndex(1);
+  Form->aMakeCopy->trigger();
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Новый ящик", "Полка", "Полка копия", "Я"}));
+  EXPECT_EQ(Selected(), "Полка копия");
+  EXPECT_EQ(Position(), "3 / 4");
+  EXPECT_TRUE(Form->Editing());
+}
+
+TEST_F(MainWindow, CancelOnAnExistingDrawerKeepsItUnchanged) {
+  Open(WriteLibrary("a.bbb", {{'B', "Полка"}}));
+  const double before = Form->Library().Items(0).FOffsetTop;
+  Form->aEdit->trigger();
+  ASSERT_TRUE(Form->Editing());
+  Form->EditBoxName->setText("Шкаф");
+  Form->FrameBoxesParams()->Params()->FOffsetTop = before + 5;
+  Form->ButtonCancel->click();
+  EXPECT_EQ(LibraryNames(), std::vector<std::string>{"Полка"});
+  EXPECT_EQ(Form->Library().Items(0).FOffsetTop, before);
+  EXPECT_EQ(Selected(), "Полка");
+  EXPECT_EQ(Form->ActiveParams()->FName, "Полка");
+}
+
+TEST_F(MainWindow, SaveRefusesATakenNameKeepsARenameAndShowsBadNumbersOnce) {
+  test::TScriptedPresenter p;
+  Open(WriteLibrary("a.bbb", {{'B', "Полка"}, {'B', "Полка копия"}}));
+  Form->ComboBoxList->setCurrentIndex(0);
+  Form->aMakeCopy->trigger();
+  ASSERT_EQ(Form->EditBoxName->text().toStdString(), "Полка копия");
+  Form->ButtonSave->click();
+  ASSERT_EQ(p.Shown.size(), 1u);
+  EXPECT_EQ(p.Shown[0].pszContent, "Ящик с таким наименованием уже существует.\rИзмените наименование.");
+  EXPECT_TRUE(Form->Editing());
+
+  // A name that differs only in letter case is taken too; its own is free.
+  Form->EditBoxName->setText("ПОЛКА");
+  EXPECT_FALSE(Form->ApplyBoxEdit());
+  Form->ButtonCancel->click();
+  p.Shown.clear();
+  Form->ComboBoxList->setCurrentIndex(0);
+  Form->aEdit->trigger();
+  Form->EditBoxName->setText("Шкаф");
+  Form->ButtonApply->click();
+  EXPECT_TRUE(Form->Editing()) << "Применить stays in editing";
+  EXPECT_EQ(Form->ActiveParams()->FName, "Шкаф") << "the pages' apply keeps the new name";
+  EXPECT_EQ(Form->Library().Items(0).FName, "Полка") << "the library changes only on Сохранить";
+  Form->ButtonSave->click();
+  EXPECT_TRUE(p.Shown.empty());
+  EXPECT_FALSE(Form->Editing());
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Шкаф", "Полка копия"}));
+  EXPECT_EQ(LibraryNames(), (std::vector<std::string>{"Шкаф", "Полка копия"}));
+  EXPECT_EQ(Selected(), "Шкаф");
+
+  Form->aEdit->trigger();
+  auto* adapter = dynamic_cast<TBoxesFrameAdapterBoard*>(Form->FrameBoxesParams()->CurrentAdapter());
+  ASSERT_TRUE(adapter);
+  adapter->GetFrame()->EditY1Min->setText("x1");
+  adapter->GetFrame()->EditY2Min->setText("y2");
+  Form->ButtonSave->click();
+  ASSERT_EQ(p.Shown.size(), 1u);
+  EXPECT_EQ(p.Shown[0].pszContent, "Некорректный ввод параметров");
+  EXPECT_TRUE(Form->Editing());
+}
+
+TEST_F(MainWindow, DeleteKeepsThePositionGoesToTheFirstPastTheEndAndNoKeepsAll) {
+  test::TScriptedPresenter p;
+  const std::string file = WriteLibrary("a.bbb", {{'B', "A"}, {'B', "B"}, {'B', "C"}});
+  Open(file);
+  Form->ComboBoxList->setCurrentIndex(1);
+  p.Press = "Нет";
+  Form->aDelete->trigger();
+  ASSERT_EQ(p.Shown.size(), 1u);
+  EXPECT_EQ(p.Shown[0].pszContent, "Удалить ящик \"B\" из библиотеки?");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"A", "B", "C"}));
+
+  p.Press = "Да";
+  Form->aDelete->trigger();
+  EXPECT_EQ(Names(), (std::vector<std::string>{"A", "C"}));
+  EXPECT_EQ(Selected(), "C");
+  EXPECT_EQ(Position(), "2 / 2");
+
+  Open(file);
+  Form->ComboBoxList->setCurrentIndex(2);
+  Form->aDelete->trigger();
+  EXPECT_EQ(Selected(), "A");
+  EXPECT_EQ(Position(), "1 / 2");
+  Form->aDelete->trigger();
+  Form->aDelete->trigger();
+  EXPECT_EQ(Position(), "0 / 0");
+  EXPECT_FALSE(Form->aDelete->isEnabled());
+  EXPECT_FALSE(Form->aEdit->isEnabled());
+  EXPECT_FALSE(Form->aMakeCopy->isEnabled());
+}
+
+TEST_F(MainWindow, SaveAsSortsKeepsTheSelectionAndNamesTheWindow) {
+  Open(WriteLibrary("a.bbb", {{'B', "Я"}, {'B', "Б"}, {'B', "А"}}));
+  Form->ComboBoxList->setCurrentIndex(1);
+  Form->aAddBoard->trigger();
+  Form->ButtonSave->click();
+  ASSERT_TRUE(Form->aSaveLib->isEnabled());
+  const std::string target = Path("Кухня.bbb");
+  SaveAnswer = target;
+  Form->aSaveAsLib->trigger();
+  EXPECT_EQ(Form->windowTitle().toStdString(), "Тесселорн 8 - [Кухня.bbb]");
+  EXPECT_FALSE(Form->aSaveLib->isEnabled());
+  EXPECT_EQ(Selected(), "Новый ящик");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"А", "Б", "Новый ящик", "Я"}));
+  TBoxesLibrary saved;
+  ASSERT_TRUE(saved.LoadFromFile(target));
+  ASSERT_EQ(saved.Count(), 4);
+  EXPECT_EQ(saved.Items(2).FName, "Новый ящик");
+  EXPECT_EQ(Form->ListOpenBoxLibs().front(), target);
+  EXPECT_TRUE(Form->ButtonSaveClicked());
+}
+
+TEST_F(MainWindow, SaveOfAnOlderLibraryAsksForANewNameInsteadOfWritingOverIt) {
+  const std::string bb = Path("old.bb");
+  std::filesystem::copy_file(WriteLibrary("x.bbb", {{'B', "A"}}), bb);
+  const auto size = std::filesystem::file_size(bb);
+  SetBoxLibraryImporter([](const std::string&, TBoxesLibrary& lib) {
+    lib.InsertBox(0, [] { return std::make_unique<TBoxParamsBoard>(); }).FName = "Старый";
+    lib.SetIsChanged(true);
+    return true;
+  });
+  Form = std::make_unique<TFrmTessalorn>();
+  const bool loaded = Form->LoadLibrary(bb);
+  SetBoxLibraryImporter({});
+  ASSERT_TRUE(loaded);
+  EXPECT_TRUE(Form->LibraryModified());
+  EXPECT_TRUE(Form->aSaveLib->isEnabled());
+  Form->aSaveLib->trigger();
+  ASSERT_EQ(SaveTitles.size(), 1u);
+  EXPECT_EQ(SaveTitles[0], "Сохранить библиотеку ящиков");
+  EXPECT_EQ(std::filesystem::file_size(bb), size);
+  EXPECT_EQ(Form->BoxLibFileName(), bb);
+  EXPECT_FALSE(SaveNeedsNewName(Path("x.BBB")));
+}
+
+TEST_F(MainWindow, YesFollowedByACancelledSaveAsKeepsTheLibrary) {
+  test::TScriptedPresenter p;
+  Form = std::make_unique<TFrmTessalorn>();
+  Form->aAddBoard->trigger();
+  Form->ButtonSave->click();
+  ASSERT_TRUE(Form->LibraryModified());
+  const std::string other = WriteLibrary("b.bbb", {{'B', "B"}});
+  p.Press = "Да";
+  SaveAnswer.clear(); // the Save-as dialog is cancelled
+  Form->RecentFileItemClick(other);
+  EXPECT_EQ(SaveTitles.size(), 1u);
+  EXPECT_EQ(Names(), std::vector<std::string>{"Новый ящик"}) << "the changes the user wants kept stay";
+  EXPECT_FALSE(Form->close()) << "nor does the window close";
+  EXPECT_EQ(p.Shown.back().pszContent, "Сохранить изменения в библиотеке ");
+
+  p.Press = "Нет";
+  Form->RecentFileItemClick(other);
+  EXPECT_EQ(Names(), std::vector<std::string>{"B"});
+}
+
+TEST_F(MainWindow, ClosingWithThePreviewClosedWritesTheState) {
+  const std::string a = WriteLibrary("A.bbb", {{'B', "A"}});
+  const std::string b = WriteLibrary("B.bbb", {{'B', "B"}});
+  const std::string c = WriteLibrary("C.bbb", {{'B', "C"}});
+  {
+    // What the preview wrote when it was last closed.
+    TXBSDoc doc("Tessalorn");
+    TXBSNode* params = doc.NodeNew("PreviewParams");
+    params->WriteFloat("Width", 900);
+    params->WriteInteger("ViewStyle", 3);
+    doc.SaveToFile(TFrmTessalorn::StateFileName());
+  }
+  Form = std::make_unique<TFrmTessalorn>();
+  for (const std::string& f : {a, b, c, a})
+    ASSERT_TRUE(Form->LoadLibrary(f));
+  ASSERT_TRUE(Form->close());
+  TXBSDoc doc;
+  doc.LoadFromFile(TFrmTessalorn::StateFileName());
+  EXPECT_EQ(doc.Name(), "Tessalorn");
+  EXPECT_EQ(doc.ReadString("RecentFiles"), a + "\r\n" + c + "\r\n" + b);
+  ASSERT_TRUE(doc.FindNode("NeedShowPreview"));
+  EXPECT_FALSE(doc.ReadBool("NeedShowPreview", true));
+  EXPECT_EQ(doc.ReadString("CurrentSkinName"), "Default");
+  ASSERT_TRUE(doc.FindNode("PreviewParams"));
+  EXPECT_EQ(doc.FindNode("PreviewParams")->ReadFloat("Width"), 900);
+  EXPECT_EQ(doc.FindNode("PreviewParams")->ReadInteger("ViewStyle"), 3);
+
+  // The next start reads it back: the list, and no preview.
+  Form = std::make_unique<TFrmTessalorn>();
+  EXPECT_EQ(Form->ListOpenBoxLibs(), (std::vector<std::string>{a, c, b}));
+  EXPECT_FALSE(Form->State().NeedShowPreview);
+}
+
+TEST_F(MainWindow, AddingFromADrawerFileGivesAUniqueNameAndAFileWithoutDrawerSaysSo) {
+  test::TScriptedPresenter p;
+  Open(WriteLibrary("a.bbb", {{'B', "Полка"}}));
+  TBoxesSetupParams setup;
+  TBoxParamsBoard shelf;
+  shelf.SetDefaults();
+  shelf.FName = "Полка";
+  setup.SaveToFile(Path("shelf.boxx"), &shelf);
+  setup.SaveToFile(Path("none.boxx"), nullptr);
+  OpenAnswer = Path("shelf.boxx");
+  Form->aAddFile->trigger();
+  Form->aAddFile->trigger();
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Полка", "Полка1", "Полка2"}));
+  EXPECT_EQ(Selected(), "Полка2");
+  EXPECT_FALSE(Form->Editing());
+  OpenAnswer = Path("none.boxx");
+  Form->aAddFile->trigger();
+  ASSERT_EQ(p.Shown.size(), 1u);
+  EXPECT_EQ(p.Shown[0].pszContent, "Файл " + Path("none.boxx") + " не содержит ящика");
+  EXPECT_EQ(Names().size(), 3u);
+}
+
+TEST_F(MainWindow, ChoosingALanguageStoresItsCodeAndAsksForARestart) {
+  test::TScriptedPresenter p;
+  Form = std::make_unique<TFrmTessalorn>();
+  const std::string old = OvParams()->Main().ActiveLanguage;
+  Form->LanguageItemClick("en");
+  EXPECT_EQ(OvParams()->Main().ActiveLanguage, "en");
+  ASSERT_EQ(p.Shown.size(), 1u);
+  EXPECT_EQ(p.Shown[0].pszContent, "Please restart program to apply new language");
+  OvParams()->Main().ActiveLanguage = old;
+}
+
+} // namespace
+} // namespace orv

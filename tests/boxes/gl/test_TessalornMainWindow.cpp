@@ -1,0 +1,193 @@
+// Tessalorn8 run through its start-up function on the display of the test
+// run (the preview is an OpenGL view): it opens a library the test wrote,
+// the preview opens beside the main window, the second drawer is selected
+// and, once the preview has shown it, both windows are saved as
+// screenshots. Settings, document settings and the runtime folder are in a
+// temporary folder; a generous time-out only guards against a hang.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
+#include <QOpenGLWidget>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <filesystem>
+
+#include "../../view3d/gl/GLControlTestSupport.h"
+#include "base/OrvParams.Paths.h"
+#include "boxes/Boxes.BoxStandart.h"
+#include "boxes/Boxes.BoxSys.h"
+#include "boxes/Boxes.Classes.h"
+#include "boxes/forms/BoxKernel.h"
+#include "boxes/forms/FormBoxPreview.h"
+#include "boxes/forms/FormTessalorn.h"
+#include "boxes/forms/TessalornApp.h"
+#include "platform/DynamicLibrary.h"
+#include "view3d/qt/Control3D.h"
+
+namespace orv {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path BuildFolder() {
+  return (fs::path(ORV_TEST_OUTPUT_DIR) / "..").lexically_normal();
+}
+
+// The share of pixels that are not (nearly) white.
+double NonWhiteShare(const QImage& image) {
+  if (image.isNull()) return 0;
+  int64_t n = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (c.red() < 235 || c.green() < 235 || c.blue() < 235) ++n;
+    }
+  return double(n) / (double(image.width()) * image.height());
+}
+
+struct TRunResult {
+  bool Handed = false;
+  bool Shown = false;
+  bool TimedOut = false;
+  std::string Selected, Position;
+  QRect Main, Preview, Desktop;
+  int Screens = 0;
+  double PreviewShare = 0;
+  bool MainSaved = false, PreviewSaved = false;
+};
+
+class TessalornMainWindow : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (!test::GLApp()) GTEST_SKIP() << "needs a display (scripts/test runs the tests under a virtual X server)";
+    ASSERT_TRUE(FDir.isValid());
+    for (const char* v : {"XDG_RUNTIME_DIR", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_DOCUMENTS_DIR"})
+      FOld.emplace_back(v, qgetenv(v));
+    for (const char* d : {"runtime", "data", "config", "docs"})
+      fs::create_directories(FDir.filePath(d).toStdString());
+    fs::permissions(FDir.filePath("runtime").toStdString(), fs::perms::owner_all);
+    qputenv("XDG_RUNTIME_DIR", FDir.filePath("runtime").toUtf8());
+    qputenv("XDG_DATA_HOME", FDir.filePath("data").toUtf8());
+    qputenv("XDG_CONFIG_HOME", FDir.filePath("config").toUtf8());
+    qputenv("XDG_DOCUMENTS_DIR", FDir.filePath("docs").toUtf8());
+  }
+  void TearDown() override {
+    for (const auto& [name, value] : FOld)
+      if (value.isNull())
+        qunsetenv(name);
+      else
+        qputenv(name, value);
+    SetTessalornOptionsHook({});
+    SetTessalornStartedHook({});
+    TOvFolders::SetProgramFolder("");
+  }
+
+  std::string WriteLibrary() {
+    TBoxesLibrary lib;
+    lib.InsertBox(0, [] { return std::make_unique<TBoxParamsStandart>(); }).FName = "А направляющие";
+    lib.InsertBox(1, [] { return std::make_unique<TBoxParamsSys>(); }).FName = "Б система";
+    const std::string file = FDir.filePath("Кухня.bbb").toStdString();
+    lib.SaveToFile(file);
+    return file;
+  }
+
+  QTemporaryDir FDir;
+  std::vector<std::pair<const char*, QByteArray>> FOld;
+};
+
+TEST_F(TessalornMainWindow, OpensALibraryShowsTheSecondDrawerInThePreviewAndSavesScreenshots) {
+  const std::string library = WriteLibrary();
+  const fs::path shots = BuildFolder() / "screenshots";
+  fs::create_directories(shots);
+  const std::string mainShot = (shots / "tessalorn8-main.png").string();
+  const std::string previewShot = (shots / "tessalorn8-preview.png").string();
+  fs::remove(mainShot);
+  fs::remove(previewShot);
+
+  // The sibling libraries beside the program.
+  const std::string programFolder = (BuildFolder() / "apps" / "tessalorn8").string() + "/";
+  TBoxKernel::SetResourceFile(programFolder + "TessalornRes.rcc");
+  auto mebrin = std::make_shared<TDelayedLibrary>("Mebrin", programFolder);
+  auto stoverk = std::make_shared<TDelayedLibrary>("Stoverk", programFolder);
+  SetTessalornOptionsHook([&](TTessalornOptions& o) {
+    o.Resolver = [mebrin, stoverk](const std::string& lib, const std::string& proc) -> void* {
+      return (lib == "Mebrin" ? mebrin : stoverk)->Procedure(proc);
+    };
+    o.ShowError = [](const std::string& msg) { ADD_FAILURE() << msg; };
+  });
+
+  TRunResult r;
+  SetTessalornStartedHook([&](TTessalornApp& app) {
+    TFrmTessalorn* form = app.MainForm();
+    ASSERT_TRUE(form);
+    auto* guard = new QTimer(form);
+    guard->setSingleShot(true);
+    QObject::connect(guard, &QTimer::timeout, form, [&r, form] {
+      r.TimedOut = true;
+      form->close();
+      QCoreApplication::quit();
+    });
+    guard->start(90000);
+    form->OnPreviewShown = [&r, form, guard, mainShot, previewShot] {
+      if (form->ComboBoxList->currentIndex() != 1) {
+        form->ComboBoxList->setCurrentIndex(1); // the second drawer
+        return;
+      }
+      if (r.Handed) return;
+      r.Handed = true;
+      guard->stop();
+      // Let the view paint what it was handed.
+      QTimer::singleShot(700, form, [&r, form, mainShot, previewShot] {
+        TFormPreviewBox* preview = form->FormPreviewBox();
+        r.Shown = preview != nullptr;
+        r.Selected = form->ComboBoxList->currentText().toStdString();
+        r.Position = form->LabelBoxIsBox->text().toStdString();
+        r.Main = form->frameGeometry();
+        r.Screens = static_cast<int>(QGuiApplication::screens().size());
+        r.Desktop = QGuiApplication::primaryScreen()->availableGeometry();
+        if (preview) {
+          r.Preview = preview->frameGeometry();
+          const QImage view = preview->Control()->Surface()->grabFramebuffer();
+          r.PreviewShare = NonWhiteShare(view);
+          r.PreviewSaved = preview->grab().save(QString::fromStdString(previewShot));
+          if (!r.PreviewSaved) r.PreviewSaved = view.save(QString::fromStdString(previewShot));
+        }
+        r.MainSaved = form->grab().save(QString::fromStdString(mainShot));
+        form->close();
+        QCoreApplication::quit();
+      });
+    };
+  });
+
+  std::string arg0 = "tessalorn8", arg1 = library, arg2 = "/nologo";
+  char* argv[] = {arg0.data(), arg1.data(), arg2.data(), nullptr};
+  const int code = RunTessalorn8(3, argv);
+  EXPECT_EQ(code, 0);
+  ASSERT_FALSE(r.TimedOut) << "the preview never showed the drawer";
+  ASSERT_TRUE(r.Shown);
+  EXPECT_EQ(r.Selected, "Б система");
+  EXPECT_EQ(r.Position, "2 / 2");
+  EXPECT_GT(r.PreviewShare, 0.03) << "the drawer fills a fair share of the 3D view";
+  EXPECT_TRUE(r.MainSaved);
+  EXPECT_TRUE(r.PreviewSaved);
+  EXPECT_TRUE(fs::exists(mainShot));
+  EXPECT_TRUE(fs::exists(previewShot));
+  if (r.Screens == 1) {
+    // One monitor: the main window at the left edge, the preview beside it
+    // to the desktop's right edge at the same top and height.
+    EXPECT_EQ(r.Main.left(), r.Desktop.left());
+    EXPECT_NEAR(r.Main.top() - r.Desktop.top(), (r.Desktop.height() - r.Main.height()) / 2, 40);
+    EXPECT_NEAR(r.Preview.left(), r.Desktop.left() + r.Main.width(), 20);
+    EXPECT_NEAR(r.Preview.right(), r.Desktop.right(), 20);
+    EXPECT_NEAR(r.Preview.top(), r.Main.top(), 40);
+  }
+}
+
+} // namespace
+} // namespace orv
