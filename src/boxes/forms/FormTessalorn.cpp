@@ -22,9 +22,9 @@
 
 #include <set>
 
+#include "base/FileDialogTable.h"
 #include "base/Localization.h"
 #include "base/MessageDialogs.h"
-#include "base/FileDialogTable.h"
 #include "base/OrvParams.h"
 #include "base/OrvUtils.h"
 #include "boxes/Boxes.BoxBoard.h"
@@ -557,8 +557,8 @@ void TFrmTessalorn::MakeCopyClick() {
 void TFrmTessalorn::DeleteClick() {
   if (Editing() || !FBoxLibrary->Count()) return;
   const std::string name = FBoxLibrary->Items(FBoxLibrary->GetActiveIndex()).FName;
-  if (TDialogs::MessageDlg(TranslateFmt("Удалить ящик \"%s\" из библиотеки?", {name}), mtConfirmation,
-                           {mbYes, mbNo}) != mrYes)
+  if (TDialogs::MessageDlg(TranslateFmt("Удалить ящик \"%s\" из библиотеки?", {name}), mtConfirmation, {mbYes, mbNo}) !=
+      mrYes)
     return;
   TBoxLibraryEdits::DeleteBox(*FBoxLibrary);
   RefreshBoxList();
