@@ -1,14 +1,34 @@
 // What the drawer-builder tests ask of a built model: every object below a
-// list, those of one class, and a global box checked against its corners.
+// list, those of one class, and a global box checked against its corners;
+// and a standard drawer that builds quickly.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
+#include "boxes/Boxes.BoxStandart.h"
 #include "kernel/Kernel3D.h"
 
 namespace orv::test {
+
+// A standard drawer that builds quickly: no fasteners, one rail of 450.
+inline std::unique_ptr<TBoxParamsStandart> QuickDrawer() {
+  auto p = std::make_unique<TBoxParamsStandart>();
+  p->SetDefaults();
+  p->FBoxConstruction = bctFPVertFront;
+  p->FBoxBottomType = bbtAddOnPanelDSP;
+  p->FOffsetSide = 5;
+  p->FBoxDepthMinus = 10;
+  p->BoxWidthList().Clear();
+  p->BoxWidthList().AddNew().FWidth = 450;
+  p->BoxWidthList().SetActiveIndex(0);
+  for (auto* rule :
+       {p->FFastSetupBox.get(), p->FFastSetupBottom.get(), p->FFastSetupFacadeHor.get(), p->FFastSetupFacadeVert.get()})
+    rule->FSetupFastener = false;
+  return p;
+}
 
 inline void Collect(const T3DObjectList* list, std::vector<TObject3D*>& out) {
   for (int32_t i = 0; i < list->Count(); ++i) {
