@@ -109,31 +109,7 @@ bool HasNichePanel(const TDesigner3D& ds) {
   return false;
 }
 
-// Holds builds at their start until released, by request number.
-class TGate {
-public:
-  void Hold(int32_t request) {
-    std::unique_lock<std::mutex> lock(FLock);
-    FStarted.push_back(request);
-    FChanged.notify_all();
-    FChanged.wait(lock, [&] { return FOpen; });
-  }
-  bool WaitStarted(size_t count) {
-    std::unique_lock<std::mutex> lock(FLock);
-    return FChanged.wait_for(lock, std::chrono::seconds(20), [&] { return FStarted.size() >= count; });
-  }
-  void Open() {
-    std::lock_guard<std::mutex> lock(FLock);
-    FOpen = true;
-    FChanged.notify_all();
-  }
-
-private:
-  std::mutex FLock;
-  std::condition_variable FChanged;
-  std::vector<int32_t> FStarted;
-  bool FOpen = false;
-};
+using TGate = test::TBuildGate;
 
 class PreviewLogic : public ::testing::Test {
 protected:
@@ -442,7 +418,7 @@ TEST_F(PreviewLogic, OnlyTheLatestOfThreeRequestsIsShown) {
   SetDrawers(Logic->BoxesSetupParams(), 2);
   TGate gate;
   Logic->OnWorkerStart = [&](int32_t request) {
-    if (request <= 2) gate.Hold(request);
+    if (request <= 2) gate.Hold();
   };
   const char* widths[] = {"300", "400", "700"};
   for (const char* width : widths) {
@@ -494,7 +470,7 @@ TEST_F(PreviewLogic, ClosingDuringABuildWaitsForItAndShowsNothing) {
   auto drawer = QuickDrawer();
   SetDrawers(Logic->BoxesSetupParams(), 3);
   TGate gate;
-  Logic->OnWorkerStart = [&](int32_t request) { gate.Hold(request); };
+  Logic->OnWorkerStart = [&](int32_t) { gate.Hold(); };
   ASSERT_TRUE(Apply("600", "700"));
   Logic->UpdateBox(drawer.get());
   ASSERT_TRUE(gate.WaitStarted(1));

@@ -39,31 +39,7 @@ using test::QuickDrawer;
 
 using test::TNotingPresenter;
 
-// Holds builds at their start until opened.
-class TGate {
-public:
-  void Hold() {
-    std::unique_lock<std::mutex> lock(FLock);
-    ++FStarted;
-    FChanged.notify_all();
-    FChanged.wait(lock, [&] { return FOpen; });
-  }
-  bool WaitStarted(int count) {
-    std::unique_lock<std::mutex> lock(FLock);
-    return FChanged.wait_for(lock, std::chrono::seconds(20), [&] { return FStarted >= count; });
-  }
-  void Open() {
-    std::lock_guard<std::mutex> lock(FLock);
-    FOpen = true;
-    FChanged.notify_all();
-  }
-
-private:
-  std::mutex FLock;
-  std::condition_variable FChanged;
-  int FStarted = 0;
-  bool FOpen = false;
-};
+using TGate = test::TBuildGate;
 
 // The outer face of the niche's right panel; -1 without one.
 double NicheRight(TDesigner3D* ds) {
