@@ -22,12 +22,9 @@
 #include <memory>
 #include <vector>
 
-#include "boxes/Boxes.BoxStandart.h"
-#include "boxes/Boxes.Maker.h"
-#include "boxes/Boxes.Params.h"
+#include "BenchFiveDrawers.h"
 #include "boxes/FormBoxPreview.h"
 #include "formats/XBSFormat.h"
-#include "furniture/ParamFasteners.h"
 #include "kernel/Kernel3D.h"
 #include "view3d/FileFormatX3D.h"
 #include "view3d/Startup.h"
@@ -36,50 +33,14 @@ using namespace orv;
 
 namespace {
 
-struct TScene {
-  std::unique_ptr<TBoxesSetupParams> Setup = std::make_unique<TBoxesSetupParams>();
-  std::unique_ptr<TBoxParamsStandart> Params = std::make_unique<TBoxParamsStandart>();
+struct TScene : TBenchFiveDrawers {
   TDesigner3D Worker;
   bool Built = false;
 
   TScene() {
     StartUp();
-    TXBSDoc doc("BoxesSetupParams");
-    Setup->LoadFrom(&doc);
-    Setup->FForPreView = true;
-    Setup->FBoxCount = 5;
-    Setup->FFacade->FFacadeHeights->FHeights.assign(5, 0);
-    Setup->FBox->FSetupSelectType = bsstLineLine;
-    Params->SetDefaults();
-    Params->FBoxConstruction = bctFPVertFront;
-    Params->FBoxBottomType = bbtCutsAllPanels;
-    Params->FCutForBottom->FCutType = ctRectangle;
-    Params->FCutForBottom->FWidth = 4;
-    Params->FCutForBottom->FDepth = 8;
-    Params->FCutForBottom->FOffset = 10;
-    Params->FOffsetSide = 5;
-    Params->FBoxDepthMinus = 10;
-    Params->BoxWidthList().Clear();
-    Params->BoxWidthList().AddNew().FWidth = 450;
-    Params->BoxWidthList().SetActiveIndex(0);
-    for (auto* rule :
-         {Params->FFastSetupBottom.get(), Params->FFastSetupFacadeHor.get(), Params->FFastSetupFacadeVert.get()})
-      rule->FSetupFastener = false;
-    Params->FFastSetupBox->SetDefaults();
-    auto dowel = std::make_unique<TPinFastener>();
-    dowel->d = 8;
-    dowel->h = 30;
-    dowel->h1 = 12;
-    dowel->h2 = 18;
-    Params->Fasts().SetSides(std::move(dowel));
-
-    TBoxesMaker maker;
-    maker.Gabarits = {{0, 0, 0}, {600, 900, 500}};
-    maker.Owner = Worker.Model();
-    maker.SetupParams = Setup.get();
-    maker.Params = Params.get();
-    maker.DeleteGabPanels = false;
-    Built = maker.MakeBoxes();
+    Configure(true);
+    Built = Make(Worker, false);
   }
 };
 

@@ -14,62 +14,15 @@
 #include <memory>
 #include <vector>
 
-#include "boxes/Boxes.BoxStandart.h"
-#include "boxes/Boxes.Maker.h"
-#include "boxes/Boxes.Params.h"
-#include "formats/XBSFormat.h"
+#include "BenchFiveDrawers.h"
 #include "furniture/FurnPanel.h"
-#include "furniture/ParamFasteners.h"
 #include "kernel/Kernel3D.h"
 
 using namespace orv;
 
 namespace {
 
-struct TScene {
-  std::unique_ptr<TBoxesSetupParams> Setup = std::make_unique<TBoxesSetupParams>();
-  std::unique_ptr<TBoxParamsStandart> Params = std::make_unique<TBoxParamsStandart>();
-
-  explicit TScene(bool preview) {
-    TXBSDoc doc("BoxesSetupParams");
-    Setup->LoadFrom(&doc);
-    Setup->FForPreView = preview;
-    Setup->FBoxCount = 5;
-    Setup->FFacade->FFacadeHeights->FHeights.assign(5, 0);
-    Setup->FBox->FSetupSelectType = bsstLineLine;
-    Params->SetDefaults();
-    Params->FBoxConstruction = bctFPVertFront;
-    Params->FBoxBottomType = bbtCutsAllPanels;
-    Params->FCutForBottom->FCutType = ctRectangle;
-    Params->FCutForBottom->FWidth = 4;
-    Params->FCutForBottom->FDepth = 8;
-    Params->FCutForBottom->FOffset = 10;
-    Params->FOffsetSide = 5;
-    Params->FBoxDepthMinus = 10;
-    Params->BoxWidthList().Clear();
-    Params->BoxWidthList().AddNew().FWidth = 450;
-    Params->BoxWidthList().SetActiveIndex(0);
-    for (auto* rule :
-         {Params->FFastSetupBottom.get(), Params->FFastSetupFacadeHor.get(), Params->FFastSetupFacadeVert.get()})
-      rule->FSetupFastener = false;
-    Params->FFastSetupBox->SetDefaults();
-    auto dowel = std::make_unique<TPinFastener>();
-    dowel->d = 8;
-    dowel->h = 30;
-    dowel->h1 = 12;
-    dowel->h2 = 18;
-    Params->Fasts().SetSides(std::move(dowel));
-  }
-
-  bool Make(TDesigner3D& ds) {
-    TBoxesMaker maker;
-    maker.Gabarits = {{0, 0, 0}, {600, 900, 500}};
-    maker.Owner = ds.Model();
-    maker.SetupParams = Setup.get();
-    maker.Params = Params.get();
-    return maker.MakeBoxes();
-  }
-};
+using TScene = TBenchFiveDrawers;
 
 void Collect(const T3DObjectList* list, std::vector<TFurnPanel*>& out) {
   for (int32_t i = 0; i < list->Count(); ++i) {

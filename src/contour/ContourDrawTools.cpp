@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "base/Localization.h"
+#include "contour/ContourTools.Internal.h"
 #include "view3d/ActionOptions.h"
 
 namespace orv {
@@ -12,18 +13,12 @@ namespace orv {
 namespace {
 
 constexpr uint16_t KeyEscape = 27;
-constexpr double MaxTypedSize = 2147483647;
 constexpr double Pi = std::numbers::pi;
 constexpr double TwoPi = 2 * std::numbers::pi;
 
-T2DPoint Unit(const T2DPoint& v) {
-  const double l = v.Length();
-  return l > 1e-10 ? v * (1 / l) : T2DPoint{0, 0};
-}
-
-T2DPoint Dir(double angle) {
-  return {std::cos(angle), std::sin(angle)};
-}
+using contour_internal::Dir;
+using contour_internal::MaxTypedSize;
+using contour_internal::Unit;
 
 // The element of the list nearest p; nil for an empty list.
 T2DElement* Nearest(const T2DElemList& list, const T2DPoint& p) {

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "base/Localization.h"
+#include "contour/ContourTools.Internal.h"
 #include "contour/ContourTools.h"
 #include "view3d/ActionOptions.h"
 
@@ -13,17 +14,11 @@ namespace orv {
 namespace {
 
 constexpr uint16_t KeyDelete = 46;
-constexpr double MaxTypedSize = 2147483647;
 constexpr double TwoPi = 2 * std::numbers::pi;
 
-T2DPoint Unit(const T2DPoint& v) {
-  const double l = v.Length();
-  return l > 1e-10 ? v * (1 / l) : T2DPoint{0, 0};
-}
-
-T2DPoint Dir(double angle) {
-  return {std::cos(angle), std::sin(angle)};
-}
+using contour_internal::Dir;
+using contour_internal::MaxTypedSize;
+using contour_internal::Unit;
 
 void Show(IDynControl* item, bool visible) {
   if (item) item->SetVisible(visible);

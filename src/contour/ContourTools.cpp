@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "base/Localization.h"
+#include "contour/ContourTools.Internal.h"
 #include "geometry/Geometry3D.h"
 #include "kernel/Kernel3D.h"
 #include "view3d/ActionOptions.h"
@@ -77,22 +78,8 @@ void RegisterContourEditorTools() {
 
 namespace {
 
-template <class I> class TDetachedItem : public I {
-public:
-  void SetEnabled(bool) override {}
-  void SetVisible(bool v) override { FVisible = v; }
-  bool GetVisible() const override { return FVisible; }
-  void SetCaption(const std::string&) override {}
-  void SetTag(int32_t t) override { FTag = t; }
-  int32_t GetTag() const override { return FTag; }
-  void SetShortCut(const std::string&) override {}
-  void SetOnChange(TDynChangeEvent) override {}
-  void SetAutoFocus(bool) override {}
-
-private:
-  bool FVisible = true;
-  int32_t FTag = 0;
-};
+using contour_internal::TDetachedFloat;
+using contour_internal::TDetachedItem;
 
 class TDetachedButton : public TDetachedItem<IDynButton> {
 public:
@@ -107,18 +94,6 @@ private:
 };
 
 class TDetachedSeparator : public TDetachedItem<IDynSeparator> {};
-
-class TDetachedFloat : public TDetachedItem<IDynFloat> {
-public:
-  double GetValue() const override { return FValue; }
-  void SetValue(double v) override { FValue = v; }
-  bool GetFixed() const override { return FFixed; }
-  void SetFixed(bool v) override { FFixed = v; }
-
-private:
-  double FValue = 0;
-  bool FFixed = false;
-};
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "base/Localization.h"
+#include "contour/ContourTools.Internal.h"
 
 namespace orv {
 
@@ -102,29 +103,7 @@ namespace {
 
 constexpr double DegToRad = std::numbers::pi / 180;
 
-// An integer field kept by its owner when the host has no tool panel.
-class TDetachedInteger : public IDynInteger {
-public:
-  void SetEnabled(bool) override {}
-  void SetVisible(bool v) override { FVisible = v; }
-  bool GetVisible() const override { return FVisible; }
-  void SetCaption(const std::string&) override {}
-  void SetTag(int32_t t) override { FTag = t; }
-  int32_t GetTag() const override { return FTag; }
-  void SetShortCut(const std::string&) override {}
-  void SetOnChange(TDynChangeEvent) override {}
-  void SetAutoFocus(bool) override {}
-  int32_t GetValue() const override { return FValue; }
-  void SetValue(int32_t v) override { FValue = v; }
-  bool GetFixed() const override { return FFixed; }
-  void SetFixed(bool v) override { FFixed = v; }
-
-private:
-  bool FVisible = true;
-  int32_t FTag = 0;
-  int32_t FValue = 0;
-  bool FFixed = false;
-};
+using contour_internal::TDetachedInteger;
 
 bool Typed(const IDynFloat* f) {
   return f && f->GetFixed();
@@ -461,6 +440,38 @@ void TSymmetrySubAction::AfterDrawModel(TRenderer* render) {
 }
 
 // ---------------------------------------------------------------------------
+// TSeriesCopySubAction
+
+void TSeriesCopySubAction::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) {
+  TSelectionEditSubAction::MouseUp(button, shift, x, y);
+  if (FDone) Finish();
+}
+
+void TSeriesCopySubAction::AddCopy(const T2DMatrix& m, bool intoContour) {
+  RevertEdits();
+  TransformEdits(m);
+  if (intoContour) {
+    ApplyEdits(true, false);
+  } else {
+    for (int i = 0; i < EditedCount(); ++i)
+      if (const T2DElement& e = *GetEditedObject(i)->NewObj; Applicable(e)) FCopyCon->AddCopy(e);
+  }
+}
+
+void TSeriesCopySubAction::CommitCopies() {
+  MakeCopies(true);
+  FCopyCon->Clear();
+  ContourChanged();
+  FDone = true;
+}
+
+void TSeriesCopySubAction::DrawPreview(TRenderer* render) {
+  if (FCopyCon)
+    for (const T2DElement* e : *FCopyCon)
+      DrawDynamic(render, *e);
+}
+
+// ---------------------------------------------------------------------------
 // TCopyAlongLine
 
 void TCopyAlongLine::InitAction() {
@@ -526,16 +537,8 @@ void TCopyAlongLine::MakeCopies(bool intoContour) {
       LineCopyLayout(len, countField ? countField->GetValue() : 1, Typed(countField), ValueOf(FStep, 20), Typed(FStep));
   if (l.CountComputed && countField) countField->SetValue(l.Count);
   if (l.StepComputed && FStep) FStep->SetValue(l.Step);
-  for (int32_t k = 0; k < l.Count; ++k) {
-    RevertEdits();
-    TransformEdits(Translation(LineCopyOffset(BindPoint, FLinePos1, u, l.Step, k)));
-    if (intoContour) {
-      ApplyEdits(true, false);
-    } else {
-      for (int i = 0; i < EditedCount(); ++i)
-        if (const T2DElement& e = *GetEditedObject(i)->NewObj; Applicable(e)) FCopyCon->AddCopy(e);
-    }
-  }
+  for (int32_t k = 0; k < l.Count; ++k)
+    AddCopy(Translation(LineCopyOffset(BindPoint, FLinePos1, u, l.Step, k)), intoContour);
   RevertEdits();
 }
 
@@ -558,20 +561,12 @@ void TCopyAlongLine::Click() {
   } else {
     FLinePos2 = cur;
     if (Distance2D(FLinePos1, FLinePos2) > 0.001) {
-      MakeCopies(true);
-      FCopyCon->Clear();
-      ContourChanged();
-      FDone = true;
+      CommitCopies();
       return;
     }
   }
   UpdateHint();
   Repaint();
-}
-
-void TCopyAlongLine::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) {
-  TSelectionEditSubAction::MouseUp(button, shift, x, y);
-  if (FDone) Finish();
 }
 
 void TCopyAlongLine::MouseMove(TShiftState shift, int32_t x, int32_t y) {
@@ -595,9 +590,7 @@ void TCopyAlongLine::AfterDrawModel(TRenderer* render) {
     DrawCross(render, FLinePos1);
     if (!SamePoint2D(FLinePos1, FLinePos2)) DrawArrow(render, FLinePos1, FLinePos2);
   }
-  if (FCopyCon)
-    for (const T2DElement* e : *FCopyCon)
-      DrawDynamic(render, *e);
+  DrawPreview(render);
 }
 
 // ---------------------------------------------------------------------------
@@ -743,17 +736,9 @@ void TCopyAlongCircle::MakeCopies(bool intoContour) {
   const int32_t n = FCount.Field() ? FCount.Field()->GetValue() : 6;
   const double step = CircleCopyStep(Checked(FAround), n, AngleToWorking(ValueOf(FStep, 60)));
   const double start = AngleToWorking(ValueOf(FAngle1));
-  for (int32_t k = 1; k <= n; ++k) {
-    RevertEdits();
-    TransformEdits(
-        CircleCopyTransform(BindPoint, FCircle->Center, FCircle->CirRadius, k, step, start, Checked(FPovCopy)));
-    if (intoContour) {
-      ApplyEdits(true, false);
-    } else {
-      for (int i = 0; i < EditedCount(); ++i)
-        if (const T2DElement& e = *GetEditedObject(i)->NewObj; Applicable(e)) FCopyCon->AddCopy(e);
-    }
-  }
+  for (int32_t k = 1; k <= n; ++k)
+    AddCopy(CircleCopyTransform(BindPoint, FCircle->Center, FCircle->CirRadius, k, step, start, Checked(FPovCopy)),
+            intoContour);
   RevertEdits();
 }
 
@@ -776,19 +761,11 @@ void TCopyAlongCircle::Click() {
       MakeCopies(false);
     }
   } else if (!FDone) {
-    MakeCopies(true);
-    FCopyCon->Clear();
-    ContourChanged();
-    FDone = true;
+    CommitCopies();
     return;
   }
   UpdateHint();
   Repaint();
-}
-
-void TCopyAlongCircle::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) {
-  TSelectionEditSubAction::MouseUp(button, shift, x, y);
-  if (FDone) Finish();
 }
 
 void TCopyAlongCircle::MouseMove(TShiftState shift, int32_t x, int32_t y) {
@@ -806,9 +783,7 @@ void TCopyAlongCircle::MouseMove(TShiftState shift, int32_t x, int32_t y) {
 void TCopyAlongCircle::AfterDrawModel(TRenderer* render) {
   TSelectionEditSubAction::AfterDrawModel(render);
   if (FCurElem) DrawHighlighted(render, *FCurElem);
-  if (FCopyCon)
-    for (const T2DElement* e : *FCopyCon)
-      DrawDynamic(render, *e);
+  DrawPreview(render);
 }
 
 } // namespace orv

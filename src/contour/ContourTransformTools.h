@@ -230,13 +230,42 @@ protected:
 // ---------------------------------------------------------------------------
 // Copies along a line, by points and around a circle
 
+// The base of the tools that lay a series of copies of the records at
+// once: a placement's copies go into the preview until the click that adds
+// them to the contour, and the tool ends on that click's release.
+class TSeriesCopySubAction : public TSelectionEditSubAction {
+public:
+  using TSelectionEditSubAction::TSelectionEditSubAction;
+  // Ends on the release of the click that added the copies.
+  void MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
+
+  const T2DElemList& Preview() const { return *FCopyCon; }
+
+protected:
+  ~TSeriesCopySubAction() override = default;
+
+  // The copies for the current placement, into the preview or the contour.
+  virtual void MakeCopies(bool intoContour) = 0;
+  // One copy of the records moved by m: into the contour, or into the
+  // preview when it is long enough to be written back.
+  void AddCopy(const T2DMatrix& m, bool intoContour);
+  // The copies into the contour, the preview emptied and the change
+  // reported; the tool is done.
+  void CommitCopies();
+  // The preview's elements, drawn as dynamic ones.
+  void DrawPreview(TRenderer* render);
+
+  bool FDone = false;
+  std::unique_ptr<T2DElemList> FCopyCon;
+};
+
 // Copies of the records at equal steps along a direction: the fragment's
 // base point, the first copy's point, then the direction's end.
-class TCopyAlongLine : public TSelectionEditSubAction {
+class TCopyAlongLine : public TSeriesCopySubAction {
   ORV_CONTOUR_TOOL_CLASS(TCopyAlongLine, ctkSelectionTool)
 
 public:
-  using TSelectionEditSubAction::TSelectionEditSubAction;
+  using TSeriesCopySubAction::TSeriesCopySubAction;
   void InitAction() override;
   void DoneAction() override;
   void SaveSettings(TXmlNode node) override;
@@ -244,21 +273,18 @@ public:
   void UpdateHint() override;
   void Click() override;
   void MouseMove(TShiftState shift, int32_t x, int32_t y) override;
-  // Ends on the release of the click that added the copies.
-  void MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
   void AfterDrawModel(TRenderer* render) override;
 
   IDynInteger* CountField() const { return FCount.Field(); }
   IDynFloat* StepField() const { return FStep; }
   bool PointPriv() const { return FPointPriv; }
   bool Started() const { return FStart; }
-  const T2DElemList& Preview() const { return *FCopyCon; }
 
 protected:
   ~TCopyAlongLine() override = default;
 
-  // The copies for the current direction, into the preview or the contour.
-  void MakeCopies(bool intoContour);
+  // The copies for the current direction.
+  void MakeCopies(bool intoContour) override;
 
   TToolIntegerField FCount;
   IDynFloat* FStep = nullptr;
@@ -268,8 +294,6 @@ protected:
   T2DPoint FLinePos2;
   T2DPoint BindPoint;
   std::unique_ptr<T2DLine> FLineCopy;
-  bool FDone = false;
-  std::unique_ptr<T2DElemList> FCopyCon;
 };
 
 // One copy of the records per click, scaled by "Масштаб копии" and turned
@@ -309,11 +333,11 @@ protected:
 
 // Copies of the records at equal angles around a circle or arc of the
 // contour: the fragment's base point, then the circle.
-class TCopyAlongCircle : public TSelectionEditSubAction {
+class TCopyAlongCircle : public TSeriesCopySubAction {
   ORV_CONTOUR_TOOL_CLASS(TCopyAlongCircle, ctkSelectionTool)
 
 public:
-  using TSelectionEditSubAction::TSelectionEditSubAction;
+  using TSeriesCopySubAction::TSeriesCopySubAction;
   void InitAction() override;
   void DoneAction() override;
   void SaveSettings(TXmlNode node) override;
@@ -321,8 +345,6 @@ public:
   void UpdateHint() override;
   void Click() override;
   void MouseMove(TShiftState shift, int32_t x, int32_t y) override;
-  // Ends on the release of the click that added the copies.
-  void MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
   void AfterDrawModel(TRenderer* render) override;
 
   IDynFloat* StartAngleField() const { return FAngle1; }
@@ -333,13 +355,12 @@ public:
   bool PointPriv() const { return FPointPriv; }
   bool CircleChosen() const { return EsCircle; }
   const T2DElement* CurCircle() const { return FCurElem; }
-  const T2DElemList& Preview() const { return *FCopyCon; }
 
 protected:
   ~TCopyAlongCircle() override = default;
 
   void ValueChanged();
-  void MakeCopies(bool intoContour);
+  void MakeCopies(bool intoContour) override;
 
   bool FPointPriv = false;
   bool EsCircle = false;
@@ -351,8 +372,6 @@ protected:
   IDynButton* FPovCopy = nullptr;
   T2DElement* FCurElem = nullptr;
   std::unique_ptr<T2DCircle> FCircle;
-  bool FDone = false;
-  std::unique_ptr<T2DElemList> FCopyCon;
 };
 
 } // namespace orv

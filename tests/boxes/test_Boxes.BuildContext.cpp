@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "../support/FileTestSupport.h"
+#include "BoxSettingsTestSupport.h"
 #include "base/CutParameters.h"
 #include "base/FurnOptions.h"
 #include "base/MaterialDB.h"
@@ -53,47 +53,16 @@ TBandState StateOf(TFurnButt& butt) {
   return state;
 }
 
-// Settings in a fresh folder whose groove document holds "Паз" (a 6 wide
-// rectangle at the given offset), a fragment reader that knows "edge.frw"
-// and notes the threads it runs on, and a setup whose side panels are
-// edged with a band naming both.
-class BuildContextTest : public ::testing::Test {
+// The band settings (see BoxSettingsTestSupport.h) with the groove at
+// offset 2 and an edging of two lines, and a standard drawer's defaults.
+class BuildContextTest : public test::TBandSettingsTest {
 protected:
   void SetUp() override {
-    Dir = test::FreshTestDir(std::string("boxes/") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    Settings = std::make_unique<TOvParams>(Dir + "/Settings.xml", false);
-    Previous = SetOvParams(Settings.get());
-    WriteGrooves(Settings->CutEdgeDoc(), 2);
-    SetFragmentReader([this](const std::string& name, T2DElemList& out, bool) {
-      std::lock_guard<std::mutex> lock(ReaderMutex);
-      ReaderThreads.push_back(std::this_thread::get_id());
-      if (name != "edge.frw") return false;
+    SetUpBand(2, [](T2DElemList& out) {
       out.AddLine(0, 0, 1, 1);
       out.AddLine(1, 1, 0, 1);
-      return true;
     });
-    TXBSDoc doc("BoxesSetupParams");
-    Setup.LoadFrom(&doc);
-    TTempButtMaterial& band = Setup.FMaterials->FPanelSide->ButtMaterial();
-    band.FName = "Кромка";
-    band.FThickness = 2;
-    band.FCutName = "Паз";
-    band.FEdging = "edge.frw";
     Params.SetDefaults();
-  }
-  void TearDown() override {
-    SetFragmentReader(nullptr);
-    SetOvParams(Previous);
-  }
-  void WriteGrooves(TCutEdgeDocument& doc, double offset) {
-    doc.Cuts().Clear();
-    TCutParams& cut = doc.Cuts().Add();
-    cut.FName = "Паз";
-    cut.FCutType = ctRectangle;
-    cut.FWidth = 6;
-    cut.FDepth = 3;
-    cut.FOffset = offset;
-    doc.SaveToFile(Settings->CutEdgeFileName());
   }
   // One drawer panel edged all round on its front face, in a designer of
   // its own.
@@ -112,12 +81,6 @@ protected:
     return states;
   }
 
-  std::string Dir;
-  std::unique_ptr<TOvParams> Settings;
-  TOvParams* Previous = nullptr;
-  std::mutex ReaderMutex;
-  std::vector<std::thread::id> ReaderThreads;
-  TBoxesSetupParams Setup;
   TBoxParamsStandart Params;
 };
 

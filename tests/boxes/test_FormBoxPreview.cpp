@@ -14,6 +14,7 @@
 
 #include "../support/FileTestSupport.h"
 #include "BoxBuildTestSupport.h"
+#include "BoxSettingsTestSupport.h"
 #include "base/CutParameters.h"
 #include "base/OrvParams.h"
 #include "boxes/Boxes.BoxStandart.h"
@@ -74,21 +75,10 @@ public:
   TMainThreadQueue Queue;
 };
 
-// A standard drawer that builds quickly: no fasteners, one rail of 450.
+// test::QuickDrawer, named.
 std::unique_ptr<TBoxParamsStandart> QuickDrawer(const std::string& name = "Ящик") {
-  auto p = std::make_unique<TBoxParamsStandart>();
-  p->SetDefaults();
+  auto p = test::QuickDrawer();
   p->FName = name;
-  p->FBoxConstruction = bctFPVertFront;
-  p->FBoxBottomType = bbtAddOnPanelDSP;
-  p->FOffsetSide = 5;
-  p->FBoxDepthMinus = 10;
-  p->BoxWidthList().Clear();
-  p->BoxWidthList().AddNew().FWidth = 450;
-  p->BoxWidthList().SetActiveIndex(0);
-  for (auto* rule :
-       {p->FFastSetupBox.get(), p->FFastSetupBottom.get(), p->FFastSetupFacadeHor.get(), p->FFastSetupFacadeVert.get()})
-    rule->FSetupFastener = false;
   return p;
 }
 
@@ -119,31 +109,7 @@ bool HasNichePanel(const TDesigner3D& ds) {
   return false;
 }
 
-// Holds builds at their start until released, by request number.
-class TGate {
-public:
-  void Hold(int32_t request) {
-    std::unique_lock<std::mutex> lock(FLock);
-    FStarted.push_back(request);
-    FChanged.notify_all();
-    FChanged.wait(lock, [&] { return FOpen; });
-  }
-  bool WaitStarted(size_t count) {
-    std::unique_lock<std::mutex> lock(FLock);
-    return FChanged.wait_for(lock, std::chrono::seconds(20), [&] { return FStarted.size() >= count; });
-  }
-  void Open() {
-    std::lock_guard<std::mutex> lock(FLock);
-    FOpen = true;
-    FChanged.notify_all();
-  }
-
-private:
-  std::mutex FLock;
-  std::condition_variable FChanged;
-  std::vector<int32_t> FStarted;
-  bool FOpen = false;
-};
+using TGate = test::TBuildGate;
 
 class PreviewLogic : public ::testing::Test {
 protected:
@@ -452,7 +418,7 @@ TEST_F(PreviewLogic, OnlyTheLatestOfThreeRequestsIsShown) {
   SetDrawers(Logic->BoxesSetupParams(), 2);
   TGate gate;
   Logic->OnWorkerStart = [&](int32_t request) {
-    if (request <= 2) gate.Hold(request);
+    if (request <= 2) gate.Hold();
   };
   const char* widths[] = {"300", "400", "700"};
   for (const char* width : widths) {
@@ -504,7 +470,7 @@ TEST_F(PreviewLogic, ClosingDuringABuildWaitsForItAndShowsNothing) {
   auto drawer = QuickDrawer();
   SetDrawers(Logic->BoxesSetupParams(), 3);
   TGate gate;
-  Logic->OnWorkerStart = [&](int32_t request) { gate.Hold(request); };
+  Logic->OnWorkerStart = [&](int32_t) { gate.Hold(); };
   ASSERT_TRUE(Apply("600", "700"));
   Logic->UpdateBox(drawer.get());
   ASSERT_TRUE(gate.WaitStarted(1));
@@ -531,48 +497,12 @@ TEST_F(PreviewLogic, TheSetupParametersItemPlacesTheDrawersBetweenPanels) {
 // ---------------------------------------------------------------------------
 // The worker reads only what the main thread gave it
 
-class PreviewThreadContext : public ::testing::Test {
+class PreviewThreadContext : public test::TBandSettingsTest {
 protected:
   void SetUp() override {
-    Dir = test::FreshTestDir(std::string("boxes/") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    Settings = std::make_unique<TOvParams>(Dir + "/Settings.xml", false);
-    Previous = SetOvParams(Settings.get());
-    TCutEdgeDocument& doc = Settings->CutEdgeDoc();
-    doc.Cuts().Clear();
-    TCutParams& cut = doc.Cuts().Add();
-    cut.FName = "Паз";
-    cut.FCutType = ctRectangle;
-    cut.FWidth = 6;
-    cut.FDepth = 3;
-    cut.FOffset = 2;
-    doc.SaveToFile(Settings->CutEdgeFileName());
-    SetFragmentReader([this](const std::string& name, T2DElemList& out, bool) {
-      std::lock_guard<std::mutex> lock(ReaderMutex);
-      ReaderThreads.push_back(std::this_thread::get_id());
-      if (name != "edge.frw") return false;
-      out.AddLine(0, 0, 1, 1);
-      return true;
-    });
-    TXBSDoc defaults("BoxesSetupParams");
-    Setup.LoadFrom(&defaults);
+    SetUpBand(2, [](T2DElemList& out) { out.AddLine(0, 0, 1, 1); });
     SetDrawers(Setup, 1);
-    TTempButtMaterial& band = Setup.FMaterials->FPanelSide->ButtMaterial();
-    band.FName = "Кромка";
-    band.FThickness = 2;
-    band.FCutName = "Паз";
-    band.FEdging = "edge.frw";
   }
-  void TearDown() override {
-    SetFragmentReader(nullptr);
-    SetOvParams(Previous);
-  }
-
-  std::string Dir;
-  std::unique_ptr<TOvParams> Settings;
-  TOvParams* Previous = nullptr;
-  std::mutex ReaderMutex;
-  std::vector<std::thread::id> ReaderThreads;
-  TBoxesSetupParams Setup;
 };
 
 TEST_F(PreviewThreadContext, TheBuildUsesPrivateCopiesAndTheContextTakenOnTheMainThread) {

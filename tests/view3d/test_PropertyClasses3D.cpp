@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/NotingDialogPresenter.h"
 #include "base/MaterialDB.h"
 #include "base/MessageDialogs.h"
 #include "base/OrvUtils.h"
@@ -24,24 +25,8 @@
 namespace orv {
 namespace {
 
-// Answers every task dialog with one button and counts them.
-class TAnswerPresenter : public TDialogPresenter {
-public:
-  explicit TAnswerPresenter(int32_t button) : FButton(button) { FOld = TDialogs::SetPresenter(this); }
-  ~TAnswerPresenter() override { TDialogs::SetPresenter(FOld); }
-  HRESULT ExecuteTaskDialog(const TTaskDialogConfig& c, int32_t& button, int32_t& radio, bool& checked) override {
-    Shown.push_back(c.pszContent.empty() ? c.pszMainInstruction : c.pszContent);
-    button = FButton;
-    radio = 0;
-    checked = false;
-    return S_OK;
-  }
-  std::vector<std::string> Shown;
-
-private:
-  int32_t FButton;
-  IDialogPresenter* FOld = nullptr;
-};
+// Answers every task dialog with one button and notes them.
+using TAnswerPresenter = test::TNotingPresenter;
 
 class Properties3D : public ::testing::Test {
 protected:

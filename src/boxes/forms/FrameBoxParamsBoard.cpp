@@ -8,23 +8,17 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "base/FileDialogTable.h"
 #include "base/Localization.h"
 #include "boxes/Boxes.BoxBoard.h"
 #include "boxes/FrameBoxParamsBoard.h"
-#include "boxes/forms/BoxPageServices.h"
 #include "boxes/forms/BoxStringGrid.h"
 #include "boxes/forms/FrameBoxGuideRails.h"
+#include "boxes/forms/FrameBoxParams.Helpers.h"
 
 namespace orv {
 
-namespace {
-
-QString QTr(const char* s) {
-  return QString::fromStdString(TranslateStr(s));
-}
-
-} // namespace
+using box_frame::AddEdit;
+using box_frame::QTr;
 
 TFrmBoxParamsBoard::TFrmBoxParamsBoard(QWidget* parent) : QWidget(parent) {
   auto* main = new QVBoxLayout(this);
@@ -60,15 +54,9 @@ TFrmBoxParamsBoard::TFrmBoxParamsBoard(QWidget* parent) : QWidget(parent) {
     ImageAdv1 = new TBoxImage(GroupBoxAdv);
     ImageAdv1->setMinimumSize(120, 80);
     ImageAdv1->setToolTip(QTr("Длина ящика = Длина направляющих - <Значение>"));
-    LabelRailsX1 = new QLabel("X1", GroupBoxAdv);
-    EditRailsX1 = new QLineEdit(GroupBoxAdv);
-    LabelRailsX2 = new QLabel("X2", GroupBoxAdv);
-    EditRailsX2 = new QLineEdit(GroupBoxAdv);
     l->addWidget(ImageAdv1, 0, 0, 1, 2);
-    l->addWidget(LabelRailsX1, 1, 0);
-    l->addWidget(EditRailsX1, 1, 1);
-    l->addWidget(LabelRailsX2, 2, 0);
-    l->addWidget(EditRailsX2, 2, 1);
+    EditRailsX1 = AddEdit(l, GroupBoxAdv, LabelRailsX1, "X1");
+    EditRailsX2 = AddEdit(l, GroupBoxAdv, LabelRailsX2, "X2");
   }
   konstr->addWidget(GroupBoxAdv, 0, 1);
 
@@ -77,31 +65,14 @@ TFrmBoxParamsBoard::TFrmBoxParamsBoard(QWidget* parent) : QWidget(parent) {
     auto* l = new QGridLayout(GroupBoxYMin);
     ImageYMin = new TBoxImage(GroupBoxYMin);
     ImageYMin->setMinimumSize(120, 80);
-    LabelY1Min = new QLabel("Y1 min", GroupBoxYMin);
-    EditY1Min = new QLineEdit(GroupBoxYMin);
-    LabelY2Min = new QLabel("Y2 min", GroupBoxYMin);
-    EditY2Min = new QLineEdit(GroupBoxYMin);
     l->addWidget(ImageYMin, 0, 0, 1, 2);
-    l->addWidget(LabelY1Min, 1, 0);
-    l->addWidget(EditY1Min, 1, 1);
-    l->addWidget(LabelY2Min, 2, 0);
-    l->addWidget(EditY2Min, 2, 1);
+    EditY1Min = AddEdit(l, GroupBoxYMin, LabelY1Min, "Y1 min");
+    EditY2Min = AddEdit(l, GroupBoxYMin, LabelY2Min, "Y2 min");
   }
   konstr->addWidget(GroupBoxYMin, 1, 1);
 
   GroupBoxRis = new QGroupBox(QTr("Рисунок"), TabSheetStandKonstr);
-  {
-    auto* l = new QGridLayout(GroupBoxRis);
-    EditRisNapr = new QLineEdit(GroupBoxRis);
-    EditRisNapr->setReadOnly(true);
-    ButtonRisNapr = new QToolButton(GroupBoxRis);
-    ButtonRisNapr->setText("...");
-    ImageRisNapr = new TBoxImage(GroupBoxRis);
-    ImageRisNapr->setMinimumSize(120, 80);
-    l->addWidget(EditRisNapr, 0, 0);
-    l->addWidget(ButtonRisNapr, 0, 1);
-    l->addWidget(ImageRisNapr, 1, 0, 1, 2);
-  }
+  box_frame::BuildPictureGroup(GroupBoxRis, EditRisNapr, ButtonRisNapr, ImageRisNapr, 120, 80);
   konstr->addWidget(GroupBoxRis, 2, 1);
 
   // Numbers with a minus sign and a decimal separator.
@@ -118,31 +89,13 @@ void TFrmBoxParamsBoard::UpdateControlsStand() {
 }
 
 void TFrmBoxParamsBoard::ButtonRisNaprClick() {
-  TBoxParamsBoard* params = FAdapter ? FAdapter->GetParams() : nullptr;
-  if (!params) return;
-  std::string fileName = params->FPictureFile;
-  if (!TFileDialogTable::ExecuteOpenDialog(2, fileName)) return;
-  EditRisNapr->setText(QString::fromStdString(fileName));
-  params->FPictureFile = fileName;
-  LoadBoxPictureFile(ImageRisNapr, fileName);
+  box_frame::ChoosePictureFile(FAdapter ? FAdapter->GetParams() : nullptr, EditRisNapr, ImageRisNapr);
 }
 
 // ---- TBoxesFrameAdapterBoard ----
 
-bool TBoxesFrameAdapterBoard::OfBoxParamsClass(const TBoxParamsCustom* params) {
-  return dynamic_cast<const TBoxParamsBoard*>(params) != nullptr;
-}
-
 std::string TBoxesFrameAdapterBoard::TabName() {
   return TranslateStr("Выдвижная полка");
-}
-
-TBoxParamsBoard* TBoxesFrameAdapterBoard::GetParams() const {
-  return FParams ? ParamsAs<TBoxParamsBoard>() : nullptr;
-}
-
-QWidget* TBoxesFrameAdapterBoard::CreateFrame(QWidget* parent) {
-  return new TFrmBoxParamsBoard(parent);
 }
 
 void TBoxesFrameAdapterBoard::InitFrame() {
@@ -174,8 +127,7 @@ void TBoxesFrameAdapterBoard::LoadFrameParams() {
   f->EditRailsX2->setText(num(p->FKorpPlus));
   f->EditY1Min->setText(num(p->FOffsetTop));
   f->EditY2Min->setText(num(p->FOffsetBottomFast));
-  f->EditRisNapr->setText(QString::fromStdString(p->FPictureFile));
-  LoadBoxPictureFile(f->ImageRisNapr, p->FPictureFile);
+  box_frame::ShowPictureFile(f->EditRisNapr, f->ImageRisNapr, p->FPictureFile);
 }
 
 void TBoxesFrameAdapterBoard::SaveFrameParams(std::vector<std::string>& errorList) {
@@ -210,11 +162,7 @@ void TBoxesFrameAdapterBoard::UpdateControls() {
 }
 
 void TBoxesFrameAdapterBoard::SetEnabledBox(bool value) {
-  if (value != FEnabledBox) {
-    TFrmBoxParamsBoard* f = GetFrame();
-    EnableControls(f->TabSheetStandKonstr, value);
-    EnableControls(f->TabSheetStandRails, value);
-  }
+  if (value != FEnabledBox) EnablePages(GetFrame()->PageControlStandart, value);
   TBoxesFrameAdapter::SetEnabledBox(value);
 }
 

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "boxes/Boxes.BoxBoard.h"
 #include "boxes/forms/BoxKernel.h"
+#include "boxes/forms/FrameBoxParams.AdapterOf.h"
 #include "boxes/forms/FrameBoxParams.h"
 
 class QGroupBox;
@@ -22,7 +24,6 @@ class QToolButton;
 namespace orv {
 
 class TBoxesFrameAdapterBoard;
-class TBoxParamsBoard;
 class TRadioGroup;
 class TStringGrid;
 
@@ -62,28 +63,22 @@ public:
 };
 
 // The adapter of pull-out shelves ("Выдвижная полка").
-class TBoxesFrameAdapterBoard : public TBoxesFrameAdapter {
+class TBoxesFrameAdapterBoard
+    : public TBoxesFrameAdapterOf<TBoxesFrameAdapterBoard, TFrmBoxParamsBoard, TBoxParamsBoard> {
 public:
   static const char* ClassName() { return "TBoxesFrameAdapterBoard"; }
-  static bool OfBoxParamsClass(const TBoxParamsCustom* params);
   // The translated caption of the kind's tab.
   static std::string TabName();
 
   void InitFrame() override;
   void LoadFixedImages() override;
   QWidget* GetRailsParent() override;
-  QWidget* CreateFrame(QWidget* parent) override;
   std::string GetFrameClassName() const override { return "TFrmBoxParamsBoard"; }
   void LoadFrameParams() override;
   void SaveFrameParams(std::vector<std::string>& errorList) override;
   void UpdateControls() override;
   void SetEnabledBox(bool value) override;
-  bool IsBoxParamsClass(const TBoxParamsCustom* params) const override { return OfBoxParamsClass(params); }
-  std::string GetTabName() const override { return TabName(); }
 
-  TFrmBoxParamsBoard* GetFrame() const { return FrameAs<TFrmBoxParamsBoard>(); }
-  // The copy; nil before the first load.
-  TBoxParamsBoard* GetParams() const;
   // The property list is marked as not loaded first: its rows refer to
   // the copy about to be replaced.
   void LoadBoxParams(TBoxParamsCustom* params, bool enabledBox) override;

@@ -11,32 +11,17 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "base/FileDialogTable.h"
 #include "base/Localization.h"
 #include "base/NumberText.h"
 #include "boxes/Boxes.BoxKorob.h"
 #include "boxes/FrameBoxParamsKorob.h"
-#include "boxes/forms/BoxPageServices.h"
 #include "boxes/forms/BoxStringGrid.h"
+#include "boxes/forms/FrameBoxParams.Helpers.h"
 
 namespace orv {
 
-namespace {
-
-QString QTr(const char* s) {
-  return QString::fromStdString(TranslateStr(s));
-}
-
-QLineEdit* AddEdit(QGridLayout* l, QWidget* parent, QLabel*& label, const QString& caption) {
-  const int row = l->rowCount();
-  label = new QLabel(caption, parent);
-  auto* edit = new QLineEdit(parent);
-  l->addWidget(label, row, 0);
-  l->addWidget(edit, row, 1);
-  return edit;
-}
-
-} // namespace
+using box_frame::AddEdit;
+using box_frame::QTr;
 
 TFrmBoxParamsKorob::TFrmBoxParamsKorob(QWidget* parent) : QWidget(parent) {
   auto* main = new QVBoxLayout(this);
@@ -78,18 +63,7 @@ TFrmBoxParamsKorob::TFrmBoxParamsKorob(QWidget* parent) : QWidget(parent) {
   konstr->addWidget(GroupBoxBottom, 0, 1);
 
   GroupBoxRis = new QGroupBox(QTr("Рисунок"), k);
-  {
-    auto* l = new QGridLayout(GroupBoxRis);
-    EditRisKulak = new QLineEdit(GroupBoxRis);
-    EditRisKulak->setReadOnly(true);
-    ButtonRisKulak = new QToolButton(GroupBoxRis);
-    ButtonRisKulak->setText("...");
-    ImageRisKulak = new TBoxImage(GroupBoxRis);
-    ImageRisKulak->setMinimumSize(120, 90);
-    l->addWidget(EditRisKulak, 0, 0);
-    l->addWidget(ButtonRisKulak, 0, 1);
-    l->addWidget(ImageRisKulak, 1, 0, 1, 2);
-  }
+  box_frame::BuildPictureGroup(GroupBoxRis, EditRisKulak, ButtonRisKulak, ImageRisKulak, 120, 90);
   konstr->addWidget(GroupBoxRis, 1, 1);
 
   GroupBoxBokKulak = new QGroupBox(QTr("Рассверловка боковин"), k);
@@ -150,31 +124,13 @@ void TFrmBoxParamsKorob::UpdateBottomAndFacadePicture() {
 }
 
 void TFrmBoxParamsKorob::ButtonRisKulakClick() {
-  TBoxParamsKorob* params = FAdapter ? FAdapter->GetParams() : nullptr;
-  if (!params) return;
-  std::string fileName = params->FPictureFile;
-  if (!TFileDialogTable::ExecuteOpenDialog(2, fileName)) return;
-  EditRisKulak->setText(QString::fromStdString(fileName));
-  params->FPictureFile = fileName;
-  LoadBoxPictureFile(ImageRisKulak, fileName);
+  box_frame::ChoosePictureFile(FAdapter ? FAdapter->GetParams() : nullptr, EditRisKulak, ImageRisKulak);
 }
 
 // ---- TBoxesFrameAdapterKorob ----
 
-bool TBoxesFrameAdapterKorob::OfBoxParamsClass(const TBoxParamsCustom* params) {
-  return dynamic_cast<const TBoxParamsKorob*>(params) != nullptr;
-}
-
 std::string TBoxesFrameAdapterKorob::TabName() {
   return TranslateStr("Короб");
-}
-
-TBoxParamsKorob* TBoxesFrameAdapterKorob::GetParams() const {
-  return FParams ? ParamsAs<TBoxParamsKorob>() : nullptr;
-}
-
-QWidget* TBoxesFrameAdapterKorob::CreateFrame(QWidget* parent) {
-  return new TFrmBoxParamsKorob(parent);
 }
 
 void TBoxesFrameAdapterKorob::InitFrame() {
@@ -216,8 +172,7 @@ void TBoxesFrameAdapterKorob::LoadFrameParams() {
   f->EditYKulak->setText(num(p->FBottomOffsDepth));
   // As the other frames: the file's name, and no picture for a file that
   // cannot be shown.
-  f->EditRisKulak->setText(QString::fromStdString(p->FPictureFile));
-  LoadBoxPictureFile(f->ImageRisKulak, p->FPictureFile);
+  box_frame::ShowPictureFile(f->EditRisKulak, f->ImageRisKulak, p->FPictureFile);
   const bool four = p->HoleListFacadeCenter().Count() == 0;
   f->SpeedButtonKulak4->setChecked(four);
   f->SpeedButtonKulak5->setChecked(!four);
@@ -262,11 +217,7 @@ void TBoxesFrameAdapterKorob::UpdateControls() {
 }
 
 void TBoxesFrameAdapterKorob::SetEnabledBox(bool value) {
-  if (value != FEnabledBox) {
-    TFrmBoxParamsKorob* f = GetFrame();
-    EnableControls(f->TabSheetKorobKonstr, value);
-    EnableControls(f->TabSheetKorobRails, value);
-  }
+  if (value != FEnabledBox) EnablePages(GetFrame()->PageControlKorob, value);
   TBoxesFrameAdapter::SetEnabledBox(value);
 }
 

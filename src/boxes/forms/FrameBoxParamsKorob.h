@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "boxes/Boxes.BoxKorob.h"
 #include "boxes/forms/BoxKernel.h"
+#include "boxes/forms/FrameBoxParams.AdapterOf.h"
 #include "boxes/forms/FrameBoxParams.h"
 
 class QCheckBox;
@@ -25,7 +27,6 @@ class QToolButton;
 namespace orv {
 
 class TBoxesFrameAdapterKorob;
-class TBoxParamsKorob;
 class TStringGrid;
 
 class TFrmBoxParamsKorob : public QWidget {
@@ -67,28 +68,22 @@ public:
 };
 
 // The adapter of carcass drawers ("Короб").
-class TBoxesFrameAdapterKorob : public TBoxesFrameAdapter {
+class TBoxesFrameAdapterKorob
+    : public TBoxesFrameAdapterOf<TBoxesFrameAdapterKorob, TFrmBoxParamsKorob, TBoxParamsKorob> {
 public:
   static const char* ClassName() { return "TBoxesFrameAdapterKorob"; }
-  static bool OfBoxParamsClass(const TBoxParamsCustom* params);
   // The translated caption of the kind's tab.
   static std::string TabName();
 
   void InitFrame() override;
   void LoadFixedImages() override;
   QWidget* GetRailsParent() override;
-  QWidget* CreateFrame(QWidget* parent) override;
   std::string GetFrameClassName() const override { return "TFrmBoxParamsKorob"; }
   void LoadFrameParams() override;
   void SaveFrameParams(std::vector<std::string>& errorList) override;
   void UpdateControls() override;
   void SetEnabledBox(bool value) override;
-  bool IsBoxParamsClass(const TBoxParamsCustom* params) const override { return OfBoxParamsClass(params); }
-  std::string GetTabName() const override { return TabName(); }
 
-  TFrmBoxParamsKorob* GetFrame() const { return FrameAs<TFrmBoxParamsKorob>(); }
-  // The copy; nil before the first load.
-  TBoxParamsKorob* GetParams() const;
   // Both property lists are marked as not loaded first.
   void LoadBoxParams(TBoxParamsCustom* params, bool enabledBox) override;
 

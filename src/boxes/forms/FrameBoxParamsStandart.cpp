@@ -19,28 +19,25 @@
 #include <algorithm>
 
 #include "base/CutParameters.h"
-#include "base/FileDialogTable.h"
 #include "base/FurnOptions.h"
 #include "base/Localization.h"
 #include "base/NumberText.h"
 #include "base/OrvParams.h"
 #include "boxes/Boxes.BoxStandart.h"
 #include "boxes/Boxes.FrameAdapter.h"
-#include "boxes/forms/BoxPageServices.h"
 #include "boxes/forms/BoxStringGrid.h"
 #include "boxes/forms/FrameBoxGuideRails.h"
 #include "boxes/forms/FrameBoxHoleList.h"
+#include "boxes/forms/FrameBoxParams.Helpers.h"
 #include "contour/forms/FormCutParams.h"
 #include "furniture/FastenerTypes.h"
 #include "furniture/ParamFasteners.h"
 
 namespace orv {
 
-namespace {
+using box_frame::QTr;
 
-QString QTr(const char* s) {
-  return QString::fromStdString(TranslateStr(s));
-}
+namespace {
 
 QLineEdit* NumberEdit(QWidget* parent, TBoxNumberKeyFilter* filter) {
   auto* e = new QLineEdit(parent);
@@ -53,6 +50,14 @@ QLineEdit* ReadOnlyEdit(QWidget* parent) {
   auto* e = new QLineEdit(parent);
   e->setReadOnly(true);
   e->setMaximumWidth(70);
+  return e;
+}
+
+// A caption and a read-only edit in the row of the grid layout.
+QLineEdit* AddReadOnlyRow(QGridLayout* l, QWidget* parent, const char* caption, int row) {
+  l->addWidget(new QLabel(caption, parent), row, 0);
+  QLineEdit* e = ReadOnlyEdit(parent);
+  l->addWidget(e, row, 1);
   return e;
 }
 
@@ -248,18 +253,7 @@ TFrmBoxParamsStandart::TFrmBoxParamsStandart(QWidget* parent)
   konstr->addWidget(inner, 3, 0);
 
   auto* picture = new QGroupBox(QTr("Рисунок"), TabSheetStandKonstr);
-  {
-    auto* l = new QGridLayout(picture);
-    EditRisNapr = new QLineEdit(picture);
-    EditRisNapr->setReadOnly(true);
-    ButtonRisNapr = new QToolButton(picture);
-    ButtonRisNapr->setText("...");
-    ImageRisNapr = new TBoxImage(picture);
-    ImageRisNapr->setMinimumSize(80, 60);
-    l->addWidget(EditRisNapr, 0, 0);
-    l->addWidget(ButtonRisNapr, 0, 1);
-    l->addWidget(ImageRisNapr, 1, 0, 1, 2);
-  }
+  box_frame::BuildPictureGroup(picture, EditRisNapr, ButtonRisNapr, ImageRisNapr, 80, 60);
   konstr->addWidget(picture, 3, 1);
 
   GroupBoxCutBox = new QGroupBox(QTr("Паз на фасаде и панелях короба"), TabSheetStandKonstr);
@@ -271,15 +265,9 @@ TFrmBoxParamsStandart::TFrmBoxParamsStandart(QWidget* parent)
     ButtonBoxCutDelete = new QPushButton("X", GroupBoxCutBox);
     ButtonBoxCutDelete->setToolTip(QTr("Удалить"));
     l->addWidget(LabelBoxCutName, 0, 0, 1, 4);
-    l->addWidget(new QLabel("dX", GroupBoxCutBox), 1, 0);
-    EditBoxCutDX = ReadOnlyEdit(GroupBoxCutBox);
-    l->addWidget(EditBoxCutDX, 1, 1);
-    l->addWidget(new QLabel("G", GroupBoxCutBox), 2, 0);
-    EditBoxCutG = ReadOnlyEdit(GroupBoxCutBox);
-    l->addWidget(EditBoxCutG, 2, 1);
-    l->addWidget(new QLabel("H", GroupBoxCutBox), 3, 0);
-    EditBoxCutH = ReadOnlyEdit(GroupBoxCutBox);
-    l->addWidget(EditBoxCutH, 3, 1);
+    EditBoxCutDX = AddReadOnlyRow(l, GroupBoxCutBox, "dX", 1);
+    EditBoxCutG = AddReadOnlyRow(l, GroupBoxCutBox, "G", 2);
+    EditBoxCutH = AddReadOnlyRow(l, GroupBoxCutBox, "H", 3);
     l->addWidget(ButtonBoxCutChoose, 1, 2);
     l->addWidget(ButtonBoxCutDelete, 1, 3);
     l->addWidget(LabelCutFacade, 4, 0, 1, 4);
@@ -294,12 +282,8 @@ TFrmBoxParamsStandart::TFrmBoxParamsStandart(QWidget* parent)
     ButtonRailsCutDelete = new QPushButton("X", GroupBoxCutRails);
     ButtonRailsCutDelete->setToolTip(QTr("Удалить"));
     l->addWidget(LabelRailsCutName, 0, 0, 1, 4);
-    l->addWidget(new QLabel("G", GroupBoxCutRails), 1, 0);
-    EditRailsCutG = ReadOnlyEdit(GroupBoxCutRails);
-    l->addWidget(EditRailsCutG, 1, 1);
-    l->addWidget(new QLabel("H", GroupBoxCutRails), 2, 0);
-    EditRailsCutH = ReadOnlyEdit(GroupBoxCutRails);
-    l->addWidget(EditRailsCutH, 2, 1);
+    EditRailsCutG = AddReadOnlyRow(l, GroupBoxCutRails, "G", 1);
+    EditRailsCutH = AddReadOnlyRow(l, GroupBoxCutRails, "H", 2);
     l->addWidget(ButtonRailsCutChoose, 1, 2);
     l->addWidget(ButtonRailsCutDelete, 1, 3);
   }
@@ -464,13 +448,7 @@ void TFrmBoxParamsStandart::IntervalChanged(TBoxFastGroupControls& group) {
 }
 
 void TFrmBoxParamsStandart::ChoosePicture() {
-  if (!FAdapter || !FAdapter->ParamsCustom()) return;
-  TBoxParamsCustom* params = FAdapter->ParamsCustom();
-  std::string fileName = params->FPictureFile;
-  if (!TFileDialogTable::ExecuteOpenDialog(2, fileName)) return;
-  EditRisNapr->setText(QString::fromStdString(fileName));
-  params->FPictureFile = fileName;
-  LoadBoxPictureFile(ImageRisNapr, fileName);
+  box_frame::ChoosePictureFile(FAdapter ? FAdapter->ParamsCustom() : nullptr, EditRisNapr, ImageRisNapr);
 }
 
 void TFrmBoxParamsStandart::ChooseCut(int tag) {
@@ -538,20 +516,8 @@ void TFrmBoxParamsStandart::DeleteFast(int tag) {
 
 // ---- the adapter ----
 
-bool TBoxesFrameAdapterStandart::OfBoxParamsClass(const TBoxParamsCustom* params) {
-  return dynamic_cast<const TBoxParamsStandart*>(params) != nullptr;
-}
-
 std::string TBoxesFrameAdapterStandart::TabName() {
   return TranslateStr("Направляющие");
-}
-
-TBoxParamsStandart* TBoxesFrameAdapterStandart::GetParams() const {
-  return FParams ? ParamsAs<TBoxParamsStandart>() : nullptr;
-}
-
-QWidget* TBoxesFrameAdapterStandart::CreateFrame(QWidget* parent) {
-  return new TFrmBoxParamsStandart(parent);
 }
 
 void TBoxesFrameAdapterStandart::InitFrame() {
@@ -685,8 +651,7 @@ void TBoxesFrameAdapterStandart::LoadFrameParams() {
   f->EditZazorNakl->setText(num(p->FOffsetBottomPanel));
   f->EditY1Min->setText(num(p->FOffsetTop));
   f->EditY2Min->setText(num(p->FOffsetBottomFast));
-  f->EditRisNapr->setText(QString::fromStdString(p->FPictureFile));
-  LoadBoxPictureFile(f->ImageRisNapr, p->FPictureFile);
+  box_frame::ShowPictureFile(f->EditRisNapr, f->ImageRisNapr, p->FPictureFile);
   f->CheckBoxBackPanelYEqalsTopPanelY->setChecked(p->FBackPanelYEqalsTopPanelY);
   f->CheckBoxFalsityPanelYEqalsTopPanelY->setChecked(p->FFalsityPanelYEqalsTopPanelY);
   ShowCuts();
@@ -813,9 +778,7 @@ void TBoxesFrameAdapterStandart::UpdateControls() {
 void TBoxesFrameAdapterStandart::SetEnabledBox(bool value) {
   if (value != FEnabledBox) {
     TFrmBoxParamsStandart* f = GetFrame();
-    EnableControls(f->TabSheetStandKonstr, value);
-    EnableControls(f->TabSheetStandFast, value);
-    EnableControls(f->TabSheetStandRails, value);
+    EnablePages(f->PageControlStandart, value);
     f->PageControlFast->setEnabled(true);
   }
   TBoxesFrameAdapter::SetEnabledBox(value);

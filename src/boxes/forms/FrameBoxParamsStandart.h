@@ -19,6 +19,7 @@
 
 #include "boxes/Boxes.BoxStandart.h"
 #include "boxes/forms/BoxKernel.h"
+#include "boxes/forms/FrameBoxParams.AdapterOf.h"
 #include "boxes/forms/FrameBoxParams.h"
 
 class QButtonGroup;
@@ -153,10 +154,10 @@ private:
   std::unique_ptr<TPropList> FPropList;
 };
 
-class TBoxesFrameAdapterStandart : public TBoxesFrameAdapter {
+class TBoxesFrameAdapterStandart
+    : public TBoxesFrameAdapterOf<TBoxesFrameAdapterStandart, TFrmBoxParamsStandart, TBoxParamsStandart> {
 public:
   static const char* ClassName() { return "TBoxesFrameAdapterStandart"; }
-  static bool OfBoxParamsClass(const TBoxParamsCustom* params);
   static std::string TabName();
 
   void InitFrame() override;
@@ -164,7 +165,6 @@ public:
   // The group "Конструкция ящика" keeps its state.
   bool IsControlExcluded(const QWidget* control) const override;
   QWidget* GetRailsParent() override;
-  QWidget* CreateFrame(QWidget* parent) override;
   std::string GetFrameClassName() const override { return "TFrmBoxParamsStandart"; }
   void LoadFrameParams() override;
   void SaveFrameParams(std::vector<std::string>& errorList) override;
@@ -172,11 +172,6 @@ public:
   void SetEnabledBox(bool value) override;
   void LoadBoxParams(TBoxParamsCustom* params, bool enabledBox) override;
   void EnabledFastener() override;
-  bool IsBoxParamsClass(const TBoxParamsCustom* params) const override { return OfBoxParamsClass(params); }
-  std::string GetTabName() const override { return TabName(); }
-
-  TFrmBoxParamsStandart* GetFrame() const { return FrameAs<TFrmBoxParamsStandart>(); }
-  TBoxParamsStandart* GetParams() const;
 
   // What the controls give now.
   TBoxConstructionType ReadConstruction() const;

@@ -10,35 +10,19 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "base/FileDialogTable.h"
 #include "base/Localization.h"
 #include "base/NumberText.h"
 #include "boxes/Boxes.BoxSys.h"
 #include "boxes/FrameBoxParamsSys.h"
-#include "boxes/forms/BoxPageServices.h"
 #include "boxes/forms/BoxStringGrid.h"
 #include "boxes/forms/FrameBoxGuideRails.h"
 #include "boxes/forms/FrameBoxHoleList.h"
+#include "boxes/forms/FrameBoxParams.Helpers.h"
 
 namespace orv {
 
-namespace {
-
-QString QTr(const char* s) {
-  return QString::fromStdString(TranslateStr(s));
-}
-
-// A caption and an edit on the next row of the grid layout.
-QLineEdit* AddEdit(QGridLayout* l, QWidget* parent, QLabel*& label, const QString& caption) {
-  const int row = l->rowCount();
-  label = new QLabel(caption, parent);
-  auto* edit = new QLineEdit(parent);
-  l->addWidget(label, row, 0);
-  l->addWidget(edit, row, 1);
-  return edit;
-}
-
-} // namespace
+using box_frame::AddEdit;
+using box_frame::QTr;
 
 TFrmBoxParamsSys::TFrmBoxParamsSys(QWidget* parent) : QWidget(parent) {
   auto* main = new QVBoxLayout(this);
@@ -145,18 +129,7 @@ TFrmBoxParamsSys::TFrmBoxParamsSys(QWidget* parent) : QWidget(parent) {
   konstr->addWidget(GroupBoxAdv, 2, 3);
 
   GroupBoxRis = new QGroupBox(QTr("Рисунок"), k);
-  {
-    auto* l = new QGridLayout(GroupBoxRis);
-    EditRisBox = new QLineEdit(GroupBoxRis);
-    EditRisBox->setReadOnly(true);
-    ButtonRisBox = new QToolButton(GroupBoxRis);
-    ButtonRisBox->setText("...");
-    ImageRisBox = new TBoxImage(GroupBoxRis);
-    ImageRisBox->setMinimumSize(100, 80);
-    l->addWidget(EditRisBox, 0, 0);
-    l->addWidget(ButtonRisBox, 0, 1);
-    l->addWidget(ImageRisBox, 1, 0, 1, 2);
-  }
+  box_frame::BuildPictureGroup(GroupBoxRis, EditRisBox, ButtonRisBox, ImageRisBox, 100, 80);
   konstr->addWidget(GroupBoxRis, 3, 1, 1, 3);
 
   auto* holes = new QVBoxLayout(TabSheetSysHoles);
@@ -182,13 +155,7 @@ void TFrmBoxParamsSys::UpdateControlsClick() {
 }
 
 void TFrmBoxParamsSys::ButtonRisBoxClick() {
-  TBoxParamsSys* params = FAdapter ? FAdapter->GetParams() : nullptr;
-  if (!params) return;
-  std::string fileName = params->FPictureFile;
-  if (!TFileDialogTable::ExecuteOpenDialog(2, fileName)) return;
-  EditRisBox->setText(QString::fromStdString(fileName));
-  params->FPictureFile = fileName;
-  LoadBoxPictureFile(ImageRisBox, fileName);
+  box_frame::ChoosePictureFile(FAdapter ? FAdapter->GetParams() : nullptr, EditRisBox, ImageRisBox);
 }
 
 bool TFrmBoxParamsSys::eventFilter(QObject* watched, QEvent* event) {
@@ -202,20 +169,8 @@ namespace orv {
 
 // ---- TBoxesFrameAdapterSys ----
 
-bool TBoxesFrameAdapterSys::OfBoxParamsClass(const TBoxParamsCustom* params) {
-  return dynamic_cast<const TBoxParamsSys*>(params) != nullptr;
-}
-
 std::string TBoxesFrameAdapterSys::TabName() {
   return TranslateStr("Система Box");
-}
-
-TBoxParamsSys* TBoxesFrameAdapterSys::GetParams() const {
-  return FParams ? ParamsAs<TBoxParamsSys>() : nullptr;
-}
-
-QWidget* TBoxesFrameAdapterSys::CreateFrame(QWidget* parent) {
-  return new TFrmBoxParamsSys(parent);
 }
 
 void TBoxesFrameAdapterSys::InitFrame() {
@@ -299,8 +254,7 @@ void TBoxesFrameAdapterSys::LoadFrameParams() {
   f->EditY2->setText(num(p->FOffsetBottomFast));
   f->EditY3->setText(num(p->FOffsetFastSideBottom));
   f->EditKorpusB->setText(num(p->FKorpPlus));
-  f->EditRisBox->setText(QString::fromStdString(p->FPictureFile));
-  LoadBoxPictureFile(f->ImageRisBox, p->FPictureFile);
+  box_frame::ShowPictureFile(f->EditRisBox, f->ImageRisBox, p->FPictureFile);
   f->FrmHolesFacade->RadioGroupHolesBase->SetItemIndex(p->FHolesFrontBaseTop ? 1 : 0);
   f->FrmHolesBack->RadioGroupHolesBase->SetItemIndex(p->FHolesBackBaseTop ? 1 : 0);
   f->FrmHolesFacade->SetHoleList(&p->HoleListFront());
@@ -379,12 +333,7 @@ void TBoxesFrameAdapterSys::UpdateControls() {
 }
 
 void TBoxesFrameAdapterSys::SetEnabledBox(bool value) {
-  if (value != FEnabledBox) {
-    TFrmBoxParamsSys* f = GetFrame();
-    EnableControls(f->TabSheetSysKonstr, value);
-    EnableControls(f->TabSheetSysHoles, value);
-    EnableControls(f->TabSheetSysRails, value);
-  }
+  if (value != FEnabledBox) EnablePages(GetFrame()->PageControlSys, value);
   TBoxesFrameAdapter::SetEnabledBox(value);
 }
 

@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "boxes/Boxes.BoxSys.h"
 #include "boxes/forms/BoxKernel.h"
+#include "boxes/forms/FrameBoxParams.AdapterOf.h"
 #include "boxes/forms/FrameBoxParams.h"
 
 class QGroupBox;
@@ -24,7 +26,6 @@ class QToolButton;
 namespace orv {
 
 class TBoxesFrameAdapterSys;
-class TBoxParamsSys;
 class TFrmHoleList;
 class TRadioGroup;
 class TStringGrid;
@@ -85,28 +86,20 @@ private:
 };
 
 // The adapter of metal drawer systems ("Система Box").
-class TBoxesFrameAdapterSys : public TBoxesFrameAdapter {
+class TBoxesFrameAdapterSys : public TBoxesFrameAdapterOf<TBoxesFrameAdapterSys, TFrmBoxParamsSys, TBoxParamsSys> {
 public:
   static const char* ClassName() { return "TBoxesFrameAdapterSys"; }
-  static bool OfBoxParamsClass(const TBoxParamsCustom* params);
   // The translated caption of the kind's tab.
   static std::string TabName();
 
   void InitFrame() override;
   void LoadFixedImages() override;
   QWidget* GetRailsParent() override;
-  QWidget* CreateFrame(QWidget* parent) override;
   std::string GetFrameClassName() const override { return "TFrmBoxParamsSys"; }
   void LoadFrameParams() override;
   void SaveFrameParams(std::vector<std::string>& errorList) override;
   void UpdateControls() override;
   void SetEnabledBox(bool value) override;
-  bool IsBoxParamsClass(const TBoxParamsCustom* params) const override { return OfBoxParamsClass(params); }
-  std::string GetTabName() const override { return TabName(); }
-
-  TFrmBoxParamsSys* GetFrame() const { return FrameAs<TFrmBoxParamsSys>(); }
-  // The copy; nil before the first load.
-  TBoxParamsSys* GetParams() const;
 
 private:
   // The bottom-length grid for the kind of front panel: two rows keep the

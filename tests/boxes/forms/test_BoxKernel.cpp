@@ -5,6 +5,7 @@
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
+#include "../../support/NotingDialogPresenter.h"
 #include "TessalornFormsSupport.h"
 #include "base/MessageDialogs.h"
 #include "boxes/Boxes.Pictures.h"
@@ -14,23 +15,7 @@
 namespace orv {
 namespace {
 
-// Records the messages shown.
-class TRecordingPresenter : public TDialogPresenter {
-public:
-  TRecordingPresenter() { FOld = TDialogs::SetPresenter(this); }
-  ~TRecordingPresenter() override { TDialogs::SetPresenter(FOld); }
-  HRESULT ExecuteTaskDialog(const TTaskDialogConfig& c, int32_t& button, int32_t& radio, bool& checked) override {
-    Shown.push_back(c.pszContent.empty() ? c.pszMainInstruction : c.pszContent);
-    button = mrOk;
-    radio = 0;
-    checked = false;
-    return S_OK;
-  }
-  std::vector<std::string> Shown;
-
-private:
-  IDialogPresenter* FOld = nullptr;
-};
+using TRecordingPresenter = test::TNotingPresenter;
 
 class BoxPicturesTest : public ::testing::Test {
 protected:

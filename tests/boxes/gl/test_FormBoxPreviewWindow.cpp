@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "../../support/NotingDialogPresenter.h"
 #include "../../view3d/gl/GLControlTestSupport.h"
 #include "../BoxBuildTestSupport.h"
 #include "base/MessageDialogs.h"
@@ -34,65 +35,11 @@ namespace {
 
 using test::ProcessFor;
 using test::ProcessUntil;
+using test::QuickDrawer;
 
-class TNotingPresenter : public TDialogPresenter {
-public:
-  TNotingPresenter() { FOld = TDialogs::SetPresenter(this); }
-  ~TNotingPresenter() override { TDialogs::SetPresenter(FOld); }
-  HRESULT ExecuteTaskDialog(const TTaskDialogConfig& c, int32_t& button, int32_t& radio, bool& checked) override {
-    Shown.push_back(c.pszContent.empty() ? c.pszMainInstruction : c.pszContent);
-    button = IDOK;
-    radio = 0;
-    checked = false;
-    return S_OK;
-  }
-  std::vector<std::string> Shown;
+using test::TNotingPresenter;
 
-private:
-  IDialogPresenter* FOld = nullptr;
-};
-
-std::unique_ptr<TBoxParamsStandart> QuickDrawer() {
-  auto p = std::make_unique<TBoxParamsStandart>();
-  p->SetDefaults();
-  p->FBoxConstruction = bctFPVertFront;
-  p->FBoxBottomType = bbtAddOnPanelDSP;
-  p->FOffsetSide = 5;
-  p->FBoxDepthMinus = 10;
-  p->BoxWidthList().Clear();
-  p->BoxWidthList().AddNew().FWidth = 450;
-  p->BoxWidthList().SetActiveIndex(0);
-  for (auto* rule :
-       {p->FFastSetupBox.get(), p->FFastSetupBottom.get(), p->FFastSetupFacadeHor.get(), p->FFastSetupFacadeVert.get()})
-    rule->FSetupFastener = false;
-  return p;
-}
-
-// Holds builds at their start until opened.
-class TGate {
-public:
-  void Hold() {
-    std::unique_lock<std::mutex> lock(FLock);
-    ++FStarted;
-    FChanged.notify_all();
-    FChanged.wait(lock, [&] { return FOpen; });
-  }
-  bool WaitStarted(int count) {
-    std::unique_lock<std::mutex> lock(FLock);
-    return FChanged.wait_for(lock, std::chrono::seconds(20), [&] { return FStarted >= count; });
-  }
-  void Open() {
-    std::lock_guard<std::mutex> lock(FLock);
-    FOpen = true;
-    FChanged.notify_all();
-  }
-
-private:
-  std::mutex FLock;
-  std::condition_variable FChanged;
-  int FStarted = 0;
-  bool FOpen = false;
-};
+using TGate = test::TBuildGate;
 
 // The outer face of the niche's right panel; -1 without one.
 double NicheRight(TDesigner3D* ds) {

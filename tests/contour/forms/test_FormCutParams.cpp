@@ -5,6 +5,7 @@
 #include <QTableWidget>
 #include <gtest/gtest.h>
 
+#include "../../support/NotingDialogPresenter.h"
 #include "base/MessageDialogs.h"
 
 namespace orv {
@@ -18,22 +19,7 @@ QApplication& App() {
   return *app;
 }
 
-class TRecordingPresenter : public TDialogPresenter {
-public:
-  TRecordingPresenter() { FOld = TDialogs::SetPresenter(this); }
-  ~TRecordingPresenter() override { TDialogs::SetPresenter(FOld); }
-  HRESULT ExecuteTaskDialog(const TTaskDialogConfig& c, int32_t& button, int32_t& radio, bool& checked) override {
-    Shown.push_back(c.pszContent.empty() ? c.pszMainInstruction : c.pszContent);
-    button = mrOk;
-    radio = 0;
-    checked = false;
-    return S_OK;
-  }
-  std::vector<std::string> Shown;
-
-private:
-  IDialogPresenter* FOld = nullptr;
-};
+using TRecordingPresenter = test::TNotingPresenter;
 
 TCutParams& AddCut(TCutDocument& doc, TCutType kind, const std::string& name, double w, double d, double o) {
   TCutParams& c = doc.Add();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "../../kernel/KernelTestObjects.h"
+#include "../../support/NotingDialogPresenter.h"
 #include "../../support/WidgetTestApp.h"
 #include "base/MessageDialogs.h"
 #include "doc2d/forms/ExtClipboard3D.h"
@@ -10,22 +11,7 @@
 namespace orv::test {
 namespace {
 
-class TShownErrors : public TDialogPresenter {
-public:
-  TShownErrors() { FOld = TDialogs::SetPresenter(this); }
-  ~TShownErrors() override { TDialogs::SetPresenter(FOld); }
-  HRESULT ExecuteTaskDialog(const TTaskDialogConfig& c, int32_t& button, int32_t& radio, bool& checked) override {
-    Shown.push_back(c.pszContent.empty() ? c.pszMainInstruction : c.pszContent);
-    button = mrOk;
-    radio = 0;
-    checked = false;
-    return S_OK;
-  }
-  std::vector<std::string> Shown;
-
-private:
-  IDialogPresenter* FOld = nullptr;
-};
+using TShownErrors = test::TNotingPresenter;
 
 class ExtClipboard3D : public ::testing::Test {
 protected:

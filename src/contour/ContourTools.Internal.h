@@ -1,0 +1,65 @@
+// What the sources of the contour tools share inside: the largest size a
+// tool accepts typed, the unit vectors of the working frame, and the panel
+// items a tool keeps itself when the host has no tool panel.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "contour/DynToolParameters.h"
+#include "geometry/Geometry2D.h"
+
+namespace orv::contour_internal {
+
+// The largest size or radius a typed value may give.
+constexpr double MaxTypedSize = 2147483647;
+
+// v of length 1; the zero vector for a vector of (nearly) no length.
+inline T2DPoint Unit(const T2DPoint& v) {
+  const double l = v.Length();
+  return l > 1e-10 ? v * (1 / l) : T2DPoint{0, 0};
+}
+
+// The unit vector at an angle (radians) to the x axis.
+inline T2DPoint Dir(double angle) {
+  return {std::cos(angle), std::sin(angle)};
+}
+
+// A panel item kept by a tool when the host has no tool panel: it keeps
+// its visibility and tag and ignores the rest.
+template <class I> class TDetachedItem : public I {
+public:
+  void SetEnabled(bool) override {}
+  void SetVisible(bool v) override { FVisible = v; }
+  bool GetVisible() const override { return FVisible; }
+  void SetCaption(const std::string&) override {}
+  void SetTag(int32_t t) override { FTag = t; }
+  int32_t GetTag() const override { return FTag; }
+  void SetShortCut(const std::string&) override {}
+  void SetOnChange(TDynChangeEvent) override {}
+  void SetAutoFocus(bool) override {}
+
+private:
+  bool FVisible = true;
+  int32_t FTag = 0;
+};
+
+// A number field of that kind (IDynFloat, IDynInteger): it keeps its value
+// and whether it is fixed, too.
+template <class I, class T> class TDetachedValue : public TDetachedItem<I> {
+public:
+  T GetValue() const override { return FValue; }
+  void SetValue(T v) override { FValue = v; }
+  bool GetFixed() const override { return FFixed; }
+  void SetFixed(bool v) override { FFixed = v; }
+
+private:
+  T FValue = 0;
+  bool FFixed = false;
+};
+
+using TDetachedFloat = TDetachedValue<IDynFloat, double>;
+using TDetachedInteger = TDetachedValue<IDynInteger, int32_t>;
+
+} // namespace orv::contour_internal
