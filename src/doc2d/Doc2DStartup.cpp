@@ -2,8 +2,8 @@
 
 #include "doc2d/Child2D.h"
 #include "doc2d/ContourChain.h"
-#include "doc2d/Karkas3D.h"
 #include "doc2d/Karkas3D.Scene.h"
+#include "doc2d/Karkas3D.h"
 #include "doc2d/LdwFurniture.h"
 #include "doc2d/LineDraw2D.h"
 #include "doc2d/ListStamp.h"
