@@ -2,6 +2,7 @@
 
 #include "doc2d/Child2D.h"
 #include "doc2d/ContourChain.h"
+#include "doc2d/Karkas3D.Scene.h"
 #include "doc2d/Karkas3D.h"
 #include "doc2d/LdwFurniture.h"
 #include "doc2d/LineDraw2D.h"
@@ -84,6 +85,7 @@ void StartUpDoc2D() {
   RegisterLdwFurniture();
   SetFragmentReader(ReadFrgTo2DElemList);
   karkas3d::RegisterPanelFrameServices();
+  karkas3d::CreateScena(); // freed with the process
   RegisterChild2DHooks();
   RegisterKrepegServices();
 }

@@ -49,6 +49,7 @@ struct TKarkasScene {
   TPColor ColorNeVidim{0xC0C0C0, false};
   TPColor ColorSelect{0, false};
   TKudaDraw KudaDraw = kdPanelObl;
+  bool TpPanelDraw = false; // draw panel markers
 };
 
 struct TKarkasState {
@@ -298,7 +299,19 @@ public:
   ZPoint3D GetPnt3DFromPnt(const Pnt& p, double u) const;
   void SetSelect(bool Value) { FSelect = Value; }
 
+  // The panel's lines in the current frame (a fastener panel outside the
+  // frame-line method frees its prisms), with the arc outlines, generator
+  // and silhouette lines.
+  void ZapolniSpLine3D();
+  void HideLine();
+  // Into the current element layer (under kdPanelObl the block's inner
+  // layer); the current element layer is restored afterwards.
+  void Draw();
+  // Where Draw puts the panel's lines.
+  TOblBufer* DrawLayer() const;
+
 private:
+  void ArcLines(bool karkas, const ZPoint3D& n);
   std::vector<std::unique_ptr<TPrizma>> FItems;
 };
 
@@ -334,7 +347,19 @@ public:
   void GdePanelLevoPravo(int32_t Nom1, int32_t Nom2, int32_t PovPan2, int32_t& GdePanel, double& Dist, LIN& LinPer);
   void RotateOtnLine3D(const ZLine3D& L3D, double Fi);
 
+  void ZapolniSpLine3D();
+  void HideLine();
+  // The current element layer is restored afterwards.
+  void Draw();
+  void SetSelect(bool Value);
+  // The model's lines seen square to the panel from the direction; the
+  // plane-view matrix is kept as the view matrix. Nothing without the panel.
+  void PanelVPlane(int32_t Nom, TNaprVzgl NaprVzgl);
+  void PanelVPlaneAdr(const TBlockM* PB, TNaprVzgl NaprVzgl);
+  void PlastikVPlane(int32_t Nom, int32_t NomPl, TNaprVzgl NaprVzgl);
+
 private:
+  void PlaneView(const TPanel3D* panel, TNaprVzgl NaprVzgl);
   void LoadLayer(TOblBufer* Obl, int32_t depth);
   void GdePanel(int axis, int32_t Nom1, int32_t Nom2, int32_t PovPan2, int32_t& Gde, double& Dist, LIN& LinPer);
   std::vector<std::unique_ptr<TPanel3D>> FItems;
