@@ -131,6 +131,7 @@ bool TLDWImporter::LDWToB3D(TOblBufer& Src, T3DObjectList* Dest) {
 
 bool TLDWImporter::Convert(TOblOkn& Src, T3DObjectList* Dest) {
   TGprGuard<bool> quiet(Gpr().NeRisovat, true);
+  FEstimateData.clear();
   if (Src.Count() > 0 && Src.Items(0)->Count() > 1) {
     TOblBufer* est = Src.Items(0)->Items(1);
     for (int32_t i = 0; i < est->Count(); ++i)

@@ -585,6 +585,13 @@ TEST_F(OrvelToFurn, EstimateBecomesXml) {
   for (const char* key : {"PriceEstimate", "PriceRounding", "PriceRoundMaterial", "PriceRoundOperation"})
     EXPECT_DOUBLE_EQ(cost.ReadFloat(key), 150) << key;
   EXPECT_EQ(cost.ReadString("Function"), "F1");
+
+  // A document without an estimate leaves none from the conversion before.
+  auto plain = NewOknObl();
+  plain->Items(1)->Items(1)->Add(Panel(3));
+  TDesigner3D ds;
+  ASSERT_TRUE(Imp.Convert(*plain, ds.Model()));
+  EXPECT_TRUE(Imp.EstimateData().empty());
 }
 
 } // namespace
