@@ -414,7 +414,7 @@ void TFurnPanelCustomEditor::UpdateButtsSpecznaks() {
   if (!FButtData) return;
   // A picked mark leaves the selection with the marks.
   for (const T2DElement* m : *FButtData)
-    SetElemSelected(const_cast<T2DElement*>(m), false);
+    if (GetElemSelected(m)) AddToSelection(const_cast<T2DElement*>(m), true);
   FButtData->Clear();
   if (!FDrawSpecznaks || !FPanel || !EditContour()) return;
   UpdateFullInfo();
@@ -535,7 +535,7 @@ void TFurnPanelCustomEditor::SetupCamera() {
     SetCurElem(nullptr);
     if (FButtData) {
       for (const T2DElement* m : *FButtData)
-        SetElemSelected(const_cast<T2DElement*>(m), false);
+        if (GetElemSelected(m)) AddToSelection(const_cast<T2DElement*>(m), true);
       FButtData->Clear();
     }
     if (FInfoData) FInfoData->Clear();
