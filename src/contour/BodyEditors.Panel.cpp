@@ -545,12 +545,37 @@ void TFurnPanelCustomEditor::SetupCamera() {
   FDrawSpecznaks = true;
 }
 
+void TFurnPanelCustomEditor::StepAroundBandTool(bool undo) {
+  const auto step = [&] {
+    if (undo)
+      TContourCheckEditorAction::UndoLast();
+    else
+      TContourCheckEditorAction::RedoLast();
+  };
+  TBaseAction* child = ChildAction();
+  auto* tool = dynamic_cast<IPanelBandTool*>(child);
+  if (!tool || !tool->FinishContourEditor()) {
+    step();
+    return;
+  }
+  const TActionClass& toolClass = child->ActionClass();
+  std::function<void(IPanelBandTool&)> settings = tool->KeepSettings();
+  // Ending it now must not end the editor.
+  tool->SetFinishContourEditor(false);
+  FinishChild();
+  step();
+  if (auto* restarted = dynamic_cast<IPanelBandTool*>(RunSubAction(toolClass))) {
+    if (settings) settings(*restarted);
+    restarted->SetFinishContourEditor(true);
+  }
+}
+
 void TFurnPanelCustomEditor::UndoLast() {
-  TContourCheckEditorAction::UndoLast();
+  StepAroundBandTool(true);
 }
 
 void TFurnPanelCustomEditor::RedoLast() {
-  TContourCheckEditorAction::RedoLast();
+  StepAroundBandTool(false);
 }
 
 bool TFurnPanelCustomEditor::ContourGeometryUnchanged() const {

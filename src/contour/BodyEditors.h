@@ -156,6 +156,20 @@ public:
 IPanelEditorDrawings* PanelEditorDrawings();
 void RegisterPanelEditorDrawings(IPanelEditorDrawings* drawings);
 
+// What the panel editor needs of a running edge-band tool around its own
+// undo and redo: a tool that finishes the editor when it ends is finished
+// before the step and started again after it with the same settings.
+class IPanelBandTool {
+public:
+  virtual ~IPanelBandTool() = default;
+  // The tool finishes the editor when it ends.
+  virtual bool FinishContourEditor() const = 0;
+  virtual void SetFinishContourEditor(bool value) = 0;
+  // Keeps the tool's band material and parameter choice; the result hands
+  // them to the tool started in its place.
+  virtual std::function<void(IPanelBandTool& restarted)> KeepSettings() = 0;
+};
+
 // The editor of a furniture panel's contour with its edge bands and
 // plank-end grooves. Nothing here creates it: a host makes it the active
 // action with a panel selected, or calls EditPanel.
@@ -245,6 +259,9 @@ protected:
 
 private:
   TContourEditorElemData* NewElemData();
+  // Undo or redo with a running band tool finished before and started
+  // again after the step.
+  void StepAroundBandTool(bool undo);
   void UpdateFullInfo();
   // The copy's geometry, taken back into the panel's frame, equals the
   // panel's contour element by element.

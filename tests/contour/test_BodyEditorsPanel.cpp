@@ -48,6 +48,37 @@ public:
   int InfoCalls = 0;
 };
 
+// A band tool as the editor sees it: its material is what a restart must
+// carry over.
+class TStandInBandTool : public TBaseAction, public IPanelBandTool {
+  ORV_ACTION_CLASS(TStandInBandTool)
+
+public:
+  using TBaseAction::TBaseAction;
+  bool FinishContourEditor() const override { return FFinish; }
+  void SetFinishContourEditor(bool value) override { FFinish = value; }
+  std::function<void(IPanelBandTool&)> KeepSettings() override {
+    return [material = Material](IPanelBandTool& next) { static_cast<TStandInBandTool&>(next).Material = material; };
+  }
+  void DoneAction() override {
+    ++Ended();
+    if (FFinish) ++EditorFinishes();
+    TBaseAction::DoneAction();
+  }
+  static int& Ended() {
+    static int n = 0;
+    return n;
+  }
+  static int& EditorFinishes() {
+    static int n = 0;
+    return n;
+  }
+  std::string Material;
+
+private:
+  bool FFinish = false;
+};
+
 class PanelEditorTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -271,6 +302,34 @@ TEST_F(PanelEditorTest, UndoAndRedoInTheEditorRestoreBands) {
   e->RedoLast();
   ASSERT_EQ(ButtCount(e, 2), 1);
   EXPECT_EQ(e->ElemData(e->EditContour()->Objects(2))->Butts()->Butts(0)->Material(), "Кромка 2");
+}
+
+TEST_F(PanelEditorTest, UndoAndRedoRestartARunningBandTool) {
+  auto* e = Start();
+  DivideFirst(e);
+  auto* tool = dynamic_cast<TStandInBandTool*>(e->RunSubAction(TStandInBandTool::Class()));
+  ASSERT_NE(tool, nullptr);
+  tool->Material = "Кромка 2";
+  tool->SetFinishContourEditor(true);
+  TStandInBandTool::Ended() = 0;
+  TStandInBandTool::EditorFinishes() = 0;
+  e->UndoLast();
+  EXPECT_EQ(e->EditContour()->Count(), 4);
+  EXPECT_EQ(TStandInBandTool::Ended(), 1);
+  EXPECT_EQ(TStandInBandTool::EditorFinishes(), 0);
+  auto* restarted = dynamic_cast<TStandInBandTool*>(e->ChildAction());
+  ASSERT_NE(restarted, nullptr);
+  EXPECT_EQ(restarted->Material, "Кромка 2");
+  EXPECT_TRUE(restarted->FinishContourEditor());
+  e->RedoLast();
+  EXPECT_EQ(e->EditContour()->Count(), 5);
+  restarted = dynamic_cast<TStandInBandTool*>(e->ChildAction());
+  ASSERT_NE(restarted, nullptr);
+  EXPECT_EQ(restarted->Material, "Кромка 2");
+  // A tool that does not finish the editor simply ends.
+  restarted->SetFinishContourEditor(false);
+  e->UndoLast();
+  EXPECT_EQ(e->ChildAction(), nullptr);
 }
 
 TEST_F(PanelEditorTest, ReplaceButtKeepsOrSetsAllowanceAndClipping) {
