@@ -198,6 +198,23 @@ TEST_F(PanelEditorTest, DivisionKeepsBandsAndGroovesOnTheirEdges) {
   EXPECT_EQ(Bands(p), (std::vector<std::string>{"Кромка 0.4@4", "Кромка 0.4@5"}));
 }
 
+TEST_F(PanelEditorTest, StartOpensTheSelectedPanel) {
+  AddButt(3);
+  Host.Control.DSObj.Model()->SetSelectedObj(Host.Object);
+  auto* e = Host.Start<TEditor>(false);
+  EXPECT_EQ(e->Panel(), Host.Object);
+  ASSERT_EQ(e->EditContour()->Count(), 4);
+  EXPECT_EQ(ButtCount(e, 3), 1);
+  // A band whose element does not exist is not taken in.
+  Host.Free();
+  AddButt(7);
+  auto* again = Host.Start<TEditor>(false);
+  int total = 0;
+  for (int i = 0; i < 4; ++i)
+    total += ButtCount(again, i);
+  EXPECT_EQ(total, 1);
+}
+
 TEST_F(PanelEditorTest, CopiedElementGetsItsOwnBand) {
   AddButt(1);
   auto* e = Start();
