@@ -230,6 +230,13 @@ public:
   const T2DMatrix& ContMatrix() const { return FContMatrix; }
   const TPlane& ObjPlane() const { return FObjPlane; }
   bool PendChanges() const { return FPendChanges; }
+  // The list the finish writes the copy back into (the host may point it
+  // at the object's own contour after Edit filled the copy from another).
+  void SetSrcContour(T2DElemList* contour) { FSrcContour = contour; }
+  // The turn and the sense (negative: mirrored) of the working frame
+  // against the object's frame.
+  double AngleAdd() const { return FAngleAdd; }
+  double AngleScale() const { return FAngleScale; }
 
   // ---- Selection ----
   void AddToSelection(T2DElement* elem, bool invert);
