@@ -13,7 +13,9 @@
 #include "furniture/FurnPanel.h"
 #include "furniture/HoleDrilling.h"
 #include "geometry/GeomAlgorithm2d.h"
+#include "kernel/Kernel3D.Designer.h"
 #include "kernel/Kernel3D.Lists.h"
+#include "platform/ScopeExit.h"
 #include "view3d/ParamObjects.h"
 #include "view3d/UndoRedo3D.h"
 
@@ -448,9 +450,22 @@ void TFurnPanelCustomEditor::AfterDrawModel(TRenderer* render) {
     };
     if (FButtData) drawList(*FButtData);
     if (FInfoData) drawList(*FInfoData);
-    if (FFastenerList)
+    if (FFastenerList && FFastenerList->Count() > 0 && DS()) {
+      // The fasteners joined to the panel: in the plane-lines colour and the
+      // grey line width, whatever their own colours.
+      const double oldWidth = render->LineWidth();
+      const bool oldGrey = render->ForceGreyLinesColor();
+      render->SetLineWidth(DS()->GreyLinesWidth());
+      render->SetForceGreyLinesColor(true);
+      render->PushObjectColor(DS()->PlaneLinesColor());
+      TFinally restore([&] {
+        render->PopObjectColor();
+        render->SetForceGreyLinesColor(oldGrey);
+        render->SetLineWidth(oldWidth);
+      });
       for (TObject3D* f : *FFastenerList)
         if (f) f->DrawGlobal(render);
+    }
   }
   TContourCheckEditorAction::AfterDrawModel(render);
 }

@@ -2,11 +2,13 @@
 // plank-end grooves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "BodyEditorsTestSupport.h"
 #include "ContourEditorTestHost.h"
 #include "contour/BodyEditors.h"
+#include "furniture/Fasteners.h"
 #include "furniture/FurnButt.h"
 #include "furniture/FurnCut.h"
 #include "furniture/FurnPanel.h"
@@ -465,6 +467,34 @@ TEST_F(PanelEditorTest, DegenerateElementDeletedByTheCheckMovesTheBand) {
   EXPECT_NEAR(edge.Pos1.x, 600, 1e-9);
   EXPECT_NEAR(edge.Pos2.y, 400, 1e-9);
   EXPECT_EQ(UndoNames(), std::vector<std::string>{TEditor::CaptionContour});
+}
+
+TEST_F(PanelEditorTest, JoinedFastenersAreDrawnInThePlaneLinesColour) {
+  // A screw standing in the panel from above.
+  TFastener* screw = TFastener::CreateOwned(Host.Control.DSObj.Model());
+  screw->Translate(300, 200, 30);
+  THole* hole = screw->AddHole();
+  hole->SetDirection({0, 0, -1});
+  hole->SetRadius(4);
+  hole->SetDepth(30);
+  hole->SetDrillMode(hdmAutomatic);
+  screw->ReCalcGabarits();
+  screw->SizeChanged();
+  Host.Object->Build();
+  TEditor* e = Start();
+  ASSERT_EQ(e->FastenerList()->Count(), 1);
+  TDesigner3D& ds = Host.Control.DSObj;
+  ds.SetGreyLinesWidth(3);
+  const double width = Host.Control.Render.LineWidth();
+  const bool grey = Host.Control.Render.ForceGreyLinesColor();
+  Host.Draw();
+  const std::vector<std::string>& calls = Host.Control.Render.Calls;
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "push color " + std::to_string(ds.PlaneLinesColor())), calls.end());
+  EXPECT_EQ(
+      std::count(calls.begin(), calls.end(), "pop color"),
+      std::count_if(calls.begin(), calls.end(), [](const std::string& c) { return c.rfind("push color", 0) == 0; }));
+  EXPECT_EQ(Host.Control.Render.ForceGreyLinesColor(), grey);
+  EXPECT_EQ(Host.Control.Render.LineWidth(), width);
 }
 
 struct TPanelCheckCase {
