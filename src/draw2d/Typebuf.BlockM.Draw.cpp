@@ -84,6 +84,7 @@ void TBlockM::NewDraw() {
   if (tipl == LineTypeAuxiliary) return;
   OblPlastik.ClearTmpUkaz();
   TGprGuard<bool> quiet(Gpr().NeRisovat, true);
+  ForgetFastenerMarks();
   if (GetTekModelPlan()) {
     if (InPlan) {
       Structur->AllClear();
@@ -103,6 +104,7 @@ void TBlockM::NewDraw() {
 void TBlockM::NewDrawP() {
   TGprGuard<bool> quiet(Gpr().NeRisovat, true);
   OblPlastik.ClearTmpUkaz();
+  ForgetFastenerMarks();
   old3d::DrawPanelPrism(Structur.get(), *this, 1, 0, 0, 0);
   Touch();
 }

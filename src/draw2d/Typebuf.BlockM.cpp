@@ -793,6 +793,11 @@ void TBlockM::Dai_OblKr(int32_t w, TOblBufer& Obl) const {
   }
 }
 
+void TBlockM::ForgetFastenerMarks() {
+  for (int32_t i = 0; i < OblKrepPanel.Count(); ++i)
+    OblKrepPanel[i].AdrBlockKR = nullptr;
+}
+
 void TBlockM::Dai_OblPz(int32_t w, TOblBufer& Obl) const {
   if (w != PlanePaneli(Tip)) return;
   for (int32_t i = 0; i < OblPaz.Count(); ++i)

@@ -264,6 +264,8 @@ public:
   // The drawn elements themselves (not copies), up to the first block.
   void Dai_KonturPaneliTek(std::vector<TElement*>& Obl) const;
   void Dai_OblKr(int32_t w, TOblBufer& Obl) const;
+  // Drops the fasteners' marks in the drawing before the drawing is rebuilt.
+  void ForgetFastenerMarks();
   void Dai_OblPz(int32_t w, TOblBufer& Obl) const;
   void Dai_Gabarit(double& g1z, double& g2z, double& g1d, double& g2d);
   void Dai_HW(double& h, double& w) const;
