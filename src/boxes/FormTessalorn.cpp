@@ -72,10 +72,15 @@ void TTessalornState::LoadStateFile(const std::string& fileName) {
   FDoc->Clear();
   try {
     if (FileExists(fileName)) FDoc->LoadFromFile(fileName);
+    FDoc->SetName(StateRootName);
+    FDoc->SetCompress(false);
+    LoadStateFromNode(FDoc.get());
+    return;
   } catch (const std::exception&) {
-    // A state file that cannot be read counts as none.
-    FDoc->Clear();
+    // A state file that cannot be read, or holds a value of another kind,
+    // counts as none.
   }
+  FDoc->Clear();
   FDoc->SetName(StateRootName);
   FDoc->SetCompress(false);
   LoadStateFromNode(FDoc.get());

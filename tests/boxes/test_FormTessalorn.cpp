@@ -72,6 +72,20 @@ TEST_F(TessalornStateFile, MissingOrNotXbsGivesTheDefaultsSilently) {
   }
 }
 
+TEST_F(TessalornStateFile, AValueOfAnotherKindGivesTheDefaults) {
+  // A readable state file whose flag holds a text (found by fuzzing).
+  TXBSDoc doc("Tessalorn");
+  doc.SetCompress(false);
+  doc.WriteString("RecentFiles", "/lib/a.bbb");
+  doc.WriteString("NeedShowPreview", "abc");
+  doc.SaveToFile(File());
+  TTessalornState state;
+  EXPECT_NO_THROW(state.LoadStateFile(File()));
+  EXPECT_TRUE(state.RecentFiles.empty());
+  EXPECT_TRUE(state.NeedShowPreview);
+  EXPECT_EQ(state.CurrentSkinName, "Default");
+}
+
 TEST_F(TessalornStateFile, AClosedPreviewIsStoredAndItsLastParametersKept) {
   TTessalornState state;
   state.RecentFiles = {"/a/A.bbb", "/a/C.bbb"};
