@@ -12,10 +12,12 @@
 #include "base/OrvParams.h"
 #include "draw2d/ContourServices2D.h"
 #include "draw2d/Typebuf.BlockM.h"
+
 #include "draw2d/Typebuf.Old3D.h"
 #include "draw2d/Typebuf.Peres.h"
 #include "draw2d/TypebufOkn.h"
 #include "draw2d/geom.h"
+#include <vector>
 
 namespace orv {
 
@@ -65,7 +67,19 @@ void TBlockM::DrawPoworot(int32_t w, TOblBufer& Obl, bool eskr, bool smenat) {
   if (w == PlanePaneli(Tip) && !EsPoworot()) {
     if (TOblBufer* c = KonturLayer()) Obl.CopyObl(*c);
     Dai_OblPz(w, Obl);
-    if (eskr) Dai_OblKr(w, Obl);
+    if (eskr) {
+      // Only the panel's own drawing keeps the fasteners' links to their
+      // marks: a drawing elsewhere (a scratch layer) leaves them as they were.
+      std::vector<TElement*> marks;
+      const bool own = &Obl == Structur.get();
+      if (!own)
+        for (int32_t i = 0; i < OblKrepPanel.Count(); ++i)
+          marks.push_back(OblKrepPanel[i].AdrBlockKR);
+      Dai_OblKr(w, Obl);
+      if (!own)
+        for (int32_t i = 0; i < OblKrepPanel.Count(); ++i)
+          OblKrepPanel[i].AdrBlockKR = marks[static_cast<size_t>(i)];
+    }
   } else {
     double fx = 0, fz = 0;
     if (w == 1) fx = Pi / 2;

@@ -529,6 +529,29 @@ TEST_F(PanelBlock, GrooveProfileRectangle) {
   TekParamPaz = saved;
 }
 
+TEST_F(PanelBlock, AFastenerKeepsItsMarkInThePanelsOwnDrawing) {
+  auto b = Frontal(100, 100);
+  auto k = std::make_unique<TKrepeg>(4, 1);
+  NewLin(k->OB.get(), TPColor{}, 1, 0, 0, 0, LIN{0, 0, 1, 1});
+  b->OblKrepPanel.Add(std::move(k));
+  b->NewDraw();
+  TElement* mark = b->OblKrepPanel[0].AdrBlockKR;
+  ASSERT_NE(mark, nullptr);
+  EXPECT_EQ(b->Structur->IndexOf(mark), b->Structur->Count() - 1);
+  {
+    // A drawing into a scratch layer that goes away at once.
+    TOblBufer scratch(ScratchLayerNumber);
+    b->DrawPoworot(0, scratch, true, false);
+    EXPECT_GT(scratch.Count(), 0);
+  }
+  EXPECT_EQ(b->OblKrepPanel[0].AdrBlockKR, mark);
+  b->OblKrepPanel[0].ZaswetK(true);
+  EXPECT_TRUE(mark->jrk);
+  // A rebuilt drawing links the fastener to its new mark.
+  b->NewDraw();
+  EXPECT_EQ(b->Structur->IndexOf(b->OblKrepPanel[0].AdrBlockKR), b->Structur->Count() - 1);
+}
+
 TEST_F(PanelBlock, HighlightAndColour) {
   auto b = Frontal(100, 100);
   auto k = std::make_unique<TKrepeg>(4, 1);
