@@ -274,10 +274,13 @@ TEST_F(PanelEditorTest, FinishRecordsOneStepWithTheRightCaption) {
     Finish();
     EXPECT_EQ(UndoNames(), std::vector<std::string>{tc.Caption});
     const std::vector<std::string> after = Bands(Host.Object);
-    if (!tc.Divide) EXPECT_EQ(Host.Object->Contour()->Count(), 4);
-    if (tc.Replace)
+    if (!tc.Divide) {
+      EXPECT_EQ(Host.Object->Contour()->Count(), 4);
+    }
+    if (tc.Replace) {
       for (const TFurnButt* b : *Host.Object->Butts())
         EXPECT_EQ(b->Material(), "Кромка 2");
+    }
     Host.Undo.UndoStep();
     EXPECT_EQ(Bands(Host.Object), before);
     EXPECT_EQ(Host.Object->Contour()->Count(), 4);

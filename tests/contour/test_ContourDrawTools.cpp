@@ -362,7 +362,9 @@ TEST_F(ArcToolTest, LargerRadiusOffersFourArcsPickedOneAfterAnother) {
     EXPECT_EQ(Snapshots(), ++snapshots);
     EXPECT_NEAR(Added()->DistanceToPoint(picks[i]), 0, 1e-6);
     EXPECT_EQ(tool->RadiusCandidates().Count(), i < 3 ? 3 - i : 0);
-    if (i < 3) EXPECT_TRUE(Host.Panel.MenuItem("Закончить")->Visible);
+    if (i < 3) {
+      EXPECT_TRUE(Host.Panel.MenuItem("Закончить")->Visible);
+    }
   }
   EXPECT_EQ(Elements(), 4);
   EXPECT_EQ(tool->PointNum(), 0); // restarted
