@@ -1,5 +1,6 @@
 // The cut tools of the contour editor and the geometry they use.
 #include "contour/ContourCutTools.h"
+#include "contour/ContourTools.Internal.h"
 
 #include <cmath>
 #include <numbers>
@@ -45,19 +46,7 @@ void SetEnd(T2DElement& e, const T2DPoint& p) {
     e.AsArc().Pos2 = p;
 }
 
-bool CircleOf(const T2DElement& e, T2DPoint& centre, double& radius) {
-  if (e.IsArc()) {
-    centre = e.AsArc().Center;
-    radius = e.AsArc().ArcRadius();
-    return true;
-  }
-  if (e.IsCircle()) {
-    centre = e.AsCircle().Center;
-    radius = e.AsCircle().CirRadius;
-    return true;
-  }
-  return false;
-}
+using contour_internal::CircleOf;
 
 bool HasPointNear(const T2DPointList& list, const T2DPoint& p) {
   for (const T2DPoint& q : list)

@@ -1,6 +1,7 @@
 // Fillets, chamfers and the circles through a point touching two elements:
 // the geometry and the three tools.
 #include "contour/ContourFilletTools.h"
+#include "contour/ContourTools.Internal.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,20 +36,7 @@ bool IsAux(const T2DElement& e) {
   return dynamic_cast<const TAuxLine*>(&e) != nullptr;
 }
 
-// The circle of an arc or a circle.
-bool CircleOf(const T2DElement& elem, T2DPoint& centre, double& radius) {
-  if (elem.IsArc()) {
-    centre = elem.AsArc().Center;
-    radius = elem.AsArc().ArcRadius();
-    return true;
-  }
-  if (elem.IsCircle()) {
-    centre = elem.AsCircle().Center;
-    radius = elem.AsCircle().CirRadius;
-    return true;
-  }
-  return false;
-}
+using contour_internal::CircleOf;
 
 // Appends the arc about centre from p1 to p2 the shorter way round, then its
 // complement. Nothing for ends or a centre that are not finite, or a radius

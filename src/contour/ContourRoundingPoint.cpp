@@ -1,5 +1,6 @@
 // Rounding at a point: the candidate arcs and the tool that offers them.
 #include "contour/ContourRoundingPoint.h"
+#include "contour/ContourTools.Internal.h"
 
 #include <cmath>
 #include <numbers>
@@ -29,19 +30,7 @@ int AddArcPair(const T2DPoint& start, const T2DPoint& end, const T2DPoint& centr
   return 2;
 }
 
-bool CircleOf(const T2DElement& elem, T2DPoint& centre, double& radius) {
-  if (elem.IsArc()) {
-    centre = elem.AsArc().Center;
-    radius = elem.AsArc().ArcRadius();
-    return true;
-  }
-  if (elem.IsCircle()) {
-    centre = elem.AsCircle().Center;
-    radius = elem.AsCircle().CirRadius;
-    return true;
-  }
-  return false;
-}
+using contour_internal::CircleOf;
 
 int LineCandidates(const T2DLine& line, const T2DPoint& p, double& r, T2DElemList& out) {
   T2DPoint d = line.LineDir();

@@ -1,29 +1,13 @@
 #include "contour/ContourShapeToolsSupport.h"
 
 #include "base/Localization.h"
+#include "contour/ContourTools.Internal.h"
 
 namespace orv {
 
 namespace {
 
-template <class I> class TStandInItem : public I {
-public:
-  void SetEnabled(bool) override {}
-  void SetVisible(bool v) override { FVisible = v; }
-  bool GetVisible() const override { return FVisible; }
-  void SetCaption(const std::string&) override {}
-  void SetTag(int32_t t) override { FTag = t; }
-  int32_t GetTag() const override { return FTag; }
-  void SetShortCut(const std::string&) override {}
-  void SetOnChange(TDynChangeEvent) override {}
-  void SetAutoFocus(bool) override {}
-
-private:
-  bool FVisible = true;
-  int32_t FTag = 0;
-};
-
-class TStandInButton : public TStandInItem<IDynButton> {
+class TStandInButton : public contour_internal::TDetachedItem<IDynButton> {
 public:
   void SetAutoCheck(bool) override {}
   bool GetChecked() const override { return FChecked; }
@@ -35,17 +19,7 @@ private:
   bool FChecked = false;
 };
 
-class TStandInInteger : public TStandInItem<IDynInteger> {
-public:
-  int32_t GetValue() const override { return FValue; }
-  void SetValue(int32_t v) override { FValue = v; }
-  bool GetFixed() const override { return FFixed; }
-  void SetFixed(bool v) override { FFixed = v; }
-
-private:
-  int32_t FValue = 0;
-  bool FFixed = false;
-};
+using TStandInInteger = contour_internal::TDetachedValue<IDynInteger, int32_t>;
 
 } // namespace
 

@@ -62,4 +62,19 @@ private:
 using TDetachedFloat = TDetachedValue<IDynFloat, double>;
 using TDetachedInteger = TDetachedValue<IDynInteger, int32_t>;
 
+// The circle of an arc or a circle element; false for any other element.
+inline bool CircleOf(const T2DElement& elem, T2DPoint& centre, double& radius) {
+  if (elem.IsArc()) {
+    centre = elem.AsArc().Center;
+    radius = elem.AsArc().ArcRadius();
+    return true;
+  }
+  if (elem.IsCircle()) {
+    centre = elem.AsCircle().Center;
+    radius = elem.AsCircle().CirRadius;
+    return true;
+  }
+  return false;
+}
+
 } // namespace orv::contour_internal
