@@ -6,6 +6,7 @@
 #include "doc2d/Commands2D.h"
 #include "doc2d/ScreenDraw2D.h"
 #include "doc2d/Search2D.h"
+#include "draw2d/Typebuf.Krepeg.h"
 #include "draw2d/Typebuf.Primitives.h"
 #include "draw2d/Typebuf.Structures.h"
 
@@ -259,6 +260,12 @@ void CollectSelection() {
     if (layer->NotWork() || !layer->ActivSl || !layer->WidimSl) continue;
     CollectFrom(layer, layer->Dostup);
   }
+  // Selected panels lose the fasteners whose other half stays on a panel
+  // left out of the selection; the thread-trimming commands only mark them.
+  if (g.WydBufer->Count() == 0) return;
+  const std::string command = CurrentCommandClass();
+  if (command == "TcmOperSloyRassloenie") return;
+  ProwerKrepegWyd(command != "TcmEditRezNitLin" && command != "TcmEditRezNitPoint");
 }
 
 void ClearSelectionBuffer() {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "Child2DTestSupport.h"
+#include "draw2d/Typebuf.BlockM.h"
+#include "draw2d/Typebuf.Furniture.h"
 #include "draw2d/Typebuf.Structures.h"
 
 namespace orv::test {
@@ -155,6 +157,37 @@ TEST_F(Select2D, MoveSelectionToLayerIsOneUndoStep) {
   Window->GetUndo()->Get();
   EXPECT_EQ(moved->Count(), 0);
   EXPECT_EQ(Layer()->Count(), 2);
+}
+
+TEST_F(Select2D, SelectedPanelsDropFastenersPairedWithUnselectedOnes) {
+  // Two panels joined by the fastener numbered 5, one half on each.
+  auto panel = [&](int32_t number) {
+    auto b = std::make_unique<TBlockM>(3, TPColor{0x00AA00, false});
+    b->X = 100;
+    b->Y = 100;
+    b->Z = 16;
+    b->NomerPanel = number;
+    b->ParamM.AddNew("ДСП", "", 1, 0, 16);
+    b->NewKonturRect(0, 1);
+    b->OblKrepPanel.Add(std::make_unique<TKrepeg>(5, 1));
+    return static_cast<TBlockM*>(Layer()->Add(std::move(b)));
+  };
+  TBlockM* a = panel(1);
+  panel(2);
+  auto copyOfA = [] {
+    TElement* e = Gpr().WydBufer->Count() > 0 ? Gpr().WydBufer->Items(0) : nullptr;
+    return dynamic_cast<TBlockM*>(e);
+  };
+  Layer()->Zaswet(0, true);
+  CollectSelection();
+  ASSERT_NE(copyOfA(), nullptr);
+  EXPECT_EQ(copyOfA()->OblKrepPanel.Count(), 0);
+  EXPECT_EQ(a->OblKrepPanel.Count(), 1);
+  // Both selected: the pair stays whole.
+  Layer()->Zaswet(1, true);
+  CollectSelection();
+  ASSERT_EQ(Gpr().WydBufer->Count(), 2);
+  EXPECT_EQ(copyOfA()->OblKrepPanel.Count(), 1);
 }
 
 TEST_F(Select2D, DeletingKeepsTheFrameAndDropsEmptiedBlocks) {
