@@ -16,6 +16,7 @@
 #include "boxes/forms/BoxPageServices.h"
 #include "boxes/forms/FormSplashScreen.h"
 #include "boxes/forms/FormTessalorn.h"
+#include "contour/forms/FormBentPanelMaterialList.h"
 #include "furniture/ParamFasteners.h"
 #include "furniture/forms/FormParamFastenerEditor.h"
 #include "platform/qt/QtSingleInstance.h"
@@ -202,6 +203,7 @@ int RunTessalorn8(int argc, char** argv) {
   // The fastener editors and selector, the file dialogs of the parameter
   // pages and the selector as their fastener chooser.
   RegisterFastenerEditorWindows();
+  RegisterBentPanelMaterialsWindow();
   InstallBoxPageServices(
       [](const std::string&, const std::string& active, TBoxFastFilter filter) -> std::unique_ptr<TParamFastener> {
         std::string path = active;
