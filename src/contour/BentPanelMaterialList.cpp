@@ -92,7 +92,7 @@ bool TBentPanelMaterialList::AddSelected() {
   }
   const int32_t at = FSelectedLayer + 1;
   FCurrentList->Insert(at, m->Name(), m->GetThickness(), width);
-  FSelectedLayer = at < LayerCount() ? at : LayerCount() - 1;
+  FSelectedLayer = at;
   UpdateFromGap();
   return true;
 }
