@@ -243,6 +243,31 @@ TEST_F(SelectContourTest, WithOneContourChosenAnotherOffersNothingAndTheChosenOn
       HoldsLines(Src(), {{{200, 0}, {250, 0}}, {{250, 0}, {250, 50}}, {{250, 50}, {200, 50}}, {{200, 50}, {200, 0}}}));
 }
 
+TEST_F(SelectContourTest, TheChosenContourIsDrawnSelectedAndTheOfferedOneHighlighted) {
+  Start(TwoRectangles);
+  StartSelect();
+  auto draws = [this](TColor color) {
+    Host.Control.Render.Calls.clear();
+    Tool()->AfterDrawModel(&Host.Control.Render);
+    const std::string mark = "draw " + std::to_string(color) + " ";
+    int n = 0;
+    for (const std::string& call : Host.Control.Render.Calls)
+      n += call.starts_with(mark);
+    return n;
+  };
+  const TColor selected = Host.Editor->SelectedLineColor();
+  const TColor highlight = Host.Options.CaptureRectColor();
+  ASSERT_NE(selected, highlight);
+  Host.ToolMove({75, 45});
+  EXPECT_EQ(draws(selected), 0);
+  EXPECT_EQ(draws(highlight), 1);
+  Host.ToolClick({75, 45});
+  EXPECT_EQ(draws(selected), 1);
+  Host.Options.SetDynamicHighlight(false);
+  EXPECT_EQ(draws(highlight), 0);
+  EXPECT_EQ(draws(selected), 1);
+}
+
 TEST_F(SelectContourTest, InElementModeAClickOnAChosenPieceRemovesIt) {
   Start(TwoRectangles);
   StartSelect();
