@@ -90,7 +90,9 @@ protected:
   IDynButton* FSelectPoint = nullptr;
   // Way button "Указанием элементов".
   IDynButton* FSelectElem = nullptr;
-  // Only one contour may be chosen (set at the start).
+  // Only one contour may be chosen (set at the start): with a contour in
+  // FSrc, pointing inside contours offers only contours that share a piece
+  // with FSrc. Single elements are not bound by it.
   bool FSelectOneContour = true;
 
 private:
