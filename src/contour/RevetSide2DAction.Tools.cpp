@@ -47,6 +47,27 @@ private:
   bool FChecked = false;
 };
 
+TFurnPanelCustomEditor* PanelEditorOf(const TContourSubAction& tool) {
+  return dynamic_cast<TFurnPanelCustomEditor*>(tool.Editor());
+}
+
+// The band mark at the tool's cursor, as the panel editor's search finds
+// it: nil when an element of the contour is nearer than the search
+// distance.
+T2DElement* MarkAtCursor(const TContourSubAction& tool) {
+  TFurnPanelCustomEditor* editor = PanelEditorOf(tool);
+  if (!editor || !editor->EditObject() || !editor->ButtData()) return nullptr;
+  if (tool.FindElementAtCursor()) return nullptr;
+  const T2DPoint p = editor->CursorPoint2D(tool.MouseX(), tool.MouseY());
+  return editor->FindButtMarkAt(p, editor->MillimetersInPixel() * tool.EdgeSearchDistance());
+}
+
+int32_t MarkIndex(const TFurnPanelCustomEditor* editor, const T2DElement* mark) {
+  return editor && mark && editor->ButtData() ? editor->ButtData()->IndexOf(mark) : -1;
+}
+
+constexpr uint16_t KeyEscape = 27;
+
 TReplaceButtsDialog& ReplaceDialogSlot() {
   static TReplaceButtsDialog dialog;
   return dialog;
@@ -321,6 +342,235 @@ void TRevetSide2DAction::RevetAll() {
 }
 
 // ---------------------------------------------------------------------------
+// TDeleteSide2DAction
+
+TDeleteSide2DAction::~TDeleteSide2DAction() = default;
+
+void TDeleteSide2DAction::InitAction() {
+  TContourNestedAction::InitAction();
+  SetCursor(acPicker);
+  if (TContourEditorAction* e = Editor()) e->ClearSelection();
+  SetHint(TranslateStr("Укажите спецзнак облицовки для удаления"));
+  FItems = std::make_unique<TBandToolItems>();
+  FButtonDeleteAll = FItems->Add(*this, TBandToolItems::mgBottom, "Удалить всю облицовку кромки",
+                                 [this](IDynControl*) { DeleteAll(); });
+  if (!dynamic_cast<TContourEditorAction*>(OwnerAction()))
+    FFinishBtn =
+        FItems->Add(*this, TBandToolItems::mgTop, "Закончить удаление облицовки", [this](IDynControl*) { Finish(); });
+}
+
+void TDeleteSide2DAction::DoneAction() {
+  TContourEditorAction* editor = Editor();
+  const bool canceled = Canceled();
+  if (FItems) FItems->RemoveAll(*this);
+  FFinishBtn = FButtonDeleteAll = nullptr;
+  TContourNestedAction::DoneAction();
+  FCurElem.reset();
+  FOriginalElem = nullptr;
+  if (FFinishContourEditor && editor) {
+    if (canceled)
+      editor->Cancel();
+    else
+      editor->Finish();
+  }
+}
+
+void TDeleteSide2DAction::MouseMove(TShiftState shift, int32_t x, int32_t y) {
+  TContourNestedAction::MouseMove(shift, x, y);
+  FCurElem.reset();
+  FOriginalElem = MarkAtCursor(*this);
+  if (FOriginalElem) FCurElem = FOriginalElem->MakeCopy();
+  Repaint();
+}
+
+void TDeleteSide2DAction::AfterDrawModel(TRenderer* render) {
+  TContourNestedAction::AfterDrawModel(render);
+  if (render && FCurElem) DrawHighlighted(render, *FCurElem);
+}
+
+void TDeleteSide2DAction::Click() {
+  TContourNestedAction::Click();
+  TFurnPanelCustomEditor* editor = PanelEditorOf(*this);
+  const int32_t mark = MarkIndex(editor, FOriginalElem);
+  FCurElem.reset();
+  FOriginalElem = nullptr;
+  if (mark < 0) return;
+  const size_t before = editor->ButtsInMarkOrder().size();
+  TIntegerList indexes;
+  indexes.Add(mark);
+  editor->RemoveButtsBySigns(indexes);
+  const size_t after = editor->ButtsInMarkOrder().size();
+  // A mark that stands for no band changes nothing.
+  if (after == before) return;
+  editor->SyncElemData(true);
+  ContourChanged();
+  Repaint();
+  if (after == 0) Finish();
+}
+
+void TDeleteSide2DAction::DeleteAll() {
+  TFurnPanelCustomEditor* editor = PanelEditorOf(*this);
+  if (!editor) return;
+  if (!TDialogs::MsgDlgYesNo(TranslateStr("Удалить всю облицовку кромки?"), mtConfirmation)) return;
+  if (!editor->ButtsInMarkOrder().empty()) {
+    editor->ClearAllButts();
+    editor->SyncElemData(true);
+    ContourChanged();
+    Repaint();
+  }
+  if (editor->ReadOnlyContour() && OwnerAction() == editor)
+    editor->Finish();
+  else
+    Finish();
+}
+
+void TDeleteSide2DAction::KeyDown(uint16_t& key, TShiftState shift) {
+  TContourEditorAction* editor = Editor();
+  if (key == KeyEscape && editor && editor->ReadOnlyContour() && OwnerAction() == editor) {
+    editor->TryToCancel();
+    key = 0;
+    return;
+  }
+  TContourNestedAction::KeyDown(key, shift);
+}
+
+// ---------------------------------------------------------------------------
+// TChangeSide2DAction
+
+TChangeSide2DAction::~TChangeSide2DAction() = default;
+
+void TChangeSide2DAction::InitAction() {
+  TContourNestedAction::InitAction();
+  ClearPicks();
+  SetCursor(acPicker);
+  TContourEditorAction* editor = Editor();
+  if (editor) {
+    editor->ClearSelection();
+    for (IDynButton* b : {editor->FinishBtn(), editor->MenuFinish()})
+      if (b && b->GetVisible()) FHiddenFinish.push_back(b);
+    editor->HideFinishButtons();
+  }
+  SetHint(TranslateStr("Укажите спецзнак замены облицовки кромки"));
+  FItems = std::make_unique<TBandToolItems>();
+  FButtonChange = FItems->Add(*this, TBandToolItems::mgTop, "Закончить", [this](IDynControl*) { ChangeSelected(); });
+  FButtonChange->SetVisible(false);
+}
+
+void TChangeSide2DAction::DoneAction() {
+  if (FItems) FItems->RemoveAll(*this);
+  FButtonChange = nullptr;
+  // The editor's finish buttons come back for what follows.
+  for (IDynButton* b : FHiddenFinish)
+    b->SetVisible(true);
+  FHiddenFinish.clear();
+  TContourNestedAction::DoneAction();
+  FCurElem.reset();
+  FOriginalElem = nullptr;
+  ClearPicks();
+}
+
+void TChangeSide2DAction::ClearPicks() {
+  FSelectedElems.clear();
+  FSelectedElemsCopies.clear();
+}
+
+void TChangeSide2DAction::MouseMove(TShiftState shift, int32_t x, int32_t y) {
+  TContourNestedAction::MouseMove(shift, x, y);
+  FCurElem.reset();
+  FOriginalElem = MarkAtCursor(*this);
+  if (FOriginalElem) FCurElem = FOriginalElem->MakeCopy();
+  Repaint();
+}
+
+void TChangeSide2DAction::AfterDrawModel(TRenderer* render) {
+  TContourNestedAction::AfterDrawModel(render);
+  if (!render) return;
+  for (const auto& copy : FSelectedElemsCopies)
+    DrawSelected(render, *copy);
+  if (FCurElem) DrawHighlighted(render, *FCurElem);
+}
+
+void TChangeSide2DAction::Click() {
+  TContourNestedAction::Click();
+  const int32_t mark = MarkIndex(PanelEditorOf(*this), FOriginalElem);
+  if (mark >= 0) {
+    const auto it = std::find(FSelectedElems.begin(), FSelectedElems.end(), mark);
+    if (it == FSelectedElems.end()) {
+      FSelectedElems.push_back(mark);
+      FSelectedElemsCopies.push_back(FOriginalElem->MakeCopy());
+    } else {
+      const auto at = it - FSelectedElems.begin();
+      FSelectedElems.erase(it);
+      FSelectedElemsCopies.erase(FSelectedElemsCopies.begin() + at);
+    }
+  }
+  if (FButtonChange) FButtonChange->SetVisible(!FSelectedElems.empty());
+  Repaint();
+}
+
+void TChangeSide2DAction::KeyDown(uint16_t& key, TShiftState shift) {
+  TContourEditorAction* editor = Editor();
+  if (key == KeyEscape && dynamic_cast<TFurnPanelCustomEditor*>(editor)) {
+    editor->Cancel();
+    key = 0;
+    return;
+  }
+  TContourNestedAction::KeyDown(key, shift);
+}
+
+TIntf<IButtMaterialBase> TChangeSide2DAction::GetMaterials(bool) {
+  TIntf<IButtMaterialBase> result = MakeIntf<TTempButtMaterials, IButtMaterialBase>();
+  auto* list = static_cast<TTempButtMaterials*>(result.Get());
+  if (TFurnPanelCustomEditor* editor = PanelEditorOf(*this)) {
+    const std::vector<TFurnButt*> all = editor->ButtsInMarkOrder();
+    for (const int32_t mark : FSelectedElems)
+      if (mark >= 0 && mark < static_cast<int32_t>(all.size()))
+        list->Add(all[static_cast<size_t>(mark)]->Material(), all[static_cast<size_t>(mark)]->Thickness());
+  }
+  return result;
+}
+
+void TChangeSide2DAction::ReplaceMaterials(IButtMaterialBase* oldMt, IButtMaterialBase* newMt, bool) {
+  TFurnPanelCustomEditor* editor = PanelEditorOf(*this);
+  if (!editor) return;
+  const std::vector<TFurnButt*> all = editor->ButtsInMarkOrder();
+  for (const int32_t mark : FSelectedElems) {
+    if (mark < 0 || mark >= static_cast<int32_t>(all.size()) || !oldMt || !newMt) continue;
+    TFurnButt* butt = all[static_cast<size_t>(mark)];
+    for (int32_t i = 0; i < oldMt->MtCount(); ++i) {
+      TIntf<IButtMaterial> old = oldMt->GetButtMaterial(i);
+      if (!old || old->Name() != butt->Material()) continue;
+      if (i < newMt->MtCount())
+        if (TIntf<IButtMaterial> mt = newMt->GetButtMaterial(i))
+          TFurnPanelCustomEditor::ReplaceButt(mt.Get(), *butt, editor->Panel());
+      break;
+    }
+  }
+  editor->SyncElemData(true);
+  ContourChanged();
+  ClearPicks();
+  FCurElem.reset();
+  FOriginalElem = nullptr;
+  if (FButtonChange) FButtonChange->SetVisible(false);
+  FCloseEditor = true;
+}
+
+void TChangeSide2DAction::ChangeSelected() {
+  const TReplaceButtsDialog& dialog = ReplaceButtsDialog();
+  if (!dialog) return;
+  FCloseEditor = false;
+  dialog([this](bool selected) { return GetMaterials(selected); },
+         [this](IButtMaterialBase* oldMt, IButtMaterialBase* newMt, bool selected) {
+           ReplaceMaterials(oldMt, newMt, selected);
+         });
+  // Closing frees the editor with this tool when the check passes: the
+  // last thing done here.
+  if (!FCloseEditor) return;
+  FCloseEditor = false;
+  if (TContourEditorAction* editor = Editor()) editor->Close();
+}
+
+// ---------------------------------------------------------------------------
 // The editor's entry points
 
 TBaseAction* TFurnPanelCustomEditor::RevetSide(const TIntf<IButtMaterial>& mt, IDynClickPredicate changeMt) {
@@ -329,6 +579,14 @@ TBaseAction* TFurnPanelCustomEditor::RevetSide(const TIntf<IButtMaterial>& mt, I
   tool->SetButtMt(mt);
   tool->SetChangeButtParams(std::move(changeMt));
   return tool;
+}
+
+TBaseAction* TFurnPanelCustomEditor::DeleteSide() {
+  return RunSubAction(TDeleteSide2DAction::Class());
+}
+
+TBaseAction* TFurnPanelCustomEditor::ChangeSide() {
+  return RunSubAction(TChangeSide2DAction::Class());
 }
 
 } // namespace orv

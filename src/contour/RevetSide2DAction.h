@@ -24,6 +24,7 @@
 #include "base/CutParameters.h"
 #include "base/MaterialDB.h"
 #include "contour/BodyEditors.h"
+#include "contour/ContourSelectTools.h"
 #include "contour/ContourTools.h"
 #include "geometry/Geometry2D.h"
 #include "view3d/ButtReplacement.h"
@@ -218,6 +219,98 @@ private:
   IDynClickPredicate FChangeButtParams;
   bool FFinishContourEditor = false;
   std::unique_ptr<TBandToolItems> FItems;
+};
+
+// Deletes edge bands by picking their marks (the panel editor's marks, one
+// per band in mark order); the whole single-cut run of a picked band goes
+// with it. Every deletion is one snapshot; the tool finishes when no band
+// is left. It may run inside another tool.
+class TDeleteSide2DAction : public TContourNestedAction {
+  ORV_CONTOUR_TOOL_CLASS(TDeleteSide2DAction, ctkNested)
+
+public:
+  using TContourNestedAction::TContourNestedAction;
+
+  void InitAction() override;
+  void DoneAction() override;
+  void MouseMove(TShiftState shift, int32_t x, int32_t y) override;
+  void Click() override;
+  void KeyDown(uint16_t& key, TShiftState shift) override;
+  void AfterDrawModel(TRenderer* render) override;
+
+  // "Удалить всю облицовку кромки": asks "Удалить всю облицовку кромки?",
+  // then deletes every band.
+  void DeleteAll();
+
+  bool FinishContourEditor() const { return FFinishContourEditor; }
+  void SetFinishContourEditor(bool value) { FFinishContourEditor = value; }
+  // The copy of the mark offered under the cursor, and that mark.
+  const T2DElement* CurElem() const { return FCurElem.get(); }
+  T2DElement* OriginalElem() const { return FOriginalElem; }
+  // "Закончить удаление облицовки", only under another tool (else nil).
+  IDynButton* FinishItem() const { return FFinishBtn; }
+  IDynButton* DeleteAllItem() const { return FButtonDeleteAll; }
+
+protected:
+  ~TDeleteSide2DAction() override;
+
+private:
+  std::unique_ptr<T2DElement> FCurElem;
+  T2DElement* FOriginalElem = nullptr;
+  bool FFinishContourEditor = false;
+  IDynButton* FFinishBtn = nullptr;
+  IDynButton* FButtonDeleteAll = nullptr;
+  std::unique_ptr<TBandToolItems> FItems;
+};
+
+// Replaces the materials of the bands of picked marks: a click picks a
+// mark or takes it back; "Закончить" opens the facing-replacement dialog
+// with the materials of the picked bands, replaces them (one snapshot) and
+// asks the editor to close, which it does once its check passes. It may
+// run inside another tool.
+class TChangeSide2DAction : public TContourNestedAction {
+  ORV_CONTOUR_TOOL_CLASS(TChangeSide2DAction, ctkNested)
+
+public:
+  using TContourNestedAction::TContourNestedAction;
+
+  void InitAction() override;
+  void DoneAction() override;
+  void MouseMove(TShiftState shift, int32_t x, int32_t y) override;
+  void Click() override;
+  void KeyDown(uint16_t& key, TShiftState shift) override;
+  void AfterDrawModel(TRenderer* render) override;
+
+  // "Закончить": the dialog with the two handlers below. The tool (and the
+  // editor) may be gone when this returns.
+  void ChangeSelected();
+  // The dialog's handlers: the materials of the picked bands (each name
+  // and thickness once), and the replacement of Old[i] by New[i] on them.
+  TIntf<IButtMaterialBase> GetMaterials(bool selected);
+  void ReplaceMaterials(IButtMaterialBase* oldMt, IButtMaterialBase* newMt, bool selected);
+
+  const T2DElement* CurElem() const { return FCurElem.get(); }
+  T2DElement* OriginalElem() const { return FOriginalElem; }
+  // The picked marks by their numbers in mark order, in picking order; the
+  // marks are rebuilt with every change of the bands, their numbers stay.
+  const std::vector<int32_t>& SelectedMarks() const { return FSelectedElems; }
+  IDynButton* ChangeItem() const { return FButtonChange; }
+
+protected:
+  ~TChangeSide2DAction() override;
+
+private:
+  void ClearPicks();
+
+  std::unique_ptr<T2DElement> FCurElem;
+  T2DElement* FOriginalElem = nullptr;
+  std::vector<int32_t> FSelectedElems;
+  std::vector<std::unique_ptr<T2DElement>> FSelectedElemsCopies;
+  IDynButton* FButtonChange = nullptr;
+  std::unique_ptr<TBandToolItems> FItems;
+  // The finish buttons of the editor hidden at the start.
+  std::vector<IDynButton*> FHiddenFinish;
+  bool FCloseEditor = false;
 };
 
 } // namespace orv

@@ -50,6 +50,35 @@ public:
   std::map<std::string, std::function<void(T2DElemList&)>> Files;
 };
 
+// Marks as the drawing generator would give them: one nested list per band,
+// a short line 8 mm inside the panel from the middle of the band's line
+// (the n-th band of a line 8 mm further in), at the centre of a circle.
+class TMarkDrawings : public IPanelEditorDrawings {
+public:
+  TMarkDrawings() { RegisterPanelEditorDrawings(this); }
+  ~TMarkDrawings() override { RegisterPanelEditorDrawings(nullptr); }
+  void DrawButtMarks(TFurnPanel& panel, double, bool, T2DElemList& dest) override {
+    std::map<int32_t, int> perElem;
+    for (const TFurnButt* b : *panel.Butts()) {
+      const T2DElement* e = panel.Contour()->Objects(b->ElemIndex());
+      T2DPoint p;
+      if (e->IsCircle()) {
+        p = e->AsCircle().Center;
+      } else {
+        const T2DLine& l = e->AsLine();
+        T2DPoint inward{-(l.Pos2.y - l.Pos1.y), l.Pos2.x - l.Pos1.x};
+        inward.Normalize();
+        p = MidPoint2D(l.Pos1, l.Pos2) + inward * (8.0 * ++perElem[b->ElemIndex()]);
+      }
+      dest.AddNewList()->AddLine(p - T2DPoint{2, 0}, p + T2DPoint{2, 0});
+    }
+  }
+  void DrawFullInfo(TFurnPanel&, const TList3D&, double, bool, T2DElemList&) override {}
+};
+
+// Where the marks of the first bands of the sides lie.
+const T2DPoint MarkBottom{50, 8}, MarkRight{92, 25}, MarkTop{50, 42}, MarkLeft{8, 25};
+
 class RevetSideTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -60,11 +89,12 @@ protected:
     p->Build();
   }
 
-  TFurnButt* AddButt(int32_t elem, const std::string& material = "Кромка 0.4", int32_t cutIndex = -1) {
+  TFurnButt* AddButt(int32_t elem, const std::string& material = "Кромка 0.4", int32_t cutIndex = -1,
+                     double thickness = 0.4) {
     TFurnButt* b = Host.Object->Butts()->Add();
     b->SetElemIndex(elem);
     b->SetMaterial(material);
-    b->SetThickness(0.4);
+    b->SetThickness(thickness);
     b->SetCutIndex(cutIndex);
     return b;
   }
@@ -103,6 +133,12 @@ protected:
     return Host.Tool<TRevet>()->OriginalElem();
   }
   const T2DElement* Elem(int i) const { return Editor()->EditContour()->Objects(i); }
+  // A click that may end the editor.
+  void EndingClick(const T2DPoint& p) {
+    Host.ToolMove(p);
+    Host.Down(p);
+    if (Host.Editor) Host.Up(p);
+  }
 
   TTestNotifyWindow Wnd;
   TContourEditorTestHost Host;
@@ -352,6 +388,254 @@ TEST_F(RevetSideTest, CancellingTheToolThatEndsTheEditorCancelsTheEditor) {
   Host.Key(27);
   EXPECT_TRUE(Host.EditorEnded());
   EXPECT_EQ(Host.Object->Butts()->Count(), 0);
+}
+
+// ---------------------------------------------------------------------------
+// Deleting bands
+
+class DeleteSideTest : public RevetSideTest {
+protected:
+  TDeleteSide2DAction* Delete() {
+    auto* tool = dynamic_cast<TDeleteSide2DAction*>(Editor()->DeleteSide());
+    EXPECT_NE(tool, nullptr);
+    return tool;
+  }
+  int AllBands() const { return static_cast<int>(Editor()->ButtsInMarkOrder().size()); }
+  TMarkDrawings Drawings;
+};
+
+TEST_F(DeleteSideTest, APickedMarkDeletesItsBandWithItsRunAndTheLastEndsTheTool) {
+  for (int side : {Right, Top, Bottom})
+    AddButt(side, "Кромка 2", 0, 2);
+  AddButt(Left);
+  Start();
+  ASSERT_EQ(Editor()->ButtData()->Count(), 4);
+  TDeleteSide2DAction* tool = Delete();
+  EXPECT_EQ(tool->Hint(), "Укажите спецзнак облицовки для удаления");
+  ASSERT_NE(Item("Удалить всю облицовку кромки"), nullptr);
+  EXPECT_EQ(Item("Удалить всю облицовку кромки")->Kind, TTestDynButton::ikMenuBottom);
+  EXPECT_EQ(tool->FinishItem(), nullptr) << "directly under the editor";
+
+  // Marks only: an edge is no mark.
+  Host.ToolMove({50, 0.5});
+  EXPECT_EQ(tool->OriginalElem(), nullptr);
+  Host.ToolMove(MarkTop);
+  EXPECT_EQ(tool->OriginalElem(), Editor()->ButtData()->Objects(2));
+  ASSERT_NE(tool->CurElem(), nullptr);
+  EXPECT_TRUE(tool->CurElem()->IsList());
+
+  const int before = Snapshots();
+  Host.ToolClick(MarkTop);
+  EXPECT_EQ(AllBands(), 1);
+  EXPECT_EQ(Bands(Left), std::vector<std::string>{"Кромка 0.4/-1"});
+  EXPECT_EQ(Snapshots() - before, 1);
+  EXPECT_EQ(Editor()->ButtData()->Count(), 1);
+  EXPECT_EQ(Host.Tool<TDeleteSide2DAction>(), tool);
+
+  Host.ToolClick(MarkLeft);
+  EXPECT_EQ(AllBands(), 0);
+  EXPECT_EQ(Snapshots() - before, 2);
+  EXPECT_EQ(Host.Tool<TDeleteSide2DAction>(), nullptr) << "no band left";
+  EXPECT_FALSE(Host.EditorEnded());
+}
+
+TEST_F(DeleteSideTest, DeleteAllAsksFirstAndIsOneSnapshot) {
+  AddButt(Bottom);
+  AddButt(Top, "Кромка 2");
+  AddButt(Hole);
+  Start();
+  Delete();
+  const int before = Snapshots();
+  Host.Answers.Answers = {mrNo};
+  Item("Удалить всю облицовку кромки")->Click();
+  EXPECT_EQ(Host.Answers.Shown, std::vector<std::string>{"Удалить всю облицовку кромки?"});
+  EXPECT_EQ(AllBands(), 3);
+  EXPECT_EQ(Snapshots(), before);
+  ASSERT_NE(Host.Tool<TDeleteSide2DAction>(), nullptr);
+
+  Host.Answers.Answers = {mrYes};
+  Item("Удалить всю облицовку кромки")->Click();
+  EXPECT_EQ(AllBands(), 0);
+  EXPECT_EQ(Snapshots() - before, 1);
+  EXPECT_EQ(Host.Tool<TDeleteSide2DAction>(), nullptr);
+  EXPECT_FALSE(Host.EditorEnded());
+}
+
+TEST_F(DeleteSideTest, UnderAnotherToolItFinishesBackIntoIt) {
+  AddButt(Bottom);
+  AddButt(Top);
+  Start();
+  TRevet* revet = Revet(Material("Кромка 1", 1, false, true));
+  TDeleteSide2DAction* tool = Delete();
+  EXPECT_EQ(tool->OwnerAction(), revet);
+  EXPECT_EQ(Editor()->ActiveAction(), tool);
+  ASSERT_NE(tool->FinishItem(), nullptr);
+  EXPECT_EQ(Item("Закончить удаление облицовки")->Kind, TTestDynButton::ikMenuTop);
+  Host.ToolClick(MarkBottom);
+  EXPECT_EQ(Bands(Bottom), std::vector<std::string>{});
+  Item("Закончить удаление облицовки")->Click();
+  EXPECT_EQ(Editor()->ActiveAction(), revet);
+  EXPECT_EQ(Item("Закончить удаление облицовки"), nullptr);
+  // The band tool goes on where it was.
+  Host.ToolClick({50, 0});
+  EXPECT_EQ(Bands(Bottom), std::vector<std::string>{"Кромка 1/-1"});
+}
+
+TEST_F(DeleteSideTest, TheToolThatEndsTheEditorWritesTheBandsBack) {
+  AddButt(Bottom);
+  AddButt(Top);
+  Start();
+  Delete()->SetFinishContourEditor(true);
+  Host.ToolClick(MarkBottom);
+  EXPECT_FALSE(Host.EditorEnded());
+  EndingClick(MarkTop);
+  EXPECT_TRUE(Host.EditorEnded());
+  EXPECT_EQ(Host.Object->Butts()->Count(), 0);
+
+  // Cancelled, it cancels the editor.
+  AddButt(Bottom);
+  AddButt(Top);
+  Start();
+  Delete()->SetFinishContourEditor(true);
+  Host.ToolClick(MarkBottom);
+  Host.Key(27);
+  EXPECT_TRUE(Host.EditorEnded());
+  EXPECT_EQ(Host.Object->Butts()->Count(), 2);
+}
+
+// ---------------------------------------------------------------------------
+// Replacing band materials
+
+// The replacement dialog as the tool sees it: it lists what it is given and
+// replaces Old by New (nothing when Old is empty).
+class TStandInReplaceDialog {
+public:
+  TStandInReplaceDialog() {
+    SetReplaceButtsDialog([this](TGetMaterialsEvent get, TReplaceMaterialEvent replace) {
+      ++Shown;
+      Listed.clear();
+      TIntf<IButtMaterialBase> inUse = get(false);
+      for (int32_t i = 0; i < inUse->MtCount(); ++i) {
+        TIntf<IButtMaterial> m = inUse->GetButtMaterial(i);
+        Listed.push_back(m->Name() + " (" + std::to_string(int(m->GetThickness() * 10)) + ")");
+      }
+      if (Old.empty()) return;
+      TIntf<IButtMaterialBase> oldList = MakeIntf<TTempButtMaterials, IButtMaterialBase>();
+      TIntf<IButtMaterialBase> newList = MakeIntf<TTempButtMaterials, IButtMaterialBase>();
+      for (size_t i = 0; i < Old.size(); ++i) {
+        static_cast<TTempButtMaterials*>(oldList.Get())->Add(Old[i], 0);
+        static_cast<TTempButtMaterials*>(newList.Get())->Add(New[i], NewThickness);
+      }
+      replace(oldList.Get(), newList.Get(), false);
+    });
+  }
+  ~TStandInReplaceDialog() { SetReplaceButtsDialog(nullptr); }
+  int Shown = 0;
+  std::vector<std::string> Listed;
+  std::vector<std::string> Old, New;
+  double NewThickness = 1;
+};
+
+class ChangeSideTest : public DeleteSideTest {
+protected:
+  void SetUp() override {
+    DeleteSideTest::SetUp();
+    SetBands();
+  }
+  void SetBands() {
+    Host.Object->Butts()->Clear();
+    AddButt(Bottom);
+    AddButt(Right);
+    AddButt(Top, "Кромка 2", -1, 2);
+    AddButt(Left);
+  }
+  TChangeSide2DAction* Change() {
+    auto* tool = dynamic_cast<TChangeSide2DAction*>(Editor()->ChangeSide());
+    EXPECT_NE(tool, nullptr);
+    return tool;
+  }
+  TStandInReplaceDialog Dialog;
+};
+
+struct TChangeCase {
+  const char* Name;
+  double MaterialWidth;
+  bool Closes;
+};
+
+TEST_F(ChangeSideTest, PickedMarksHandTheirMaterialsToTheDialogAndOnlyTheirBandsChange) {
+  const TChangeCase cases[] = {
+      {"the check fails", 50, false},
+      {"the check passes", 0, true},
+  };
+  for (const TChangeCase& tc : cases) {
+    SCOPED_TRACE(tc.Name);
+    SetBands();
+    Dialog.Shown = 0;
+    Host.Object->SetMaterialWidth(tc.MaterialWidth);
+    Start();
+    EXPECT_TRUE(Host.FinishButton()->Visible);
+    TChangeSide2DAction* tool = Change();
+    EXPECT_EQ(tool->Hint(), "Укажите спецзнак замены облицовки кромки");
+    EXPECT_FALSE(Host.FinishButton()->Visible);
+    TTestDynButton* change = Item("Закончить");
+    ASSERT_NE(change, nullptr);
+    EXPECT_EQ(change->Kind, TTestDynButton::ikMenuTop);
+    EXPECT_FALSE(change->Visible);
+
+    // A second click takes a pick back.
+    Host.ToolClick(MarkLeft);
+    EXPECT_TRUE(change->Visible);
+    Host.ToolClick(MarkLeft);
+    EXPECT_FALSE(change->Visible);
+    for (const T2DPoint& p : {MarkBottom, MarkRight, MarkTop})
+      Host.ToolClick(p);
+    EXPECT_EQ(tool->SelectedMarks(), (std::vector<int32_t>{Bottom, Right, Top}));
+    EXPECT_TRUE(change->Visible);
+    Host.Draw();
+
+    Dialog.Old = {"Кромка 0.4"};
+    Dialog.New = {"Кромка 1"};
+    const int before = Snapshots();
+    change->Click();
+    EXPECT_EQ(Dialog.Shown, 1);
+    EXPECT_EQ(Dialog.Listed, (std::vector<std::string>{"Кромка 0.4 (4)", "Кромка 2 (20)"}));
+    EXPECT_EQ(Host.EditorEnded(), tc.Closes);
+    if (tc.Closes) {
+      std::vector<std::string> written;
+      for (const TFurnButt* b : *Host.Object->Butts())
+        written.push_back(b->Material() + "@" + std::to_string(b->ElemIndex()));
+      EXPECT_EQ(written, (std::vector<std::string>{"Кромка 1@0", "Кромка 1@1", "Кромка 2@2", "Кромка 0.4@3"}));
+      continue;
+    }
+    EXPECT_EQ(Bands(Bottom), std::vector<std::string>{"Кромка 1/-1"});
+    EXPECT_EQ(Bands(Right), std::vector<std::string>{"Кромка 1/-1"});
+    EXPECT_EQ(Bands(Top), std::vector<std::string>{"Кромка 2/-1"});
+    EXPECT_EQ(Bands(Left), std::vector<std::string>{"Кромка 0.4/-1"}) << "not picked";
+    EXPECT_DOUBLE_EQ(Butts(Bottom)->Butts(0)->Thickness(), 1);
+    EXPECT_EQ(Snapshots() - before, 1);
+    EXPECT_EQ(Wnd.Texts(), std::vector<std::string>{"Ширина контура превышает ширину погонного материала (50 мм)"});
+    EXPECT_EQ(Host.Tool<TChangeSide2DAction>(), tool);
+    EXPECT_TRUE(tool->SelectedMarks().empty());
+    EXPECT_FALSE(change->Visible);
+    // Ending the tool gives the editor its finish buttons back.
+    Host.Editor->FinishChild();
+    EXPECT_TRUE(Host.FinishButton()->Visible);
+    Host.Free();
+  }
+}
+
+TEST_F(ChangeSideTest, EscapeCancelsTheEditorAndWithoutADialogNothingHappens) {
+  SetReplaceButtsDialog(nullptr);
+  Start();
+  Change();
+  Host.ToolClick(MarkBottom);
+  const int before = Snapshots();
+  Item("Закончить")->Click();
+  EXPECT_EQ(Snapshots(), before);
+  EXPECT_FALSE(Host.EditorEnded());
+  Host.Key(27);
+  EXPECT_TRUE(Host.EditorEnded());
 }
 
 } // namespace
