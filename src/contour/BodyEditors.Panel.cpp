@@ -483,9 +483,13 @@ T2DElement* TFurnPanelCustomEditor::FindElementAtCursor() {
   if (!EditObject() || !FButtData || FButtData->Count() == 0) return nullptr;
   TBaseAction* active = ActiveAction();
   const double pixels = active ? active->EdgeSearchDistance() : EdgeSearchDistance();
-  double distance = MillimetersInPixel() * pixels;
+  return FindButtMarkAt(CursorPoint2D(MouseX(), MouseY()), MillimetersInPixel() * pixels);
+}
+
+T2DElement* TFurnPanelCustomEditor::FindButtMarkAt(const T2DPoint& p, double distance) const {
+  if (!FButtData || FButtData->Count() == 0) return nullptr;
   T2DElement* found = nullptr;
-  FButtData->FindNearestObject(CursorPoint2D(MouseX(), MouseY()), distance, found);
+  FButtData->FindNearestObject(p, distance, found);
   return found;
 }
 

@@ -156,6 +156,10 @@ public:
 IPanelEditorDrawings* PanelEditorDrawings();
 void RegisterPanelEditorDrawings(IPanelEditorDrawings* drawings);
 
+// The host's handler of a tool's menu item, called with the item (the
+// band tool's "Параметры облицовки").
+using IDynClickPredicate = TDynChangeEvent;
+
 // What the panel editor needs of a running edge-band tool around its own
 // undo and redo: a tool that finishes the editor when it ends is finished
 // before the step and started again after it with the same settings.
@@ -202,6 +206,14 @@ public:
   virtual void EditPanel(TFurnPanel* panel);
   virtual void UpdateButtsSpecznaks();
 
+  // ---- The edge-band tools (each returns the started tool) ----
+  // Applying bands of mt; changeMt handles "Параметры облицовки".
+  TBaseAction* RevetSide(const TIntf<IButtMaterial>& mt, IDynClickPredicate changeMt);
+  // Deleting bands by their marks.
+  TBaseAction* DeleteSide();
+  // Replacing the materials of the bands of picked marks.
+  TBaseAction* ChangeSide();
+
   // ---- Band materials ----
   // One entry per distinct band material of the working copy (all bands;
   // selected is not used).
@@ -239,6 +251,9 @@ public:
   void ClearAllButts();
   // The bands of the working copy in mark order.
   std::vector<TFurnButt*> ButtsInMarkOrder() const;
+  // The band mark nearest the working-frame point within distance (in
+  // millimetres), or nil.
+  T2DElement* FindButtMarkAt(const T2DPoint& p, double distance) const;
 
   // ---- Properties ----
   TFurnPanel* Panel() const { return FPanel; }

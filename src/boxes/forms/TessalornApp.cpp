@@ -16,6 +16,7 @@
 #include "boxes/forms/BoxPageServices.h"
 #include "boxes/forms/FormSplashScreen.h"
 #include "boxes/forms/FormTessalorn.h"
+#include "contour/forms/ContourFormHooks.h"
 #include "contour/forms/FormBentPanelMaterialList.h"
 #include "furniture/ParamFasteners.h"
 #include "furniture/forms/FormParamFastenerEditor.h"
@@ -45,6 +46,7 @@ void TTessalornApp::Trace(const std::string& line) {
 void TTessalornApp::AddSteps() {
   FSequence.Add({1, "MessageDialogs", [this] {
                    if (FOptions.ConnectWindows) RegisterQtForms();
+                   if (FOptions.ConnectWindows) RegisterContourFormHooks();
                    TDialogs::Translate();
                  }});
   FSequence.Add({7, "ProgramFolders", [] {
