@@ -275,6 +275,10 @@ public:
   TBaseAction* AddRounding();
   TBaseAction* AddFlatFace();
   TBaseAction* AddNewRounding();
+  // The perpendicular, tangent and common-tangent tools; each returns the tool.
+  TBaseAction* AddPerpendicular();
+  TBaseAction* AddTangent1Circle();
+  TBaseAction* AddTangentTwoCircle();
 
   // ---- Selection tools and the clipboard ----
   // Each selection tool first ends the running tool; each returns the
