@@ -183,6 +183,7 @@ protected:
   T* Start(const std::function<void(T2DElemList&)>& fill, TBaseAction* (TContourEditorAction::*op)()) {
     Host.SetContour(fill);
     TContourEditorAction* e = Host.Start();
+    e->BtnImages().Ok = OkImage;
     Snapshots = e->EditContour()->HistoryCount();
     Elements = e->EditContour()->Count();
     auto* tool = dynamic_cast<T*>((e->*op)());
@@ -196,6 +197,7 @@ protected:
   const T2DLine& AddedLine(int i) const { return Contour().Objects(Elements + i)->AsLine(); }
   test::TTestDynFloat* Field(const std::string& caption) const { return Host.Panel.Float(caption); }
 
+  static constexpr int32_t OkImage = 33;
   TContourEditorTestHost Host;
   int Snapshots = 0;
   int Elements = 0;
@@ -208,6 +210,7 @@ TEST_F(TangentToolsTest, PerpendicularToACircleByTheCursorAndByATypedLength) {
                                                  &TContourEditorAction::AddPerpendicular);
   test::TTestDynButton* finish = Host.Panel.MenuItem("Закончить");
   ASSERT_TRUE(finish && Field("Длина"));
+  EXPECT_EQ(finish->ImageIndex, OkImage);
   EXPECT_EQ(finish->Kind, test::TTestDynButton::ikMenuTop);
   EXPECT_FALSE(finish->Visible);
   EXPECT_TRUE(Field("Длина")->AutoFocus);
@@ -478,8 +481,12 @@ TEST_F(TangentToolsTest, TheAngleModeReturnsAfterARestart) {
   ASSERT_TRUE(node);
   EXPECT_TRUE(node.ReadBool("TangentAngle", false));
 
+  Host.Editor->BtnImages().TangentPoint = 31;
+  Host.Editor->BtnImages().TangentAngle = 32;
   auto* tool = dynamic_cast<TAddTangent1CircleSubAction*>(Host.Editor->AddTangent1Circle());
   ASSERT_TRUE(tool);
+  EXPECT_EQ(Host.Panel.Button("Касательные из точки")->ImageIndex, 31);
+  EXPECT_EQ(Host.Panel.Button("Касательные под заданным углом")->ImageIndex, 32);
   EXPECT_TRUE(tool->AngleMode());
   EXPECT_FALSE(Host.Panel.Button("Касательные из точки")->Checked);
   EXPECT_FALSE(Field("Угол")->Visible);
