@@ -278,6 +278,10 @@ public:
   // Radius measuring and the displayed coordinate system (defined with their tools).
   TBaseAction* Measure2DRadius();
   TBaseAction* SetupLCS();
+  // The perpendicular, tangent and common-tangent tools; each returns the tool.
+  TBaseAction* AddPerpendicular();
+  TBaseAction* AddTangent1Circle();
+  TBaseAction* AddTangentTwoCircle();
 
   // ---- Selection tools and the clipboard ----
   // Each selection tool first ends the running tool; each returns the
