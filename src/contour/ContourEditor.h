@@ -276,6 +276,8 @@ public:
   TBaseAction* AddFlatFace();
   TBaseAction* AddNewRounding();
 
+  TBaseAction* Equidistant(); // the offset tool (defined with it)
+
   // ---- Selection tools and the clipboard ----
   // Each selection tool first ends the running tool; each returns the
   // started tool (nil when it ended at once).
@@ -285,6 +287,7 @@ public:
   TBaseAction* CopyLine();
   TBaseAction* CopyPoint();
   TBaseAction* CopyCircle();
+  TBaseAction* CopyGrid();
   // Is2DSelected.
   bool CanCopyToClipboard() const;
   // The copy tool (inside the running tool when one runs) hands the
