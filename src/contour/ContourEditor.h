@@ -275,6 +275,9 @@ public:
   TBaseAction* AddRounding();
   TBaseAction* AddFlatFace();
   TBaseAction* AddNewRounding();
+  // Radius measuring and the displayed coordinate system (defined with their tools).
+  TBaseAction* Measure2DRadius();
+  TBaseAction* SetupLCS();
 
   TBaseAction* Equidistant(); // the offset tool (defined with it)
 
