@@ -1,10 +1,13 @@
 // The offset tool and the grid copy.
 #include "contour/ContourOffsetTools.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/Localization.h"
+#include "contour/ContourShapeToolsSupport.h"
 #include "contour/ContourTools.Internal.h"
+#include "geometry/GeomAlgorithm2d.h"
 
 namespace orv {
 
@@ -33,10 +36,178 @@ T2DMatrix GridCopyTransform(const T2DPoint& bind, const T2DPoint& p, const T2DPo
 // ---------------------------------------------------------------------------
 // The editor's operations
 
+TBaseAction* TContourEditorAction::Equidistant() {
+  return RunSubAction(TEquidistantSubAction::Class());
+}
+
 TBaseAction* TContourEditorAction::CopyGrid() {
   // The grid copies the selection: a running tool first settles it.
   FinishChild();
   return RunSubAction(TCopyAlongGrid::Class());
+}
+
+// ---------------------------------------------------------------------------
+// TEquidistantSubAction
+
+namespace {
+
+const TContourEditorImages& ImagesOf(const TContourSubAction& tool) {
+  static const TContourEditorImages none;
+  return tool.Editor() ? tool.Editor()->BtnImages() : none;
+}
+
+// The distance between the side point and the element that it is taken
+// beside (ten times the geometric tolerance).
+constexpr double SidePointDistance = 0.01;
+
+} // namespace
+
+void TEquidistantSubAction::InitAction() {
+  TSelectContourSubAction::InitAction();
+  if (TContourEditorAction* e = Editor()) e->ClearSelection();
+  FDest = std::make_unique<T2DElemList>();
+  FSelectOneContour = true;
+  const TContourEditorImages& images = ImagesOf(*this);
+  FApply = AddTopMenuItem(
+      *this, "Закончить", images.Ok, [this](IDynControl*) { ApplySource(); }, FOwnApply);
+  FApply->SetVisible(false);
+  FOffset = AddPanelFloat(
+      "D", 1, [this](IDynControl*) { OffsetTyped(); }, false);
+  const TDynChangeEvent mode = [this](IDynControl* sender) { ModeClicked(sender); };
+  FModeCorner = AddPanelButton("Угловая", 1, images.EquidistantCorner, mode);
+  FModeRounding = AddPanelButton("Сглаженная", 0, images.EquidistantRounding, mode);
+  GroupPanelButtons({FModeRounding, FModeCorner});
+  FMode = 0;
+  UpdateHint();
+}
+
+void TEquidistantSubAction::DoneAction() {
+  RemoveTopMenuItem(*this, FApply, FOwnApply);
+  TSelectContourSubAction::DoneAction();
+  FDest.reset();
+}
+
+void TEquidistantSubAction::SaveSettings(TXmlNode node) {
+  TSelectContourSubAction::SaveSettings(node);
+  node.WriteInteger("Mode", FMode);
+  node.WriteFloat("Offset", ValueOf(FOffset));
+}
+
+void TEquidistantSubAction::LoadSettings(TXmlNode node) {
+  TSelectContourSubAction::LoadSettings(node);
+  FMode = node.ReadInteger("Mode", 0);
+  if (FModeCorner) FModeCorner->SetChecked(FMode != 0);
+  if (FModeRounding) FModeRounding->SetChecked(FMode == 0);
+  if (FOffset) FOffset->SetValue(node.ReadFloat("Offset", 0));
+  DoMove();
+}
+
+void TEquidistantSubAction::UpdateHint() {
+  if (FSrcSelected)
+    SetHint(TranslateStr("Укажите положение эквидистанты"));
+  else
+    TSelectContourSubAction::UpdateHint();
+}
+
+void TEquidistantSubAction::SelectModeChanged(IDynControl* sender) {
+  if (FDest) FDest->Clear();
+  TSelectContourSubAction::SelectModeChanged(sender);
+  UpdateApplyItem();
+}
+
+void TEquidistantSubAction::UpdateApplyItem() {
+  if (FApply) FApply->SetVisible(!FSrcSelected && FSrc.Count() > 0);
+}
+
+void TEquidistantSubAction::ApplySource() {
+  if (FSrcSelected || FSrc.Count() == 0) return;
+  FFocusedContour.Clear();
+  FSrcSelected = true;
+  UpdateApplyItem();
+  SetCursor(acPointer);
+  UpdateHint();
+  Repaint();
+}
+
+void TEquidistantSubAction::OffsetTyped() {
+  DoMove();
+  // An accepted value places the offset at once; emptying the field only
+  // lets the cursor drive the distance again.
+  if (FSrcSelected && FOffset && FOffset->GetFixed()) DoClick();
+}
+
+void TEquidistantSubAction::ModeClicked(IDynControl* sender) {
+  FMode = sender ? sender->GetTag() : 0;
+  DoMove();
+}
+
+void TEquidistantSubAction::MouseMove(TShiftState shift, int32_t x, int32_t y) {
+  TSelectContourSubAction::MouseMove(shift, x, y);
+  if (FSrcSelected) UpdatePreview();
+}
+
+void TEquidistantSubAction::OrientSource(const T2DPoint& cursor) {
+  T2DElemList& src = FSrc;
+  // OffsetContour decides the side of a lone circle itself.
+  if (src.Count() == 1 && src.First()->IsCircle()) return;
+  if (src.IsClosedContour()) {
+    if (src.IsPointInside(cursor) == src.IsClockOtherWise()) src.InvertDirection();
+    return;
+  }
+  // An open chain: the cursor is on the left when a line from beside the
+  // nearest element's middle (on its left) to the cursor crosses the chain
+  // an even number of times.
+  double distance = 1e25;
+  T2DElement* nearest = nullptr;
+  if (!src.FindNearestObject(cursor, distance, nearest)) return;
+  const T2DLine probe(ElementSidePoint(*nearest, SidePointDistance), cursor);
+  int crossings = 0;
+  for (const T2DElement* e : src) {
+    T2DPoint p1, p2;
+    crossings += std::max(0, probe.Intersect(*e, p1, p2));
+  }
+  if (crossings % 2 != 0) src.InvertDirection();
+}
+
+void TEquidistantSubAction::UpdatePreview() {
+  FDest->Clear();
+  if (FSrc.Count() > 0) {
+    const T2DPoint cursor = CurPoint2D();
+    if (FOffset && !FOffset->GetFixed()) {
+      double distance = 1e25;
+      T2DElement* nearest = nullptr;
+      if (FSrc.FindNearestObject(cursor, distance, nearest)) FOffset->SetValue(distance);
+    }
+    FSrc.OrderContours(false);
+    OrientSource(cursor);
+    OffsetContour(FSrc, *FDest, cursor, std::fabs(ValueOf(FOffset)), FMode != 0, 0);
+  }
+  Repaint();
+}
+
+void TEquidistantSubAction::Click() {
+  TSelectContourSubAction::Click();
+  if (FSrcSelected && FDest->Count() > 0) {
+    if (TEditedContour* contour = EditContour())
+      for (const T2DElement* e : *FDest)
+        contour->AddCopy(*e);
+    FSrc.Clear();
+    FDest->Clear();
+    FSrcSelected = false;
+    ContourChanged();
+    // The contour changed: the pieces to choose from are split again.
+    ApplySelectMode();
+  }
+  UpdateApplyItem();
+  UpdateHint();
+  Repaint();
+}
+
+void TEquidistantSubAction::AfterDrawModel(TRenderer* render) {
+  TSelectContourSubAction::AfterDrawModel(render);
+  if (FDest)
+    for (const T2DElement* e : *FDest)
+      DrawDynamic(render, *e);
 }
 
 // ---------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "contour/ContourSelectTools.h"
 #include "contour/ContourTools.h"
 #include "contour/ContourTransformTools.h"
 #include "geometry/Geometry2D.h"
@@ -22,6 +23,65 @@ namespace orv {
 // i * step along dir (a unit vector), and the base point moved onto p.
 T2DMatrix GridCopyTransform(const T2DPoint& bind, const T2DPoint& p, const T2DPoint& dir, double step, int32_t i,
                             double angle);
+
+// ---------------------------------------------------------------------------
+// Offset
+
+// Offsets a chosen contour, or chosen elements, by "D" to the cursor's side
+// with rounded ("Сглаженная") or sharp ("Угловая") corners. The source is
+// chosen as the base chooses it and confirmed with "Закончить"; then every
+// move previews the offset (through the cursor while "D" holds no typed
+// value) and a click adds it to the contour and starts choosing again. A
+// value typed into "D" places the offset at once and stays for the next
+// sources until the field is emptied.
+class TEquidistantSubAction : public TSelectContourSubAction {
+  ORV_CONTOUR_TOOL_CLASS(TEquidistantSubAction, ctkTool)
+
+public:
+  using TSelectContourSubAction::TSelectContourSubAction;
+  void InitAction() override;
+  void DoneAction() override;
+  void SaveSettings(TXmlNode node) override;
+  void LoadSettings(TXmlNode node) override;
+  void MouseMove(TShiftState shift, int32_t x, int32_t y) override;
+  void Click() override;
+  void AfterDrawModel(TRenderer* render) override;
+  void UpdateHint() override;
+  void SelectModeChanged(IDynControl* sender) override;
+
+  // "Закончить": the source is chosen, the placing starts.
+  void ApplySource();
+
+  // The offset shown (and placed by a click).
+  const T2DElemList& Dest() const { return *FDest; }
+  // 1 sharp corners, 0 rounded ones.
+  int32_t Mode() const { return FMode; }
+  IDynFloat* OffsetField() const { return FOffset; }
+  IDynButton* CornerButton() const { return FModeCorner; }
+  IDynButton* RoundingButton() const { return FModeRounding; }
+  IDynButton* ApplyItem() const { return FApply; }
+
+protected:
+  ~TEquidistantSubAction() override = default;
+
+  // The offset of the source for the cursor (placing only).
+  void UpdatePreview();
+  // The source turned so that the cursor lies on its left.
+  void OrientSource(const T2DPoint& cursor);
+  void OffsetTyped();
+  void ModeClicked(IDynControl* sender);
+  // The "Закончить" item is shown only while a chosen source waits.
+  void UpdateApplyItem();
+
+  std::unique_ptr<T2DElemList> FDest;
+  IDynFloat* FOffset = nullptr;
+  IDynButton* FModeCorner = nullptr;
+  IDynButton* FModeRounding = nullptr;
+  IDynButton* FApply = nullptr;
+  int32_t FMode = 0;
+  // The stand-in of "Закончить" when the host has no tool panel.
+  std::unique_ptr<IDynControl> FOwnApply;
+};
 
 // ---------------------------------------------------------------------------
 // Grid copy

@@ -80,6 +80,313 @@ protected:
 };
 
 // ---------------------------------------------------------------------------
+// Offset
+
+class EquidistantTest : public OffsetToolsTest {
+protected:
+  TEquidistantSubAction* StartOffset(const std::function<void(T2DElemList&)>& fill) {
+    Start(fill);
+    auto* tool = static_cast<TEquidistantSubAction*>(Editor()->Equidistant());
+    EXPECT_EQ(tool, Tool<TEquidistantSubAction>());
+    return tool;
+  }
+  // Points inside a contour, takes it and ends the choice.
+  void ChooseAt(TEquidistantSubAction* tool, const T2DPoint& inside) {
+    Host.ToolClick(inside);
+    ASSERT_GT(tool->Src().Count(), 0);
+    ASSERT_TRUE(MenuItem("Закончить")->Visible);
+    MenuItem("Закончить")->Click();
+    ASSERT_TRUE(tool->SrcSelected());
+  }
+  // The elements the offset added to the contour (after the first n).
+  std::vector<const T2DElement*> Added(int n) const {
+    std::vector<const T2DElement*> r;
+    for (int i = n; i < Contour().Count(); ++i)
+      r.push_back(Contour().Objects(i));
+    return r;
+  }
+  static void Bounds(const T2DElemList& list, T2DPoint& min, T2DPoint& max) { list.Gabarits(min, max); }
+};
+
+void Rectangle(T2DElemList& c) {
+  c.AddRectangle(0, 0, 100, 50);
+}
+
+// The same rectangle drawn clockwise.
+void ClockwiseRectangle(T2DElemList& c) {
+  c.AddLine(0, 0, 0, 50);
+  c.AddLine(0, 50, 100, 50);
+  c.AddLine(100, 50, 100, 0);
+  c.AddLine(100, 0, 0, 0);
+}
+
+TEST_F(EquidistantTest, StartsChoosingWithRoundedCorners) {
+  Start(Rectangle);
+  Editor()->AddToSelection(Contour().Objects(0), false);
+  auto* tool = static_cast<TEquidistantSubAction*>(Editor()->Equidistant());
+  ASSERT_TRUE(tool);
+  EXPECT_EQ(Editor()->SelList()->Count(), 0);
+  EXPECT_FALSE(tool->SrcSelected());
+  EXPECT_EQ(tool->Mode(), 0);
+  EXPECT_TRUE(Button("Сглаженная")->Checked);
+  EXPECT_FALSE(Button("Угловая")->Checked);
+  EXPECT_EQ(Button("Сглаженная")->GetTag(), 0);
+  EXPECT_EQ(Button("Угловая")->GetTag(), 1);
+  ASSERT_TRUE(Float("D"));
+  EXPECT_TRUE(Float("D")->AutoFocus);
+  ASSERT_TRUE(MenuItem("Закончить"));
+  EXPECT_EQ(MenuItem("Закончить")->Kind, TTestDynButton::ikMenuTop);
+  EXPECT_FALSE(MenuItem("Закончить")->Visible);
+  EXPECT_EQ(tool->Hint(), "Укажите исходный контур");
+  // Choosing the rectangle shows "Закончить"; a second click on it takes it
+  // back and hides the item again.
+  Host.ToolClick({50, 25});
+  EXPECT_EQ(tool->Src().Count(), 4);
+  EXPECT_TRUE(MenuItem("Закончить")->Visible);
+  Host.ToolClick({50, 25});
+  EXPECT_EQ(tool->Src().Count(), 0);
+  EXPECT_FALSE(MenuItem("Закончить")->Visible);
+  ChooseAt(tool, {50, 25});
+  EXPECT_FALSE(MenuItem("Закончить")->Visible);
+  EXPECT_EQ(tool->Hint(), "Укажите положение эквидистанты");
+}
+
+TEST_F(EquidistantTest, ALoneCircleShrinksWhenTheCursorIsInsideOrItsDirIsSet) {
+  struct TCase {
+    bool Dir;
+    T2DPoint Cursor;
+    double Radius;
+  };
+  const TCase cases[] = {{false, {10, 0}, 10}, {false, {80, 0}, 80}, {true, {10, 0}, 90}, {true, {80, 0}, 20}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Dir) + " " + std::to_string(c.Cursor.x));
+    TEquidistantSubAction* tool = StartOffset([&](T2DElemList& l) { l.AddCircle(0, 0, 50)->Dir = c.Dir; });
+    ASSERT_TRUE(Contour().First()->AsCircle().Dir == c.Dir);
+    ChooseAt(tool, {25, 5});
+    Host.ToolMove(c.Cursor);
+    EXPECT_NEAR(Float("D")->Value, std::fabs(c.Cursor.x - 50), Eps);
+    EXPECT_FALSE(Float("D")->Fixed);
+    ASSERT_EQ(tool->Dest().Count(), 1);
+    EXPECT_NEAR(tool->Dest().First()->AsCircle().CirRadius, c.Radius, Eps);
+    EXPECT_GT(DynamicDraws(tool), 0);
+    const int before = History();
+    Host.ToolClick(c.Cursor);
+    EXPECT_EQ(History(), before + 1);
+    ASSERT_EQ(Contour().Count(), 2);
+    EXPECT_NEAR(Contour().Objects(1)->AsCircle().CirRadius, c.Radius, Eps);
+    // The tool stays for the next source.
+    EXPECT_EQ(Editor()->ChildAction(), tool);
+    EXPECT_FALSE(tool->SrcSelected());
+    EXPECT_EQ(tool->Src().Count(), 0);
+    EXPECT_EQ(tool->Dest().Count(), 0);
+    EXPECT_FALSE(MenuItem("Закончить")->Visible);
+    EXPECT_EQ(tool->Hint(), "Укажите исходный контур");
+    Host.Free();
+  }
+}
+
+TEST_F(EquidistantTest, ATypedDistanceIsPlacedAtOnceAndStaysForTheNextSource) {
+  TEquidistantSubAction* tool = StartOffset([](T2DElemList& l) { l.AddCircle(0, 0, 50); });
+  ChooseAt(tool, {25, 5});
+  Host.ToolMove({10, 0});
+  const int before = History();
+  // Inside by 60: no circle is left; nothing is added and the tool goes on
+  // placing.
+  Float("D")->Type(60);
+  EXPECT_EQ(History(), before);
+  EXPECT_EQ(Contour().Count(), 1);
+  EXPECT_TRUE(tool->SrcSelected());
+  EXPECT_EQ(tool->Dest().Count(), 0);
+  test::FakeTicks() += 2000; // the second value is no double click
+  Float("D")->Type(20);
+  EXPECT_EQ(History(), before + 1);
+  ASSERT_EQ(Contour().Count(), 2);
+  EXPECT_NEAR(Contour().Objects(1)->AsCircle().CirRadius, 30, Eps);
+  EXPECT_FALSE(tool->SrcSelected());
+  // The typed distance stays: the next offset of the same circle follows it
+  // whatever the cursor's distance.
+  ChooseAt(tool, {40, 5});
+  Host.ToolMove({70, 0});
+  EXPECT_TRUE(Float("D")->Fixed);
+  EXPECT_EQ(Float("D")->Value, 20);
+  ASSERT_EQ(tool->Dest().Count(), 1);
+  EXPECT_NEAR(tool->Dest().First()->AsCircle().CirRadius, 70, Eps);
+  // Emptied, the field follows the cursor again.
+  Float("D")->Empty();
+  EXPECT_EQ(History(), before + 1);
+  Host.ToolMove({90, 0});
+  EXPECT_NEAR(Float("D")->Value, 40, Eps);
+  EXPECT_NEAR(tool->Dest().First()->AsCircle().CirRadius, 90, Eps);
+}
+
+TEST_F(EquidistantTest, SharpCornersOfARectangleInsideAndOutsideWhateverItsDirection) {
+  struct TCase {
+    bool Clockwise;
+    T2DPoint Cursor;
+    T2DPoint Min, Max;
+  };
+  const TCase cases[] = {
+      {false, {50, 20}, {20, 20}, {80, 30}},
+      {false, {50, -10}, {-10, -10}, {110, 60}},
+      {true, {50, 20}, {20, 20}, {80, 30}},
+      {true, {50, -10}, {-10, -10}, {110, 60}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Clockwise) + " " + std::to_string(c.Cursor.y));
+    TEquidistantSubAction* tool = StartOffset(c.Clockwise ? ClockwiseRectangle : Rectangle);
+    Button("Угловая")->Click();
+    EXPECT_EQ(tool->Mode(), 1);
+    ChooseAt(tool, {50, 25});
+    Host.ToolMove(c.Cursor);
+    ASSERT_EQ(tool->Dest().Count(), 4);
+    for (const T2DElement* e : tool->Dest())
+      EXPECT_TRUE(e->IsLine());
+    T2DPoint min, max;
+    Bounds(tool->Dest(), min, max);
+    EXPECT_NEAR(min.x, c.Min.x, Eps);
+    EXPECT_NEAR(min.y, c.Min.y, Eps);
+    EXPECT_NEAR(max.x, c.Max.x, Eps);
+    EXPECT_NEAR(max.y, c.Max.y, Eps);
+    EXPECT_TRUE(tool->Dest().IsClosedContour());
+    Host.ToolClick(c.Cursor);
+    EXPECT_EQ(Contour().Count(), 8);
+    Host.Free();
+  }
+}
+
+TEST_F(EquidistantTest, RoundedCornersWithATypedDistanceArePlacedAtOnce) {
+  TEquidistantSubAction* tool = StartOffset(Rectangle);
+  ChooseAt(tool, {50, 25});
+  Host.ToolMove({50, -20});
+  // The corner mode changes the preview at once.
+  Button("Угловая")->Click();
+  EXPECT_EQ(tool->Dest().Count(), 4);
+  Button("Сглаженная")->Click();
+  EXPECT_EQ(tool->Mode(), 0);
+  EXPECT_EQ(tool->Dest().Count(), 8);
+  const int before = History();
+  Float("D")->Type(10);
+  EXPECT_EQ(History(), before + 1);
+  const std::vector<const T2DElement*> added = Added(4);
+  ASSERT_EQ(added.size(), 8u);
+  int lines = 0, arcs = 0;
+  double length = 0;
+  for (const T2DElement* e : added) {
+    length += e->ObjLength();
+    if (e->IsLine()) ++lines;
+    if (e->IsArc()) {
+      ++arcs;
+      EXPECT_NEAR(e->AsArc().ArcRadius(), 10, Eps);
+    }
+  }
+  EXPECT_EQ(lines, 4);
+  EXPECT_EQ(arcs, 4);
+  EXPECT_NEAR(length, 300 + 20 * std::numbers::pi, 1e-6);
+  EXPECT_NEAR(length, 362.832, 0.001);
+  EXPECT_FALSE(tool->SrcSelected());
+}
+
+// An L of two lines, chosen element by element.
+void Chain(T2DElemList& c) {
+  c.AddLine(0, 0, 100, 0);
+  c.AddLine(100, 0, 100, 50);
+}
+
+// The same L drawn the other way.
+void ReversedChain(T2DElemList& c) {
+  c.AddLine(100, 50, 100, 0);
+  c.AddLine(100, 0, 0, 0);
+}
+
+TEST_F(EquidistantTest, AnOpenChainIsOffsetToTheCursorsSideWithoutEndCaps) {
+  struct TCase {
+    bool Reversed;
+    int32_t Mode;
+    T2DPoint Cursor;
+    int Lines, Arcs;
+    T2DPoint Min, Max;
+  };
+  const TCase cases[] = {
+      // Outside the corner: the sharp offsets meet, the rounded ones are
+      // joined by a quarter circle; no caps at the chain's ends.
+      {false, 1, {50, -10}, 2, 0, {0, -10}, {110, 50}},
+      {true, 1, {50, -10}, 2, 0, {0, -10}, {110, 50}},
+      {false, 0, {50, -10}, 2, 1, {0, -10}, {110, 50}},
+      {true, 0, {50, -10}, 2, 1, {0, -10}, {110, 50}},
+      // Inside it, both give the two lines meeting.
+      {false, 1, {50, 10}, 2, 0, {0, 10}, {90, 50}},
+      {true, 0, {50, 10}, 2, 0, {0, 10}, {90, 50}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Reversed) + " " + std::to_string(c.Mode) + " " + std::to_string(c.Cursor.y));
+    TEquidistantSubAction* tool = StartOffset(c.Reversed ? ReversedChain : Chain);
+    // The options of the case before are read back: both are set anew.
+    Button(c.Mode == 1 ? "Угловая" : "Сглаженная")->Click();
+    Button("Указанием элементов")->Click();
+    EXPECT_EQ(tool->Hint(), "Укажите элемент");
+    Host.ToolClick({30, 0});
+    Host.ToolClick({100, 30});
+    ASSERT_EQ(tool->Src().Count(), 2);
+    MenuItem("Закончить")->Click();
+    Host.ToolMove(c.Cursor);
+    int lines = 0, arcs = 0;
+    for (const T2DElement* e : tool->Dest()) {
+      lines += e->IsLine();
+      arcs += e->IsArc();
+    }
+    EXPECT_EQ(lines, c.Lines);
+    EXPECT_EQ(arcs, c.Arcs);
+    T2DPoint min, max;
+    Bounds(tool->Dest(), min, max);
+    EXPECT_NEAR(min.x, c.Min.x, Eps);
+    EXPECT_NEAR(min.y, c.Min.y, Eps);
+    EXPECT_NEAR(max.x, c.Max.x, Eps);
+    EXPECT_NEAR(max.y, c.Max.y, Eps);
+    Host.Free();
+  }
+}
+
+TEST_F(EquidistantTest, AWayChangeDropsThePreviewAndStartsChoosingAgain) {
+  TEquidistantSubAction* tool = StartOffset(Rectangle);
+  ChooseAt(tool, {50, 25});
+  Host.ToolMove({50, -10});
+  ASSERT_GT(tool->Dest().Count(), 0);
+  Button("Указанием элементов")->Click();
+  EXPECT_EQ(tool->Dest().Count(), 0);
+  EXPECT_EQ(tool->Src().Count(), 0);
+  EXPECT_FALSE(tool->SrcSelected());
+  EXPECT_FALSE(MenuItem("Закончить")->Visible);
+  const int before = History();
+  Host.ToolClick({50, -10});
+  EXPECT_EQ(History(), before);
+}
+
+TEST_F(EquidistantTest, TheModeAndTheDistanceReturnAfterARestart) {
+  StartOffset(Rectangle);
+  Button("Угловая")->Click();
+  Float("D")->Type(7.5);
+  Editor()->FinishChild();
+  EXPECT_FALSE(Editor()->ChildAction());
+  auto* tool = static_cast<TEquidistantSubAction*>(Editor()->Equidistant());
+  ASSERT_TRUE(tool);
+  EXPECT_EQ(tool->Mode(), 1);
+  EXPECT_TRUE(Button("Угловая")->Checked);
+  EXPECT_FALSE(Button("Сглаженная")->Checked);
+  EXPECT_EQ(Float("D")->Value, 7.5);
+  TNativeXml doc("root");
+  tool->SaveSettings(doc.Root());
+  EXPECT_EQ(doc.Root().ReadInteger("Mode", -1), 1);
+  EXPECT_EQ(doc.Root().ReadFloat("Offset", -1), 7.5);
+  // A stored mode other than 0 checks "Угловая"; missing keys read as 0.
+  TXmlNode empty = doc.Root().NodeFindOrCreate("Empty");
+  tool->LoadSettings(empty);
+  EXPECT_EQ(tool->Mode(), 0);
+  EXPECT_TRUE(Button("Сглаженная")->Checked);
+  EXPECT_FALSE(Button("Угловая")->Checked);
+  EXPECT_EQ(Float("D")->Value, 0);
+}
+
+// ---------------------------------------------------------------------------
 // Grid copy
 
 void OneLine(T2DElemList& c) {
