@@ -567,5 +567,40 @@ TEST_F(CopyAlongGridTest, TheStarterEndsTheRunningToolFirst) {
   EXPECT_EQ(grid->GetEditedObject(0)->OrigObj, Contour().Objects(0));
 }
 
+// ---- Without a tool panel ----
+
+TEST_F(OffsetToolsTest, BothToolsRunWithTheirDefaultsWithoutAToolPanel) {
+  Host.SetContour(Rectangle);
+  auto* e = static_cast<TContourEditorAction*>(
+      TContourEditorAction::Class().Create(&Host.Control, nullptr, &Host.Options, &Host.Undo));
+  Host.Editor = e;
+  Host.WatchEnd();
+  e->SetAnimateCamera(false);
+  e->Edit(Host.Object, Host.Object->Contour());
+  Host.SetScale(0.5);
+
+  // The offset: rounded corners, the distance from the cursor.
+  auto* offset = static_cast<TEquidistantSubAction*>(e->Equidistant());
+  ASSERT_TRUE(offset);
+  Host.ToolClick({50, 25});
+  ASSERT_EQ(offset->Src().Count(), 4);
+  offset->ApplySource();
+  Host.ToolClick({50, -10});
+  EXPECT_EQ(Contour().Count(), 12);
+  EXPECT_FALSE(offset->SrcSelected());
+
+  // The grid: five by five copies of the bottom edge, 100 apart.
+  e->AddToSelection(Contour().Objects(0), false);
+  ASSERT_TRUE(e->CopyGrid());
+  Pin({0, 0});
+  Host.Click({0, 0});
+  Host.Click({0, 0});
+  EXPECT_FALSE(e->ChildAction());
+  ASSERT_EQ(Contour().Count(), 37);
+  const T2DLine& last = Contour().Last()->AsLine();
+  EXPECT_NEAR(last.Pos1.x, 400, Eps);
+  EXPECT_NEAR(last.Pos1.y, 400, Eps);
+}
+
 } // namespace
 } // namespace orv
