@@ -58,8 +58,11 @@ void TSelectContourSubAction::InitAction() {
   FSelectElem = AddPanelButton("Указанием элементов", 5, images.SelContourElems, changed);
   GroupPanelButtons({FSelectPoint, FSelectElem});
   // The split contour is needed from the start, also when no stored options
-  // are read (they are read only when the tool's node exists).
-  ApplySelectMode();
+  // are read (they are read only when the tool's node exists). Nothing of a
+  // derived tool is called here: its own start has not run yet.
+  RebuildCropContour();
+  TSelectContourSubAction::UpdateHint();
+  UpdateFocusedContour();
 }
 
 void TSelectContourSubAction::DoneAction() {

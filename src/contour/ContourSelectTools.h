@@ -68,9 +68,11 @@ protected:
   void ApplySelectMode();
   // FCropContour: every element of the working copy split at its
   // intersections with all of them; when pointing inside contours, the
-  // dangling pieces are removed.
+  // dangling pieces are removed. A derived tool that changed the working
+  // copy calls it (FFocusedContour is emptied).
   void RebuildCropContour();
-  // FFocusedContour for the pointer (while the choosing is not over).
+  // FFocusedContour for the pointer (while the choosing is not over; it is
+  // left as it is while FSrcSelected is set).
   void UpdateFocusedContour();
   // The pointer in the working frame (not snapped: the choice depends on
   // where the user points, not on the binding point near it).
@@ -88,7 +90,9 @@ protected:
   IDynButton* FSelectPoint = nullptr;
   // Way button "Указанием элементов".
   IDynButton* FSelectElem = nullptr;
-  // Only one contour may be chosen (set at the start).
+  // Only one contour may be chosen (set at the start): with a contour in
+  // FSrc, pointing inside contours offers only contours that share a piece
+  // with FSrc. Single elements are not bound by it.
   bool FSelectOneContour = true;
 
 private:

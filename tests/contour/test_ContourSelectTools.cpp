@@ -22,6 +22,12 @@ using test::TTestDynButton;
 using test::TTestDynFloat;
 
 constexpr double Eps = 1e-6;
+constexpr double Pi = 3.14159265358979323846;
+
+void ExpectPoint(const T2DPoint& p, double x, double y, double eps = Eps) {
+  EXPECT_NEAR(p.x, x, eps);
+  EXPECT_NEAR(p.y, y, eps);
+}
 
 void ClearEditorHooks() {
   TContourEditorAction::PointEditClass() = nullptr;
@@ -84,7 +90,14 @@ void TwoRectangles(T2DElemList& c) {
 
 class SelectContourTest : public ::testing::Test {
 protected:
-  void SetUp() override { ClearEditorHooks(); }
+  // The actions keep the designer's canvas: it is given before they start.
+  void SetUp() override {
+    ClearEditorHooks();
+    auto owned = std::make_unique<test::TRecordingCanvas>();
+    Canvas = owned.get();
+    Host.Control.DSObj.SetCanvas(std::move(owned));
+    Host.Options.SetCapturePoints(true);
+  }
   void TearDown() override {
     Host.Free();
     ClearEditorHooks();
@@ -104,6 +117,7 @@ protected:
   TTestDynButton* Button(const std::string& caption) const { return Host.Panel.Button(caption); }
 
   TContourEditorTestHost Host;
+  test::TRecordingCanvas* Canvas = nullptr;
 };
 
 // ---------------------------------------------------------------------------
@@ -229,6 +243,31 @@ TEST_F(SelectContourTest, WithOneContourChosenAnotherOffersNothingAndTheChosenOn
       HoldsLines(Src(), {{{200, 0}, {250, 0}}, {{250, 0}, {250, 50}}, {{250, 50}, {200, 50}}, {{200, 50}, {200, 0}}}));
 }
 
+TEST_F(SelectContourTest, TheChosenContourIsDrawnSelectedAndTheOfferedOneHighlighted) {
+  Start(TwoRectangles);
+  StartSelect();
+  auto draws = [this](TColor color) {
+    Host.Control.Render.Calls.clear();
+    Tool()->AfterDrawModel(&Host.Control.Render);
+    const std::string mark = "draw " + std::to_string(color) + " ";
+    int n = 0;
+    for (const std::string& call : Host.Control.Render.Calls)
+      n += call.starts_with(mark);
+    return n;
+  };
+  const TColor selected = Host.Editor->SelectedLineColor();
+  const TColor highlight = Host.Options.CaptureRectColor();
+  ASSERT_NE(selected, highlight);
+  Host.ToolMove({75, 45});
+  EXPECT_EQ(draws(selected), 0);
+  EXPECT_EQ(draws(highlight), 1);
+  Host.ToolClick({75, 45});
+  EXPECT_EQ(draws(selected), 1);
+  Host.Options.SetDynamicHighlight(false);
+  EXPECT_EQ(draws(highlight), 0);
+  EXPECT_EQ(draws(selected), 1);
+}
+
 TEST_F(SelectContourTest, InElementModeAClickOnAChosenPieceRemovesIt) {
   Start(TwoRectangles);
   StartSelect();
@@ -295,6 +334,170 @@ TEST_F(SelectContourTest, ANestedToolWithoutAnEditorHasNone) {
   ASSERT_NE(nested, nullptr);
   EXPECT_EQ(nested->GetEditor(), nullptr);
   TBaseAction::Free(root);
+}
+
+// A polygon of many sides crossed by a line: the split and the loop search
+// keep up with a large working copy.
+TEST_F(SelectContourTest, ALargeContourGivesItsLoopOfPieces) {
+  constexpr int Sides = 1000;
+  Start([](T2DElemList& c) {
+    for (int i = 0; i < Sides; ++i) {
+      const double a = 2 * Pi * i / Sides, b = 2 * Pi * (i + 1) / Sides;
+      c.AddLine(PolarPoint2D(500, a), PolarPoint2D(500, b));
+    }
+    c.AddLine(-600, 0.5, 600, 0.5);
+  });
+  StartSelect();
+  // The line cuts two sides and is cut into three; its outer pieces dangle.
+  EXPECT_EQ(Tool()->CropContour().Count(), Sides + 2 + 1);
+  // Above the line: the upper sides, two of them cut, and the line's
+  // middle piece; below it the lower sides and the lower pieces of the two
+  // cut ones.
+  Host.ToolMove({0, 250});
+  EXPECT_EQ(Focused().Count(), Sides / 2 + 1);
+  EXPECT_TRUE(Focused().IsClosedContour());
+  Host.ToolMove({0, -250});
+  EXPECT_EQ(Focused().Count(), Sides / 2 + 3);
+  EXPECT_TRUE(Focused().IsClosedContour());
+  Button("Указанием элементов")->Click();
+  EXPECT_EQ(Tool()->CropContour().Count(), Sides + 2 + 3);
+}
+
+// ---------------------------------------------------------------------------
+// Radius measuring
+
+class MeasureRadiusTest : public SelectContourTest {
+protected:
+  void SetUp() override {
+    SelectContourTest::SetUp();
+    // An arc of radius 25 about (0, 0) from (25, 0) to (0, 25), a line and
+    // a circle of radius 10 about (100, 0).
+    Start([](T2DElemList& c) {
+      c.AddArc({25, 0}, {0, 25}, {0, 0}, true);
+      c.AddLine(0, 25, -50, 25);
+      c.AddCircle(100, 0, 10);
+    });
+    Measure = dynamic_cast<TMeasure2DRadiusSubAction*>(Host.Editor->Measure2DRadius());
+    ASSERT_NE(Measure, nullptr);
+  }
+  TTestDynFloat* Field(const std::string& caption) const { return Host.Panel.Float(caption); }
+
+  TMeasure2DRadiusSubAction* Measure = nullptr;
+};
+
+TEST_F(MeasureRadiusTest, AnArcShowsItsRadiusAndDiameterAndKeepsThemOverEmptySpace) {
+  ASSERT_NE(Field("Радиус"), nullptr);
+  ASSERT_NE(Field("Диаметр"), nullptr);
+  EXPECT_EQ(Measure->Hint(), "Укажите дугу или окружность");
+  EXPECT_EQ(Measure->Cursor(), acPicker);
+  EXPECT_EQ(Measure->Element(), nullptr);
+
+  Host.ToolMove(PolarPoint2D(25.5, Pi / 4));
+  EXPECT_EQ(Measure->Element(), Host.Editor->EditContour()->Objects(0));
+  EXPECT_NEAR(Field("Радиус")->Value, 25, Eps);
+  EXPECT_NEAR(Field("Диаметр")->Value, 50, Eps);
+  ExpectPoint(Measure->Center(), 0, 0);
+
+  // Empty space and a line leave the arc measured.
+  Host.ToolMove({60, 60});
+  Host.ToolMove({-30, 25.5});
+  EXPECT_EQ(Measure->Element(), Host.Editor->EditContour()->Objects(0));
+  EXPECT_NEAR(Field("Радиус")->Value, 25, Eps);
+  EXPECT_NEAR(Field("Диаметр")->Value, 50, Eps);
+
+  // Typing into a field changes nothing; the next drawing shows the arc's
+  // values again.
+  Field("Радиус")->Type(7);
+  EXPECT_NEAR(dynamic_cast<const T2DArc*>(Measure->Element())->ArcRadius(), 25, Eps);
+  Measure->AfterDrawModel(&Host.Control.Render);
+  EXPECT_NEAR(Field("Радиус")->Value, 25, Eps);
+
+  // A circle.
+  Host.ToolMove({110.5, 0});
+  EXPECT_NEAR(Field("Радиус")->Value, 10, Eps);
+  EXPECT_NEAR(Field("Диаметр")->Value, 20, Eps);
+  ExpectPoint(Measure->Center(), 100, 0);
+}
+
+TEST_F(MeasureRadiusTest, AClickOffersTheCentreAsABindingPointAndTheToolStays) {
+  const int before = Host.Editor->BindPoints2D().Count();
+  // A click before anything was measured adds nothing.
+  Host.ToolClick({60, 60});
+  EXPECT_EQ(Host.Editor->BindPoints2D().Count(), before);
+
+  Host.ToolClick(PolarPoint2D(25.5, Pi / 4));
+  ASSERT_EQ(Host.Editor->BindPoints2D().Count(), before + 1);
+  ExpectPoint(Host.Editor->BindPoints2D().GetItem(before), 0, 0);
+  EXPECT_EQ(Host.Tool<TMeasure2DRadiusSubAction>(), Measure);
+  // The centre is drawn as a capture marker around its pixel.
+  Canvas->Clear();
+  Measure->Paint2D();
+  const T2DPoint c = Host.Editor->WorkingToScreen({0, 0});
+  int around = 0;
+  for (const auto& l : Canvas->Lines)
+    around += std::fabs((l.X1 + l.X2) / 2 - c.x) < 20 && std::fabs((l.Y1 + l.Y2) / 2 - c.y) < 20;
+  EXPECT_GE(around, 4);
+
+  // Later tools snap to it: a line drawn from near the centre starts there.
+  TBaseAction* line = Host.Editor->AddLine();
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(Host.Tool<TMeasure2DRadiusSubAction>(), nullptr);
+  Host.ToolMove({1, 1});
+  ExpectPoint(Host.Editor->CurPoint2D(), 0, 0);
+}
+
+// ---------------------------------------------------------------------------
+// The displayed coordinate system
+
+TEST_F(SelectContourTest, TheCoordinateSystemIsMovedToTheClickedPointUntilTheEditorEnds) {
+  Start(TwoRectangles);
+  TDesigner3D& ds = Host.Control.DSObj;
+  auto* tool = dynamic_cast<TSetupLCSAction2D*>(Host.Editor->SetupLCS());
+  ASSERT_NE(tool, nullptr);
+  EXPECT_EQ(tool->Hint(), "Укажите положение системы координат");
+  EXPECT_EQ(tool->Cursor(), acPicker);
+  EXPECT_TRUE(tool->ShowPoints());
+
+  // The glyph at the cursor: three axes of 25 pixels, 1.5 wide.
+  Host.Editor->BindPoints2D().Add({30, 20});
+  Host.ToolMove({30, 20});
+  Canvas->Clear();
+  tool->Paint2D();
+  const T2DPoint s = Host.Editor->WorkingToScreen({30, 20});
+  int axes = 0;
+  for (const auto& l : Canvas->Lines)
+    if (std::fabs(l.X1 - s.x) < 0.01 && std::fabs(l.Y1 - s.y) < 0.01 && l.Width == 1.5) {
+      ++axes;
+      const double length = std::hypot(l.X2 - l.X1, l.Y2 - l.Y1);
+      // The z axis of a front view is seen end-on.
+      EXPECT_TRUE(std::fabs(length - 25) < 0.01 || length < 0.01) << length;
+    }
+  EXPECT_EQ(axes, 3);
+
+  const TVector3d pos = tool->Pos3();
+  Host.Down({30, 20});
+  Host.Up({30, 20});
+  Host.Control.RunQueue();
+  EXPECT_EQ(Host.Editor->ChildAction(), nullptr);
+  // A pure translation to the point's global position.
+  const TVector3d g = VectorTransform(TVector3d{30, 20, 0}, Host.Editor->ObjMatrix());
+  const TMatrix4 expected = CreateTranslationMatrix(g);
+  const TMatrix4& cs = ds.CoordinateSystem();
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c)
+      EXPECT_NEAR(cs[r][c], expected[r][c], Eps) << r << ", " << c;
+  // The current point stays where it was.
+  const TVector3d after = Host.Editor->Pos3();
+  EXPECT_NEAR(after.x, pos.x, Eps);
+  EXPECT_NEAR(after.y, pos.y, Eps);
+  EXPECT_NEAR(after.z, pos.z, Eps);
+
+  // Finishing the editor puts the coordinate system back.
+  Host.FinishButton()->Click();
+  EXPECT_TRUE(Host.EditorEnded());
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c)
+      EXPECT_NEAR(ds.CoordinateSystem()[r][c], IdentityMatrix[r][c], Eps);
 }
 
 } // namespace
