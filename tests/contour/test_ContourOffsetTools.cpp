@@ -146,9 +146,21 @@ TEST_F(EquidistantTest, StartsChoosingWithRoundedCorners) {
   Host.ToolClick({50, 25});
   EXPECT_EQ(tool->Src().Count(), 0);
   EXPECT_FALSE(MenuItem("Закончить")->Visible);
+  // A distance accepted while choosing is kept for the placing; it neither
+  // takes nor drops the contour under the cursor.
+  Host.ToolMove({50, 25});
+  Float("D")->Type(5);
+  EXPECT_EQ(tool->Src().Count(), 0);
+  EXPECT_FALSE(tool->SrcSelected());
+  EXPECT_EQ(Contour().Count(), 4);
   ChooseAt(tool, {50, 25});
   EXPECT_FALSE(MenuItem("Закончить")->Visible);
   EXPECT_EQ(tool->Hint(), "Укажите положение эквидистанты");
+  Host.ToolMove({50, -20});
+  EXPECT_EQ(Float("D")->Value, 5);
+  T2DPoint min, max;
+  Bounds(tool->Dest(), min, max);
+  EXPECT_NEAR(min.y, -5, Eps);
 }
 
 TEST_F(EquidistantTest, ALoneCircleShrinksWhenTheCursorIsInsideOrItsDirIsSet) {
