@@ -283,6 +283,8 @@ public:
   TBaseAction* AddTangent1Circle();
   TBaseAction* AddTangentTwoCircle();
 
+  TBaseAction* Equidistant(); // the offset tool (defined with it)
+
   // ---- Selection tools and the clipboard ----
   // Each selection tool first ends the running tool; each returns the
   // started tool (nil when it ended at once).
@@ -292,6 +294,7 @@ public:
   TBaseAction* CopyLine();
   TBaseAction* CopyPoint();
   TBaseAction* CopyCircle();
+  TBaseAction* CopyGrid();
   // Is2DSelected.
   bool CanCopyToClipboard() const;
   // The copy tool (inside the running tool when one runs) hands the
