@@ -70,6 +70,19 @@ protected:
     for (int i : selected)
       Editor()->AddToSelection(Contour().Objects(i), false);
   }
+  // Starts the editor on the contour as a host without a tool panel does
+  // (no stored settings either).
+  TContourEditorAction* StartWithoutPanel(const std::function<void(T2DElemList&)>& fill) {
+    Host.SetContour(fill);
+    auto* e = static_cast<TContourEditorAction*>(
+        TContourEditorAction::Class().Create(&Host.Control, nullptr, &Host.Options, &Host.Undo));
+    Host.Editor = e;
+    Host.WatchEnd();
+    e->SetAnimateCamera(false);
+    e->Edit(Host.Object, Host.Object->Contour());
+    Host.SetScale(0.5);
+    return e;
+  }
   TContourEditorAction* Editor() const { return Host.Editor; }
   TEditedContour& Contour() const { return *Host.Editor->EditContour(); }
   int History() const { return Contour().HistoryCount(); }

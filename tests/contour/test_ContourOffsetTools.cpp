@@ -539,14 +539,7 @@ TEST_F(CopyAlongGridTest, TheStarterEndsTheRunningToolFirst) {
 // ---- Without a tool panel ----
 
 TEST_F(OffsetToolsTest, BothToolsRunWithTheirDefaultsWithoutAToolPanel) {
-  Host.SetContour(Rectangle);
-  auto* e = static_cast<TContourEditorAction*>(
-      TContourEditorAction::Class().Create(&Host.Control, nullptr, &Host.Options, &Host.Undo));
-  Host.Editor = e;
-  Host.WatchEnd();
-  e->SetAnimateCamera(false);
-  e->Edit(Host.Object, Host.Object->Contour());
-  Host.SetScale(0.5);
+  TContourEditorAction* e = StartWithoutPanel(Rectangle);
 
   // The offset: rounded corners, the distance from the cursor.
   auto* offset = static_cast<TEquidistantSubAction*>(e->Equidistant());

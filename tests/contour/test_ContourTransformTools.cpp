@@ -681,17 +681,10 @@ namespace {
 // ---- Without a tool panel ----
 
 TEST_F(SelectionToolsTest, ToolsRunWithTheirDefaultsWithoutAToolPanel) {
-  Host.SetContour([](T2DElemList& c) {
+  TContourEditorAction* e = StartWithoutPanel([](T2DElemList& c) {
     c.AddCircle(0, 0, 50);
     c.AddLine(10, 0, 20, 0);
   });
-  auto* e = static_cast<TContourEditorAction*>(
-      TContourEditorAction::Class().Create(&Host.Control, nullptr, &Host.Options, &Host.Undo));
-  Host.Editor = e;
-  Host.WatchEnd();
-  e->SetAnimateCamera(false);
-  e->Edit(Host.Object, Host.Object->Contour());
-  Host.SetScale(0.5);
   e->AddToSelection(Contour().Objects(1), false);
 
   // Along a line: the step of 20 typed, the count free.
