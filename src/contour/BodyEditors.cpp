@@ -6,32 +6,17 @@
 #include <unordered_map>
 
 #include "base/Localization.h"
+#include "contour/ContourTools.Internal.h"
 #include "geometry/GeomAlgorithm2d.h"
 
 namespace orv {
 
 namespace {
 
-constexpr double Tolerance = 0.001;
+using contour_internal::EndPoints;
+using contour_internal::NearPoint;
 
-bool NearPoint(const T2DPoint& a, const T2DPoint& b) {
-  return Distance2D(a, b) < Tolerance;
-}
-
-// The start and the end of a line or an arc; false for other kinds.
-bool EndPoints(const T2DElement& e, T2DPoint& start, T2DPoint& end) {
-  if (e.IsLine()) {
-    start = e.AsLine().Pos1;
-    end = e.AsLine().Pos2;
-    return true;
-  }
-  if (e.IsArc()) {
-    start = e.AsArc().Pos1;
-    end = e.AsArc().Pos2;
-    return true;
-  }
-  return false;
-}
+constexpr double Tolerance = contour_internal::PointTolerance;
 
 bool IsEndPoint(const T2DElement& e, const T2DPoint& p) {
   T2DPoint s, f;

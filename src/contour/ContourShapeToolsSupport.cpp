@@ -7,18 +7,7 @@ namespace orv {
 
 namespace {
 
-class TStandInButton : public contour_internal::TDetachedItem<IDynButton> {
-public:
-  void SetAutoCheck(bool) override {}
-  bool GetChecked() const override { return FChecked; }
-  void SetChecked(bool v) override { FChecked = v; }
-  void SetImageIndex(int32_t) override {}
-  void SetDisplayMode(int32_t) override {}
-
-private:
-  bool FChecked = false;
-};
-
+using TStandInButton = contour_internal::TDetachedButton;
 using TStandInInteger = contour_internal::TDetachedValue<IDynInteger, int32_t>;
 
 } // namespace

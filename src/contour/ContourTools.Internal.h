@@ -1,6 +1,7 @@
 // What the sources of the contour tools share inside: the largest size a
-// tool accepts typed, the unit vectors of the working frame, and the panel
-// items a tool keeps itself when the host has no tool panel.
+// tool accepts typed, the unit vectors of the working frame, the ends of
+// elements, and the panel items a tool keeps itself when the host has no
+// tool panel.
 #pragma once
 
 #include <cmath>
@@ -24,6 +25,28 @@ inline T2DPoint Unit(const T2DPoint& v) {
 // The unit vector at an angle (radians) to the x axis.
 inline T2DPoint Dir(double angle) {
   return {std::cos(angle), std::sin(angle)};
+}
+
+// How near two points lie to count as one.
+constexpr double PointTolerance = 0.001;
+
+inline bool NearPoint(const T2DPoint& a, const T2DPoint& b) {
+  return Distance2D(a, b) < PointTolerance;
+}
+
+// The start and the end of a line or an arc; false for other kinds.
+inline bool EndPoints(const T2DElement& e, T2DPoint& start, T2DPoint& end) {
+  if (e.IsLine()) {
+    start = e.AsLine().Pos1;
+    end = e.AsLine().Pos2;
+    return true;
+  }
+  if (e.IsArc()) {
+    start = e.AsArc().Pos1;
+    end = e.AsArc().Pos2;
+    return true;
+  }
+  return false;
 }
 
 // A panel item kept by a tool when the host has no tool panel: it keeps
@@ -61,6 +84,19 @@ private:
 
 using TDetachedFloat = TDetachedValue<IDynFloat, double>;
 using TDetachedInteger = TDetachedValue<IDynInteger, int32_t>;
+
+// A button or menu item: it keeps whether it is checked, too.
+class TDetachedButton : public TDetachedItem<IDynButton> {
+public:
+  void SetAutoCheck(bool) override {}
+  bool GetChecked() const override { return FChecked; }
+  void SetChecked(bool v) override { FChecked = v; }
+  void SetImageIndex(int32_t) override {}
+  void SetDisplayMode(int32_t) override {}
+
+private:
+  bool FChecked = false;
+};
 
 // The circle of an arc or a circle element; false for any other element.
 inline bool CircleOf(const T2DElement& elem, T2DPoint& centre, double& radius) {

@@ -78,20 +78,9 @@ void RegisterContourEditorTools() {
 
 namespace {
 
+using contour_internal::TDetachedButton;
 using contour_internal::TDetachedFloat;
 using contour_internal::TDetachedItem;
-
-class TDetachedButton : public TDetachedItem<IDynButton> {
-public:
-  void SetAutoCheck(bool) override {}
-  bool GetChecked() const override { return FChecked; }
-  void SetChecked(bool v) override { FChecked = v; }
-  void SetImageIndex(int32_t) override {}
-  void SetDisplayMode(int32_t) override {}
-
-private:
-  bool FChecked = false;
-};
 
 class TDetachedSeparator : public TDetachedItem<IDynSeparator> {};
 

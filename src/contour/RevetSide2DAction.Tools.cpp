@@ -13,39 +13,8 @@ namespace orv {
 
 namespace {
 
-constexpr double PointTolerance = 0.001;
-
-bool Near(const T2DPoint& a, const T2DPoint& b) {
-  return Distance2D(a, b) < PointTolerance;
-}
-
-// The start and the end of a line or an arc; false for closed elements.
-bool Ends(const T2DElement& e, T2DPoint& start, T2DPoint& end) {
-  if (e.IsLine()) {
-    start = e.AsLine().Pos1;
-    end = e.AsLine().Pos2;
-    return true;
-  }
-  if (e.IsArc()) {
-    start = e.AsArc().Pos1;
-    end = e.AsArc().Pos2;
-    return true;
-  }
-  return false;
-}
-
-// A menu item kept by a tool when the host has no tool panel.
-class TStandInMenuItem : public contour_internal::TDetachedItem<IDynButton> {
-public:
-  void SetAutoCheck(bool) override {}
-  bool GetChecked() const override { return FChecked; }
-  void SetChecked(bool v) override { FChecked = v; }
-  void SetImageIndex(int32_t) override {}
-  void SetDisplayMode(int32_t) override {}
-
-private:
-  bool FChecked = false;
-};
+using contour_internal::EndPoints;
+using contour_internal::NearPoint;
 
 TFurnPanelCustomEditor* PanelEditorOf(const TContourSubAction& tool) {
   return dynamic_cast<TFurnPanelCustomEditor*>(tool.Editor());
@@ -96,7 +65,7 @@ IDynButton* TBandToolItems::Add(TBaseAction& tool, TMenuGroup group, const std::
                                : panel->AddMenuItemMiddle(text);
     FPanelItems.push_back(item);
   } else {
-    FOwn.push_back(std::make_unique<TStandInMenuItem>());
+    FOwn.push_back(std::make_unique<contour_internal::TDetachedButton>());
     item = static_cast<IDynButton*>(FOwn.back().get());
   }
   item->SetOnChange(std::move(onChange));
@@ -188,8 +157,9 @@ T2DElement* TRevetSide2DAction::EligibleAtCursor() const {
   if (!e || e->IsList() || !contour || contour->IndexOf(e) < 0) return nullptr;
   if (FElemList.empty()) return e;
   T2DPoint start, end;
-  if (!Ends(*e, start, end)) return nullptr;
-  const bool touches = Near(start, FCutStart) || Near(start, FCutEnd) || Near(end, FCutStart) || Near(end, FCutEnd);
+  if (!EndPoints(*e, start, end)) return nullptr;
+  const bool touches =
+      NearPoint(start, FCutStart) || NearPoint(start, FCutEnd) || NearPoint(end, FCutStart) || NearPoint(end, FCutEnd);
   if (!touches) return nullptr;
   const auto it = std::find(FElemList.begin(), FElemList.end(), e);
   if (it != FElemList.end() && it != FElemList.begin()) return nullptr;
@@ -267,7 +237,7 @@ TRevetSide2DAction::TApplyResult TRevetSide2DAction::ApplyButtTo(T2DElement* ele
     if (FMenuChangePar) FMenuChangePar->SetEnabled(false);
 
     T2DPoint start, end;
-    if (!Ends(*elem, start, end)) {
+    if (!EndPoints(*elem, start, end)) {
       // A closed element is a run of its own.
       EndCut();
     } else if (FElemList.empty()) {
@@ -277,16 +247,16 @@ TRevetSide2DAction::TApplyResult TRevetSide2DAction::ApplyButtTo(T2DElement* ele
     } else if (std::find(FElemList.begin(), FElemList.end(), elem) != FElemList.end()) {
       duplicate = true;
     } else {
-      if (Near(start, FCutEnd))
+      if (NearPoint(start, FCutEnd))
         FCutEnd = end;
-      else if (Near(end, FCutEnd))
+      else if (NearPoint(end, FCutEnd))
         FCutEnd = start;
-      else if (Near(start, FCutStart))
+      else if (NearPoint(start, FCutStart))
         FCutStart = end;
-      else if (Near(end, FCutStart))
+      else if (NearPoint(end, FCutStart))
         FCutStart = start;
       FElemList.push_back(elem);
-      if (Near(FCutStart, FCutEnd)) EndCut();
+      if (NearPoint(FCutStart, FCutEnd)) EndCut();
     }
   }
 
@@ -342,6 +312,24 @@ void TRevetSide2DAction::RevetAll() {
 }
 
 // ---------------------------------------------------------------------------
+// TBandMarkAction
+
+TBandMarkAction::~TBandMarkAction() = default;
+
+void TBandMarkAction::MouseMove(TShiftState shift, int32_t x, int32_t y) {
+  TContourNestedAction::MouseMove(shift, x, y);
+  FCurElem.reset();
+  FOriginalElem = MarkAtCursor(*this);
+  if (FOriginalElem) FCurElem = FOriginalElem->MakeCopy();
+  Repaint();
+}
+
+void TBandMarkAction::ForgetMark() {
+  FCurElem.reset();
+  FOriginalElem = nullptr;
+}
+
+// ---------------------------------------------------------------------------
 // TDeleteSide2DAction
 
 TDeleteSide2DAction::~TDeleteSide2DAction() = default;
@@ -365,22 +353,13 @@ void TDeleteSide2DAction::DoneAction() {
   if (FItems) FItems->RemoveAll(*this);
   FFinishBtn = FButtonDeleteAll = nullptr;
   TContourNestedAction::DoneAction();
-  FCurElem.reset();
-  FOriginalElem = nullptr;
+  ForgetMark();
   if (FFinishContourEditor && editor) {
     if (canceled)
       editor->Cancel();
     else
       editor->Finish();
   }
-}
-
-void TDeleteSide2DAction::MouseMove(TShiftState shift, int32_t x, int32_t y) {
-  TContourNestedAction::MouseMove(shift, x, y);
-  FCurElem.reset();
-  FOriginalElem = MarkAtCursor(*this);
-  if (FOriginalElem) FCurElem = FOriginalElem->MakeCopy();
-  Repaint();
 }
 
 void TDeleteSide2DAction::AfterDrawModel(TRenderer* render) {
@@ -392,8 +371,7 @@ void TDeleteSide2DAction::Click() {
   TContourNestedAction::Click();
   TFurnPanelCustomEditor* editor = PanelEditorOf(*this);
   const int32_t mark = MarkIndex(editor, FOriginalElem);
-  FCurElem.reset();
-  FOriginalElem = nullptr;
+  ForgetMark();
   if (mark < 0) return;
   const size_t before = editor->ButtsInMarkOrder().size();
   TIntegerList indexes;
@@ -464,22 +442,13 @@ void TChangeSide2DAction::DoneAction() {
     b->SetVisible(true);
   FHiddenFinish.clear();
   TContourNestedAction::DoneAction();
-  FCurElem.reset();
-  FOriginalElem = nullptr;
+  ForgetMark();
   ClearPicks();
 }
 
 void TChangeSide2DAction::ClearPicks() {
   FSelectedElems.clear();
   FSelectedElemsCopies.clear();
-}
-
-void TChangeSide2DAction::MouseMove(TShiftState shift, int32_t x, int32_t y) {
-  TContourNestedAction::MouseMove(shift, x, y);
-  FCurElem.reset();
-  FOriginalElem = MarkAtCursor(*this);
-  if (FOriginalElem) FCurElem = FOriginalElem->MakeCopy();
-  Repaint();
 }
 
 void TChangeSide2DAction::AfterDrawModel(TRenderer* render) {
@@ -549,8 +518,7 @@ void TChangeSide2DAction::ReplaceMaterials(IButtMaterialBase* oldMt, IButtMateri
   editor->SyncElemData(true);
   ContourChanged();
   ClearPicks();
-  FCurElem.reset();
-  FOriginalElem = nullptr;
+  ForgetMark();
   if (FButtonChange) FButtonChange->SetVisible(false);
   FCloseEditor = true;
 }

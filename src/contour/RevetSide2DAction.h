@@ -221,19 +221,42 @@ private:
   std::unique_ptr<TBandToolItems> FItems;
 };
 
+// The base of the tools that pick band marks: the mark under the cursor
+// (the panel editor's search) follows the mouse, with a copy of it offered
+// for drawing; the tool's own panel items.
+class TBandMarkAction : public TContourNestedAction {
+public:
+  using TContourNestedAction::TContourNestedAction;
+
+  void MouseMove(TShiftState shift, int32_t x, int32_t y) override;
+
+  // The copy of the mark offered under the cursor, and that mark.
+  const T2DElement* CurElem() const { return FCurElem.get(); }
+  T2DElement* OriginalElem() const { return FOriginalElem; }
+
+protected:
+  ~TBandMarkAction() override;
+
+  // No mark is offered any more.
+  void ForgetMark();
+
+  std::unique_ptr<T2DElement> FCurElem;
+  T2DElement* FOriginalElem = nullptr;
+  std::unique_ptr<TBandToolItems> FItems;
+};
+
 // Deletes edge bands by picking their marks (the panel editor's marks, one
 // per band in mark order); the whole single-cut run of a picked band goes
 // with it. Every deletion is one snapshot; the tool finishes when no band
 // is left. It may run inside another tool.
-class TDeleteSide2DAction : public TContourNestedAction {
+class TDeleteSide2DAction : public TBandMarkAction {
   ORV_CONTOUR_TOOL_CLASS(TDeleteSide2DAction, ctkNested)
 
 public:
-  using TContourNestedAction::TContourNestedAction;
+  using TBandMarkAction::TBandMarkAction;
 
   void InitAction() override;
   void DoneAction() override;
-  void MouseMove(TShiftState shift, int32_t x, int32_t y) override;
   void Click() override;
   void KeyDown(uint16_t& key, TShiftState shift) override;
   void AfterDrawModel(TRenderer* render) override;
@@ -244,9 +267,6 @@ public:
 
   bool FinishContourEditor() const { return FFinishContourEditor; }
   void SetFinishContourEditor(bool value) { FFinishContourEditor = value; }
-  // The copy of the mark offered under the cursor, and that mark.
-  const T2DElement* CurElem() const { return FCurElem.get(); }
-  T2DElement* OriginalElem() const { return FOriginalElem; }
   // "Закончить удаление облицовки", only under another tool (else nil).
   IDynButton* FinishItem() const { return FFinishBtn; }
   IDynButton* DeleteAllItem() const { return FButtonDeleteAll; }
@@ -255,12 +275,9 @@ protected:
   ~TDeleteSide2DAction() override;
 
 private:
-  std::unique_ptr<T2DElement> FCurElem;
-  T2DElement* FOriginalElem = nullptr;
   bool FFinishContourEditor = false;
   IDynButton* FFinishBtn = nullptr;
   IDynButton* FButtonDeleteAll = nullptr;
-  std::unique_ptr<TBandToolItems> FItems;
 };
 
 // Replaces the materials of the bands of picked marks: a click picks a
@@ -268,15 +285,14 @@ private:
 // with the materials of the picked bands, replaces them (one snapshot) and
 // asks the editor to close, which it does once its check passes. It may
 // run inside another tool.
-class TChangeSide2DAction : public TContourNestedAction {
+class TChangeSide2DAction : public TBandMarkAction {
   ORV_CONTOUR_TOOL_CLASS(TChangeSide2DAction, ctkNested)
 
 public:
-  using TContourNestedAction::TContourNestedAction;
+  using TBandMarkAction::TBandMarkAction;
 
   void InitAction() override;
   void DoneAction() override;
-  void MouseMove(TShiftState shift, int32_t x, int32_t y) override;
   void Click() override;
   void KeyDown(uint16_t& key, TShiftState shift) override;
   void AfterDrawModel(TRenderer* render) override;
@@ -289,8 +305,6 @@ public:
   TIntf<IButtMaterialBase> GetMaterials(bool selected);
   void ReplaceMaterials(IButtMaterialBase* oldMt, IButtMaterialBase* newMt, bool selected);
 
-  const T2DElement* CurElem() const { return FCurElem.get(); }
-  T2DElement* OriginalElem() const { return FOriginalElem; }
   // The picked marks by their numbers in mark order, in picking order; the
   // marks are rebuilt with every change of the bands, their numbers stay.
   const std::vector<int32_t>& SelectedMarks() const { return FSelectedElems; }
@@ -302,12 +316,9 @@ protected:
 private:
   void ClearPicks();
 
-  std::unique_ptr<T2DElement> FCurElem;
-  T2DElement* FOriginalElem = nullptr;
   std::vector<int32_t> FSelectedElems;
   std::vector<std::unique_ptr<T2DElement>> FSelectedElemsCopies;
   IDynButton* FButtonChange = nullptr;
-  std::unique_ptr<TBandToolItems> FItems;
   // The finish buttons of the editor hidden at the start.
   std::vector<IDynButton*> FHiddenFinish;
   bool FCloseEditor = false;

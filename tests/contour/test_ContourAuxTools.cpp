@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "ContourEditorTestHost.h"
+#include "ContourToolTestSupport.h"
 #include "contour/ContourAuxTools.h"
 
 namespace orv {
@@ -526,10 +526,7 @@ TEST_F(AuxToolTest, AngleToASegmentDrawsTheReferenceTheLineAndThePoint) {
   Host.ToolClick({0, 20});
   Host.ToolMove({20, 40});
   test::TRecordingRenderer& r = Host.Control.Render;
-  auto calls = [&r](TColor c) {
-    return std::count_if(r.Calls.begin(), r.Calls.end(),
-                         [c](const std::string& s) { return s.rfind("draw " + std::to_string(c) + " ", 0) == 0; });
-  };
+  auto calls = [&r](TColor c) { return test::DrawCalls(r, c); };
   r.Calls.clear();
   tool->AfterDrawModel(&r);
   EXPECT_EQ(calls(0x111111), 1); // the reference

@@ -3,33 +3,20 @@
 #include <cmath>
 #include <numbers>
 
-#include "ContourEditorTestHost.h"
+#include "ContourToolTestSupport.h"
 #include "contour/ContourDrawTools.h"
 
 namespace orv {
 namespace {
 
+using test::ClearEditorHooks;
+using test::ExpectPoint;
 using test::TContourEditorTestHost;
 using test::TTestDynFloat;
 
 constexpr double Eps = 1e-6;
 constexpr uint16_t KeyEscape = 27;
 const std::string ImpossibleText = "Требуемое построение выполнить невозможно";
-
-void ExpectPoint(const T2DPoint& p, double x, double y, double eps = Eps) {
-  EXPECT_NEAR(p.x, x, eps);
-  EXPECT_NEAR(p.y, y, eps);
-}
-
-void ClearEditorHooks() {
-  TContourEditorAction::PointEditClass() = nullptr;
-  TContourEditorAction::ElemEditorClass() = nullptr;
-  TContourEditorAction::OnEditPoint() = nullptr;
-  TContourEditorAction::OnEditElem() = nullptr;
-  TContourEditorAction::EditedElemOf() = nullptr;
-  TContourEditorAction::ToolClassTest() = nullptr;
-  TContourEditorAction::SelectionToolTest() = nullptr;
-}
 
 class DrawToolsTest : public ::testing::Test {
 protected:

@@ -8,23 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "ContourEditorTestHost.h"
+#include "ContourToolTestSupport.h"
 #include "contour/ContourEditor.h"
 #include "contour/ContourOffsetTools.h"
 
 namespace orv {
 namespace {
 
-using test::TContourEditorTestHost;
+using test::SegIs;
+using test::TSeg;
 using test::TTestDynButton;
-using test::TTestDynFloat;
-using test::TTestDynInteger;
 
 constexpr double Eps = 1e-6;
-
-struct TSeg {
-  T2DPoint A, B;
-};
 
 std::vector<TSeg> Lines(const T2DElemList& list, int from = 0) {
   std::vector<TSeg> r;
@@ -33,50 +28,13 @@ std::vector<TSeg> Lines(const T2DElemList& list, int from = 0) {
   return r;
 }
 
-::testing::AssertionResult SegIs(const TSeg& s, double x1, double y1, double x2, double y2) {
-  if (std::fabs(s.A.x - x1) < Eps && std::fabs(s.A.y - y1) < Eps && std::fabs(s.B.x - x2) < Eps &&
-      std::fabs(s.B.y - y2) < Eps)
-    return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "(" << s.A.x << ", " << s.A.y << ")-(" << s.B.x << ", " << s.B.y
-                                       << ") instead of (" << x1 << ", " << y1 << ")-(" << x2 << ", " << y2 << ")";
-}
-
-class OffsetToolsTest : public ::testing::Test {
+class OffsetToolsTest : public test::TContourToolTest {
 protected:
   void SetUp() override { Host.HookStorage(); }
-  void TearDown() override { Host.Free(); }
 
-  // Starts the editor on the contour and selects the elements whose
-  // indices are given.
   void Start(const std::function<void(T2DElemList&)>& fill, std::vector<int> selected = {}) {
-    Host.SetContour(fill);
-    Host.Start();
-    for (int i : selected)
-      Editor()->AddToSelection(Contour().Objects(i), false);
+    StartSelecting(fill, selected);
   }
-  TContourEditorAction* Editor() const { return Host.Editor; }
-  TEditedContour& Contour() const { return *Host.Editor->EditContour(); }
-  int History() const { return Contour().HistoryCount(); }
-  TTestDynFloat* Float(const std::string& caption) const { return Host.Panel.Float(caption); }
-  TTestDynInteger* Integer(const std::string& caption) const { return Host.Panel.Integer(caption); }
-  TTestDynButton* Button(const std::string& caption) const { return Host.Panel.Button(caption); }
-  TTestDynButton* MenuItem(const std::string& caption) const { return Host.Panel.MenuItem(caption); }
-  // An auxiliary binding point, so that a click there hits it exactly
-  // rather than where the pixel's ray meets the plane.
-  void Pin(const T2DPoint& p) const { Editor()->BindPoints2D().Add(p); }
-  template <class T> T* Tool() const { return dynamic_cast<T*>(Editor()->ChildAction()); }
-  // The elements a tool draws in the dynamic style.
-  int DynamicDraws(TBaseAction* tool) {
-    Host.Control.Render.Calls.clear();
-    tool->AfterDrawModel(&Host.Control.Render);
-    const std::string mark = "draw " + std::to_string(Editor()->DynamicLineColor()) + " ";
-    int n = 0;
-    for (const std::string& call : Host.Control.Render.Calls)
-      n += call.starts_with(mark);
-    return n;
-  }
-
-  TContourEditorTestHost Host;
 };
 
 // ---------------------------------------------------------------------------
@@ -106,6 +64,15 @@ protected:
     return r;
   }
   static void Bounds(const T2DElemList& list, T2DPoint& min, T2DPoint& max) { list.Gabarits(min, max); }
+  // The list's bounds are these corners.
+  static void ExpectBounds(const T2DElemList& list, const T2DPoint& lo, const T2DPoint& hi) {
+    T2DPoint min, max;
+    Bounds(list, min, max);
+    EXPECT_NEAR(min.x, lo.x, Eps);
+    EXPECT_NEAR(min.y, lo.y, Eps);
+    EXPECT_NEAR(max.x, hi.x, Eps);
+    EXPECT_NEAR(max.y, hi.y, Eps);
+  }
 };
 
 void Rectangle(T2DElemList& c) {
@@ -253,12 +220,7 @@ TEST_F(EquidistantTest, SharpCornersOfARectangleInsideAndOutsideWhateverItsDirec
     ASSERT_EQ(tool->Dest().Count(), 4);
     for (const T2DElement* e : tool->Dest())
       EXPECT_TRUE(e->IsLine());
-    T2DPoint min, max;
-    Bounds(tool->Dest(), min, max);
-    EXPECT_NEAR(min.x, c.Min.x, Eps);
-    EXPECT_NEAR(min.y, c.Min.y, Eps);
-    EXPECT_NEAR(max.x, c.Max.x, Eps);
-    EXPECT_NEAR(max.y, c.Max.y, Eps);
+    ExpectBounds(tool->Dest(), c.Min, c.Max);
     EXPECT_TRUE(tool->Dest().IsClosedContour());
     Host.ToolClick(c.Cursor);
     EXPECT_EQ(Contour().Count(), 8);
@@ -348,12 +310,7 @@ TEST_F(EquidistantTest, AnOpenChainIsOffsetToTheCursorsSideWithoutEndCaps) {
     }
     EXPECT_EQ(lines, c.Lines);
     EXPECT_EQ(arcs, c.Arcs);
-    T2DPoint min, max;
-    Bounds(tool->Dest(), min, max);
-    EXPECT_NEAR(min.x, c.Min.x, Eps);
-    EXPECT_NEAR(min.y, c.Min.y, Eps);
-    EXPECT_NEAR(max.x, c.Max.x, Eps);
-    EXPECT_NEAR(max.y, c.Max.y, Eps);
+    ExpectBounds(tool->Dest(), c.Min, c.Max);
     Host.Free();
   }
 }
@@ -582,14 +539,7 @@ TEST_F(CopyAlongGridTest, TheStarterEndsTheRunningToolFirst) {
 // ---- Without a tool panel ----
 
 TEST_F(OffsetToolsTest, BothToolsRunWithTheirDefaultsWithoutAToolPanel) {
-  Host.SetContour(Rectangle);
-  auto* e = static_cast<TContourEditorAction*>(
-      TContourEditorAction::Class().Create(&Host.Control, nullptr, &Host.Options, &Host.Undo));
-  Host.Editor = e;
-  Host.WatchEnd();
-  e->SetAnimateCamera(false);
-  e->Edit(Host.Object, Host.Object->Contour());
-  Host.SetScale(0.5);
+  TContourEditorAction* e = StartWithoutPanel(Rectangle);
 
   // The offset: rounded corners, the distance from the cursor.
   auto* offset = static_cast<TEquidistantSubAction*>(e->Equidistant());

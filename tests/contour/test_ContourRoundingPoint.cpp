@@ -5,7 +5,7 @@
 #include <numbers>
 #include <vector>
 
-#include "ContourEditorTestHost.h"
+#include "ContourToolTestSupport.h"
 #include "contour/ContourRoundingPoint.h"
 
 namespace orv {
@@ -274,10 +274,7 @@ TEST_F(RoundingToolTest, ButtonsTakeTheirImagesAndTheChoiceIsDrawn) {
   Host.ToolClick({50, 30});
   Host.ToolMove({70, 15});
   test::TRecordingRenderer& r = Host.Control.Render;
-  auto calls = [&r](TColor c) {
-    return std::count_if(r.Calls.begin(), r.Calls.end(),
-                         [c](const std::string& s) { return s.rfind("draw " + std::to_string(c) + " ", 0) == 0; });
-  };
+  auto calls = [&r](TColor c) { return test::DrawCalls(r, c); };
   r.Calls.clear();
   tool->AfterDrawModel(&r);
   EXPECT_EQ(calls(0x222222), 1); // the candidates

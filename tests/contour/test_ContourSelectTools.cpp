@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ContourEditorTestHost.h"
+#include "ContourToolTestSupport.h"
 #include "contour/ContourDrawTools.h"
 #include "contour/ContourSelectTools.h"
 #include "geometry/GeomAlgorithm2d.h"
@@ -17,27 +17,14 @@
 namespace orv {
 namespace {
 
+using test::ClearEditorHooks;
+using test::ExpectPoint;
 using test::TContourEditorTestHost;
 using test::TTestDynButton;
 using test::TTestDynFloat;
 
 constexpr double Eps = 1e-6;
 constexpr double Pi = 3.14159265358979323846;
-
-void ExpectPoint(const T2DPoint& p, double x, double y, double eps = Eps) {
-  EXPECT_NEAR(p.x, x, eps);
-  EXPECT_NEAR(p.y, y, eps);
-}
-
-void ClearEditorHooks() {
-  TContourEditorAction::PointEditClass() = nullptr;
-  TContourEditorAction::ElemEditorClass() = nullptr;
-  TContourEditorAction::OnEditPoint() = nullptr;
-  TContourEditorAction::OnEditElem() = nullptr;
-  TContourEditorAction::EditedElemOf() = nullptr;
-  TContourEditorAction::ToolClassTest() = nullptr;
-  TContourEditorAction::SelectionToolTest() = nullptr;
-}
 
 // A line as its two ends, the lower end first, so that pieces compare
 // whatever their direction.

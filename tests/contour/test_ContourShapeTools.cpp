@@ -6,12 +6,13 @@
 #include <numbers>
 #include <vector>
 
-#include "ContourEditorTestHost.h"
+#include "ContourToolTestSupport.h"
 #include "contour/ContourShapeTools.h"
 
 namespace orv {
 namespace {
 
+using test::ClearEditorHooks;
 using test::TContourEditorTestHost;
 using test::TTestDynFloat;
 
@@ -56,16 +57,6 @@ double RadialDistance(const T2DPoint& p, const T2DPoint& z, double a, double b, 
   const double th = std::atan2(q.y, q.x);
   const double re = 1 / std::sqrt(std::cos(th) * std::cos(th) / (a * a) + std::sin(th) * std::sin(th) / (b * b));
   return std::fabs(q.Length() - re);
-}
-
-void ClearEditorHooks() {
-  TContourEditorAction::PointEditClass() = nullptr;
-  TContourEditorAction::ElemEditorClass() = nullptr;
-  TContourEditorAction::OnEditPoint() = nullptr;
-  TContourEditorAction::OnEditElem() = nullptr;
-  TContourEditorAction::EditedElemOf() = nullptr;
-  TContourEditorAction::ToolClassTest() = nullptr;
-  TContourEditorAction::SelectionToolTest() = nullptr;
 }
 
 // ---------------------------------------------------------------------------

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ContourEditorTestHost.h"
+#include "ContourToolTestSupport.h"
 #include "contour/ContourTangentTools.h"
 
 namespace orv {
@@ -21,8 +21,7 @@ constexpr double Eps = 1e-3;
 constexpr uint16_t KeyEscape = 27;
 
 void ExpectPoint(const T2DPoint& p, double x, double y, double eps = Eps) {
-  EXPECT_NEAR(p.x, x, eps);
-  EXPECT_NEAR(p.y, y, eps);
+  test::ExpectPoint(p, x, y, eps);
 }
 
 bool Finite(const T2DLine& l) {
@@ -331,10 +330,7 @@ TEST_F(TangentToolsTest, PerpendicularToAnAuxiliaryLineForgetsItOnceDeleted) {
   ASSERT_TRUE(tool->Perpendicular());
   ExpectPoint(tool->Perpendicular()->Pos2, 0, 30);
   test::TRecordingRenderer& r = Host.Control.Render;
-  auto calls = [&r](TColor c) {
-    return std::count_if(r.Calls.begin(), r.Calls.end(),
-                         [c](const std::string& s) { return s.rfind("draw " + std::to_string(c) + " ", 0) == 0; });
-  };
+  auto calls = [&r](TColor c) { return test::DrawCalls(r, c); };
   r.Calls.clear();
   tool->AfterDrawModel(&r);
   EXPECT_EQ(calls(0x111111), 1); // the chosen line

@@ -4,12 +4,14 @@
 #include <numbers>
 
 #include "../kernel/KernelTestObjects.h"
-#include "ContourEditorTestHost.h"
+#include "ContourToolTestSupport.h"
 #include "contour/ContourTools.h"
 
 namespace orv {
 namespace {
 
+using test::ClearEditorHooks;
+using test::ExpectPoint;
 using test::TContourEditorTestHost;
 using test::TTestDynButton;
 using test::TTestDynFloat;
@@ -17,25 +19,10 @@ using test::TTestDynFloat;
 constexpr double Eps = 1e-6;
 constexpr uint16_t KeyDelete = 46;
 
-void ExpectPoint(const T2DPoint& p, double x, double y, double eps = Eps) {
-  EXPECT_NEAR(p.x, x, eps);
-  EXPECT_NEAR(p.y, y, eps);
-}
-
 void ExpectLine(const T2DElement* e, double x1, double y1, double x2, double y2, double eps = Eps) {
   ASSERT_TRUE(e && e->IsLine());
   ExpectPoint(e->AsLine().Pos1, x1, y1, eps);
   ExpectPoint(e->AsLine().Pos2, x2, y2, eps);
-}
-
-void ClearEditorHooks() {
-  TContourEditorAction::PointEditClass() = nullptr;
-  TContourEditorAction::ElemEditorClass() = nullptr;
-  TContourEditorAction::OnEditPoint() = nullptr;
-  TContourEditorAction::OnEditElem() = nullptr;
-  TContourEditorAction::EditedElemOf() = nullptr;
-  TContourEditorAction::ToolClassTest() = nullptr;
-  TContourEditorAction::SelectionToolTest() = nullptr;
 }
 
 // A tool on the selection, as the transform tools derive it.

@@ -8,23 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "ContourEditorTestHost.h"
+#include "ContourToolTestSupport.h"
 #include "contour/ContourEditor.h"
 #include "contour/ContourTransformTools.h"
 
 namespace orv {
 namespace {
 
-using test::TContourEditorTestHost;
-using test::TTestDynButton;
-using test::TTestDynFloat;
-using test::TTestDynInteger;
+using test::SegIs;
+using test::TSeg;
 
 constexpr double Eps = 1e-6;
-
-struct TSeg {
-  T2DPoint A, B;
-};
 
 // The lines of a list as segments, in order (other elements are skipped).
 std::vector<TSeg> Lines(const T2DElemList& list) {
@@ -34,49 +28,11 @@ std::vector<TSeg> Lines(const T2DElemList& list) {
   return r;
 }
 
-::testing::AssertionResult SegIs(const TSeg& s, double x1, double y1, double x2, double y2) {
-  if (std::fabs(s.A.x - x1) < Eps && std::fabs(s.A.y - y1) < Eps && std::fabs(s.B.x - x2) < Eps &&
-      std::fabs(s.B.y - y2) < Eps)
-    return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "(" << s.A.x << ", " << s.A.y << ")-(" << s.B.x << ", " << s.B.y
-                                       << ") instead of (" << x1 << ", " << y1 << ")-(" << x2 << ", " << y2 << ")";
-}
-
-class SelectionToolsTest : public ::testing::Test {
+class SelectionToolsTest : public test::TContourToolTest {
 protected:
-  void TearDown() override { Host.Free(); }
-
-  // Starts the editor on the contour and selects the elements whose
-  // indices are given.
   void Start(const std::function<void(T2DElemList&)>& fill, std::vector<int> selected = {0}) {
-    Host.SetContour(fill);
-    Host.Start();
-    for (int i : selected)
-      Editor()->AddToSelection(Contour().Objects(i), false);
+    StartSelecting(fill, selected);
   }
-  TContourEditorAction* Editor() const { return Host.Editor; }
-  TEditedContour& Contour() const { return *Host.Editor->EditContour(); }
-  int History() const { return Contour().HistoryCount(); }
-  TTestDynFloat* Float(const std::string& caption) const { return Host.Panel.Float(caption); }
-  TTestDynInteger* Integer(const std::string& caption) const { return Host.Panel.Integer(caption); }
-  TTestDynButton* Button(const std::string& caption) const { return Host.Panel.Button(caption); }
-  // The elements a tool draws in the dynamic style (the previews).
-  int DynamicDraws(TBaseAction* tool) {
-    Host.Control.Render.Calls.clear();
-    tool->AfterDrawModel(&Host.Control.Render);
-    const std::string mark = "draw " + std::to_string(Editor()->DynamicLineColor()) + " ";
-    int n = 0;
-    for (const std::string& call : Host.Control.Render.Calls)
-      n += call.starts_with(mark);
-    return n;
-  }
-  // An auxiliary binding point, so that a click there hits it exactly
-  // rather than where the pixel's ray meets the plane.
-  void Pin(const T2DPoint& p) const { Editor()->BindPoints2D().Add(p); }
-  // The running tool as its class (nil when none or another one runs).
-  template <class T> T* Tool() const { return dynamic_cast<T*>(Editor()->ChildAction()); }
-
-  TContourEditorTestHost Host;
 };
 
 void OneLine(T2DElemList& c) {
@@ -725,17 +681,10 @@ namespace {
 // ---- Without a tool panel ----
 
 TEST_F(SelectionToolsTest, ToolsRunWithTheirDefaultsWithoutAToolPanel) {
-  Host.SetContour([](T2DElemList& c) {
+  TContourEditorAction* e = StartWithoutPanel([](T2DElemList& c) {
     c.AddCircle(0, 0, 50);
     c.AddLine(10, 0, 20, 0);
   });
-  auto* e = static_cast<TContourEditorAction*>(
-      TContourEditorAction::Class().Create(&Host.Control, nullptr, &Host.Options, &Host.Undo));
-  Host.Editor = e;
-  Host.WatchEnd();
-  e->SetAnimateCamera(false);
-  e->Edit(Host.Object, Host.Object->Contour());
-  Host.SetScale(0.5);
   e->AddToSelection(Contour().Objects(1), false);
 
   // Along a line: the step of 20 typed, the count free.

@@ -14,6 +14,7 @@
 
 #include "base/MessageDialogs.h"
 #include "base/OrvParams.h"
+#include "base/forms/FramePlacement.h"
 #include "view3d/PropertyEditors3D.h"
 
 namespace orv {
@@ -239,30 +240,11 @@ void TFrmBentPanelMtList::LoadMaterials(TFurnPanel* panel, IMebrinerialBase* bas
 }
 
 void TFrmBentPanelMtList::SaveWindowSize(TXmlNode node) const {
-  if (!node) return;
-  TFormPlacement placement;
-  placement.WindowState = isMaximized()   ? TWindowState::wsMaximized
-                          : isMinimized() ? TWindowState::wsMinimized
-                                          : TWindowState::wsNormal;
-  placement.Left = x();
-  placement.Top = y();
-  placement.Width = width();
-  placement.Height = height();
-  SaveFormPosition(placement, node);
+  SaveFramePlacement(*this, node);
 }
 
 void TFrmBentPanelMtList::LoadWindowSize(TXmlNode node) {
-  if (!node) return;
-  TFormPlacement placement;
-  placement.Left = x();
-  placement.Top = y();
-  placement.Width = width();
-  placement.Height = height();
-  LoadFormPosition(placement, node);
-  if (placement.WindowState == TWindowState::wsNormal)
-    setGeometry(placement.Left, placement.Top, placement.Width, placement.Height);
-  else if (placement.WindowState == TWindowState::wsMaximized)
-    setWindowState(Qt::WindowMaximized);
+  LoadFramePlacement(*this, node);
 }
 
 void TFrmBentPanelMtList::UpdateView() {

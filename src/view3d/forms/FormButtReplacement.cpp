@@ -17,6 +17,7 @@
 
 #include "base/MessageDialogs.h"
 #include "base/OrvParams.h"
+#include "base/forms/FramePlacement.h"
 
 namespace orv {
 
@@ -145,30 +146,13 @@ TFormButtReplacement::~TFormButtReplacement() {
 
 void TFormButtReplacement::SaveWindowSize(TXmlNode node) const {
   if (!node) return;
-  TFormPlacement placement;
-  placement.WindowState = isMaximized()   ? TWindowState::wsMaximized
-                          : isMinimized() ? TWindowState::wsMinimized
-                                          : TWindowState::wsNormal;
-  placement.Left = x();
-  placement.Top = y();
-  placement.Width = width();
-  placement.Height = height();
-  SaveFormPosition(placement, node);
+  SaveFramePlacement(*this, node);
   SaveButtColumnWidth(node, width(), FTable->columnWidth(0));
 }
 
 void TFormButtReplacement::LoadWindowSize(TXmlNode node) {
   if (!node) return;
-  TFormPlacement placement;
-  placement.Left = x();
-  placement.Top = y();
-  placement.Width = width();
-  placement.Height = height();
-  LoadFormPosition(placement, node);
-  if (placement.WindowState == TWindowState::wsNormal)
-    setGeometry(placement.Left, placement.Top, placement.Width, placement.Height);
-  else if (placement.WindowState == TWindowState::wsMaximized)
-    setWindowState(Qt::WindowMaximized);
+  LoadFramePlacement(*this, node);
   const int32_t col0 = LoadButtColumnWidth(node, width());
   if (col0 >= 0) {
     FTable->setColumnWidth(0, col0);

@@ -18,6 +18,7 @@
 
 #include "base/Localization.h"
 #include "base/MessageDialogs.h"
+#include "base/forms/FramePlacement.h"
 
 namespace orv {
 
@@ -183,20 +184,11 @@ void TFormPanelsCompare::UpdateState() {
 }
 
 void TFormPanelsCompare::SaveWindowSize(TXmlNode node) const {
-  TFormPlacement placement;
-  placement.Left = x();
-  placement.Top = y();
-  placement.Width = width();
-  placement.Height = height();
-  SaveFormPosition(placement, node);
+  SaveFormPosition(FrameBounds(*this), node);
 }
 
 void TFormPanelsCompare::LoadWindowSize(TXmlNode node) {
-  TFormPlacement placement;
-  placement.Left = x();
-  placement.Top = y();
-  placement.Width = width();
-  placement.Height = height();
+  TFormPlacement placement = FrameBounds(*this);
   LoadFormPosition(placement, node);
   setGeometry(placement.Left, placement.Top, placement.Width, placement.Height);
 }
