@@ -6,18 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "../../support/NotingDialogPresenter.h"
+#include "../../support/WidgetTestApp.h"
 #include "base/MessageDialogs.h"
 
 namespace orv {
 namespace {
-
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "test_contour_forms";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
 
 using TRecordingPresenter = test::TNotingPresenter;
 
@@ -35,7 +28,7 @@ TCutParams& AddCut(TCutDocument& doc, TCutType kind, const std::string& name, do
 class CutFormTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    App();
+    test::WidgetApp();
     AddCut(Doc, ctQuarter, "Четверть", 10, 8, 0);
     AddCut(Doc, ctRectangle, "Паз дна", 4, 8, 12);
     AddCut(Doc, ctRectangle, "Паз направляющих", 16, 10, 20);
