@@ -248,14 +248,17 @@ TEndPointHash::TEndPointHash(const std::vector<T2DElement*>& Items) {
   FCellH = (hi.y - lo.y + 2) / FSide;
   // Counting sort by cell; within a cell the elements stay in list order.
   FStart.assign(size_t(FSide) * FSide + 1, 0);
-  for (const auto& e : ends)
-    ++FStart[Cell(e.first) + 1];
+  std::vector<size_t> cells(ends.size());
+  for (size_t k = 0; k < ends.size(); ++k) {
+    cells[k] = Cell(ends[k].first);
+    ++FStart[cells[k] + 1];
+  }
   for (size_t c = 1; c < FStart.size(); ++c)
     FStart[c] += FStart[c - 1];
   FEntries.resize(ends.size());
   std::vector<int> fill(FStart.begin(), FStart.end() - 1);
-  for (const auto& e : ends)
-    FEntries[fill[Cell(e.first)]++] = e.second;
+  for (size_t k = 0; k < ends.size(); ++k)
+    FEntries[fill[cells[k]]++] = ends[k].second;
 }
 
 void TEndPointHash::Query(const T2DPoint& P, std::vector<int>& Out) const {

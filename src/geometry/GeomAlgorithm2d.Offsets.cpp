@@ -173,22 +173,78 @@ bool NearArc(const T2DArc& Arc, const T2DPoint& P, double Margin) {
 }
 
 // Some end of a chained piece comes near one of the elements left out of the
-// split search.
+// split search. Every piece of the chain starts where the one before it ends
+// (within the point tolerance), so the starts and the last end stand for all
+// ends: the margin is several times the tolerance.
 bool ChainTouches(const T2DElemList& Chain, int From, const T2DElemList& LeftOut) {
-  if (LeftOut.Count() == 0) return false;
+  if (LeftOut.Count() == 0 || From >= Chain.Count()) return false;
   geomindex::TElementBoxIndex index(LeftOut, NearPieceMargin);
   std::vector<int> candidates;
-  for (int i = From; i < Chain.Count(); ++i)
-    for (bool atStart : {true, false}) {
-      T2DPoint p = ElementEndPoint(*Chain.Objects(i), atStart);
-      index.Query(p, p, candidates);
-      for (int k : candidates) {
-        const T2DElement& e = *LeftOut.Objects(k);
-        if (e.IsArc() ? NearArc(e.AsArc(), p, NearPieceMargin) : e.DistanceToPoint(p) <= NearPieceMargin) return true;
+  auto near = [&](const T2DPoint& P) {
+    index.Query(P, P, candidates);
+    for (int k : candidates) {
+      const T2DElement& e = *LeftOut.Objects(k);
+      if (e.IsArc() ? NearArc(e.AsArc(), P, NearPieceMargin) : e.DistanceToPoint(P) <= NearPieceMargin) return true;
+    }
+    return false;
+  };
+  for (int i = From; i < Chain.Count(); ++i) {
+    const T2DElement& e = *Chain.Objects(i);
+    if (near(ElementEndPoint(e, true))) return true;
+    if (i + 1 < Chain.Count() && !SamePoint2D(ElementEndPoint(e, false), ElementEndPoint(*Chain.Objects(i + 1), true)))
+      if (near(ElementEndPoint(e, false))) return true;
+  }
+  return near(ElementEndPoint(*Chain.Last(), false));
+}
+
+// The candidate nearest Pos, as a scan of T2DElemList::FindNearestObject
+// over the candidates not yet discarded would find it (the first of equal
+// distances), or nullptr. Elements whose boxes lie farther from Pos than the
+// nearest so far are passed over: they cannot come nearer.
+class TNearestPiece {
+public:
+  TNearestPiece(const std::vector<T2DElement*>& Items, const T2DPoint& Pos) : FItems(Items), FPos(Pos) {
+    FBound.reserve(Items.size());
+    for (const T2DElement* e : Items) {
+      T2DPoint mn, mx;
+      geomindex::ElementBox(*e, mn, mx);
+      // A box that is not finite bounds nothing.
+      if (!(std::isfinite(mn.x) && std::isfinite(mn.y) && std::isfinite(mx.x) && std::isfinite(mx.y))) {
+        FBound.push_back(-1);
+        continue;
+      }
+      double dx = std::max({mn.x - Pos.x, Pos.x - mx.x, 0.0});
+      double dy = std::max({mn.y - Pos.y, Pos.y - mx.y, 0.0});
+      double bound = std::sqrt(dx * dx + dy * dy);
+      // Room for the rounding of the box and of the distance itself.
+      FBound.push_back(std::isfinite(bound) ? bound - BoundSlack * (1 + bound) : -1);
+    }
+    FGone.assign(Items.size(), false);
+  }
+
+  T2DElement* Find(size_t& Index) const {
+    double distance = 1e25;
+    T2DElement* nearest = nullptr;
+    for (size_t i = 0; i < FItems.size(); ++i) {
+      if (FGone[i] || FBound[i] > distance) continue;
+      double d = FItems[i]->DistanceToPoint(FPos);
+      if (d < distance) {
+        distance = d;
+        nearest = FItems[i];
+        Index = i;
       }
     }
-  return false;
-}
+    return nearest;
+  }
+  void Discard(size_t Index) { FGone[Index] = true; }
+
+private:
+  static constexpr double BoundSlack = 1e-9;
+  const std::vector<T2DElement*>& FItems;
+  T2DPoint FPos;
+  std::vector<double> FBound;
+  std::vector<bool> FGone;
+};
 
 } // namespace
 
@@ -270,20 +326,23 @@ void OffsetContour(const T2DElemList& Src, T2DElemList& Dest, const T2DPoint& Po
     }
 
     // The start piece: the offset piece nearest Pos that keeps the distance.
-    T2DElemList candidates;
-    candidates.SetOwnsObjects(false);
-    for (T2DElement* e : pieces)
-      if (e->Data) candidates.Add(e);
+    std::vector<T2DElement*> candidates;
+    std::vector<int> candidateAt;
+    for (int i = 0; i < pieces.Count(); ++i)
+      if (pieces.Objects(i)->Data) {
+        candidates.push_back(pieces.Objects(i));
+        candidateAt.push_back(i);
+      }
+    TNearestPiece search(candidates, Pos);
     for (;;) {
-      double distance = 1e25;
-      T2DElement* nearest = nullptr;
-      if (!candidates.FindNearestObject(Pos, distance, nearest)) break;
+      size_t at = 0;
+      T2DElement* nearest = search.Find(at);
+      if (!nearest) break;
       if (ContourElementDistance(Src, *nearest) <= Dist - Tolerance) {
-        candidates.Delete(nearest);
+        search.Discard(at);
         continue;
       }
-      int at = pieces.IndexOf(nearest);
-      pieces.Insert(0, pieces.Extract(at));
+      pieces.Insert(0, pieces.Extract(candidateAt[at]));
       break;
     }
 

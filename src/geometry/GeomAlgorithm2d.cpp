@@ -275,9 +275,16 @@ public:
   }
 
   void Insert(const T2DPoint& P) {
-    if (!FEl.IsCircle() && (SamePoint2D(P, FStart) || SamePoint2D(P, FEnd))) return;
+    if (!FEl.IsCircle() && (P == FStart || P == FEnd)) return;
     for (const T2DPoint& q : FPoints)
-      if (SamePoint2D(q, P)) return;
+      if (q == P) return;
+    // A lone point needs no key: the keys are measured when a second one
+    // comes.
+    if (FPoints.empty()) {
+      FPoints.push_back(P);
+      return;
+    }
+    if (FKeys.empty()) FKeys.push_back(Key(FPoints.front()));
     double key = Key(P);
     size_t at = 0;
     while (at < FKeys.size() && !(FKeys[at] > key))
@@ -444,8 +451,8 @@ public:
   // Offers a list element; true when it became the best so far.
   bool Offer(T2DElement& X) {
     if (!IsLineOrArc(X)) return false;
-    if (!SamePoint2D(ElementEndPoint(X, true), FEnd)) {
-      if (!SamePoint2D(ElementEndPoint(X, false), FEnd)) return false;
+    if (!(ElementEndPoint(X, true) == FEnd)) {
+      if (!(ElementEndPoint(X, false) == FEnd)) return false;
       X.InvertDirection();
     }
     T2DPoint t1 = ElementEndTangent(X, true);
