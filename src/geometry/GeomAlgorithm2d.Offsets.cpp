@@ -90,21 +90,49 @@ void OffsetElement(const T2DElement& El, T2DElemList& List, bool RoundCaps, doub
   if (endRest) List.Add(std::move(endRest));
 }
 
-void JoinOffsetElements(T2DElement& A, T2DElement& B, T2DElemList& List) {
+namespace {
+
+bool IsFinitePoint(const T2DPoint& P) {
+  return std::isfinite(P.x) && std::isfinite(P.y);
+}
+
+bool IsFiniteElement(const T2DElement& El) {
+  if (El.IsLine()) return IsFinitePoint(El.AsLine().Pos1) && IsFinitePoint(El.AsLine().Pos2);
+  if (El.IsArc())
+    return IsFinitePoint(El.AsArc().Pos1) && IsFinitePoint(El.AsArc().Pos2) && IsFinitePoint(El.AsArc().Center);
+  if (El.IsCircle()) return IsFinitePoint(El.AsCircle().Center) && std::isfinite(El.AsCircle().CirRadius);
+  return true;
+}
+
+// A line that an earlier join shrank to (nearly) nothing has no direction
+// of its own any more.
+bool IsDegenerateLine(const T2DElement& El) {
+  return El.IsLine() && El.AsLine().ObjLength() < Tolerance;
+}
+
+// JoinOffsetElements with the tangents given for a degenerate line: the
+// direction it had as an offset, before the joins shortened it. Without a
+// finite tangent the ends are joined as for parallel tangents, and a meeting
+// point that is not finite is never set.
+void JoinOffsetPieces(T2DElement& A, T2DElement& B, T2DElemList& List, const T2DPoint* TangentA,
+                      const T2DPoint* TangentB) {
   T2DPoint p1, p2;
   int n = A.Intersect(B, p1, p2);
   if (n == 1 || n == 2) {
     T2DPoint end = ElementEndPoint(A, false);
     T2DPoint meet = (n == 2 && Distance2D(p2, end) < Distance2D(p1, end)) ? p2 : p1;
+    if (!IsFinitePoint(meet)) return;
     SetEndPoint(A, false, meet);
     SetEndPoint(B, true, meet);
     return;
   }
   T2DPoint s = ElementEndPoint(A, false), q = ElementEndPoint(B, true);
-  T2DPoint ta = ElementEndTangent(A, false), tb = ElementEndTangent(B, true);
+  T2DPoint ta = TangentA && IsDegenerateLine(A) ? *TangentA : ElementEndTangent(A, false);
+  T2DPoint tb = TangentB && IsDegenerateLine(B) ? *TangentB : ElementEndTangent(B, true);
   double t = 0;
-  if (LineIntersectParam2D(s, ta, q, tb, t)) {
+  if (IsFinitePoint(ta) && IsFinitePoint(tb) && LineIntersectParam2D(s, ta, q, tb, t)) {
     T2DPoint x = s + ta * t;
+    if (!IsFinitePoint(x)) return;
     if (A.IsLine())
       A.AsLine().Pos2 = x;
     else if (!SamePoint2D(x, s))
@@ -119,6 +147,19 @@ void JoinOffsetElements(T2DElement& A, T2DElement& B, T2DElemList& List) {
     SetEndPoint(B, true, s);
   else if (!SamePoint2D(s, q))
     List.AddLine(s, q);
+}
+
+// Removes (and frees, when owning) the elements with a coordinate that is
+// not a number or not finite.
+void DropNonFiniteElements(T2DElemList& List) {
+  for (int i = List.Count() - 1; i >= 0; --i)
+    if (List.Objects(i) && !IsFiniteElement(*List.Objects(i))) List.Delete(i);
+}
+
+} // namespace
+
+void JoinOffsetElements(T2DElement& A, T2DElement& B, T2DElemList& List) {
+  JoinOffsetPieces(A, B, List, nullptr, nullptr);
 }
 
 // ---------------------------------------------------------------------------
@@ -275,9 +316,19 @@ void OffsetContour(const T2DElemList& Src, T2DElemList& Dest, const T2DPoint& Po
 
   if (SharpCorners && work.Count() > 1) {
     int n0 = work.Count();
+    // The directions of the offsets as they were made, for a line that a
+    // join shrinks to nothing.
+    std::vector<T2DPoint> direction(n0);
+    for (int i = 0; i < n0; ++i)
+      if (work.Objects(i)->IsLine()) direction[i] = work.Objects(i)->AsLine().NormDir();
+    auto join = [&](int a, int b) {
+      JoinOffsetPieces(*work.Objects(a), *work.Objects(b), work, &direction[a], &direction[b]);
+    };
     for (int i = 0; i + 1 < n0; ++i)
-      JoinOffsetElements(*work.Objects(i), *work.Objects(i + 1), work);
-    if (Src.IsClosedContour()) JoinOffsetElements(*work.Objects(n0 - 1), *work.Objects(0), work);
+      join(i, i + 1);
+    if (Src.IsClosedContour()) join(n0 - 1, 0);
+    DropNonFiniteElements(work);
+    if (work.Count() == 0) return;
   }
 
   // The cutting set is the working list as it stands. It refers to the same
@@ -313,6 +364,7 @@ void OffsetContour(const T2DElemList& Src, T2DElemList& Dest, const T2DPoint& Po
   for (;;) {
     T2DElemList pieces;
     SplitElementsAtIntersections(*sources, cutting, pieces);
+    DropNonFiniteElements(pieces);
 
     auto handOver = [&]() {
       // Extract never frees; the pieces change owner whole.
