@@ -72,7 +72,14 @@ protected:
   // end in time.
   int RunSecond(const QStringList& args, const QString& trace) {
     QProcess p;
-    p.setProcessEnvironment(Environment(trace));
+    QProcessEnvironment env = Environment(trace);
+    // Under the address sanitizer the second start, which ends and is checked
+    // for leaks, unwinds its allocations in full: a leak of Mesa's driver,
+    // unloaded before that check, is only recognised by the GL library
+    // further up its stack.
+    if (env.contains("ASAN_OPTIONS"))
+      env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":fast_unwind_on_malloc=0");
+    p.setProcessEnvironment(env);
     p.setWorkingDirectory(FDir.filePath("other"));
     p.start(Program(), args);
     if (!p.waitForFinished(15000)) {
