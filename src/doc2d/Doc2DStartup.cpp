@@ -8,6 +8,7 @@
 #include "doc2d/LineDraw2D.h"
 #include "doc2d/ListStamp.h"
 #include "doc2d/Obl2DConvert.h"
+#include "doc2d/PropertyClasses2D.Drawing.h"
 #include "doc2d/ScreenDraw2D.h"
 #include "doc2d/Search2D.h"
 #include "doc2d/TextDraw2D.h"
@@ -88,6 +89,8 @@ void StartUpDoc2D() {
   karkas3d::CreateScena(); // freed with the process
   RegisterChild2DHooks();
   RegisterKrepegServices();
+  // The property classes of drawing elements, after the 3D step's classes.
+  RegisterPropertyClasses2DDrawing();
 }
 
 } // namespace orv

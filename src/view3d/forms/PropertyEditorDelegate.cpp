@@ -10,6 +10,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTimer>
+#include <vector>
 
 #include "view3d/PropertyEditors3D.h"
 
@@ -43,29 +44,10 @@ TShiftState ShiftOf(Qt::KeyboardModifiers m) {
   return s;
 }
 
-// Paints value cells with a QPainter.
-class TPainterCanvas : public IEditorCanvas {
-public:
-  TPainterCanvas(QPainter* p, const QPalette& pal) : FPainter(p), FPalette(pal) {}
-  void FillRect(const TEditRect& r, uint32_t color) override {
-    FPainter->fillRect(QRect(r.Left, r.Top, r.Width(), r.Height()), ToQColor(color));
-  }
-  void FrameRect(const TEditRect& r, uint32_t color) override {
-    FPainter->setPen(ToQColor(color));
-    FPainter->drawRect(QRect(r.Left, r.Top, r.Width() - 1, r.Height() - 1));
-  }
-  void TextOut(int x, int y, const std::string& text, uint32_t color) override {
-    FPainter->setPen(ToQColor(color));
-    FPainter->drawText(QPoint(x, y + FPainter->fontMetrics().ascent()), QString::fromStdString(text));
-  }
-  int TextHeight(const std::string&) override { return FPainter->fontMetrics().height(); }
-  uint32_t BackgroundColor() override { return FromQColor(FPalette.color(QPalette::Base)); }
-  uint32_t WindowTextColor() override { return FromQColor(FPalette.color(QPalette::WindowText)); }
-
-private:
-  QPainter* FPainter;
-  QPalette FPalette;
-};
+std::vector<TEditorWidgetBuilder>& WidgetBuilders() {
+  static std::vector<TEditorWidgetBuilder> builders;
+  return builders;
+}
 
 // Forwards a widget's keys to its control state; the widget shows the
 // state again afterwards.
@@ -118,6 +100,31 @@ QLineEdit* MakeLineEdit(QWidget* parent, TEditorControl* c) {
 
 } // namespace
 
+void TPainterEditorCanvas::FillRect(const TEditRect& r, uint32_t color) {
+  FPainter->fillRect(QRect(r.Left, r.Top, r.Width(), r.Height()), ToQColor(color));
+}
+void TPainterEditorCanvas::FrameRect(const TEditRect& r, uint32_t color) {
+  FPainter->setPen(ToQColor(color));
+  FPainter->drawRect(QRect(r.Left, r.Top, r.Width() - 1, r.Height() - 1));
+}
+void TPainterEditorCanvas::TextOut(int x, int y, const std::string& text, uint32_t color) {
+  FPainter->setPen(ToQColor(color));
+  FPainter->drawText(QPoint(x, y + FPainter->fontMetrics().ascent()), QString::fromStdString(text));
+}
+int TPainterEditorCanvas::TextHeight(const std::string&) {
+  return FPainter->fontMetrics().height();
+}
+uint32_t TPainterEditorCanvas::BackgroundColor() {
+  return FromQColor(FPalette.color(QPalette::Base));
+}
+uint32_t TPainterEditorCanvas::WindowTextColor() {
+  return FromQColor(FPalette.color(QPalette::WindowText));
+}
+
+void RegisterEditorWidgetBuilder(TEditorWidgetBuilder builder) {
+  WidgetBuilders().push_back(std::move(builder));
+}
+
 TPropertyEditorDelegate::TPropertyEditorDelegate(QAbstractItemView* view, TUndo3D* undo)
     : QStyledItemDelegate(view), FView(view), FUndo(undo) {}
 
@@ -143,6 +150,8 @@ QWidget* TPropertyEditorDelegate::createEditor(QWidget* parent, const QStyleOpti
 }
 
 QWidget* TPropertyEditorDelegate::BuildWidget(QWidget* parent) const {
+  for (const TEditorWidgetBuilder& build : WidgetBuilders())
+    if (QWidget* w = build(*FEditor, parent)) return w;
   TEditorControl* c = FEditor->Control();
   if (auto* material = dynamic_cast<TVTEditorMaterial*>(FEditor.get())) {
     auto* box = new QWidget(parent);
@@ -252,7 +261,7 @@ void TPropertyEditorDelegate::paint(QPainter* painter, const QStyleOptionViewIte
   opt.text = QString::fromStdString(cls ? cls->GetItemText(*prop) : PropValueText(prop->Value()));
   QStyledItemDelegate::paint(painter, opt, QModelIndex());
   if (cls) {
-    TPainterCanvas canvas(painter, option.palette);
+    TPainterEditorCanvas canvas(painter, option.palette);
     const QRect& r = option.rect;
     cls->DrawItem(canvas, {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}, *prop);
   }

@@ -7,13 +7,41 @@
 #pragma once
 
 #include <QAbstractItemView>
+#include <QPalette>
 #include <QPersistentModelIndex>
 #include <QStyledItemDelegate>
+#include <functional>
 #include <memory>
 
 #include "view3d/OrvPropertyEditors.h"
 
 namespace orv {
+
+// The canvas that value cells are painted on: the delegate's painter. An
+// editor class of a Qt library may reach the painter through it to paint
+// what the canvas operations cannot (pictures).
+class TPainterEditorCanvas : public IEditorCanvas {
+public:
+  TPainterEditorCanvas(QPainter* p, const QPalette& pal) : FPainter(p), FPalette(pal) {}
+  QPainter* Painter() const { return FPainter; }
+  void FillRect(const TEditRect& r, uint32_t color) override;
+  void FrameRect(const TEditRect& r, uint32_t color) override;
+  void TextOut(int x, int y, const std::string& text, uint32_t color) override;
+  int TextHeight(const std::string& text) override;
+  uint32_t BackgroundColor() override;
+  uint32_t WindowTextColor() override;
+
+private:
+  QPainter* FPainter;
+  QPalette FPalette;
+};
+
+// Builds the widget of an editor whose control the generic widgets do not
+// show (an owner-drawn list of a higher library); nil leaves the editor to
+// the generic widgets. The delegate asks the builders in registration order
+// before it builds a generic widget. Registered at start-up.
+using TEditorWidgetBuilder = std::function<QWidget*(TVTPropertyEditor& editor, QWidget* parent)>;
+void RegisterEditorWidgetBuilder(TEditorWidgetBuilder builder);
 
 class TPropertyEditorDelegate : public QStyledItemDelegate, private IPropertyEditorHost {
 public:
