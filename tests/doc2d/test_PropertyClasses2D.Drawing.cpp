@@ -149,6 +149,11 @@ TEST_F(TDrawingPropertiesTest, RegisteredOnceAfterThe3DAndContourClassesInTableO
     EXPECT_EQ(drawing[i]->ClassParent(), &CustomObjectPropertyClass);
   }
   EXPECT_EQ(FindObjPropertyClass("tobj2dcolorproperty"), &Obj2DColorPropertyClass);
+  // The captions pass the translation catalogue.
+  test::TLanguageScope english("en");
+  EXPECT_EQ(Obj2DLineTypePropertyClass.GetName(), "Line type");
+  EXPECT_EQ(Obj2DPositionXStartPropertyClass.GetName(), "Start X");
+  EXPECT_EQ(Obj2DSplinePXPropertyClass.GetName(), "Point X");
 }
 
 TEST_F(TDrawingPropertiesTest, ApplicabilityByClassIncludingDerivedClasses) {

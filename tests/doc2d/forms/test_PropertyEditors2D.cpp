@@ -10,6 +10,7 @@
 #include <QStandardItemModel>
 #include <QTreeView>
 
+#include "../../base/BaseTestSupport.h"
 #include "../../support/WidgetTestApp.h"
 #include "base/Draw2DState.h"
 #include "doc2d/PropertyClasses2D.Drawing.h"
@@ -111,6 +112,12 @@ TEST_F(PropertyEditors2D, SplineAndHatchListsWriteTheIndex) {
   EXPECT_EQ(spl.GetItemText(*type), "В-сплайн");
   spline.tipspl = 5;
   EXPECT_EQ(spl.GetItemText(*type), "");
+  spline.tipspl = 4;
+  {
+    test::TLanguageScope english("en");
+    EXPECT_EQ(spl.GetItemText(*type), "B-spline");
+  }
+  spline.tipspl = 5;
   TSplain other(TPColor{}, 1, 0);
   type->Add(&other); // the kinds disagree
   EXPECT_EQ(spl.GetItemText(*type), "");
