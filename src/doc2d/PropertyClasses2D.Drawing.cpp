@@ -315,9 +315,9 @@ void SetLineType(TElement& e, const TPropValue& v) {
 // ---- The table ----
 
 const TDrawPropClass kName{"TObj2DNameProperty", "Наименование", Is<TBlock, TRazmer>, GetName, SetName};
-const TDrawPropClass kValue{
-    "TObj2DValueProperty", "Значение", Is<TRazmer>, [](TElement& e) { return Dbl(As<TRazmer>(e)->Zna); },
-    [](TElement& e, const TPropValue& v) { As<TRazmer>(e)->Zna = Num(v); }};
+const TDrawPropClass kValue{"TObj2DValueProperty", "Значение", Is<TRazmer>,
+                            [](TElement& e) { return Dbl(As<TRazmer>(e)->Zna); },
+                            [](TElement& e, const TPropValue& v) { As<TRazmer>(e)->Zna = Num(v); }};
 const TDrawPropClass kNumber{"TObj2DNumberProperty", "Номер", Is<TSpecznak>,
                              [](TElement& e) { return Text(As<TSpecznak>(e)->nomspc); },
                              [](TElement&, const TPropValue&) {}};
@@ -339,12 +339,12 @@ const TDrawPropClass kLength{"TObj2DLengthProperty", "Длина", Is<TLin, TDug
 const TDrawPropClass kAngle{"TObj2DAngleProperty", "Угол", Is<TLin, TDug>, GetAngle, SetAngle};
 const TDrawPropClass kRadius{"TObj2DRadiusProperty", "Радиус", Is<TDug>,
                              [](TElement& e) { return Text(ArcRadius(As<TDug>(e)->Tdu)); }, SetRadius};
-const TDrawPropClass kDiameter{
-    "TObj2DDiameterProperty", "Диаметр", Is<TOkr>, [](TElement& e) { return Dbl(2 * As<TOkr>(e)->TOk.RO); },
-    [](TElement& e, const TPropValue& v) { As<TOkr>(e)->TOk.RO = Num(v) / 2; }};
-const TDrawPropClass kSplineType{
-    "TObj2DSplineTypeProperty", "Тип сплайна", Is<TSplain>, [](TElement& e) { return TPropValue{Spline(e).tipspl}; },
-    [](TElement& e, const TPropValue& v) { Spline(e).tipspl = Word(v); }};
+const TDrawPropClass kDiameter{"TObj2DDiameterProperty", "Диаметр", Is<TOkr>,
+                               [](TElement& e) { return Dbl(2 * As<TOkr>(e)->TOk.RO); },
+                               [](TElement& e, const TPropValue& v) { As<TOkr>(e)->TOk.RO = Num(v) / 2; }};
+const TDrawPropClass kSplineType{"TObj2DSplineTypeProperty", "Тип сплайна", Is<TSplain>,
+                                 [](TElement& e) { return TPropValue{Spline(e).tipspl}; },
+                                 [](TElement& e, const TPropValue& v) { Spline(e).tipspl = Word(v); }};
 const TDrawPropClass kSplinePointCount{"TObj2DSplinePointCountProperty", "Всего точек", Is<TSplain>,
                                        [](TElement& e) { return TPropValue{Spline(e).countspl}; }, SetPointCount};
 const TDrawPropClass kSplinePoint{"TObj2DSplinePointProperty", "Точка", Is<TSplain>,
@@ -375,9 +375,7 @@ const TDrawPropClass kStringsStep{"TObj2DStringsStepProperty", "Шаг стро�
 const TDrawPropClass kNaklonStrGrad{
     "TObj2DNaklonStrGradProperty", "Наклон строки гр.", Is<TText, TBlokTxt>,
     [](TElement& e) { return GetLineField(e, [](const StrTxtNew& t) { return Text(t.nakstr / kDegToRad); }); },
-    [](TElement& e, const TPropValue& v) {
-      SetLineField(e, [&](StrTxtNew& t) { t.nakstr = Num(v) * kDegToRad; });
-    }};
+    [](TElement& e, const TPropValue& v) { SetLineField(e, [&](StrTxtNew& t) { t.nakstr = Num(v) * kDegToRad; }); }};
 const TDrawPropClass kNaklonStrRad{"TObj2DNaklonStrRadProperty", "Наклон строки рад.", Is<TText>,
                                    [](TElement& e) { return Text(TextLine(e).Tte.nakstr); },
                                    [](TElement& e, const TPropValue& v) { TextLine(e).Tte.nakstr = Num(v); }};
@@ -405,8 +403,7 @@ const TDrawPropClass kText{"TObj2DTextProperty", "Текст", Is<TText>,
                              t.kolsim = static_cast<uint16_t>(std::min<size_t>(Utf8ToUtf16(t.txt).size(), UINT16_MAX));
                            }};
 const TDrawPropClass kLineType{"TObj2DLineTypeProperty", "Тип линии", Is<TLin, TOkr, TDug>,
-                               [](TElement& e) { return TPropValue{static_cast<int32_t>(e.tipl) - 1}; },
-                               SetLineType};
+                               [](TElement& e) { return TPropValue{static_cast<int32_t>(e.tipl) - 1}; }, SetLineType};
 const TDrawPropClass kColor{"TObj2DColorProperty", "Цвет", SupportColor, GetColor, SetColor};
 
 } // namespace
@@ -456,11 +453,12 @@ const TObjectPropertyClassInfo& Obj2DColorPropertyClass = kColor;
 
 const std::vector<TObjectPropertyClass>& DrawingElementPropertyClasses() {
   static const std::vector<TObjectPropertyClass> list{
-      &kName,         &kValue,        &kNumber,      &kXStart,      &kYStart,           &kXEnd,
-      &kYEnd,         &kXCenter,      &kYCenter,     &kLength,      &kAngle,            &kRadius,
-      &kDiameter,     &kSplineType,   &kSplinePointCount, &kSplinePoint, &kSplinePX,    &kSplinePY,
-      &kAnchorPX,     &kAnchorPY,     &kShtrihType,  &kShtrihStep,  &kShtrihAngle,      &kStringsStep,
-      &kNaklonStrGrad, &kNaklonStrRad, &kSymbolHeight, &kSymbolNaklon, &kSujenie,       &kTextLength,
+      &kName,         &kValue,        &kNumber,       &kXStart,      &kYStart,
+      &kXEnd,         &kYEnd,         &kXCenter,      &kYCenter,     &kLength,
+      &kAngle,        &kRadius,       &kDiameter,     &kSplineType,  &kSplinePointCount,
+      &kSplinePoint,  &kSplinePX,     &kSplinePY,     &kAnchorPX,    &kAnchorPY,
+      &kShtrihType,   &kShtrihStep,   &kShtrihAngle,  &kStringsStep, &kNaklonStrGrad,
+      &kNaklonStrRad, &kSymbolHeight, &kSymbolNaklon, &kSujenie,     &kTextLength,
       &kText,         &kLineType,     &kColor};
   return list;
 }

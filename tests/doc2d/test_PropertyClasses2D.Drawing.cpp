@@ -335,7 +335,7 @@ TEST_F(TDrawingPropertiesTest, HatchStepAndAngleAreCheckedByTheNumberEntry) {
     double Stored;
   };
   const std::vector<TCase> steps = {
-      {"0", false, 0}, {"5000", false, 0}, {"0.0099", false, 0}, {"1000.01", false, 0},
+      {"0", false, 0},    {"5000", false, 0},   {"0.0099", false, 0}, {"1000.01", false, 0},
       {"2,5", true, 2.5}, {"0.01", true, 0.01}, {"1000", true, 1000},
   };
   for (const TCase& c : steps) {

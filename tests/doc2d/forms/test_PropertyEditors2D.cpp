@@ -76,10 +76,8 @@ TEST_F(PropertyEditors2D, PairsFollowThe3DPairsOnceInTableOrder) {
   // the fifth of them.
   EXPECT_EQ(list.Properties(4), FindObjPropertyClass("TObj3DColorProperty"));
   const std::vector<std::pair<TObjectPropertyClass, std::string>> pairs = {
-      {&Obj2DSplineTypePropertyClass, "TVTEditorSplineType"},
-      {&Obj2DSplinePointPropertyClass, "TVTEditorSplinePoint"},
-      {&Obj2DShtrihTypePropertyClass, "TVTEditorShtrihType"},
-      {&Obj2DLineTypePropertyClass, "TVTEditorLineType"},
+      {&Obj2DSplineTypePropertyClass, "TVTEditorSplineType"}, {&Obj2DSplinePointPropertyClass, "TVTEditorSplinePoint"},
+      {&Obj2DShtrihTypePropertyClass, "TVTEditorShtrihType"}, {&Obj2DLineTypePropertyClass, "TVTEditorLineType"},
       {&Obj2DColorPropertyClass, "TVTEditorColor"},
   };
   int first = -1;
@@ -225,13 +223,13 @@ TEST_F(PropertyEditors2D, LineTypeCellShowsThePictureOfTheCommonType) {
   auto prop = Obj2DLineTypePropertyClass.Create();
   prop->Add(line.get());
   QImage thick = paint(*prop);
-  EXPECT_GT(CountColour(thick, 0x0000FF), 20);         // line type 2 in red
-  EXPECT_EQ(CountColour(thick, 0x00FF00), 0);          // the cell is filled
+  EXPECT_GT(CountColour(thick, 0x0000FF), 20); // line type 2 in red
+  EXPECT_EQ(CountColour(thick, 0x00FF00), 0);  // the cell is filled
   line->tipl = 4;
-  EXPECT_GT(CountColour(paint(*prop), 0xFF0000), 10);  // line type 4 in blue
+  EXPECT_GT(CountColour(paint(*prop), 0xFF0000), 10); // line type 4 in blue
   auto other = Line(2);
   prop->Add(other.get());
-  QImage none = paint(*prop);                          // no common value
+  QImage none = paint(*prop); // no common value
   EXPECT_EQ(CountColour(none, 0x00FF00), 100 * 20);
 }
 
