@@ -304,12 +304,12 @@ bool SupportColor(TElement& e) {
 }
 
 void SetLineType(TElement& e, const TPropValue& v) {
-  const int32_t value = PropToInt(v);
-  e.tipl = static_cast<uint16_t>(value + 1);
+  const int64_t lineType = int64_t{PropToInt(v)} + 1;
+  e.tipl = static_cast<uint16_t>(lineType);
   // The element takes the default colour of its new line type.
   const auto& colors = Draw2D().LineTypeColors;
-  if (SupportColor(e) && value + 1 >= 0 && value + 1 < static_cast<int32_t>(colors.size()))
-    e.ColorEl.Color = colors[static_cast<size_t>(value + 1)].Color;
+  if (SupportColor(e) && lineType >= 0 && lineType < static_cast<int64_t>(colors.size()))
+    e.ColorEl.Color = colors[static_cast<size_t>(lineType)].Color;
 }
 
 // ---- The table ----
@@ -364,7 +364,7 @@ const TDrawPropClass kAnchorPY{"TObj2DAnchorPYProperty", "Y привязки", I
 const TDrawPropClass kShtrihType{
     "TObj2DShtrihTypeProperty", "Тип штриховки", Is<TStrih>,
     [](TElement& e) { return TPropValue{static_cast<int32_t>(Hatch(e).tips) - 1}; },
-    [](TElement& e, const TPropValue& v) { Hatch(e).tips = static_cast<uint16_t>(PropToInt(v) + 1); }};
+    [](TElement& e, const TPropValue& v) { Hatch(e).tips = static_cast<uint16_t>(int64_t{PropToInt(v)} + 1); }};
 const TDrawPropClass kShtrihStep{"TObj2DShtrihStepProperty", "Шаг", Is<TStrih>,
                                  [](TElement& e) { return Text(Hatch(e).steps); }, SetHatchStep};
 const TDrawPropClass kShtrihAngle{"TObj2DShtrihAngleProperty", "Наклон", Is<TStrih>,

@@ -11,6 +11,7 @@
 
 #include "base/OrvParams.h"
 #include "doc2d/forms/FormCursorOffset.h"
+#include "doc2d/forms/PropertyEditors2D.h"
 #include "doc2d/qt/QtClipboard2D.h"
 #include "view3d/ActionControl.h"
 
@@ -323,6 +324,7 @@ void TChild2DWidget::keyReleaseEvent(QKeyEvent* e) {
 
 void RegisterChild2DQtSide() {
   RegisterQtClipboard2D();
+  RegisterPropertyEditors2D();
 }
 
 } // namespace orv

@@ -154,7 +154,9 @@ private:
   QPoint FPanOffset;
 };
 
-// Connects the 2D windows of the process to the system clipboard.
+// Connects the 2D windows of the process to the system clipboard and
+// registers the in-place editors of the drawing-element properties (the 2D
+// step of the editors, after the 3D step's). Called after StartUpDoc2D.
 void RegisterChild2DQtSide();
 
 } // namespace orv

@@ -99,7 +99,8 @@ void RegisterPropertyEditors2D(TRegisteredEditorsList& list);
 // The 2D step for the process, once: the property classes of drawing
 // elements (when the 2D start-up has not yet registered them), the five
 // pairs, and the widget of the line-type editor for the property grids.
-// Programs call it after StartUpDoc2D, with the other Qt registrations.
+// The Qt side of the 2D windows (RegisterChild2DQtSide) calls it; calling
+// it again does nothing.
 void RegisterPropertyEditors2D();
 
 } // namespace orv

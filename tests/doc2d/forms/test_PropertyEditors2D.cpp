@@ -13,7 +13,9 @@
 #include "../../base/BaseTestSupport.h"
 #include "../../support/WidgetTestApp.h"
 #include "base/Draw2DState.h"
+#include "doc2d/Doc2DStartup.h"
 #include "doc2d/PropertyClasses2D.Drawing.h"
+#include "doc2d/forms/Child2D.h"
 #include "doc2d/forms/PropertyEditors2D.h"
 #include "draw2d/Typebuf.Primitives.h"
 #include "draw2d/Typebuf.Structures.h"
@@ -41,7 +43,9 @@ class PropertyEditors2D : public ::testing::Test {
 protected:
   void SetUp() override {
     test::WidgetApp();
-    RegisterPropertyEditors2D();
+    // The program's path: the 2D start-up, then the Qt side of its windows.
+    StartUpDoc2D();
+    RegisterChild2DQtSide();
     FSaved = Draw2D().LineTypeColors;
     for (size_t i = 0; i < FSaved.size(); ++i)
       Draw2D().LineTypeColors[i] = TPColor{static_cast<uint32_t>(0x000010 * i), false};
