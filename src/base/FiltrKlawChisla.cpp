@@ -14,11 +14,8 @@ char32_t FiltrKlawChisla(char32_t key, bool minus, const std::string& text, bool
   return 0;
 }
 
-// The 2D engine defines the same filter with the user's decimal separator
-// (draw2d/gprdat.Helpers); a program that links both takes the engine's,
-// which gives this one's answers while the separator is ".".
-[[gnu::weak]] char32_t FiltrKlaw(char32_t key, bool minus, bool drob) {
-  return FiltrKlawChisla(key, minus, std::string(), false, drob);
+char32_t FiltrKlaw(char32_t key, bool minus, bool drob, char32_t sep) {
+  return FiltrKlawChisla(key, minus, std::string(), false, drob, sep);
 }
 
 } // namespace orv

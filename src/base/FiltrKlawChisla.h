@@ -16,7 +16,8 @@ constexpr char32_t kDecimalSeparator = U'.';
 // znaki "*", "+" and "/". Anything else, and any key above 255, gives 0.
 char32_t FiltrKlawChisla(char32_t key, bool minus, const std::string& text, bool znaki, bool drob,
                          char32_t sep = kDecimalSeparator);
-// FiltrKlawChisla with an empty text and no operator signs.
-char32_t FiltrKlaw(char32_t key, bool minus, bool drob);
+// FiltrKlawChisla with an empty text and no operator signs. (The 2D engine
+// has its own three-argument filter with the user's separator.)
+char32_t FiltrKlaw(char32_t key, bool minus, bool drob, char32_t sep = kDecimalSeparator);
 
 } // namespace orv
