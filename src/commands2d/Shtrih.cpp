@@ -1,0 +1,314 @@
+#include "commands2d/Shtrih.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "draw2d/Typebuf.Primitives.h"
+#include "draw2d/Typebuf.h"
+#include "draw2d/geom.h"
+
+namespace orv {
+
+namespace {
+
+constexpr double TwoPiH = 6.283185307179586476925;
+// Directions of an arc within this are the same direction.
+constexpr double ArcAngleEps = 0.0005;
+
+double AngleGap(double a, double b) {
+  double d = std::fabs(a - b);
+  if (d > TwoPiH) d = std::fmod(d, TwoPiH);
+  return std::min(d, TwoPiH - d);
+}
+
+// An arc of the turned boundary with what the scan asks of it.
+struct THatchArc {
+  DUGA D;
+  double R = 0;
+  double A1 = 0, A2 = 0; // start and end directions from the centre
+  bool Full = false;     // start and end directions the same
+  bool TopOn = false, BottomOn = false;
+
+  // The direction from the centre lies on the arc.
+  bool Holds(double a) const {
+    if (Full || AngleGap(a, A1) < ArcAngleEps || AngleGap(a, A2) < ArcAngleEps) return true;
+    auto ccw = [](double from, double to) {
+      double d = std::fmod(to - from, TwoPiH);
+      return d < 0 ? d + TwoPiH : d;
+    };
+    return D.ORN ? ccw(A1, a) <= ccw(A1, A2) : ccw(a, A1) <= ccw(A2, A1);
+  }
+};
+
+// The boundary turned by -alpha: its segments, circles and arcs, its
+// vertical extent, and an edge table of the height range in which each
+// element can meet (or touch) a hatch line, sorted by its low end.
+struct THatchBoundary {
+  std::vector<LIN> Lines;
+  std::vector<OKR> Circles;
+  std::vector<THatchArc> Arcs;
+  double YMin = 1e21, YMax = -1e21;
+
+  struct TEdge {
+    double Lo = 0, Hi = 0;
+    uint8_t Kind = 0; // 1 segment, 2 circle, 3 arc
+    int32_t Index = 0;
+  };
+  std::vector<TEdge> Edges;
+
+  void Extend(double y) {
+    YMin = std::min(YMin, y);
+    YMax = std::max(YMax, y);
+  }
+};
+
+// Elements with coordinates that are not numbers take no part.
+bool Finite(const Pnt& p) {
+  return std::isfinite(p.xp) && std::isfinite(p.yp);
+}
+
+Pnt Turn(const Pnt& p, double c, double s) {
+  return {p.xp * c + p.yp * s, -p.xp * s + p.yp * c};
+}
+
+THatchBoundary TurnBoundary(TOblBufer& contour, double alpha, double tau) {
+  THatchBoundary b;
+  const double c = std::cos(alpha), s = std::sin(alpha);
+  for (int32_t i = 0; i < contour.Count(); ++i) {
+    TElement* e = contour.Items(i);
+    if (auto* lin = dynamic_cast<TLin*>(e); lin && e->nom == KindLin) {
+      const LIN l = LIN::Of(Turn(lin->Tli.pl1(), c, s), Turn(lin->Tli.pl2(), c, s));
+      if (!Finite(l.pl1()) || !Finite(l.pl2())) continue;
+      b.Extend(l.yl1), b.Extend(l.yl2);
+      b.Edges.push_back(
+          {std::min(l.yl1, l.yl2) - tau, std::max(l.yl1, l.yl2) + tau, 1, static_cast<int32_t>(b.Lines.size())});
+      b.Lines.push_back(l);
+    } else if (auto* okr = dynamic_cast<TOkr*>(e); okr && e->nom == KindOkr) {
+      OKR o = okr->TOk;
+      o.SetPl1(Turn(o.pl1(), c, s));
+      if (!Finite(o.pl1()) || !std::isfinite(o.RO)) continue;
+      b.Extend(o.YOC + o.RO), b.Extend(o.YOC - o.RO);
+      const double r = std::fabs(o.RO);
+      b.Edges.push_back({o.YOC - r - tau, o.YOC + r + tau, 2, static_cast<int32_t>(b.Circles.size())});
+      b.Circles.push_back(o);
+    } else if (auto* dug = dynamic_cast<TDug*>(e); dug && e->nom == KindDug) {
+      THatchArc a;
+      a.D = dug->Tdu;
+      a.D.SetPl1(Turn(a.D.pl1(), c, s));
+      a.D.SetPl2(Turn(a.D.pl2(), c, s));
+      a.D.SetPl3(Turn(a.D.pl3(), c, s));
+      if (!Finite(a.D.pl1()) || !Finite(a.D.pl2()) || !Finite(a.D.pl3())) continue;
+      const Pnt centre = a.D.pl3();
+      a.R = RasstPnt(centre, a.D.pl1());
+      a.A1 = UglPnt(centre, a.D.pl1());
+      a.A2 = UglPnt(centre, a.D.pl2());
+      a.Full = AngleGap(a.A1, a.A2) < ArcAngleEps;
+      a.TopOn = a.Holds(UglPnt(centre, {centre.xp, centre.yp + a.R}));
+      a.BottomOn = a.Holds(UglPnt(centre, {centre.xp, centre.yp - a.R}));
+      b.Extend(a.D.YD1), b.Extend(a.D.YD2);
+      if (PntNaDug({centre.xp, centre.yp + a.R}, a.D)) b.Extend(centre.yp + a.R);
+      if (PntNaDug({centre.xp, centre.yp - a.R}, a.D)) b.Extend(centre.yp - a.R);
+      b.Edges.push_back({centre.yp - a.R, centre.yp + a.R, 3, static_cast<int32_t>(b.Arcs.size())});
+      b.Arcs.push_back(a);
+    }
+  }
+  std::sort(b.Edges.begin(), b.Edges.end(),
+            [](const THatchBoundary::TEdge& x, const THatchBoundary::TEdge& y) { return x.Lo < y.Lo; });
+  return b;
+}
+
+// Adds the crossings of one element with the line at y; false when the
+// line touches it (a vertex, a tangent point or an arc end).
+bool Cross(const THatchBoundary& b, const THatchBoundary::TEdge& edge, double y, double tau, std::vector<double>& xs) {
+  switch (edge.Kind) {
+  case 1: {
+    const LIN& l = b.Lines[static_cast<size_t>(edge.Index)];
+    if (std::fabs(y - l.yl1) < tau || std::fabs(y - l.yl2) < tau) return false;
+    if ((l.yl1 < y && y < l.yl2) || (l.yl2 < y && y < l.yl1))
+      xs.push_back(l.xl1 + (y - l.yl1) * (l.xl2 - l.xl1) / (l.yl2 - l.yl1));
+    return true;
+  }
+  case 2: {
+    const OKR& o = b.Circles[static_cast<size_t>(edge.Index)];
+    if (std::fabs(y - (o.YOC + o.RO)) < tau || std::fabs(y - (o.YOC - o.RO)) < tau) return false;
+    if (o.YOC - o.RO < y && y < o.YOC + o.RO) {
+      const double w = std::sqrt(std::fabs(o.RO * o.RO - (y - o.YOC) * (y - o.YOC)));
+      xs.push_back(o.XOC - w);
+      xs.push_back(o.XOC + w);
+    }
+    return true;
+  }
+  default: {
+    const THatchArc& a = b.Arcs[static_cast<size_t>(edge.Index)];
+    const double dy = y - a.D.YDC;
+    const double dd = a.R * a.R - dy * dy;
+    if (!(dd > 0)) return true;
+    if ((a.TopOn && std::fabs(y - (a.D.YDC + a.R)) < tau) || (a.BottomOn && std::fabs(y - (a.D.YDC - a.R)) < tau) ||
+        std::fabs(y - a.D.YD1) < tau || std::fabs(y - a.D.YD2) < tau)
+      return false;
+    const double w = std::sqrt(dd);
+    const Pnt centre = a.D.pl3();
+    for (double x : {a.D.XDC + w, a.D.XDC - w})
+      if (a.Holds(UglPnt(centre, {x, y}))) xs.push_back(x);
+    return true;
+  }
+  }
+}
+
+// The number of lines a pass over the extent may need (the smallest
+// advance after a drawn line).
+double PassLines(const THatchBoundary& b, double smallest) {
+  if (!(b.YMax >= b.YMin)) return 0;
+  return (b.YMax - b.YMin) / smallest;
+}
+
+bool Finite(const THatchBoundary& b) {
+  return b.YMin > b.YMax || (std::isfinite(b.YMin) && std::isfinite(b.YMax));
+}
+
+void HatchPass(int32_t kind, double alpha, const THatchBoundary& b, double s, double m, int32_t mode, uint32_t color) {
+  if (b.Edges.empty() || !(b.YMax >= b.YMin)) return;
+  const double tau = 0.001 * s;
+  const double c = std::cos(alpha), sn = std::sin(alpha);
+  auto back = [&](double x, double y) { return Pnt{x * c - y * sn, x * sn + y * c}; };
+  std::vector<int32_t> active;
+  std::vector<double> xs;
+  size_t next = 0;
+  bool forward = true;
+  double y = b.YMin + s / 2;
+  while (y < b.YMax) {
+    while (next < b.Edges.size() && b.Edges[next].Lo <= y)
+      active.push_back(static_cast<int32_t>(next++));
+    std::erase_if(active, [&](int32_t i) { return b.Edges[static_cast<size_t>(i)].Hi < y; });
+    xs.clear();
+    bool touches = false;
+    for (int32_t i : active)
+      if (!Cross(b, b.Edges[static_cast<size_t>(i)], y, tau, xs)) {
+        touches = true;
+        break;
+      }
+    double ny;
+    if (touches) {
+      ny = y + 0.1 * s;
+    } else if (xs.empty() || xs.size() % 2 != 0) {
+      ny = y + s;
+    } else {
+      std::sort(xs.begin(), xs.end());
+      const size_t pairs = xs.size() / 2;
+      for (size_t k = 0; k < pairs; ++k) {
+        const size_t i = forward ? k : pairs - 1 - k;
+        const double x1 = xs[2 * i], x2 = xs[2 * i + 1];
+        if (forward)
+          DrawHatchSpan(kind, back(x1, y), back(x2, y), x2 - x1, alpha, true, mode, color);
+        else
+          DrawHatchSpan(kind, back(x2, y), back(x1, y), x2 - x1, alpha, false, mode, color);
+      }
+      ny = y + (kind == 4 && forward ? 1.5 / m : s);
+      forward = !forward;
+    }
+    if (!(ny > y)) break; // the step vanishes against the height
+    y = ny;
+  }
+}
+
+void Line(const Pnt& a, const Pnt& b, int32_t mode, uint32_t color) {
+  DrawServices2D().DrawLinElement(mode, color, 2, LIN::Of(a, b), 0, 0);
+}
+
+} // namespace
+
+void DrawHatchSpan(int32_t kind, const Pnt& p, const Pnt& q, double length, double alpha, bool forward, int32_t mode,
+                   uint32_t color) {
+  const double m = Gpr().TekMstb;
+  const double c = std::cos(alpha), s = std::sin(alpha);
+  const Pnt d = forward ? Pnt{c, s} : Pnt{-c, -s};
+  auto at = [&](double t) { return p + d * t; };
+  switch (kind) {
+  case 1:
+  case 2:
+  case 4: Line(p, q, mode, color); break;
+  case 3:
+  case 7:
+    if (length < 5 / m) {
+      Line(p, q, mode, color);
+      break;
+    }
+    for (int64_t i = 0;; ++i) {
+      const double t = static_cast<double>(i) * 5 / m;
+      if (!(t < length)) break;
+      if (length - t > 3 / m) {
+        Line(at(t), at(t + 3 / m), mode, color);
+      } else {
+        if (length - t > 0.5) Line(at(t), q, mode, color);
+        break;
+      }
+    }
+    break;
+  case 5:
+    if (length <= 6 / m) {
+      Line(p, q, mode, color);
+    } else {
+      const Pnt mid = at(length / 2);
+      Line(p, mid - d * (3 / m), mode, color);
+      Line(mid - d * (1 / m), mid + d * (1 / m), mode, color);
+      Line(mid + d * (3 / m), q, mode, color);
+    }
+    break;
+  case 6:
+    if (length < 5 / m) {
+      Line(p, q, mode, color);
+      break;
+    }
+    for (int64_t i = 0;; ++i) {
+      const double g = static_cast<double>(i) * 7 / m;
+      if (!(length - g >= 5 / m)) break;
+      const Pnt start = at(g);
+      Line(start, start + d * (5 / m), mode, color);
+      const Pnt left = start + Pnt{d.xp - d.yp, d.xp + d.yp} / m;
+      Line(left, left + d * (3 / m), mode, color);
+      const Pnt right = start + Pnt{d.xp + d.yp, d.yp - d.xp} / m;
+      Line(right, right + d * (3 / m), mode, color);
+    }
+    break;
+  case 8:
+    Line(p, p - d * (3 / m), mode, color);
+    Line(q + d * (3 / m), q, mode, color);
+    break;
+  case 9: {
+    const double h = length / 2;
+    if (!(h > 1.5)) break;
+    const double e = h * h / 4 - 1;
+    const Pnt centre = (p + q) / 2 + Pnt{s, -c} * e;
+    DUGA arc;
+    arc.ORN = forward ? 0 : 1;
+    arc.SetPl1(p), arc.SetPl2(q), arc.SetPl3(centre);
+    DrawServices2D().DrawDugElement(mode, color, 2, arc, 0, 0);
+    break;
+  }
+  default: break;
+  }
+}
+
+void ShtrihBufer(int32_t kind, double angleDeg, TOblBufer* contour, int32_t mode, uint32_t color, double step) {
+  if (!contour || kind < 1 || kind > 9) return;
+  const double m = Gpr().TekMstb;
+  const double s = step / m;
+  // A step that does not advance the scan is refused.
+  if (!(step > 0) || !(s > 0) || !std::isfinite(s) || !std::isfinite(angleDeg)) return;
+  const double tau = 0.001 * s;
+  const double alpha = angleDeg * HatchDegToRad;
+  const double smallest = kind == 4 ? std::min(s, 1.5 / m) : s;
+  THatchBoundary first = TurnBoundary(*contour, alpha, tau);
+  if (!Finite(first) || PassLines(first, smallest) > MaxHatchLines) return;
+  const double alpha90 = (angleDeg + 90) * HatchDegToRad;
+  THatchBoundary second;
+  if (kind == 2) {
+    second = TurnBoundary(*contour, alpha90, tau);
+    if (!Finite(second) || PassLines(second, smallest) > MaxHatchLines) return;
+  }
+  HatchPass(kind, alpha, first, s, m, mode, color);
+  if (kind == 2) HatchPass(kind, alpha90, second, s, m, mode, color);
+}
+
+} // namespace orv
