@@ -49,6 +49,7 @@ struct THatchBoundary {
   std::vector<OKR> Circles;
   std::vector<THatchArc> Arcs;
   double YMin = 1e21, YMax = -1e21;
+  double XMin = 1e21, XMax = -1e21; // the width a line can span at most
 
   struct TEdge {
     double Lo = 0, Hi = 0;
@@ -60,6 +61,10 @@ struct THatchBoundary {
   void Extend(double y) {
     YMin = std::min(YMin, y);
     YMax = std::max(YMax, y);
+  }
+  void Widen(double x) {
+    XMin = std::min(XMin, x);
+    XMax = std::max(XMax, x);
   }
 };
 
@@ -81,6 +86,7 @@ THatchBoundary TurnBoundary(TOblBufer& contour, double alpha, double tau) {
       const LIN l = LIN::Of(Turn(lin->Tli.pl1(), c, s), Turn(lin->Tli.pl2(), c, s));
       if (!Finite(l.pl1()) || !Finite(l.pl2())) continue;
       b.Extend(l.yl1), b.Extend(l.yl2);
+      b.Widen(l.xl1), b.Widen(l.xl2);
       b.Edges.push_back(
           {std::min(l.yl1, l.yl2) - tau, std::max(l.yl1, l.yl2) + tau, 1, static_cast<int32_t>(b.Lines.size())});
       b.Lines.push_back(l);
@@ -90,6 +96,7 @@ THatchBoundary TurnBoundary(TOblBufer& contour, double alpha, double tau) {
       if (!Finite(o.pl1()) || !std::isfinite(o.RO)) continue;
       b.Extend(o.YOC + o.RO), b.Extend(o.YOC - o.RO);
       const double r = std::fabs(o.RO);
+      b.Widen(o.XOC - r), b.Widen(o.XOC + r);
       b.Edges.push_back({o.YOC - r - tau, o.YOC + r + tau, 2, static_cast<int32_t>(b.Circles.size())});
       b.Circles.push_back(o);
     } else if (auto* dug = dynamic_cast<TDug*>(e); dug && e->nom == KindDug) {
@@ -107,6 +114,7 @@ THatchBoundary TurnBoundary(TOblBufer& contour, double alpha, double tau) {
       a.TopOn = a.Holds(UglPnt(centre, {centre.xp, centre.yp + a.R}));
       a.BottomOn = a.Holds(UglPnt(centre, {centre.xp, centre.yp - a.R}));
       b.Extend(a.D.YD1), b.Extend(a.D.YD2);
+      b.Widen(centre.xp - a.R), b.Widen(centre.xp + a.R);
       if (PntNaDug({centre.xp, centre.yp + a.R}, a.D)) b.Extend(centre.yp + a.R);
       if (PntNaDug({centre.xp, centre.yp - a.R}, a.D)) b.Extend(centre.yp - a.R);
       b.Edges.push_back({centre.yp - a.R, centre.yp + a.R, 3, static_cast<int32_t>(b.Arcs.size())});
@@ -164,7 +172,24 @@ double PassLines(const THatchBoundary& b, double smallest) {
 }
 
 bool Finite(const THatchBoundary& b) {
-  return b.YMin > b.YMax || (std::isfinite(b.YMin) && std::isfinite(b.YMax));
+  return b.YMin > b.YMax || (std::isfinite(b.YMin) && std::isfinite(b.YMax) && std::isfinite(b.XMin) &&
+                             std::isfinite(b.XMax));
+}
+
+// The pieces a dash pattern may need on the lines of a pass: about one
+// dash per 5 / M (kind 6: three per 7 / M) of the widest line.
+double PassPieces(int32_t kind, const THatchBoundary& b, double lines, double m) {
+  if (kind != 3 && kind != 6 && kind != 7) return lines;
+  if (!(b.XMax >= b.XMin)) return 0;
+  return lines * ((b.XMax - b.XMin) * m / 5 * (kind == 6 ? 3 : 1) + 1);
+}
+
+// The hatch of the pass may be drawn: its numbers are finite, and neither
+// its lines nor its pattern pieces run into millions.
+bool PassAllowed(int32_t kind, const THatchBoundary& b, double smallest, double m) {
+  if (!Finite(b)) return false;
+  const double lines = PassLines(b, smallest);
+  return lines <= MaxHatchLines && PassPieces(kind, b, lines, m) <= MaxHatchPieces;
 }
 
 void HatchPass(int32_t kind, double alpha, const THatchBoundary& b, double s, double m, int32_t mode, uint32_t color) {
@@ -300,12 +325,12 @@ void ShtrihBufer(int32_t kind, double angleDeg, TOblBufer* contour, int32_t mode
   const double alpha = angleDeg * HatchDegToRad;
   const double smallest = kind == 4 ? std::min(s, 1.5 / m) : s;
   THatchBoundary first = TurnBoundary(*contour, alpha, tau);
-  if (!Finite(first) || PassLines(first, smallest) > MaxHatchLines) return;
+  if (!PassAllowed(kind, first, smallest, m)) return;
   const double alpha90 = (angleDeg + 90) * HatchDegToRad;
   THatchBoundary second;
   if (kind == 2) {
     second = TurnBoundary(*contour, alpha90, tau);
-    if (!Finite(second) || PassLines(second, smallest) > MaxHatchLines) return;
+    if (!PassAllowed(kind, second, smallest, m)) return;
   }
   HatchPass(kind, alpha, first, s, m, mode, color);
   if (kind == 2) HatchPass(kind, alpha90, second, s, m, mode, color);

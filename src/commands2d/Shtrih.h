@@ -12,8 +12,10 @@
 // the colour and drawing mode given (1 draw, 2 erase, 3 highlighted).
 //
 // Sheet lengths (the step and the pattern lengths) are divided by the
-// drawing scale TekMstb. A step of 0 or less (or not finite), and a boundary
-// that would need more than MaxHatchLines lines in a pass, draw nothing.
+// drawing scale TekMstb. A step of 0 or less (or not finite), a boundary
+// that would need more than MaxHatchLines lines in a pass, and a dash
+// pattern (kinds 3, 6, 7) that would need more than MaxHatchPieces dashes,
+// draw nothing: the hatch is drawn on every paint.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +27,7 @@ namespace orv {
 class TOblBufer;
 
 constexpr int64_t MaxHatchLines = 1000000;
+constexpr int64_t MaxHatchPieces = 10000000;
 
 // Kind 0 nothing, 1 "Металл", 2 "Неметалл" (a second pass at angle + 90),
 // 3 "Камень", 4 "Керамика", 5 "Бетон", 6 "Стекло", 7 "Вода", 8 "Грунт",

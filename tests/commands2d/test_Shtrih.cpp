@@ -253,6 +253,20 @@ TEST_F(ShtrihTest, BadStepsDrawNothing) {
   EXPECT_TRUE(Draw.Lines.empty());
 }
 
+TEST_F(ShtrihTest, DashPatternsOnHugeBoundariesDrawNothing) {
+  // Ten lines, each 100 million long: 200 million dashes of kind 3.
+  TBoundary huge;
+  huge.Rect(0, 0, 1e8, 1000);
+  for (int32_t kind : {3, 6, 7}) {
+    Hatch(kind, 0, huge, 100);
+    EXPECT_TRUE(Draw.Lines.empty()) << kind;
+  }
+  Hatch(1, 0, huge, 100);
+  EXPECT_EQ(Draw.Lines.size(), 10u);
+  Hatch(5, 0, huge, 100);
+  EXPECT_EQ(Draw.Lines.size(), 30u);
+}
+
 // Counts the lines only.
 class TCountingDraw2D : public IDrawServices2D {
 public:
