@@ -128,13 +128,26 @@ THatchBoundary TurnBoundary(TOblBufer& contour, double alpha, double tau) {
 
 // Adds the crossings of one element with the line at y; false when the
 // line touches it (a vertex, a tangent point or an arc end).
-bool Cross(const THatchBoundary& b, const THatchBoundary::TEdge& edge, double y, double tau, std::vector<double>& xs) {
+struct TCrossing {
+  double X;
+  int32_t Edge;
+};
+
+// A crossing that is not a number (from numbers beyond the double range)
+// is no crossing.
+void AddCrossing(TCrossing* xs, size_t& n, double x, int32_t edge) {
+  if (!std::isnan(x)) xs[n++] = {x, edge};
+}
+
+// Each element gives at most two crossings; xs has room for them.
+bool Cross(const THatchBoundary& b, int32_t index, double y, double tau, TCrossing* xs, size_t& n) {
+  const THatchBoundary::TEdge& edge = b.Edges[static_cast<size_t>(index)];
   switch (edge.Kind) {
   case 1: {
     const LIN& l = b.Lines[static_cast<size_t>(edge.Index)];
     if (std::fabs(y - l.yl1) < tau || std::fabs(y - l.yl2) < tau) return false;
     if ((l.yl1 < y && y < l.yl2) || (l.yl2 < y && y < l.yl1))
-      xs.push_back(l.xl1 + (y - l.yl1) * (l.xl2 - l.xl1) / (l.yl2 - l.yl1));
+      AddCrossing(xs, n, l.xl1 + (y - l.yl1) * (l.xl2 - l.xl1) / (l.yl2 - l.yl1), index);
     return true;
   }
   case 2: {
@@ -142,8 +155,8 @@ bool Cross(const THatchBoundary& b, const THatchBoundary::TEdge& edge, double y,
     if (std::fabs(y - (o.YOC + o.RO)) < tau || std::fabs(y - (o.YOC - o.RO)) < tau) return false;
     if (o.YOC - o.RO < y && y < o.YOC + o.RO) {
       const double w = std::sqrt(std::fabs(o.RO * o.RO - (y - o.YOC) * (y - o.YOC)));
-      xs.push_back(o.XOC - w);
-      xs.push_back(o.XOC + w);
+      AddCrossing(xs, n, o.XOC - w, index);
+      AddCrossing(xs, n, o.XOC + w, index);
     }
     return true;
   }
@@ -158,7 +171,7 @@ bool Cross(const THatchBoundary& b, const THatchBoundary::TEdge& edge, double y,
     const double w = std::sqrt(dd);
     const Pnt centre = a.D.pl3();
     for (double x : {a.D.XDC + w, a.D.XDC - w})
-      if (a.Holds(UglPnt(centre, {x, y}))) xs.push_back(x);
+      if (a.Holds(UglPnt(centre, {x, y}))) AddCrossing(xs, n, x, index);
     return true;
   }
   }
@@ -172,8 +185,8 @@ double PassLines(const THatchBoundary& b, double smallest) {
 }
 
 bool Finite(const THatchBoundary& b) {
-  return b.YMin > b.YMax || (std::isfinite(b.YMin) && std::isfinite(b.YMax) && std::isfinite(b.XMin) &&
-                             std::isfinite(b.XMax));
+  return b.YMin > b.YMax ||
+         (std::isfinite(b.YMin) && std::isfinite(b.YMax) && std::isfinite(b.XMin) && std::isfinite(b.XMax));
 }
 
 // The pieces a dash pattern may need on the lines of a pass: about one
@@ -192,113 +205,72 @@ bool PassAllowed(int32_t kind, const THatchBoundary& b, double smallest, double 
   return lines <= MaxHatchLines && PassPieces(kind, b, lines, m) <= MaxHatchPieces;
 }
 
-void HatchPass(int32_t kind, double alpha, const THatchBoundary& b, double s, double m, int32_t mode, uint32_t color) {
-  if (b.Edges.empty() || !(b.YMax >= b.YMin)) return;
-  const double tau = 0.001 * s;
-  const double c = std::cos(alpha), sn = std::sin(alpha);
-  auto back = [&](double x, double y) { return Pnt{x * c - y * sn, x * sn + y * c}; };
-  std::vector<int32_t> active;
-  std::vector<double> xs;
-  size_t next = 0;
-  bool forward = true;
-  double y = b.YMin + s / 2;
-  while (y < b.YMax) {
-    while (next < b.Edges.size() && b.Edges[next].Lo <= y)
-      active.push_back(static_cast<int32_t>(next++));
-    std::erase_if(active, [&](int32_t i) { return b.Edges[static_cast<size_t>(i)].Hi < y; });
-    xs.clear();
-    bool touches = false;
-    for (int32_t i : active)
-      if (!Cross(b, b.Edges[static_cast<size_t>(i)], y, tau, xs)) {
-        touches = true;
-        break;
-      }
-    double ny;
-    if (touches) {
-      ny = y + 0.1 * s;
-    } else if (xs.empty() || xs.size() % 2 != 0) {
-      ny = y + s;
-    } else {
-      std::sort(xs.begin(), xs.end());
-      const size_t pairs = xs.size() / 2;
-      for (size_t k = 0; k < pairs; ++k) {
-        const size_t i = forward ? k : pairs - 1 - k;
-        const double x1 = xs[2 * i], x2 = xs[2 * i + 1];
-        if (forward)
-          DrawHatchSpan(kind, back(x1, y), back(x2, y), x2 - x1, alpha, true, mode, color);
-        else
-          DrawHatchSpan(kind, back(x2, y), back(x1, y), x2 - x1, alpha, false, mode, color);
-      }
-      ny = y + (kind == 4 && forward ? 1.5 / m : s);
-      forward = !forward;
-    }
-    if (!(ny > y)) break; // the step vanishes against the height
-    y = ny;
-  }
-}
+// Where the pieces of a hatch go: the element drawers, the drawing mode,
+// the colour and the drawing scale.
+struct THatchPen {
+  IDrawServices2D& Draw;
+  int32_t Mode;
+  uint32_t Color;
+  double M;
+  void Line(const Pnt& a, const Pnt& b) const { Draw.DrawLinElement(Mode, Color, 2, LIN::Of(a, b), 0, 0); }
+};
 
-void Line(const Pnt& a, const Pnt& b, int32_t mode, uint32_t color) {
-  DrawServices2D().DrawLinElement(mode, color, 2, LIN::Of(a, b), 0, 0);
-}
-
-} // namespace
-
-void DrawHatchSpan(int32_t kind, const Pnt& p, const Pnt& q, double length, double alpha, bool forward, int32_t mode,
-                   uint32_t color) {
-  const double m = Gpr().TekMstb;
-  const double c = std::cos(alpha), s = std::sin(alpha);
+void DrawSpan(const THatchPen& pen, int32_t kind, const Pnt& p, const Pnt& q, double length, const THatchDirection& dir,
+              bool forward) {
+  const double m = pen.M;
+  const double c = dir.Cos, s = dir.Sin;
   const Pnt d = forward ? Pnt{c, s} : Pnt{-c, -s};
   auto at = [&](double t) { return p + d * t; };
   switch (kind) {
   case 1:
   case 2:
-  case 4: Line(p, q, mode, color); break;
+  case 4: pen.Line(p, q); break;
   case 3:
   case 7:
     if (length < 5 / m) {
-      Line(p, q, mode, color);
+      pen.Line(p, q);
       break;
     }
     for (int64_t i = 0;; ++i) {
       const double t = static_cast<double>(i) * 5 / m;
       if (!(t < length)) break;
       if (length - t > 3 / m) {
-        Line(at(t), at(t + 3 / m), mode, color);
+        pen.Line(at(t), at(t + 3 / m));
       } else {
-        if (length - t > 0.5) Line(at(t), q, mode, color);
+        if (length - t > 0.5) pen.Line(at(t), q);
         break;
       }
     }
     break;
   case 5:
     if (length <= 6 / m) {
-      Line(p, q, mode, color);
+      pen.Line(p, q);
     } else {
       const Pnt mid = at(length / 2);
-      Line(p, mid - d * (3 / m), mode, color);
-      Line(mid - d * (1 / m), mid + d * (1 / m), mode, color);
-      Line(mid + d * (3 / m), q, mode, color);
+      pen.Line(p, mid - d * (3 / m));
+      pen.Line(mid - d * (1 / m), mid + d * (1 / m));
+      pen.Line(mid + d * (3 / m), q);
     }
     break;
   case 6:
     if (length < 5 / m) {
-      Line(p, q, mode, color);
+      pen.Line(p, q);
       break;
     }
     for (int64_t i = 0;; ++i) {
       const double g = static_cast<double>(i) * 7 / m;
       if (!(length - g >= 5 / m)) break;
       const Pnt start = at(g);
-      Line(start, start + d * (5 / m), mode, color);
+      pen.Line(start, start + d * (5 / m));
       const Pnt left = start + Pnt{d.xp - d.yp, d.xp + d.yp} / m;
-      Line(left, left + d * (3 / m), mode, color);
+      pen.Line(left, left + d * (3 / m));
       const Pnt right = start + Pnt{d.xp + d.yp, d.yp - d.xp} / m;
-      Line(right, right + d * (3 / m), mode, color);
+      pen.Line(right, right + d * (3 / m));
     }
     break;
   case 8:
-    Line(p, p - d * (3 / m), mode, color);
-    Line(q + d * (3 / m), q, mode, color);
+    pen.Line(p, p - d * (3 / m));
+    pen.Line(q + d * (3 / m), q);
     break;
   case 9: {
     const double h = length / 2;
@@ -308,11 +280,113 @@ void DrawHatchSpan(int32_t kind, const Pnt& p, const Pnt& q, double length, doub
     DUGA arc;
     arc.ORN = forward ? 0 : 1;
     arc.SetPl1(p), arc.SetPl2(q), arc.SetPl3(centre);
-    DrawServices2D().DrawDugElement(mode, color, 2, arc, 0, 0);
+    pen.Draw.DrawDugElement(pen.Mode, pen.Color, 2, arc, 0, 0);
     break;
   }
   default: break;
   }
+}
+
+// Insertion sort, about linear on crossings that come nearly in order; a
+// list far out of order is sorted in full instead.
+// The crossings of the elements that were active on the line before come
+// first (fromOlder of them), nearly in order; those of elements new on this
+// line follow in any order: they are sorted apart and merged in.
+void SortCrossings(std::vector<TCrossing>& xs, size_t fromOlder) {
+  auto byX = [](const TCrossing& a, const TCrossing& b) { return a.X < b.X; };
+  const auto middle = xs.begin() + static_cast<std::ptrdiff_t>(fromOlder);
+  std::sort(middle, xs.end(), byX);
+  const size_t limit = 16 * fromOlder + 64;
+  size_t shifts = 0;
+  for (size_t i = 1; i < fromOlder; ++i) {
+    const TCrossing c = xs[i];
+    size_t j = i;
+    for (; j > 0 && c.X < xs[j - 1].X; --j)
+      xs[j] = xs[j - 1];
+    xs[j] = c;
+    shifts += i - j;
+    if (shifts > limit) {
+      std::sort(xs.begin(), middle, byX);
+      break;
+    }
+  }
+  std::inplace_merge(xs.begin(), middle, xs.end(), byX);
+}
+
+// One pass of hatch lines. The active elements (those whose height range
+// holds the line) are kept in the order of their crossings on the line
+// before, so the crossings of the next line come nearly sorted and an
+// insertion sort orders them in about linear time.
+void HatchPass(int32_t kind, double alpha, const THatchBoundary& b, double s, double m, int32_t mode, uint32_t color) {
+  if (b.Edges.empty() || !(b.YMax >= b.YMin)) return;
+  const double tau = 0.001 * s;
+  const THatchDirection dir{std::cos(alpha), std::sin(alpha)};
+  const THatchPen pen{DrawServices2D(), mode, color, m};
+  auto back = [&](double x, double y) { return Pnt{x * dir.Cos - y * dir.Sin, x * dir.Sin + y * dir.Cos}; };
+  std::vector<int32_t> active, order;
+  std::vector<TCrossing> xs;
+  std::vector<uint32_t> placed(b.Edges.size(), 0);
+  uint32_t stamp = 0;
+  size_t next = 0;
+  bool forward = true;
+  double y = b.YMin + s / 2;
+  while (y < b.YMax) {
+    const size_t older = active.size();
+    while (next < b.Edges.size() && b.Edges[next].Lo <= y)
+      active.push_back(static_cast<int32_t>(next++));
+    xs.resize(2 * active.size());
+    size_t found = 0, fromOlder = 0;
+    bool touches = false;
+    size_t kept = 0;
+    for (size_t r = 0; r < active.size(); ++r) {
+      if (r == older) fromOlder = found;
+      const int32_t e = active[r];
+      if (b.Edges[static_cast<size_t>(e)].Hi < y) continue; // below every later line
+      active[kept++] = e;
+      if (!touches && !Cross(b, e, y, tau, xs.data(), found)) touches = true;
+    }
+    if (older >= active.size()) fromOlder = found;
+    active.resize(kept);
+    xs.resize(found);
+    double ny;
+    if (touches) {
+      ny = y + 0.1 * s;
+    } else if (xs.empty() || xs.size() % 2 != 0) {
+      ny = y + s;
+    } else {
+      SortCrossings(xs, fromOlder);
+      ++stamp;
+      order.clear();
+      for (const TCrossing& c : xs)
+        if (placed[static_cast<size_t>(c.Edge)] != stamp) {
+          placed[static_cast<size_t>(c.Edge)] = stamp;
+          order.push_back(c.Edge);
+        }
+      for (int32_t e : active)
+        if (placed[static_cast<size_t>(e)] != stamp) order.push_back(e);
+      active.swap(order);
+      const size_t pairs = xs.size() / 2;
+      for (size_t k = 0; k < pairs; ++k) {
+        const size_t i = forward ? k : pairs - 1 - k;
+        const double x1 = xs[2 * i].X, x2 = xs[2 * i + 1].X;
+        if (forward)
+          DrawSpan(pen, kind, back(x1, y), back(x2, y), x2 - x1, dir, true);
+        else
+          DrawSpan(pen, kind, back(x2, y), back(x1, y), x2 - x1, dir, false);
+      }
+      ny = y + (kind == 4 && forward ? 1.5 / m : s);
+      forward = !forward;
+    }
+    if (!(ny > y)) break; // the step vanishes against the height
+    y = ny;
+  }
+}
+
+} // namespace
+
+void DrawHatchSpan(int32_t kind, const Pnt& p, const Pnt& q, double length, const THatchDirection& dir, bool forward,
+                   int32_t mode, uint32_t color) {
+  DrawSpan({DrawServices2D(), mode, color, Gpr().TekMstb}, kind, p, q, length, dir, forward);
 }
 
 void ShtrihBufer(int32_t kind, double angleDeg, TOblBufer* contour, int32_t mode, uint32_t color, double step) {

@@ -34,11 +34,16 @@ constexpr int64_t MaxHatchPieces = 10000000;
 // 9 "Дерево"; other kinds draw nothing. The angle is in degrees.
 void ShtrihBufer(int32_t kind, double angleDeg, TOblBufer* contour, int32_t mode, uint32_t color, double step);
 
-// Draws the pattern of the kind on one span from p to q of a hatch line at
-// the angle alpha (radians); forward: the span runs along (cos, sin) alpha,
-// else against it. length is the span's length.
-void DrawHatchSpan(int32_t kind, const Pnt& p, const Pnt& q, double length, double alpha, bool forward, int32_t mode,
-                   uint32_t color);
+// The direction of the hatch lines: cos and sin of the angle.
+struct THatchDirection {
+  double Cos = 1, Sin = 0;
+};
+
+// Draws the pattern of the kind on one span from p to q of a hatch line;
+// forward: the span runs along the direction, else against it. length is
+// the span's length.
+void DrawHatchSpan(int32_t kind, const Pnt& p, const Pnt& q, double length, const THatchDirection& dir, bool forward,
+                   int32_t mode, uint32_t color);
 
 // The rotation of the hatch: pi / 180 as the engine takes it.
 constexpr double HatchDegToRad = 0.017453292519943295769;

@@ -235,9 +235,9 @@ inline void Pass(int32_t kind, double alpha, TOblBufer& contour, double s, int32
       const size_t i = forward ? k : pairs - 1 - k;
       const double x1 = xs[2 * i], x2 = xs[2 * i + 1];
       if (forward)
-        DrawHatchSpan(kind, back(x1), back(x2), x2 - x1, alpha, true, mode, color);
+        DrawHatchSpan(kind, back(x1), back(x2), x2 - x1, {c, sn}, true, mode, color);
       else
-        DrawHatchSpan(kind, back(x2), back(x1), x2 - x1, alpha, false, mode, color);
+        DrawHatchSpan(kind, back(x2), back(x1), x2 - x1, {c, sn}, false, mode, color);
     }
     y += kind == 4 && forward ? 1.5 / m : s;
     forward = !forward;
