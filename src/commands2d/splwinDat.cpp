@@ -526,8 +526,9 @@ void SampleSplineCurve(TSplineCurve& curve, std::vector<Tpo>& samples) {
       samples.push_back({x, y});
       const double advanced = s + SplineSampleStep / v;
       // A step lost against the parameter (or not a number) goes on to the
-      // next node.
-      s = advanced > s ? advanced : next;
+      // next node, and so does every step once the curve holds the most
+      // samples it may have.
+      s = advanced > s && samples.size() < MaxSplineSamples ? advanced : next;
     } else {
       s = next;
     }

@@ -20,6 +20,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -32,6 +33,9 @@ constexpr int32_t MaxSplineNodes = 50;
 // A taut spline of n nodes needs up to 2n - 4 pieces.
 constexpr int32_t MaxSplinePieces = 2 * MaxSplineNodes - 4;
 constexpr double SplineSampleStep = 5.0;
+// A curve of more than 5,000,000 units (from nodes far beyond any sheet)
+// is sampled only at its nodes after this many samples.
+constexpr size_t MaxSplineSamples = 1000000;
 
 // One sampled point of the curve.
 struct Tpo {
@@ -73,7 +77,8 @@ bool MakeSplineCurve(int32_t kind, const Mas_PointSplain& x, const Mas_PointSpla
                      TSplineCurve& curve);
 
 // The samples of the curve: every 5 units of arc length and at each node
-// parameter, the last at the last node's.
+// parameter, the last at the last node's (at most MaxSplineSamples, and
+// the nodes).
 void SampleSplineCurve(TSplineCurve& curve, std::vector<Tpo>& samples);
 
 // Draws and builds the spline: permanent draws with the line type's pen

@@ -493,6 +493,18 @@ TEST_F(SplineTest, NotANumberNodesEndTheSampling) {
   }
 }
 
+TEST_F(SplineTest, HugeCurvesKeepTheSampleLimit) {
+  // About 6e8 units long: 120 million samples at the sampling step.
+  const TNodes n({{0, 0}, {3e8, 0}, {3e8, 3e8}, {6e8, 3e8}});
+  TSplineCurve c;
+  ASSERT_TRUE(MakeSplineCurve(1, n.X, n.Y, n.N, 1, c));
+  std::vector<Tpo> samples;
+  SampleSplineCurve(c, samples);
+  EXPECT_LE(samples.size(), MaxSplineSamples + n.N);
+  EXPECT_NEAR(samples.back().x, 6e8, 1e-3);
+  EXPECT_NEAR(samples.back().y, 3e8, 1e-3);
+}
+
 TEST_F(SplineTest, PieceSearchFromAnyMemory) {
   const TNodes n(Zigzag(30));
   TSplineCurve c;
