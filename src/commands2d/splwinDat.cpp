@@ -434,6 +434,8 @@ void ClearSplainList() {
 }
 
 int32_t TSplinePieces::Find(double s) {
+  // Successive samples lie mostly in the piece found last.
+  if (Memory > 1 && Memory < L && Breaks[Memory] <= s && s < Breaks[Memory + 1]) return Memory;
   if (L <= 1 || !(s >= Breaks[2])) return Memory = 1;
   if (s >= Breaks[L]) return Memory = L;
   // Now Breaks[2] <= s < Breaks[L]: find Breaks[lo] <= s < Breaks[hi],
@@ -568,7 +570,9 @@ void BuildSplain(uint16_t lineType, const TPColor& color, int32_t drawMode, doub
     for (int32_t s = 0; s <= m - 2; ++s) {
       const Pnt a = s == 0 ? first : Pnt{list[static_cast<size_t>(s)].x, list[static_cast<size_t>(s)].y};
       const Pnt b = s == m - 2 ? last : Pnt{list[static_cast<size_t>(s + 1)].x, list[static_cast<size_t>(s + 1)].y};
-      if (RasstPnt(a, b) > 0.01) NewLin(Gpr().TekStructur, color, lineType, 0, 0, thickness, LIN::Of(a, b));
+      // Farther apart than 0.01 (RasstPnt, compared squared).
+      const double dx = b.xp - a.xp, dy = b.yp - a.yp;
+      if (dx * dx + dy * dy > 0.01 * 0.01) NewLin(Gpr().TekStructur, color, lineType, 0, 0, thickness, LIN::Of(a, b));
     }
   }
   if (permanent || addSegments) ClearSplainList();
