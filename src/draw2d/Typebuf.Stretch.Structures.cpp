@@ -176,7 +176,7 @@ void TSplain::LinRN(bool gde, double dx, double dy) {
     Gpr().TekStructur = c->Structur.get();
   }
   DraftServices2D().ClearSplainList();
-  DraftServices2D().BuildSplain(tipl, ColorEl, gde ? 1 : 0, tolst, x, y, NodeCount(), tipspl, !gde, gde);
+  DraftServices2D().BuildSplain(tipl, ColorEl, gde ? 1 : 0, tolst, x, y, NodeCount(), tipspl, false, gde);
   if (c) c->masx = x, c->masy = y;
 }
 
