@@ -1,0 +1,684 @@
+#include "drawgen/Drawings.Objects3D.HLOptimizer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+#include "platform/Exceptions.h"
+
+namespace orv {
+
+namespace {
+
+// Coinciding points, touching ends, covering ends.
+constexpr double PointTolerance = 0.001;
+// Parallel directions.
+constexpr double ParallelDot = 0.999999;
+// The smallest arc chain.
+constexpr size_t MinArcChords = 7;
+
+T2DPoint XY(const TVector3d& P) {
+  return {P.x, P.y};
+}
+
+bool Near(double ax, double ay, double bx, double by) {
+  return std::fabs(ax - bx) < PointTolerance && std::fabs(ay - by) < PointTolerance;
+}
+
+bool Near(const TVector3d& A, const TVector3d& B) {
+  return Near(A.x, A.y, B.x, B.y);
+}
+
+double Length2D(const THLLine& L) {
+  return std::hypot(L.Pos2.x - L.Pos1.x, L.Pos2.y - L.Pos1.y);
+}
+
+// The child callbacks: the left half and the right half of the parent's
+// range.
+THLProgressEvent HalfProgress(const THLProgressEvent& Parent, double Base) {
+  if (!Parent) return nullptr;
+  return [Parent, Base](bool& Cancel, double Percent) { Parent(Cancel, Base + Percent / 2); };
+}
+
+// The node's report before its own work: true when the handler cancels.
+bool ReportCancel(const THLProgressEvent& OnProgress) {
+  if (!OnProgress) return false;
+  bool cancel = false;
+  OnProgress(cancel, 100.0);
+  return cancel;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Keys and the merge rule
+
+T2DPoint HLDirectionKey(const THLLine& Line) {
+  T2DPoint k{Line.LineDir.x, Line.LineDir.y};
+  if (k.y < 0) {
+    k.x = -k.x;
+    k.y = -k.y;
+  }
+  if (k.x < 0 && std::fabs(k.y) < PointTolerance) k = {-k.x, 0};
+  k.Normalize();
+  return k;
+}
+
+std::unique_ptr<THLLine> CollinearUnion(const THLLine& A, const THLLine& B) {
+  T2DPoint dA{A.LineDir.x, A.LineDir.y};
+  T2DPoint dB{B.LineDir.x, B.LineDir.y};
+  dA.Normalize();
+  dB.Normalize();
+  // Written so that a segment without length (a direction that is not a
+  // number) never merges.
+  if (!(std::fabs(dA * dB) >= ParallelDot)) return nullptr;
+  if (!(DistanceToLine2D(XY(A.Pos1), XY(B.Pos1), dB) <= PointTolerance)) return nullptr;
+  const int axis = std::fabs(dB.x) > std::fabs(dB.y) ? 0 : 1;
+  const double a0 = std::min(A.Pos1[axis], A.Pos2[axis]), a1 = std::max(A.Pos1[axis], A.Pos2[axis]);
+  const double b0 = std::min(B.Pos1[axis], B.Pos2[axis]), b1 = std::max(B.Pos1[axis], B.Pos2[axis]);
+  if (a0 - PointTolerance > b1) return nullptr;
+  if (!(a1 + PointTolerance >= b0)) return nullptr;
+  const double lo = std::min(a0, b0), hi = std::max(a1, b1);
+  auto m = std::make_unique<THLLine>();
+  if (axis == 0) {
+    m->Pos1 = {lo, B.Pos1.y + dB.y * (lo - B.Pos1.x) / dB.x, 0};
+    m->Pos2 = {hi, B.Pos1.y + dB.y * (hi - B.Pos1.x) / dB.x, 0};
+  } else {
+    m->Pos1 = {B.Pos1.x + dB.x * (lo - B.Pos1.y) / dB.y, lo, 0};
+    m->Pos2 = {B.Pos1.x + dB.x * (hi - B.Pos1.y) / dB.y, hi, 0};
+  }
+  return m;
+}
+
+// ---------------------------------------------------------------------------
+// THLLines
+
+void THLLines::Gabarits(T2DPoint& Min, T2DPoint& Max) const {
+  if (empty()) {
+    Min = Max = {0, 0};
+    return;
+  }
+  Min = XY(front()->Min);
+  Max = XY(front()->Max);
+  for (const THLLine* s : *this) {
+    Min.x = std::min(Min.x, s->Min.x);
+    Min.y = std::min(Min.y, s->Min.y);
+    Max.x = std::max(Max.x, s->Max.x);
+    Max.y = std::max(Max.y, s->Max.y);
+  }
+}
+
+void THLLines::FuseContour() {
+  for (size_t i = 0; i < size(); ++i) {
+    THLLine* a = (*this)[i];
+    for (size_t j = i + 1; j < size();) {
+      std::unique_ptr<THLLine> m = CollinearUnion(*a, *(*this)[j]);
+      if (!m) {
+        ++j;
+        continue;
+      }
+      erase(begin() + static_cast<std::ptrdiff_t>(j));
+      a->Assign(*m);
+      a->UpdateData();
+      j = i + 1;
+    }
+  }
+}
+
+void THLLines::FuseCollinearRuns() {
+  const size_t n = size();
+  if (n < 2) return;
+  const T2DPoint key = HLDirectionKey(*front());
+  const int axis = std::fabs(key.x) > std::fabs(key.y) ? 0 : 1;
+  struct TEntry {
+    double Lo, Hi;
+    size_t Index;
+  };
+  std::vector<TEntry> order(n);
+  for (size_t i = 0; i < n; ++i) {
+    const THLLine* s = (*this)[i];
+    order[i] = {std::min(s->Pos1[axis], s->Pos2[axis]), std::max(s->Pos1[axis], s->Pos2[axis]), i};
+  }
+  std::sort(order.begin(), order.end(), [](const TEntry& a, const TEntry& b) {
+    return a.Lo < b.Lo || (a.Lo == b.Lo && a.Index < b.Index);
+  });
+
+  std::vector<char> dropped(n, 0);
+  bool refused = false;
+  THLLine run;
+  for (size_t i = 0; i < n;) {
+    const TEntry& first = order[i];
+    run.Assign(*(*this)[first.Index]);
+    double runHi = first.Hi;
+    size_t absorber = first.Index;
+    size_t members = 1;
+    size_t j = i + 1;
+    std::vector<size_t> joined{first.Index};
+    for (; j < n && !(order[j].Lo - PointTolerance > runHi); ++j) {
+      std::unique_ptr<THLLine> m = CollinearUnion(run, *(*this)[order[j].Index]);
+      if (!m) {
+        refused = true;
+        continue;
+      }
+      run.Pos1 = m->Pos1;
+      run.Pos2 = m->Pos2;
+      run.UpdateData();
+      runHi = std::max(runHi, order[j].Hi);
+      absorber = std::min(absorber, order[j].Index);
+      joined.push_back(order[j].Index);
+      ++members;
+    }
+    if (members > 1) {
+      for (size_t k : joined)
+        if (k != absorber) dropped[k] = 1;
+      THLLine* a = (*this)[absorber];
+      a->Assign(run);
+      a->UpdateData();
+    }
+    i = j;
+  }
+  size_t w = 0;
+  for (size_t i = 0; i < n; ++i)
+    if (!dropped[i]) (*this)[w++] = (*this)[i];
+  resize(w);
+  // A segment that its run could not take (not parallel within the bar):
+  // the pairwise merge settles what is left.
+  if (refused) FuseContour();
+}
+
+void THLLines::FuseByPointKD(const THLProgressEvent& OnProgress) {
+  TDrHLTreePoints points(true);
+  points.reserve(size() * 2);
+  for (THLLine* s : *this) {
+    auto p1 = std::make_unique<TDrHLTreePoint>();
+    auto p2 = std::make_unique<TDrHLTreePoint>();
+    p1->x = s->Pos1.x;
+    p1->y = s->Pos1.y;
+    p2->x = s->Pos2.x;
+    p2->y = s->Pos2.y;
+    p1->Line = p2->Line = s;
+    p1->SecondPoint = p2.get();
+    p2->SecondPoint = p1.get();
+    points.push_back(p1.release());
+    points.push_back(p2.release());
+  }
+  TDrHLTreePointNode root;
+  root.SetOnProgress(OnProgress);
+  root.Points().assign(points.begin(), points.end());
+  root.Split();
+  root.Optimize();
+  clear();
+  root.GetLines(*this);
+}
+
+void THLLines::FuseByLinesKD(const THLProgressEvent& OnProgress) {
+  TDrHLTreeLinesAngleNode root;
+  root.SetOnProgress(OnProgress);
+  root.Lines().reserve(size());
+  for (THLLine* s : *this) root.Add(s);
+  root.Split();
+  root.Optimize([](THLLines& Group) {
+    if (Group.size() > static_cast<size_t>(HLTreeSplitBar))
+      Group.FuseCollinearRuns();
+    else
+      Group.FuseContour();
+  });
+  clear();
+  root.GetLines(*this);
+}
+
+namespace {
+
+// The arc search over the point tree of a list.
+class TArcSearch {
+public:
+  explicit TArcSearch(const TDrHLTreePointNode& Root) : FRoot(Root) {}
+
+  // The segments with an end within 0.001 of P that are not S and whose
+  // length differs from S's by less than 0.001, in the order found.
+  std::vector<THLLine*> EqualNeighbours(const THLLine* S, const TVector3d& P) {
+    FFound.clear();
+    FRoot.FindPoints(XY(P), FFound);
+    std::vector<THLLine*> result;
+    const double len = Length2D(*S);
+    for (const TDrHLTreePoint* p : FFound) {
+      THLLine* c = p->Line;
+      if (c == S || std::find(result.begin(), result.end(), c) != result.end()) continue;
+      if (std::fabs(Length2D(*c) - len) < PointTolerance) result.push_back(c);
+    }
+    return result;
+  }
+
+  // The chain [A, B] extended along one circle; the element when it holds
+  // seven chords or more and is longer than 0.001.
+  std::unique_ptr<T2DElement> TryArc(THLLine* A, THLLine* B, std::vector<THLLine*>& Chain) {
+    if (Near(A->Pos1, B->Pos1) || Near(A->Pos1, B->Pos2)) std::swap(A->Pos1, A->Pos2);
+    if (Near(A->Pos2, B->Pos2)) std::swap(B->Pos1, B->Pos2);
+    T2DPoint center;
+    if (!CircleCenterBy3Points(XY(A->Pos1), XY(A->Pos2), XY(B->Pos2), center)) return nullptr;
+    const TVector3d start = A->Pos1;
+    const double radius = Distance2D(center, XY(start));
+    auto onCircle = [&](const TVector3d& P) {
+      return std::fabs(Distance2D(center, XY(P)) - radius) < PointTolerance;
+    };
+
+    std::vector<THLLine*> chain{A, B};
+    std::unordered_set<const THLLine*> inChain{A, B};
+    TVector3d chainStart = start, chainEnd = B->Pos2;
+    bool closed = false;
+    // Forwards from the end, then backwards from the start.
+    for (int pass = 0; pass < 2 && !closed; ++pass) {
+      const bool forwards = pass == 0;
+      THLLine* current = forwards ? chain.back() : chain.front();
+      TVector3d p = forwards ? chainEnd : chainStart;
+      while (!Near(chainStart, chainEnd)) {
+        THLLine* next = nullptr;
+        for (THLLine* c : EqualNeighbours(current, p))
+          if (onCircle(c->Pos1) && onCircle(c->Pos2)) {
+            next = c;
+            break;
+          }
+        if (!next) break;
+        if (inChain.count(next)) {
+          closed = true;
+          break;
+        }
+        inChain.insert(next);
+        if (forwards)
+          chain.push_back(next);
+        else
+          chain.insert(chain.begin(), next);
+        p = Near(next->Pos1, p) ? next->Pos2 : next->Pos1;
+        (forwards ? chainEnd : chainStart) = p;
+        current = next;
+      }
+    }
+    if (chain.size() < MinArcChords) return nullptr;
+
+    std::unique_ptr<T2DElement> element;
+    if (Near(chainStart, chainEnd)) {
+      auto circle = std::make_unique<T2DCircle>(radius);
+      circle->Center = center;
+      element = std::move(circle);
+    } else {
+      auto arc = std::make_unique<T2DArc>();
+      if (!arc->From3Points(XY(chainStart), XY(chain[1]->Pos2), XY(chainEnd))) return nullptr;
+      element = std::move(arc);
+    }
+    element->Data = chain.front()->Owner;
+    if (!(element->ObjLength() > PointTolerance)) return nullptr;
+    Chain = std::move(chain);
+    return element;
+  }
+
+private:
+  const TDrHLTreePointNode& FRoot;
+  std::vector<TDrHLTreePoint*> FFound;
+};
+
+} // namespace
+
+void THLLines::FuseLinesToArcsAndCircles(const THLProgressEvent& OnProgress, T2DElemList& OutContour) {
+  (void)OnProgress;
+  TDrHLTreePoints points(true);
+  points.reserve(size() * 2);
+  for (THLLine* s : *this) {
+    auto p1 = std::make_unique<TDrHLTreePoint>();
+    auto p2 = std::make_unique<TDrHLTreePoint>();
+    p1->x = s->Pos1.x;
+    p1->y = s->Pos1.y;
+    p2->x = s->Pos2.x;
+    p2->y = s->Pos2.y;
+    p1->Line = p2->Line = s;
+    p1->SecondPoint = p2.get();
+    p2->SecondPoint = p1.get();
+    points.push_back(p1.release());
+    points.push_back(p2.release());
+  }
+  TDrHLTreePointNode root;
+  root.Points().assign(points.begin(), points.end());
+  root.Split();
+
+  std::vector<THLLine*> work(begin(), end());
+  clear();
+  // Segments taken into an element; they leave the work list wherever they
+  // stand in it.
+  std::unordered_set<const THLLine*> used;
+  TArcSearch search(root);
+  std::vector<THLLine*> chain;
+  while (!work.empty()) {
+    THLLine* l = work.back();
+    if (used.count(l)) {
+      work.pop_back();
+      continue;
+    }
+    std::unique_ptr<T2DElement> element;
+    // Both ends as they were: a failed attempt may have exchanged them.
+    const TVector3d ends[2] = {l->Pos1, l->Pos2};
+    for (int side = 0; side < 2 && !element; ++side) {
+      const TVector3d p = ends[side];
+      for (THLLine* c : search.EqualNeighbours(l, p)) {
+        element = search.TryArc(l, c, chain);
+        if (element) break;
+      }
+    }
+    if (element) {
+      for (THLLine* s : chain) used.insert(s);
+      OutContour.Add(std::move(element));
+    } else {
+      push_back(l);
+      work.pop_back();
+    }
+  }
+}
+
+void THLLines::RemoveInvisibleUnderVisible(THLLines& Hidden) const {
+  TDrHLTreeLinesAngleNode root;
+  std::unordered_set<const THLLine*> hiddenSet(Hidden.begin(), Hidden.end());
+  std::unordered_set<const THLLine*> visibleSet;
+  root.Lines().reserve(Hidden.size() + size());
+  for (THLLine* h : Hidden) root.Add(h);
+  for (THLLine* v : *this)
+    if (!hiddenSet.count(v) && visibleSet.insert(v).second) root.Add(v);
+  root.Split();
+  root.Optimize([&visibleSet](THLLines& Group) {
+    THLLines visible;
+    THLLines rest;
+    for (size_t i = Group.size(); i-- > 0;) {
+      if (visibleSet.count(Group[i]))
+        visible.push_back(Group[i]);
+      else
+        rest.push_back(Group[i]);
+    }
+    std::reverse(rest.begin(), rest.end());
+    for (size_t i = rest.size(); i-- > 0;) {
+      const THLLine* h = rest[i];
+      for (const THLLine* v : visible) {
+        std::unique_ptr<THLLine> m = CollinearUnion(*h, *v);
+        if (!m) continue;
+        const bool same = Near(m->Pos1, v->Pos1) && Near(m->Pos2, v->Pos2);
+        const bool swapped = Near(m->Pos1, v->Pos2) && Near(m->Pos2, v->Pos1);
+        if (same || swapped) {
+          rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(i));
+          break;
+        }
+      }
+    }
+    Group = std::move(rest);
+  });
+  Hidden.clear();
+  root.GetLines(Hidden);
+}
+
+// ---------------------------------------------------------------------------
+// The point tree
+
+double TDrHLTreePoint::GetVal(int32_t Axis) const {
+  if (Axis == 0) return x;
+  if (Axis == 1) return y;
+  throw Exception("Invalid axis");
+}
+
+void TDrHLTreePoint::SetVal(int32_t Axis, double Value) {
+  if (Axis == 0)
+    x = Value;
+  else if (Axis == 1)
+    y = Value;
+  else
+    throw Exception("Invalid axis");
+}
+
+TDrHLTreePoints::~TDrHLTreePoints() {
+  if (FOwnsObjects)
+    for (TDrHLTreePoint* p : *this) delete p;
+}
+
+TDrHLTreePointNode::TDrHLTreePointNode(TDrHLTreePointNode* AOwner)
+    : FOwner(AOwner), FLevel(AOwner ? AOwner->FLevel + 1 : 0) {}
+
+TDrHLTreePointNode::~TDrHLTreePointNode() = default;
+
+void TDrHLTreePointNode::SetBox(const T2DPoint& AMin, const T2DPoint& AMax) {
+  FGMin = AMin;
+  FGMax = AMax;
+}
+
+void TDrHLTreePointNode::Split() {
+  if (!FPoints.empty()) {
+    FGMin = FGMax = {FPoints[0]->x, FPoints[0]->y};
+    for (const TDrHLTreePoint* p : FPoints) {
+      FGMin.x = std::min(FGMin.x, p->x);
+      FGMin.y = std::min(FGMin.y, p->y);
+      FGMax.x = std::max(FGMax.x, p->x);
+      FGMax.y = std::max(FGMax.y, p->y);
+    }
+  }
+  FCalced = true;
+  if (FPoints.size() <= static_cast<size_t>(HLTreeSplitBar) || SamePoint2D(FGMin, FGMax)) return;
+
+  const int axis = FGMax.y - FGMin.y >= FGMax.x - FGMin.x ? 1 : 0;
+  const double pos = (FGMin.GetCoord(axis) + FGMax.GetCoord(axis)) * 0.5;
+  auto left = std::make_unique<TDrHLTreePointNode>(this);
+  auto right = std::make_unique<TDrHLTreePointNode>(this);
+  for (TDrHLTreePoint* p : FPoints) (p->GetVal(axis) > pos ? right : left)->FPoints.push_back(p);
+  // Points that no middle can part (not numbers) keep the node a leaf.
+  if (left->FPoints.empty() || right->FPoints.empty()) return;
+
+  FSplitted = true;
+  FSplitAxis = axis;
+  FSplitPos = pos;
+  left->SetOnProgress(HalfProgress(FOnProgress, 0));
+  right->SetOnProgress(HalfProgress(FOnProgress, 50));
+  T2DPoint lMax = FGMax, rMin = FGMin;
+  lMax.SetCoord(axis, pos);
+  rMin.SetCoord(axis, pos);
+  left->SetBox(FGMin, lMax);
+  right->SetBox(rMin, FGMax);
+  for (TDrHLTreePoint* p : left->FPoints) p->Node = left.get();
+  for (TDrHLTreePoint* p : right->FPoints) p->Node = right.get();
+  FPoints.clear();
+  FChildL = std::move(left);
+  FChildR = std::move(right);
+  FChildL->Split();
+  FChildR->Split();
+}
+
+void TDrHLTreePointNode::MergeCluster(std::vector<TDrHLTreePoint*>& Cluster) {
+  for (size_t i = 0; i < Cluster.size(); ++i) {
+    THLLine* a = Cluster[i]->Line;
+    for (size_t j = i + 1; j < Cluster.size();) {
+      TDrHLTreePoint* pj = Cluster[j];
+      // Both ends of one short segment may meet in one cluster: a segment
+      // never absorbs itself.
+      std::unique_ptr<THLLine> m = pj->Line == a ? nullptr : CollinearUnion(*a, *pj->Line);
+      if (!m) {
+        ++j;
+        continue;
+      }
+      // The absorbed segment leaves the tree with both its points.
+      pj->Removed = true;
+      if (pj->SecondPoint) pj->SecondPoint->Removed = true;
+      Cluster.erase(Cluster.begin() + static_cast<std::ptrdiff_t>(j));
+      a->Assign(*m);
+      a->UpdateData();
+      j = i + 1;
+    }
+  }
+}
+
+void TDrHLTreePointNode::Optimize() {
+  const bool cancel = ReportCancel(FOnProgress);
+  if (FSplitted) {
+    FChildL->Optimize();
+    FChildR->Optimize();
+  }
+  if (cancel || FPoints.empty()) return;
+
+  std::vector<TDrHLTreePoint*> work;
+  work.reserve(FPoints.size());
+  for (TDrHLTreePoint* p : FPoints)
+    if (!p->Removed) work.push_back(p);
+  FPoints.clear();
+  std::vector<TDrHLTreePoint*> cluster, keep;
+  while (!work.empty()) {
+    const TDrHLTreePoint* f = work.front();
+    const double fx = f->x, fy = f->y;
+    cluster.clear();
+    keep.clear();
+    for (size_t k = work.size(); k-- > 0;) {
+      TDrHLTreePoint* p = work[k];
+      if (p->Removed) continue;
+      if (Near(p->x, p->y, fx, fy))
+        cluster.push_back(p);
+      else
+        keep.push_back(p);
+    }
+    std::reverse(keep.begin(), keep.end());
+    work.swap(keep);
+    if (cluster.size() > 1) MergeCluster(cluster);
+    for (TDrHLTreePoint* p : cluster)
+      if (!p->Removed) FPoints.push_back(p);
+  }
+}
+
+void TDrHLTreePointNode::CollectLines(THLLines& List, std::unordered_set<const THLLine*>& Seen) const {
+  if (FSplitted) {
+    FChildL->CollectLines(List, Seen);
+    FChildR->CollectLines(List, Seen);
+  }
+  for (const TDrHLTreePoint* p : FPoints)
+    if (!p->Removed && Seen.insert(p->Line).second) List.push_back(p->Line);
+}
+
+void TDrHLTreePointNode::GetLines(THLLines& List) const {
+  std::unordered_set<const THLLine*> seen;
+  CollectLines(List, seen);
+}
+
+void TDrHLTreePointNode::FindPoints(const T2DPoint& P, std::vector<TDrHLTreePoint*>& Result) const {
+  if (!PointInRect2D(P, FGMin, FGMax)) return;
+  for (TDrHLTreePoint* p : FPoints)
+    if (!p->Removed && Near(p->x, p->y, P.x, P.y)) Result.push_back(p);
+  if (FSplitted) {
+    FChildL->FindPoints(P, Result);
+    FChildR->FindPoints(P, Result);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The parallel tree
+
+TDrHLTreeLinesParallelNode::TDrHLTreeLinesParallelNode(TDrHLTreeLinesParallelNode* AOwner)
+    : FOwner(AOwner), FLevel(AOwner ? AOwner->FLevel + 1 : 0) {}
+
+TDrHLTreeLinesParallelNode::~TDrHLTreeLinesParallelNode() = default;
+
+void TDrHLTreeLinesParallelNode::Split() {
+  FCalced = true;
+  if (FLines.size() <= static_cast<size_t>(HLTreeSplitBar)) return;
+  double lo = FLines[0].second, hi = lo;
+  for (const auto& e : FLines) {
+    lo = std::min(lo, e.second);
+    hi = std::max(hi, e.second);
+  }
+  if (!(hi - lo >= PointTolerance)) return;
+  const double mid = (lo + hi) / 2;
+  auto left = std::make_unique<TDrHLTreeLinesParallelNode>(this);
+  auto right = std::make_unique<TDrHLTreeLinesParallelNode>(this);
+  for (const auto& e : FLines) (e.second > mid ? right : left)->FLines.push_back(e);
+  if (left->FLines.empty() || right->FLines.empty()) return;
+  FSplitted = true;
+  left->SetOnProgress(HalfProgress(FOnProgress, 0));
+  right->SetOnProgress(HalfProgress(FOnProgress, 50));
+  FLines.clear();
+  FChildL = std::move(left);
+  FChildR = std::move(right);
+  FChildL->Split();
+  FChildR->Split();
+}
+
+void TDrHLTreeLinesParallelNode::Optimize(const TDrHLTreeLinesNodeAction& Action) {
+  const bool cancel = ReportCancel(FOnProgress);
+  if (FSplitted) {
+    FChildL->Optimize(Action);
+    FChildR->Optimize(Action);
+  }
+  if (cancel || FLines.empty()) return;
+  THLLines group;
+  group.reserve(FLines.size());
+  for (const auto& e : FLines) group.push_back(e.first);
+  if (Action) Action(group);
+  FLines.clear();
+  for (THLLine* s : group) FLines.emplace_back(s, 0.0);
+}
+
+void TDrHLTreeLinesParallelNode::GetLines(TDrHLTreeLines& List) const {
+  if (FSplitted) {
+    FChildL->GetLines(List);
+    FChildR->GetLines(List);
+  }
+  for (const auto& e : FLines) List.emplace_back(e.first, T2DPoint{0, 0});
+}
+
+// ---------------------------------------------------------------------------
+// The angle tree
+
+TDrHLTreeLinesAngleNode::TDrHLTreeLinesAngleNode(TDrHLTreeLinesAngleNode* AOwner)
+    : FOwner(AOwner), FLevel(AOwner ? AOwner->FLevel + 1 : 0) {}
+
+TDrHLTreeLinesAngleNode::~TDrHLTreeLinesAngleNode() = default;
+
+void TDrHLTreeLinesAngleNode::Split() {
+  FCalced = true;
+  if (FLines.empty()) return;
+  size_t kMin = 0, kMax = 0;
+  for (size_t i = 1; i < FLines.size(); ++i) {
+    if (FLines[i].second.x < FLines[kMin].second.x) kMin = i;
+    if (FLines[i].second.x > FLines[kMax].second.x) kMax = i;
+  }
+  if (FLines.size() <= static_cast<size_t>(HLTreeSplitBar)) return;
+  const T2DPoint a = FLines[kMin].second, b = FLines[kMax].second;
+  if (SamePoint2D(a, b)) return;
+  T2DPoint divide{a.x + b.x, a.y + b.y};
+  divide.Normalize();
+  auto left = std::make_unique<TDrHLTreeLinesAngleNode>(this);
+  auto right = std::make_unique<TDrHLTreeLinesAngleNode>(this);
+  for (const auto& e : FLines) (e.second.x > divide.x ? right : left)->FLines.push_back(e);
+  if (left->FLines.empty() || right->FLines.empty()) return;
+  FSplitted = true;
+  left->SetOnProgress(HalfProgress(FOnProgress, 0));
+  right->SetOnProgress(HalfProgress(FOnProgress, 50));
+  FLines.clear();
+  FChildL = std::move(left);
+  FChildR = std::move(right);
+  FChildL->Split();
+  FChildR->Split();
+}
+
+void TDrHLTreeLinesAngleNode::Optimize(const TDrHLTreeLinesNodeAction& Action) {
+  const bool cancel = ReportCancel(FOnProgress);
+  if (FSplitted) {
+    FChildL->Optimize(Action);
+    FChildR->Optimize(Action);
+  }
+  if (cancel || FLines.empty()) return;
+  TDrHLTreeLinesParallelNode parallel;
+  parallel.SetOnProgress(FOnProgress);
+  TDrHLTreeLinesPar& lines = parallel.Lines();
+  lines.reserve(FLines.size());
+  for (const auto& [line, key] : FLines) lines.emplace_back(line, key.x * line->Pos1.y - key.y * line->Pos1.x);
+  parallel.Split();
+  parallel.Optimize(Action);
+  FLines.clear();
+  parallel.GetLines(FLines);
+}
+
+void TDrHLTreeLinesAngleNode::GetLines(THLLines& List) const {
+  if (FSplitted) {
+    FChildL->GetLines(List);
+    FChildR->GetLines(List);
+  }
+  for (const auto& e : FLines) List.push_back(e.first);
+}
+
+} // namespace orv
