@@ -139,9 +139,8 @@ void THLLines::FuseCollinearRuns() {
     const THLLine* s = (*this)[i];
     order[i] = {std::min(s->Pos1[axis], s->Pos2[axis]), std::max(s->Pos1[axis], s->Pos2[axis]), i};
   }
-  std::sort(order.begin(), order.end(), [](const TEntry& a, const TEntry& b) {
-    return a.Lo < b.Lo || (a.Lo == b.Lo && a.Index < b.Index);
-  });
+  std::sort(order.begin(), order.end(),
+            [](const TEntry& a, const TEntry& b) { return a.Lo < b.Lo || (a.Lo == b.Lo && a.Index < b.Index); });
 
   std::vector<char> dropped(n, 0);
   bool refused = false;
@@ -215,7 +214,8 @@ void THLLines::FuseByLinesKD(const THLProgressEvent& OnProgress) {
   TDrHLTreeLinesAngleNode root;
   root.SetOnProgress(OnProgress);
   root.Lines().reserve(size());
-  for (THLLine* s : *this) root.Add(s);
+  for (THLLine* s : *this)
+    root.Add(s);
   root.Split();
   root.Optimize([](THLLines& Group) {
     if (Group.size() > static_cast<size_t>(HLTreeSplitBar))
@@ -258,9 +258,7 @@ public:
     if (!CircleCenterBy3Points(XY(A->Pos1), XY(A->Pos2), XY(B->Pos2), center)) return nullptr;
     const TVector3d start = A->Pos1;
     const double radius = Distance2D(center, XY(start));
-    auto onCircle = [&](const TVector3d& P) {
-      return std::fabs(Distance2D(center, XY(P)) - radius) < PointTolerance;
-    };
+    auto onCircle = [&](const TVector3d& P) { return std::fabs(Distance2D(center, XY(P)) - radius) < PointTolerance; };
 
     std::vector<THLLine*> chain{A, B};
     std::unordered_set<const THLLine*> inChain{A, B};
@@ -363,7 +361,8 @@ void THLLines::FuseLinesToArcsAndCircles(const THLProgressEvent& OnProgress, T2D
       }
     }
     if (element) {
-      for (THLLine* s : chain) used.insert(s);
+      for (THLLine* s : chain)
+        used.insert(s);
       OutContour.Add(std::move(element));
     } else {
       push_back(l);
@@ -377,7 +376,8 @@ void THLLines::RemoveInvisibleUnderVisible(THLLines& Hidden) const {
   std::unordered_set<const THLLine*> hiddenSet(Hidden.begin(), Hidden.end());
   std::unordered_set<const THLLine*> visibleSet;
   root.Lines().reserve(Hidden.size() + size());
-  for (THLLine* h : Hidden) root.Add(h);
+  for (THLLine* h : Hidden)
+    root.Add(h);
   for (THLLine* v : *this)
     if (!hiddenSet.count(v) && visibleSet.insert(v).second) root.Add(v);
   root.Split();
@@ -430,7 +430,8 @@ void TDrHLTreePoint::SetVal(int32_t Axis, double Value) {
 
 TDrHLTreePoints::~TDrHLTreePoints() {
   if (FOwnsObjects)
-    for (TDrHLTreePoint* p : *this) delete p;
+    for (TDrHLTreePoint* p : *this)
+      delete p;
 }
 
 TDrHLTreePointNode::TDrHLTreePointNode(TDrHLTreePointNode* AOwner)
@@ -460,7 +461,8 @@ void TDrHLTreePointNode::Split() {
   const double pos = (FGMin.GetCoord(axis) + FGMax.GetCoord(axis)) * 0.5;
   auto left = std::make_unique<TDrHLTreePointNode>(this);
   auto right = std::make_unique<TDrHLTreePointNode>(this);
-  for (TDrHLTreePoint* p : FPoints) (p->GetVal(axis) > pos ? right : left)->FPoints.push_back(p);
+  for (TDrHLTreePoint* p : FPoints)
+    (p->GetVal(axis) > pos ? right : left)->FPoints.push_back(p);
   // Points that no middle can part (not numbers) keep the node a leaf.
   if (left->FPoints.empty() || right->FPoints.empty()) return;
 
@@ -474,8 +476,10 @@ void TDrHLTreePointNode::Split() {
   rMin.SetCoord(axis, pos);
   left->SetBox(FGMin, lMax);
   right->SetBox(rMin, FGMax);
-  for (TDrHLTreePoint* p : left->FPoints) p->Node = left.get();
-  for (TDrHLTreePoint* p : right->FPoints) p->Node = right.get();
+  for (TDrHLTreePoint* p : left->FPoints)
+    p->Node = left.get();
+  for (TDrHLTreePoint* p : right->FPoints)
+    p->Node = right.get();
   FPoints.clear();
   FChildL = std::move(left);
   FChildR = std::move(right);
@@ -585,7 +589,8 @@ void TDrHLTreeLinesParallelNode::Split() {
   const double mid = (lo + hi) / 2;
   auto left = std::make_unique<TDrHLTreeLinesParallelNode>(this);
   auto right = std::make_unique<TDrHLTreeLinesParallelNode>(this);
-  for (const auto& e : FLines) (e.second > mid ? right : left)->FLines.push_back(e);
+  for (const auto& e : FLines)
+    (e.second > mid ? right : left)->FLines.push_back(e);
   if (left->FLines.empty() || right->FLines.empty()) return;
   FSplitted = true;
   left->SetOnProgress(HalfProgress(FOnProgress, 0));
@@ -606,10 +611,12 @@ void TDrHLTreeLinesParallelNode::Optimize(const TDrHLTreeLinesNodeAction& Action
   if (cancel || FLines.empty()) return;
   THLLines group;
   group.reserve(FLines.size());
-  for (const auto& e : FLines) group.push_back(e.first);
+  for (const auto& e : FLines)
+    group.push_back(e.first);
   if (Action) Action(group);
   FLines.clear();
-  for (THLLine* s : group) FLines.emplace_back(s, 0.0);
+  for (THLLine* s : group)
+    FLines.emplace_back(s, 0.0);
 }
 
 void TDrHLTreeLinesParallelNode::GetLines(TDrHLTreeLines& List) const {
@@ -617,7 +624,8 @@ void TDrHLTreeLinesParallelNode::GetLines(TDrHLTreeLines& List) const {
     FChildL->GetLines(List);
     FChildR->GetLines(List);
   }
-  for (const auto& e : FLines) List.emplace_back(e.first, T2DPoint{0, 0});
+  for (const auto& e : FLines)
+    List.emplace_back(e.first, T2DPoint{0, 0});
 }
 
 // ---------------------------------------------------------------------------
@@ -643,7 +651,8 @@ void TDrHLTreeLinesAngleNode::Split() {
   divide.Normalize();
   auto left = std::make_unique<TDrHLTreeLinesAngleNode>(this);
   auto right = std::make_unique<TDrHLTreeLinesAngleNode>(this);
-  for (const auto& e : FLines) (e.second.x > divide.x ? right : left)->FLines.push_back(e);
+  for (const auto& e : FLines)
+    (e.second.x > divide.x ? right : left)->FLines.push_back(e);
   if (left->FLines.empty() || right->FLines.empty()) return;
   FSplitted = true;
   left->SetOnProgress(HalfProgress(FOnProgress, 0));
@@ -666,7 +675,8 @@ void TDrHLTreeLinesAngleNode::Optimize(const TDrHLTreeLinesNodeAction& Action) {
   parallel.SetOnProgress(FOnProgress);
   TDrHLTreeLinesPar& lines = parallel.Lines();
   lines.reserve(FLines.size());
-  for (const auto& [line, key] : FLines) lines.emplace_back(line, key.x * line->Pos1.y - key.y * line->Pos1.x);
+  for (const auto& [line, key] : FLines)
+    lines.emplace_back(line, key.x * line->Pos1.y - key.y * line->Pos1.x);
   parallel.Split();
   parallel.Optimize(Action);
   FLines.clear();
@@ -678,7 +688,8 @@ void TDrHLTreeLinesAngleNode::GetLines(THLLines& List) const {
     FChildL->GetLines(List);
     FChildR->GetLines(List);
   }
-  for (const auto& e : FLines) List.push_back(e.first);
+  for (const auto& e : FLines)
+    List.push_back(e.first);
 }
 
 } // namespace orv

@@ -313,7 +313,8 @@ void THLModel::AddObject(TObject3D* Obj) {
   if (!Obj) return;
   if (Obj->List()) {
     T3DObjectList* list = Obj->AsList();
-    for (int32_t i = 0; i < list->Count(); ++i) AddObject(list->Objects(i));
+    for (int32_t i = 0; i < list->Count(); ++i)
+      AddObject(list->Objects(i));
   } else if (Obj->IsMesh()) {
     AddMesh(Obj->AsMesh());
   }
@@ -328,7 +329,8 @@ void THLModel::AddObjectEdges(TObject3D* Obj) {
   AddEdgesOf(Obj);
   if (Obj->List()) {
     T3DObjectList* list = Obj->AsList();
-    for (int32_t i = 0; i < list->Count(); ++i) AddObjectEdges(list->Objects(i));
+    for (int32_t i = 0; i < list->Count(); ++i)
+      AddObjectEdges(list->Objects(i));
   }
 }
 
@@ -360,14 +362,16 @@ void THLModel::AddLine(const TVector3d& Pos1, const TVector3d& Pos2, TObject3D* 
 void THLModel::AddMesh(TTriMesh* Mesh) {
   const TMatrix4 M = ObjectMatrix(Mesh);
   size_t total = 0;
-  for (int32_t l = 0; l < Mesh->TriListsCount(); ++l) total += static_cast<size_t>(Mesh->TriLists(l)->Count());
+  for (int32_t l = 0; l < Mesh->TriListsCount(); ++l)
+    total += static_cast<size_t>(Mesh->TriLists(l)->Count());
   Reserve(FTriangles, FTriangles.size() + total);
   Reserve(FLines, FLines.size() + total / 2);
   for (int32_t l = 0; l < Mesh->TriListsCount(); ++l) {
     const TTriangleList* list = Mesh->TriLists(l);
     const TMaterial* material = list->Material() ? list->Material() : Mesh->Material();
     const bool occluder = !material || !(material->TransparentValue() > FTransparencyThresold);
-    for (int32_t i = 0; i < list->Count(); ++i) AddTriangle(*list->Triangles(i), Mesh, M, occluder);
+    for (int32_t i = 0; i < list->Count(); ++i)
+      AddTriangle(*list->Triangles(i), Mesh, M, occluder);
   }
 }
 
@@ -412,7 +416,8 @@ void THLModel::HideLines() {
   THLKDNode root;
   std::vector<THLLine*>& rootList = root.LinesList();
   rootList.reserve(FLines.size());
-  for (auto& line : FLines) rootList.push_back(line.release());
+  for (auto& line : FLines)
+    rootList.push_back(line.release());
   FLines.clear();
 
   // Whatever happens, the segments in the tree come back to the list in
@@ -424,7 +429,8 @@ void THLModel::HideLines() {
       std::vector<THLLine*> order;
       Root.CollectLines(order);
       Lines.reserve(order.size());
-      for (THLLine* s : order) Lines.emplace_back(s);
+      for (THLLine* s : order)
+        Lines.emplace_back(s);
     }
   } refill{root, FLines};
 

@@ -56,14 +56,14 @@ TEST(CollinearUnion, MergesOnBsLineWithinTheTolerances) {
     bool merges;
     double m[4];
   } cases[] = {
-      {{3, 0, 3, 10}, {3, 20, 3, 10.0005}, true, {3, 0, 3, 20}},                   // along y
-      {{0, 0, 10, 0}, {10, 0, 20, 0.01}, false, {}},                                 // A's start off B's line
-      {{0, 0, 10, 0}, {10, 0.0005, 20, 0.0005}, true, {0, 0.0005, 20, 0.0005}},      // on B's line
-      {{0, 0, 10, 0}, {10.0009, 0, 20, 0}, true, {0, 0, 20, 0}},                     // nearer ends 0.0009 apart
-      {{0, 0, 10, 0}, {10.0011, 0, 20, 0}, false, {}},                               // 0.0011 apart
-      {{10.0011, 0, 20, 0}, {0, 0, 10, 0}, false, {}},                               // the same, A after B
-      {{0, 0, 10, 0}, {20, 0, 5, 0}, true, {0, 0, 20, 0}},                           // opposite directions
-      {{0, 0, 10, 0}, {0, 0, 10, 1}, false, {}},                                     // not parallel
+      {{3, 0, 3, 10}, {3, 20, 3, 10.0005}, true, {3, 0, 3, 20}},                      // along y
+      {{0, 0, 10, 0}, {10, 0, 20, 0.01}, false, {}},                                  // A's start off B's line
+      {{0, 0, 10, 0}, {10, 0.0005, 20, 0.0005}, true, {0, 0.0005, 20, 0.0005}},       // on B's line
+      {{0, 0, 10, 0}, {10.0009, 0, 20, 0}, true, {0, 0, 20, 0}},                      // nearer ends 0.0009 apart
+      {{0, 0, 10, 0}, {10.0011, 0, 20, 0}, false, {}},                                // 0.0011 apart
+      {{10.0011, 0, 20, 0}, {0, 0, 10, 0}, false, {}},                                // the same, A after B
+      {{0, 0, 10, 0}, {20, 0, 5, 0}, true, {0, 0, 20, 0}},                            // opposite directions
+      {{0, 0, 10, 0}, {0, 0, 10, 1}, false, {}},                                      // not parallel
       {{0, 0, 0.0005, 0.0005}, {0, 0, 0.0005, 0.0005}, true, {0, 0, 0.0005, 0.0005}}, // short but with a direction
   };
   for (const TCase& c : cases) {
@@ -131,8 +131,7 @@ TEST(THLLines, GabaritsUseTheStoredBounds) {
 template <class O> void AddChords(TSegments& s, int first, int count, double step, O owner) {
   for (int k = first; k < first + count; ++k) {
     const double a0 = k * step * std::numbers::pi / 180, a1 = (k + 1) * step * std::numbers::pi / 180;
-    s.Add(100 + 20 * std::cos(a0), 50 + 20 * std::sin(a0), 100 + 20 * std::cos(a1), 50 + 20 * std::sin(a1),
-          owner(k));
+    s.Add(100 + 20 * std::cos(a0), 50 + 20 * std::sin(a0), 100 + 20 * std::cos(a1), 50 + 20 * std::sin(a1), owner(k));
   }
 }
 
@@ -250,7 +249,8 @@ TEST(FuseLinesToArcsAndCircles, SegmentsWithoutArcsComeBackReversed) {
   s.List.FuseLinesToArcsAndCircles(nullptr, out);
   EXPECT_EQ(out.Count(), 0);
   ASSERT_EQ(s.List.size(), 4u);
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(s.List[i], s.Store[3 - i].get());
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(s.List[i], s.Store[3 - i].get());
   ExpectXY(*s.List[0], 0, 10, 0, 0);
   ExpectXY(*s.List[3], 0, 0, 20, 0);
 }
@@ -278,8 +278,10 @@ TEST(FuseByPointKD, AbsorbedSegmentsLeaveTheTreeAlsoAfterASplit) {
   // with a stray crossing piece at every joint.
   TSegments s;
   const int n = 600;
-  for (int k = 0; k < n; ++k) s.Add(k, 0, k + 1, 0, FakeOwner(k + 1));
-  for (int k = 1; k < n; k += 7) s.Add(k, 0, k, 3);
+  for (int k = 0; k < n; ++k)
+    s.Add(k, 0, k + 1, 0, FakeOwner(k + 1));
+  for (int k = 1; k < n; k += 7)
+    s.Add(k, 0, k, 3);
   const size_t strays = s.List.size() - n;
   std::mt19937 rng(5);
   std::shuffle(s.List.begin(), s.List.end(), rng);
@@ -306,7 +308,8 @@ TEST(FuseByPointKD, AbsorbedSegmentsLeaveTheTreeAlsoAfterASplit) {
 TEST(FuseByLinesKD, MergesPiecesInAnyOrderAndCancelLeavesThemAll) {
   for (bool cancel : {false, true}) {
     TSegments s;
-    for (int k = 0; k < 400; ++k) s.Add(k, 0, k + 1, 0, FakeOwner(k + 1));
+    for (int k = 0; k < 400; ++k)
+      s.Add(k, 0, k + 1, 0, FakeOwner(k + 1));
     std::mt19937 rng(17);
     std::shuffle(s.List.begin(), s.List.end(), rng);
     const THLLine* first = s.List.front();
@@ -321,7 +324,8 @@ TEST(FuseByLinesKD, MergesPiecesInAnyOrderAndCancelLeavesThemAll) {
       std::vector<THLLine*> sorted(s.List.begin(), s.List.end());
       std::sort(sorted.begin(), sorted.end());
       EXPECT_EQ(std::unique(sorted.begin(), sorted.end()), sorted.end());
-      for (const THLLine* l : s.List) EXPECT_DOUBLE_EQ(l->LineDir.x, 1);
+      for (const THLLine* l : s.List)
+        EXPECT_DOUBLE_EQ(l->LineDir.x, 1);
     } else {
       ASSERT_EQ(s.List.size(), 1u);
       ExpectXY(*s.List[0], 0, 0, 400, 0);
@@ -333,12 +337,12 @@ TEST(FuseByLinesKD, MergesPiecesInAnyOrderAndCancelLeavesThemAll) {
 TEST(FuseByLinesKD, MergesAcrossDirectionsAndKeepsSeparateLinesApart) {
   TSegments s;
   s.Add(0, 0, 10, 0);
-  s.Add(15, 0, 5, 0);          // reversed, overlapping
+  s.Add(15, 0, 5, 0);                 // reversed, overlapping
   s.Add(20, 0.0005, 15.0009, 0.0005); // touching within 0.001, on a line 0.0005 away
-  s.Add(0, 1, 10, 1);          // a parallel line
-  s.Add(0, 0, 0, 10);          // vertical
+  s.Add(0, 1, 10, 1);                 // a parallel line
+  s.Add(0, 0, 0, 10);                 // vertical
   s.Add(0, 10.0005, 0, 20);
-  s.Add(0, 0, 5, 5);           // diagonal
+  s.Add(0, 0, 5, 5); // diagonal
   s.Add(7, 7, 5, 5);
   s.List.FuseByLinesKD(nullptr);
   ASSERT_EQ(s.List.size(), 4u);
@@ -350,10 +354,12 @@ TEST(FuseByLinesKD, MergesAcrossDirectionsAndKeepsSeparateLinesApart) {
 
 TEST(FuseByLinesKD, TouchingSegmentsOnBothSidesOfADividingOffsetStayApart) {
   TSegments s;
-  for (int k = 0; k < 97; ++k) s.Add(10.0 * k, -10, 10.0 * k + 1, -10);
-  for (int k = 0; k < 97; ++k) s.Add(10.0 * k, 10.0008, 10.0 * k + 1, 10.0008);
-  THLLine* a = s.Add(0, 0, 1, 0);           // offset 0: left of the mean 0.0004
-  THLLine* b = s.Add(1, 0.0008, 2, 0.0008); // offset 0.0008: right of it
+  for (int k = 0; k < 97; ++k)
+    s.Add(10.0 * k, -10, 10.0 * k + 1, -10);
+  for (int k = 0; k < 97; ++k)
+    s.Add(10.0 * k, 10.0008, 10.0 * k + 1, 10.0008);
+  THLLine* a = s.Add(0, 0, 1, 0);             // offset 0: left of the mean 0.0004
+  THLLine* b = s.Add(1, 0.0008, 2, 0.0008);   // offset 0.0008: right of it
   ASSERT_NE(CollinearUnion(*a, *b), nullptr); // they would merge in one group
   s.List.FuseByLinesKD(nullptr);
   EXPECT_EQ(s.List.size(), 196u);
@@ -395,7 +401,8 @@ TEST(THLLines, SweepOfOneLineGivesThePairwiseResult) {
 TEST(FuseByLinesKD, OneLineCutIntoFiftyThousandPiecesMergesInOneSweep) {
   TSegments s;
   const int n = 50000;
-  for (int k = 0; k < n; ++k) s.Add(k * 0.5, 3, k * 0.5 + 0.5, 3);
+  for (int k = 0; k < n; ++k)
+    s.Add(k * 0.5, 3, k * 0.5 + 0.5, 3);
   std::mt19937 rng(11);
   std::shuffle(s.List.begin(), s.List.end(), rng);
   s.List.FuseByPointKD(nullptr);
@@ -477,7 +484,8 @@ TEST(TDrHLTreePointNode, SplitsAboveTheBarAtTheMiddle) {
 
   // 300 coinciding points (within 0.001) cannot be parted.
   TPointFixture same(300);
-  for (TDrHLTreePoint* p : same.points) p->x = p->x * 1e-6;
+  for (TDrHLTreePoint* p : same.points)
+    p->x = p->x * 1e-6;
   TDrHLTreePointNode degenerate;
   degenerate.Points().assign(same.points.begin(), same.points.end());
   degenerate.Split();
@@ -517,12 +525,15 @@ TEST(TDrHLTrees, ProgressIsChainedToTheParent) {
   // The angle tree: a root split once into two leaves, each with its
   // parallel tree reporting through the leaf's callback.
   TSegments s;
-  for (int k = 0; k < 100; ++k) s.Add(10.0 * k, 0, 10.0 * k + 1, 0);
-  for (int k = 0; k < 100; ++k) s.Add(0, 10.0 * k, 0, 10.0 * k + 1);
+  for (int k = 0; k < 100; ++k)
+    s.Add(10.0 * k, 0, 10.0 * k + 1, 0);
+  for (int k = 0; k < 100; ++k)
+    s.Add(0, 10.0 * k, 0, 10.0 * k + 1);
   TDrHLTreeLinesAngleNode angle;
   seen.clear();
   angle.SetOnProgress([&](bool&, double p) { seen.push_back(p); });
-  for (THLLine* l : s.List) angle.Add(l);
+  for (THLLine* l : s.List)
+    angle.Add(l);
   angle.Split();
   ASSERT_TRUE(angle.Splitted());
   EXPECT_EQ(angle.ChildL()->Lines().size(), 100u);
@@ -540,9 +551,11 @@ TEST(TDrHLTrees, ProgressIsChainedToTheParent) {
 
 TEST(TDrHLTrees, AngleAndParallelLeavesKeepUnseparableGroupsWhole) {
   TSegments s;
-  for (int k = 0; k < 300; ++k) s.Add(3.0 * k, 2, 3.0 * k + 1, 2);
+  for (int k = 0; k < 300; ++k)
+    s.Add(3.0 * k, 2, 3.0 * k + 1, 2);
   TDrHLTreeLinesAngleNode angle;
-  for (THLLine* l : s.List) angle.Add(l);
+  for (THLLine* l : s.List)
+    angle.Add(l);
   angle.Split();
   EXPECT_FALSE(angle.Splitted());
   std::vector<size_t> sizes;
@@ -552,9 +565,11 @@ TEST(TDrHLTrees, AngleAndParallelLeavesKeepUnseparableGroupsWhole) {
   // 194 offsets are not split, 195 are.
   for (int count : {194, 195}) {
     TSegments p;
-    for (int k = 0; k < count; ++k) p.Add(0, k, 1, k);
+    for (int k = 0; k < count; ++k)
+      p.Add(0, k, 1, k);
     TDrHLTreeLinesParallelNode par;
-    for (THLLine* l : p.List) par.Lines().emplace_back(l, l->Pos1.y);
+    for (THLLine* l : p.List)
+      par.Lines().emplace_back(l, l->Pos1.y);
     par.Split();
     EXPECT_EQ(par.Splitted(), count == 195);
     if (count == 195) {

@@ -85,8 +85,10 @@ TEST(HLModel, WorkedExampleSplitsTwoSegmentsInAFixedOrder) {
   EXPECT_EQ(model.Lines(2)->Owner, f.mesh);
   EXPECT_EQ(model.HiddenLines(0)->Owner, f.mesh);
   EXPECT_EQ(model.HiddenLines(1)->Owner, nullptr);
-  for (int i = 0; i < model.LineCount(); ++i) ExpectCurrent(model.Lines(i));
-  for (int i = 0; i < model.HiddenLineCount(); ++i) ExpectCurrent(model.HiddenLines(i));
+  for (int i = 0; i < model.LineCount(); ++i)
+    ExpectCurrent(model.Lines(i));
+  for (int i = 0; i < model.HiddenLineCount(); ++i)
+    ExpectCurrent(model.HiddenLines(i));
 }
 
 TEST(HLModel, SegmentsInFrontOrBesideAFaceStayWhole) {
@@ -94,11 +96,11 @@ TEST(HLModel, SegmentsInFrontOrBesideAFaceStayWhole) {
   f.Add({0, 0, 5}, {4, 0, 5}, {0, 4, 5});
   THLModel model;
   model.AddObject(f.mesh);
-  model.AddLine({-1, 1, 1}, {5, 1, 1}, nullptr, false);           // in front, crossing the face
-  model.AddLine({-1, 1, 5}, {5, 1, 5}, nullptr, false);           // on the plane
-  model.AddLine({-1, 5, 9}, {5, 5, 9}, nullptr, false);           // behind, beside it
-  model.AddLine({-1, 2, 7}, {3, 2, 3}, nullptr, false);           // piercing: behind only before t = 0.5
-  model.AddLine({1, 1, 9}, {1, 1, 9.5}, nullptr, false);          // too short in x and y: dropped
+  model.AddLine({-1, 1, 1}, {5, 1, 1}, nullptr, false);  // in front, crossing the face
+  model.AddLine({-1, 1, 5}, {5, 1, 5}, nullptr, false);  // on the plane
+  model.AddLine({-1, 5, 9}, {5, 5, 9}, nullptr, false);  // behind, beside it
+  model.AddLine({-1, 2, 7}, {3, 2, 3}, nullptr, false);  // piercing: behind only before t = 0.5
+  model.AddLine({1, 1, 9}, {1, 1, 9.5}, nullptr, false); // too short in x and y: dropped
   model.HideLines();
   ASSERT_EQ(model.LineCount(), 5);
   ASSERT_EQ(model.HiddenLineCount(), 1);
@@ -119,12 +121,15 @@ TEST(HLModel, TreeOrderIsPostOrderWithChildrenFilledBackwards) {
     ASSERT_EQ(model.LineCount(), count);
     std::vector<THLLine*> expected;
     if (count == 16) {
-      for (int k = 14; k >= 0; k -= 2) expected.push_back(added[k]);
-      for (int k = 15; k >= 1; k -= 2) expected.push_back(added[k]);
+      for (int k = 14; k >= 0; k -= 2)
+        expected.push_back(added[k]);
+      for (int k = 15; k >= 1; k -= 2)
+        expected.push_back(added[k]);
     } else {
       expected = added; // 14 segments: a leaf, unchanged
     }
-    for (int i = 0; i < count; ++i) EXPECT_EQ(model.Lines(i), expected[i]) << count << " at " << i;
+    for (int i = 0; i < count; ++i)
+      EXPECT_EQ(model.Lines(i), expected[i]) << count << " at " << i;
   }
 }
 
@@ -133,7 +138,8 @@ TEST(HLKDNode, BuildRules) {
     std::vector<std::unique_ptr<THLLine>> v;
     for (int k = 0; k < n; ++k) {
       if (crossing) // every segment crosses the middle of the box in x, y and z
-        v.push_back(std::make_unique<THLLine>(TVector3d{-1.0 - k, -1.0 - k, -1.0 - k}, TVector3d{1.0 + k, 1.0 + k, 1.0 + k}));
+        v.push_back(
+            std::make_unique<THLLine>(TVector3d{-1.0 - k, -1.0 - k, -1.0 - k}, TVector3d{1.0 + k, 1.0 + k, 1.0 + k}));
       else
         v.push_back(std::make_unique<THLLine>(TVector3d{k * 2.0, 0, 0}, TVector3d{k * 2.0 + 1, 0, 0}));
     }
@@ -147,7 +153,8 @@ TEST(HLKDNode, BuildRules) {
   for (const TCase& c : cases) {
     auto v = lines(c.count, c.crossing);
     THLKDNode root;
-    for (auto& s : v) root.LinesList().push_back(s.get());
+    for (auto& s : v)
+      root.LinesList().push_back(s.get());
     root.Build();
     EXPECT_EQ(root.Splitted(), c.split) << c.count << " " << c.crossing;
     EXPECT_NEAR(root.GMin().x, c.crossing ? -c.count : 0, 0.0001);
@@ -166,11 +173,13 @@ TEST(HLKDNode, BuildRules) {
   auto v = lines(40, false);
   std::vector<std::unique_ptr<THLKDNode>> chain;
   chain.push_back(std::make_unique<THLKDNode>());
-  for (int l = 1; l <= THLKDNode::MaxLevel; ++l) chain.push_back(std::make_unique<THLKDNode>(chain.back().get()));
+  for (int l = 1; l <= THLKDNode::MaxLevel; ++l)
+    chain.push_back(std::make_unique<THLKDNode>(chain.back().get()));
   THLKDNode* node = chain.back().get();
   EXPECT_EQ(node->Level(), 21);
   node->SetBox({-1e9, -1e9, -1e9}, {1e9, 1e9, 1e9});
-  for (auto& s : v) node->LinesList().push_back(s.get());
+  for (auto& s : v)
+    node->LinesList().push_back(s.get());
   node->Build();
   EXPECT_FALSE(node->Splitted());
   // The box the parent gave limits the child's.
@@ -310,7 +319,8 @@ TEST(HLModel, ProgressEveryFiveHundredTrianglesAndCancelKeepsTheWorkDone) {
 
 TEST(HLModel, ProgressWithAThousandTrianglesAndWithNone) {
   TMeshFixture f;
-  for (int i = 0; i < 1000; ++i) f.Add({0, 0, 5}, {1, 0, 5}, {0, 1, 5});
+  for (int i = 0; i < 1000; ++i)
+    f.Add({0, 0, 5}, {1, 0, 5}, {0, 1, 5});
   THLModel model;
   model.AddObject(f.mesh);
   std::vector<double> seen;
@@ -407,7 +417,7 @@ TEST(HLModel, PointsOnTheEyePlaneAreDropped) {
   persp.M[3][3] = 0;
   TMeshFixture f;
   f.Add({0, 0, 0}, {4, 0, 2}, {0, 4, 2}, true, true, true); // one vertex on the eye plane
-  f.Add({0, 0, 2}, {4, 0, 2}, {0, 4, 2}, true);              // a sound one
+  f.Add({0, 0, 2}, {4, 0, 2}, {0, 4, 2}, true);             // a sound one
   f.mesh->Edges()->AddLine({0, 0, 0}, {4, 4, 4});
   f.mesh->Edges()->AddLine({1, 0, 1}, {4, 4, 4});
   THLModel model;
@@ -418,7 +428,8 @@ TEST(HLModel, PointsOnTheEyePlaneAreDropped) {
   EXPECT_EQ(model.TriangleCount(), 1);
   ASSERT_EQ(model.LineCount(), 2); // the sound triangle's edge and the second polyline
   for (int i = 0; i < model.LineCount(); ++i)
-    for (int a = 0; a < 3; ++a) EXPECT_TRUE(std::isfinite(model.Lines(i)->Min[a]));
+    for (int a = 0; a < 3; ++a)
+      EXPECT_TRUE(std::isfinite(model.Lines(i)->Min[a]));
   model.HideLines();
 }
 
@@ -444,7 +455,8 @@ TEST(HLModel, DrawRoundsHalvesToEven) {
 
 TEST(HLModel, CapacitiesAndClear) {
   TMeshFixture f;
-  for (int i = 0; i < 40; ++i) f.Add({0, 0, 5}, {1, 0, 5}, {0, 1, 5});
+  for (int i = 0; i < 40; ++i)
+    f.Add({0, 0, 5}, {1, 0, 5}, {0, 1, 5});
   THLModel model;
   model.SetLinesCapacity(7);
   EXPECT_GE(model.LinesCapacity(), 7);
