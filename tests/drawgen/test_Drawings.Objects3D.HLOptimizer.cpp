@@ -273,6 +273,27 @@ TEST(FuseByPointKD, MergesCollinearSegmentsMeetingAtAPoint) {
   EXPECT_EQ(c->Pos1.z, 7); // untouched
 }
 
+TEST(FuseByPointKD, ASegmentShorterThanTheToleranceNeverAbsorbsItself) {
+  // Both ends of the short segment fall into one cluster.
+  TSegments s;
+  THLLine* tiny = s.Add(0, 0, 0.0005, 0);
+  THLLine* point = s.Add(3, 3, 3, 3); // no length, no direction
+  s.Add(10, 0, 20, 0);
+  s.List.FuseByPointKD(nullptr);
+  ASSERT_EQ(s.List.size(), 3u);
+  EXPECT_NE(std::find(s.List.begin(), s.List.end(), tiny), s.List.end());
+  EXPECT_NE(std::find(s.List.begin(), s.List.end(), point), s.List.end());
+  EXPECT_EQ(tiny->Pos1.z, 7); // untouched
+}
+
+TEST(FuseByPointKD, ACancelledNodeKeepsItsSegments) {
+  TSegments s;
+  s.Add(0, 0, 5, 0);
+  s.Add(5, 0, 9, 0);
+  s.List.FuseByPointKD([](bool& cancel, double) { cancel = true; });
+  EXPECT_EQ(s.List.size(), 2u);
+}
+
 TEST(FuseByPointKD, AbsorbedSegmentsLeaveTheTreeAlsoAfterASplit) {
   // A long chain of pieces meeting end to end, spread over many leaves,
   // with a stray crossing piece at every joint.

@@ -117,6 +117,16 @@ TEST(HLModel, TreeOrderIsPostOrderWithChildrenFilledBackwards) {
       model.AddLine({x, double(k), 0}, {x + 1, double(k), 0}, nullptr, false);
       added.push_back(model.Lines(k));
     }
+    if (count == 16) {
+      // x and y both cost 1 (no segment crosses either middle), z costs 2:
+      // the earlier axis wins.
+      THLKDNode root;
+      root.LinesList() = added;
+      root.Build();
+      ASSERT_TRUE(root.Splitted());
+      EXPECT_EQ(root.SplitAxis(), 0);
+      EXPECT_NEAR(root.SplitPos(), 5, 1e-12);
+    }
     model.HideLines();
     ASSERT_EQ(model.LineCount(), count);
     std::vector<THLLine*> expected;
