@@ -16,6 +16,14 @@ constexpr double PointTolerance = 0.001;
 constexpr double ParallelDot = 0.999999;
 // The smallest arc chain.
 constexpr size_t MinArcChords = 7;
+// Values that exceed a split's middle by no more than this stay on the left
+// with the middle itself. Coinciding ends and collinear segments give
+// values that differ in their last bits (a direction normalised from
+// vectors of different lengths), and on a drawing's regular grid the middle
+// of a range often falls on such a line: without the hair, the split would
+// part pieces of one line and they would never merge.
+constexpr double SplitHair = 1e-6;
+constexpr double KeySplitHair = 1e-9;
 
 T2DPoint XY(const TVector3d& P) {
   return {P.x, P.y};
@@ -462,7 +470,7 @@ void TDrHLTreePointNode::Split() {
   auto left = std::make_unique<TDrHLTreePointNode>(this);
   auto right = std::make_unique<TDrHLTreePointNode>(this);
   for (TDrHLTreePoint* p : FPoints)
-    (p->GetVal(axis) > pos ? right : left)->FPoints.push_back(p);
+    (p->GetVal(axis) > pos + SplitHair ? right : left)->FPoints.push_back(p);
   // Points that no middle can part (not numbers) keep the node a leaf.
   if (left->FPoints.empty() || right->FPoints.empty()) return;
 
@@ -590,7 +598,7 @@ void TDrHLTreeLinesParallelNode::Split() {
   auto left = std::make_unique<TDrHLTreeLinesParallelNode>(this);
   auto right = std::make_unique<TDrHLTreeLinesParallelNode>(this);
   for (const auto& e : FLines)
-    (e.second > mid ? right : left)->FLines.push_back(e);
+    (e.second > mid + SplitHair ? right : left)->FLines.push_back(e);
   if (left->FLines.empty() || right->FLines.empty()) return;
   FSplitted = true;
   left->SetOnProgress(HalfProgress(FOnProgress, 0));
@@ -652,7 +660,7 @@ void TDrHLTreeLinesAngleNode::Split() {
   auto left = std::make_unique<TDrHLTreeLinesAngleNode>(this);
   auto right = std::make_unique<TDrHLTreeLinesAngleNode>(this);
   for (const auto& e : FLines)
-    (e.second.x > divide.x ? right : left)->FLines.push_back(e);
+    (e.second.x > divide.x + KeySplitHair ? right : left)->FLines.push_back(e);
   if (left->FLines.empty() || right->FLines.empty()) return;
   FSplitted = true;
   left->SetOnProgress(HalfProgress(FOnProgress, 0));
