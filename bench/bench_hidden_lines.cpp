@@ -78,8 +78,9 @@ TResult FlatCut(const THLModel& model) {
   for (int i = 0; i < model.LineCount(); ++i)
     list.push_back(new THLLine(*model.Lines(i)));
   std::vector<std::unique_ptr<THLLine>> hidden;
+  THLBoxList boxes;
   for (int i = 0; i < model.TriangleCount(); ++i)
-    THLKDNode::ClipList(list, *model.Triangles(i), hidden);
+    THLKDNode::ClipList(list, boxes, *model.Triangles(i), hidden);
   TResult r;
   r.Visible = list.size();
   r.Hidden = hidden.size();

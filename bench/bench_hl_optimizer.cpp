@@ -82,6 +82,7 @@ struct TResult {
   double Length = 0;
 };
 
+THLLines gLast;
 TResult OrvFuse(std::vector<THLLine>& work, bool points) {
   THLLines list;
   list.reserve(work.size());
@@ -89,6 +90,7 @@ TResult OrvFuse(std::vector<THLLine>& work, bool points) {
     list.push_back(&s);
   if (points) list.FuseByPointKD(nullptr);
   list.FuseByLinesKD(nullptr);
+  gLast = list;
   TResult r{list.size(), 0};
   for (const THLLine* s : list)
     r.Length += Length2D(*s);
@@ -138,6 +140,16 @@ bool Checked(const TInput& in, bool points, const char* name) {
   std::vector<THLLine> work = in.Lines;
   const TResult a = OrvFuse(work, points);
   const TResult b = BucketFuse(in.Lines);
+  for (size_t i = 0; i < gLast.size(); ++i)
+    for (size_t j = i + 1; j < gLast.size(); ++j)
+      if (CollinearUnion(*gLast[i], *gLast[j])) {
+        const THLLine& p = *gLast[i];
+        const THLLine& q = *gLast[j];
+        T2DPoint kp = HLDirectionKey(p), kq = HLDirectionKey(q);
+        std::fprintf(
+            stderr, "(%.17g,%.17g)-(%.17g,%.17g) k(%.17g,%.17g) | (%.17g,%.17g)-(%.17g,%.17g) k(%.17g,%.17g)\n",
+            p.Pos1.x, p.Pos1.y, p.Pos2.x, p.Pos2.y, kp.x, kp.y, q.Pos1.x, q.Pos1.y, q.Pos2.x, q.Pos2.y, kq.x, kq.y);
+      }
   std::fprintf(stderr, "%s: %zu segments in; trees %zu (%.9g), buckets %zu (%.9g)%s\n", name, in.Lines.size(), a.Count,
                a.Length, b.Count, b.Length, Same(a, b) ? "" : "  DIFFERENT");
   return Same(a, b);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <unordered_set>
 
 #include "platform/Exceptions.h"
@@ -56,6 +58,24 @@ bool ReportCancel(const THLProgressEvent& OnProgress) {
   return cancel;
 }
 
+// The two end points of every segment, in list order, naming each other;
+// the vector owns them for the length of a pass.
+void MakePoints(const THLLines& Lines, std::vector<TDrHLTreePoint>& Points) {
+  Points.resize(Lines.size() * 2);
+  for (size_t i = 0; i < Lines.size(); ++i) {
+    THLLine* s = Lines[i];
+    TDrHLTreePoint& p1 = Points[2 * i];
+    TDrHLTreePoint& p2 = Points[2 * i + 1];
+    p1.x = s->Pos1.x;
+    p1.y = s->Pos1.y;
+    p2.x = s->Pos2.x;
+    p2.y = s->Pos2.y;
+    p1.Line = p2.Line = s;
+    p1.SecondPoint = &p2;
+    p2.SecondPoint = &p1;
+  }
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -73,6 +93,17 @@ T2DPoint HLDirectionKey(const THLLine& Line) {
 }
 
 std::unique_ptr<THLLine> CollinearUnion(const THLLine& A, const THLLine& B) {
+  // Cheap rejections first, with a margin, so that only pairs far from
+  // either bound are decided without the exact tests below.
+  {
+    const double ax = A.LineDir.x, ay = A.LineDir.y, bx = B.LineDir.x, by = B.LineDir.y;
+    const double aa = ax * ax + ay * ay, bb = bx * bx + by * by;
+    const double dot = ax * bx + ay * by;
+    if (dot * dot < ParallelDot * ParallelDot * aa * bb * (1 - 1e-9)) return nullptr;
+    const double px = A.Pos1.x - B.Pos1.x, py = A.Pos1.y - B.Pos1.y;
+    const double cross = px * by - py * bx;
+    if (cross * cross > PointTolerance * PointTolerance * bb * (1 + 1e-6) + 1e-300) return nullptr;
+  }
   T2DPoint dA{A.LineDir.x, A.LineDir.y};
   T2DPoint dB{B.LineDir.x, B.LineDir.y};
   dA.Normalize();
@@ -194,24 +225,13 @@ void THLLines::FuseCollinearRuns() {
 }
 
 void THLLines::FuseByPointKD(const THLProgressEvent& OnProgress) {
-  TDrHLTreePoints points(true);
-  points.reserve(size() * 2);
-  for (THLLine* s : *this) {
-    auto p1 = std::make_unique<TDrHLTreePoint>();
-    auto p2 = std::make_unique<TDrHLTreePoint>();
-    p1->x = s->Pos1.x;
-    p1->y = s->Pos1.y;
-    p2->x = s->Pos2.x;
-    p2->y = s->Pos2.y;
-    p1->Line = p2->Line = s;
-    p1->SecondPoint = p2.get();
-    p2->SecondPoint = p1.get();
-    points.push_back(p1.release());
-    points.push_back(p2.release());
-  }
+  std::vector<TDrHLTreePoint> points;
+  MakePoints(*this, points);
   TDrHLTreePointNode root;
   root.SetOnProgress(OnProgress);
-  root.Points().assign(points.begin(), points.end());
+  root.Points().reserve(points.size());
+  for (TDrHLTreePoint& p : points)
+    root.Points().push_back(&p);
   root.Split();
   root.Optimize();
   clear();
@@ -326,23 +346,12 @@ private:
 
 void THLLines::FuseLinesToArcsAndCircles(const THLProgressEvent& OnProgress, T2DElemList& OutContour) {
   (void)OnProgress;
-  TDrHLTreePoints points(true);
-  points.reserve(size() * 2);
-  for (THLLine* s : *this) {
-    auto p1 = std::make_unique<TDrHLTreePoint>();
-    auto p2 = std::make_unique<TDrHLTreePoint>();
-    p1->x = s->Pos1.x;
-    p1->y = s->Pos1.y;
-    p2->x = s->Pos2.x;
-    p2->y = s->Pos2.y;
-    p1->Line = p2->Line = s;
-    p1->SecondPoint = p2.get();
-    p2->SecondPoint = p1.get();
-    points.push_back(p1.release());
-    points.push_back(p2.release());
-  }
+  std::vector<TDrHLTreePoint> points;
+  MakePoints(*this, points);
   TDrHLTreePointNode root;
-  root.Points().assign(points.begin(), points.end());
+  root.Points().reserve(points.size());
+  for (TDrHLTreePoint& p : points)
+    root.Points().push_back(&p);
   root.Split();
 
   std::vector<THLLine*> work(begin(), end());
@@ -453,42 +462,69 @@ void TDrHLTreePointNode::SetBox(const T2DPoint& AMin, const T2DPoint& AMax) {
 }
 
 void TDrHLTreePointNode::Split() {
-  if (!FPoints.empty()) {
-    FGMin = FGMax = {FPoints[0]->x, FPoints[0]->y};
+  if (FBoundsKnown) {
+    FBoundsKnown = false;
+  } else if (!FPoints.empty()) {
+    double x0 = FPoints[0]->x, y0 = FPoints[0]->y, x1 = x0, y1 = y0;
     for (const TDrHLTreePoint* p : FPoints) {
-      FGMin.x = std::min(FGMin.x, p->x);
-      FGMin.y = std::min(FGMin.y, p->y);
-      FGMax.x = std::max(FGMax.x, p->x);
-      FGMax.y = std::max(FGMax.y, p->y);
+      x0 = std::min(x0, p->x);
+      y0 = std::min(y0, p->y);
+      x1 = std::max(x1, p->x);
+      y1 = std::max(y1, p->y);
     }
+    FGMin = {x0, y0};
+    FGMax = {x1, y1};
   }
   FCalced = true;
-  if (FPoints.size() <= static_cast<size_t>(HLTreeSplitBar) || SamePoint2D(FGMin, FGMax)) return;
+  // A node that stays a leaf names itself in its points (a point keeps no
+  // name until a split has distributed it).
+  auto leaf = [this] {
+    if (FOwner)
+      for (TDrHLTreePoint* p : FPoints)
+        p->Node = this;
+  };
+  if (FPoints.size() <= static_cast<size_t>(HLTreeSplitBar) || SamePoint2D(FGMin, FGMax)) return leaf();
 
   const int axis = FGMax.y - FGMin.y >= FGMax.x - FGMin.x ? 1 : 0;
   const double pos = (FGMin.GetCoord(axis) + FGMax.GetCoord(axis)) * 0.5;
+  const double bar = pos + SplitHair;
   auto left = std::make_unique<TDrHLTreePointNode>(this);
   auto right = std::make_unique<TDrHLTreePointNode>(this);
-  for (TDrHLTreePoint* p : FPoints)
-    (p->GetVal(axis) > pos + SplitHair ? right : left)->FPoints.push_back(p);
+  size_t nRight = 0;
+  if (axis == 0) {
+    for (const TDrHLTreePoint* p : FPoints)
+      nRight += p->x > bar;
+  } else {
+    for (const TDrHLTreePoint* p : FPoints)
+      nRight += p->y > bar;
+  }
   // Points that no middle can part (not numbers) keep the node a leaf.
-  if (left->FPoints.empty() || right->FPoints.empty()) return;
+  if (nRight == 0 || nRight == FPoints.size()) return leaf();
+  left->FPoints.reserve(FPoints.size() - nRight);
+  right->FPoints.reserve(nRight);
+  // The children's bounds are taken on the way (their points' box, no
+  // margin).
+  double box[2][4] = {{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL}, {HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL}};
+  for (TDrHLTreePoint* p : FPoints) {
+    const int side = (axis == 0 ? p->x : p->y) > bar;
+    (side ? right : left)->FPoints.push_back(p);
+    double* b = box[side];
+    b[0] = std::min(b[0], p->x);
+    b[1] = std::min(b[1], p->y);
+    b[2] = std::max(b[2], p->x);
+    b[3] = std::max(b[3], p->y);
+  }
 
   FSplitted = true;
   FSplitAxis = axis;
   FSplitPos = pos;
   left->SetOnProgress(HalfProgress(FOnProgress, 0));
   right->SetOnProgress(HalfProgress(FOnProgress, 50));
-  T2DPoint lMax = FGMax, rMin = FGMin;
-  lMax.SetCoord(axis, pos);
-  rMin.SetCoord(axis, pos);
-  left->SetBox(FGMin, lMax);
-  right->SetBox(rMin, FGMax);
-  for (TDrHLTreePoint* p : left->FPoints)
-    p->Node = left.get();
-  for (TDrHLTreePoint* p : right->FPoints)
-    p->Node = right.get();
+  left->SetBox({box[0][0], box[0][1]}, {box[0][2], box[0][3]});
+  right->SetBox({box[1][0], box[1][1]}, {box[1][2], box[1][3]});
+  left->FBoundsKnown = right->FBoundsKnown = true;
   FPoints.clear();
+  FPoints.shrink_to_fit();
   FChildL = std::move(left);
   FChildR = std::move(right);
   FChildL->Split();
@@ -531,22 +567,45 @@ void TDrHLTreePointNode::Optimize() {
   for (TDrHLTreePoint* p : FPoints)
     if (!p->Removed) work.push_back(p);
   FPoints.clear();
-  std::vector<TDrHLTreePoint*> cluster, keep;
-  while (!work.empty()) {
-    const TDrHLTreePoint* f = work.front();
-    const double fx = f->x, fy = f->y;
-    cluster.clear();
-    keep.clear();
-    for (size_t k = work.size(); k-- > 0;) {
-      TDrHLTreePoint* p = work[k];
-      if (p->Removed) continue;
-      if (Near(p->x, p->y, fx, fy))
-        cluster.push_back(p);
-      else
-        keep.push_back(p);
+
+  // The clusters in the order of the work list: its first point F, then
+  // every point still in the list within 0.001 of F, taken from the last
+  // to the first. The candidates near F are found through the points
+  // sorted by x instead of a walk over the whole list.
+  const size_t n = work.size();
+  std::vector<uint32_t> byX(n), rank(n);
+  for (size_t i = 0; i < n; ++i)
+    byX[i] = static_cast<uint32_t>(i);
+  std::sort(byX.begin(), byX.end(),
+            [&](uint32_t a, uint32_t b) { return work[a]->x < work[b]->x || (work[a]->x == work[b]->x && a < b); });
+  for (size_t r = 0; r < n; ++r)
+    rank[byX[r]] = static_cast<uint32_t>(r);
+  std::vector<char> taken(n, 0);
+  std::vector<uint32_t> found;
+  std::vector<TDrHLTreePoint*> cluster;
+  for (size_t head = 0; head < n; ++head) {
+    if (taken[head] || work[head]->Removed) continue;
+    const double fx = work[head]->x, fy = work[head]->y;
+    found.clear();
+    auto consider = [&](uint32_t k) {
+      const TDrHLTreePoint* p = work[k];
+      if (!taken[k] && !p->Removed && Near(p->x, p->y, fx, fy)) found.push_back(k);
+    };
+    for (size_t r = rank[head] + 1; r-- > 0 && work[byX[r]]->x > fx - PointTolerance;)
+      consider(byX[r]);
+    for (size_t r = rank[head] + 1; r < n && work[byX[r]]->x < fx + PointTolerance; ++r)
+      consider(byX[r]);
+    if (found.empty()) { // a point that is not a number meets nothing, not even itself
+      taken[head] = 1;
+      FPoints.push_back(work[head]);
+      continue;
     }
-    std::reverse(keep.begin(), keep.end());
-    work.swap(keep);
+    std::sort(found.begin(), found.end(), std::greater<uint32_t>());
+    cluster.clear();
+    for (uint32_t k : found) {
+      taken[k] = 1;
+      cluster.push_back(work[k]);
+    }
     if (cluster.size() > 1) MergeCluster(cluster);
     for (TDrHLTreePoint* p : cluster)
       if (!p->Removed) FPoints.push_back(p);

@@ -161,6 +161,8 @@ private:
   int32_t FSplitAxis = 0;
   std::unique_ptr<TDrHLTreePointNode> FChildL, FChildR;
   bool FCalced = false;
+  // The parent's split has set the box from the points it handed over.
+  bool FBoundsKnown = false;
   THLProgressEvent FOnProgress;
 };
 

@@ -87,6 +87,7 @@ void THLKDNode::SetBox(const TVector3d& AMin, const TVector3d& AMax) {
 }
 
 void THLKDNode::Build() {
+  FBoxes.clear();
   const size_t n = FLinesList.size();
   if (n > 0) {
     TVector3d mn = FLinesList[0]->Min, mx = FLinesList[0]->Max;
@@ -163,8 +164,14 @@ void THLKDNode::Build() {
   FChildR->Build();
 }
 
-void THLKDNode::ClipList(std::vector<THLLine*>& List, const THLTriangle& T,
+void THLKDNode::ClipList(std::vector<THLLine*>& List, THLBoxList& Boxes, const THLTriangle& T,
                          std::vector<std::unique_ptr<THLLine>>& Hidden) {
+  if (Boxes.size() != List.size()) {
+    Boxes.clear();
+    Boxes.reserve(List.size());
+    for (const THLLine* s : List)
+      Boxes.push_back(THLSegmentBox::Of(*s));
+  }
   const TVector3d& V1 = T.Pos1;
   const TVector3d& N = T.Normal;
   const TVector3d* base[3] = {&T.Pos1, &T.Pos2, &T.Pos3};
@@ -179,8 +186,11 @@ void THLKDNode::ClipList(std::vector<THLLine*>& List, const THLTriangle& T,
 
   bool removed = false;
   for (size_t idx = List.size(); idx-- > 0;) {
+    const THLSegmentBox& box = Boxes[idx];
+    if (!(box.MinX <= T.Max.x && T.Min.x <= box.MaxX && box.MinY <= T.Max.y && T.Min.y <= box.MaxY) ||
+        box.MaxZ < T.Min.z)
+      continue;
     THLLine* S = List[idx];
-    if (!OverlapsXY(S->Min, S->Max, T) || S->Max.z < T.Min.z) continue;
     const TVector3d A = S->Pos1;
     const TVector3d D = S->LineDir;
     const double f = (A - V1) * N;
@@ -237,6 +247,7 @@ void THLKDNode::ClipList(std::vector<THLLine*>& List, const THLTriangle& T,
         Hidden.push_back(std::make_unique<THLLine>(A, cut, S->Owner));
         S->Pos1 = cut;
         S->UpdateData();
+        Boxes[idx] = THLSegmentBox::Of(*S);
       }
     } else if (thi <= 1 - ClipEps) {
       const TVector3d lo = S->FindPos(tlo);
@@ -244,23 +255,36 @@ void THLKDNode::ClipList(std::vector<THLLine*>& List, const THLTriangle& T,
       Hidden.push_back(std::make_unique<THLLine>(lo, hi, S->Owner));
       // The near piece goes to the end of the list, beyond this walk.
       auto nearPiece = std::make_unique<THLLine>(A, lo, S->Owner);
+      Boxes.push_back(THLSegmentBox::Of(*nearPiece));
       List.push_back(nearPiece.get());
       nearPiece.release();
       S->Pos1 = hi;
       S->UpdateData();
+      Boxes[idx] = THLSegmentBox::Of(*S);
     } else {
       const TVector3d lo = S->FindPos(tlo);
       Hidden.push_back(std::make_unique<THLLine>(lo, S->Pos2, S->Owner));
       S->Pos2 = lo;
       S->UpdateData();
+      Boxes[idx] = THLSegmentBox::Of(*S);
     }
   }
-  if (removed) List.erase(std::remove(List.begin(), List.end(), nullptr), List.end());
+  if (removed) {
+    size_t w = 0;
+    for (size_t i = 0; i < List.size(); ++i)
+      if (List[i]) {
+        List[w] = List[i];
+        Boxes[w] = Boxes[i];
+        ++w;
+      }
+    List.resize(w);
+    Boxes.resize(w);
+  }
 }
 
 void THLKDNode::ClipByTriangle(const THLTriangle& T, std::vector<std::unique_ptr<THLLine>>& Hidden) {
   if (!OverlapsXY(FGMin, FGMax, T) || FGMax.z < T.Min.z) return;
-  ClipList(FLinesList, T, Hidden);
+  ClipList(FLinesList, FBoxes, T, Hidden);
   if (FSplitted) {
     FChildL->ClipByTriangle(T, Hidden);
     FChildR->ClipByTriangle(T, Hidden);

@@ -75,6 +75,14 @@ public:
   TVector3d Min, Max;
 };
 
+// The drawing-plane box and the far depth of a segment, kept beside a list
+// of segments so that the first test of a cut reads no segment.
+struct THLSegmentBox {
+  double MinX, MaxX, MinY, MaxY, MaxZ;
+  static THLSegmentBox Of(const THLLine& S) { return {S.Min.x, S.Max.x, S.Min.y, S.Max.y, S.Max.z}; }
+};
+using THLBoxList = std::vector<THLSegmentBox>;
+
 // A node of the k-d tree over the visible segments that HideLines builds.
 class THLKDNode {
 public:
@@ -117,13 +125,16 @@ public:
   // the first; the tree applies it to every node it reaches. A segment that
   // is wholly hidden is taken out of the list and handed to Hidden; the
   // visible piece that a cut through the middle makes is appended to the
-  // list (the list then owns it, like every other entry).
-  static void ClipList(std::vector<THLLine*>& List, const THLTriangle& Triangle,
+  // list (the list then owns it, like every other entry). Boxes holds the
+  // boxes of the list's segments and is kept with it (made anew when its
+  // size differs).
+  static void ClipList(std::vector<THLLine*>& List, THLBoxList& Boxes, const THLTriangle& Triangle,
                        std::vector<std::unique_ptr<THLLine>>& Hidden);
 
 private:
   THLKDNode* FOwner;
   std::vector<THLLine*> FLinesList; // not owned
+  THLBoxList FBoxes;                // made at the first cut
   TVector3d FGMin, FGMax;
   int32_t FLevel = 0;
   bool FSplitted = false;
