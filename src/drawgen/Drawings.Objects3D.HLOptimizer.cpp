@@ -573,13 +573,15 @@ void TDrHLTreePointNode::Optimize() {
   // to the first. The candidates near F are found through the points
   // sorted by x instead of a walk over the whole list.
   const size_t n = work.size();
-  std::vector<uint32_t> byX(n), rank(n);
+  std::vector<std::pair<double, uint32_t>> sorted(n);
   for (size_t i = 0; i < n; ++i)
-    byX[i] = static_cast<uint32_t>(i);
-  std::sort(byX.begin(), byX.end(),
-            [&](uint32_t a, uint32_t b) { return work[a]->x < work[b]->x || (work[a]->x == work[b]->x && a < b); });
-  for (size_t r = 0; r < n; ++r)
+    sorted[i] = {work[i]->x, static_cast<uint32_t>(i)};
+  std::sort(sorted.begin(), sorted.end());
+  std::vector<uint32_t> byX(n), rank(n);
+  for (size_t r = 0; r < n; ++r) {
+    byX[r] = sorted[r].second;
     rank[byX[r]] = static_cast<uint32_t>(r);
+  }
   std::vector<char> taken(n, 0);
   std::vector<uint32_t> found;
   std::vector<TDrHLTreePoint*> cluster;
@@ -612,18 +614,21 @@ void TDrHLTreePointNode::Optimize() {
   }
 }
 
-void TDrHLTreePointNode::CollectLines(THLLines& List, std::unordered_set<const THLLine*>& Seen) const {
+void TDrHLTreePointNode::CollectLines(THLLines& List) const {
   if (FSplitted) {
-    FChildL->CollectLines(List, Seen);
-    FChildR->CollectLines(List, Seen);
+    FChildL->CollectLines(List);
+    FChildR->CollectLines(List);
   }
-  for (const TDrHLTreePoint* p : FPoints)
-    if (!p->Removed && Seen.insert(p->Line).second) List.push_back(p->Line);
+  for (TDrHLTreePoint* p : FPoints) {
+    if (p->Removed || p->Collected) continue;
+    List.push_back(p->Line);
+    p->Collected = true;
+    if (p->SecondPoint) p->SecondPoint->Collected = true;
+  }
 }
 
 void TDrHLTreePointNode::GetLines(THLLines& List) const {
-  std::unordered_set<const THLLine*> seen;
-  CollectLines(List, seen);
+  CollectLines(List);
 }
 
 void TDrHLTreePointNode::FindPoints(const T2DPoint& P, std::vector<TDrHLTreePoint*>& Result) const {

@@ -32,7 +32,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -102,6 +101,8 @@ public:
   // The segment was absorbed by a cluster merge: the point is out of the
   // tree wherever it still sits.
   bool Removed = false;
+  // GetLines has taken the segment (through this point or the other).
+  bool Collected = false;
 };
 
 // A list of points that owns them or not, as chosen at creation.
@@ -149,7 +150,7 @@ public:
   void FindPoints(const T2DPoint& P, std::vector<TDrHLTreePoint*>& Result) const;
 
 private:
-  void CollectLines(THLLines& List, std::unordered_set<const THLLine*>& Seen) const;
+  void CollectLines(THLLines& List) const;
   void MergeCluster(std::vector<TDrHLTreePoint*>& Cluster);
 
   TDrHLTreePointNode* FOwner;
