@@ -88,6 +88,7 @@ void THLKDNode::SetBox(const TVector3d& AMin, const TVector3d& AMax) {
 
 void THLKDNode::Build() {
   FBoxes.clear();
+  FListBoxValid = false;
   const size_t n = FLinesList.size();
   if (n > 0) {
     TVector3d mn = FLinesList[0]->Min, mx = FLinesList[0]->Max;
@@ -284,7 +285,25 @@ void THLKDNode::ClipList(std::vector<THLLine*>& List, THLBoxList& Boxes, const T
 
 void THLKDNode::ClipByTriangle(const THLTriangle& T, std::vector<std::unique_ptr<THLLine>>& Hidden) {
   if (!OverlapsXY(FGMin, FGMax, T) || FGMax.z < T.Min.z) return;
-  ClipList(FLinesList, FBoxes, T, Hidden);
+  if (!FLinesList.empty()) {
+    // The node's own segments (those crossing its split plane lie in a thin
+    // slab about it) have a box of their own, taken at the first cut: cuts
+    // only shorten segments, so it stays a bound of every piece.
+    if (!FListBoxValid) {
+      FListBox = THLSegmentBox::Of(*FLinesList[0]);
+      for (const THLLine* s : FLinesList) {
+        FListBox.MinX = std::min(FListBox.MinX, s->Min.x);
+        FListBox.MaxX = std::max(FListBox.MaxX, s->Max.x);
+        FListBox.MinY = std::min(FListBox.MinY, s->Min.y);
+        FListBox.MaxY = std::max(FListBox.MaxY, s->Max.y);
+        FListBox.MaxZ = std::max(FListBox.MaxZ, s->Max.z);
+      }
+      FListBoxValid = true;
+    }
+    const THLSegmentBox& b = FListBox;
+    if (b.MinX <= T.Max.x && T.Min.x <= b.MaxX && b.MinY <= T.Max.y && T.Min.y <= b.MaxY && b.MaxZ >= T.Min.z)
+      ClipList(FLinesList, FBoxes, T, Hidden);
+  }
   if (FSplitted) {
     FChildL->ClipByTriangle(T, Hidden);
     FChildR->ClipByTriangle(T, Hidden);

@@ -135,6 +135,8 @@ private:
   THLKDNode* FOwner;
   std::vector<THLLine*> FLinesList; // not owned
   THLBoxList FBoxes;                // made at the first cut
+  THLSegmentBox FListBox{};         // the box of the own segments, likewise
+  bool FListBoxValid = false;
   TVector3d FGMin, FGMax;
   int32_t FLevel = 0;
   bool FSplitted = false;
