@@ -163,6 +163,12 @@ void THLKDNode::Build() {
   FLinesList = std::move(stay);
   FChildL->Build();
   FChildR->Build();
+  // The children's boxes beside the node, so that the cut can pass a child
+  // by without reaching into it.
+  FChildBox[0][0] = FChildL->FGMin;
+  FChildBox[0][1] = FChildL->FGMax;
+  FChildBox[1][0] = FChildR->FGMin;
+  FChildBox[1][1] = FChildR->FGMax;
 }
 
 void THLKDNode::ClipList(std::vector<THLLine*>& List, THLBoxList& Boxes, const THLTriangle& T,
@@ -305,8 +311,11 @@ void THLKDNode::ClipByTriangle(const THLTriangle& T, std::vector<std::unique_ptr
       ClipList(FLinesList, FBoxes, T, Hidden);
   }
   if (FSplitted) {
-    FChildL->ClipByTriangle(T, Hidden);
-    FChildR->ClipByTriangle(T, Hidden);
+    for (int c = 0; c < 2; ++c) {
+      const TVector3d& mn = FChildBox[c][0];
+      const TVector3d& mx = FChildBox[c][1];
+      if (OverlapsXY(mn, mx, T) && mx.z >= T.Min.z) (c == 0 ? FChildL : FChildR)->ClipByTriangle(T, Hidden);
+    }
   }
 }
 

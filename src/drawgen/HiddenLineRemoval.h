@@ -143,6 +143,7 @@ private:
   double FSplitPos = 0;
   int32_t FSplitAxis = 0;
   std::unique_ptr<THLKDNode> FChildL, FChildR;
+  TVector3d FChildBox[2][2]; // the children's boxes (min, max), once built
 };
 
 class THLModel {
