@@ -191,12 +191,24 @@ void THLKDNode::ClipList(std::vector<THLLine*>& List, THLBoxList& Boxes, const T
     ey[k] = static_cast<float>(c.y - b.y);
   }
 
-  bool removed = false;
+  // First the boxes: the segments they let through, from the last to the
+  // first, fetched ahead while the walk goes on. A cut changes only the
+  // segment it cuts (and appends beyond the walk), so taking the boxes
+  // first walks the list exactly as one pass would.
+  thread_local std::vector<size_t> candidates;
+  candidates.clear();
   for (size_t idx = List.size(); idx-- > 0;) {
     const THLSegmentBox& box = Boxes[idx];
     if (!(box.MinX <= T.Max.x && T.Min.x <= box.MaxX && box.MinY <= T.Max.y && T.Min.y <= box.MaxY) ||
         box.MaxZ < T.Min.z)
       continue;
+    candidates.push_back(idx);
+    __builtin_prefetch(List[idx]);
+  }
+  if (candidates.empty()) return;
+
+  bool removed = false;
+  for (const size_t idx : candidates) {
     THLLine* S = List[idx];
     const TVector3d A = S->Pos1;
     const TVector3d D = S->LineDir;
