@@ -490,30 +490,29 @@ void TDrHLTreePointNode::Split() {
   const double bar = pos + SplitHair;
   auto left = std::make_unique<TDrHLTreePointNode>(this);
   auto right = std::make_unique<TDrHLTreePointNode>(this);
-  size_t nRight = 0;
-  if (axis == 0) {
-    for (const TDrHLTreePoint* p : FPoints)
-      nRight += p->x > bar;
-  } else {
-    for (const TDrHLTreePoint* p : FPoints)
-      nRight += p->y > bar;
-  }
-  // Points that no middle can part (not numbers) keep the node a leaf.
-  if (nRight == 0 || nRight == FPoints.size()) return leaf();
-  left->FPoints.reserve(FPoints.size() - nRight);
-  right->FPoints.reserve(nRight);
-  // The children's bounds are taken on the way (their points' box, no
-  // margin).
+  // One pass over the points: the left ones from the front of a buffer,
+  // the right ones from its back, and the children's bounds (their points'
+  // box, no margin) on the way.
+  const size_t n = FPoints.size();
+  std::vector<TDrHLTreePoint*> buffer(n);
+  size_t nLeft = 0, back = n;
   double box[2][4] = {{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL}, {HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL}};
   for (TDrHLTreePoint* p : FPoints) {
     const int side = (axis == 0 ? p->x : p->y) > bar;
-    (side ? right : left)->FPoints.push_back(p);
+    if (side)
+      buffer[--back] = p;
+    else
+      buffer[nLeft++] = p;
     double* b = box[side];
     b[0] = std::min(b[0], p->x);
     b[1] = std::min(b[1], p->y);
     b[2] = std::max(b[2], p->x);
     b[3] = std::max(b[3], p->y);
   }
+  // Points that no middle can part (not numbers) keep the node a leaf.
+  if (nLeft == 0 || nLeft == n) return leaf();
+  left->FPoints.assign(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(nLeft));
+  right->FPoints.assign(buffer.rbegin(), buffer.rbegin() + static_cast<std::ptrdiff_t>(n - nLeft));
 
   FSplitted = true;
   FSplitAxis = axis;
