@@ -58,6 +58,20 @@ bool ReportCancel(const THLProgressEvent& OnProgress) {
   return cancel;
 }
 
+// The pairs that CollinearUnion refuses for sure: not parallel, or A's
+// start off B's line, each with a margin so that only pairs far from the
+// bound are decided here (no square roots). The hot loops ask it before
+// the exact rule.
+inline bool Rejected(const THLLine& A, const THLLine& B) {
+  const double ax = A.LineDir.x, ay = A.LineDir.y, bx = B.LineDir.x, by = B.LineDir.y;
+  const double aa = ax * ax + ay * ay, bb = bx * bx + by * by;
+  const double dot = ax * bx + ay * by;
+  if (dot * dot < ParallelDot * ParallelDot * aa * bb * (1 - 1e-9)) return true;
+  const double px = A.Pos1.x - B.Pos1.x, py = A.Pos1.y - B.Pos1.y;
+  const double cross = px * by - py * bx;
+  return cross * cross > PointTolerance * PointTolerance * bb * (1 + 1e-6) + 1e-300;
+}
+
 // The two end points of every segment, in list order, naming each other;
 // the vector owns them for the length of a pass.
 void MakePoints(const THLLines& Lines, std::vector<TDrHLTreePoint>& Points) {
@@ -93,17 +107,7 @@ T2DPoint HLDirectionKey(const THLLine& Line) {
 }
 
 std::unique_ptr<THLLine> CollinearUnion(const THLLine& A, const THLLine& B) {
-  // Cheap rejections first, with a margin, so that only pairs far from
-  // either bound are decided without the exact tests below.
-  {
-    const double ax = A.LineDir.x, ay = A.LineDir.y, bx = B.LineDir.x, by = B.LineDir.y;
-    const double aa = ax * ax + ay * ay, bb = bx * bx + by * by;
-    const double dot = ax * bx + ay * by;
-    if (dot * dot < ParallelDot * ParallelDot * aa * bb * (1 - 1e-9)) return nullptr;
-    const double px = A.Pos1.x - B.Pos1.x, py = A.Pos1.y - B.Pos1.y;
-    const double cross = px * by - py * bx;
-    if (cross * cross > PointTolerance * PointTolerance * bb * (1 + 1e-6) + 1e-300) return nullptr;
-  }
+  if (Rejected(A, B)) return nullptr;
   T2DPoint dA{A.LineDir.x, A.LineDir.y};
   T2DPoint dB{B.LineDir.x, B.LineDir.y};
   dA.Normalize();
@@ -151,7 +155,7 @@ void THLLines::FuseContour() {
   for (size_t i = 0; i < size(); ++i) {
     THLLine* a = (*this)[i];
     for (size_t j = i + 1; j < size();) {
-      std::unique_ptr<THLLine> m = CollinearUnion(*a, *(*this)[j]);
+      std::unique_ptr<THLLine> m = Rejected(*a, *(*this)[j]) ? nullptr : CollinearUnion(*a, *(*this)[j]);
       if (!m) {
         ++j;
         continue;
@@ -537,7 +541,7 @@ void TDrHLTreePointNode::MergeCluster(std::vector<TDrHLTreePoint*>& Cluster) {
       TDrHLTreePoint* pj = Cluster[j];
       // Both ends of one short segment may meet in one cluster: a segment
       // never absorbs itself.
-      std::unique_ptr<THLLine> m = pj->Line == a ? nullptr : CollinearUnion(*a, *pj->Line);
+      std::unique_ptr<THLLine> m = pj->Line == a || Rejected(*a, *pj->Line) ? nullptr : CollinearUnion(*a, *pj->Line);
       if (!m) {
         ++j;
         continue;
