@@ -239,6 +239,29 @@ TEST(FuseLinesToArcsAndCircles, ChainsBreakAtUnequalOrOffCircleChords) {
   }
 }
 
+TEST(FuseLinesToArcsAndCircles, BothEndsOfASegmentAreTriedAlthoughAFailedTryTurnedIt) {
+  // The last segment of the list is the arc's end chord, stored from its
+  // free end; there an equal segment leads straight on, off the circle. The
+  // try with that neighbour fails and turns the chord round; the search at
+  // its other end must still look where that end was, or the chord would
+  // come back to the list and also go into the arc.
+  TSegments s;
+  const double r = 20, step = 10 * std::numbers::pi / 180;
+  auto at = [&](int k) { return PointOnCircle2D({0, 0}, r, k * step); };
+  const T2DPoint free = at(7), last = at(6);
+  const T2DPoint ahead{free.x + (free.x - last.x), free.y + (free.y - last.y)};
+  THLLine* straight = s.Add(free.x, free.y, ahead.x, ahead.y);
+  for (int k = 0; k < 6; ++k)
+    s.Add(at(k).x, at(k).y, at(k + 1).x, at(k + 1).y);
+  s.Add(free.x, free.y, last.x, last.y);
+  T2DElemList out;
+  s.List.FuseLinesToArcsAndCircles(nullptr, out);
+  ASSERT_EQ(out.Count(), 1);
+  EXPECT_NEAR(static_cast<const T2DArc*>(out.Objects(0))->ArcAngle(), 7 * step, 1e-6);
+  ASSERT_EQ(s.List.size(), 1u);
+  EXPECT_EQ(s.List[0], straight);
+}
+
 TEST(FuseLinesToArcsAndCircles, SegmentsWithoutArcsComeBackReversed) {
   TSegments s;
   s.Add(0, 0, 20, 0);
@@ -597,6 +620,64 @@ TEST(TDrHLTrees, AngleAndParallelLeavesKeepUnseparableGroupsWhole) {
       EXPECT_EQ(par.ChildL()->Lines().size(), 98u); // offsets up to the mean 97
     }
   }
+}
+
+TEST(TDrHLTrees, ValuesWithinAHairAboveTheMiddleStayLeft) {
+  // Pieces of one line whose offsets or keys differ in their last bits,
+  // with the middle of the range falling on that line, stay in one group.
+  TSegments s;
+  for (int k = 0; k < 97; ++k)
+    s.Add(0, -10, 1, -10);
+  for (int k = 0; k < 96; ++k)
+    s.Add(0, 10, 1, 10);
+  THLLine* a = s.Add(0, 0, 1, 0);
+  THLLine* b = s.Add(1, 0, 2, 0);
+  TDrHLTreeLinesParallelNode par;
+  for (THLLine* l : s.List)
+    par.Lines().emplace_back(l, l->Pos1.y);
+  par.Lines().back().second = std::nextafter(0.0, 1.0) * 1e6; // b: a few ulps above the mean 0
+  par.Split();
+  ASSERT_TRUE(par.Splitted());
+  int together = 0;
+  par.Optimize([&](THLLines& g) {
+    const bool hasA = std::find(g.begin(), g.end(), a) != g.end();
+    const bool hasB = std::find(g.begin(), g.end(), b) != g.end();
+    if (hasA || hasB) together += hasA && hasB ? 1 : -10;
+  });
+  EXPECT_EQ(together, 1);
+
+  // The angle tree: 45-degree keys a bit above the bisector of 0 and 90
+  // degrees stay with the one on it.
+  T2DPoint divide{1, 1};
+  divide.Normalize();
+  TDrHLTreeLinesAngleNode angle;
+  for (int k = 0; k < 97; ++k)
+    angle.Lines().emplace_back(s.List[k], T2DPoint{1, 0});
+  for (int k = 97; k < 193; ++k)
+    angle.Lines().emplace_back(s.List[k], T2DPoint{0, 1});
+  angle.Lines().emplace_back(a, divide);
+  angle.Lines().emplace_back(b, T2DPoint{std::nextafter(divide.x, 1.0), std::nextafter(divide.y, 0.0)});
+  angle.Split();
+  ASSERT_TRUE(angle.Splitted());
+  THLLines left;
+  angle.ChildL()->GetLines(left);
+  EXPECT_NE(std::find(left.begin(), left.end(), a), left.end());
+  EXPECT_NE(std::find(left.begin(), left.end(), b), left.end());
+
+  // The point tree: coinciding ends either side of the middle in the last
+  // bits stay in one leaf and merge.
+  TSegments p;
+  for (int k = 0; k < 100; ++k)
+    p.Add(-100 - k, 50, -100 - k, 51);
+  for (int k = 0; k < 100; ++k)
+    p.Add(100 + k, 50, 100 + k, 51);
+  THLLine* left1 = p.Add(-5, 0, 0, 0);
+  THLLine* right1 = p.Add(std::nextafter(0.0, 1.0) * 1e6, 0, 5, 0);
+  p.List.FuseByPointKD(nullptr);
+  EXPECT_EQ(p.List.size(), 201u);
+  const bool merged = FindSegment(p.List, -5, 0, 5, 0) != nullptr;
+  EXPECT_TRUE(merged);
+  (void)left1, (void)right1;
 }
 
 TEST(TDrHLTreePoint, InvalidAxis) {
