@@ -92,11 +92,16 @@ void THLKDNode::Build() {
   const size_t n = FLinesList.size();
   if (n > 0) {
     TVector3d mn = FLinesList[0]->Min, mx = FLinesList[0]->Max;
-    for (size_t i = 1; i < n; ++i) {
-      const THLLine* s = FLinesList[i];
-      for (int a = 0; a < 3; ++a) {
-        mn[a] = std::min(mn[a], s->Min[a]);
-        mx[a] = std::max(mx[a], s->Max[a]);
+    if (FRawBoxKnown) {
+      mn = FRawMin;
+      mx = FRawMax;
+    } else {
+      for (size_t i = 1; i < n; ++i) {
+        const THLLine* s = FLinesList[i];
+        for (int a = 0; a < 3; ++a) {
+          mn[a] = std::min(mn[a], s->Min[a]);
+          mx[a] = std::max(mx[a], s->Max[a]);
+        }
       }
     }
     for (int a = 0; a < 3; ++a) {
@@ -114,25 +119,30 @@ void THLKDNode::Build() {
   }
   if (FLevel >= MaxLevel || static_cast<int32_t>(n) < MinSplitCount) return;
 
+  // The three middle planes counted in one walk over the segments.
+  double m[3];
+  size_t l[3] = {0, 0, 0}, r[3] = {0, 0, 0}, b[3] = {0, 0, 0};
+  for (int a = 0; a < 3; ++a)
+    m[a] = (FGMin[a] + FGMax[a]) * 0.5;
+  for (const THLLine* s : FLinesList) {
+    for (int a = 0; a < 3; ++a) {
+      if (s->Min[a] > m[a])
+        ++r[a];
+      else if (s->Max[a] < m[a])
+        ++l[a];
+      else
+        ++b[a];
+    }
+  }
   double bestCost = 2;
   int bestAxis = -1;
   double bestPos = 0;
   for (int a = 0; a < 3; ++a) {
-    const double m = (FGMin[a] + FGMax[a]) * 0.5;
-    size_t l = 0, r = 0, b = 0;
-    for (const THLLine* s : FLinesList) {
-      if (s->Min[a] > m)
-        ++r;
-      else if (s->Max[a] < m)
-        ++l;
-      else
-        ++b;
-    }
-    const double cost = static_cast<double>(l + r + 2 * b) / static_cast<double>(n);
+    const double cost = static_cast<double>(l[a] + r[a] + 2 * b[a]) / static_cast<double>(n);
     if (cost < bestCost) {
       bestCost = cost;
       bestAxis = a;
-      bestPos = m;
+      bestPos = m[a];
     }
   }
   if (bestAxis < 0 || !(bestCost < SplitCostBar)) return;
@@ -148,18 +158,39 @@ void THLKDNode::Build() {
   FChildL->SetBox(FGMin, lMax);
   FChildR->SetBox(rMin, FGMax);
 
+  // The children's segment boxes are taken on the way.
   std::vector<THLLine*> stay;
-  stay.reserve(n);
+  stay.reserve(b[bestAxis]);
+  FChildR->FLinesList.reserve(r[bestAxis]);
+  FChildL->FLinesList.reserve(l[bestAxis]);
+  TVector3d cMin[2], cMax[2];
+  for (int c = 0; c < 2; ++c) {
+    cMin[c] = {HUGE_VAL, HUGE_VAL, HUGE_VAL};
+    cMax[c] = {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+  }
   for (size_t k = n; k-- > 0;) {
     THLLine* s = FLinesList[k];
+    int c;
     if (s->Min[bestAxis] > bestPos)
-      FChildR->FLinesList.push_back(s);
+      c = 1;
     else if (s->Max[bestAxis] < bestPos)
-      FChildL->FLinesList.push_back(s);
-    else
+      c = 0;
+    else {
       stay.push_back(s);
+      continue;
+    }
+    (c ? FChildR : FChildL)->FLinesList.push_back(s);
+    for (int a = 0; a < 3; ++a) {
+      cMin[c][a] = std::min(cMin[c][a], s->Min[a]);
+      cMax[c][a] = std::max(cMax[c][a], s->Max[a]);
+    }
   }
   std::reverse(stay.begin(), stay.end());
+  FChildL->FRawMin = cMin[0];
+  FChildL->FRawMax = cMax[0];
+  FChildR->FRawMin = cMin[1];
+  FChildR->FRawMax = cMax[1];
+  FChildL->FRawBoxKnown = FChildR->FRawBoxKnown = true;
   FLinesList = std::move(stay);
   FChildL->Build();
   FChildR->Build();

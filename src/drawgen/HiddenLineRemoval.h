@@ -144,6 +144,9 @@ private:
   int32_t FSplitAxis = 0;
   std::unique_ptr<THLKDNode> FChildL, FChildR;
   TVector3d FChildBox[2][2]; // the children's boxes (min, max), once built
+  // The box of the segments the parent's build handed over (no margin).
+  TVector3d FRawMin, FRawMax;
+  bool FRawBoxKnown = false;
 };
 
 class THLModel {
