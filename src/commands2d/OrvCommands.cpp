@@ -23,11 +23,10 @@ constexpr const char* NoCommandMessage = "Класс текущей команд
 // The classes under which the selection stays highlighted at a start, and
 // those under which it stays but loses its highlighting.
 constexpr std::array<const char*, 18> KeepSelectionClasses = {
-    "TscmClipboardCut",   "TscmClipboardCopy",    "TscmFragmentSaveBLF",  "TscmDeleteSelected",
-    "TscmBlockAdd",       "TscmBlockSelectByName", "TscmFragmentSave",    "TcmEditPovorotOs",
-    "TcmOperPovorotSdvig", "TcmOperSloyRassloenie", "TcmOperPovorotTochka", "TcmOperSimmetr",
-    "TcmOperCopyOnLine",  "TcmOperCopyOnCircle",  "TcmOperCopyOnPoint",   "TcmOperCopyOnGrid",
-    cmDefault,            "TcmOformTable"};
+    "TscmClipboardCut",      "TscmClipboardCopy", "TscmFragmentSaveBLF", "TscmDeleteSelected",  "TscmBlockAdd",
+    "TscmBlockSelectByName", "TscmFragmentSave",  "TcmEditPovorotOs",    "TcmOperPovorotSdvig", "TcmOperSloyRassloenie",
+    "TcmOperPovorotTochka",  "TcmOperSimmetr",    "TcmOperCopyOnLine",   "TcmOperCopyOnCircle", "TcmOperCopyOnPoint",
+    "TcmOperCopyOnGrid",     cmDefault,           "TcmOformTable"};
 constexpr std::array<const char*, 4> KeepBufferClasses = {"TscmClipboardPaste", "TscmFragmentPasteNoExec",
                                                           "TscmSheetPaste", "TscmFragmentPaste"};
 

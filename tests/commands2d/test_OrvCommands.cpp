@@ -62,9 +62,9 @@ TEST_F(TCommandFrameworkTest, SettingsGoToTheClassElementAndSharedOnesToTheRoot)
   const std::string dir = FreshTestDir("commands2d/settings");
   const std::string file = dir + "/ActionData.xml";
   Host.Storage.SaveToFile(file);
-  const std::string out = RunCommand("python3 -c \"import xml.etree.ElementTree as E; r=E.parse('" + file +
-                                     "').getroot(); print(r.tag, r.find('Shared').text, r.find('" + TestCmd +
-                                     "/SubCommand').text)\"");
+  const std::string out =
+      RunCommand("python3 -c \"import xml.etree.ElementTree as E; r=E.parse('" + file +
+                 "').getroot(); print(r.tag, r.find('Shared').text, r.find('" + TestCmd + "/SubCommand').text)\"");
   EXPECT_EQ(out, "ActionData 7 3\n");
 
   StartCommand(TestCmd);
@@ -491,8 +491,7 @@ TEST_F(TCommandFrameworkTest, TheStartedClassKeepsOrClearsTheSelection) {
     bool Highlighted;
     int32_t Buffer;
   };
-  const std::vector<TCase> cases = {
-      {"TcmOperSimmetr", true, 2}, {"TscmSheetPaste", false, 2}, {TestCmd, false, 0}};
+  const std::vector<TCase> cases = {{"TcmOperSimmetr", true, 2}, {"TscmSheetPaste", false, 2}, {TestCmd, false, 0}};
   AddLine(0, 0, 10, 0);
   AddLine(0, 5, 10, 5);
   const int32_t layerCount = Layer()->Count();

@@ -17,9 +17,9 @@
 #include "commands2d/Commands2DStartup.h"
 #include "commands2d/OrvCommands.h"
 #include "kernel/Kernel3D.Materials.h"
-#include "view3d/MainFormIntf.h"
 #include "platform/FileUtils.h"
 #include "view3d/ActionDataStorage.h"
+#include "view3d/MainFormIntf.h"
 
 namespace {
 
