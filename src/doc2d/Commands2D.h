@@ -5,10 +5,11 @@
 // window selects and picks.
 //
 // The drafting-commands library replaces the default machinery by
-// registering its own factory of command classes (RegisterCommandClass2D)
-// and, where it needs to, its own step pass (SetStepPassHook2D). Until then
-// every class asked for by name is a plain command of that name that only
-// ends on Esc, and the default command selects.
+// registering its own factories of command classes (RegisterCommandClass2D)
+// and its own routines (CommandRoutines2D: the step pass, start, cancel,
+// prompts, status line). Until then every class asked for by name is a
+// plain command of that name that only ends on Esc, and the default command
+// selects.
 #pragma once
 
 #include <cstdint>

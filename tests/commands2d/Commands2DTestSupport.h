@@ -90,8 +90,10 @@ struct TCommandScript2D {
   std::function<void(TTestCommand2D&, int32_t draw)> Step;
   std::function<void(TTestCommand2D&, TXmlNode root)> SaveToRoot;
   std::function<void(TTestCommand2D&, TXmlNode root)> LoadFromRoot;
-  // The prompt of each step (none: the base's empty one).
+  // The prompt of each step (none: the base's empty one), shown as a hint
+  // when HintKind is set.
   std::map<int32_t, std::string> Prompts;
+  bool HintKind = false;
 };
 
 inline std::map<std::string, TCommandScript2D>& CommandScripts2D() {
@@ -134,6 +136,7 @@ public:
     const auto& prompts = Script().Prompts;
     if (auto it = prompts.find(CommandState2D().Step); it != prompts.end()) text = it->second;
   }
+  bool CmdHintKind() override { return Script().HintKind; }
   void ComDrawProc(int32_t draw) override {
     Log("ComDrawProc " + std::to_string(draw));
     if (auto& f = Script().Step)

@@ -167,6 +167,22 @@ TEST_F(TCommandFrameworkTest, StepPromptKindFollowsTheCommand) {
   EXPECT_EQ(Host.Status, "second");
 }
 
+TEST_F(TCommandFrameworkTest, AHintKindCommandShowsItsStepPromptsAsHintsButNotAfterAClick) {
+  auto& script = CommandScripts2D()[TestCmd];
+  script.Prompts = {{1, "first"}, {2, "second"}};
+  script.HintKind = true;
+  StartCommand(TestCmd);
+  EXPECT_EQ(Host.Status, "first");
+  EXPECT_EQ(Host.StatusKind, imkHint);
+  // The click's step prompt comes as a hint; DoMouseDown then shows it as
+  // information.
+  Host.Statuses.clear();
+  Click(10, 10);
+  ASSERT_GE(Host.Statuses.size(), 2u);
+  EXPECT_EQ(Host.Statuses[Host.Statuses.size() - 2], std::make_pair(std::string("second"), imkHint));
+  EXPECT_EQ(Host.Statuses.back(), std::make_pair(std::string("second"), imkInfo));
+}
+
 // ---- buttons ----
 
 TEST_F(TCommandFrameworkTest, ACommandEndsItsPanelWithFinishAndCancel) {
