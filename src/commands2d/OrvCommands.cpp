@@ -49,8 +49,14 @@ bool HasSelection() {
   return buffer && buffer->Count() > 0;
 }
 
+// The window's automatic entry when it has one (none is made here).
+TAutoCommand* ExistingAwto() {
+  TChild2D* w = ActiveChild2D();
+  return w && w->HasAwto() ? &w->Awto() : nullptr;
+}
+
 bool AwtoActive() {
-  TAutoCommand* a = GetAutoCommand();
+  TAutoCommand* a = ExistingAwto();
   return a && a->Active;
 }
 
@@ -140,7 +146,7 @@ void ProcessCommandStepImpl(int32_t draw) {
   TGprDat& g = Gpr();
   s.Current->CmdRepeat = false;
   // 2: the automatic coordinate entry takes the pass while it is active.
-  if (TAutoCommand* a = GetAutoCommand(); a && a->Active) {
+  if (TAutoCommand* a = ExistingAwto(); a && a->Active) {
     if (a->Step) {
       auto step = a->Step;
       step(draw);

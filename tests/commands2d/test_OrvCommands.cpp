@@ -392,6 +392,33 @@ TEST_F(TCommandFrameworkTest, FinishRepeatAndTheDefaultCommand) {
   EXPECT_TRUE(Current().CmdFinish);
 }
 
+TEST_F(TCommandFrameworkTest, TheActiveAutomaticEntryTakesThePass) {
+  StartCommand(TestCmd);
+  TAutoCommand& awto = Window->Awto();
+  int passes = 0;
+  bool end = false;
+  awto.Step = [&](int32_t) {
+    ++passes;
+    if (end) awto.Active = false;
+  };
+  awto.Active = true;
+  CommandLog2D().clear();
+  CommandState2D().Click = true;
+  ProcessCommandStep(1);
+  EXPECT_EQ(passes, 1);
+  EXPECT_TRUE(CommandState2D().Click); // kept for the entry's next pass
+  EXPECT_FALSE(Logged(std::string(TestCmd) + " ComDrawProc 1"));
+  EXPECT_EQ(CommandState2D().Step, 1);
+  // An entry that ends in its pass hands the same pass to the command.
+  end = true;
+  ProcessCommandStep(1);
+  EXPECT_EQ(passes, 2);
+  EXPECT_TRUE(Logged(std::string(TestCmd) + " ComDrawProc 1"));
+  EXPECT_FALSE(CommandState2D().Click);
+  EXPECT_EQ(CommandState2D().Step, 2);
+  EXPECT_EQ(GetAutoCommand(), &awto);
+}
+
 TEST_F(TCommandFrameworkTest, SnapPointsAreRebuiltAfterAFinishOnlyWithAutomaticCapture) {
   AddLine(0, 0, 10, 0);
   CommandScripts2D()[TestCmd].Step = [&](TTestCommand2D& c, int32_t draw) {
