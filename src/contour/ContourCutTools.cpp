@@ -150,9 +150,11 @@ const TContourEditorImages& ImagesOf(const TContourSubAction& tool) {
 class TDetachedInteger : public IDynInteger {
 public:
   void SetEnabled(bool) override {}
+  bool GetEnabled() const override { return true; }
   void SetVisible(bool v) override { FVisible = v; }
   bool GetVisible() const override { return FVisible; }
   void SetCaption(const std::string&) override {}
+  std::string GetCaption() const override { return {}; }
   void SetTag(int32_t t) override { FTag = t; }
   int32_t GetTag() const override { return FTag; }
   void SetShortCut(const std::string&) override {}

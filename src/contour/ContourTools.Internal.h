@@ -53,10 +53,12 @@ inline bool EndPoints(const T2DElement& e, T2DPoint& start, T2DPoint& end) {
 // its visibility and tag and ignores the rest.
 template <class I> class TDetachedItem : public I {
 public:
-  void SetEnabled(bool) override {}
+  void SetEnabled(bool v) override { FEnabled = v; }
+  bool GetEnabled() const override { return FEnabled; }
   void SetVisible(bool v) override { FVisible = v; }
   bool GetVisible() const override { return FVisible; }
-  void SetCaption(const std::string&) override {}
+  void SetCaption(const std::string& c) override { FCaption = c; }
+  std::string GetCaption() const override { return FCaption; }
   void SetTag(int32_t t) override { FTag = t; }
   int32_t GetTag() const override { return FTag; }
   void SetShortCut(const std::string&) override {}
@@ -64,8 +66,10 @@ public:
   void SetAutoFocus(bool) override {}
 
 private:
+  bool FEnabled = true;
   bool FVisible = true;
   int32_t FTag = 0;
+  std::string FCaption;
 };
 
 // A number field of that kind (IDynFloat, IDynInteger): it keeps its value
@@ -93,6 +97,13 @@ public:
   void SetChecked(bool v) override { FChecked = v; }
   void SetImageIndex(int32_t) override {}
   void SetDisplayMode(int32_t) override {}
+  void Assign(const IDynButton& other) override {
+    SetCaption(other.GetCaption());
+    SetChecked(other.GetChecked());
+    SetVisible(other.GetVisible());
+    SetEnabled(other.GetEnabled());
+    SetTag(other.GetTag());
+  }
 
 private:
   bool FChecked = false;

@@ -22,9 +22,11 @@ class IDynControl {
 public:
   virtual ~IDynControl() = default;
   virtual void SetEnabled(bool value) = 0;
+  virtual bool GetEnabled() const = 0;
   virtual void SetVisible(bool value) = 0;
   virtual bool GetVisible() const = 0;
   virtual void SetCaption(const std::string& caption) = 0;
+  virtual std::string GetCaption() const = 0;
   virtual void SetTag(int32_t tag) = 0;
   virtual int32_t GetTag() const = 0;
   // A key text such as "Ctrl+Enter".
@@ -47,13 +49,18 @@ public:
   virtual void SetImageIndex(int32_t index) = 0;
   // 0 caption only, 1 picture and caption, 2 picture only.
   virtual void SetDisplayMode(int32_t mode) = 0;
+  // Makes the item a twin of the other (a menu item of a panel button):
+  // caption, image, radio group, pressed, auto-check and radio state,
+  // visibility, enabled state, tag and handler are copied.
+  virtual void Assign(const IDynButton& other) = 0;
 };
 
 class IDynSeparator : public IDynControl {};
 
 // A value field. SetValue shows a value, keeps the typed mark and calls no
 // handler; the typed mark (Fixed) is set when the user accepts a typed
-// value and cleared when the user empties the field.
+// value and cleared when the user empties the field or presses Delete in
+// it.
 class IDynFloat : public IDynControl {
 public:
   virtual double GetValue() const = 0;

@@ -111,6 +111,10 @@ public:
   const std::string& Name() const { return FName; }
 
   // ---- state ----
+  // The window and host the logic reports to.
+  IChild2DSite* Site() const { return FSite; }
+  // The paint-box pixel of the last mouse move that moved the point marker.
+  TPixel2D LastMouseMove() const { return FMouseMoveCoord; }
   TOblOkn* OknObl() const { return FOknObl.get(); }
   void SetOknObl(TOblOkn* value);
   TParCanvas& ParamCanvas() { return *FParamCanvas; }

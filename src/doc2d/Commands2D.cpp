@@ -3,6 +3,7 @@
 #include <map>
 
 #include "base/Localization.h"
+#include "doc2d/Child2D.h"
 #include "draw2d/Typebuf.h"
 
 namespace orv {
@@ -15,8 +16,7 @@ std::map<std::string, std::function<std::unique_ptr<TcmCommand>()>>& Factories()
 }
 
 void ShowPrompt() {
-  TCommandState2D& s = CommandState2D();
-  if (s.Host.ShowStatus) s.Host.ShowStatus(s.Prompt, false);
+  ShowStatusText2D(CommandState2D().Prompt, imkInfo);
 }
 
 } // namespace
@@ -29,10 +29,38 @@ void TcmCommand::KeyDown(int32_t& key, TShiftState2D shift) {
   }
 }
 
-void TcmCommand::Error(const std::string& text) {
+void TcmCommand::SetCurN(int32_t kind) {
+  FCursor = kind;
+  if (TChild2D* w = ActiveChild2D()) w->SetTekCursor(static_cast<uint8_t>(kind));
+}
+
+void TcmCommand::BeforeDestroy() {
+  if (TChild2D* w = ActiveChild2D()) w->InvalidateDrawingState();
+}
+
+void TcmCommand::SaveTo(TXmlNode node) {
+  if (node) node.WriteInteger("SubCommand", SubCommand);
+}
+
+void TcmCommand::LoadFrom(TXmlNode node) {
+  int32_t v = node ? node.ReadInteger("SubCommand", 0) : 0;
+  if (v < 0 || v > 255) v = 0;
+  SetSubCommand(static_cast<uint8_t>(v == 0 ? 1 : v));
+}
+
+void TcmCommand::Hint(const std::string& value, TInfoMessageKind kind) {
+  ShowStatusText2D(value, kind);
+}
+
+void TcmCommand::Error(const std::string& value) {
   TCommandState2D& s = CommandState2D();
+  if (CommandRoutines2D().SetErrorState) {
+    SetErrorState(true);
+    Hint(value, imkError);
+    return;
+  }
   s.ErrorState = true;
-  if (s.Host.ShowStatus) s.Host.ShowStatus(text, true);
+  ShowStatusText2D(value, imkError);
 }
 
 void TcmCommand::UpdateHint() {
@@ -58,6 +86,28 @@ void RegisterCommandClass2D(const std::string& className, std::function<std::uni
   Factories()[className] = std::move(factory);
 }
 
+std::vector<std::string> RegisteredCommandClasses2D() {
+  std::vector<std::string> names;
+  for (const auto& [name, factory] : Factories())
+    if (factory) names.push_back(name);
+  return names;
+}
+
+TCommandRoutines2D& CommandRoutines2D() {
+  static TCommandRoutines2D routines;
+  return routines;
+}
+
+void ShowStatusText2D(const std::string& text, TInfoMessageKind kind) {
+  TCommandState2D& s = CommandState2D();
+  s.StatusText = text;
+  s.StatusKind = kind;
+  if (s.Host.ShowStatus)
+    s.Host.ShowStatus(text, kind);
+  else if (auto& show = CommandRoutines2D().ShowStatus)
+    show(text, kind);
+}
+
 std::unique_ptr<TcmCommand> CreateCommand2D(const std::string& className) {
   auto it = Factories().find(className);
   if (it != Factories().end() && it->second) return it->second();
@@ -65,6 +115,7 @@ std::unique_ptr<TcmCommand> CreateCommand2D(const std::string& className) {
 }
 
 TcmCommand& CurrentCommand() {
+  if (auto& hook = CommandRoutines2D().CurrentCommand) return hook();
   TCommandState2D& s = CommandState2D();
   if (!s.Current) s.Current = CreateCommand2D(cmDefault);
   return *s.Current;
@@ -79,8 +130,7 @@ bool DefaultCommandCurrent() {
 }
 
 std::function<void(int32_t)>& StepPassHook2D() {
-  static std::function<void(int32_t)> hook;
-  return hook;
+  return CommandRoutines2D().ProcessCommandStep;
 }
 
 void ProcessCommandStep(int32_t draw) {
@@ -123,6 +173,7 @@ void RequestCommand(const std::string& className) {
 }
 
 void ResetCommandState() {
+  if (auto& hook = CommandRoutines2D().ResetCommandState) return hook();
   TCommandState2D& s = CommandState2D();
   s.Prompt.clear();
   s.Click = false;
@@ -146,17 +197,19 @@ std::string PickStatePrompt(int32_t pickState, int32_t subCommand, int32_t step)
 }
 
 void SetCommandStep(int32_t step) {
+  if (auto& hook = CommandRoutines2D().SetCommandStep) return hook(step);
   TCommandState2D& s = CommandState2D();
   s.Step = step;
   s.ErrorState = false;
   if (s.PickState != 0)
     s.Prompt = PickStatePrompt(s.PickState, CurrentCommand().SubCommand, step);
   else
-    s.Prompt = CurrentCommand().Prompt(step);
+    CurrentCommand().GetCmdHint(s.Prompt);
   ShowPrompt();
 }
 
 void SetDefaultCommand() {
+  if (auto& hook = CommandRoutines2D().SetDefaultCommand) return hook();
   TCommandState2D& s = CommandState2D();
   s.Current = CreateCommand2D(cmDefault);
   s.Pick = nullptr;
@@ -164,6 +217,7 @@ void SetDefaultCommand() {
 }
 
 void StartCommand(const std::string& className) {
+  if (auto& hook = CommandRoutines2D().StartCommand) return hook(className);
   TCommandState2D& s = CommandState2D();
   if (s.Current) s.Current->CmdFinish = true;
   s.Current.reset();
@@ -182,19 +236,22 @@ void StartDefaultCommand() {
 }
 
 void SetErrorState(bool error) {
+  if (auto& hook = CommandRoutines2D().SetErrorState) return hook(error);
   TCommandState2D& s = CommandState2D();
   s.ErrorState = error;
   ShowPrompt();
 }
 
 void SetPickCallback(TPickRoutine2D routine, int32_t pickState) {
+  if (auto& hook = CommandRoutines2D().SetPickCallback) return hook(std::move(routine), pickState);
   TCommandState2D& s = CommandState2D();
   s.Pick = std::move(routine);
   s.PickState = pickState;
   SetCommandStep(1);
 }
 
-void CancelCommand() {
+void CancelCommand(bool clearSelection) {
+  if (auto& hook = CommandRoutines2D().CancelCommand) return hook(clearSelection);
   TCommandState2D& s = CommandState2D();
   if (s.Awto && s.Awto->Active) {
     s.Awto->Active = false;

@@ -5,18 +5,22 @@
 // window selects and picks.
 //
 // The drafting-commands library replaces the default machinery by
-// registering its own factory of command classes (RegisterCommandClass2D)
-// and, where it needs to, its own step pass (SetStepPassHook2D). Until then
-// every class asked for by name is a plain command of that name that only
-// ends on Esc, and the default command selects.
+// registering its own factories of command classes (RegisterCommandClass2D)
+// and its own routines (CommandRoutines2D: the step pass, start, cancel,
+// prompts, status line). Until then every class asked for by name is a
+// plain command of that name that only ends on Esc, and the default command
+// selects.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "base/MessageDialogs.h"
 #include "draw2d/gprdat.h"
+#include "formats/NativeXml.h"
 
 namespace orv {
 
@@ -34,7 +38,14 @@ constexpr int32_t VK_RETURN2D = 13, VK_ESCAPE2D = 27, VK_SPACE2D = 32, VK_LEFT2D
 inline constexpr const char* cmDefault = "TcmDefault";
 
 // One drafting command. The window calls the virtual operations; the
-// machinery reads and sets the flags.
+// machinery reads and sets the flags. The operations stand in the order of
+// the command's slots: the prompt (GetCmdHint) and its kind, the
+// sub-command setter, AfterCreate and BeforeDestroy around the command's
+// life, the panel refresh, the step routine, the input handlers and the
+// stored settings (SaveTo/LoadFrom in the command's own element,
+// SaveToRoot/LoadFromRoot in the root of the settings store). The
+// parameter panel and its buttons belong to the base every command kind of
+// the drafting-commands library derives from.
 class TcmCommand {
 public:
   explicit TcmCommand(std::string className) : FClassName(std::move(className)) {}
@@ -49,31 +60,54 @@ public:
   bool CmdCancel = false;
   bool CmdRepeat = false;
   bool CmdFirstRun = true;
-  int32_t SubCommand = 0;
+  // The variant of the command; SetSubCommand is the setter the panel and
+  // the stored settings go through.
+  uint8_t SubCommand = 0;
 
+  // The cursor kind last set through SetCurN (1 element picking, 3 point
+  // picking, 5 panning); setting it also makes it the current window's.
+  int32_t CurN() const { return FCursor; }
+  void SetCurN(int32_t kind);
+
+  // The prompt of the current step (empty: none).
+  virtual void GetCmdHint(std::string& text) { text.clear(); }
+  // True: the step prompt is shown as a hint, false as information.
+  virtual bool CmdHintKind() { return false; }
+  virtual void SetSubCommand(uint8_t value) { SubCommand = value; }
+  // Once after construction and after the stored settings were loaded.
+  virtual void AfterCreate() {}
+  // Before the command is freed: the current window counts its elements
+  // again on their next use.
+  virtual void BeforeDestroy();
+  virtual void UpdateCtrls() {}
+  // The command's own step routine: draw 0 erases its rubber band, 1
+  // draws it and handles a click.
+  virtual void ComDrawProc(int32_t draw) { (void)draw; }
   virtual void DoMouseDown() {}
+  virtual int32_t GetHelpContext() { return 1; }
   // Esc cancels the command (CancelCommand) and swallows the key.
   virtual void KeyDown(int32_t& key, TShiftState2D shift);
   virtual void KeyUp(int32_t& key, TShiftState2D shift) { (void)key, (void)shift; }
   virtual void MouseMiddleButtonDown() {}
   virtual void MouseMiddleButtonUp() {}
-  virtual void UpdateCtrls() {}
-  // The command's own step routine: draw 0 erases its rubber band, 1
-  // draws it and handles a click.
-  virtual void ComDrawProc(int32_t draw) { (void)draw; }
-  // The prompt of a step (empty: none).
-  virtual std::string Prompt(int32_t step) const {
-    (void)step;
-    return {};
-  }
+  // The integer "SubCommand" in the command's element.
+  virtual void SaveTo(TXmlNode node);
+  // "SubCommand" back (0, a text that is no number or a value outside a
+  // byte read as 1).
+  virtual void LoadFrom(TXmlNode node);
+  virtual void SaveToRoot(TXmlNode node) { (void)node; }
+  virtual void LoadFromRoot(TXmlNode node) { (void)node; }
 
+  // Shows the text in the host's status line with that kind.
+  static void Hint(const std::string& value, TInfoMessageKind kind);
   // Sets the error state and shows the text as an error.
-  void Error(const std::string& text);
+  static void Error(const std::string& value);
   // Shows the prompt of the current step again.
-  void UpdateHint();
+  static void UpdateHint();
 
 private:
   std::string FClassName;
+  int32_t FCursor = 0;
 };
 
 // The automatic coordinate-entry command of a window. Modes used by the
@@ -99,8 +133,9 @@ using TPickRoutine2D = std::function<void(int32_t draw)>;
 struct TCommandHost2D {
   // The host starts the pending command (its own method 6).
   std::function<void(const std::string&)> RequestCommand;
-  // Status line: the prompt, or an error.
-  std::function<void(const std::string&, bool error)> ShowStatus;
+  // Status line: the text and its kind (an empty text with imkInfo clears
+  // it). Unset: the connection of CommandRoutines2D() shows it.
+  std::function<void(const std::string&, TInfoMessageKind)> ShowStatus;
   // The edit command of the picked element (after a pick with grips).
   std::function<void()> StartEditCommand;
   // The default command's pick of the element under the cursor.
@@ -122,6 +157,21 @@ struct TCommandState2D {
   // The current point: the drawing point under the cursor.
   Pnt Point;
   TCommandHost2D Host;
+  // Items picked or processed by the running command (0 at each start),
+  // the point counter of the dimension and sign routines, the first point
+  // of a construction given.
+  int32_t CountSpl = 0;
+  int32_t TekCount = 0;
+  bool FirstPoint = false;
+  // The element count of the current layer when the command started.
+  int32_t LayerCountAtStart = 0;
+  // The dimension commands' flags: the inscription was set by the dialog
+  // and the measured value stays; ortho mode of linear dimensions.
+  bool KeepValue = false;
+  bool RazmOrto = false;
+  // The text the status line shows now and its kind.
+  std::string StatusText;
+  TInfoMessageKind StatusKind = imkInfo;
 };
 TCommandState2D& CommandState2D();
 
@@ -129,6 +179,8 @@ TCommandState2D& CommandState2D();
 // command of that name; the default class gives the default command).
 std::unique_ptr<TcmCommand> CreateCommand2D(const std::string& className);
 void RegisterCommandClass2D(const std::string& className, std::function<std::unique_ptr<TcmCommand>()> factory);
+// The names of the registered classes, in order.
+std::vector<std::string> RegisteredCommandClasses2D();
 
 // ---- the operations of the machinery ----
 
@@ -141,9 +193,27 @@ bool DefaultCommandCurrent();
 // ComDrawProc; then CmdFinish returns to the default command, CmdRepeat
 // restarts the command, a click advances the step.
 void ProcessCommandStep(int32_t draw);
-// A replacement of the step pass for the drafting-commands library (empty:
-// the pass above).
+// The routines the drafting-commands library puts in place of the minimal
+// ones below (each empty: the minimal routine runs), and the connection of
+// the status line to the host.
+struct TCommandRoutines2D {
+  std::function<void(int32_t)> ProcessCommandStep;
+  std::function<TcmCommand&()> CurrentCommand;
+  std::function<void(const std::string&)> StartCommand;
+  std::function<void()> SetDefaultCommand;
+  std::function<void(bool)> CancelCommand;
+  std::function<void(int32_t)> SetCommandStep;
+  std::function<void(bool)> SetErrorState;
+  std::function<void()> ResetCommandState;
+  std::function<void(TPickRoutine2D, int32_t)> SetPickCallback;
+  std::function<void(const std::string&, TInfoMessageKind)> ShowStatus;
+};
+TCommandRoutines2D& CommandRoutines2D();
+// The step pass of the drafting-commands library (empty: the pass above).
 std::function<void(int32_t)>& StepPassHook2D();
+// Shows the text in the status line (Host.ShowStatus, else the
+// connection) and keeps it as the status text.
+void ShowStatusText2D(const std::string& text, TInfoMessageKind kind);
 // Stores the class as pending and asks the host to start it.
 void RequestCommand(const std::string& className);
 // Clears the prompt, the click flag and the pick state; step 1.
@@ -161,8 +231,9 @@ void SetErrorState(bool error);
 // state (1 ... 15), then step 1.
 void SetPickCallback(TPickRoutine2D routine, int32_t pickState);
 // Esc: grips cleared under the default command, else back one step or to
-// the default command.
-void CancelCommand();
+// the default command (the drafting-commands library also clears the
+// selection when asked).
+void CancelCommand(bool clearSelection = false);
 void StartEditCommand();
 void DefaultCommandPick();
 // The prompt of a pick state for the current command's sub-command.

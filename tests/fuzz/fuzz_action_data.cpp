@@ -1,7 +1,10 @@
 // Loads arbitrary bytes as the actions' settings file "ActionData". The
 // store either reads it or remembers that it could not; it never writes
 // over an unreadable file (the original bytes end up in the backup), and
-// what it saves reads back with the same elements.
+// what it saves reads back with the same elements. Every registered 2D
+// drafting command then loads its settings from the same store (its
+// sub-command a byte from 1 up) and saves them back without touching the
+// elements of other classes.
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -9,9 +12,14 @@
 #include <unistd.h>
 #include <vector>
 
+#include "../support/ToolPanelTestSupport.h"
 #include "base/MessageDialogs.h"
+#include "commands2d/Commands2DStartup.h"
+#include "commands2d/OrvCommands.h"
+#include "kernel/Kernel3D.Materials.h"
 #include "platform/FileUtils.h"
 #include "view3d/ActionDataStorage.h"
+#include "view3d/MainFormIntf.h"
 
 namespace {
 
@@ -27,12 +35,57 @@ public:
   }
 };
 
+// A host that gives the commands a panel.
+class TPanelHost : public orv::IMainForm {
+public:
+  orv::test::TTestToolPanel Panel;
+  void GetParams(orv::IDynParameters*& params) override { params = &Panel; }
+  orv::TActionDataStorage* GetDataStorage() override { return nullptr; }
+  orv::TMaterialList* GetMaterialList() override { return nullptr; }
+  void UpdateChildInterface() override {}
+  void ApplyOptions() override {}
+  void RegisterChild(orv::TCustomChild*) override {}
+  void UnregisterChild(orv::TCustomChild*) override {}
+  void ChildActivated(orv::TCustomChild*) override {}
+  void ChildCaptionChanged(orv::TCustomChild*) override {}
+  void OpenFile(const std::string&, bool) override {}
+  void ShowProgress(const std::string&) override {}
+  void ChangeHint(const std::string&, orv::TInfoMessageKind) override {}
+  int32_t Progress(int32_t) override { return 0; }
+  void StateChanged() override {}
+};
+
+// Each registered command class loads and saves its settings.
+void LoadCommands(const std::string& file) {
+  orv::TActionDataStorage store;
+  store.LoadFromFile(file);
+  orv::TXmlNode root = store.GetRootNode();
+  for (const std::string& name : orv::RegisteredCommandClasses2D()) {
+    std::vector<std::string> before;
+    for (const orv::TXmlNode& n : root.Children())
+      if (n.Name() != name) before.push_back(n.Name());
+    std::unique_ptr<orv::TcmCommand> command = orv::CreateCommand2D(name);
+    orv::LoadCommandData(store, *command);
+    if (command->SubCommand < 1) std::abort();
+    const int32_t sub = command->SubCommand;
+    orv::SaveCommandData(store, *command);
+    if (root.NodeByName(name).ReadInteger("SubCommand", -1) != sub) std::abort();
+    std::vector<std::string> after;
+    for (const orv::TXmlNode& n : root.Children())
+      if (n.Name() != name) after.push_back(n.Name());
+    if (after != before) std::abort();
+  }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static TSilentPresenter presenter;
   static const std::string dir = [] {
     orv::TDialogs::SetPresenter(&presenter);
+    orv::StartUpCommands2D();
+    static TPanelHost host;
+    orv::SetMainFormIntf(&host);
     std::string t = orv::TempFolder() + "fuzz_action_data." + std::to_string(::getpid());
     orv::ForceDirectories(t);
     return t + "/";
@@ -63,5 +116,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   orv::TActionDataStorage again(file);
   if (again.LoadFailed()) std::abort();
   if (again.GetRootNode().NodeCount() != children) std::abort();
+  if (!failed) LoadCommands(file);
   return 0;
 }

@@ -8,6 +8,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QIntValidator>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -32,9 +33,11 @@ QString Q(const std::string& s) {
 template <class I> class TQtItem : public I {
 public:
   void SetEnabled(bool v) override {
+    FEnabled = v;
     if (Widget) Widget->setEnabled(v);
     if (Action) Action->setEnabled(v);
   }
+  bool GetEnabled() const override { return FEnabled; }
   void SetVisible(bool v) override {
     FVisible = v;
     if (Widget) Widget->setVisible(v);
@@ -45,6 +48,7 @@ public:
     Caption = c;
     ShowCaption();
   }
+  std::string GetCaption() const override { return Caption; }
   void SetTag(int32_t t) override { FTag = t; }
   int32_t GetTag() const override { return FTag; }
   // "Enter" means both the main and the keypad key.
@@ -69,6 +73,7 @@ public:
   int MenuGroup = -1;        // menu items: 0 top, 1 middle, 2 bottom
 
 private:
+  bool FEnabled = true;
   bool FVisible = true;
   int32_t FTag = 0;
 };
@@ -104,7 +109,33 @@ public:
     FRadio = true;
     Action->setCheckable(true);
   }
+  void Assign(const IDynButton& other) override {
+    SetCaption(other.GetCaption());
+    SetEnabled(other.GetEnabled());
+    SetVisible(other.GetVisible());
+    SetTag(other.GetTag());
+    const auto* o = dynamic_cast<const TQtButton*>(&other);
+    if (!o) {
+      SetChecked(other.GetChecked());
+      return;
+    }
+    FImage = o->FImage;
+    ShowImage();
+    FMode = o->FMode;
+    FAutoCheck = o->FAutoCheck;
+    FRadio = o->FRadio;
+    Group = o->Group;
+    Action->setCheckable(o->Action->isCheckable());
+    Action->setChecked(o->Action->isChecked());
+    OnChange = o->OnChange;
+    if (Group > 0 && JoinGroup) JoinGroup(this);
+  }
+  int32_t ImageIndex() const { return FImage; }
   std::function<QIcon(int32_t)> Images;
+  // The radio group (0 none) and how a menu item joins the menu's group of
+  // that number.
+  int Group = 0;
+  std::function<void(TQtButton*)> JoinGroup;
 
 private:
   bool FAutoCheck = false;
@@ -141,6 +172,11 @@ public:
     }
     this->Changed();
   }
+  // Delete pressed in the field.
+  void DeletePressed() {
+    FFixed = false;
+    this->Changed();
+  }
   QLabel* Label = nullptr;
   QLineEdit* Edit = nullptr;
 
@@ -150,6 +186,20 @@ private:
 };
 using TQtFloat = TQtValue<IDynFloat, double>;
 using TQtInteger = TQtValue<IDynInteger, int32_t>;
+
+// Tells a value field that Delete was pressed in its line edit (the key
+// still edits the text).
+class TDeleteKeyFilter : public QObject {
+public:
+  TDeleteKeyFilter(QObject* parent, std::function<void()> pressed) : QObject(parent), FPressed(std::move(pressed)) {}
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Delete) FPressed();
+    return QObject::eventFilter(watched, e);
+  }
+
+private:
+  std::function<void()> FPressed;
+};
 
 template <class I> QWidget* WidgetOf(IDynControl* item) {
   auto* t = dynamic_cast<TQtItem<I>*>(item);
@@ -219,6 +269,7 @@ void TQtToolPanel::GroupButtons(const std::vector<IDynButton*>& buttons) {
   for (IDynButton* button : buttons) {
     auto* b = static_cast<TQtButton*>(button);
     b->MakeRadio();
+    b->Group = FGroups;
     group->addAction(b->Action);
     b->SetChecked(first);
     first = false;
@@ -240,6 +291,7 @@ IDynInteger* TQtToolPanel::AddInteger(const std::string& caption, int32_t value)
   v->Caption = caption;
   v->SetValue(value);
   QObject::connect(v->Edit, &QLineEdit::editingFinished, this, [v]() { v->Accept(); });
+  v->Edit->installEventFilter(new TDeleteKeyFilter(v->Edit, [v]() { v->DeletePressed(); }));
   FLayout->insertWidget(FLayout->count() - 1, box);
   FItems.push_back(std::move(item));
   return v;
@@ -262,6 +314,7 @@ IDynFloat* TQtToolPanel::AddFloat(const std::string& caption, double value) {
   v->Caption = caption;
   v->SetValue(value);
   QObject::connect(v->Edit, &QLineEdit::editingFinished, this, [v]() { v->Accept(); });
+  v->Edit->installEventFilter(new TDeleteKeyFilter(v->Edit, [v]() { v->DeletePressed(); }));
   FLayout->insertWidget(FLayout->count() - 1, box);
   FItems.push_back(std::move(item));
   return v;
@@ -274,6 +327,14 @@ IDynButton* TQtToolPanel::AddMenuItem(const std::string& caption, int group) {
   b->Caption = caption;
   b->MenuGroup = group;
   b->Images = ImageSource;
+  b->JoinGroup = [this](TQtButton* twin) {
+    QActionGroup*& g = FMenuGroups[twin->Group];
+    if (!g) {
+      g = new QActionGroup(this);
+      g->setExclusive(true);
+    }
+    g->addAction(twin->Action);
+  };
   QObject::connect(b->Action, &QAction::triggered, this, [b]() { b->Changed(); });
   FItems.push_back(std::move(item));
   if (FUpdateLevel == 0) RebuildMenu();
@@ -296,10 +357,20 @@ void TQtToolPanel::RebuildMenu() {
 void TQtToolPanel::RemoveItem(IDynControl* item) {
   auto it = std::find_if(FItems.begin(), FItems.end(), [item](const auto& p) { return p.get() == item; });
   if (it == FItems.end()) return;
+  // The widget or action may be the one whose signal is running the call
+  // that removes it: Qt deletes them once the signal has returned.
   QWidget* w = ItemWidget(item);
-  if (auto* b = dynamic_cast<TQtButton*>(item); b && !w) delete b->Action;
+  if (auto* b = dynamic_cast<TQtButton*>(item)) {
+    QObject::disconnect(b->Action, nullptr, this, nullptr);
+    removeAction(b->Action);
+    FMenu->removeAction(b->Action);
+    if (!w) b->Action->deleteLater();
+  }
   FItems.erase(it);
-  delete w;
+  if (w) {
+    w->hide();
+    w->deleteLater();
+  }
   RebuildMenu();
 }
 
@@ -309,6 +380,23 @@ IDynControl* TQtToolPanel::Find(const std::string& caption) const {
     if (auto* f = dynamic_cast<TQtFloat*>(item.get()); f && f->Caption == caption) return f;
     if (auto* i = dynamic_cast<TQtInteger*>(item.get()); i && i->Caption == caption) return i;
   }
+  return nullptr;
+}
+
+IDynControl* TQtToolPanel::FindMenuItem(const std::string& caption) const {
+  for (const auto& item : FItems)
+    if (auto* b = dynamic_cast<TQtButton*>(item.get()); b && b->MenuGroup >= 0 && b->Caption == caption) return b;
+  return nullptr;
+}
+
+QAction* TQtToolPanel::ItemAction(const IDynControl* item) const {
+  auto* b = dynamic_cast<const TQtButton*>(item);
+  return b ? b->Action : nullptr;
+}
+
+QLineEdit* TQtToolPanel::ItemEdit(const IDynControl* item) const {
+  if (auto* f = dynamic_cast<const TQtFloat*>(item)) return f->Edit;
+  if (auto* i = dynamic_cast<const TQtInteger*>(item)) return i->Edit;
   return nullptr;
 }
 

@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,8 +14,11 @@
 #include "contour/ContourEditor.h"
 #include "contour/DynToolParameters.h"
 
+class QAction;
+class QActionGroup;
 class QHBoxLayout;
 class QLabel;
+class QLineEdit;
 class QMenu;
 
 namespace orv {
@@ -50,8 +54,14 @@ public:
   IDynControl* Item(int index) const { return FItems.at(static_cast<size_t>(index)).get(); }
   // The item of that caption; nil when none.
   IDynControl* Find(const std::string& caption) const;
+  // The menu item of that caption; nil when none.
+  IDynControl* FindMenuItem(const std::string& caption) const;
   // The widget showing an item (nil for menu items).
   QWidget* ItemWidget(const IDynControl* item) const;
+  // The action of a button or menu item, the line edit of a value field
+  // (nil for other items).
+  QAction* ItemAction(const IDynControl* item) const;
+  QLineEdit* ItemEdit(const IDynControl* item) const;
 
   // Images of the buttons: index to the host's picture (none by default).
   std::function<QIcon(int32_t)> ImageSource;
@@ -64,6 +74,8 @@ private:
   QMenu* FMenu;
   int FUpdateLevel = 0;
   int FGroups = 0;
+  // The menu's own radio groups of the twins of grouped buttons.
+  std::map<int, QActionGroup*> FMenuGroups;
   std::vector<std::unique_ptr<IDynControl>> FItems;
 };
 

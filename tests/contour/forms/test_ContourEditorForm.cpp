@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -111,6 +113,62 @@ TEST_F(ToolPanelTest, GroupedButtonsAreOneRadioGroup) {
   EXPECT_FALSE(a->GetChecked());
   b->SetVisible(false);
   EXPECT_FALSE(b->GetVisible());
+}
+
+TEST_F(ToolPanelTest, AMenuTwinCopiesItsButtonAndDeleteClearsTheTypedMark) {
+  // Two grouped buttons, the second pressed, hidden, disabled and tagged.
+  IDynButton* a = Panel.AddButton("A");
+  IDynButton* b = Panel.AddButton("Закончить");
+  Panel.GroupButtons({a, b});
+  b->SetChecked(true);
+  b->SetImageIndex(265);
+  b->SetTag(7);
+  b->SetVisible(false);
+  b->SetEnabled(false);
+  b->SetOnChange(Note);
+  EXPECT_EQ(b->GetCaption(), "Закончить");
+  EXPECT_FALSE(b->GetEnabled());
+  IDynButton* twin = Panel.AddMenuItemTop("");
+  twin->Assign(*b);
+  EXPECT_EQ(twin->GetCaption(), "Закончить");
+  EXPECT_TRUE(twin->GetChecked());
+  EXPECT_FALSE(twin->GetVisible());
+  EXPECT_FALSE(twin->GetEnabled());
+  EXPECT_EQ(twin->GetTag(), 7);
+  EXPECT_EQ(Panel.FindMenuItem("Закончить"), twin);
+  QAction* action = Panel.ItemAction(twin);
+  ASSERT_NE(action, nullptr);
+  EXPECT_EQ(action->text().toStdString(), "Закончить");
+  EXPECT_TRUE(action->isChecked());
+  EXPECT_FALSE(action->isVisible());
+  EXPECT_NE(action->actionGroup(), nullptr);
+  EXPECT_NE(action->actionGroup(), Panel.ItemAction(b)->actionGroup()); // the menu's own group
+  // The twin runs the button's handler.
+  action->setEnabled(true);
+  action->trigger();
+  ASSERT_EQ(Changes.size(), 1u);
+  EXPECT_EQ(Changes[0], twin);
+
+  IDynInteger* n = Panel.AddInteger("&N", 3);
+  n->SetOnChange(Note);
+  QLineEdit* edit = Panel.ItemEdit(n);
+  ASSERT_NE(edit, nullptr);
+  edit->setText("5");
+  emit edit->editingFinished();
+  EXPECT_TRUE(n->GetFixed());
+  EXPECT_EQ(n->GetValue(), 5);
+  QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+  QApplication::sendEvent(edit, &del);
+  EXPECT_FALSE(n->GetFixed());
+  EXPECT_EQ(Changes.back(), n);
+
+  // A removed item's widget goes once the event loop runs.
+  Panel.RemoveItem(b);
+  EXPECT_EQ(Panel.Find("Закончить"), twin);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  Panel.RemoveItem(twin);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(Panel.Find("Закончить"), nullptr);
 }
 
 } // namespace

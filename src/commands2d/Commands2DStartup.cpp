@@ -1,0 +1,14 @@
+#include "commands2d/Commands2DStartup.h"
+
+#include "commands2d/OrvCommands.h"
+#include "doc2d/Doc2DStartup.h"
+
+namespace orv {
+
+void StartUpCommands2D() {
+  StartUpDoc2D();
+  ConnectCommandFramework2D();
+  RegisterCommand2D<TcmDefault>(cmDefault);
+}
+
+} // namespace orv
