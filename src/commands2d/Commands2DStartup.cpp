@@ -1,5 +1,6 @@
 #include "commands2d/Commands2DStartup.h"
 
+#include "commands2d/DraftServices2D.h"
 #include "commands2d/OrvCommands.h"
 #include "doc2d/Doc2DStartup.h"
 
@@ -8,6 +9,7 @@ namespace orv {
 void StartUpCommands2D() {
   StartUpDoc2D();
   ConnectCommandFramework2D();
+  RegisterDraftServices2D();
   RegisterCommand2D<TcmDefault>(cmDefault);
 }
 

@@ -2,6 +2,7 @@
 
 #include "commands2d/Shtrih.h"
 #include "commands2d/splwinDat.h"
+#include "doc2d/Commands2D.h"
 
 namespace orv {
 
@@ -18,6 +19,11 @@ void TDraftServices2D::BuildSplain(uint16_t lineType, const TPColor& color, int3
 
 void TDraftServices2D::ClearSplainList() {
   orv::ClearSplainList();
+}
+
+bool TDraftServices2D::AuxLinesCommandCurrent() {
+  const TCommandState2D& s = CommandState2D();
+  return s.Current && s.Current->ClassName() == cmStrVspomPostr;
 }
 
 void RegisterDraftServices2D() {

@@ -1,6 +1,6 @@
 // The drafting routines the 2D element model reaches through its seam
-// (IDraftServices2D of draw2d/Typebuf.h): the hatch generator and the
-// spline engine. The program start-up of the drafting commands registers
+// (IDraftServices2D of draw2d/Typebuf.h): the hatch generator, the spline
+// engine and the question of the current command. The program start-up of the drafting commands registers
 // them with RegisterDraftServices2D.
 #pragma once
 
@@ -16,6 +16,9 @@ public:
                    const Mas_PointSplain& x, const Mas_PointSplain& y, int32_t count, int32_t kind, bool draw,
                    bool build) override;
   void ClearSplainList() override;
+  // The auxiliary construction lines command ("TcmStrVspomPostr") is the
+  // current command; asking makes no command current.
+  bool AuxLinesCommandCurrent() override;
 };
 
 // Puts the hatch and spline routines into the seam (once; a second call

@@ -36,6 +36,8 @@ constexpr int32_t VK_RETURN2D = 13, VK_ESCAPE2D = 27, VK_SPACE2D = 32, VK_LEFT2D
 
 // The class names of the commands the window and its items ask for.
 inline constexpr const char* cmDefault = "TcmDefault";
+// The command of auxiliary construction lines.
+inline constexpr const char* cmStrVspomPostr = "TcmStrVspomPostr";
 
 // One drafting command. The window calls the virtual operations; the
 // machinery reads and sets the flags. The operations stand in the order of
