@@ -330,6 +330,16 @@ void TPreviewBoxLogic::StopBuilds() {
   FBuilds.clear();
 }
 
+void TPreviewBoxLogic::ClearBox() {
+  ++FLastRequest;
+  for (auto& [number, build] : FBuilds)
+    build->Thread->RequestStop();
+  FBoxParams = nullptr;
+  FSetupErrorList->Clear();
+  FView.ClearModel();
+  FView.SetProgress(0);
+}
+
 void TPreviewBoxLogic::PreviewProgress(int32_t request, double progress) {
   if (request != FLastRequest) return;
   FView.SetProgress(PreviewProgressPosition(progress, FProgressCount, FProgressIndex));

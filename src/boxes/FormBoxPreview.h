@@ -237,6 +237,9 @@ public:
   // Asks every running build to stop and waits for each; none of them is
   // handed over.
   void StopBuilds();
+  // No drawer any more (an empty library): the running builds are let go
+  // and the view is emptied.
+  void ClearBox();
 
   double Width() const { return FWidth; }
   double Height() const { return FHeight; }

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMetaObject>
@@ -59,23 +60,29 @@ TFormPreviewBox::TFormPreviewBox(TXBSNode* node, QWidget* mainWindow) : QWidget(
   FItemNisheVisible->setCheckable(true);
   FItemNisheVisible->setChecked(true);
   connect(FItemNisheVisible, &QAction::triggered, this, [this] { FLogic->ApplySizes(); });
-  FToolBar->addSeparator();
-  FToolBar->addWidget(new QLabel(Tr("Ширина"), FToolBar));
-  FEditWidth = new QLineEdit(QStringLiteral("600"), FToolBar);
-  FEditWidth->setMaximumWidth(70);
-  FToolBar->addWidget(FEditWidth);
-  connect(FEditWidth, &QLineEdit::returnPressed, this, [this] { FLogic->ApplySizes(); });
-  FToolBar->addWidget(new QLabel(Tr("Высота"), FToolBar));
-  FEditHeight = new QLineEdit(QStringLiteral("500"), FToolBar);
-  FEditHeight->setMaximumWidth(70);
-  FToolBar->addWidget(FEditHeight);
-  connect(FEditHeight, &QLineEdit::returnPressed, this, [this] { FLogic->ApplySizes(); });
-  FToolBar->addSeparator();
-  FButtonApply = FToolBar->addAction(Tr("Обновить"));
-  connect(FButtonApply, &QAction::triggered, this, [this] { FLogic->ApplySizes(); });
-  FItemSave = FToolBar->addAction(Tr("Сохранить модель"));
-  connect(FItemSave, &QAction::triggered, this, [this] { ItemSaveClick(); });
   layout->addWidget(FToolBar);
+  // The niche sizes in a second row: one row of everything does not fit
+  // the window beside the main window, and a tool bar's overflow menu
+  // offers no edits.
+  FSizeBar = new QToolBar(this);
+  FSizeBar->setIconSize(QSize(20, 20));
+  FSizeBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  FSizeBar->addWidget(new QLabel(Tr("Ширина"), FSizeBar));
+  FEditWidth = new QLineEdit(QStringLiteral("600"), FSizeBar);
+  FEditWidth->setMaximumWidth(70);
+  FSizeBar->addWidget(FEditWidth);
+  connect(FEditWidth, &QLineEdit::returnPressed, this, [this] { FLogic->ApplySizes(); });
+  FSizeBar->addWidget(new QLabel(Tr("Высота"), FSizeBar));
+  FEditHeight = new QLineEdit(QStringLiteral("500"), FSizeBar);
+  FEditHeight->setMaximumWidth(70);
+  FSizeBar->addWidget(FEditHeight);
+  connect(FEditHeight, &QLineEdit::returnPressed, this, [this] { FLogic->ApplySizes(); });
+  FSizeBar->addSeparator();
+  FButtonApply = FSizeBar->addAction(Tr("Обновить"));
+  connect(FButtonApply, &QAction::triggered, this, [this] { FLogic->ApplySizes(); });
+  FItemSave = FSizeBar->addAction(Tr("Сохранить модель"));
+  connect(FItemSave, &QAction::triggered, this, [this] { ItemSaveClick(); });
+  layout->addWidget(FSizeBar);
 
   FControl = new TControl3D(this);
   FControl->Background()->SetColor(PreviewBackground);
@@ -105,6 +112,11 @@ TFormPreviewBox::TFormPreviewBox(TXBSNode* node, QWidget* mainWindow) : QWidget(
 TFormPreviewBox::~TFormPreviewBox() {
   // The running builds end before anything of the window goes.
   FLogic.reset();
+}
+
+void TFormPreviewBox::closeEvent(QCloseEvent* event) {
+  QWidget::closeEvent(event);
+  if (event->isAccepted() && OnClosed) OnClosed();
 }
 
 void TFormPreviewBox::UpdateBox(TBoxParamsCustom* params) {

@@ -1,0 +1,173 @@
+// Every parameter page of the four drawer kinds in the main window at its
+// fixed size, on the display of the test run (real fonts and window
+// frames): each visible control has at least the size it asks for, no two
+// controls of one parent overlap, no label is cut, and every column of a
+// grid is in sight. A screenshot of each page goes to the test output.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+#include <filesystem>
+#include <sstream>
+
+#include "../../view3d/gl/GLControlTestSupport.h"
+#include "base/OrvParams.Paths.h"
+#include "base/OrvParams.h"
+#include "boxes/forms/BoxKernel.h"
+#include "boxes/forms/FormTessalorn.h"
+#include "boxes/forms/FrameBoxParams.h"
+
+namespace orv {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Describe(const QWidget* w) {
+  std::ostringstream s;
+  s << w->metaObject()->className() << " '" << w->objectName().toStdString() << "'";
+  if (auto* l = qobject_cast<const QLabel*>(w)) s << " \"" << l->text().toStdString() << "\"";
+  if (auto* b = qobject_cast<const QAbstractButton*>(w)) s << " \"" << b->text().toStdString() << "\"";
+  if (auto* g = qobject_cast<const QGroupBox*>(w)) s << " \"" << g->title().toStdString() << "\"";
+  const QRect r = w->geometry();
+  s << " at " << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+  return s.str();
+}
+
+// A control the user reads or works: not a container of others.
+bool IsControl(const QWidget* w) {
+  return qobject_cast<const QLabel*>(w) || qobject_cast<const QAbstractButton*>(w) ||
+         qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
+         qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QAbstractItemView*>(w) ||
+         qobject_cast<const QGroupBox*>(w);
+}
+
+// Inside the machinery of a scroll area (its scroll bars, its viewport's
+// own children such as a grid's editors and marks).
+bool InScrollMachinery(const QWidget* w) {
+  for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+    auto* area = qobject_cast<const QAbstractScrollArea*>(p);
+    if (area && !qobject_cast<const QScrollArea*>(area)) return true;
+    if (qobject_cast<const QScrollBar*>(w)) return true;
+  }
+  return false;
+}
+
+// The faults of the visible controls under page, one line each.
+std::vector<std::string> LayoutFaults(QWidget* page) {
+  std::vector<std::string> faults;
+  std::vector<QWidget*> shown;
+  for (QWidget* w : page->findChildren<QWidget*>()) {
+    if (!w->isVisible() || w->isWindow() || InScrollMachinery(w)) continue;
+    shown.push_back(w);
+    if (!IsControl(w)) continue;
+    const QSize hint = w->minimumSizeHint();
+    if (hint.isValid() && (w->width() + 1 < hint.width() || w->height() + 1 < hint.height()))
+      faults.push_back("smaller than it needs (" + std::to_string(hint.width()) + "x" +
+                       std::to_string(hint.height()) + "): " + Describe(w));
+    if (auto* l = qobject_cast<QLabel*>(w); l && !l->wordWrap() && l->pixmap().isNull() && !l->text().isEmpty()) {
+      const int need = l->fontMetrics().horizontalAdvance(l->text());
+      if (need > l->contentsRect().width() + 1) faults.push_back("label cut: " + Describe(w));
+    }
+    if (auto* grid = qobject_cast<QTableWidget*>(w)) {
+      const int inSight = grid->viewport()->width();
+      for (int c = 0; c < grid->columnCount(); ++c) {
+        if (grid->isColumnHidden(c)) continue;
+        const int left = grid->columnViewportPosition(c), width = grid->columnWidth(c);
+        if (width < 24 || left < 0 || left + std::min(width, 24) > inSight)
+          faults.push_back("grid column " + std::to_string(c) + " out of sight: " + Describe(w));
+      }
+    }
+  }
+  for (size_t i = 0; i < shown.size(); ++i)
+    for (size_t j = i + 1; j < shown.size(); ++j) {
+      QWidget *a = shown[i], *b = shown[j];
+      if (a->parentWidget() != b->parentWidget()) continue;
+      if (a->geometry().intersects(b->geometry()))
+        faults.push_back("overlap: " + Describe(a) + " and " + Describe(b));
+    }
+  return faults;
+}
+
+class BoxPagesLayout : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (!test::GLApp()) GTEST_SKIP() << "needs a display (scripts/test runs the tests under a virtual X server)";
+    ASSERT_TRUE(FDir.isValid());
+    TBoxKernel::SetResourceFile(ORV_TEST_BOXES_RES);
+    fs::create_directories(FDir.filePath("prog/Settings").toStdString());
+    TOvFolders::SetProgramFolder(FDir.filePath("prog").toStdString() + "/");
+    FSettings = std::make_unique<TOvParamsHolder>();
+    fs::remove(TFrmTessalorn::StateFileName());
+  }
+  void TearDown() override {
+    Form.reset();
+    if (FSettings) fs::remove(TFrmTessalorn::StateFileName());
+    FSettings.reset();
+    TOvFolders::SetProgramFolder("");
+  }
+  QTemporaryDir FDir;
+  std::unique_ptr<TOvParamsHolder> FSettings;
+  std::unique_ptr<TFrmTessalorn> Form;
+};
+
+TEST_F(BoxPagesLayout, EveryPageOfEveryKindIsReadableAtTheWindowsSize) {
+  Form = std::make_unique<TFrmTessalorn>();
+  Form->State().NeedShowPreview = false;
+  Form->aPreview->setChecked(false);
+  Form->show();
+  ASSERT_TRUE(test::ProcessUntil([&] { return Form->isVisible() && Form->windowHandle()->isExposed(); }));
+  EXPECT_EQ(Form->size(), QSize(752, 724));
+  const fs::path shots = fs::path(ORV_TEST_OUTPUT_DIR) / "screenshots" / "box-pages";
+  fs::create_directories(shots);
+  struct {
+    QAction* Add;
+    const char* Kind;
+  } kinds[] = {{Form->aAddSys, "sys"}, {Form->aAddStandart, "standart"}, {Form->aAddKorob, "korob"},
+               {Form->aAddBoard, "board"}};
+  int pages = 0;
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(kind.Kind);
+    kind.Add->trigger();
+    ASSERT_TRUE(Form->Editing());
+    TFrmBoxParams* frame = Form->FrameBoxesParams();
+    QWidget* page = frame->currentWidget();
+    ASSERT_TRUE(page);
+    // Every tab of every tab control on the page, one after the other.
+    std::vector<std::pair<QTabWidget*, int>> tabs{{nullptr, 0}};
+    for (QTabWidget* inner : page->findChildren<QTabWidget*>())
+      for (int i = 0; i < inner->count(); ++i)
+        tabs.emplace_back(inner, i);
+    for (const auto& [inner, index] : tabs) {
+      if (inner) {
+        if (!inner->isTabVisible(index)) continue;
+        inner->setCurrentIndex(index);
+      }
+      test::ProcessUntil([] { return false; }, 50);
+      const std::string name =
+          std::string(kind.Kind) + (inner ? "-" + inner->tabText(index).toStdString() : std::string());
+      SCOPED_TRACE(name);
+      ++pages;
+      Form->grab().save(QString::fromStdString((shots / (name + ".png")).string()));
+      for (const std::string& fault : LayoutFaults(page))
+        ADD_FAILURE() << fault;
+    }
+    Form->ButtonCancel->click();
+  }
+  EXPECT_GE(pages, 4);
+}
+
+} // namespace
+} // namespace orv
