@@ -16,9 +16,12 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QWindow>
 
 #include <filesystem>
 #include <sstream>
@@ -41,6 +44,11 @@ std::string Describe(const QWidget* w) {
   if (auto* l = qobject_cast<const QLabel*>(w)) s << " \"" << l->text().toStdString() << "\"";
   if (auto* b = qobject_cast<const QAbstractButton*>(w)) s << " \"" << b->text().toStdString() << "\"";
   if (auto* g = qobject_cast<const QGroupBox*>(w)) s << " \"" << g->title().toStdString() << "\"";
+  if (auto* image = dynamic_cast<const TBoxImage*>(w)) s << " picture " << image->ResName;
+  if (const QWidget* parent = w->parentWidget()) {
+    s << " in " << parent->metaObject()->className() << " '" << parent->objectName().toStdString() << "'";
+    if (auto* g = qobject_cast<const QGroupBox*>(parent)) s << " \"" << g->title().toStdString() << "\"";
+  }
   const QRect r = w->geometry();
   s << " at " << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
   return s.str();
@@ -58,6 +66,7 @@ bool IsControl(const QWidget* w) {
 // own children such as a grid's editors and marks).
 bool InScrollMachinery(const QWidget* w) {
   for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+    if (qobject_cast<const QTabBar*>(p)) return true; // its scroll buttons
     auto* area = qobject_cast<const QAbstractScrollArea*>(p);
     if (area && !qobject_cast<const QScrollArea*>(area)) return true;
     if (qobject_cast<const QScrollBar*>(w)) return true;
@@ -73,18 +82,34 @@ std::vector<std::string> LayoutFaults(QWidget* page) {
     if (!w->isVisible() || w->isWindow() || InScrollMachinery(w)) continue;
     shown.push_back(w);
     if (!IsControl(w)) continue;
-    const QSize hint = w->minimumSizeHint();
-    if (hint.isValid() && (w->width() + 1 < hint.width() || w->height() + 1 < hint.height()))
-      faults.push_back("smaller than it needs (" + std::to_string(hint.width()) + "x" +
-                       std::to_string(hint.height()) + "): " + Describe(w));
+    // What a layout gives it at least: the minimum size set, else the hint.
+    const QSize hint = w->minimumSizeHint(), set = w->minimumSize();
+    const int needW = set.width() > 0 ? set.width() : hint.width();
+    const int needH = set.height() > 0 ? set.height() : hint.height();
+    if (w->width() + 1 < needW || w->height() + 1 < needH)
+      faults.push_back("smaller than it needs (" + std::to_string(needW) + "x" + std::to_string(needH) +
+                       "): " + Describe(w));
+    // Inside every parent up to the window, or up to the content of a
+    // scroll area (which brings it into sight).
+    for (const QWidget* p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget()) {
+      const QRect inP(w->mapTo(p, QPoint(0, 0)), w->size());
+      if (!p->rect().adjusted(-1, -1, 1, 1).contains(inP)) {
+        faults.push_back("clipped by " + Describe(p) + ": " + Describe(w));
+        break;
+      }
+      if (p->parentWidget() && qobject_cast<const QScrollArea*>(p->parentWidget()->parentWidget())) break;
+    }
     if (auto* l = qobject_cast<QLabel*>(w); l && !l->wordWrap() && l->pixmap().isNull() && !l->text().isEmpty()) {
       const int need = l->fontMetrics().horizontalAdvance(l->text());
       if (need > l->contentsRect().width() + 1) faults.push_back("label cut: " + Describe(w));
     }
     if (auto* grid = qobject_cast<QTableWidget*>(w)) {
+      // The names and the values of a grid (its first two columns, all of a
+      // grid of at most three) are in sight; a wider list scrolls.
       const int inSight = grid->viewport()->width();
-      for (int c = 0; c < grid->columnCount(); ++c) {
+      for (int c = 0, n = 0; c < grid->columnCount() && (grid->columnCount() <= 3 || n < 2); ++c) {
         if (grid->isColumnHidden(c)) continue;
+        ++n;
         const int left = grid->columnViewportPosition(c), width = grid->columnWidth(c);
         if (width < 24 || left < 0 || left + std::min(width, 24) > inSight)
           faults.push_back("grid column " + std::to_string(c) + " out of sight: " + Describe(w));
