@@ -367,11 +367,11 @@ bool TFrmTessalorn::LoadLibrary(const std::string& fileName) {
   }
   if (!ok) {
     RemoveRecentFile(FState->RecentFiles, fileName);
+    if (OnLibraryOpened) OnLibraryOpened(fileName);
     if (error.empty())
       TDialogs::ErrBox(TranslateFmt("Файл %s не является библиотекой ящиков", {fileName}));
     else
       TDialogs::ErrBox(TranslateFmt("Ошибка чтения файла %s: %s", {fileName, error}));
-    if (OnLibraryOpened) OnLibraryOpened(fileName);
     return false;
   }
   if (FNewBox || Editing()) EndEditBox();

@@ -24,14 +24,24 @@
 #include <QWindow>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
+#include "../../base/BaseTestSupport.h"
 #include "../../view3d/gl/GLControlTestSupport.h"
+#include "base/FileDialogTable.h"
 #include "base/OrvParams.Paths.h"
 #include "base/OrvParams.h"
 #include "boxes/forms/BoxKernel.h"
 #include "boxes/forms/FormTessalorn.h"
 #include "boxes/forms/FrameBoxParams.h"
+#include "formats/XBSFormat.h"
+
+// What QtTest's key clicks use: a key offered to the window's shortcuts.
+Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
+                                               const QString& text = QString(), bool autorep = false,
+                                               ushort count = 1);
 
 namespace orv {
 namespace {
@@ -194,5 +204,66 @@ TEST_F(BoxPagesLayout, EveryPageOfEveryKindIsReadableAtTheWindowsSize) {
   EXPECT_GE(pages, 4);
 }
 
+TEST_F(BoxPagesLayout, TheWholeRoadCtrlOneToFourSaveReopenAndEveryValueIsBack) {
+  test::TScriptedPresenter messages;
+  const std::string file = FDir.filePath("road.bbb").toStdString();
+  TFileDialogRunner runner;
+  runner.Save = [file](const std::string&, const std::string&, const std::string&, std::string& f, int32_t) {
+    f = file;
+    return true;
+  };
+  const TFileDialogRunner old = TFileDialogTable::SetRunner(runner);
+  Form = std::make_unique<TFrmTessalorn>();
+  Form->State().NeedShowPreview = false;
+  Form->show();
+  Form->activateWindow();
+  ASSERT_TRUE(test::ProcessUntil([&] { return QApplication::activeWindow() == Form.get(); }));
+  const fs::path shots = fs::path(ORV_TEST_OUTPUT_DIR) / "screenshots" / "box-road";
+  fs::create_directories(shots);
+  const int keys[] = {Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4};
+  for (int key : keys) {
+    SCOPED_TRACE(key - Qt::Key_0);
+    EXPECT_TRUE(qt_sendShortcutOverrideEvent(Form->windowHandle(), 0, key, Qt::ControlModifier, QString()));
+    ASSERT_TRUE(Form->Editing());
+    test::ProcessUntil([] { return false; }, 50);
+    Form->grab().save(QString::fromStdString((shots / ("kind-" + std::to_string(key - Qt::Key_0) + ".png")).string()));
+    Form->ButtonSave->click();
+    EXPECT_FALSE(Form->Editing()) << (messages.Shown.empty() ? "" : messages.Shown.back().pszContent);
+  }
+  EXPECT_TRUE(messages.Shown.empty());
+  Form->aSaveLib->trigger();
+  TFileDialogTable::SetRunner(old);
+  ASSERT_FALSE(Form->LibraryModified());
+  std::vector<std::string> saved;
+  for (int32_t i = 0; i < Form->Library().Count(); ++i) {
+    TXBSDoc doc("Box");
+    Form->Library().Items(i).SaveTo(&doc);
+    saved.push_back(Form->Library().Items(i).FName + "|" + TBoxesLibrary::GetBoxNodeName(Form->Library().Items(i)) +
+                    "|" + std::to_string(doc.Count()));
+  }
+  ASSERT_EQ(saved.size(), 4u);
+
+  // Reopened in a new window.
+  Form = std::make_unique<TFrmTessalorn>();
+  ASSERT_TRUE(Form->LoadLibrary(file));
+  std::vector<std::string> reread;
+  for (int32_t i = 0; i < Form->Library().Count(); ++i) {
+    TXBSDoc doc("Box");
+    Form->Library().Items(i).SaveTo(&doc);
+    reread.push_back(Form->Library().Items(i).FName + "|" + TBoxesLibrary::GetBoxNodeName(Form->Library().Items(i)) +
+                     "|" + std::to_string(doc.Count()));
+  }
+  EXPECT_EQ(reread, saved);
+  TBoxesLibrary again;
+  ASSERT_TRUE(again.LoadFromFile(file));
+  const std::string copy = FDir.filePath("copy.bbb").toStdString();
+  again.SaveToFile(copy);
+  std::ifstream a(file, std::ios::binary), b(copy, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(a), {}), std::string(std::istreambuf_iterator<char>(b), {}))
+      << "every value read back writes the same file";
+}
+
 } // namespace
 } // namespace orv
+
+
