@@ -44,8 +44,13 @@ TFormPreviewBox::TFormPreviewBox(TXBSNode* node, QWidget* mainWindow) : QWidget(
   views->setExclusive(true);
   static const char* const viewCaptions[PreviewViewStyleCount] = {"В текстурах", "В текстурах с линиями",
                                                                   "Без невидимых", "Невидимые тонкие", "Каркас"};
+  // The buttons' shorter texts: the row fits the window beside the main one.
+  static const char* const viewButtons[PreviewViewStyleCount] = {"Текстуры", "С линиями", "Без невидимых",
+                                                                 "Тонкие", "Каркас"};
   for (int32_t style = 1; style <= PreviewViewStyleCount; ++style) {
     QAction* item = FToolBar->addAction(Tr(viewCaptions[style - 1]));
+    item->setIconText(Tr(viewButtons[style - 1]));
+    item->setToolTip(Tr(viewCaptions[style - 1]));
     item->setCheckable(true);
     item->setData(style);
     views->addAction(item);
@@ -53,20 +58,20 @@ TFormPreviewBox::TFormPreviewBox(TXBSNode* node, QWidget* mainWindow) : QWidget(
     FBtnView[size_t(style - 1)] = item;
   }
   FBtnView[0]->setChecked(true);
-  FToolBar->addSeparator();
-  FItemSetupParams = FToolBar->addAction(Tr("Параметры предпросмотра"));
-  connect(FItemSetupParams, &QAction::triggered, this, [this] { ItemSetupParamsClick(); });
-  FItemNisheVisible = FToolBar->addAction(Tr("Показывать нишу"));
-  FItemNisheVisible->setCheckable(true);
-  FItemNisheVisible->setChecked(true);
-  connect(FItemNisheVisible, &QAction::triggered, this, [this] { FLogic->ApplySizes(); });
   layout->addWidget(FToolBar);
-  // The niche sizes in a second row: one row of everything does not fit
-  // the window beside the main window, and a tool bar's overflow menu
-  // offers no edits.
+  // The rest in a second row: one row of everything does not fit the
+  // window beside the main window, and a tool bar's overflow menu offers no
+  // edits.
   FSizeBar = new QToolBar(this);
   FSizeBar->setIconSize(QSize(20, 20));
   FSizeBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  FItemSetupParams = FSizeBar->addAction(Tr("Параметры предпросмотра"));
+  connect(FItemSetupParams, &QAction::triggered, this, [this] { ItemSetupParamsClick(); });
+  FItemNisheVisible = FSizeBar->addAction(Tr("Показывать нишу"));
+  FItemNisheVisible->setCheckable(true);
+  FItemNisheVisible->setChecked(true);
+  connect(FItemNisheVisible, &QAction::triggered, this, [this] { FLogic->ApplySizes(); });
+  FSizeBar->addSeparator();
   FSizeBar->addWidget(new QLabel(Tr("Ширина"), FSizeBar));
   FEditWidth = new QLineEdit(QStringLiteral("600"), FSizeBar);
   FEditWidth->setMaximumWidth(70);
@@ -94,6 +99,13 @@ TFormPreviewBox::TFormPreviewBox(TXBSNode* node, QWidget* mainWindow) : QWidget(
   FControl->DS()->SetAngleX(20);
   FControl->DS()->SetAngleY(-20);
   layout->addWidget(FControl, 1);
+
+  FSetupErrors = new QLabel(this);
+  FSetupErrors->setObjectName("SetupErrors");
+  FSetupErrors->setWordWrap(true);
+  FSetupErrors->setStyleSheet("QLabel { color: #b00000; padding: 4px; }");
+  FSetupErrors->hide();
+  layout->addWidget(FSetupErrors);
 
   FProgressBar = new QProgressBar(this);
   FProgressBar->setRange(0, 100);
@@ -185,6 +197,14 @@ void TFormPreviewBox::ShowError(const std::string& message) {
 
 TDesigner3D* TFormPreviewBox::Designer() const {
   return FControl->DS();
+}
+
+void TFormPreviewBox::ShowSetupErrors(const std::vector<std::string>& texts) {
+  QStringList lines;
+  for (const std::string& t : texts)
+    lines << QString::fromStdString(t);
+  FSetupErrors->setText(lines.join('\n'));
+  FSetupErrors->setVisible(!lines.isEmpty());
 }
 
 void TFormPreviewBox::ClearModel() {

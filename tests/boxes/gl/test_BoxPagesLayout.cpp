@@ -12,15 +12,19 @@
 #include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QToolBar>
+#include <QToolButton>
 #include <QWindow>
 
 #include <filesystem>
@@ -34,6 +38,7 @@
 #include "base/OrvParams.Paths.h"
 #include "base/OrvParams.h"
 #include "boxes/forms/BoxKernel.h"
+#include "boxes/forms/FormBoxPreview.h"
 #include "boxes/forms/FormTessalorn.h"
 #include "boxes/forms/FrameBoxParams.h"
 #include "formats/XBSFormat.h"
@@ -261,6 +266,57 @@ TEST_F(BoxPagesLayout, TheWholeRoadCtrlOneToFourSaveReopenAndEveryValueIsBack) {
   std::ifstream a(file, std::ios::binary), b(copy, std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(a), {}), std::string(std::istreambuf_iterator<char>(b), {}))
       << "every value read back writes the same file";
+}
+
+TEST_F(BoxPagesLayout, ThePreviewStandsBesideTheMovedWindowAndItsOwnCloseUnticksTheItem) {
+  Form = std::make_unique<TFrmTessalorn>();
+  Form->State().NeedShowPreview = false;
+  Form->show();
+  ASSERT_TRUE(test::ProcessUntil([&] { return Form->windowHandle()->isExposed(); }));
+  const QRect desktop = QGuiApplication::primaryScreen()->availableGeometry();
+  Form->aPreview->trigger();
+  ASSERT_TRUE(Form->FormPreviewBox());
+  TFormPreviewBox* preview = Form->FormPreviewBox();
+  ASSERT_TRUE(test::ProcessUntil([&] { return preview->windowHandle() && preview->windowHandle()->isExposed(); }));
+  test::ProcessUntil([] { return false; }, 400); // the second placement, once the frame is known
+
+  // At the default places every item of the tool bars is in sight: none
+  // behind an overflow button.
+  for (QToolBar* bar : {Form->ToolBar, preview->ToolBar(), preview->SizeBar()}) {
+    auto* more = bar->findChild<QToolButton*>("qt_toolbar_ext_button");
+    EXPECT_FALSE(more && more->isVisible()) << bar->objectName().toStdString() << " " << bar->width();
+    for (QAction* a : bar->actions())
+      if (a->isVisible() && !a->isSeparator()) {
+        QWidget* w = bar->widgetForAction(a);
+        ASSERT_TRUE(w) << a->text().toStdString();
+        EXPECT_TRUE(w->isVisible() && bar->rect().contains(w->geometry()))
+            << a->text().toStdString() << " " << w->x() << "+" << w->width();
+      }
+  }
+
+  // A moved main window takes the preview along.
+  Form->move(desktop.left() + 100, desktop.top() + 40);
+  test::ProcessUntil([] { return false; }, 200);
+  Form->aPreview->trigger();
+  ASSERT_FALSE(Form->FormPreviewBox());
+  Form->aPreview->trigger();
+  preview = Form->FormPreviewBox();
+  ASSERT_TRUE(preview);
+  ASSERT_TRUE(test::ProcessUntil([&] { return preview->windowHandle() && preview->windowHandle()->isExposed(); }));
+  test::ProcessUntil([] { return false; }, 400);
+  const QRect main = Form->frameGeometry(), outer = preview->frameGeometry();
+  EXPECT_TRUE(desktop.adjusted(-1, -1, 1, 1).contains(outer)) << outer.x() << "," << outer.y();
+  EXPECT_NEAR(outer.left(), main.right() + 1, 2);
+  EXPECT_NEAR(outer.top(), main.top(), 2) << "its title bar stands where the main window's does";
+  EXPECT_NEAR(outer.right(), desktop.right(), 2);
+
+  // Its own close button.
+  preview->close();
+  EXPECT_TRUE(test::ProcessUntil([&] { return Form->FormPreviewBox() == nullptr; }));
+  EXPECT_FALSE(Form->aPreview->isChecked());
+  Form->aPreview->trigger();
+  EXPECT_TRUE(Form->aPreview->isChecked());
+  EXPECT_TRUE(Form->FormPreviewBox());
 }
 
 } // namespace
