@@ -13,8 +13,10 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QScrollArea>
 #include <QScreen>
 #include <QScrollBar>
@@ -89,6 +91,22 @@ bool InScrollMachinery(const QWidget* w) {
   return false;
 }
 
+// Whether the text draws in the widget's font other than as the box of a
+// character that no installed font has.
+bool Renders(const QWidget* w, const QString& text) {
+  auto draw = [w](const QString& t) {
+    QImage image(64, 64, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(w->font());
+    painter.setPen(Qt::black);
+    painter.drawText(image.rect(), Qt::AlignCenter, t);
+    return image;
+  };
+  const QImage shown = draw(text);
+  return shown != draw(QString(QChar(0xE0FF))) && shown != draw(QString());
+}
+
 // The faults of the visible controls under page, one line each.
 std::vector<std::string> LayoutFaults(QWidget* page) {
   std::vector<std::string> faults;
@@ -118,6 +136,13 @@ std::vector<std::string> LayoutFaults(QWidget* page) {
       const int need = l->fontMetrics().horizontalAdvance(l->text());
       if (need > l->contentsRect().width() + 1) faults.push_back("label cut: " + Describe(w));
     }
+    if (auto* image = dynamic_cast<TBoxImage*>(w); image && !image->Empty()) {
+      const QSize pic = image->Picture().deviceIndependentSize().toSize();
+      if (w->width() < std::min(pic.width(), 40) || w->height() < std::min(pic.height(), 40))
+        faults.push_back("picture too small to see: " + Describe(w));
+    }
+    if (auto* b = qobject_cast<QToolButton*>(w); b && b->icon().isNull() && !b->text().isEmpty())
+      if (!Renders(b, b->text())) faults.push_back("glyph missing from the fonts: " + Describe(w));
     if (auto* grid = qobject_cast<QTableWidget*>(w)) {
       // The names and the values of a grid (its first two columns, all of a
       // grid of at most three) are in sight; a wider list scrolls.
