@@ -45,8 +45,8 @@ TFormPreviewBox::TFormPreviewBox(TXBSNode* node, QWidget* mainWindow) : QWidget(
   static const char* const viewCaptions[PreviewViewStyleCount] = {"В текстурах", "В текстурах с линиями",
                                                                   "Без невидимых", "Невидимые тонкие", "Каркас"};
   // The buttons' shorter texts: the row fits the window beside the main one.
-  static const char* const viewButtons[PreviewViewStyleCount] = {"Текстуры", "С линиями", "Без невидимых",
-                                                                 "Тонкие", "Каркас"};
+  static const char* const viewButtons[PreviewViewStyleCount] = {"Текстуры", "С линиями", "Без невидимых", "Тонкие",
+                                                                 "Каркас"};
   for (int32_t style = 1; style <= PreviewViewStyleCount; ++style) {
     QAction* item = FToolBar->addAction(Tr(viewCaptions[style - 1]));
     item->setIconText(Tr(viewButtons[style - 1]));

@@ -808,7 +808,8 @@ void TFrmTessalorn::PlacePreview() {
   const QRect inner = FFormPreviewBox->geometry(), outer = FFormPreviewBox->frameGeometry();
   const int ml = inner.left() - outer.left(), mt = inner.top() - outer.top();
   const int mr = outer.right() - inner.right(), mb = outer.bottom() - inner.bottom();
-  FFormPreviewBox->setGeometry(r.Left + ml, r.Top + mt, std::max(1, r.Width - ml - mr), std::max(1, r.Height - mt - mb));
+  FFormPreviewBox->setGeometry(r.Left + ml, r.Top + mt, std::max(1, r.Width - ml - mr),
+                               std::max(1, r.Height - mt - mb));
 }
 
 void TFrmTessalorn::ClosePreview() {

@@ -7,9 +7,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWindow>
@@ -493,8 +493,7 @@ TEST_F(MainWindow, ADrawerFileOnTheWayInIsAddedToTheOpenLibraryOrRefused) {
 
 // What QtTest's key clicks use: a key offered to the window's shortcuts.
 Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
-                                               const QString& text = QString(), bool autorep = false,
-                                               ushort count = 1);
+                                               const QString& text = QString(), bool autorep = false, ushort count = 1);
 namespace orv {
 namespace {
 
@@ -549,8 +548,7 @@ TEST_F(ShownMainWindow, CtrlOneToFourAddEachKindAndEachSavesWithItsDefaults) {
   const std::string first{std::istreambuf_iterator<char>(a), {}}, second{std::istreambuf_iterator<char>(b), {}};
   EXPECT_EQ(first, second);
   for (int32_t i = 0; i < 4; ++i) {
-    EXPECT_EQ(TBoxesLibrary::GetBoxNodeName(Form->Library().Items(i)),
-              TBoxesLibrary::GetBoxNodeName(reread.Items(i)));
+    EXPECT_EQ(TBoxesLibrary::GetBoxNodeName(Form->Library().Items(i)), TBoxesLibrary::GetBoxNodeName(reread.Items(i)));
     EXPECT_EQ(Form->Library().Items(i).FName, reread.Items(i).FName);
   }
   auto* standart = dynamic_cast<TBoxParamsStandart*>(&reread.Items(1));

@@ -17,13 +17,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QScrollArea>
+#include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
@@ -47,8 +47,7 @@
 
 // What QtTest's key clicks use: a key offered to the window's shortcuts.
 Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
-                                               const QString& text = QString(), bool autorep = false,
-                                               ushort count = 1);
+                                               const QString& text = QString(), bool autorep = false, ushort count = 1);
 
 namespace orv {
 namespace {
@@ -160,8 +159,7 @@ std::vector<std::string> LayoutFaults(QWidget* page) {
     for (size_t j = i + 1; j < shown.size(); ++j) {
       QWidget *a = shown[i], *b = shown[j];
       if (a->parentWidget() != b->parentWidget()) continue;
-      if (a->geometry().intersects(b->geometry()))
-        faults.push_back("overlap: " + Describe(a) + " and " + Describe(b));
+      if (a->geometry().intersects(b->geometry())) faults.push_back("overlap: " + Describe(a) + " and " + Describe(b));
     }
   return faults;
 }
@@ -200,8 +198,8 @@ TEST_F(BoxPagesLayout, EveryPageOfEveryKindIsReadableAtTheWindowsSize) {
   struct {
     QAction* Add;
     const char* Kind;
-  } kinds[] = {{Form->aAddSys, "sys"}, {Form->aAddStandart, "standart"}, {Form->aAddKorob, "korob"},
-               {Form->aAddBoard, "board"}};
+  } kinds[] = {
+      {Form->aAddSys, "sys"}, {Form->aAddStandart, "standart"}, {Form->aAddKorob, "korob"}, {Form->aAddBoard, "board"}};
   int pages = 0;
   for (const auto& kind : kinds) {
     SCOPED_TRACE(kind.Kind);
@@ -346,5 +344,3 @@ TEST_F(BoxPagesLayout, ThePreviewStandsBesideTheMovedWindowAndItsOwnCloseUnticks
 
 } // namespace
 } // namespace orv
-
-
