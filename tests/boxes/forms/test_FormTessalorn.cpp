@@ -459,6 +459,11 @@ TEST_F(MainWindow, AFileThatIsNotALibraryKeepsTheOpenOneSaysSoAndLeavesTheRecent
     Form->OpenLibrary(Path("empty.bbb"));
     ASSERT_EQ(p.Shown.size(), 1u);
     EXPECT_EQ(p.Shown[0].pszContent, "File " + Path("empty.bbb") + " is not a drawer library");
+    // A new drawer's name and groove speak the language too.
+    TBoxesLibrary lib;
+    TBoxLibraryEdits::AddBox(lib, [] { return std::make_unique<TBoxParamsStandart>(); });
+    EXPECT_EQ(lib.Items(0).FName, "New drawer");
+    EXPECT_EQ(dynamic_cast<TBoxParamsStandart&>(lib.Items(0)).FCutForBottom->FName, "Bottom groove 4x8");
   }
 }
 
