@@ -147,14 +147,16 @@ bool TBoxesLibrary::LoadFromFile(const std::string& fileName) {
       TXBSDoc doc;
       doc.LoadFromFile(fileName);
       LoadFromRoot(&doc);
-      result = true;
+      // A document of another kind (a drawer file, the wizard state) holds
+      // no drawer and is no library.
+      result = !FItems.empty() || doc.Name() == BoxesLibraryRootName;
     } catch (const EReadError&) {
       try {
         FItems.clear();
         TNativeXml xml;
         xml.LoadFromFile(fileName);
         LoadFromRootXML(xml.Root());
-        result = true;
+        result = !FItems.empty() || (xml.Root() && xml.Root().Name() == BoxesLibraryRootName);
       } catch (const EStreamError&) {
         result = false;
       } catch (const EXmlError&) {
@@ -202,7 +204,7 @@ void TBoxesLibrary::LoadFromRootXML(TXmlNode node) {
 }
 
 void TBoxesLibrary::SaveToFile(const std::string& fileName) {
-  TXBSDoc doc("BoxesLibrary");
+  TXBSDoc doc(BoxesLibraryRootName);
   doc.SetCompress(false);
   SaveToRoot(&doc);
   doc.SaveToFile(fileName);

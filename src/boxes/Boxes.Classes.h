@@ -33,6 +33,9 @@ class T3DObjectList;
 using TBoxLibraryImporter = std::function<bool(const std::string&, TBoxesLibrary&)>;
 void SetBoxLibraryImporter(TBoxLibraryImporter importer);
 
+// The root of a library document.
+inline constexpr const char* BoxesLibraryRootName = "BoxesLibrary";
+
 class TBoxesLibrary {
 public:
   // The class of a drawer: a factory of a new, undefaulted drawer.
@@ -77,7 +80,8 @@ public:
   static TBoxClass GetNodeBoxClass(const std::string& name);
 
   // ".bb" through the importer, ".bbb" as XBS or else XML; false for a
-  // missing file, another extension or a file that cannot be read.
+  // missing file, another extension, a file that cannot be read or a
+  // document of another root that holds no drawer.
   bool LoadFromFile(const std::string& fileName);
   void LoadFromRoot(const TXBSNode* node);
   void LoadFromRootXML(TXmlNode node);

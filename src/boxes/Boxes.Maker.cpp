@@ -328,6 +328,7 @@ bool TBoxesMaker::MakeBoxes() {
       if (OnNextProgress) OnNextProgress();
     }
     Owner->Build();
+    if (CheckBuiltSizes) CheckSizes();
     if (DeleteGabPanels) niche.DeletePanels();
     return true;
   } catch (...) {
@@ -336,7 +337,7 @@ bool TBoxesMaker::MakeBoxes() {
   }
 }
 
-void TBoxesMaker::CheckErrors() {
+void TBoxesMaker::CheckSizes() {
   if (!SetupErrorList || FCreatedBoxList.empty()) return;
   const bool sys = dynamic_cast<const TBoxParamsSys*>(Params) != nullptr;
   const std::string resource = sys ? "YMinBox" : dynamic_cast<const TBoxParamsKorob*>(Params) ? "" : "YminNapr";
@@ -360,6 +361,12 @@ void TBoxesMaker::CheckErrors() {
   // 3. Each builder's own checks.
   for (auto& box : FCreatedBoxList)
     box->FindErrors();
+}
+
+void TBoxesMaker::CheckErrors() {
+  if (!SetupErrorList || FCreatedBoxList.empty()) return;
+  CheckSizes();
+  const bool sys = dynamic_cast<const TBoxParamsSys*>(Params) != nullptr;
   // 4. Fasteners that cannot drill their holes.
   for (TFastener* fast : AllBelow<TFastener>(Owner))
     if (!fast->DrillHoles())

@@ -87,6 +87,9 @@ public:
   // their holes and the intersecting bodies. Nothing without an error list
   // or a built drawer. Published as "CheckErrors".
   void CheckErrors();
+  // The first three of those: the clearances and each builder's own checks
+  // (cheap; they need no niche panel).
+  void CheckSizes();
 
   // The operations a host may call by name ("CheckErrors").
   static const TPublishedMethods<TBoxesMaker>& PublishedMethods();
@@ -106,6 +109,9 @@ public:
   TBoxSetupErrorList* SetupErrorList = nullptr;
   // Remove the niche panels at the end of a successful build.
   bool DeleteGabPanels = true;
+  // Run CheckSizes at the end of a successful build, before the niche
+  // panels go (the preview's checks).
+  bool CheckBuiltSizes = false;
   // Thicknesses of the niche panels.
   T2DRect SidesThickness{16, 16, 16, 16};
   // What the main thread prepared for the build, given to every builder

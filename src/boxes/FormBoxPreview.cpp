@@ -189,6 +189,8 @@ void TPreviewThread::Execute() {
     maker.OnNextProgress = FData.OnNextProgress;
     maker.SetupErrorList = errors;
     maker.DeleteGabPanels = FData.DeleteGabPanels;
+    // Impossible sizes are told beside the preview.
+    maker.CheckBuiltSizes = true;
     maker.BuildContext = FContext.get();
     maker.MakeBoxes();
   } catch (const std::exception& e) {
@@ -330,6 +332,17 @@ void TPreviewBoxLogic::StopBuilds() {
   FBuilds.clear();
 }
 
+void TPreviewBoxLogic::ClearBox() {
+  ++FLastRequest;
+  for (auto& [number, build] : FBuilds)
+    build->Thread->RequestStop();
+  FBoxParams = nullptr;
+  FSetupErrorList->Clear();
+  FView.ShowSetupErrors({});
+  FView.ClearModel();
+  FView.SetProgress(0);
+}
+
 void TPreviewBoxLogic::PreviewProgress(int32_t request, double progress) {
   if (request != FLastRequest) return;
   FView.SetProgress(PreviewProgressPosition(progress, FProgressCount, FProgressIndex));
@@ -353,6 +366,10 @@ void TPreviewBoxLogic::PreviewThreadTerminate(int32_t request) {
     IPreviewBoxView& View;
     ~TResetBar() { View.SetProgress(0); }
   } resetBar{FView};
+  std::vector<std::string> texts;
+  for (int32_t i = 0; i < FSetupErrorList->Count(); ++i)
+    texts.push_back(FSetupErrorList->Items(i).FullText());
+  FView.ShowSetupErrors(texts);
   TDesigner3D* target = FView.Designer();
   if (!target) return;
   HandOverPreviewModel(

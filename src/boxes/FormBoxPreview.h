@@ -194,6 +194,9 @@ public:
   virtual void SetProgress(int32_t position) = 0;
   // An error message box.
   virtual void ShowError(const std::string& message) = 0;
+  // The messages of the last build shown (its setup errors), beside the
+  // view; none: nothing shown.
+  virtual void ShowSetupErrors(const std::vector<std::string>& texts) { (void)texts; }
   // The 3D control's designer, its ClearModel and ViewAll.
   virtual TDesigner3D* Designer() const = 0;
   virtual void ClearModel() = 0;
@@ -237,6 +240,9 @@ public:
   // Asks every running build to stop and waits for each; none of them is
   // handed over.
   void StopBuilds();
+  // No drawer any more (an empty library): the running builds are let go
+  // and the view is emptied.
+  void ClearBox();
 
   double Width() const { return FWidth; }
   double Height() const { return FHeight; }

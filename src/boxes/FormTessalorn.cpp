@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "base/Localization.h"
+#include "boxes/Boxes.BoxStandart.h"
+#include "boxes/Boxes.FrameAdapter.h"
 #include "boxes/Boxes.Params.h"
 #include "formats/XBSFormat.h"
 #include "platform/FileUtils.h"
@@ -36,6 +38,18 @@ void AddRecentFile(std::vector<std::string>& list, const std::string& fileName) 
              list.end());
   list.insert(list.begin(), fileName);
   if (list.size() > static_cast<size_t>(TessalornRecentFilesMax)) list.resize(TessalornRecentFilesMax);
+}
+
+void RemoveRecentFile(std::vector<std::string>& list, const std::string& fileName) {
+  const std::string lowered = UnicodeLowerCase(fileName);
+  list.erase(std::remove_if(list.begin(), list.end(),
+                            [&lowered](const std::string& s) { return UnicodeLowerCase(s) == lowered; }),
+             list.end());
+}
+
+bool IsDrawerFileName(const std::string& fileName) {
+  const std::string ext = UnicodeLowerCase(ExtractFileExt(fileName));
+  return ext == ".box" || ext == ".boxx";
 }
 
 std::string JoinRecentFiles(const std::vector<std::string>& list) {
@@ -150,7 +164,21 @@ void MainWindowPosition(int32_t monitorCount, const TWindowRect& desktop, int32_
 TWindowRect PreviewPlacement(int32_t monitorCount, const TWindowRect& desktop, const TWindowRect& mainFrame,
                              const TWindowRect& secondMonitor) {
   if (monitorCount >= 2) return secondMonitor;
-  return {desktop.Left + mainFrame.Width, mainFrame.Top, desktop.Width - mainFrame.Width, mainFrame.Height};
+  // Beside the main window's right edge, to the desktop's right edge, at
+  // its outer top and height; never outside the desktop, and never narrower
+  // than PreviewMinWidth (then over the main window's right part).
+  const int32_t right = desktop.Left + desktop.Width, bottom = desktop.Top + desktop.Height;
+  const int32_t minWidth = std::min(PreviewMinWidth, desktop.Width);
+  TWindowRect r;
+  r.Left = std::clamp(mainFrame.Left + mainFrame.Width, desktop.Left, right - minWidth);
+  r.Width = right - r.Left;
+  r.Top = std::clamp(mainFrame.Top, desktop.Top, bottom);
+  r.Height = std::min(mainFrame.Height, bottom - r.Top);
+  if (r.Height < std::min(PreviewMinHeight, desktop.Height)) {
+    r.Height = std::min(PreviewMinHeight, desktop.Height);
+    r.Top = bottom - r.Height;
+  }
+  return r;
 }
 
 std::string TessalornCaption(const std::string& fileName) {
@@ -172,9 +200,24 @@ bool CloseQuestionGoesOn(TCloseAnswer answer, bool saved) {
   return false;
 }
 
+void SetDefaultBottomCut(TCutParams& cut) {
+  cut.FName = TranslateStr("Паз под дно 4x8");
+  cut.FCutType = ctRectangle;
+  cut.FWidth = 4;
+  cut.FDepth = 8;
+  cut.FOffset = 10;
+}
+
 int32_t TBoxLibraryEdits::AddBox(TBoxesLibrary& library, const TBoxesLibrary::TBoxClass& boxClass) {
   const int32_t index = library.Count() ? library.GetActiveIndex() + 1 : 0;
-  library.InsertBox(index, boxClass);
+  TBoxParamsCustom& added = library.InsertBox(index, boxClass);
+  // The default bottom lies in a groove, which a new drawer must have to be
+  // saved: the built-in one until the user chooses another.
+  auto* standart = dynamic_cast<TBoxParamsStandart*>(&added);
+  if (standart && BoxCutMissing(standart->FCutForBottom.get())) {
+    if (!standart->FCutForBottom) standart->FCutForBottom = std::make_unique<TCutParams>();
+    SetDefaultBottomCut(*standart->FCutForBottom);
+  }
   const int32_t at = std::min(index, library.Count() - 1);
   library.SetActiveIndex(at);
   return at;

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "base/CutParameters.h"
 #include "boxes/Boxes.Classes.h"
 #include "platform/Exceptions.h"
 
@@ -32,6 +33,10 @@ inline constexpr const char* TessalornDefaultSkin = "Default";
 // Puts fileName at the top: an entry equal to it in lower case goes, the
 // name is inserted first, then the list is cut to TessalornRecentFilesMax.
 void AddRecentFile(std::vector<std::string>& list, const std::string& fileName);
+// Takes the entries equal to fileName in lower case out of the list.
+void RemoveRecentFile(std::vector<std::string>& list, const std::string& fileName);
+// A drawer file (".box", ".boxx", any case) rather than a library.
+bool IsDrawerFileName(const std::string& fileName);
 // The entries joined by CR LF.
 std::string JoinRecentFiles(const std::vector<std::string>& list);
 // The lines of the text (CR LF, LF or CR); empty lines are skipped.
@@ -83,9 +88,13 @@ struct TWindowRect {
 // Halves go to the nearest even number.
 void MainWindowPosition(int32_t monitorCount, const TWindowRect& desktop, int32_t width, int32_t height,
                         bool needShowPreview, int32_t& left, int32_t& top);
-// Where the preview window goes: with fewer than two monitors beside the
-// main window (its frame) to the desktop's right edge, at the same top and
-// height; else covering the second monitor.
+constexpr int32_t PreviewMinWidth = 320;
+constexpr int32_t PreviewMinHeight = 240;
+// Where the preview window's frame goes: with fewer than two monitors
+// beside the main window's right edge (its frame) to the desktop's right
+// edge, at the same top and height, always inside the desktop (at least
+// PreviewMinWidth x PreviewMinHeight, over the main window when there is no
+// room beside it); else covering the second monitor.
 TWindowRect PreviewPlacement(int32_t monitorCount, const TWindowRect& desktop, const TWindowRect& mainFrame,
                              const TWindowRect& secondMonitor);
 
@@ -108,13 +117,18 @@ public:
   using Exception::Exception;
 };
 
+// The groove a new drawer on guide rails gets for its bottom: "Паз под дно
+// 4x8", rectangular, 4 wide, 8 deep, 10 above the lower edge.
+void SetDefaultBottomCut(TCutParams& cut);
+
 // The library steps of the window's commands. Each returns the new active
 // position.
 class TBoxLibraryEdits {
 public:
   TBoxLibraryEdits() = delete;
   // A new drawer of the kind with its defaults and a unique name, right
-  // after the active one.
+  // after the active one; a drawer on guide rails without a bottom groove
+  // gets SetDefaultBottomCut.
   static int32_t AddBox(TBoxesLibrary& library, const TBoxesLibrary::TBoxClass& boxClass);
   // A drawer of the active one's kind after it, with all its values and
   // its name followed by " " and the translation of "копия".

@@ -245,6 +245,32 @@ TEST_F(LibraryFiles, UnreadableFilesGiveFalse) {
   EXPECT_EQ(lib.Count(), 0);
 }
 
+TEST_F(LibraryFiles, ADocumentOfAnotherKindWithoutDrawersIsNoLibrary) {
+  TBoxesLibrary().SaveToFile(Path("empty.bbb"));
+  TXBSDoc state("Tessalorn");
+  state.WriteString("RecentFiles", "a.bbb");
+  state.SaveToFile(Path("state.bbb"));
+  TXBSDoc other("Something");
+  other.NodeNew("BoardBox")->WriteString("Name", "kept");
+  other.SaveToFile(Path("other.bbb"));
+  Write("setup.bbb", "<?xml version=\"1.0\"?><BoxesSetup><BoxParams><BoardBox/></BoxParams></BoxesSetup>");
+  Write("emptyxml.bbb", "<?xml version=\"1.0\"?><BoxesLibrary/>");
+  const struct {
+    const char* File;
+    bool Read;
+    int32_t Count;
+  } table[] = {{"empty.bbb", true, 0},
+               {"state.bbb", false, 0},
+               {"other.bbb", true, 1}, // drawers are read under any root
+               {"setup.bbb", false, 0},
+               {"emptyxml.bbb", true, 0}};
+  for (const auto& row : table) {
+    TBoxesLibrary lib;
+    EXPECT_EQ(lib.LoadFromFile(Path(row.File)), row.Read) << row.File;
+    EXPECT_EQ(lib.Count(), row.Count) << row.File;
+  }
+}
+
 TEST_F(LibraryFiles, AnOlderLibraryGoesToTheImporterAndIsMarkedChanged) {
   Write("old.bb", "x");
   TBoxesLibrary lib;

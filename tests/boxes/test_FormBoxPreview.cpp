@@ -47,6 +47,10 @@ public:
   void SetSetupParamsEnabled(bool value) override { SetupEnabled = value; }
   void SetProgress(int32_t position) override { Progress.push_back(position); }
   void ShowError(const std::string& message) override { Errors.push_back(message); }
+  void ShowSetupErrors(const std::vector<std::string>& texts) override {
+    SetupTexts = texts;
+    ++SetupShown;
+  }
   TDesigner3D* Designer() const override { return DS.get(); }
   void ClearModel() override {
     DS->Model()->Clear();
@@ -69,7 +73,8 @@ public:
   bool Nishe = true;
   bool SetupEnabled = true;
   std::vector<int32_t> Checked, Progress;
-  std::vector<std::string> Errors;
+  std::vector<std::string> Errors, SetupTexts;
+  int SetupShown = 0;
   std::unique_ptr<TDesigner3D> DS = std::make_unique<TDesigner3D>();
   int Clears = 0, Fits = 0;
   TMainThreadQueue Queue;
@@ -464,6 +469,30 @@ TEST_F(PreviewLogic, AFailedBuildEmptiesTheViewAndItsErrorsReplaceTheList) {
   ASSERT_EQ(Logic->SetupErrorList().Count(), 1);
   EXPECT_EQ(Logic->SetupErrorList().Items(0).FText, "Нет построителя для ящика этого вида");
   EXPECT_TRUE(Logic->SetupErrorList().Items(0).FIsHardError);
+}
+
+TEST_F(PreviewLogic, ImpossibleSizesAreToldBesideTheViewAndNoDrawerEmptiesIt) {
+  auto drawer = QuickDrawer();
+  SetDrawers(Logic->BoxesSetupParams(), 1);
+  ASSERT_TRUE(Apply("600", "500"));
+  Logic->UpdateBox(drawer.get());
+  ASSERT_TRUE(WaitHandedOver(1));
+  EXPECT_EQ(View.SetupShown, 1);
+  EXPECT_TRUE(View.SetupTexts.empty());
+
+  drawer->FOffsetTop = 99999999; // the top clearance cannot be kept
+  Logic->UpdateBox(drawer.get());
+  ASSERT_TRUE(WaitHandedOver(2));
+  ASSERT_FALSE(View.SetupTexts.empty());
+  EXPECT_EQ(View.SetupTexts[0], "Ошибка: Не выдерживается параметр \"Y1 min\" ящика \"Ящик\"");
+
+  // An empty library: no drawer, no model, no messages.
+  const int clears = View.Clears;
+  Logic->ClearBox();
+  EXPECT_EQ(View.Clears, clears + 1);
+  EXPECT_TRUE(View.SetupTexts.empty());
+  EXPECT_EQ(Logic->BoxParams(), nullptr);
+  EXPECT_EQ(View.DS->Model()->Count(), 0);
 }
 
 TEST_F(PreviewLogic, ClosingDuringABuildWaitsForItAndShowsNothing) {

@@ -161,6 +161,33 @@ TEST(TessalornPlacement, PreviewFillsTheRestOfTheDesktopOrTheSecondMonitor) {
   EXPECT_EQ(PreviewPlacement(2, desktop, main, second), second);
 }
 
+TEST(TessalornRules, ThePreviewStaysBesideTheMainWindowAndInsideTheScreen) {
+  const TWindowRect desktop{0, 0, 1920, 1040};
+  const struct {
+    TWindowRect Desktop, Main, Preview;
+  } table[] = {
+      // A moved main window: beside its right edge, at its outer top.
+      {desktop, {300, 100, 760, 754}, {1060, 100, 860, 754}},
+      // Its title bar above the screen: the preview starts at the top.
+      {desktop, {0, -30, 760, 754}, {760, 0, 1160, 754}},
+      // Reaching past the bottom: cut at the screen's bottom.
+      {desktop, {0, 600, 760, 754}, {760, 600, 1160, 440}},
+      // No room beside it: the narrowest preview at the screen's right.
+      {desktop, {1500, 100, 760, 754}, {1600, 100, 320, 754}},
+      // A small screen (with a panel at the left).
+      {{40, 0, 1024, 600}, {40, 0, 760, 754}, {744, 0, 320, 600}},
+      {{0, 0, 1280, 720}, {0, 0, 760, 754}, {760, 0, 520, 720}},
+  };
+  for (const auto& row : table) {
+    const TWindowRect r = PreviewPlacement(1, row.Desktop, row.Main, {});
+    EXPECT_EQ(r, row.Preview) << row.Main.Left << "," << row.Main.Top;
+    EXPECT_GE(r.Left, row.Desktop.Left);
+    EXPECT_GE(r.Top, row.Desktop.Top);
+    EXPECT_LE(r.Left + r.Width, row.Desktop.Left + row.Desktop.Width);
+    EXPECT_LE(r.Top + r.Height, row.Desktop.Top + row.Desktop.Height);
+  }
+}
+
 TEST(TessalornRules, CaptionSaveNameAndCloseQuestion) {
   EXPECT_EQ(TessalornCaption(""), "Тесселорн 8");
   EXPECT_EQ(TessalornCaption("/home/u/Кухня.bbb"), "Тесселорн 8 - [Кухня.bbb]");

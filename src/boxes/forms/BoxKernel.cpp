@@ -27,11 +27,24 @@ namespace orv {
 
 TBoxImage::TBoxImage(QWidget* parent) : QLabel(parent) {
   setAlignment(Qt::AlignCenter);
-  setMinimumSize(1, 1);
+}
+
+QSize TBoxImage::sizeHint() const {
+  return FPicture.isNull() ? QSize(0, 0) : FPicture.deviceIndependentSize().toSize();
+}
+
+QSize TBoxImage::minimumSizeHint() const {
+  // The picture itself, scaled down to at most MinPictureSide on its longer
+  // side: a layout never makes it a dot.
+  if (FPicture.isNull()) return QSize(0, 0);
+  const QSize pic = FPicture.deviceIndependentSize().toSize();
+  if (pic.width() <= MinPictureSide && pic.height() <= MinPictureSide) return pic;
+  return pic.scaled(MinPictureSide, MinPictureSide, Qt::KeepAspectRatio);
 }
 
 void TBoxImage::SetPicture(const QPixmap& picture) {
   FPicture = picture;
+  updateGeometry();
   Fit();
 }
 

@@ -30,6 +30,10 @@ class TParamFastener;
 class TBoxImage : public QLabel {
 public:
   explicit TBoxImage(QWidget* parent = nullptr);
+  // The picture's size; at least the picture scaled to MinPictureSide.
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+  static constexpr int MinPictureSide = 96;
 
   const QPixmap& Picture() const { return FPicture; }
   void SetPicture(const QPixmap& picture);

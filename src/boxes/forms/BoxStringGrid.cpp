@@ -1,6 +1,7 @@
 #include "boxes/forms/BoxStringGrid.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 #include <algorithm>
 
 namespace orv {
@@ -13,6 +14,19 @@ TStringGrid::TStringGrid(int colCount, int fixedRows, int fixedCols, QWidget* pa
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   SetColCount(colCount);
   SetRowCount(fixedRows + 1);
+  // A narrow grid (names and values) fills its width with its last column
+  // and asks for room for all of them.
+  connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] { updateGeometry(); });
+}
+
+QSize TStringGrid::minimumSizeHint() const {
+  QSize hint = QTableWidget::minimumSizeHint();
+  if (columnCount() > NarrowGridColumns) return hint;
+  int width = 2 * frameWidth() + verticalScrollBar()->sizeHint().width() + MinLastColumnWidth;
+  for (int c = 0; c + 1 < columnCount(); ++c)
+    if (!isColumnHidden(c)) width += columnWidth(c);
+  hint.setWidth(std::max(hint.width(), width));
+  return hint;
 }
 
 void TStringGrid::SetRowCount(int count) {
@@ -28,6 +42,8 @@ void TStringGrid::SetRowCount(int count) {
 void TStringGrid::SetColCount(int count) {
   int old = columnCount();
   setColumnCount(std::max(count, 1));
+  horizontalHeader()->setStretchLastSection(columnCount() <= NarrowGridColumns);
+  updateGeometry();
   for (int r = 0; r < rowCount(); ++r)
     for (int c = old; c < columnCount(); ++c)
       ApplyFlags(r, c);

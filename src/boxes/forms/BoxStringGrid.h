@@ -19,6 +19,12 @@ class TStringGrid : public QTableWidget {
 public:
   TStringGrid(int colCount, int fixedRows, int fixedCols, QWidget* parent = nullptr);
 
+  // A grid of at most NarrowGridColumns columns stretches its last column
+  // and is at least as wide as its other columns and MinLastColumnWidth.
+  static constexpr int NarrowGridColumns = 3;
+  static constexpr int MinLastColumnWidth = 48;
+  QSize minimumSizeHint() const override;
+
   int RowCount() const { return rowCount(); }
   // At least one row stays.
   void SetRowCount(int count);

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMetaObject>
@@ -43,8 +44,13 @@ TFormPreviewBox::TFormPreviewBox(TXBSNode* node, QWidget* mainWindow) : QWidget(
   views->setExclusive(true);
   static const char* const viewCaptions[PreviewViewStyleCount] = {"В текстурах", "В текстурах с линиями",
                                                                   "Без невидимых", "Невидимые тонкие", "Каркас"};
+  // The buttons' shorter texts: the row fits the window beside the main one.
+  static const char* const viewButtons[PreviewViewStyleCount] = {"Текстуры", "С линиями", "Без невидимых", "Тонкие",
+                                                                 "Каркас"};
   for (int32_t style = 1; style <= PreviewViewStyleCount; ++style) {
     QAction* item = FToolBar->addAction(Tr(viewCaptions[style - 1]));
+    item->setIconText(Tr(viewButtons[style - 1]));
+    item->setToolTip(Tr(viewCaptions[style - 1]));
     item->setCheckable(true);
     item->setData(style);
     views->addAction(item);
@@ -52,30 +58,36 @@ TFormPreviewBox::TFormPreviewBox(TXBSNode* node, QWidget* mainWindow) : QWidget(
     FBtnView[size_t(style - 1)] = item;
   }
   FBtnView[0]->setChecked(true);
-  FToolBar->addSeparator();
-  FItemSetupParams = FToolBar->addAction(Tr("Параметры предпросмотра"));
+  layout->addWidget(FToolBar);
+  // The rest in a second row: one row of everything does not fit the
+  // window beside the main window, and a tool bar's overflow menu offers no
+  // edits.
+  FSizeBar = new QToolBar(this);
+  FSizeBar->setIconSize(QSize(20, 20));
+  FSizeBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  FItemSetupParams = FSizeBar->addAction(Tr("Параметры предпросмотра"));
   connect(FItemSetupParams, &QAction::triggered, this, [this] { ItemSetupParamsClick(); });
-  FItemNisheVisible = FToolBar->addAction(Tr("Показывать нишу"));
+  FItemNisheVisible = FSizeBar->addAction(Tr("Показывать нишу"));
   FItemNisheVisible->setCheckable(true);
   FItemNisheVisible->setChecked(true);
   connect(FItemNisheVisible, &QAction::triggered, this, [this] { FLogic->ApplySizes(); });
-  FToolBar->addSeparator();
-  FToolBar->addWidget(new QLabel(Tr("Ширина"), FToolBar));
-  FEditWidth = new QLineEdit(QStringLiteral("600"), FToolBar);
+  FSizeBar->addSeparator();
+  FSizeBar->addWidget(new QLabel(Tr("Ширина"), FSizeBar));
+  FEditWidth = new QLineEdit(QStringLiteral("600"), FSizeBar);
   FEditWidth->setMaximumWidth(70);
-  FToolBar->addWidget(FEditWidth);
+  FSizeBar->addWidget(FEditWidth);
   connect(FEditWidth, &QLineEdit::returnPressed, this, [this] { FLogic->ApplySizes(); });
-  FToolBar->addWidget(new QLabel(Tr("Высота"), FToolBar));
-  FEditHeight = new QLineEdit(QStringLiteral("500"), FToolBar);
+  FSizeBar->addWidget(new QLabel(Tr("Высота"), FSizeBar));
+  FEditHeight = new QLineEdit(QStringLiteral("500"), FSizeBar);
   FEditHeight->setMaximumWidth(70);
-  FToolBar->addWidget(FEditHeight);
+  FSizeBar->addWidget(FEditHeight);
   connect(FEditHeight, &QLineEdit::returnPressed, this, [this] { FLogic->ApplySizes(); });
-  FToolBar->addSeparator();
-  FButtonApply = FToolBar->addAction(Tr("Обновить"));
+  FSizeBar->addSeparator();
+  FButtonApply = FSizeBar->addAction(Tr("Обновить"));
   connect(FButtonApply, &QAction::triggered, this, [this] { FLogic->ApplySizes(); });
-  FItemSave = FToolBar->addAction(Tr("Сохранить модель"));
+  FItemSave = FSizeBar->addAction(Tr("Сохранить модель"));
   connect(FItemSave, &QAction::triggered, this, [this] { ItemSaveClick(); });
-  layout->addWidget(FToolBar);
+  layout->addWidget(FSizeBar);
 
   FControl = new TControl3D(this);
   FControl->Background()->SetColor(PreviewBackground);
@@ -87,6 +99,13 @@ TFormPreviewBox::TFormPreviewBox(TXBSNode* node, QWidget* mainWindow) : QWidget(
   FControl->DS()->SetAngleX(20);
   FControl->DS()->SetAngleY(-20);
   layout->addWidget(FControl, 1);
+
+  FSetupErrors = new QLabel(this);
+  FSetupErrors->setObjectName("SetupErrors");
+  FSetupErrors->setWordWrap(true);
+  FSetupErrors->setStyleSheet("QLabel { color: #b00000; padding: 4px; }");
+  FSetupErrors->hide();
+  layout->addWidget(FSetupErrors);
 
   FProgressBar = new QProgressBar(this);
   FProgressBar->setRange(0, 100);
@@ -105,6 +124,11 @@ TFormPreviewBox::TFormPreviewBox(TXBSNode* node, QWidget* mainWindow) : QWidget(
 TFormPreviewBox::~TFormPreviewBox() {
   // The running builds end before anything of the window goes.
   FLogic.reset();
+}
+
+void TFormPreviewBox::closeEvent(QCloseEvent* event) {
+  QWidget::closeEvent(event);
+  if (event->isAccepted() && OnClosed) OnClosed();
 }
 
 void TFormPreviewBox::UpdateBox(TBoxParamsCustom* params) {
@@ -173,6 +197,14 @@ void TFormPreviewBox::ShowError(const std::string& message) {
 
 TDesigner3D* TFormPreviewBox::Designer() const {
   return FControl->DS();
+}
+
+void TFormPreviewBox::ShowSetupErrors(const std::vector<std::string>& texts) {
+  QStringList lines;
+  for (const std::string& t : texts)
+    lines << QString::fromStdString(t);
+  FSetupErrors->setText(lines.join('\n'));
+  FSetupErrors->setVisible(!lines.isEmpty());
 }
 
 void TFormPreviewBox::ClearModel() {

@@ -6,9 +6,10 @@
 //
 // Toolbar, in order: the view styles "В текстурах", "В текстурах с
 // линиями", "Без невидимых", "Невидимые тонкие", "Каркас" (one exclusive
-// group), "Параметры предпросмотра" (disabled until the first build
-// request), "Показывать нишу" (hidden), "Ширина" and "Высота" with their
-// edits ("600", "500"), "Обновить", "Сохранить модель" (hidden). The
+// group); in a second row "Параметры предпросмотра" (disabled until the
+// first build request), "Показывать нишу" (hidden), "Ширина" and "Высота"
+// with their edits ("600", "500"), "Обновить", "Сохранить модель"
+// (hidden). The
 // progress bar stands below the view.
 //
 // Threads: each build runs on a worker thread; its progress and its end
@@ -27,6 +28,7 @@
 #include "boxes/FormBoxPreview.h"
 
 class QAction;
+class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QToolBar;
@@ -48,6 +50,11 @@ public:
   // Starts a build of the drawers of params (not owned; it must stay alive
   // until the next request) and returns at once.
   void UpdateBox(TBoxParamsCustom* params);
+  // No drawer to show: the builds are let go and the view emptied.
+  void ClearBox() { FLogic->ClearBox(); }
+  // Called once the window was closed by its own close button (the owner
+  // unticks its menu item and lets the window go).
+  std::function<void()> OnClosed;
   void SaveToRoot(TXBSNode* node) const { FLogic->SaveToRoot(node); }
   void LoadFromRoot(TXBSNode* node) { FLogic->LoadFromRoot(node); }
 
@@ -77,6 +84,9 @@ public:
   // ---- The parts of the window ----
   TControl3D* Control() const { return FControl; }
   QToolBar* ToolBar() const { return FToolBar; }
+  // The second row: the preview parameters, the niche sizes, "Обновить",
+  // "Сохранить модель".
+  QToolBar* SizeBar() const { return FSizeBar; }
   // The view item of style 1..5 (BtnView1 .. BtnView5).
   QAction* BtnView(int32_t style) const { return FBtnView.at(size_t(style - 1)); }
   QAction* ItemSetupParams() const { return FItemSetupParams; }
@@ -86,6 +96,11 @@ public:
   QLineEdit* EditWidth() const { return FEditWidth; }
   QLineEdit* EditHeight() const { return FEditHeight; }
   QProgressBar* ProgressBar() const { return FProgressBar; }
+  // The messages of the last build (hidden when there are none).
+  QLabel* SetupErrors() const { return FSetupErrors; }
+
+protected:
+  void closeEvent(QCloseEvent* event) override;
 
 private:
   // "Параметры предпросмотра".
@@ -104,6 +119,7 @@ private:
   void SetSetupParamsEnabled(bool value) override;
   void SetProgress(int32_t position) override;
   void ShowError(const std::string& message) override;
+  void ShowSetupErrors(const std::vector<std::string>& texts) override;
   TDesigner3D* Designer() const override;
   void ClearModel() override;
   void ViewAll() override;
@@ -111,6 +127,7 @@ private:
 
   TControl3D* FControl = nullptr;
   QToolBar* FToolBar = nullptr;
+  QToolBar* FSizeBar = nullptr;
   std::array<QAction*, PreviewViewStyleCount> FBtnView{};
   QAction* FItemSetupParams = nullptr;
   QAction* FItemNisheVisible = nullptr;
@@ -119,6 +136,7 @@ private:
   QLineEdit* FEditWidth = nullptr;
   QLineEdit* FEditHeight = nullptr;
   QProgressBar* FProgressBar = nullptr;
+  QLabel* FSetupErrors = nullptr;
   std::unique_ptr<TPreviewBoxLogic> FLogic;
 };
 

@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTimer>
@@ -107,6 +108,10 @@ TFrmTessalorn::TFrmTessalorn(QWidget* parent) : QMainWindow(parent) {
     FPreviewWatch->stop();
     if (OnPreviewShown) OnPreviewShown();
   });
+  // Waiting hand-overs are looked at until no modal window is open.
+  FHandoverWatch = new QTimer(this);
+  FHandoverWatch->setInterval(100);
+  connect(FHandoverWatch, &QTimer::timeout, this, [this] { RunHandovers(); });
 }
 
 TFrmTessalorn::~TFrmTessalorn() {
@@ -143,6 +148,8 @@ void TFrmTessalorn::CreateActions() {
   aChangeMtBasePath = make("Указать путь к базе материалов");
   aPreview = make("Предварительный просмотр", QKeySequence(Qt::CTRL | Qt::Key_W));
   aPreview->setCheckable(true);
+  // The tool bar's shorter text: all its items fit the window's width.
+  aPreview->setIconText(T("Просмотр"));
   aGetHelp = make("Вызов справки", QKeySequence(Qt::Key_F1));
   aGetHelp->setEnabled(false); // no help system is attached
   aAbout = make("О программе");
@@ -171,8 +178,11 @@ void TFrmTessalorn::CreateActions() {
   MenuFile = bar->addMenu(T("Файл"));
   MenuFile->addAction(aNewLib);
   MenuFile->addAction(aOpenLib);
-  MenuRecent = new QMenu(this);
-  aOpenLib->setMenu(MenuRecent);
+  // The recent files: a submenu of their own beside "Открыть..." (an
+  // action that carries a menu opens no dialog when clicked) and the
+  // drop-down part of its tool-bar button.
+  MenuRecent = MenuFile->addMenu(T("Последние библиотеки"));
+  MenuRecent->setObjectName("MenuRecent");
   connect(MenuRecent, &QMenu::aboutToShow, this, [this] { FillRecentFilesMenu(); });
   MenuFile->addAction(aSaveLib);
   MenuFile->addAction(aSaveAsLib);
@@ -187,8 +197,14 @@ void TFrmTessalorn::CreateActions() {
   MenuAdd->addAction(aAddKorob);
   MenuAdd->addAction(aAddBoard);
   MenuAdd->addAction(aAddFile);
-  aAddKorob->setVisible(false); // its shortcut still works
-  addAction(aAddKorob);
+  // The item is hidden, and Qt fires no shortcut of a hidden action: the
+  // window's own shortcut runs it.
+  aAddKorob->setVisible(false);
+  ShortcutAddKorob = new QShortcut(aAddKorob->shortcut(), this);
+  ShortcutAddKorob->setContext(Qt::WindowShortcut);
+  // (A hidden action is disabled as well: the shortcut adds the drawer
+  // itself, which is refused while a drawer is being edited.)
+  connect(ShortcutAddKorob, &QShortcut::activated, this, [this] { AddBoxClick(KindOf<TBoxParamsKorob>()); });
   MenuEdit->addAction(aAddNewBox);
   MenuEdit->addAction(aMakeCopy);
   MenuEdit->addAction(aDelete);
@@ -225,9 +241,12 @@ void TFrmTessalorn::CreateActions() {
   ToolBar->addAction(aEdit);
   ToolBar->addSeparator();
   ToolBar->addAction(aPreview);
-  for (QAction* a : {aOpenLib, aAddNewBox})
-    if (auto* b = qobject_cast<QToolButton*>(ToolBar->widgetForAction(a)))
-      b->setPopupMode(a == aOpenLib ? QToolButton::MenuButtonPopup : QToolButton::InstantPopup);
+  if (auto* b = qobject_cast<QToolButton*>(ToolBar->widgetForAction(aOpenLib))) {
+    b->setMenu(MenuRecent);
+    b->setPopupMode(QToolButton::MenuButtonPopup);
+  }
+  if (auto* b = qobject_cast<QToolButton*>(ToolBar->widgetForAction(aAddNewBox)))
+    b->setPopupMode(QToolButton::InstantPopup);
 }
 
 void TFrmTessalorn::CreatePanels() {
@@ -335,29 +354,47 @@ void TFrmTessalorn::ApplySkin(const std::string& name) {
 
 bool TFrmTessalorn::LoadLibrary(const std::string& fileName) {
   if (fileName.empty() || !IsExistingRegularFile(fileName)) return false;
-  if (FNewBox || Editing()) EndEditBox();
-  FNewBox = false;
-  AddRecentFile(FState->RecentFiles, fileName);
-  FBoxLibrary->Clear();
-  FBoxLibrary->SetActiveIndex(0);
+  // Read into a library of its own first: a file that does not read leaves
+  // the open one as it is.
+  auto loaded = std::make_unique<TBoxesLibrary>();
   bool ok = false;
   std::string error;
   try {
-    ok = FBoxLibrary->LoadFromFile(fileName);
+    ok = loaded->LoadFromFile(fileName);
   } catch (const std::exception& e) {
     error = e.what();
     ok = false;
   }
-  FBoxLibFileName = ok ? fileName : std::string();
+  if (!ok) {
+    RemoveRecentFile(FState->RecentFiles, fileName);
+    if (OnLibraryOpened) OnLibraryOpened(fileName);
+    if (error.empty())
+      TDialogs::ErrBox(TranslateFmt("Файл %s не является библиотекой ящиков", {fileName}));
+    else
+      TDialogs::ErrBox(TranslateFmt("Ошибка чтения файла %s: %s", {fileName, error}));
+    return false;
+  }
+  if (FNewBox || Editing()) EndEditBox();
+  FNewBox = false;
+  AddRecentFile(FState->RecentFiles, fileName);
+  // The pages and the preview let go of the old library's drawer first.
+  FFrameBoxesParams->LoadBoxParams(nullptr, true);
+  FActiveParams.reset();
+  FBoxLibrary = std::move(loaded);
+  ++FLibraryGeneration;
+  FBoxLibFileName = fileName;
+  ShowLibrary();
+  FButtonSaveClicked = false;
+  if (OnLibraryOpened) OnLibraryOpened(fileName);
+  return true;
+}
+
+void TFrmTessalorn::ShowLibrary() {
   const bool changed = FBoxLibrary->IsChanged();
   RefreshBoxList();
   FBoxLibrary->SetIsChanged(changed);
   aSaveLib->setEnabled(changed);
   SetCaption();
-  FButtonSaveClicked = false;
-  if (!error.empty()) TDialogs::ErrBox(error);
-  if (OnLibraryOpened) OnLibraryOpened(fileName);
-  return ok;
 }
 
 bool TFrmTessalorn::OpenLibrary(const std::string& fileName) {
@@ -365,25 +402,86 @@ bool TFrmTessalorn::OpenLibrary(const std::string& fileName) {
     TDialogs::ErrBox(TranslateFmt("Файл %s не найден", {fileName}));
     return false;
   }
+  if (IsDrawerFileName(fileName)) return AddDrawerFile(fileName);
   if (!CloseQuery()) return false;
   return LoadLibrary(fileName);
 }
 
+bool TFrmTessalorn::AddDrawerFile(const std::string& fileName) {
+  if (!EditCloseQuery()) return false;
+  try {
+    TBoxLibraryEdits::AddBoxFromFile(*FBoxLibrary, fileName);
+  } catch (const EBoxFileEmpty& e) {
+    TDialogs::ErrBox(e.what());
+    return false;
+  } catch (const std::exception& e) {
+    TDialogs::ErrBox(TranslateFmt("Ошибка чтения файла %s: %s", {fileName, e.what()}));
+    return false;
+  }
+  RefreshBoxList();
+  return true;
+}
+
 void TFrmTessalorn::HandleHandover(const THandover& handover) {
-  if (isMinimized())
-    showNormal();
-  else
-    show();
-  raise();
-  activateWindow();
-  const std::string path = LibraryParam(handover);
-  if (!path.empty()) OpenLibrary(path);
+  FHandovers.push_back(handover);
+  RunHandovers();
+}
+
+bool TFrmTessalorn::HandoverMustWait() const {
+  return FHandlingHandover || QApplication::activeModalWidget() != nullptr;
+}
+
+void TFrmTessalorn::RunHandovers() {
+  while (!FHandovers.empty() && !HandoverMustWait()) {
+    const THandover handover = std::move(FHandovers.front());
+    FHandovers.pop_front();
+    FHandlingHandover = true;
+    struct TDone {
+      bool& Flag;
+      ~TDone() { Flag = false; }
+    } done{FHandlingHandover};
+    if (isMinimized())
+      showNormal();
+    else
+      show();
+    raise();
+    activateWindow();
+    const std::string path = LibraryParam(handover);
+    if (!path.empty()) OpenLibrary(path);
+  }
+  if (FHandovers.empty())
+    FHandoverWatch->stop();
+  else if (!FHandoverWatch->isActive())
+    FHandoverWatch->start();
+}
+
+bool TFrmTessalorn::EditCloseQuery() {
+  if (!Editing()) return true;
+  const int32_t answer =
+      TDialogs::MessageDlg(TranslateFmt("Сохранить изменения ящика \"%s\"?", {EditBoxName->text().toStdString()}),
+                           mtConfirmation, {mbYes, mbNo, mbCancel});
+  if (!Editing()) return answer != mrCancel;
+  if (answer == mrYes) {
+    ButtonSaveClick();
+    return !Editing();
+  }
+  if (answer == mrNo) {
+    ButtonCancelClick();
+    return true;
+  }
+  return false;
 }
 
 bool TFrmTessalorn::CloseQuery() {
+  if (!EditCloseQuery()) return false;
   if (!FBoxLibrary->IsChanged()) return true;
-  const int32_t answer = TDialogs::MessageDlg(TranslateFmt("Сохранить изменения в библиотеке %s", {FBoxLibFileName}),
+  const uint64_t generation = FLibraryGeneration;
+  const std::string named = FBoxLibFileName;
+  const int32_t answer = TDialogs::MessageDlg(TranslateFmt("Сохранить изменения в библиотеке %s", {named}),
                                               mtConfirmation, {mbYes, mbNo, mbCancel});
+  // The question was about that library: when another one came in
+  // meanwhile, nothing is saved and the caller stops.
+  if (generation != FLibraryGeneration || named != FBoxLibFileName) return false;
   const TCloseAnswer a = answer == mrYes ? TCloseAnswer::Yes : answer == mrNo ? TCloseAnswer::No : TCloseAnswer::Cancel;
   const bool saved = a == TCloseAnswer::Yes && SaveLibrary();
   return CloseQuestionGoesOn(a, saved);
@@ -393,14 +491,13 @@ void TFrmTessalorn::NewLibClick() {
   if (!CloseQuery()) return;
   if (Editing()) EndEditBox();
   FNewBox = false;
+  FFrameBoxesParams->LoadBoxParams(nullptr, true);
+  FActiveParams.reset();
   FBoxLibrary->Clear();
   FBoxLibrary->SetActiveIndex(0);
+  ++FLibraryGeneration;
   FBoxLibFileName.clear();
-  const bool changed = FBoxLibrary->IsChanged();
-  RefreshBoxList();
-  FBoxLibrary->SetIsChanged(changed);
-  aSaveLib->setEnabled(changed);
-  SetCaption();
+  ShowLibrary();
 }
 
 void TFrmTessalorn::OpenLibClick() {
@@ -507,7 +604,11 @@ void TFrmTessalorn::UpdateBoxActions() {
 void TFrmTessalorn::ComboBoxListChange() {
   const int index = ComboBoxList->currentIndex();
   if (ComboBoxList->count() == 0 || index < 0) {
+    // No drawer: no page and an empty preview.
+    FFrameBoxesParams->LoadBoxParams(nullptr, true);
     FFrameBoxesParams->SetEnabledBox(false);
+    if (FFormPreviewBox) FFormPreviewBox->ClearBox();
+    FActiveParams.reset();
   } else {
     FBoxLibrary->SetActiveIndex(index);
     FActiveParams = FBoxLibrary->Items(index).MakeCopy();
@@ -567,6 +668,9 @@ void TFrmTessalorn::DeleteClick() {
 void TFrmTessalorn::BeginEditBox(bool newBox) {
   if (!FActiveParams) return;
   FNewBox = newBox;
+  // What was clicked on the read-only page is not the drawer's: the pages
+  // start again from the copy.
+  FFrameBoxesParams->LoadBoxParams(FActiveParams.get(), false);
   EditBoxName->setText(Q(FActiveParams->FName));
   PanelList->hide();
   PanelEditing->show();
@@ -592,6 +696,10 @@ void TFrmTessalorn::EndEditBox() {
 bool TFrmTessalorn::ApplyBoxEdit() {
   std::set<std::string> errors; // sorted, without duplicates
   const std::string name = EditBoxName->text().toStdString();
+  if (EditBoxName->text().trimmed().isEmpty()) {
+    TDialogs::ErrBox(TranslateStr("Введите наименование ящика."));
+    return false;
+  }
   const bool unique = TBoxLibraryEdits::IsNameUnique(*FBoxLibrary, name, FBoxLibrary->GetActiveIndex());
   bool applied = false;
   if (unique) {
@@ -672,8 +780,18 @@ void TFrmTessalorn::OpenPreview() {
   FFormPreviewBox = std::make_unique<TFormPreviewBox>(FState->PreviewParams(), this);
   ConnectBoxPreviewParams(*FFormPreviewBox);
   FFormPreviewBox->SetOnUpdateView([this] { UpdatePreview(); });
+  // Its own close button: the tick follows, and the window goes once its
+  // close event is over.
+  FFormPreviewBox->OnClosed = [this] {
+    aPreview->setChecked(false);
+    QTimer::singleShot(0, this, [this] {
+      if (FFormPreviewBox && !FFormPreviewBox->isVisible()) ClosePreview();
+    });
+  };
   FFormPreviewBox->show();
   PlacePreview();
+  // The window manager tells the frame of a new window only once it is up.
+  QTimer::singleShot(150, this, [this] { PlacePreview(); });
   aPreview->setChecked(true);
   UpdatePreview();
 }
@@ -686,7 +804,12 @@ void TFrmTessalorn::PlacePreview() {
   const TWindowRect second = screens.size() >= 2 ? RectOf(screens[1]->geometry()) : TWindowRect{};
   const TWindowRect r = PreviewPlacement(static_cast<int32_t>(screens.size()), RectOf(primary->availableGeometry()),
                                          RectOf(frameGeometry()), second);
-  FFormPreviewBox->setGeometry(r.Left, r.Top, r.Width, r.Height);
+  // The rule places the frame; the window's geometry is its inside.
+  const QRect inner = FFormPreviewBox->geometry(), outer = FFormPreviewBox->frameGeometry();
+  const int ml = inner.left() - outer.left(), mt = inner.top() - outer.top();
+  const int mr = outer.right() - inner.right(), mb = outer.bottom() - inner.bottom();
+  FFormPreviewBox->setGeometry(r.Left + ml, r.Top + mt, std::max(1, r.Width - ml - mr),
+                               std::max(1, r.Height - mt - mb));
 }
 
 void TFrmTessalorn::ClosePreview() {

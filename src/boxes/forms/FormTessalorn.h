@@ -13,6 +13,8 @@
 
 #include <QMainWindow>
 
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,6 +29,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QShortcut;
 class QTimer;
 class QToolBar;
 
@@ -51,12 +54,17 @@ public:
   ~TFrmTessalorn() override;
 
   // Loads a library file: false and nothing changed when no such file
-  // exists; false with an empty library without file name when it cannot
-  // be read.
+  // exists; false with a message naming the file when it cannot be read,
+  // the open library kept and the file taken out of the recent files.
   bool LoadLibrary(const std::string& fileName);
   // The program's way in (command line, hand-over): the close question
-  // first, then LoadLibrary; a missing file is reported by name.
+  // first, then LoadLibrary; a missing file is reported by name. A drawer
+  // file (".box", ".boxx") is added to the open library instead.
   bool OpenLibrary(const std::string& fileName);
+  // The drawer of a drawer file added to the open library (the edit
+  // question first); false with a message when it holds none or cannot
+  // be read.
+  bool AddDrawerFile(const std::string& fileName);
   const std::string& BoxLibFileName() const { return FBoxLibFileName; }
   const std::string& LibraryFileName() const { return FBoxLibFileName; }
   bool LibraryModified() const;
@@ -64,7 +72,11 @@ public:
 
   // A second instance's command line: raises the window and opens the
   // library of its first parameter, resolved against the sender's folder.
+  // Hand-overs that arrive while a modal window is open, or while an
+  // earlier one is being handled, wait in order and are handled one at a
+  // time once it has closed.
   void HandleHandover(const THandover& handover);
+  int PendingHandovers() const { return static_cast<int>(FHandovers.size()); }
 
   void BeginEditBox(bool newBox);
   void EndEditBox();
@@ -78,8 +90,13 @@ public:
   void SaveLibraryToFile(const std::string& fileName);
   void LoadStateFile(const std::string& fileName);
   void SaveStateFile(const std::string& fileName);
-  // The close question; false when the caller is to stop.
+  // The close question; false when the caller is to stop. The edit
+  // question comes first.
   bool CloseQuery();
+  // While a drawer is being edited: "Сохранить изменения ящика", Yes saves
+  // it into the library (false when its values are refused), No drops the
+  // edit, Cancel stops. True when not editing.
+  bool EditCloseQuery();
   // DocSet + "Tessalorn.xml".
   static std::string StateFileName();
 
@@ -128,6 +145,8 @@ public:
       *aPreview, *aGetHelp, *aAbout;
   QMenu *MenuFile, *MenuEdit, *MenuSettings, *MenuHelp, *MenuAdd, *MenuRecent, *MenuSkins, *MenuLanguages;
   QToolBar* ToolBar;
+  // Ctrl+3: the carcass drawer, whose menu item is hidden.
+  QShortcut* ShortcutAddKorob;
   QWidget* PanelList;
   QComboBox* ComboBoxList;
   QLabel* LabelBoxIsBox;
@@ -150,6 +169,9 @@ private:
   void PlacePreview();
   void WatchPreview();
   void ApplySkin(const std::string& name);
+  void RunHandovers();
+  bool HandoverMustWait() const;
+  void ShowLibrary();
 
   std::unique_ptr<TTessalornState> FState;
   TFrmBoxParams* FFrameBoxesParams = nullptr;
@@ -162,6 +184,12 @@ private:
   bool FButtonSaveClicked = false;
   bool FNewBox = false;
   QTimer* FPreviewWatch = nullptr;
+  std::deque<THandover> FHandovers;
+  bool FHandlingHandover = false;
+  QTimer* FHandoverWatch = nullptr;
+  // Counts the libraries the window has held: a question about one never
+  // acts on another.
+  uint64_t FLibraryGeneration = 0;
 };
 
 } // namespace orv

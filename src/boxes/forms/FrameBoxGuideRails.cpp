@@ -146,7 +146,7 @@ TFrmBoxGuideRails::TFrmBoxGuideRails(QWidget* parent) : QWidget(parent), Materia
   PageControlGuidRailsHoles->setCurrentIndex(0);
 
   auto* railButtons = new QHBoxLayout;
-  ButtonCopyParams = Tool(railBox, "Копировать параметры", "⎘");
+  ButtonCopyParams = Tool(railBox, "Копировать параметры", "❐");
   ButtonPasteParams = Tool(railBox, "Вставить параметры", "⎀");
   railButtons->addWidget(ButtonCopyParams);
   railButtons->addWidget(ButtonPasteParams);

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
+#include <QScrollArea>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
@@ -317,9 +318,16 @@ TFrmBoxParams::~TFrmBoxParams() {
 void TFrmBoxParams::InitBoxes() {
   if (!FAdapterList.empty()) return;
   for (const TBoxesFrameAdapterClass& kind : AdapterClasses()) {
-    auto* sheet = new QWidget(this);
+    // A page that does not fit the window scrolls: its controls keep the
+    // sizes they need.
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QString::fromStdString("Scroll" + kind.ClassName));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* sheet = new QWidget(scroll);
     sheet->setObjectName(QString::fromStdString("Tab" + kind.ClassName));
-    addTab(sheet, QString::fromStdString(kind.GetTabName()));
+    scroll->setWidget(sheet);
+    addTab(scroll, QString::fromStdString(kind.GetTabName()));
     FAdapterList.push_back(kind.Create(sheet));
     FTabSheets.push_back(sheet);
   }

@@ -7,11 +7,16 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolBar>
+#include <QToolButton>
+#include <QWindow>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "../../base/BaseTestSupport.h"
 #include "TessalornFormsSupport.h"
@@ -26,6 +31,7 @@
 #include "boxes/forms/FormTessalorn.h"
 #include "boxes/forms/FrameBoxParams.h"
 #include "boxes/forms/FrameBoxParamsBoard.h"
+#include "boxes/forms/FrameBoxParamsStandart.h"
 #include "formats/XBSFormat.h"
 
 namespace orv {
@@ -397,6 +403,265 @@ TEST_F(MainWindow, ChoosingALanguageStoresItsCodeAndAsksForARestart) {
   ASSERT_EQ(p.Shown.size(), 1u);
   EXPECT_EQ(p.Shown[0].pszContent, "Please restart program to apply new language");
   OvParams()->Main().ActiveLanguage = old;
+}
+
+TEST_F(MainWindow, AFileThatIsNotALibraryKeepsTheOpenOneSaysSoAndLeavesTheRecentFiles) {
+  test::TScriptedPresenter p;
+  const std::string good = WriteLibrary("a.bbb", {{'B', "Полка"}, {'S', "Я"}});
+  std::string bytes;
+  {
+    std::ifstream in(good, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  TBoxesSetupParams setup;
+  TBoxParamsBoard shelf;
+  shelf.SetDefaults();
+  setup.SaveToFile(Path("drawer.boxx"), &shelf);
+  std::filesystem::copy_file(Path("drawer.boxx"), Path("drawer.bbb"));
+  TXBSDoc foreign("Tessalorn");
+  foreign.WriteString("RecentFiles", "x");
+  foreign.SaveToFile(Path("foreign.bbb"));
+  struct {
+    const char* Name;
+    std::string Bytes; // written unless empty and the file exists
+  } table[] = {
+      {"truncated.bbb", bytes.substr(0, bytes.size() / 2)},
+      {"random.bbb", std::string("\x93\x11\xfe\x00zq\x7f\x02\x9a\x00\x00\x01garbage", 18)},
+      {"empty.bbb", ""},
+      {"foreign.bbb", ""},
+      {"drawer.bbb", ""},
+  };
+  Open(good);
+  Form->ComboBoxList->setCurrentIndex(1);
+  for (const auto& row : table) {
+    SCOPED_TRACE(row.Name);
+    const std::string file = Path(row.Name);
+    if (!std::filesystem::exists(file)) std::ofstream(file, std::ios::binary) << row.Bytes;
+    p.Shown.clear();
+    // Once as a recent file that has gone bad, once through the program's
+    // way in.
+    Form->State().RecentFiles.insert(Form->State().RecentFiles.begin(), file);
+    Form->RecentFileItemClick(file);
+    EXPECT_FALSE(Form->OpenLibrary(file));
+    ASSERT_EQ(p.Shown.size(), 2u);
+    for (const TTaskDialogConfig& shown : p.Shown)
+      EXPECT_EQ(shown.pszContent, "Файл " + file + " не является библиотекой ящиков");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Полка", "Я"})) << "the open library stays";
+    EXPECT_EQ(Selected(), "Я");
+    EXPECT_EQ(Form->LibraryFileName(), good);
+    EXPECT_EQ(Form->windowTitle().toStdString(), "Тесселорн 8 - [a.bbb]");
+    EXPECT_FALSE(Form->LibraryModified());
+    EXPECT_EQ(Form->ListOpenBoxLibs(), std::vector<std::string>{good}) << "the bad file is not a recent one";
+  }
+  {
+    test::TLanguageScope en("en");
+    p.Shown.clear();
+    Form->OpenLibrary(Path("empty.bbb"));
+    ASSERT_EQ(p.Shown.size(), 1u);
+    EXPECT_EQ(p.Shown[0].pszContent, "File " + Path("empty.bbb") + " is not a drawer library");
+    // A new drawer's name and groove speak the language too.
+    TBoxesLibrary lib;
+    TBoxLibraryEdits::AddBox(lib, [] { return std::make_unique<TBoxParamsStandart>(); });
+    EXPECT_EQ(lib.Items(0).FName, "New drawer");
+    EXPECT_EQ(dynamic_cast<TBoxParamsStandart&>(lib.Items(0)).FCutForBottom->FName, "Bottom groove 4x8");
+  }
+}
+
+TEST_F(MainWindow, ADrawerFileOnTheWayInIsAddedToTheOpenLibraryOrRefused) {
+  test::TScriptedPresenter p;
+  Open(WriteLibrary("a.bbb", {{'B', "Полка"}}));
+  TBoxesSetupParams setup;
+  TBoxParamsSys sys;
+  sys.SetDefaults();
+  sys.FName = "Система";
+  setup.SaveToFile(Path("sys.boxx"), &sys);
+  setup.SaveToFile(Path("none.boxx"), nullptr);
+  std::ofstream(Path("bad.box"), std::ios::binary) << "not a drawer";
+  EXPECT_TRUE(Form->OpenLibrary(Path("sys.boxx")));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Полка", "Система"}));
+  EXPECT_EQ(Selected(), "Система");
+  EXPECT_EQ(Form->LibraryFileName(), Path("a.bbb")) << "the library stays the open one";
+  EXPECT_TRUE(Form->LibraryModified());
+  EXPECT_TRUE(p.Shown.empty());
+  for (const char* name : {"none.boxx", "bad.box"}) {
+    SCOPED_TRACE(name);
+    p.Shown.clear();
+    EXPECT_FALSE(Form->OpenLibrary(Path(name)));
+    ASSERT_EQ(p.Shown.size(), 1u) << "refused with a message, never ignored";
+    EXPECT_NE(p.Shown[0].pszContent.find(Path(name)), std::string::npos) << p.Shown[0].pszContent;
+    EXPECT_EQ(Names().size(), 2u);
+  }
+}
+
+} // namespace
+} // namespace orv
+
+// What QtTest's key clicks use: a key offered to the window's shortcuts.
+Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
+                                               const QString& text = QString(), bool autorep = false, ushort count = 1);
+namespace orv {
+namespace {
+
+class ShownMainWindow : public MainWindow {
+protected:
+  void Show() {
+    Form = std::make_unique<TFrmTessalorn>();
+    Form->State().NeedShowPreview = false; // no OpenGL preview on this platform
+    Form->show();
+    Form->activateWindow();
+    for (int i = 0; i < 100 && QApplication::activeWindow() != Form.get(); ++i)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  // Ctrl and the digit through the window's shortcuts; true when one took it.
+  bool PressCtrl(int key) {
+    return qt_sendShortcutOverrideEvent(Form->windowHandle(), 0, key, Qt::ControlModifier, QString());
+  }
+};
+
+TEST_F(ShownMainWindow, CtrlOneToFourAddEachKindAndEachSavesWithItsDefaults) {
+  test::TScriptedPresenter p;
+  Show();
+  ASSERT_EQ(QApplication::activeWindow(), Form.get());
+  const struct {
+    int Key;
+    std::string Kind;
+  } keys[] = {{Qt::Key_1, "SysBox"}, {Qt::Key_2, "StandartBox"}, {Qt::Key_3, "KorobBox"}, {Qt::Key_4, "BoardBox"}};
+  for (const auto& k : keys) {
+    SCOPED_TRACE(k.Kind);
+    EXPECT_TRUE(PressCtrl(k.Key));
+    ASSERT_TRUE(Form->Editing());
+    ASSERT_TRUE(Form->ActiveParams());
+    EXPECT_EQ(TBoxesLibrary::GetBoxNodeName(*Form->ActiveParams()), k.Kind);
+    Form->ButtonSave->click();
+    EXPECT_TRUE(p.Shown.empty()) << (p.Shown.empty() ? "" : p.Shown.back().pszContent);
+    EXPECT_FALSE(Form->Editing()) << "a new drawer saves with its defaults";
+    p.Shown.clear();
+  }
+  ASSERT_EQ(Form->Library().Count(), 4);
+  EXPECT_EQ(Form->Library().Items(2).FName, "Новый ящик2");
+  EXPECT_FALSE(Form->aAddKorob->isVisible()) << "the menu item stays hidden";
+
+  // Saved, reopened: every value is back.
+  SaveAnswer = Path("all.bbb");
+  Form->aSaveAsLib->trigger();
+  ASSERT_FALSE(Form->LibraryModified());
+  TBoxesLibrary reread;
+  ASSERT_TRUE(reread.LoadFromFile(Path("all.bbb")));
+  ASSERT_EQ(reread.Count(), 4);
+  reread.SaveToFile(Path("again.bbb"));
+  std::ifstream a(Path("all.bbb"), std::ios::binary), b(Path("again.bbb"), std::ios::binary);
+  const std::string first{std::istreambuf_iterator<char>(a), {}}, second{std::istreambuf_iterator<char>(b), {}};
+  EXPECT_EQ(first, second);
+  for (int32_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(TBoxesLibrary::GetBoxNodeName(Form->Library().Items(i)), TBoxesLibrary::GetBoxNodeName(reread.Items(i)));
+    EXPECT_EQ(Form->Library().Items(i).FName, reread.Items(i).FName);
+  }
+  auto* standart = dynamic_cast<TBoxParamsStandart*>(&reread.Items(1));
+  ASSERT_TRUE(standart);
+  ASSERT_TRUE(standart->FCutForBottom);
+  EXPECT_EQ(standart->FCutForBottom->FName, "Паз под дно 4x8");
+  EXPECT_EQ(standart->FCutForBottom->FWidth, 4);
+  EXPECT_EQ(standart->FCutForBottom->FDepth, 8);
+}
+
+TEST_F(MainWindow, UnappliedEditsAreAskedAboutBeforeClosingNewAndOpen) {
+  test::TScriptedPresenter p;
+  const std::string other = WriteLibrary("b.bbb", {{'B', "B"}});
+  Open(WriteLibrary("a.bbb", {{'B', "Полка"}}));
+  Form->aEdit->trigger();
+  Form->EditBoxName->setText("Шкаф"); // typed, not applied
+  p.Press = "Отмена";
+  EXPECT_FALSE(Form->close());
+  ASSERT_EQ(p.Shown.size(), 1u);
+  EXPECT_EQ(p.Shown[0].pszContent, "Сохранить изменения ящика \"Шкаф\"?");
+  EXPECT_TRUE(Form->Editing());
+  Form->aNewLib->trigger();
+  OpenAnswer = other;
+  Form->aOpenLib->trigger();
+  EXPECT_EQ(p.Shown.size(), 3u);
+  EXPECT_EQ(OpenDialogs, 0);
+  EXPECT_EQ(Names(), std::vector<std::string>{"Полка"}) << "nothing was lost";
+  EXPECT_EQ(Form->EditBoxName->text().toStdString(), "Шкаф");
+
+  // Yes keeps the edit in the library, then the library question comes.
+  p.Shown.clear();
+  p.Press = "Да";
+  SaveAnswer.clear();
+  Form->RecentFileItemClick(other);
+  ASSERT_EQ(p.Shown.size(), 2u);
+  EXPECT_EQ(p.Shown[1].pszContent, "Сохранить изменения в библиотеке " + Path("a.bbb"));
+  TBoxesLibrary saved;
+  ASSERT_TRUE(saved.LoadFromFile(Path("a.bbb")));
+  EXPECT_EQ(saved.Items(0).FName, "Шкаф");
+  EXPECT_EQ(Names(), std::vector<std::string>{"B"});
+
+  // No drops it.
+  Form->aEdit->trigger();
+  Form->EditBoxName->setText("Другое");
+  p.Press = "Нет";
+  Form->aNewLib->trigger();
+  EXPECT_FALSE(Form->Editing());
+  EXPECT_EQ(Form->Library().Count(), 0);
+}
+
+TEST_F(MainWindow, OpenOpensTheDialogTheRecentFilesDropDownApartAndABlankNameIsRefused) {
+  test::TScriptedPresenter p;
+  const std::string a = WriteLibrary("a.bbb", {{'B', "Полка"}});
+  Open(a);
+  EXPECT_EQ(Form->aOpenLib->menu(), nullptr) << "an item with a menu opens no dialog";
+  Form->aOpenLib->trigger();
+  EXPECT_EQ(OpenDialogs, 1);
+  auto* button = qobject_cast<QToolButton*>(Form->ToolBar->widgetForAction(Form->aOpenLib));
+  ASSERT_TRUE(button);
+  EXPECT_EQ(button->menu(), Form->MenuRecent);
+  EXPECT_TRUE(Form->MenuFile->actions().contains(Form->MenuRecent->menuAction()));
+  Form->FillRecentFilesMenu();
+  ASSERT_EQ(Form->MenuRecent->actions().size(), 1);
+  EXPECT_EQ(Form->MenuRecent->actions()[0]->text().toStdString(), a);
+
+  for (const char* blank : {"", "   "}) {
+    p.Shown.clear();
+    Form->aEdit->trigger();
+    Form->EditBoxName->setText(blank);
+    Form->ButtonSave->click();
+    ASSERT_EQ(p.Shown.size(), 1u);
+    EXPECT_EQ(p.Shown[0].pszContent, "Введите наименование ящика.");
+    EXPECT_TRUE(Form->Editing());
+    Form->ButtonCancel->click();
+  }
+  EXPECT_EQ(LibraryNames(), std::vector<std::string>{"Полка"});
+}
+
+TEST_F(MainWindow, ClicksOnTheReadOnlyPageAreNotSavedAndAnEmptyLibraryShowsNoPage) {
+  test::TScriptedPresenter p;
+  TBoxesLibrary lib;
+  lib.InsertBox(0, [] { return std::make_unique<TBoxParamsStandart>(); }).FName = "Н";
+  auto& st = dynamic_cast<TBoxParamsStandart&>(lib.Items(0));
+  SetDefaultBottomCut(*st.FCutForBottom);
+  lib.SaveToFile(Path("s.bbb"));
+  Open(Path("s.bbb"));
+  const auto before = dynamic_cast<TBoxParamsStandart&>(Form->Library().Items(0)).FBoxConstruction;
+  auto* adapter = dynamic_cast<TBoxesFrameAdapterStandart*>(Form->FrameBoxesParams()->CurrentAdapter());
+  ASSERT_TRUE(adapter);
+  // Browsing: a construction other than the drawer's is clicked.
+  QToolButton* other = nullptr;
+  for (QToolButton* b : adapter->GetFrame()->SpeedButtonKon)
+    if (b && !b->isChecked() && b->isEnabled()) other = b;
+  ASSERT_TRUE(other);
+  other->click();
+  Form->aEdit->trigger();
+  Form->ButtonSave->click();
+  EXPECT_FALSE(Form->Editing());
+  EXPECT_EQ(dynamic_cast<TBoxParamsStandart&>(Form->Library().Items(0)).FBoxConstruction, before);
+
+  p.Press = "Да";
+  Form->aDelete->trigger();
+  ASSERT_EQ(Form->Library().Count(), 0);
+  EXPECT_EQ(Form->FrameBoxesParams()->Params(), nullptr);
+  EXPECT_EQ(Form->ActiveParams(), nullptr);
+  for (int i = 0; i < Form->FrameBoxesParams()->count(); ++i)
+    EXPECT_FALSE(Form->FrameBoxesParams()->isTabVisible(i));
+  EXPECT_FALSE(Form->FrameBoxesParams()->currentWidget()->isVisibleTo(Form.get()));
 }
 
 } // namespace

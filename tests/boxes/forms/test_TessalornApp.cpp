@@ -1,11 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 
+#include <algorithm>
 #include <fstream>
+#include <thread>
+#include <utility>
 
 #include "../../base/BaseTestSupport.h"
 #include "TessalornFormsSupport.h"
+#include "boxes/Boxes.BoxBoard.h"
 #include "boxes/Boxes.Classes.h"
 #include "boxes/forms/BoxKernel.h"
 #include "boxes/forms/FormTessalorn.h"
@@ -139,6 +148,126 @@ TEST_F(TessalornAppTest, OpenAcceptsOnlyAnExistingRegularFile) {
   EXPECT_EQ(form.LibraryFileName(), FDir.filePath("a.bbb").toStdString());
   EXPECT_FALSE(form.OpenLibrary(FDir.filePath("missing.bbb").toStdString()));
   EXPECT_EQ(form.LibraryFileName(), FDir.filePath("a.bbb").toStdString()) << "a failed open keeps what is open";
+}
+
+// A modal window stands for every question: while it is open the script
+// runs inside its event loop, as a user's hand-overs would arrive.
+class TModalPresenter : public test::TScriptedPresenter {
+public:
+  std::function<void()> WhileOpen;
+  int Depth = 0, MaxDepth = 0;
+  HRESULT ExecuteTaskDialog(const TTaskDialogConfig& c, int32_t& button, int32_t& radio, bool& checked) override {
+    ++Depth;
+    MaxDepth = std::max(MaxDepth, Depth);
+    QDialog modal;
+    modal.setModal(true);
+    QTimer::singleShot(0, &modal, [this, &modal] {
+      if (WhileOpen) std::exchange(WhileOpen, {})();
+      modal.done(0);
+    });
+    modal.exec();
+    --Depth;
+    return TScriptedPresenter::ExecuteTaskDialog(c, button, radio, checked);
+  }
+};
+
+// A second start's hand-over through the socket of the first, sent from a
+// thread of its own as another process would.
+std::thread SendInThread(const std::string& folder, std::vector<std::string> params, const std::string& from) {
+  return std::thread([folder, params = std::move(params), from] {
+    TSingleInstance second("Tessalorn8App", folder);
+    if (second.CheckSingleInstance()) return;
+    second.SendHandover(EncodeHandover(params, from));
+  });
+}
+
+// Runs the event loop until done() holds, at most timeoutMs.
+template <class F> bool ProcessUntil(F done, int timeoutMs = 15000) {
+  QElapsedTimer t;
+  t.start();
+  while (!done() && t.elapsed() < timeoutMs) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(5);
+  }
+  return done();
+}
+
+TEST_F(TessalornAppTest, HandOversDuringAnOpenQuestionWaitAndTheQuestionSavesTheLibraryItNames) {
+  TBoxKernel::SetResourceFile(ORV_TEST_BOXES_RES);
+  auto write = [this](const char* file, const char* drawer) {
+    TBoxesLibrary lib;
+    lib.InsertBox(0, [] { return std::make_unique<TBoxParamsBoard>(); }).FName = drawer;
+    lib.SaveToFile(FDir.filePath(file).toStdString());
+    return FDir.filePath(file).toStdString();
+  };
+  auto firstName = [](const std::string& file) {
+    TBoxesLibrary lib;
+    return lib.LoadFromFile(file) && lib.Count() ? lib.Items(0).FName : std::string("?");
+  };
+  struct {
+    const char* First; // what the hand-over that raises the question names
+    const char* Press;
+    const char* SavedA; // the first drawer of a.bbb afterwards
+    std::vector<std::string> Opened;
+    size_t Questions;
+  } table[] = {
+      {"b.bbb", "Да", "A changed", {"b.bbb", "c.bbb", "d.bbb"}, 1},
+      {"b.bbb", "Нет", "A", {"b.bbb", "c.bbb", "d.bbb"}, 1},
+      // The error box of a missing file is a modal window too; the save
+      // question comes after it, for c.bbb.
+      {"missing.bbb", "Да", "A changed", {"c.bbb", "d.bbb"}, 2},
+  };
+  for (const auto& row : table) {
+    SCOPED_TRACE(std::string(row.First) + " " + row.Press);
+    const std::string a = write("a.bbb", "A");
+    for (const char* f : {"b.bbb", "c.bbb", "d.bbb"})
+      write(f, f);
+    int received = 0;
+    TTessalornOptions o = Options();
+    o.Trace = [&received](const std::string& l) { received += l.rfind("handover received", 0) == 0; };
+    TTessalornApp first(std::move(o));
+    ASSERT_EQ(first.Start(), -1);
+    TFrmTessalorn* form = first.MainForm();
+    form->aPreview->setChecked(false); // no OpenGL preview on this platform
+    ASSERT_TRUE(form->LoadLibrary(a));
+    form->Library().Items(0).FName = "A changed";
+    form->Library().SetIsChanged(true);
+    std::vector<std::string> opened;
+    form->OnLibraryOpened = [&opened](const std::string& f) {
+      opened.push_back(QFileInfo(QString::fromStdString(f)).fileName().toStdString());
+    };
+    TModalPresenter p;
+    p.Press = row.Press;
+    const std::string folder = FDir.path().toStdString();
+    int waiting = -1;
+    std::vector<std::string> openedMeanwhile;
+    p.WhileOpen = [&] {
+      // Two more starts while the first question is open, one after the
+      // other.
+      std::thread c = SendInThread(folder, {"c.bbb"}, folder);
+      ProcessUntil([&] { return received == 2; });
+      std::thread d = SendInThread(folder, {"d.bbb"}, folder);
+      ProcessUntil([&] { return received == 3; });
+      c.join();
+      d.join();
+      waiting = form->PendingHandovers();
+      openedMeanwhile = opened;
+    };
+    std::thread b = SendInThread(folder, {row.First}, folder);
+    EXPECT_TRUE(ProcessUntil([&] { return opened.size() == row.Opened.size() && form->PendingHandovers() == 0; }));
+    b.join();
+    EXPECT_EQ(received, 3);
+    EXPECT_EQ(waiting, 2) << "both waited while the window was open";
+    EXPECT_TRUE(openedMeanwhile.empty()) << "nothing opened inside the question";
+    EXPECT_EQ(p.MaxDepth, 1) << "never a question on top of a question";
+    EXPECT_EQ(p.Shown.size(), row.Questions);
+    EXPECT_EQ(opened, row.Opened);
+    EXPECT_EQ(firstName(a), row.SavedA);
+    EXPECT_EQ(form->LibraryFileName(), FDir.filePath("d.bbb").toStdString());
+    for (const char* f : {"b.bbb", "c.bbb", "d.bbb"})
+      EXPECT_EQ(firstName(FDir.filePath(f).toStdString()), f) << "no other library was written";
+    first.Finish();
+  }
 }
 
 } // namespace

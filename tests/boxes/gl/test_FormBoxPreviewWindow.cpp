@@ -94,8 +94,9 @@ TEST_F(PreviewWindow, IsAToolWindowOfTheMainWindowWithItsToolbarAndView) {
   EXPECT_TRUE(Form->windowFlags().testFlag(Qt::Tool));
 
   std::vector<std::string> captions;
-  for (QAction* a : Form->ToolBar()->actions())
-    if (!a->isSeparator() && !a->text().isEmpty()) captions.push_back(a->text().toStdString());
+  for (QToolBar* bar : {Form->ToolBar(), Form->SizeBar()})
+    for (QAction* a : bar->actions())
+      if (!a->isSeparator() && !a->text().isEmpty()) captions.push_back(a->text().toStdString());
   EXPECT_EQ(captions, (std::vector<std::string>{"В текстурах", "В текстурах с линиями", "Без невидимых",
                                                 "Невидимые тонкие", "Каркас", "Параметры предпросмотра",
                                                 "Показывать нишу", "Обновить", "Сохранить модель"}));

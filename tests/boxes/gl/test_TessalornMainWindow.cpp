@@ -16,8 +16,14 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <filesystem>
+#include <QElapsedTimer>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "../../base/BaseTestSupport.h"
 #include "../../view3d/gl/GLControlTestSupport.h"
 #include "base/OrvParams.Paths.h"
 #include "boxes/Boxes.BoxStandart.h"
@@ -28,6 +34,7 @@
 #include "boxes/forms/FormTessalorn.h"
 #include "boxes/forms/TessalornApp.h"
 #include "platform/DynamicLibrary.h"
+#include "platform/qt/QtSingleInstance.h"
 #include "view3d/qt/Control3D.h"
 
 namespace orv {
@@ -187,6 +194,69 @@ TEST_F(TessalornMainWindow, OpensALibraryShowsTheSecondDrawerInThePreviewAndSave
     EXPECT_NEAR(r.Preview.right(), r.Desktop.right(), 20);
     EXPECT_NEAR(r.Preview.top(), r.Main.top(), 40);
   }
+}
+
+TEST_F(TessalornMainWindow, ASecondStartWithAFileThatIsNoLibraryKeepsTheOpenOneAndSaysSo) {
+  const std::string library = WriteLibrary();
+  std::string garbage;
+  {
+    std::ifstream in(library, std::ios::binary);
+    garbage.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  const std::string truncated = FDir.filePath("garbage.bbb").toStdString();
+  std::ofstream(truncated, std::ios::binary) << garbage.substr(0, garbage.size() / 2);
+
+  const std::string programFolder = (BuildFolder() / "apps" / "tessalorn8").string() + "/";
+  TBoxKernel::SetResourceFile(programFolder + "TessalornRes.rcc");
+  auto mebrin = std::make_shared<TDelayedLibrary>("Mebrin", programFolder);
+  auto stoverk = std::make_shared<TDelayedLibrary>("Stoverk", programFolder);
+  SetTessalornOptionsHook([&](TTessalornOptions& o) {
+    o.Resolver = [mebrin, stoverk](const std::string& lib, const std::string& proc) -> void* {
+      return (lib == "Mebrin" ? mebrin : stoverk)->Procedure(proc);
+    };
+    o.ShowError = [](const std::string& msg) { ADD_FAILURE() << msg; };
+  });
+  std::unique_ptr<test::TScriptedPresenter> presenter;
+  std::vector<std::string> messages, names;
+  std::string open;
+  bool timedOut = false;
+  std::thread second;
+  SetTessalornStartedHook([&](TTessalornApp& app) {
+    TFrmTessalorn* form = app.MainForm();
+    ASSERT_TRUE(form);
+    presenter = std::make_unique<test::TScriptedPresenter>(); // after the program's own
+    // The second start, as from a shell in the folder of the file.
+    const std::string folder = FDir.path().toStdString();
+    second = std::thread([folder] {
+      TSingleInstance instance("Tessalorn8App");
+      if (!instance.CheckSingleInstance()) instance.SendHandover(EncodeHandover({"garbage.bbb", "/nologo"}, folder));
+    });
+    auto* poll = new QTimer(form);
+    QElapsedTimer clock;
+    clock.start();
+    QObject::connect(poll, &QTimer::timeout, form, [&, form, poll, clock] {
+      if (presenter->Shown.empty() && clock.elapsed() < 30000) return;
+      poll->stop();
+      timedOut = presenter->Shown.empty();
+      for (const auto& shown : presenter->Shown)
+        messages.push_back(shown.pszContent);
+      open = form->LibraryFileName();
+      for (int i = 0; i < form->ComboBoxList->count(); ++i)
+        names.push_back(form->ComboBoxList->itemText(i).toStdString());
+      form->close();
+      QCoreApplication::quit();
+    });
+    poll->start(50);
+  });
+  std::string arg0 = "tessalorn8", arg1 = library, arg2 = "/nologo";
+  char* argv[] = {arg0.data(), arg1.data(), arg2.data(), nullptr};
+  EXPECT_EQ(RunTessalorn8(3, argv), 0);
+  if (second.joinable()) second.join();
+  presenter.reset();
+  ASSERT_FALSE(timedOut) << "no message came";
+  EXPECT_EQ(messages, std::vector<std::string>{"Файл " + truncated + " не является библиотекой ящиков"});
+  EXPECT_EQ(open, library);
+  EXPECT_EQ(names, (std::vector<std::string>{"А направляющие", "Б система"}));
 }
 
 } // namespace
