@@ -8,6 +8,7 @@
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
 
+#include "base/Draw2DState.h"
 #include "base/Localization.h"
 #include "doc2d/PropertyClasses2D.Drawing.h"
 #include "draw2d/forms/LineTypeLists.h"
@@ -160,7 +161,7 @@ void TVTEditorLineType::AcceptValue() {
 // The line-type list widget
 
 void PaintLineTypeItem(QPainter& painter, int i, const QRect& rect, bool focused) {
-  DrawItemTLColor(painter, i, rect, Gpr().TablColor, false, focused);
+  DrawItemTLColor(painter, i, rect, Draw2D().LineTypeColors, false, focused);
 }
 
 TLineTypeComboBox::TLineTypeComboBox(QWidget* parent) : QComboBox(parent) {
