@@ -32,14 +32,57 @@ inline bool BoxAhead(const TCSG3DTriangle& tri, const TCSGTestRay& ray) {
   return true;
 }
 
+inline int32_t ProjectionU(int32_t h) {
+  return h == 0 ? 1 : (h == 1 ? 2 : 0);
+}
+inline int32_t ProjectionV(int32_t h) {
+  return h == 0 ? 2 : (h == 1 ? 0 : 1);
+}
+
+// Set by RayCrosses when a crossing lies so near a side of its triangle
+// (or the ray so nearly in its plane) that rounding could decide it: the
+// inside test then casts another ray.
+thread_local bool AmbiguousCrossing = false;
+
+// PointInTriangle that also sets AmbiguousCrossing when P lies within
+// Limit of a side (in the projection), inside or out.
+inline bool PointInTriangleMarked(const TCSG3DTriangle& tri, const TVector3d& P, double limit) {
+  const int32_t u = ProjectionU(tri.MaxNormalCoord), v = ProjectionV(tri.MaxNormalCoord);
+  const bool positive = Coord(tri.Normal, tri.MaxNormalCoord) >= 0;
+  const double pu = Coord(P, u), pv = Coord(P, v);
+  const TVector3d* corners[4] = {&tri.Vertex1, &tri.Vertex2, &tri.Vertex3, &tri.Vertex1};
+  bool inside = true, near = false;
+  for (int32_t i = 0; i < 3; ++i) {
+    const TVector3d& a = *corners[i];
+    const TVector3d& b = *corners[i + 1];
+    const double bu = Coord(b, u), bv = Coord(b, v);
+    const double eu = Coord(a, u) - bu, ev = Coord(a, v) - bv;
+    const double c = (pu - bu) * ev - eu * (pv - bv);
+    if (positive ? !(c > 0) : (c > 0)) inside = false;
+    const double len2 = eu * eu + ev * ev;
+    if (c * c < limit * limit * len2) {
+      const double along = (pu - bu) * eu + (pv - bv) * ev;
+      const double margin = limit * std::sqrt(len2);
+      if (along > -margin && along < len2 + margin) near = true;
+    }
+  }
+  if (near) AmbiguousCrossing = true;
+  return inside;
+}
+
 // Whether the ray crosses the triangle (the inside test's count).
 inline bool RayCrosses(const TCSG3DTriangle& tri, const TCSGTestRay& ray) {
   if (!BoxAhead(tri, ray)) return false;
   const double dn = ray.Dir * tri.Normal;
-  if (!(std::fabs(dn) > GeomEpsilon)) return false;
-  const double t = ((tri.Vertex1 - ray.Pos) * tri.Normal) / dn;
+  const double t0 = (tri.Vertex1 - ray.Pos) * tri.Normal;
+  if (!(std::fabs(dn) > GeomEpsilon)) {
+    // Along the plane: a ray that runs in it may pass the triangle.
+    if (std::fabs(t0) < CSGTolerance()) AmbiguousCrossing = true;
+    return false;
+  }
+  const double t = t0 / dn;
   if (!(t > -CSGTolerance())) return false;
-  return PointInTriangle(tri, ray.Pos + ray.Dir * t);
+  return PointInTriangleMarked(tri, ray.Pos + ray.Dir * t, 1e-4 * CSGTolerance());
 }
 
 // The Möller–Trumbore test of RayTriangleIntersect with its limit on the
@@ -407,8 +450,18 @@ void TCSGKDTree::SeedFromTriangles() {
 }
 
 bool TCSGKDTree::IsPointInside(const TVector3d& Pos) {
-  FRay.SetRandom(Pos, FGPos, FRandom);
-  return (IntersectCount(FRay) & 1) != 0;
+  // A ray through a side or a corner of the surface may count a crossing
+  // twice or not at all: such rays are cast again in another direction.
+  constexpr int32_t MaxRays = 8;
+  bool inside = false;
+  for (int32_t k = 0; k < MaxRays; ++k) {
+    AmbiguousCrossing = false;
+    FRay.SetRandom(Pos, FGPos, FRandom);
+    inside = (IntersectCount(FRay) & 1) != 0;
+    if (!AmbiguousCrossing) break;
+  }
+  AmbiguousCrossing = false;
+  return inside;
 }
 
 } // namespace orv
