@@ -99,13 +99,13 @@ inline double MeshesVolume(const std::vector<TTriMesh*>& meshes) {
 }
 
 // Empty when the triangles of the meshes (in global coordinates), welded
-// within 0.001, use every edge exactly twice and in opposite directions;
+// within Tolerance, use every edge exactly twice and in opposite directions;
 // otherwise a description of the first faults.
-inline std::string ClosedSurfaceFault(const std::vector<TTriMesh*>& meshes) {
+inline std::string ClosedSurfaceFault(const std::vector<TTriMesh*>& meshes, double Tolerance = 0.001) {
   std::vector<TVector3d> reps;
   std::unordered_map<uint64_t, std::vector<int32_t>> grid;
-  constexpr double cell = 0.01;
-  const auto cellOf = [](double v) { return static_cast<int64_t>(std::floor(v / cell)); };
+  const double cell = 10 * Tolerance;
+  const auto cellOf = [&](double v) { return static_cast<int64_t>(std::floor(v / cell)); };
   const auto key = [](int64_t x, int64_t y, int64_t z) {
     return (static_cast<uint64_t>(x & 0x1FFFFF) << 42) | (static_cast<uint64_t>(y & 0x1FFFFF) << 21) |
            static_cast<uint64_t>(z & 0x1FFFFF);
@@ -117,7 +117,7 @@ inline std::string ClosedSurfaceFault(const std::vector<TTriMesh*>& meshes) {
           auto it = grid.find(key(x, y, z));
           if (it == grid.end()) continue;
           for (int32_t id : it->second)
-            if (VectorDistance(reps[id], p) < 0.001) return id;
+            if (VectorDistance(reps[id], p) < Tolerance) return id;
         }
     const auto id = static_cast<int32_t>(reps.size());
     reps.push_back(p);
