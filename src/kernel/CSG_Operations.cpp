@@ -667,7 +667,7 @@ void Classify(TCSGOperand& op, TCSGKDTree& other, TCSGFunction func, TCSGSide si
   std::vector<char> removed(list.size(), 0);
   for (size_t i = 0; i < list.size(); ++i) {
     TCSG3DTriangle& t = *list[i];
-    const char d = IsDegenerate(t) ? dRemove : decision[static_cast<size_t>(region[i])];
+    const char d = IsDegenerate(t) ? static_cast<char>(dRemove) : decision[static_cast<size_t>(region[i])];
     if (d == dReverse) Reverse(t);
     removed[i] = d == dRemove;
   }

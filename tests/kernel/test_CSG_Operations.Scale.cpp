@@ -8,8 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,47 +26,14 @@ using test::AddCylinder;
 using test::ClosedSurfaceFault;
 using test::MeshVolume;
 
-// A closed mesh as plain triangles.
+using test::BodyOfCorners;
+using test::TMeshTool;
+
+// A closed mesh as plain triangles (three corners each).
 struct TTriangles {
   std::string Name;
-  std::vector<TVector3d> Corners; // three per triangle
+  std::vector<TVector3d> Corners;
 };
-
-TTriangles FromMesh(const std::string& name, TTriMesh* mesh) {
-  TTriangles out{name, {}};
-  const TMatrix4 mt = mesh->GlobalMatrix();
-  for (int32_t l = 0; l < mesh->TriListsCount(); ++l)
-    for (int32_t i = 0; i < mesh->TriLists(l)->Count(); ++i) {
-      const T3DTriangle* t = mesh->TriLists(l)->Triangles(i);
-      for (const TVector3d* v : {&t->Vertex1, &t->Vertex2, &t->Vertex3})
-        out.Corners.push_back(VectorTransform(*v, mt));
-    }
-  return out;
-}
-
-// The vertices and triangles ("v x y z", "f a b c") of a mesh file.
-TTriangles ReadObj(const std::string& name) {
-  std::ifstream in(std::string(ORV_FIXTURES_DIR) + "/mesh/" + name);
-  TTriangles out{name, {}};
-  std::vector<TVector3d> v;
-  std::string line;
-  while (std::getline(in, line)) {
-    std::istringstream s(line);
-    std::string kind;
-    s >> kind;
-    if (kind == "v") {
-      TVector3d p;
-      s >> p.x >> p.y >> p.z;
-      v.push_back(p);
-    } else if (kind == "f") {
-      int a, b, c;
-      s >> a >> b >> c;
-      for (int k : {a, b, c})
-        out.Corners.push_back(v.at(static_cast<size_t>(k - 1)));
-    }
-  }
-  return out;
-}
 
 // The meshes of the test, each built once.
 const std::vector<TTriangles>& Meshes() {
@@ -78,12 +43,12 @@ const std::vector<TTriangles>& Meshes() {
     TSphere3D* sphere = TSphere3D::CreateOwned(ds.Model());
     sphere->SetRadius(40);
     sphere->Build();
-    all.push_back(FromMesh("sphere", sphere));
+    all.push_back({"sphere", test::MeshCorners(sphere)});
     // A torus: the rotation of a circle about the axis.
     T2DRotationBody* torus = T2DRotationBody::CreateOwned(ds.Model());
     torus->Contour2D().AddCircle(-40, 30, 14);
     torus->Build();
-    all.push_back(FromMesh("torus", torus));
+    all.push_back({"torus", test::MeshCorners(torus)});
     // A plate with rounded corners and two round holes.
     TExtrusionBody* plate = TExtrusionBody::CreateOwned(ds.Model());
     plate->Contour()->AddRoundRect(0, 0, 90, 55, 12);
@@ -91,61 +56,17 @@ const std::vector<TTriangles>& Meshes() {
     plate->Contour()->AddCircle(63, 30, 6.5);
     plate->SetThickness(21);
     plate->Build();
-    all.push_back(FromMesh("plate", plate));
+    all.push_back({"plate", test::MeshCorners(plate)});
     for (const char* name : {"blob.obj", "knot.obj", "star.obj"})
-      all.push_back(ReadObj(name));
+      all.push_back({name, test::ReadMeshFile(std::string(ORV_FIXTURES_DIR) + "/mesh/" + name)});
     return all;
   }();
   return meshes;
 }
 
-// The mesh scaled about its box's centre so that its largest side is E, and
-// turned a little so that no side of it is parallel to the tools' faces.
-std::vector<TVector3d> Scaled(const TTriangles& m, double e) {
-  TVector3d lo = m.Corners.front(), hi = lo;
-  for (const TVector3d& p : m.Corners) {
-    lo = VectorMin(lo, p);
-    hi = VectorMax(hi, p);
-  }
-  const TVector3d size = hi - lo;
-  const double k = e / std::max({size.x, size.y, size.z});
-  const TVector3d c = (lo + hi) * 0.5;
-  const double a = 0.137, ca = std::cos(a), sa = std::sin(a);
-  std::vector<TVector3d> out;
-  out.reserve(m.Corners.size());
-  for (const TVector3d& p : m.Corners) {
-    const TVector3d q = (p - c) * k;
-    out.push_back({ca * q.x - sa * q.y, sa * q.x + ca * q.y, q.z});
-  }
-  return out;
-}
-
-TSolidBody* Body(TDesigner3D& ds, const std::vector<TVector3d>& corners) {
+TSolidBody* Tool(TDesigner3D& ds, TMeshTool tool, const TVector3d& lo, const TVector3d& hi) {
   TSolidBody* body = TSolidBody::CreateOwned(ds.Model());
-  TTriangleList* list = TTriangleList::Create(body, nullptr);
-  list->SetCapacity(static_cast<int32_t>(corners.size() / 3));
-  for (size_t i = 0; i + 2 < corners.size(); i += 3)
-    test::AddTri(list, corners[i], corners[i + 1], corners[i + 2]);
-  return body;
-}
-
-enum TTool { ttBox, ttThroughCylinder, ttBlindCylinder };
-
-// The tools about a mesh whose box is [lo, hi].
-TSolidBody* Tool(TDesigner3D& ds, TTool tool, const TVector3d& lo, const TVector3d& hi) {
-  const TVector3d size = hi - lo;
-  const double m = 0.1 * std::max({size.x, size.y, size.z});
-  TSolidBody* body = TSolidBody::CreateOwned(ds.Model());
-  const double cx = lo.x + 0.31 * size.x, cy = lo.y + 0.46 * size.y;
-  const double r = 0.17 * std::min(size.x, size.y);
-  switch (tool) {
-  case ttBox:
-    // The corner at the box's minimum, through the whole height.
-    AddBox(body, lo - m, {lo.x + 0.43 * size.x, lo.y + 0.39 * size.y, hi.z + m});
-    break;
-  case ttThroughCylinder: AddCylinder(body, cx, cy, r, lo.z - m, hi.z + m, 32); break;
-  case ttBlindCylinder: AddCylinder(body, cx, cy, r, lo.z - m, lo.z + 0.57 * size.z, 32); break;
-  }
+  test::AddMeshTool(body, tool, lo, hi);
   return body;
 }
 
@@ -155,9 +76,9 @@ struct TOutcome {
   std::string Fault;  // the test's check
 };
 
-TOutcome Operate(TCSGFunction func, const std::vector<TVector3d>& mesh, TTool tool, double e) {
+TOutcome Operate(TCSGFunction func, const std::vector<TVector3d>& mesh, TMeshTool tool, double e) {
   TDesigner3D ds;
-  TSolidBody* a = Body(ds, mesh);
+  TSolidBody* a = BodyOfCorners(ds.Model(), mesh);
   TVector3d lo, hi;
   a->CalculateGabarits(lo, hi, IdentityMatrix);
   TSolidBody* b = Tool(ds, tool, lo, hi);
@@ -177,21 +98,21 @@ TEST(CSGAtEveryScale, ResultsAreClosedAndVolumesAddUp) {
   for (const TTriangles& m : Meshes()) {
     ASSERT_GT(m.Corners.size(), 0u) << m.Name;
     for (double e : {1.0, 20.0, 500.0, 5000.0}) {
-      const std::vector<TVector3d> mesh = Scaled(m, e);
+      const std::vector<TVector3d> mesh = test::ScaledCorners(m.Corners, e);
       const std::string where = m.Name + " at " + std::to_string(e);
       double va, vt[3];
       {
         TDesigner3D ds;
-        TSolidBody* a = Body(ds, mesh);
+        TSolidBody* a = BodyOfCorners(ds.Model(), mesh);
         ASSERT_EQ(ClosedSurfaceFault({a}, CSGToleranceForExtent(e)), "") << where;
         va = MeshVolume(a);
         ASSERT_GT(va, 0) << where;
         TVector3d lo, hi;
         a->CalculateGabarits(lo, hi, IdentityMatrix);
-        for (TTool t : {ttBox, ttThroughCylinder, ttBlindCylinder})
+        for (TMeshTool t : {test::mtBox, test::mtThroughCylinder, test::mtBlindCylinder})
           vt[t] = MeshVolume(Tool(ds, t, lo, hi));
       }
-      for (TTool t : {ttBox, ttThroughCylinder, ttBlindCylinder}) {
+      for (TMeshTool t : {test::mtBox, test::mtThroughCylinder, test::mtBlindCylinder}) {
         const std::string what = where + " tool " + std::to_string(t);
         const TOutcome sub = Operate(csgfSubstraction, mesh, t, e);
         const TOutcome inter = Operate(csgfIntersection, mesh, t, e);
@@ -202,7 +123,7 @@ TEST(CSGAtEveryScale, ResultsAreClosedAndVolumesAddUp) {
         EXPECT_GT(sub.Volume, 0.01 * va) << what;
         EXPECT_GT(inter.Volume, 0.01 * va) << what;
         EXPECT_NEAR(sub.Volume + inter.Volume, va, 1e-6 * va) << what;
-        if (t == ttThroughCylinder) {
+        if (t == test::mtThroughCylinder) {
           const TOutcome uni = Operate(csgfUnion, mesh, t, e);
           EXPECT_EQ(uni.Fault, "") << what << " plus";
           EXPECT_TRUE(uni.Marked) << what;
