@@ -1,7 +1,7 @@
 // CSG: the lazy k-d tree over triangles, the parity inside test and the ray
 // and distance queries.
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>

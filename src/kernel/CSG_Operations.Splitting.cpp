@@ -81,8 +81,7 @@ inline void SideCrossing(const TVector3d& va, const TVector3d& vb, int32_t m, in
 inline bool AllOnOneSide(const TPlane& plane, const TVector3d& a, const TVector3d& b, const TVector3d& c) {
   const double d1 = PlaneSignedDistance(plane, a), d2 = PlaneSignedDistance(plane, b),
                d3 = PlaneSignedDistance(plane, c);
-  return (d1 > Eps() && d2 > Eps() && d3 > Eps()) ||
-         (d1 < -Eps() && d2 < -Eps() && d3 < -Eps());
+  return (d1 > Eps() && d2 > Eps() && d3 > Eps()) || (d1 < -Eps() && d2 < -Eps() && d3 < -Eps());
 }
 
 // A quick rejection that changes no result: the points of T on the piece's
@@ -154,8 +153,7 @@ bool CutSegment(const TCSG3DTriangle& piece, const TCSG3DTriangle& other, TVecto
   const TPlane piecePlane = PlaneFromPointNormal(Piece->Normal, Piece->Vertex1);
   const double td[3] = {PlaneSignedDistance(piecePlane, T->Vertex1), PlaneSignedDistance(piecePlane, T->Vertex2),
                         PlaneSignedDistance(piecePlane, T->Vertex3)};
-  if ((td[0] > Eps() && td[1] > Eps() && td[2] > Eps()) ||
-      (td[0] < -Eps() && td[1] < -Eps() && td[2] < -Eps()))
+  if ((td[0] > Eps() && td[1] > Eps() && td[2] > Eps()) || (td[0] < -Eps() && td[1] < -Eps() && td[2] < -Eps()))
     return false;
   const TPlane tPlane = PlaneFromPointNormal(T->Normal, T->Vertex1);
   if (AllOnOneSide(tPlane, Piece->Vertex1, Piece->Vertex2, Piece->Vertex3)) return false;
@@ -202,8 +200,7 @@ bool SharedCutSegment(const TCSG3DTriangle& P, const TCSG3DTriangle& T, TVector3
     dt[i] = PlaneSignedDistance(pPlane, *tv[i]);
   }
   const auto oneSide = [](const double* d) {
-    return (d[0] > Eps() && d[1] > Eps() && d[2] > Eps()) ||
-           (d[0] < -Eps() && d[1] < -Eps() && d[2] < -Eps());
+    return (d[0] > Eps() && d[1] > Eps() && d[2] > Eps()) || (d[0] < -Eps() && d[1] < -Eps() && d[2] < -Eps());
   };
   if (oneSide(dp) || oneSide(dt)) return false;
   TVector3d D, S;

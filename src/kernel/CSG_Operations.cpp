@@ -248,8 +248,7 @@ void CloseSeams(TCSGOperand& A, TCSGOperand& B) {
     const double len2 = d * d;
     for (TIter it = first; it != last; ++it) {
       const TVector3d& p = welder.Points[static_cast<size_t>(*it)];
-      if (VectorSqrDistance(p, a) < eps * eps || VectorSqrDistance(p, b) < eps * eps)
-        continue;
+      if (VectorSqrDistance(p, a) < eps * eps || VectorSqrDistance(p, b) < eps * eps) continue;
       if (DistanceToSegment(p, a, b) < eps) out.push_back({((p - a) * d) / len2, *it});
     }
     std::sort(out.begin(), out.end());

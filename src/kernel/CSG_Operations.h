@@ -181,7 +181,7 @@ public:
   // number of triangle references in the leaves below.
   int32_t AddToTree(TCSGTreeItem& Parent);
 
-  // The union of the triangles' boxes widened by 0.001, within the box the
+  // The union of the triangles' boxes widened by the tolerance (CSGTolerance), within the box the
   // parent gave; nothing changes without triangles.
   void UpdateBox();
   // References after a split at Pos on Axis per triangle before it (1..2).
@@ -215,12 +215,13 @@ public:
   // Over a plain set of triangles (which must outlive the tree).
   explicit TCSGKDTree(const std::vector<TCSG3DTriangle*>& Triangles);
 
-  // Parity of the crossings of a random ray from Pos. The directions come
-  // from the tree's own generator, seeded from its triangles, so that the
-  // answers depend on the triangles only.
+  // Parity of the crossings of a random ray from Pos; a ray passing within
+  // 1e-4 of the tolerance of a side of a triangle it meets (or running along
+  // a face) is cast again, up to 8 rays. The directions come from the
+  // tree's own generator, seeded from its triangles, so that the answers
+  // depend on the triangles only.
   bool IsPointInside(const TVector3d& Pos);
   TCSGTestRay& Ray() { return FRay; }
-  TRandomGenerator& Random() { return FRandom; }
 
 private:
   void SeedFromTriangles();
@@ -300,7 +301,7 @@ public:
   void ApplyResult();
   // Inserts P into Tri (one of this operand's triangles): 0 outside, 1 at a
   // vertex (nothing changes), 2 split in two (P moved onto the side it lies
-  // within 0.001 of), 3 split in three.
+  // within the tolerance of), 3 split in three.
   int32_t SplitTriangleAtPoint(TCSG3DTriangle* Tri, TVector3d& P);
   // Appends a copy of Src (box included).
   TCSG3DTriangle* AppendCopy(const TCSG3DTriangle& Src);
