@@ -175,8 +175,9 @@ bool WeldedClosed(TCSGOperand& A, TCSGOperand& B) {
   return true;
 }
 
-void CloseSeams(TCSGOperand& A, TCSGOperand& B) {
-  if (ExactlyClosed(A, B)) return;
+// Returns true when there was nothing to close (ExactlyClosed).
+bool CloseSeams(TCSGOperand& A, TCSGOperand& B) {
+  if (ExactlyClosed(A, B)) return true;
   TSeamCloser welder;
   std::vector<TSeamTriangle> all;
   all.reserve(static_cast<size_t>(A.TriCount() + B.TriCount()));
@@ -209,7 +210,7 @@ void CloseSeams(TCSGOperand& A, TCSGOperand& B) {
     }
     if (mask) queue.push_back({all[i].Tri, all[i].Operand, mask});
   }
-  if (queue.empty()) return;
+  if (queue.empty()) return false;
   // The vertices of open sides, sorted on each axis.
   std::vector<int32_t> sorted[3];
   for (size_t v = 0; v < isOpen.size(); ++v)
@@ -309,6 +310,7 @@ void CloseSeams(TCSGOperand& A, TCSGOperand& B) {
       break;
     }
   }
+  return false;
 }
 
 } // namespace
@@ -734,8 +736,7 @@ int32_t TCSGOperator::Apply() {
     SplitOperandsAlongCurve(A, copies.CopyA(), B, copies.CopyB());
     Classify(A, *copies.CopyB().KDTree(), FCSGFunction, csFirst);
     Classify(B, *copies.CopyA().KDTree(), FCSGFunction, csSecond);
-    CloseSeams(A, B);
-    FResultClosed = WeldedClosed(A, B);
+    FResultClosed = CloseSeams(A, B) || WeldedClosed(A, B);
     if (FProcessEdges) {
       TCSGKDTree tree(A, &B);
       A.CutEdges(tree);
