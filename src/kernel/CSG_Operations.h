@@ -177,6 +177,9 @@ public:
   bool FindIntersectDistance(const TCSGTestRay& Ray, double& Distance);
   // Distance to the nearest triangle; 1e25 without triangles.
   double ClosestDistance(const TVector3d& Pos);
+  // The same, but Bound when no triangle is nearer than Bound (only the
+  // nodes within Bound of Pos are looked at).
+  double ClosestDistance(const TVector3d& Pos, double Bound) { return ClosestDistanceWithin(Pos, Bound); }
   // Appends the item of this node (and its subtree) to Parent; returns the
   // number of triangle references in the leaves below.
   int32_t AddToTree(TCSGTreeItem& Parent);
