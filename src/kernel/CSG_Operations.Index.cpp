@@ -80,8 +80,11 @@ inline bool RayCrosses(const TCSG3DTriangle& tri, const TCSGTestRay& ray) {
     if (std::fabs(t0) < CSGTolerance()) AmbiguousCrossing = true;
     return false;
   }
+  // Crossings just behind the origin count, within a thousandth of the
+  // tolerance: the classification's probes may lie as close as half a
+  // hundredth of it to the surface they are tested against.
   const double t = t0 / dn;
-  if (!(t > -CSGTolerance())) return false;
+  if (!(t > -1e-3 * CSGTolerance())) return false;
   return PointInTriangleMarked(tri, ray.Pos + ray.Dir * t, 1e-4 * CSGTolerance());
 }
 

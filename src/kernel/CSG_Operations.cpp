@@ -635,17 +635,14 @@ void Classify(TCSGOperand& op, TCSGKDTree& other, TCSGFunction func, TCSGSide si
   const auto decide = [&](const TCSG3DTriangle& t) {
     const TVector3d c = Centroid(t);
     // A piece cut off close to the other surface (a corner of a mesh just
-    // beyond a face of the other body) has its centroid nearer that surface
-    // than the probe offset: the probes stay within half that distance, so
-    // that they do not cross it. Pieces lying along the other surface
-    // (their corners within the tolerance of it too: faces touching face to
-    // face) keep the full offset.
+    // beyond a face of the other body, or the small face closing it) has
+    // its centroid nearer that surface than the probe offset: the probes
+    // stay within half that distance, so that they do not cross it. Pieces
+    // lying on the other surface (faces touching face to face, within a
+    // hundredth of the tolerance) keep the full offset.
     double offset = ProbeOffset();
     const double d = other.ClosestDistance(c, offset);
-    if (d > 0 && d < offset &&
-        !(other.ClosestDistance(t.Vertex1, offset) < offset && other.ClosestDistance(t.Vertex2, offset) < offset &&
-          other.ClosestDistance(t.Vertex3, offset) < offset))
-      offset = d / 2;
+    if (d >= 0.01 * offset && d < offset) offset = d / 2;
     const auto behind = [&] { return other.IsPointInside(c - t.Normal * offset); };
     const auto front = [&] { return other.IsPointInside(c + t.Normal * offset); };
     if (side == csFirst) {

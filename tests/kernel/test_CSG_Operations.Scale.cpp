@@ -134,6 +134,53 @@ TEST(CSGAtEveryScale, ResultsAreClosedAndVolumesAddUp) {
   }
 }
 
+// A corner of the mesh reaches just beyond a face of the tool (by 2.2
+// times the tolerance): the pieces cut off around it are thinner than the
+// classification's probe offset, yet they go with the side they lie on.
+TEST(CSGAtEveryScale, ACornerJustBeyondAFace) {
+  for (double e : {1.0, 500.0}) {
+    const double k = e / 500, dip = 2.2 * CSGToleranceForExtent(e);
+    std::string where = "at " + std::to_string(e);
+    // A square pyramid, its apex pointing down onto the top face of a slab.
+    const auto pyramid = [&](TDesigner3D& ds) {
+      TSolidBody* p = TSolidBody::CreateOwned(ds.Model());
+      TTriangleList* l = TTriangleList::Create(p, nullptr);
+      const TVector3d apex{3 * k, 7 * k, 0}, a{-40 * k, -50 * k, 3 * k}, b{60 * k, -45 * k, 3.3 * k},
+          c{55 * k, 70 * k, 2.9 * k}, d{-45 * k, 60 * k, 3.1 * k};
+      test::AddTri(l, apex, b, a);
+      test::AddTri(l, apex, c, b);
+      test::AddTri(l, apex, d, c);
+      test::AddTri(l, apex, a, d);
+      test::AddTri(l, a, b, c);
+      test::AddTri(l, a, c, d);
+      return p;
+    };
+    const auto slab = [&](TDesigner3D& ds) {
+      TSolidBody* s = TSolidBody::CreateOwned(ds.Model());
+      AddBox(s, {-200 * k, -200 * k, -100 * k}, {200 * k, 200 * k, dip});
+      return s;
+    };
+    double v[3], va = 0, vb = 0;
+    for (TCSGFunction f : {csgfSubstraction, csgfUnion, csgfIntersection}) {
+      TDesigner3D ds;
+      TSolidBody* a = pyramid(ds);
+      TSolidBody* b = slab(ds);
+      va = MeshVolume(a);
+      vb = MeshVolume(b);
+      TCSGOperator op;
+      op.SetCSGFunction(f);
+      op.Operand1().AddMesh(a);
+      op.Operand2().AddMesh(b);
+      op.Apply();
+      EXPECT_TRUE(op.ResultClosed()) << where << " function " << f;
+      EXPECT_EQ(ClosedSurfaceFault({a, b}, CSGToleranceForExtent(e)), "") << where << " function " << f;
+      v[f] = MeshVolume(a) + MeshVolume(b);
+    }
+    EXPECT_NEAR(v[csgfSubstraction] + v[csgfIntersection], va, 1e-9 * va) << where;
+    EXPECT_NEAR(v[csgfUnion] + v[csgfIntersection], va + vb, 1e-9 * (va + vb)) << where;
+  }
+}
+
 // An operand with a hole in its surface cannot give a closed result: the
 // operator and the model node say so, and the node's triangles still show.
 TEST(CSGAtEveryScale, AnOpenOperandIsReported) {
