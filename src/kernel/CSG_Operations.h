@@ -19,7 +19,9 @@
 // 500 mm part. Directions use 1e-10 for parallel lines. Inside tests cast
 // rays in directions drawn from a generator of the index, seeded from the
 // triangles it holds: the same operands always give the same result,
-// whatever the process did before.
+// whatever the process did before. The classification probes a piece at
+// the tolerance in front of and behind it, or at half its centroid's
+// distance to the other surface when that is nearer (but not on it).
 //
 // A result is checked: every side of its triangles, welded within the
 // tolerance, must meet one opposite side. When it does not (an open
@@ -171,7 +173,8 @@ public:
   const TVector3d& GPos() const { return FGPos; }
   const TVector3d& GSize() const { return FGSize; }
 
-  // Triangles the ray crosses (each once).
+  // Triangles the ray crosses (each once; a crossing behind the origin by
+  // less than a thousandth of the tolerance counts).
   int32_t IntersectCount(const TCSGTestRay& Ray);
   // The nearest hit with 0 < t < Distance; on success Distance := t.
   bool FindIntersectDistance(const TCSGTestRay& Ray, double& Distance);
@@ -184,8 +187,9 @@ public:
   // number of triangle references in the leaves below.
   int32_t AddToTree(TCSGTreeItem& Parent);
 
-  // The union of the triangles' boxes widened by the tolerance (CSGTolerance), within the box the
-  // parent gave; nothing changes without triangles.
+  // The union of the triangles' boxes widened by the tolerance
+  // (CSGTolerance), within the box the parent gave; nothing changes
+  // without triangles.
   void UpdateBox();
   // References after a split at Pos on Axis per triangle before it (1..2).
   double SplitCost(int32_t Axis, double Pos) const;
