@@ -1,7 +1,9 @@
 // CSG: the lazy k-d tree over triangles, the parity inside test and the ray
 // and distance queries.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "kernel/CSG_Operations.h"
@@ -12,7 +14,8 @@ namespace orv {
 
 namespace {
 
-constexpr int32_t RayNumRange = 2147483647;
+thread_local uint32_t QueryNumber = 0;
+thread_local double Tolerance = GeomEpsilon;
 
 inline double Coord(const TVector3d& v, int32_t axis) {
   return axis == 0 ? v.x : (axis == 1 ? v.y : v.z);
@@ -29,17 +32,110 @@ inline bool BoxAhead(const TCSG3DTriangle& tri, const TCSGTestRay& ray) {
   return true;
 }
 
+inline int32_t ProjectionU(int32_t h) {
+  return h == 0 ? 1 : (h == 1 ? 2 : 0);
+}
+inline int32_t ProjectionV(int32_t h) {
+  return h == 0 ? 2 : (h == 1 ? 0 : 1);
+}
+
+// Set by RayCrosses when a crossing lies so near a side of its triangle
+// (or the ray so nearly in its plane) that rounding could decide it: the
+// inside test then casts another ray.
+thread_local bool AmbiguousCrossing = false;
+
+// PointInTriangle that also sets AmbiguousCrossing when P lies within
+// Limit of a side (in the projection), inside or out.
+inline bool PointInTriangleMarked(const TCSG3DTriangle& tri, const TVector3d& P, double limit) {
+  const int32_t u = ProjectionU(tri.MaxNormalCoord), v = ProjectionV(tri.MaxNormalCoord);
+  const bool positive = Coord(tri.Normal, tri.MaxNormalCoord) >= 0;
+  const double pu = Coord(P, u), pv = Coord(P, v);
+  const TVector3d* corners[4] = {&tri.Vertex1, &tri.Vertex2, &tri.Vertex3, &tri.Vertex1};
+  bool inside = true, near = false;
+  for (int32_t i = 0; i < 3; ++i) {
+    const TVector3d& a = *corners[i];
+    const TVector3d& b = *corners[i + 1];
+    const double bu = Coord(b, u), bv = Coord(b, v);
+    const double eu = Coord(a, u) - bu, ev = Coord(a, v) - bv;
+    const double c = (pu - bu) * ev - eu * (pv - bv);
+    if (positive ? !(c > 0) : (c > 0)) inside = false;
+    const double len2 = eu * eu + ev * ev;
+    if (c * c < limit * limit * len2) {
+      const double along = (pu - bu) * eu + (pv - bv) * ev;
+      const double margin = limit * std::sqrt(len2);
+      if (along > -margin && along < len2 + margin) near = true;
+    }
+  }
+  if (near) AmbiguousCrossing = true;
+  return inside;
+}
+
 // Whether the ray crosses the triangle (the inside test's count).
 inline bool RayCrosses(const TCSG3DTriangle& tri, const TCSGTestRay& ray) {
   if (!BoxAhead(tri, ray)) return false;
   const double dn = ray.Dir * tri.Normal;
-  if (!(std::fabs(dn) > GeomEpsilon)) return false;
-  const double t = ((tri.Vertex1 - ray.Pos) * tri.Normal) / dn;
-  if (!(t > -GeomEpsilon)) return false;
-  return PointInTriangle(tri, ray.Pos + ray.Dir * t);
+  const double t0 = (tri.Vertex1 - ray.Pos) * tri.Normal;
+  if (!(std::fabs(dn) > GeomEpsilon)) {
+    // Along the plane: a ray that runs in it may pass the triangle.
+    if (std::fabs(t0) < CSGTolerance()) AmbiguousCrossing = true;
+    return false;
+  }
+  // Crossings just behind the origin count, within a thousandth of the
+  // tolerance: the classification's probes may lie as close as half a
+  // hundredth of it to the surface they are tested against.
+  const double t = t0 / dn;
+  if (!(t > -1e-3 * CSGTolerance())) return false;
+  return PointInTriangleMarked(tri, ray.Pos + ray.Dir * t, 1e-4 * CSGTolerance());
+}
+
+// The Möller–Trumbore test of RayTriangleIntersect with its limit on the
+// determinant (an area) following the square of the tolerance, so that
+// small triangles of small bodies are hit as large ones of large bodies.
+inline bool RayHitsTriangle(const TCSGTestRay& ray, const TCSG3DTriangle& tri, double minDet, double& T) {
+  const TVector3d e1 = tri.Vertex2 - tri.Vertex1;
+  const TVector3d e2 = tri.Vertex3 - tri.Vertex1;
+  const TVector3d p = ray.Dir / e2;
+  const double det = e1 * p;
+  if (std::fabs(det) < minDet) return false;
+  const double inv = 1.0 / det;
+  const TVector3d s = ray.Pos - tri.Vertex1;
+  const double u = (s * p) * inv;
+  if (u < 0 || u > 1) return false;
+  const TVector3d q = s / e1;
+  const double v = (ray.Dir * q) * inv;
+  if (v < -NearZeroEpsilon || u + v > 1 + NearZeroEpsilon) return false;
+  const double t = (e2 * q) * inv;
+  if (t <= 0 || t >= T) return false;
+  T = t;
+  return true;
 }
 
 } // namespace
+
+// ---------------------------------------------------------------------------
+// Tolerances and query numbers
+
+double CSGTolerance() {
+  return Tolerance;
+}
+
+double CSGToleranceForExtent(double Extent) {
+  constexpr double FullSize = 500;
+  if (!(Extent > 0) || !(Extent < FullSize)) return GeomEpsilon;
+  return GeomEpsilon * Extent / FullSize;
+}
+
+TCSGToleranceScope::TCSGToleranceScope(double Value) : FPrevious(Tolerance) {
+  Tolerance = Value;
+}
+
+TCSGToleranceScope::~TCSGToleranceScope() {
+  Tolerance = FPrevious;
+}
+
+int32_t NewCSGQueryNumber() {
+  return static_cast<int32_t>(QueryNumber++ & 0x7FFFFFFFu);
+}
 
 // ---------------------------------------------------------------------------
 // TCSG3DTriangle
@@ -67,11 +163,14 @@ TCSGTestRay TCSGTestRay::CreateRandom(const TVector3d& APos, const TVector3d& AN
 }
 
 void TCSGTestRay::SetRandom(const TVector3d& APos, const TVector3d& ANodePos) {
+  SetRandom(APos, ANodePos, GlobalRandom());
+}
+
+void TCSGTestRay::SetRandom(const TVector3d& APos, const TVector3d& ANodePos, TRandomGenerator& rnd) {
   Pos = APos;
   Dir = APos - ANodePos;
   const double len = Dir.Length();
   if (len > 2) Dir = Dir * (2 / len);
-  TRandomGenerator& rnd = GlobalRandom();
   Dir.x += rnd.RandomFloat();
   Dir.y += rnd.RandomFloat();
   Dir.z += rnd.RandomFloat();
@@ -80,7 +179,7 @@ void TCSGTestRay::SetRandom(const TVector3d& APos, const TVector3d& ANodePos) {
 }
 
 void TCSGTestRay::SetRandom() {
-  Num = GlobalRandom().Random(RayNumRange);
+  Num = NewCSGQueryNumber();
   CalcData();
 }
 
@@ -146,8 +245,9 @@ void TCSGKDNode::UpdateBox() {
     mn = VectorMin(mn, tri->GMin);
     mx = VectorMax(mx, tri->GMax);
   }
-  mn = mn - GeomEpsilon;
-  mx = mx + GeomEpsilon;
+  const double eps = CSGTolerance();
+  mn = mn - eps;
+  mx = mx + eps;
   if (FOwner) {
     mn = VectorMax(mn, FGMin);
     mx = VectorMin(mx, FGMax);
@@ -248,11 +348,13 @@ bool TCSGKDNode::FindIntersectDistance(const TCSGTestRay& Ray, double& Distance)
     return l || r;
   }
   bool found = false;
+  const double scale = CSGTolerance() / GeomEpsilon;
+  const double minDet = GeomEpsilon * scale * scale;
   for (TCSG3DTriangle* tri : FTriList) {
     if (tri->LastRayNum == Ray.Num) continue;
     tri->LastRayNum = Ray.Num;
     if (!BoxAhead(*tri, Ray)) continue;
-    if (RayTriangleIntersect(Ray.Pos, Ray.Dir, tri->Vertex1, tri->Vertex2, tri->Vertex3, Distance)) found = true;
+    if (RayHitsTriangle(Ray, *tri, minDet, Distance)) found = true;
   }
   return found;
 }
@@ -318,16 +420,51 @@ TCSGKDTree::TCSGKDTree(const TCSGOperand& Source1, const TCSGOperand* Source2) {
     for (int32_t i = 0; i < Source2->TriCount(); ++i)
       FTriList.push_back(Source2->GetTriangle(i));
   UpdateBox();
+  SeedFromTriangles();
 }
 
 TCSGKDTree::TCSGKDTree(const std::vector<TCSG3DTriangle*>& Triangles) {
   FTriList = Triangles;
   UpdateBox();
+  SeedFromTriangles();
+}
+
+void TCSGKDTree::SeedFromTriangles() {
+  uint64_t h = 1469598103934665603ull ^ FTriList.size();
+  const auto mix = [&](double v) {
+    uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    h = (h ^ bits) * 1099511628211ull;
+    h ^= h >> 31;
+  };
+  for (int32_t axis = 0; axis < 3; ++axis) {
+    mix(FGMin[axis]);
+    mix(FGMax[axis]);
+  }
+  // A few corners spread over the list tell apart bodies with the same box.
+  const size_t n = FTriList.size();
+  for (size_t k = 0; k < std::min<size_t>(n, 8); ++k) {
+    const TCSG3DTriangle* t = FTriList[k * n / std::min<size_t>(n, 8)];
+    mix(t->Vertex1.x);
+    mix(t->Vertex2.y);
+    mix(t->Vertex3.z);
+  }
+  FRandom.SetSeed(static_cast<uint32_t>(h ^ (h >> 32)));
 }
 
 bool TCSGKDTree::IsPointInside(const TVector3d& Pos) {
-  FRay.SetRandom(Pos, FGPos);
-  return (IntersectCount(FRay) & 1) != 0;
+  // A ray through a side or a corner of the surface may count a crossing
+  // twice or not at all: such rays are cast again in another direction.
+  constexpr int32_t MaxRays = 8;
+  bool inside = false;
+  for (int32_t k = 0; k < MaxRays; ++k) {
+    AmbiguousCrossing = false;
+    FRay.SetRandom(Pos, FGPos, FRandom);
+    inside = (IntersectCount(FRay) & 1) != 0;
+    if (!AmbiguousCrossing) break;
+  }
+  AmbiguousCrossing = false;
+  return inside;
 }
 
 } // namespace orv

@@ -11,17 +11,27 @@
 
 #include "kernel/CSG_Operations.Weld.h"
 #include "kernel/CSG_Operations.h"
-#include "platform/Random.h"
 
 namespace orv {
 
 namespace {
 
-constexpr int32_t QueryNumRange = 2147483647;
+// The distance tolerance of the running operation (0.001 at furniture
+// scale).
+inline double Eps() {
+  return CSGTolerance();
+}
 // The margin of the box filter of pieces: a piece whose box stays farther
 // than this from the cutting triangle's box cannot receive a cut point
-// (the points lie within 0.001 of both triangles).
-constexpr double PieceBoxMargin = 0.01;
+// (the points lie within the tolerance of both triangles).
+inline double PieceBoxMargin() {
+  return 10 * Eps();
+}
+// Every component within the tolerance.
+inline bool SamePoint(const TVector3d& a, const TVector3d& b) {
+  const double eps = Eps();
+  return std::fabs(a.x - b.x) < eps && std::fabs(a.y - b.y) < eps && std::fabs(a.z - b.z) < eps;
+}
 
 inline double Coord(const TVector3d& v, int32_t axis) {
   return axis == 0 ? v.x : (axis == 1 ? v.y : v.z);
@@ -30,7 +40,7 @@ inline double Coord(const TVector3d& v, int32_t axis) {
 // A parameter interval on the intersection line; empty as [1, -1].
 struct TInterval {
   double Min = 1, Max = -1;
-  bool Empty() const { return !(Max > Min - GeomEpsilon); }
+  bool Empty() const { return !(Max > Min - Eps()); }
   void Extend(double x) {
     if (Empty()) {
       Min = Max = x;
@@ -40,7 +50,7 @@ struct TInterval {
       Max = x;
     }
   }
-  bool Within(double x) const { return x > Min - GeomEpsilon && x < Max + GeomEpsilon; }
+  bool Within(double x) const { return x > Min - Eps() && x < Max + Eps(); }
 };
 
 // The projection axis of a triangle for the side crossings: of the two axes
@@ -56,39 +66,37 @@ inline void SideCrossing(const TVector3d& va, const TVector3d& vb, int32_t m, in
                          const TVector3d& S, TInterval& interval) {
   TVector3d d = vb - va;
   const double len = d.Length();
-  if (len < GeomEpsilon) return;
+  if (len < Eps()) return;
   d = d / len;
   if (std::fabs(d * D) > 1 - NearZeroEpsilon) return;
   const double Dm = Coord(D, m), Dh = Coord(D, h), Sm = Coord(S, m), Sh = Coord(S, h);
   const double dm = Coord(d, m), dh = Coord(d, h), vm = Coord(va, m), vh = Coord(va, h);
   const double e = (Dm * Sh - Sm * Dh - Dm * vh + Dh * vm) / (Dm * dh - Dh * dm);
-  if (!(e > -GeomEpsilon && e < len + GeomEpsilon)) return;
+  if (!(e > -Eps() && e < len + Eps())) return;
   const double x = -(Sm * dh - Sh * dm + dm * vh - dh * vm) / (dh * Dm - dm * Dh);
   if (std::isfinite(x)) interval.Extend(x);
 }
 
-// All three distances beyond 0.001 on the same side.
+// All three distances beyond the tolerance on the same side.
 inline bool AllOnOneSide(const TPlane& plane, const TVector3d& a, const TVector3d& b, const TVector3d& c) {
   const double d1 = PlaneSignedDistance(plane, a), d2 = PlaneSignedDistance(plane, b),
                d3 = PlaneSignedDistance(plane, c);
-  return (d1 > GeomEpsilon && d2 > GeomEpsilon && d3 > GeomEpsilon) ||
-         (d1 < -GeomEpsilon && d2 < -GeomEpsilon && d3 < -GeomEpsilon);
+  return (d1 > Eps() && d2 > Eps() && d3 > Eps()) || (d1 < -Eps() && d2 < -Eps() && d3 < -Eps());
 }
 
 // A quick rejection that changes no result: the points of T on the piece's
-// plane (where its sides cross it, and its vertices within 0.001 of it) lie
+// plane (where its sides cross it, and its vertices within the tolerance of it) lie
 // beyond one side of the piece by more than the cut's tolerances, so no cut
 // point can fall in the piece.
-constexpr double SectionMargin = 0.005;
-
 inline bool SectionMissesPiece(const TCSG3DTriangle& piece, const TCSG3DTriangle& t, const double td[3]) {
+  const double SectionMargin = 5 * Eps();
   const TVector3d* tv[3] = {&t.Vertex1, &t.Vertex2, &t.Vertex3};
   TVector3d q[6];
   int n = 0;
   for (int i = 0; i < 3; ++i) {
     const int j = (i + 1) % 3;
-    if (std::fabs(td[i]) <= GeomEpsilon) q[n++] = *tv[i];
-    if ((td[i] > GeomEpsilon && td[j] < -GeomEpsilon) || (td[i] < -GeomEpsilon && td[j] > GeomEpsilon))
+    if (std::fabs(td[i]) <= Eps()) q[n++] = *tv[i];
+    if ((td[i] > Eps() && td[j] < -Eps()) || (td[i] < -Eps() && td[j] > Eps()))
       q[n++] = *tv[i] + (*tv[j] - *tv[i]) * (td[i] / (td[i] - td[j]));
   }
   if (n == 0) return false;
@@ -113,7 +121,7 @@ inline bool SectionMissesPiece(const TCSG3DTriangle& piece, const TCSG3DTriangle
     if (!(len2 > NearZeroEpsilon * NearZeroEpsilon)) continue;
     // Oriented towards the third corner.
     const double inward = normal * (*pv[(i + 2) % 3] - a);
-    if (inward * inward < GeomEpsilon * GeomEpsilon * len2) continue;
+    if (inward * inward < Eps() * Eps() * len2) continue;
     if (inward < 0) normal = -normal;
     const double limit2 = SectionMargin * SectionMargin * len2;
     bool beyond = true;
@@ -138,15 +146,14 @@ void InsertPoint(std::vector<TCSG3DTriangle*>& local, TVector3d& p, TCSGOperand&
 }
 
 // The cut of two triangles: the part of their planes' intersection line
-// that lies in both, longer than 0.001.
+// that lies in both, longer than the tolerance.
 bool CutSegment(const TCSG3DTriangle& piece, const TCSG3DTriangle& other, TVector3d& p1, TVector3d& p2) {
   const TCSG3DTriangle* Piece = &piece;
   const TCSG3DTriangle* T = &other;
   const TPlane piecePlane = PlaneFromPointNormal(Piece->Normal, Piece->Vertex1);
   const double td[3] = {PlaneSignedDistance(piecePlane, T->Vertex1), PlaneSignedDistance(piecePlane, T->Vertex2),
                         PlaneSignedDistance(piecePlane, T->Vertex3)};
-  if ((td[0] > GeomEpsilon && td[1] > GeomEpsilon && td[2] > GeomEpsilon) ||
-      (td[0] < -GeomEpsilon && td[1] < -GeomEpsilon && td[2] < -GeomEpsilon))
+  if ((td[0] > Eps() && td[1] > Eps() && td[2] > Eps()) || (td[0] < -Eps() && td[1] < -Eps() && td[2] < -Eps()))
     return false;
   const TPlane tPlane = PlaneFromPointNormal(T->Normal, T->Vertex1);
   if (AllOnOneSide(tPlane, Piece->Vertex1, Piece->Vertex2, Piece->Vertex3)) return false;
@@ -171,7 +178,7 @@ bool CutSegment(const TCSG3DTriangle& piece, const TCSG3DTriangle& other, TVecto
   if (ip.Within(it.Min)) overlap.Extend(it.Min);
   if (ip.Within(it.Max)) overlap.Extend(it.Max);
   const double t = overlap.Min, u = overlap.Max;
-  if (!(u - GeomEpsilon > t)) return false;
+  if (!(u - Eps() > t)) return false;
   p1 = S + D * t;
   p2 = S + D * u;
   return true;
@@ -179,7 +186,7 @@ bool CutSegment(const TCSG3DTriangle& piece, const TCSG3DTriangle& other, TVecto
 
 // The cut of two triangles for the cutting of both sides at once: where
 // each triangle meets the other's plane (points on its sides, or corners
-// within 0.001 of the plane), the common part of the two spans along the
+// within the tolerance of the plane), the common part of the two spans along the
 // planes' intersection line. Each end is a point of the triangle that
 // gives it, so that it lies on that triangle's border.
 bool SharedCutSegment(const TCSG3DTriangle& P, const TCSG3DTriangle& T, TVector3d& p1, TVector3d& p2) {
@@ -193,8 +200,7 @@ bool SharedCutSegment(const TCSG3DTriangle& P, const TCSG3DTriangle& T, TVector3
     dt[i] = PlaneSignedDistance(pPlane, *tv[i]);
   }
   const auto oneSide = [](const double* d) {
-    return (d[0] > GeomEpsilon && d[1] > GeomEpsilon && d[2] > GeomEpsilon) ||
-           (d[0] < -GeomEpsilon && d[1] < -GeomEpsilon && d[2] < -GeomEpsilon);
+    return (d[0] > Eps() && d[1] > Eps() && d[2] > Eps()) || (d[0] < -Eps() && d[1] < -Eps() && d[2] < -Eps());
   };
   if (oneSide(dp) || oneSide(dt)) return false;
   TVector3d D, S;
@@ -222,8 +228,8 @@ bool SharedCutSegment(const TCSG3DTriangle& P, const TCSG3DTriangle& T, TVector3
   const auto span = [&](const TVector3d* const* v, const double* d, TSpan& out) {
     for (int i = 0; i < 3; ++i) {
       const int j = (i + 1) % 3;
-      if (std::fabs(d[i]) <= GeomEpsilon) out.Add(*v[i], S, D);
-      if ((d[i] > GeomEpsilon && d[j] < -GeomEpsilon) || (d[i] < -GeomEpsilon && d[j] > GeomEpsilon))
+      if (std::fabs(d[i]) <= Eps()) out.Add(*v[i], S, D);
+      if ((d[i] > Eps() && d[j] < -Eps()) || (d[i] < -Eps() && d[j] > Eps()))
         out.Add(*v[i] + (*v[j] - *v[i]) * (d[i] / (d[i] - d[j])), S, D);
     }
   };
@@ -233,7 +239,7 @@ bool SharedCutSegment(const TCSG3DTriangle& P, const TCSG3DTriangle& T, TVector3
   if (!sp.Any || !st.Any) return false;
   const bool loP = sp.Min >= st.Min, hiP = sp.Max <= st.Max;
   const double lo = loP ? sp.Min : st.Min, hi = hiP ? sp.Max : st.Max;
-  if (!(hi - lo > GeomEpsilon)) return false;
+  if (!(hi - lo > Eps())) return false;
   p1 = loP ? sp.PMin : st.PMin;
   p2 = hiP ? sp.PMax : st.PMax;
   return true;
@@ -249,9 +255,9 @@ void SplitTriangleByTriangle(TCSG3DTriangle* Piece, const TCSG3DTriangle* T, TCS
   InsertPoint(local, p2, A);
   // The segment becomes a real edge of the pieces along it.
   for (TCSG3DTriangle* tri : local) {
-    const bool a1 = SameVector(tri->Vertex1, p1), b1 = SameVector(tri->Vertex1, p2);
-    const bool a2 = SameVector(tri->Vertex2, p1), b2 = SameVector(tri->Vertex2, p2);
-    const bool a3 = SameVector(tri->Vertex3, p1), b3 = SameVector(tri->Vertex3, p2);
+    const bool a1 = SamePoint(tri->Vertex1, p1), b1 = SamePoint(tri->Vertex1, p2);
+    const bool a2 = SamePoint(tri->Vertex2, p1), b2 = SamePoint(tri->Vertex2, p2);
+    const bool a3 = SamePoint(tri->Vertex3, p1), b3 = SamePoint(tri->Vertex3, p2);
     if ((a1 && b2) || (b1 && a2)) tri->Edge12 = true;
     if ((a2 && b3) || (b2 && a3)) tri->Edge23 = true;
     if ((a3 && b1) || (b3 && a1)) tri->Edge31 = true;
@@ -302,8 +308,9 @@ void SplitByNode(TPieceSet& Pieces, TCSGKDNode* Node, TCSGOperand& A, int32_t Qu
     const size_t n = Pieces.Items.size();
     // Boxes never grow while a triangle is cut, so a stale box still covers
     // its piece.
-    const double x0 = T->GMin.x - PieceBoxMargin, y0 = T->GMin.y - PieceBoxMargin, z0 = T->GMin.z - PieceBoxMargin;
-    const double x1 = T->GMax.x + PieceBoxMargin, y1 = T->GMax.y + PieceBoxMargin, z1 = T->GMax.z + PieceBoxMargin;
+    const double margin = PieceBoxMargin();
+    const double x0 = T->GMin.x - margin, y0 = T->GMin.y - margin, z0 = T->GMin.z - margin;
+    const double x1 = T->GMax.x + margin, y1 = T->GMax.y + margin, z1 = T->GMax.z + margin;
     const TPieceSet::TBox* boxes = Pieces.Boxes.data();
     for (size_t i = 0; i < n; ++i) {
       const TPieceSet::TBox& b = boxes[i];
@@ -342,7 +349,7 @@ void SplitByOperand(TCSGOperand& A, TCSGOperand& B) {
   for (int32_t i = 0; i < n; ++i) {
     pieces.clear();
     pieces.push_back(A.GetTriangle(i));
-    const int32_t query = GlobalRandom().Random(QueryNumRange);
+    const int32_t query = NewCSGQueryNumber();
     SplitByKDNode(pieces, tb, A, query);
   }
 }
@@ -353,7 +360,7 @@ void SplitByOperand(TCSGOperand& A, TCSGOperand& B) {
 // Every triangle of one side is cut once by the whole intersection curve:
 // the segments where it crosses the triangles of the other side are
 // computed once per pair of triangles, their end points welded within
-// 0.001 over both sides, and each triangle that received segments is
+// the tolerance over both sides, and each triangle that received segments is
 // triangulated anew from its corners, the points and the segments (a
 // constrained triangulation in its plane). Both sides of a seam so get the
 // very same vertices.
@@ -361,8 +368,10 @@ void SplitByOperand(TCSGOperand& A, TCSGOperand& B) {
 namespace {
 
 // The end points of the segments of both sides and the corners of the
-// triangles they fall on, welded within 0.001 (corners first).
-using TCutPoints = csg::TPointWelder;
+// triangles they fall on, welded within the tolerance (corners first).
+struct TCutPoints : csg::TPointWelder {
+  TCutPoints() : csg::TPointWelder(Eps()) {}
+};
 
 // A constrained triangulation of one triangle in its plane: the points are
 // inserted into a Delaunay triangulation of the triangle, then every
@@ -380,7 +389,8 @@ public:
     AddVertex(bx, by);
     AddVertex(cx, cy);
     const double size = std::max({std::fabs(bx - ax), std::fabs(by - ay), std::fabs(cx - ax), std::fabs(cy - ay)});
-    FTol = 1e-9 * std::max(size, 1.0);
+    // Relative to the triangle, but for slivers to the size of the bodies.
+    FTol = 1e-9 * std::max(size, Eps() / GeomEpsilon);
     FTris.push_back({{0, 1, 2}, {-1, -1, -1}});
     FVertexTri = {0, 0, 0};
   }
@@ -851,7 +861,7 @@ void SplitOperandsAlongCurve(TCSGOperand& A, TCSGOperand& CopyA, TCSGOperand& B,
   for (int32_t i = 0; i < na; ++i) {
     const TCSG3DTriangle& t = *A.GetTriangle(i);
     candidates.clear();
-    collect(tb, t, GlobalRandom().Random(QueryNumRange));
+    collect(tb, t, NewCSGQueryNumber());
     TVector3d p1, p2;
     for (const TCSG3DTriangle* c : candidates)
       if (SharedCutSegment(t, *c, p1, p2)) cuts.push_back({i, indexB[c], p1, p2});
@@ -891,7 +901,7 @@ void SplitOperandsAlongCurve(TCSGOperand& A, TCSGOperand& CopyA, TCSGOperand& B,
       // The segments could not all become edges: cut piece by piece.
       pieces.clear();
       pieces.push_back(t);
-      SplitByKDNode(pieces, other, op, GlobalRandom().Random(QueryNumRange));
+      SplitByKDNode(pieces, other, op, NewCSGQueryNumber());
     }
   };
   cut(A, segsA, cornersA, na, tb);
@@ -902,12 +912,12 @@ void SplitOperandsAlongCurve(TCSGOperand& A, TCSGOperand& CopyA, TCSGOperand& B,
 // TCSGOperand::SplitTriangleAtPoint
 
 int32_t TCSGOperand::SplitTriangleAtPoint(TCSG3DTriangle* Tri, TVector3d& P) {
-  if (VectorDistance(P, Tri->Vertex1) < GeomEpsilon || VectorDistance(P, Tri->Vertex2) < GeomEpsilon ||
-      VectorDistance(P, Tri->Vertex3) < GeomEpsilon)
+  if (VectorDistance(P, Tri->Vertex1) < Eps() || VectorDistance(P, Tri->Vertex2) < Eps() ||
+      VectorDistance(P, Tri->Vertex3) < Eps())
     return 1;
   TVector3d n;
   TVector2f w;
-  if (DistanceToSegment(P, Tri->Vertex1, Tri->Vertex2) < GeomEpsilon) {
+  if (DistanceToSegment(P, Tri->Vertex1, Tri->Vertex2) < Eps()) {
     P = ClosestPointOnSegment(P, Tri->Vertex1, Tri->Vertex2);
     Tri->InterpolateNormalAndTexture(P, n, w);
     TCSG3DTriangle* c = AppendCopy(*Tri);
@@ -921,7 +931,7 @@ int32_t TCSGOperand::SplitTriangleAtPoint(TCSG3DTriangle* Tri, TVector3d& P) {
     c->Edge31 = false;
     return 2;
   }
-  if (DistanceToSegment(P, Tri->Vertex2, Tri->Vertex3) < GeomEpsilon) {
+  if (DistanceToSegment(P, Tri->Vertex2, Tri->Vertex3) < Eps()) {
     P = ClosestPointOnSegment(P, Tri->Vertex2, Tri->Vertex3);
     Tri->InterpolateNormalAndTexture(P, n, w);
     TCSG3DTriangle* c = AppendCopy(*Tri);
@@ -935,7 +945,7 @@ int32_t TCSGOperand::SplitTriangleAtPoint(TCSG3DTriangle* Tri, TVector3d& P) {
     c->Edge12 = false;
     return 2;
   }
-  if (DistanceToSegment(P, Tri->Vertex3, Tri->Vertex1) < GeomEpsilon) {
+  if (DistanceToSegment(P, Tri->Vertex3, Tri->Vertex1) < Eps()) {
     P = ClosestPointOnSegment(P, Tri->Vertex3, Tri->Vertex1);
     Tri->InterpolateNormalAndTexture(P, n, w);
     TCSG3DTriangle* c = AppendCopy(*Tri);

@@ -9,18 +9,32 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "base/Localization.h"
 #include "geometry/Geometry3D.Matrix.h"
+#include "kernel/DebugLog.h"
 #include "kernel/Kernel3D.Edges.h"
 
 namespace orv {
 
 namespace {
 
-// Squared length below which two corners make a triangle degenerate.
-constexpr double DegenerateSqrDistance = 1e-7;
+// The tolerance of the running operation (0.001 at furniture scale).
+inline double Eps() {
+  return CSGTolerance();
+}
+// Squared length below which two corners make a triangle degenerate (1e-7
+// at furniture scale).
+inline double DegenerateSqrDistance() {
+  const double s = Eps() / GeomEpsilon;
+  return 1e-7 * s * s;
+}
 // The probe offsets of the classification and of the collision test.
-constexpr double ProbeOffset = 0.001;
-constexpr double CollisionProbeOffset = 0.005;
+inline double ProbeOffset() {
+  return Eps();
+}
+inline double CollisionProbeOffset() {
+  return 5 * Eps();
+}
 
 TCSGTreeViewer& TreeViewer() {
   static TCSGTreeViewer viewer;
@@ -28,9 +42,9 @@ TCSGTreeViewer& TreeViewer() {
 }
 
 bool IsDegenerate(const TCSG3DTriangle& t) {
-  return VectorSqrDistance(t.Vertex1, t.Vertex2) < DegenerateSqrDistance ||
-         VectorSqrDistance(t.Vertex2, t.Vertex3) < DegenerateSqrDistance ||
-         VectorSqrDistance(t.Vertex3, t.Vertex1) < DegenerateSqrDistance;
+  const double limit = DegenerateSqrDistance();
+  return VectorSqrDistance(t.Vertex1, t.Vertex2) < limit || VectorSqrDistance(t.Vertex2, t.Vertex3) < limit ||
+         VectorSqrDistance(t.Vertex3, t.Vertex1) < limit;
 }
 
 TVector3d Centroid(const TCSG3DTriangle& t) {
@@ -63,12 +77,14 @@ bool TreeEmpty(const TCSGKDTree* tree) {
 // Each side is cut by the other's unsplit triangles, so a point where the
 // curve crosses an inner side of one side's pieces is a vertex of that side
 // only: the other side's edge along the curve passes it (a T-junction). The
-// kept triangles of both sides are welded within 0.001; every side without
-// an opposite side is split where a vertex of another open side lies within
-// 0.001 of it, at that vertex's foot on the side, so that the surface keeps
+// kept triangles of both sides are welded within the tolerance; every side
+// without an opposite side is split where a vertex of another open side lies
+// within the tolerance of it, at that vertex's foot on the side, so that the surface keeps
 // its shape and becomes closed.
 
-using TSeamCloser = csg::TPointWelder;
+struct TSeamCloser : csg::TPointWelder {
+  TSeamCloser() : csg::TPointWelder(Eps()) {}
+};
 
 struct TSeamTriangle {
   TCSG3DTriangle* Tri;
@@ -133,8 +149,35 @@ bool ExactlyClosed(TCSGOperand& A, TCSGOperand& B) {
   return true;
 }
 
-void CloseSeams(TCSGOperand& A, TCSGOperand& B) {
-  if (ExactlyClosed(A, B)) return;
+// True when the triangles of both operands, welded within the tolerance,
+// use every side once in each direction (triangles the weld collapses left
+// out): a closed, consistently oriented surface.
+bool WeldedClosed(TCSGOperand& A, TCSGOperand& B) {
+  if (ExactlyClosed(A, B)) return true;
+  csg::TPointWelder welder(Eps());
+  std::vector<uint64_t> sides;
+  sides.reserve(static_cast<size_t>(A.TriCount() + B.TriCount()) * 3);
+  for (TCSGOperand* op : {&A, &B})
+    for (int32_t i = 0; i < op->TriCount(); ++i) {
+      const TCSG3DTriangle& t = *op->GetTriangle(i);
+      const int32_t v[3] = {welder.Weld(t.Vertex1), welder.Weld(t.Vertex2), welder.Weld(t.Vertex3)};
+      if (v[0] == v[1] || v[1] == v[2] || v[2] == v[0]) continue;
+      for (int32_t k = 0; k < 3; ++k)
+        sides.push_back((static_cast<uint64_t>(static_cast<uint32_t>(v[k])) << 32) |
+                        static_cast<uint32_t>(v[(k + 1) % 3]));
+    }
+  std::sort(sides.begin(), sides.end());
+  for (size_t i = 0; i < sides.size(); ++i) {
+    if (i + 1 < sides.size() && sides[i + 1] == sides[i]) return false;
+    const uint64_t back = (sides[i] << 32) | (sides[i] >> 32);
+    if (!std::binary_search(sides.begin(), sides.end(), back)) return false;
+  }
+  return true;
+}
+
+// Returns true when there was nothing to close (ExactlyClosed).
+bool CloseSeams(TCSGOperand& A, TCSGOperand& B) {
+  if (ExactlyClosed(A, B)) return true;
   TSeamCloser welder;
   std::vector<TSeamTriangle> all;
   all.reserve(static_cast<size_t>(A.TriCount() + B.TriCount()));
@@ -167,7 +210,7 @@ void CloseSeams(TCSGOperand& A, TCSGOperand& B) {
     }
     if (mask) queue.push_back({all[i].Tri, all[i].Operand, mask});
   }
-  if (queue.empty()) return;
+  if (queue.empty()) return false;
   // The vertices of open sides, sorted on each axis.
   std::vector<int32_t> sorted[3];
   for (size_t v = 0; v < isOpen.size(); ++v)
@@ -178,6 +221,7 @@ void CloseSeams(TCSGOperand& A, TCSGOperand& B) {
     std::sort(sorted[axis].begin(), sorted[axis].end(), [&](int32_t l, int32_t r) {
       return welder.Points[static_cast<size_t>(l)][axis] < welder.Points[static_cast<size_t>(r)][axis];
     });
+  const double eps = Eps();
   // The open vertices lying inside a side, ordered from a to b.
   const auto pointsOnSide = [&](const TVector3d& a, const TVector3d& b, std::vector<std::pair<double, int32_t>>& out) {
     out.clear();
@@ -187,7 +231,7 @@ void CloseSeams(TCSGOperand& A, TCSGOperand& B) {
     TIter first{}, last{};
     int32_t axis = -1;
     for (int32_t ax = 0; ax < 3; ++ax) {
-      const double lo = std::min(a[ax], b[ax]) - GeomEpsilon, hi = std::max(a[ax], b[ax]) + GeomEpsilon;
+      const double lo = std::min(a[ax], b[ax]) - eps, hi = std::max(a[ax], b[ax]) + eps;
       const auto& list = lists[ax];
       const TIter f = std::lower_bound(list.begin(), list.end(), lo, [&](int32_t v, double x) {
         return welder.Points[static_cast<size_t>(v)][ax] < x;
@@ -205,9 +249,8 @@ void CloseSeams(TCSGOperand& A, TCSGOperand& B) {
     const double len2 = d * d;
     for (TIter it = first; it != last; ++it) {
       const TVector3d& p = welder.Points[static_cast<size_t>(*it)];
-      if (VectorSqrDistance(p, a) < GeomEpsilon * GeomEpsilon || VectorSqrDistance(p, b) < GeomEpsilon * GeomEpsilon)
-        continue;
-      if (DistanceToSegment(p, a, b) < GeomEpsilon) out.push_back({((p - a) * d) / len2, *it});
+      if (VectorSqrDistance(p, a) < eps * eps || VectorSqrDistance(p, b) < eps * eps) continue;
+      if (DistanceToSegment(p, a, b) < eps) out.push_back({((p - a) * d) / len2, *it});
     }
     std::sort(out.begin(), out.end());
   };
@@ -267,6 +310,7 @@ void CloseSeams(TCSGOperand& A, TCSGOperand& B) {
       break;
     }
   }
+  return false;
 }
 
 } // namespace
@@ -422,6 +466,7 @@ void TCSGOperand::ApplyResult() {
 }
 
 void TCSGOperand::CutEdges(TCSGKDTree& KDTree) {
+  const double eps = Eps();
   TCSGTestRay ray;
   for (TObject3D* obj : FObjectList) {
     if (obj->EdgesCount() == 0) continue;
@@ -436,16 +481,16 @@ void TCSGOperand::CutEdges(TCSGKDTree& KDTree) {
           const TVector3d vj = vertex(j);
           const TVector3d d = vertex(j + 1) - vj;
           const double len = d.Length();
-          if (len < GeomEpsilon) continue;
-          // The nearest crossing with 0.001 < t < len − 0.001: the ray
-          // starts 0.001 along the segment.
+          if (len < eps) continue;
+          // The nearest crossing with eps < t < len − eps (eps: the
+          // tolerance): the ray starts eps along the segment.
           const TVector3d dir = d / len;
-          ray.Pos = vj + dir * GeomEpsilon;
+          ray.Pos = vj + dir * eps;
           ray.Dir = dir;
           ray.SetRandom();
-          double dist = len - 2 * GeomEpsilon;
+          double dist = len - 2 * eps;
           if (!(dist > 0) || !KDTree.FindIntersectDistance(ray, dist)) continue;
-          TVector3d p = vj + dir * (dist + GeomEpsilon);
+          TVector3d p = vj + dir * (dist + eps);
           if (FTransformToGCS) p = obj->GlobalToObject(p);
           std::unique_ptr<T3DEdge> clone = e->Clone(obj);
           clone->SetCount(0);
@@ -460,7 +505,7 @@ void TCSGOperand::CutEdges(TCSGKDTree& KDTree) {
       }
       if (e->Count() >= 1) {
         const TVector3d tp = e->Count() == 1 ? vertex(0) : VectorMidPoint(vertex(0), vertex(1));
-        if (!KDTree.IsPointInside(tp) && KDTree.ClosestDistance(tp) >= GeomEpsilon) {
+        if (!KDTree.IsPointInside(tp) && KDTree.ClosestDistance(tp) >= eps) {
           edges->Delete(i);
           continue;
         }
@@ -589,8 +634,17 @@ void Classify(TCSGOperand& op, TCSGKDTree& other, TCSGFunction func, TCSGSide si
   auto& list = op.Triangles();
   const auto decide = [&](const TCSG3DTriangle& t) {
     const TVector3d c = Centroid(t);
-    const auto behind = [&] { return other.IsPointInside(c - t.Normal * ProbeOffset); };
-    const auto front = [&] { return other.IsPointInside(c + t.Normal * ProbeOffset); };
+    // A piece cut off close to the other surface (a corner of a mesh just
+    // beyond a face of the other body, or the small face closing it) has
+    // its centroid nearer that surface than the probe offset: the probes
+    // stay within half that distance, so that they do not cross it. Pieces
+    // lying on the other surface (faces touching face to face, within a
+    // hundredth of the tolerance) keep the full offset.
+    double offset = ProbeOffset();
+    const double d = other.ClosestDistance(c, offset);
+    if (d >= 0.01 * offset && d < offset) offset = d / 2;
+    const auto behind = [&] { return other.IsPointInside(c - t.Normal * offset); };
+    const auto front = [&] { return other.IsPointInside(c + t.Normal * offset); };
     if (side == csFirst) {
       switch (func) {
       case csgfSubstraction: return behind() ? dRemove : dKeep;
@@ -623,7 +677,7 @@ void Classify(TCSGOperand& op, TCSGKDTree& other, TCSGFunction func, TCSGSide si
   std::vector<char> removed(list.size(), 0);
   for (size_t i = 0; i < list.size(); ++i) {
     TCSG3DTriangle& t = *list[i];
-    const char d = IsDegenerate(t) ? dRemove : decision[static_cast<size_t>(region[i])];
+    const char d = IsDegenerate(t) ? static_cast<char>(dRemove) : decision[static_cast<size_t>(region[i])];
     if (d == dReverse) Reverse(t);
     removed[i] = d == dRemove;
   }
@@ -645,11 +699,35 @@ int64_t TCSGOperator::ApplyWithEdgesCount() {
   return ApplyWithEdgesCalls;
 }
 
+namespace {
+
+// The tolerance of an operation on the two operands: from the largest side
+// of their common box.
+double OperationTolerance(const TCSGOperand& A, const TCSGOperand& B) {
+  TVector3d mn, mx, bmn, bmx;
+  const bool a = A.CalcSize(mn, mx);
+  if (B.CalcSize(bmn, bmx)) {
+    mn = a ? VectorMin(mn, bmn) : bmn;
+    mx = a ? VectorMax(mx, bmx) : bmx;
+  } else if (!a) {
+    return GeomEpsilon;
+  }
+  const TVector3d size = mx - mn;
+  return CSGToleranceForExtent(std::max({size.x, size.y, size.z}));
+}
+
+} // namespace
+
+void TCSGOperator::CheckResultClosed() const {
+  if (!FResultClosed) throw ECSGResultNotClosed(TranslateStr(ECSGResultNotClosed::Message));
+}
+
 int32_t TCSGOperator::Apply() {
   ++ApplyCalls;
   if (FProcessEdges) ++ApplyWithEdgesCalls;
   TCSGOperand& A = FOperand1;
   TCSGOperand& B = FOperand2;
+  const TCSGToleranceScope tolerance(OperationTolerance(A, B));
   TOperandCopies copies(A, B);
   if (!copies.Overlap()) {
     if (FCSGFunction == csgfSubstraction || FCSGFunction == csgfIntersection) {
@@ -662,11 +740,12 @@ int32_t TCSGOperator::Apply() {
       if (FProcessEdges) A.ClearEdges();
       A.ApplyResult();
     }
+    FResultClosed = WeldedClosed(A, B);
   } else {
     SplitOperandsAlongCurve(A, copies.CopyA(), B, copies.CopyB());
     Classify(A, *copies.CopyB().KDTree(), FCSGFunction, csFirst);
     Classify(B, *copies.CopyA().KDTree(), FCSGFunction, csSecond);
-    CloseSeams(A, B);
+    FResultClosed = CloseSeams(A, B) || WeldedClosed(A, B);
     if (FProcessEdges) {
       TCSGKDTree tree(A, &B);
       A.CutEdges(tree);
@@ -681,6 +760,7 @@ int32_t TCSGOperator::Apply() {
 bool TCSGOperator::Intersect(double AllowedPenetrationDepth) {
   TCSGOperand& A = FOperand1;
   TCSGOperand& B = FOperand2;
+  const TCSGToleranceScope tolerance(OperationTolerance(A, B));
   TOperandCopies copies(A, B);
   if (!copies.Overlap()) return false;
   SplitByOperand(A, copies.CopyB());
@@ -692,7 +772,7 @@ bool TCSGOperator::Intersect(double AllowedPenetrationDepth) {
     std::vector<char> removed(list.size(), 0);
     for (size_t i = list.size(); i-- > 0;) {
       const TCSG3DTriangle& t = *list[i];
-      removed[i] = IsDegenerate(t) || !tb.IsPointInside(Centroid(t) - t.Normal * CollisionProbeOffset);
+      removed[i] = IsDegenerate(t) || !tb.IsPointInside(Centroid(t) - t.Normal * CollisionProbeOffset());
     }
     Compact(list, removed);
   }
@@ -702,8 +782,8 @@ bool TCSGOperator::Intersect(double AllowedPenetrationDepth) {
     for (size_t i = list.size(); i-- > 0;) {
       const TCSG3DTriangle& t = *list[i];
       const TVector3d c = Centroid(t);
-      removed[i] = IsDegenerate(t) || !ta.IsPointInside(c + t.Normal * CollisionProbeOffset) ||
-                   !ta.IsPointInside(c - t.Normal * CollisionProbeOffset);
+      removed[i] = IsDegenerate(t) || !ta.IsPointInside(c + t.Normal * CollisionProbeOffset()) ||
+                   !ta.IsPointInside(c - t.Normal * CollisionProbeOffset());
     }
     Compact(list, removed);
   }
@@ -811,12 +891,14 @@ std::vector<std::vector<TObject3D*>> ToolRounds(const std::vector<TObject3D*>& t
 
 void TCSGOperation::Build() {
   T3DObjectList::Build();
+  FResultClosed = true;
   if (Count() < 2) return;
   TUpdateBracket bracket(this);
   std::vector<TObject3D*> tools;
   for (int32_t i = 1; i < Count(); ++i)
     tools.push_back(Objects(i));
   const std::vector<std::vector<TObject3D*>> rounds = ToolRounds(tools);
+  FResultClosed = true;
   const auto run = [&](TCSGFunction func, const std::vector<TObject3D*>& first, const std::vector<TObject3D*>& second) {
     TCSGOperator op;
     op.SetCSGFunction(func);
@@ -826,6 +908,7 @@ void TCSGOperation::Build() {
     for (TObject3D* obj : second)
       op.Operand2().AddObject(obj);
     op.Apply();
+    FResultClosed = FResultClosed && op.ResultClosed();
   };
   if (FCSGFunction == csgfIntersection && rounds.size() > 1) {
     // The tools are united first, so that the base keeps what lies in any.
@@ -844,7 +927,12 @@ void TCSGOperation::Build() {
       result.insert(result.end(), round.begin(), round.end());
     }
   }
+  if (!FResultClosed && DebugLogActive()) WriteDebugLog(std::string(ECSGResultNotClosed::Message) + ": " + Name());
   bracket.Close();
+}
+
+std::string TCSGOperation::ResultFault() const {
+  return FResultClosed ? std::string() : TranslateStr(ECSGResultNotClosed::Message);
 }
 
 void TCSGOperation::SaveToXml(TXmlNode node) const {

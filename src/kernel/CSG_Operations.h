@@ -13,10 +13,22 @@
 //   CSG_Operations.cpp            operands, the operator, the model node
 //                                 TCSGOperation
 //
-// Tolerances are the kernel's: 0.001 for coincidence, 1e-10 for parallel
-// lines. Inside tests cast rays in random directions drawn from the
-// process-wide generator (platform/Random.h); results only depend on the
-// draws for points within about 0.001 of a surface.
+// Tolerances: an operation on bodies of 500 and more across works with
+// the kernel's 0.001 for coincidence; smaller bodies with the same share of
+// their size (CSGTolerance), so that a 20 mm fitting is cut exactly like a
+// 500 mm part. Directions use 1e-10 for parallel lines. Inside tests cast
+// rays in directions drawn from a generator of the index, seeded from the
+// triangles it holds: the same operands always give the same result,
+// whatever the process did before. The classification probes a piece at
+// the tolerance in front of and behind it, or at half its centroid's
+// distance to the other surface when that is nearer (but not on it).
+//
+// A result is checked: every side of its triangles, welded within the
+// tolerance, must meet one opposite side. When it does not (an open
+// operand, or a fault of the cut), the operator says so (ResultClosed) and
+// the model node keeps the mark (ResultClosed, ResultFault) instead of
+// raising, so that a view showing the model keeps working; callers that
+// want an error call CheckResultClosed (ECSGResultNotClosed).
 //
 // Persistence of TCSGOperation: TObject3D's own keys, then "CSGType" (the
 // ordinal of CSGFunction; XBS skips 0, XML default 0). The children are
@@ -33,10 +45,37 @@
 #include "kernel/Kernel3D.Lists.h"
 #include "kernel/Kernel3D.Mesh.h"
 #include "kernel/Kernel3D.Triangles.h"
+#include "platform/Random.h"
 
 namespace orv {
 
 class TCSGOperand;
+
+// The distance tolerance of the CSG routines on this thread: 0.001 outside
+// an operation (the routines called on their own) and during operations
+// on bodies of 500 and more; for smaller bodies 0.001 · Extent / 500.
+double CSGTolerance();
+// The tolerance of an operation on bodies whose common box is Extent at
+// most across (its largest side).
+double CSGToleranceForExtent(double Extent);
+// Sets the tolerance of the thread for its lifetime.
+class TCSGToleranceScope {
+public:
+  explicit TCSGToleranceScope(double Tolerance);
+  ~TCSGToleranceScope();
+  TCSGToleranceScope(const TCSGToleranceScope&) = delete;
+  TCSGToleranceScope& operator=(const TCSGToleranceScope&) = delete;
+
+private:
+  double FPrevious;
+};
+
+// The result of a Boolean operation is not a closed surface.
+class ECSGResultNotClosed : public E3DError {
+public:
+  using E3DError::E3DError;
+  static constexpr const char* Message = "Результат булевой операции не замкнут";
+};
 
 enum TCSGFunction : uint8_t { csgfSubstraction = 0, csgfUnion = 1, csgfIntersection = 2 };
 
@@ -65,10 +104,11 @@ public:
   static TCSGTestRay CreateRandom(const TVector3d& APos, const TVector3d& ANodePos);
 
   // Pos := APos; Dir := APos − ANodePos, shortened to length 2 when longer,
-  // plus a random number in [0, 1) on each component, normalised; then
-  // SetRandom().
+  // plus a random number of Rnd (the process-wide generator without it) in
+  // [0, 1) on each component, normalised; then SetRandom().
   void SetRandom(const TVector3d& APos, const TVector3d& ANodePos);
-  // A new ray number, then CalcData.
+  void SetRandom(const TVector3d& APos, const TVector3d& ANodePos, TRandomGenerator& Rnd);
+  // A new ray number (NewCSGQueryNumber), then CalcData.
   void SetRandom();
   // AbsDir and the sign flags from Dir.
   void CalcData();
@@ -77,6 +117,10 @@ public:
   bool DirXPos = false, DirYPos = false, DirZPos = false;
   int32_t Num = 0;
 };
+
+// A number not given before on this thread (from 0 up, wrapping after
+// 2^31): rays and queries mark the triangles they tested with it.
+int32_t NewCSGQueryNumber();
 
 // The projected inside test of a point lying in the triangle's plane.
 bool PointInTriangle(const TCSG3DTriangle& Tri, const TVector3d& P);
@@ -129,18 +173,23 @@ public:
   const TVector3d& GPos() const { return FGPos; }
   const TVector3d& GSize() const { return FGSize; }
 
-  // Triangles the ray crosses (each once).
+  // Triangles the ray crosses (each once; a crossing behind the origin by
+  // less than a thousandth of the tolerance counts).
   int32_t IntersectCount(const TCSGTestRay& Ray);
   // The nearest hit with 0 < t < Distance; on success Distance := t.
   bool FindIntersectDistance(const TCSGTestRay& Ray, double& Distance);
   // Distance to the nearest triangle; 1e25 without triangles.
   double ClosestDistance(const TVector3d& Pos);
+  // The same, but Bound when no triangle is nearer than Bound (only the
+  // nodes within Bound of Pos are looked at).
+  double ClosestDistance(const TVector3d& Pos, double Bound) { return ClosestDistanceWithin(Pos, Bound); }
   // Appends the item of this node (and its subtree) to Parent; returns the
   // number of triangle references in the leaves below.
   int32_t AddToTree(TCSGTreeItem& Parent);
 
-  // The union of the triangles' boxes widened by 0.001, within the box the
-  // parent gave; nothing changes without triangles.
+  // The union of the triangles' boxes widened by the tolerance
+  // (CSGTolerance), within the box the parent gave; nothing changes
+  // without triangles.
   void UpdateBox();
   // References after a split at Pos on Axis per triangle before it (1..2).
   double SplitCost(int32_t Axis, double Pos) const;
@@ -173,12 +222,19 @@ public:
   // Over a plain set of triangles (which must outlive the tree).
   explicit TCSGKDTree(const std::vector<TCSG3DTriangle*>& Triangles);
 
-  // Parity of the crossings of a random ray from Pos.
+  // Parity of the crossings of a random ray from Pos; a ray passing within
+  // 1e-4 of the tolerance of a side of a triangle it meets (or running along
+  // a face) is cast again, up to 8 rays. The directions come from the
+  // tree's own generator, seeded from its triangles, so that the answers
+  // depend on the triangles only.
   bool IsPointInside(const TVector3d& Pos);
   TCSGTestRay& Ray() { return FRay; }
 
 private:
+  void SeedFromTriangles();
+
   TCSGTestRay FRay;
+  TRandomGenerator FRandom;
 };
 
 // ---- Splitting ----
@@ -252,7 +308,7 @@ public:
   void ApplyResult();
   // Inserts P into Tri (one of this operand's triangles): 0 outside, 1 at a
   // vertex (nothing changes), 2 split in two (P moved onto the side it lies
-  // within 0.001 of), 3 split in three.
+  // within the tolerance of), 3 split in three.
   int32_t SplitTriangleAtPoint(TCSG3DTriangle* Tri, TVector3d& P);
   // Appends a copy of Src (box included).
   TCSG3DTriangle* AppendCopy(const TCSG3DTriangle& Src);
@@ -289,8 +345,16 @@ public:
   void SetProcessEdges(bool Value) { FProcessEdges = Value; }
 
   // Performs CSGFunction, writes the results back, clears both operands and
-  // returns the number of triangles of both after the operation.
+  // returns the number of triangles of both after the operation. The
+  // result is checked (ResultClosed); an open one is written back as well.
   int32_t Apply();
+  // After Apply: whether the result (the triangles of both operands),
+  // welded within the tolerance, uses every side once in each direction.
+  // False also when an operand was open. True before any Apply.
+  bool ResultClosed() const { return FResultClosed; }
+  // Raises ECSGResultNotClosed (the catalogue's text) when the last result
+  // was not closed.
+  void CheckResultClosed() const;
   // True when the bodies overlap by more than the depth on every axis;
   // writes nothing back; clears both operands.
   bool Intersect(double AllowedPenetrationDepth);
@@ -306,6 +370,7 @@ private:
   TCSGOperand FOperand1, FOperand2;
   TCSGFunction FCSGFunction = csgfSubstraction;
   bool FProcessEdges = false;
+  bool FResultClosed = true;
 };
 
 // A model node whose first child is the base body and whose other children
@@ -321,8 +386,16 @@ public:
   // Builds every child, then applies the function. The tools are applied
   // in rounds of tools that do not overlap each other, the result so
   // far (the base and the kept pieces of the earlier tools) being the base
-  // of the next round, so that overlapping tools act like one.
+  // of the next round, so that overlapping tools act like one. A result
+  // that is not closed raises nothing: the node is marked (ResultClosed)
+  // and the fault noted in the kernel's debug log, so that the model still
+  // shows.
   void Build() override;
+  // After Build: whether every operation gave a closed result.
+  bool ResultClosed() const { return FResultClosed; }
+  // The text of the fault in the current language ("Результат булевой
+  // операции не замкнут"), empty when the result is closed.
+  std::string ResultFault() const;
 
   void SaveToXml(TXmlNode node) const override;
   void LoadFromXml(TXmlNode node) override;
@@ -334,6 +407,7 @@ protected:
 
 private:
   TCSGFunction FCSGFunction = csgfSubstraction;
+  bool FResultClosed = true;
 };
 
 } // namespace orv

@@ -3,8 +3,10 @@
 // oriented surface.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -99,13 +101,13 @@ inline double MeshesVolume(const std::vector<TTriMesh*>& meshes) {
 }
 
 // Empty when the triangles of the meshes (in global coordinates), welded
-// within 0.001, use every edge exactly twice and in opposite directions;
+// within Tolerance, use every edge exactly twice and in opposite directions;
 // otherwise a description of the first faults.
-inline std::string ClosedSurfaceFault(const std::vector<TTriMesh*>& meshes) {
+inline std::string ClosedSurfaceFault(const std::vector<TTriMesh*>& meshes, double Tolerance = 0.001) {
   std::vector<TVector3d> reps;
   std::unordered_map<uint64_t, std::vector<int32_t>> grid;
-  constexpr double cell = 0.01;
-  const auto cellOf = [](double v) { return static_cast<int64_t>(std::floor(v / cell)); };
+  const double cell = 10 * Tolerance;
+  const auto cellOf = [&](double v) { return static_cast<int64_t>(std::floor(v / cell)); };
   const auto key = [](int64_t x, int64_t y, int64_t z) {
     return (static_cast<uint64_t>(x & 0x1FFFFF) << 42) | (static_cast<uint64_t>(y & 0x1FFFFF) << 21) |
            static_cast<uint64_t>(z & 0x1FFFFF);
@@ -117,7 +119,7 @@ inline std::string ClosedSurfaceFault(const std::vector<TTriMesh*>& meshes) {
           auto it = grid.find(key(x, y, z));
           if (it == grid.end()) continue;
           for (int32_t id : it->second)
-            if (VectorDistance(reps[id], p) < 0.001) return id;
+            if (VectorDistance(reps[id], p) < Tolerance) return id;
         }
     const auto id = static_cast<int32_t>(reps.size());
     reps.push_back(p);
@@ -160,6 +162,96 @@ inline std::string ClosedSurfaceFault(const std::vector<TTriMesh*>& meshes) {
   if (triangles == 0) return "";
   if (faults) out << faults << " faulty edges of " << directed.size();
   return out.str();
+}
+
+// ---- Closed meshes at any scale ----
+
+// The corners (three per triangle) of the "v x y z" and "f a b c" records
+// of a mesh file; empty when it cannot be read.
+inline std::vector<TVector3d> ReadMeshFile(const std::string& path) {
+  std::ifstream in(path);
+  std::vector<TVector3d> v, out;
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream s(line);
+    std::string kind;
+    s >> kind;
+    if (kind == "v") {
+      TVector3d p;
+      s >> p.x >> p.y >> p.z;
+      v.push_back(p);
+    } else if (kind == "f") {
+      int a = 0, b = 0, c = 0;
+      s >> a >> b >> c;
+      for (int k : {a, b, c})
+        out.push_back(v.at(static_cast<size_t>(k - 1)));
+    }
+  }
+  return out;
+}
+
+// The corners of a mesh's triangles in global coordinates.
+inline std::vector<TVector3d> MeshCorners(TTriMesh* mesh) {
+  std::vector<TVector3d> out;
+  const TMatrix4 mt = mesh->GlobalMatrix();
+  for (int32_t l = 0; l < mesh->TriListsCount(); ++l)
+    for (int32_t i = 0; i < mesh->TriLists(l)->Count(); ++i) {
+      const T3DTriangle* t = mesh->TriLists(l)->Triangles(i);
+      for (const TVector3d* v : {&t->Vertex1, &t->Vertex2, &t->Vertex3})
+        out.push_back(VectorTransform(*v, mt));
+    }
+  return out;
+}
+
+// The corners scaled about their box's centre so that its largest side is
+// E, and turned a little about z so that no face stays parallel to the
+// tools' faces.
+inline std::vector<TVector3d> ScaledCorners(const std::vector<TVector3d>& corners, double E) {
+  if (corners.empty()) return {};
+  TVector3d lo = corners.front(), hi = lo;
+  for (const TVector3d& p : corners) {
+    lo = VectorMin(lo, p);
+    hi = VectorMax(hi, p);
+  }
+  const TVector3d size = hi - lo;
+  const double k = E / std::max({size.x, size.y, size.z});
+  const TVector3d c = (lo + hi) * 0.5;
+  const double a = 0.137, ca = std::cos(a), sa = std::sin(a);
+  std::vector<TVector3d> out;
+  out.reserve(corners.size());
+  for (const TVector3d& p : corners) {
+    const TVector3d q = (p - c) * k;
+    out.push_back({ca * q.x - sa * q.y, sa * q.x + ca * q.y, q.z});
+  }
+  return out;
+}
+
+// A body of the given triangles (flat normals, every side an edge).
+inline TSolidBody* BodyOfCorners(T3DObjectList* owner, const std::vector<TVector3d>& corners) {
+  TSolidBody* body = TSolidBody::CreateOwned(owner);
+  TTriangleList* list = TTriangleList::Create(body, nullptr);
+  list->SetCapacity(static_cast<int32_t>(corners.size() / 3));
+  for (size_t i = 0; i + 2 < corners.size(); i += 3)
+    AddTri(list, corners[i], corners[i + 1], corners[i + 2]);
+  return body;
+}
+
+// The tools cut out of a mesh whose box is [lo, hi]: a box cutting off the
+// corner at the minimum through the whole height, a 32-sided cylinder
+// drilled through along z, and the same cylinder ending at 0.57 of the
+// height.
+enum TMeshTool { mtBox = 0, mtThroughCylinder = 1, mtBlindCylinder = 2 };
+
+inline void AddMeshTool(TTriMesh* body, TMeshTool tool, const TVector3d& lo, const TVector3d& hi) {
+  const TVector3d size = hi - lo;
+  const double m = 0.1 * std::max({size.x, size.y, size.z});
+  const double cx = lo.x + 0.31 * size.x, cy = lo.y + 0.46 * size.y;
+  const double r = 0.17 * std::min(size.x, size.y);
+  switch (tool) {
+  case mtBox: AddBox(body, lo - m, {lo.x + 0.43 * size.x, lo.y + 0.39 * size.y, hi.z + m}); break;
+  case mtThroughCylinder: AddCylinder(body, cx, cy, r, lo.z - m, hi.z + m, 32); break;
+  case mtBlindCylinder: AddCylinder(body, cx, cy, r, lo.z - m, lo.z + 0.57 * size.z, 32); break;
+  }
 }
 
 } // namespace orv::test

@@ -390,72 +390,77 @@ namespace orv {
 namespace {
 
 // The cases of the benchmark: a cabinet side with two grooves along its
-// length, and with two rows of 16 blind holes.
+// length, and with two rows of 16 blind holes; also scaled by 1/25 (a
+// 24 mm part with 0.32 mm drills), which must come out just as exact.
 TEST(CSGCabinetSide, GroovesAndDrills) {
-  for (int c = 0; c < 2; ++c) {
-    GlobalRandom().SetSeed(1);
-    TDesigner3D ds;
-    auto* op = TCSGOperation::CreateOwned(ds.Model());
-    TSolidBody* panel = MakeBox(op, {0, 0, 0}, {600, 400, 16});
-    std::vector<TTriMesh*> all{panel};
-    double expected = 600.0 * 400 * 16;
-    if (c == 0) {
-      for (double y : {50.0, 346.0})
-        all.push_back(MakeBox(op, {-1, y, 8}, {601, y + 4, 17}));
-      expected -= 2 * 600.0 * 4 * 8;
-    } else {
-      for (int row = 0; row < 2; ++row)
-        for (int k = 0; k < 16; ++k) {
-          TSolidBody* d = TSolidBody::CreateOwned(op);
-          AddCylinder(d, 60 + 32.0 * k, row ? 363 : 37, 4, 4, 17, 24);
-          all.push_back(d);
-        }
-      expected -= 32 * CylinderVolume(4, 12, 24);
+  for (double k : {1.0, 1.0 / 25})
+    for (int c = 0; c < 2; ++c) {
+      TDesigner3D ds;
+      auto* op = TCSGOperation::CreateOwned(ds.Model());
+      TSolidBody* panel = MakeBox(op, {0, 0, 0}, TVector3d{600, 400, 16} * k);
+      std::vector<TTriMesh*> all{panel};
+      double expected = 600.0 * 400 * 16;
+      if (c == 0) {
+        for (double y : {50.0, 346.0})
+          all.push_back(MakeBox(op, TVector3d{-1, y, 8} * k, TVector3d{601, y + 4, 17} * k));
+        expected -= 2 * 600.0 * 4 * 8;
+      } else {
+        for (int row = 0; row < 2; ++row)
+          for (int i = 0; i < 16; ++i) {
+            TSolidBody* d = TSolidBody::CreateOwned(op);
+            AddCylinder(d, (60 + 32.0 * i) * k, (row ? 363 : 37) * k, 4 * k, 4 * k, 17 * k, 24);
+            all.push_back(d);
+          }
+        expected -= 32 * CylinderVolume(4, 12, 24);
+      }
+      expected *= k * k * k;
+      op->Build();
+      EXPECT_NEAR(MeshesVolume(all), expected, expected * 1e-6) << c << " at " << k;
+      EXPECT_EQ(ClosedSurfaceFault(all, CSGToleranceForExtent(600 * k)), "") << c << " at " << k;
+      EXPECT_TRUE(op->ResultClosed()) << c << " at " << k;
     }
-    op->Build();
-    EXPECT_NEAR(MeshesVolume(all), expected, expected * 1e-6) << c;
-    EXPECT_EQ(ClosedSurfaceFault(all), "") << c;
-  }
 }
 
 // Blind drills at random places of a panel's top face, some cutting the
 // diagonal of its two top triangles, some close to each other (they do not
 // overlap, so one operation cuts them all at once): the result is closed
-// and the holes' volume is gone exactly.
+// and the holes' volume is gone exactly, at full size and at 1/25.
 TEST(CSGCabinetSide, RandomDrillsLeaveAClosedPanel) {
-  for (uint32_t seed = 1; seed <= 40; ++seed) {
-    TRandomGenerator rnd(seed * 104729);
-    GlobalRandom().SetSeed(seed);
-    TDesigner3D ds;
-    auto* op = TCSGOperation::CreateOwned(ds.Model());
-    TSolidBody* panel = MakeBox(op, {0, 0, 0}, {600, 400, 16});
-    std::vector<TTriMesh*> all{panel};
-    double expected = 600.0 * 400 * 16;
-    struct THole {
-      double x, y, r;
-    };
-    std::vector<THole> holes;
-    int attempts = 0;
-    while (holes.size() < 40 && ++attempts < 2000) {
-      const double r = 2.5 + 3 * rnd.RandomFloat();
-      const THole h{r + 1 + (598 - 2 * r) * rnd.RandomFloat(), r + 1 + (398 - 2 * r) * rnd.RandomFloat(), r};
-      bool clash = false;
-      for (const THole& o : holes)
-        clash = clash || std::hypot(o.x - h.x, o.y - h.y) < o.r + h.r + 0.05;
-      if (clash) continue;
-      holes.push_back(h);
-      const int segments = 8 + rnd.Random(25);
-      const double depth = 2 + 12 * rnd.RandomFloat();
-      TSolidBody* d = TSolidBody::CreateOwned(op);
-      AddCylinder(d, h.x, h.y, h.r, 16 - depth, 17, segments);
-      all.push_back(d);
-      expected -= CylinderVolume(h.r, depth, segments);
+  for (double k : {1.0, 1.0 / 25})
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+      TRandomGenerator rnd(seed * 104729);
+      TDesigner3D ds;
+      auto* op = TCSGOperation::CreateOwned(ds.Model());
+      TSolidBody* panel = MakeBox(op, {0, 0, 0}, TVector3d{600, 400, 16} * k);
+      std::vector<TTriMesh*> all{panel};
+      double expected = 600.0 * 400 * 16;
+      struct THole {
+        double x, y, r;
+      };
+      std::vector<THole> holes;
+      int attempts = 0;
+      while (holes.size() < 40 && ++attempts < 2000) {
+        const double r = 2.5 + 3 * rnd.RandomFloat();
+        const THole h{r + 1 + (598 - 2 * r) * rnd.RandomFloat(), r + 1 + (398 - 2 * r) * rnd.RandomFloat(), r};
+        bool clash = false;
+        for (const THole& o : holes)
+          clash = clash || std::hypot(o.x - h.x, o.y - h.y) < o.r + h.r + 0.05;
+        if (clash) continue;
+        holes.push_back(h);
+        const int segments = 8 + rnd.Random(25);
+        const double depth = 2 + 12 * rnd.RandomFloat();
+        TSolidBody* d = TSolidBody::CreateOwned(op);
+        AddCylinder(d, h.x * k, h.y * k, h.r * k, (16 - depth) * k, 17 * k, segments);
+        all.push_back(d);
+        expected -= CylinderVolume(h.r, depth, segments);
+      }
+      ASSERT_EQ(holes.size(), 40u);
+      expected *= k * k * k;
+      op->Build();
+      EXPECT_NEAR(MeshesVolume(all), expected, expected * 1e-9) << seed << " at " << k;
+      EXPECT_EQ(ClosedSurfaceFault(all, CSGToleranceForExtent(600 * k)), "") << seed << " at " << k;
+      EXPECT_TRUE(op->ResultClosed()) << seed << " at " << k;
     }
-    ASSERT_EQ(holes.size(), 40u);
-    op->Build();
-    EXPECT_NEAR(MeshesVolume(all), expected, expected * 1e-9) << seed;
-    EXPECT_EQ(ClosedSurfaceFault(all), "") << seed;
-  }
 }
 
 } // namespace

@@ -4,9 +4,11 @@
 #include <numbers>
 
 #include "BodyRoundTrip.h"
+#include "CSGTestSupport.h"
 #include "KernelTestObjects.h"
 #include "kernel/ContourExtrusion.h"
 #include "kernel/Kernel3D.h"
+#include "platform/Random.h"
 
 namespace orv {
 namespace {
@@ -323,6 +325,39 @@ TEST_F(ExtrusionTest, PlanesAlongTheAxisCutNothingAndClippedBodiesHaveNoOutlines
   EXPECT_EQ(round->EdgesCount(), edges);
   for (int32_t i = 0; i < edges; ++i)
     EXPECT_FALSE(round->EdgeList()->Edges(i)->DynamicEdge());
+}
+
+// A clipped body is cut by the Boolean operator, whose inside tests cast
+// random rays: what it builds must not follow what the process-wide
+// generator went through before (other tests, other builds).
+TEST_F(ExtrusionTest, ClippedBodyBuildsTheSameWhateverTheProcessDidBefore) {
+  TExtrusionBody* body = TExtrusionBody::CreateOwned(ds.Model());
+  body->Contour()->AddRectangle(0, 0, 80, 30);
+  body->Contour()->AddCircle(40, 15, 5);
+  body->SetThickness(-18.5);
+  body->ClipPlanes().Add(PlaneFromPointNormal({0, 0, -1}, {0, 0, -4}));
+  const auto corners = [&] {
+    std::vector<double> out;
+    for (int32_t l = 0; l < body->TriListsCount(); ++l)
+      for (int32_t i = 0; i < body->TriLists(l)->Count(); ++i) {
+        const T3DTriangle* t = body->TriLists(l)->Triangles(i);
+        for (const TVector3d* v : {&t->Vertex1, &t->Vertex2, &t->Vertex3})
+          out.insert(out.end(), {v->x, v->y, v->z});
+      }
+    return out;
+  };
+  // Twice, so that the build accuracy sees the model's final size.
+  body->Build();
+  body->Build();
+  const std::vector<double> first = corners();
+  EXPECT_EQ(test::ClosedSurfaceFault({body}), "");
+  for (uint32_t seed : {1u, 2u, 3u, 676u, 869u, 2089u, 2136u, 2364u}) {
+    GlobalRandom().SetSeed(seed * 2654435761u);
+    for (uint32_t k = 0; k < seed % 7; ++k)
+      GlobalRandom().RandomFloat();
+    body->Build();
+    ASSERT_EQ(corners(), first) << seed;
+  }
 }
 
 TEST_F(ExtrusionTest, RoundTripsKeepContourThicknessAndPlanes) {
