@@ -15,6 +15,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -186,6 +187,20 @@ protected:
   std::unique_ptr<TFrmTessalorn> Form;
 };
 
+// Lays out the page and everything on it now, whatever the machine's load:
+// the layout requests a newly shown tab posts are delivered until none is
+// left, then the events of the paint are processed.
+void SettleLayouts(QWidget* page) {
+  for (int round = 0; round < 10; ++round) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    for (QWidget* w : page->findChildren<QWidget*>())
+      if (w->isVisible() && w->layout()) w->layout()->activate();
+    if (page->layout()) page->layout()->activate();
+    QCoreApplication::processEvents();
+  }
+  test::ProcessUntil([] { return false; }, 50);
+}
+
 TEST_F(BoxPagesLayout, EveryPageOfEveryKindIsReadableAtTheWindowsSize) {
   Form = std::make_unique<TFrmTessalorn>();
   Form->State().NeedShowPreview = false;
@@ -218,7 +233,7 @@ TEST_F(BoxPagesLayout, EveryPageOfEveryKindIsReadableAtTheWindowsSize) {
         if (!inner->isTabVisible(index)) continue;
         inner->setCurrentIndex(index);
       }
-      test::ProcessUntil([] { return false; }, 50);
+      SettleLayouts(page);
       const std::string name =
           std::string(kind.Kind) + (inner ? "-" + inner->tabText(index).toStdString() : std::string());
       SCOPED_TRACE(name);
