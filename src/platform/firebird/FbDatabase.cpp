@@ -671,6 +671,29 @@ TFbValue TFbQuery::ReadSlot(const TSlot& s) const {
     while (!text.empty() && text.back() == ' ') text.pop_back();
     return text;
   }
+  case SQL_BLOB: {
+    // A text (or binary) blob, read whole.
+    ISC_QUAD id;
+    std::memcpy(&id, p, sizeof(id));
+    return Call([&](ThrowStatusWrapper& st) {
+      IBlob* blob = FTransaction.Database().Handle()->openBlob(&st, FTransaction.Handle(), &id, 0, nullptr);
+      std::string text;
+      char chunk[16384];
+      try {
+        for (;;) {
+          unsigned got = 0;
+          const int r = blob->getSegment(&st, sizeof(chunk), chunk, &got);
+          if (r == IStatus::RESULT_NO_DATA) break;
+          text.append(chunk, got);
+        }
+        blob->close(&st);
+      } catch (...) {
+        blob->release();
+        throw;
+      }
+      return TFbValue(std::move(text));
+    });
+  }
   default:
     throw EFbError("The column \"" + s.Name + "\" has a type this layer does not read");
   }
