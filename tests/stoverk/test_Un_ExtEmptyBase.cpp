@@ -319,3 +319,51 @@ TEST(BaseTable, NamesAndMappings) {
 
 } // namespace
 } // namespace stoverk
+
+namespace stoverk {
+namespace {
+
+TEST(CreateMaterialBase, ThroughAServerOfTheTestsOwn) {
+  std::string root;
+  pid_t pid = -1;
+  {
+    orv::test::TPrivateFirebirdServer server;
+    if (!server.Started()) GTEST_SKIP() << server.Failure();
+    root = server.Root();
+    pid = server.Pid();
+    const std::string file = server.NewBasePath("served");
+    TCreateBaseConnection c;
+    c.Server = server.ServerName();
+    c.Password = server.Password();
+    std::string message;
+    ASSERT_EQ(CreateMaterialBaseWith(file, "ru", c, &message), 1) << message;
+
+    orv::TFbDatabase db;
+    db.Params().Server = server.ServerName();
+    db.Params().FileName = file;
+    db.Params().Password = server.Password();
+    EXPECT_EQ(db.ConnectString(), "127.0.0.1/" + std::to_string(server.Port()) + ":" + file);
+    db.Attach();
+    EXPECT_EQ(One(db, "SELECT NAME_TYPE FROM TYPE_MATERIAL WHERE ID_TM = 3"), "Кромочный материал");
+    EXPECT_EQ(One(db, "SELECT COUNT(*) FROM RDB$TRIGGERS WHERE RDB$SYSTEM_FLAG = 0"), "31");
+    db.Detach();
+
+    orv::TFbDatabase wrong;
+    wrong.Params().Server = server.ServerName();
+    wrong.Params().FileName = file;
+    wrong.Params().Password = server.Password() + "x";
+    try {
+      wrong.Attach();
+      ADD_FAILURE() << "a wrong password was let in";
+    } catch (const orv::EFbError& e) {
+      EXPECT_EQ(e.Code(), 335544472) << e.what(); // login
+      EXPECT_NE(std::string(e.what()).find("user name and password are not defined"), std::string::npos)
+          << e.what();
+    }
+  }
+  EXPECT_FALSE(std::filesystem::exists(root));
+  EXPECT_NE(::kill(pid, 0), 0);
+}
+
+} // namespace
+} // namespace stoverk

@@ -17,6 +17,15 @@
 #include <string>
 #include <unistd.h>
 
+#include <arpa/inet.h>
+#include <csignal>
+#include <chrono>
+#include <netinet/in.h>
+#include <random>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <thread>
+
 #include <ibase.h>
 
 #include "platform/firebird/FbDatabase.h"
@@ -89,6 +98,175 @@ inline std::string IsqlValue(const std::string& output, const std::string& name)
   }
   return {};
 }
+
+
+// A Firebird server of the test's own: a root folder with its own
+// firebird.conf (a free port on 127.0.0.1 only, its own security database
+// and IPC name), databases.conf and copies of the engine's plugins/, intl/
+// and firebird.msg; a security database whose SYSDBA has a random
+// password; /usr/sbin/firebird started on that root and awaited on its
+// port. The destructor ends that one process by its id and removes the
+// root. Started() is false (with Failure() saying why) where the server
+// package is missing.
+class TPrivateFirebirdServer {
+public:
+  static constexpr const char* EngineDir = "/usr/lib/x86_64-linux-gnu/firebird/3.0";
+  static constexpr const char* ServerBinary = "/usr/sbin/firebird";
+
+  TPrivateFirebirdServer() {
+    try {
+      Start();
+    } catch (const std::exception& e) {
+      FFailure = e.what();
+      Stop();
+    }
+  }
+  ~TPrivateFirebirdServer() { Stop(); }
+  TPrivateFirebirdServer(const TPrivateFirebirdServer&) = delete;
+  TPrivateFirebirdServer& operator=(const TPrivateFirebirdServer&) = delete;
+
+  bool Started() const { return FPid > 0; }
+  const std::string& Failure() const { return FFailure; }
+  int Port() const { return FPort; }
+  pid_t Pid() const { return FPid; }
+  const std::string& Root() const { return FRoot; }
+  const std::string& Password() const { return FPassword; }
+  // "127.0.0.1/<port>", the server part of a connection string.
+  std::string ServerName() const { return "127.0.0.1/" + std::to_string(FPort); }
+  // A path for a new base inside the root.
+  std::string NewBasePath(const std::string& stem) const {
+    static int counter = 0;
+    return FRoot + "/" + stem + "-" + std::to_string(++counter) + ".fdb";
+  }
+
+private:
+  static int FreePort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = 0;
+    socklen_t len = sizeof(a);
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof(a)) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) != 0) {
+      if (fd >= 0) ::close(fd);
+      throw std::runtime_error("no free port");
+    }
+    ::close(fd);
+    return ntohs(a.sin_port);
+  }
+  static bool PortOpen(int port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    const bool ok = fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof(a)) == 0;
+    if (fd >= 0) ::close(fd);
+    return ok;
+  }
+  static std::string RandomPassword() {
+    static const char alphabet[] = "abcdefghijkmnopqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
+    std::random_device rd;
+    std::string p;
+    for (int i = 0; i < 20; ++i) p += alphabet[rd() % (sizeof(alphabet) - 1)];
+    return p;
+  }
+  std::string Env() const {
+    return "FIREBIRD='" + FRoot + "' FIREBIRD_LOCK='" + FRoot + "/lock' FIREBIRD_BOOT_BUILD=1 ";
+  }
+
+  void Start() {
+    namespace fs = std::filesystem;
+    if (!fs::exists(ServerBinary) || !fs::exists(fs::path(EngineDir) / "plugins"))
+      throw std::runtime_error("the Firebird server is not installed");
+    FRoot = (FirebirdTestRoot() / ("server-" + std::to_string(::getpid()) + "-" + std::to_string(FreePort())))
+                .string();
+    fs::create_directories(FRoot + "/lock");
+    fs::copy(fs::path(EngineDir) / "plugins", FRoot + "/plugins", fs::copy_options::recursive);
+    fs::copy(fs::path(EngineDir) / "intl", FRoot + "/intl",
+             fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    // intl/fbintl.conf may be a link into /etc: a copy of its text instead.
+    fs::remove(FRoot + "/intl/fbintl.conf");
+    fs::copy_file(fs::canonical(fs::path(EngineDir) / "intl/fbintl.conf"), FRoot + "/intl/fbintl.conf");
+    fs::copy_file(fs::path(EngineDir) / "firebird.msg", FRoot + "/firebird.msg");
+    fs::copy_file(fs::canonical(fs::path(EngineDir) / "plugins.conf"), FRoot + "/plugins.conf");
+    FPort = FreePort();
+    {
+      std::ofstream conf(FRoot + "/firebird.conf");
+      conf << "RemoteServicePort = " << FPort << "\n"
+           << "RemoteBindAddress = 127.0.0.1\n"
+           << "SecurityDatabase = " << FRoot << "/security3.fdb\n"
+           << "IpcName = orv_test_" << ::getpid() << "_" << FPort << "\n"
+           << "ServerMode = Super\n"
+           << "AuthServer = Srp\nUserManager = Srp\n"
+           << "GuardianOption = 0\n";
+    }
+    std::ofstream(FRoot + "/databases.conf") << "security.db = " << FRoot << "/security3.fdb\n";
+    FPassword = RandomPassword();
+    // The security database and its SYSDBA, made by isql-fb on this root's
+    // engine (embedded, the server is not running yet).
+    const std::string init = FRoot + "/init.sql";
+    std::ofstream(init) << "CREATE DATABASE '" << FRoot << "/security3.fdb' USER 'SYSDBA';\n"
+                        << "CREATE USER SYSDBA PASSWORD '" << FPassword << "' USING PLUGIN Srp;\n"
+                        << "COMMIT;\n";
+    const std::string out = RunCommand(Env() + "isql-fb -q -i '" + init + "' 2>&1");
+    fs::remove(init);
+    if (!fs::exists(FRoot + "/security3.fdb")) throw std::runtime_error("no security database: " + out);
+    if (!out.empty()) throw std::runtime_error("the security database: " + out);
+
+    const pid_t pid = ::fork();
+    if (pid < 0) throw std::runtime_error("fork failed");
+    if (pid == 0) {
+      ::setenv("FIREBIRD", FRoot.c_str(), 1);
+      ::setenv("FIREBIRD_LOCK", (FRoot + "/lock").c_str(), 1);
+      ::setenv("FIREBIRD_BOOT_BUILD", "1", 1);
+      const std::string log = FRoot + "/server.log";
+      if (std::FILE* f = std::freopen(log.c_str(), "w", stdout)) (void)f;
+      if (std::FILE* f = std::freopen(log.c_str(), "a", stderr)) (void)f;
+      ::execl(ServerBinary, ServerBinary, static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    FPid = pid;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!PortOpen(FPort)) {
+      int status = 0;
+      if (::waitpid(FPid, &status, WNOHANG) == FPid) {
+        FPid = -1;
+        throw std::runtime_error("the server ended at once");
+      }
+      if (std::chrono::steady_clock::now() > deadline) throw std::runtime_error("the server did not listen");
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
+
+  void Stop() {
+    if (FPid > 0) {
+      ::kill(FPid, SIGTERM);
+      int status = 0;
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      while (::waitpid(FPid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+          ::kill(FPid, SIGKILL);
+          ::waitpid(FPid, &status, 0);
+          break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+      FPid = -1;
+    }
+    if (!FRoot.empty()) {
+      std::error_code ec;
+      std::filesystem::remove_all(FRoot, ec);
+    }
+  }
+
+  std::string FRoot;
+  std::string FPassword;
+  std::string FFailure;
+  int FPort = 0;
+  pid_t FPid = -1;
+};
 
 } // namespace orv::test
 
