@@ -45,7 +45,8 @@ std::vector<TFbValue> ParseValues(const std::string& s, int32_t line) {
       i = e + 1;
     } else {
       size_t e = i;
-      while (e < s.size() && s[e] != ' ' && s[e] != '\t' && s[e] != '\r') ++e;
+      while (e < s.size() && s[e] != ' ' && s[e] != '\t' && s[e] != '\r')
+        ++e;
       const std::string word = s.substr(i, e - i);
       if (word == "NULL") {
         values.emplace_back(std::monostate{});

@@ -2,11 +2,11 @@
 
 #include <sys/stat.h>
 
+#include "../support/FirebirdTestSupport.h"
+#include "../support/NotingDialogPresenter.h"
 #include "base/Localization.h"
 #include "stoverk/Un_ExtEmptyBase.h"
 #include "stoverk/Un_MainDM.h"
-#include "../support/FirebirdTestSupport.h"
-#include "../support/NotingDialogPresenter.h"
 
 namespace stoverk {
 namespace {
@@ -53,11 +53,10 @@ TEST(CreateMaterialBase, StructureAsAnOutsideReaderSeesIt) {
   EXPECT_EQ(orv::test::IsqlValue(out, "ROLES"), "1");
 
   // MATERIAL.NOAVAILABLE: D_BOOLEAN, default 0, 2 refused.
-  const std::string rows = base.Isql(
-      "SET LIST ON;\n"
-      "INSERT INTO MATERIAL (NAME_MAT) VALUES ('a');\n"
-      "SELECT NOAVAILABLE AS NOAV FROM MATERIAL;\n"
-      "INSERT INTO MATERIAL (NAME_MAT, NOAVAILABLE) VALUES ('b', 2);\n");
+  const std::string rows = base.Isql("SET LIST ON;\n"
+                                     "INSERT INTO MATERIAL (NAME_MAT) VALUES ('a');\n"
+                                     "SELECT NOAVAILABLE AS NOAV FROM MATERIAL;\n"
+                                     "INSERT INTO MATERIAL (NAME_MAT, NOAVAILABLE) VALUES ('b', 2);\n");
   EXPECT_EQ(orv::test::IsqlValue(rows, "NOAV"), "0") << rows;
   EXPECT_NE(rows.find("validation error for column \"MATERIAL\".\"NOAVAILABLE\", value \"2\""), std::string::npos)
       << rows;
@@ -97,7 +96,8 @@ const TDataCase DataCases[] = {
 
 TEST(CreateMaterialBase, InitialDataInRussian) {
   TTestMaterialBase base;
-  for (const TDataCase& c : DataCases) EXPECT_EQ(One(base.Db(), c.Sql), c.Ru) << c.Sql;
+  for (const TDataCase& c : DataCases)
+    EXPECT_EQ(One(base.Db(), c.Sql), c.Ru) << c.Sql;
 }
 
 TEST(CreateMaterialBase, InitialDataInEnglishKeepsTheKeysWithTheCataloguesTexts) {
@@ -357,8 +357,7 @@ TEST(CreateMaterialBase, ThroughAServerOfTheTestsOwn) {
       ADD_FAILURE() << "a wrong password was let in";
     } catch (const orv::EFbError& e) {
       EXPECT_EQ(e.Code(), 335544472) << e.what(); // login
-      EXPECT_NE(std::string(e.what()).find("user name and password are not defined"), std::string::npos)
-          << e.what();
+      EXPECT_NE(std::string(e.what()).find("user name and password are not defined"), std::string::npos) << e.what();
     }
   }
   EXPECT_FALSE(std::filesystem::exists(root));

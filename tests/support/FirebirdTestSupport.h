@@ -18,8 +18,8 @@
 #include <unistd.h>
 
 #include <arpa/inet.h>
-#include <csignal>
 #include <chrono>
+#include <csignal>
 #include <netinet/in.h>
 #include <random>
 #include <sys/socket.h>
@@ -28,8 +28,8 @@
 
 #include <ibase.h>
 
-#include "platform/firebird/FbDatabase.h"
 #include "FileTestSupport.h"
+#include "platform/firebird/FbDatabase.h"
 
 namespace orv::test {
 
@@ -98,7 +98,6 @@ inline std::string IsqlValue(const std::string& output, const std::string& name)
   }
   return {};
 }
-
 
 // A Firebird server of the test's own: a root folder with its own
 // firebird.conf (a free port on 127.0.0.1 only, its own security database
@@ -169,7 +168,8 @@ private:
     static const char alphabet[] = "abcdefghijkmnopqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
     std::random_device rd;
     std::string p;
-    for (int i = 0; i < 20; ++i) p += alphabet[rd() % (sizeof(alphabet) - 1)];
+    for (int i = 0; i < 20; ++i)
+      p += alphabet[rd() % (sizeof(alphabet) - 1)];
     return p;
   }
   std::string Env() const {
@@ -180,8 +180,7 @@ private:
     namespace fs = std::filesystem;
     if (!fs::exists(ServerBinary) || !fs::exists(fs::path(EngineDir) / "plugins"))
       throw std::runtime_error("the Firebird server is not installed");
-    FRoot = (FirebirdTestRoot() / ("server-" + std::to_string(::getpid()) + "-" + std::to_string(FreePort())))
-                .string();
+    FRoot = (FirebirdTestRoot() / ("server-" + std::to_string(::getpid()) + "-" + std::to_string(FreePort()))).string();
     fs::create_directories(FRoot + "/lock");
     fs::copy(fs::path(EngineDir) / "plugins", FRoot + "/plugins", fs::copy_options::recursive);
     fs::copy(fs::path(EngineDir) / "intl", FRoot + "/intl",

@@ -24,7 +24,8 @@ EFbError ToError(const IStatus* status) {
   char buffer[2048] = {};
   Master()->getUtilInterface()->formatStatus(buffer, sizeof(buffer) - 1, const_cast<IStatus*>(status));
   std::string text(buffer);
-  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
+    text.pop_back();
   int64_t code = 0;
   const intptr_t* v = status->getErrors();
   if (v && v[0] == isc_arg_gds) code = static_cast<int64_t>(v[1]);
@@ -33,14 +34,16 @@ EFbError ToError(const IStatus* status) {
 
 // Runs f with a throwing status wrapper and turns Firebird's exception into
 // EFbError.
-template <typename F>
-auto Call(F&& f) -> decltype(f(std::declval<ThrowStatusWrapper&>())) {
-  IStatus* raw = Master()->getStatus();
-  ThrowStatusWrapper status(raw);
-  struct TDispose {
-    IStatus* S;
-    ~TDispose() { S->dispose(); }
-  } dispose{raw};
+// One status object per thread, cleared before each call.
+struct TThreadStatus {
+  IStatus* S = Master()->getStatus();
+  ~TThreadStatus() { S->dispose(); }
+};
+
+template <typename F> auto Call(F&& f) -> decltype(f(std::declval<ThrowStatusWrapper&>())) {
+  thread_local TThreadStatus holder;
+  holder.S->init();
+  ThrowStatusWrapper status(holder.S);
   try {
     return f(status);
   } catch (const FbException& e) {
@@ -66,28 +69,37 @@ private:
 bool IsIdentifier(const std::string& s) {
   if (s.empty() || s.size() > 63) return false;
   if (!std::isalpha(static_cast<unsigned char>(s[0]))) return false;
-  return std::all_of(s.begin(), s.end(), [](char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$';
-  });
+  return std::all_of(s.begin(), s.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$'; });
 }
 
-const int64_t Pow10[] = {1,          10,          100,          1000,          10000,          100000,
-                         1000000,    10000000,    100000000,    1000000000,    10000000000LL,  100000000000LL,
-                         1000000000000LL, 10000000000000LL, 100000000000000LL, 1000000000000000LL,
-                         10000000000000000LL, 100000000000000000LL, 1000000000000000000LL};
+const int64_t Pow10[] = {1,
+                         10,
+                         100,
+                         1000,
+                         10000,
+                         100000,
+                         1000000,
+                         10000000,
+                         100000000,
+                         1000000000,
+                         10000000000LL,
+                         100000000000LL,
+                         1000000000000LL,
+                         10000000000000LL,
+                         100000000000000LL,
+                         1000000000000000LL,
+                         10000000000000000LL,
+                         100000000000000000LL,
+                         1000000000000000000LL};
 
 std::string TypeName(const TFbValue& v) {
   switch (v.index()) {
-  case 1:
-    return "integer";
-  case 2:
-    return "double";
-  case 3:
-    return "text";
-  case 4:
-    return "Boolean";
-  default:
-    return "NULL";
+  case 1: return "integer";
+  case 2: return "double";
+  case 3: return "text";
+  case 4: return "Boolean";
+  default: return "NULL";
   }
 }
 
@@ -104,10 +116,8 @@ bool IsNative(unsigned type) {
   case SQL_TEXT:
   case SQL_VARYING:
   case SQL_BOOLEAN:
-  case SQL_NULL:
-    return true;
-  default:
-    return false;
+  case SQL_NULL: return true;
+  default: return false;
   }
 }
 
@@ -359,8 +369,8 @@ std::vector<unsigned char> MessageBuffer(ThrowStatusWrapper& st, IMessageMetadat
 TFbQuery::TFbQuery(TFbTransaction& t, const std::string& sql) : FTransaction(t), FSql(sql) {
   if (!t.Active()) t.Start();
   Call([&](ThrowStatusWrapper& st) {
-    FStatement = t.Database().Handle()->prepare(&st, t.Handle(), 0, sql.c_str(), 3,
-                                                IStatement::PREPARE_PREFETCH_METADATA);
+    FStatement =
+        t.Database().Handle()->prepare(&st, t.Handle(), 0, sql.c_str(), 3, IStatement::PREPARE_PREFETCH_METADATA);
     FType = FStatement->getType(&st);
     IMessageMetadata* in = FStatement->getInputMetadata(&st);
     FInMeta = Coerced(st, in, false);
@@ -416,14 +426,15 @@ int32_t TFbQuery::ParamCount() const {
 }
 
 void TFbQuery::ClearParams() {
-  for (const TSlot& s : FInSlots) *reinterpret_cast<int16_t*>(&FInBuffer[s.NullOffset]) = -1;
+  for (const TSlot& s : FInSlots)
+    *reinterpret_cast<int16_t*>(&FInBuffer[s.NullOffset]) = -1;
 }
 
 void TFbQuery::SetParams(const std::vector<TFbValue>& values) {
   if (values.size() != FInSlots.size())
-    throw EFbError(Format("The statement has %d parameters, %d given", ParamCount(),
-                          static_cast<int>(values.size())));
-  for (size_t i = 0; i < values.size(); ++i) SetParam(static_cast<int32_t>(i), values[i]);
+    throw EFbError(Format("The statement has %d parameters, %d given", ParamCount(), static_cast<int>(values.size())));
+  for (size_t i = 0; i < values.size(); ++i)
+    SetParam(static_cast<int32_t>(i), values[i]);
 }
 
 namespace {
@@ -439,8 +450,10 @@ int64_t Scaled(const TFbValue& v, int32_t scale) {
     return *i * Pow10[digits];
   }
   double d = 0;
-  if (const double* p = std::get_if<double>(&v)) d = *p;
-  else if (const bool* b = std::get_if<bool>(&v)) d = *b ? 1 : 0;
+  if (const double* p = std::get_if<double>(&v))
+    d = *p;
+  else if (const bool* b = std::get_if<bool>(&v))
+    d = *b ? 1 : 0;
   else if (const std::string* s = std::get_if<std::string>(&v)) {
     char* end = nullptr;
     d = std::strtod(s->c_str(), &end);
@@ -522,15 +535,24 @@ void TFbQuery::SetParam(int32_t index, const TFbValue& value) {
   }
   case SQL_BOOLEAN: {
     bool b = false;
-    if (const bool* pb = std::get_if<bool>(&value)) b = *pb;
-    else if (const int64_t* pi = std::get_if<int64_t>(&value)) b = *pi != 0;
-    else throw EFbError("A " + TypeName(value) + " value for a Boolean parameter");
+    if (const bool* pb = std::get_if<bool>(&value))
+      b = *pb;
+    else if (const int64_t* pi = std::get_if<int64_t>(&value))
+      b = *pi != 0;
+    else
+      throw EFbError("A " + TypeName(value) + " value for a Boolean parameter");
     *p = b ? 1 : 0;
     break;
   }
   case SQL_TEXT:
   case SQL_VARYING: {
-    const std::string text = AsText(value);
+    std::string converted;
+    const std::string* ps = std::get_if<std::string>(&value);
+    if (!ps) {
+      converted = AsText(value);
+      ps = &converted;
+    }
+    const std::string& text = *ps;
     if (text.size() > s.Length) throw EFbError("String truncation: the value is longer than its parameter");
     if (s.Type == SQL_VARYING) {
       const uint16_t n = static_cast<uint16_t>(text.size());
@@ -542,10 +564,8 @@ void TFbQuery::SetParam(int32_t index, const TFbValue& value) {
     }
     break;
   }
-  case SQL_NULL:
-    break;
-  default:
-    throw EFbError("Unsupported parameter type");
+  case SQL_NULL: break;
+  default: throw EFbError("Unsupported parameter type");
   }
   null = 0;
 }
@@ -659,8 +679,7 @@ TFbValue TFbQuery::ReadSlot(const TSlot& s) const {
     std::memcpy(&x, p, sizeof(x));
     return x;
   }
-  case SQL_BOOLEAN:
-    return *p != 0;
+  case SQL_BOOLEAN: return *p != 0;
   case SQL_VARYING: {
     uint16_t n;
     std::memcpy(&n, p, sizeof(n));
@@ -668,7 +687,8 @@ TFbValue TFbQuery::ReadSlot(const TSlot& s) const {
   }
   case SQL_TEXT: {
     std::string text(reinterpret_cast<const char*>(p), s.Length);
-    while (!text.empty() && text.back() == ' ') text.pop_back();
+    while (!text.empty() && text.back() == ' ')
+      text.pop_back();
     return text;
   }
   case SQL_BLOB: {
@@ -694,8 +714,7 @@ TFbValue TFbQuery::ReadSlot(const TSlot& s) const {
       return TFbValue(std::move(text));
     });
   }
-  default:
-    throw EFbError("The column \"" + s.Name + "\" has a type this layer does not read");
+  default: throw EFbError("The column \"" + s.Name + "\" has a type this layer does not read");
   }
 }
 
@@ -753,7 +772,8 @@ std::string Significant(const std::string& s, int32_t& linesSkipped) {
       ++i;
     }
     if (s.compare(i, 2, "--") == 0) {
-      while (i < s.size() && s[i] != '\n') ++i;
+      while (i < s.size() && s[i] != '\n')
+        ++i;
     } else if (s.compare(i, 2, "/*") == 0) {
       const size_t e = s.find("*/", i + 2);
       const size_t stop = e == std::string::npos ? s.size() : e + 2;
@@ -764,7 +784,8 @@ std::string Significant(const std::string& s, int32_t& linesSkipped) {
     }
   }
   size_t e = s.size();
-  while (e > i && IsSpace(s[e - 1])) --e;
+  while (e > i && IsSpace(s[e - 1]))
+    --e;
   return s.substr(i, e - i);
 }
 
@@ -772,12 +793,15 @@ std::vector<std::string> LeadingWords(const std::string& s, size_t count) {
   std::vector<std::string> words;
   size_t i = 0;
   while (words.size() < count && i < s.size()) {
-    while (i < s.size() && IsSpace(s[i])) ++i;
+    while (i < s.size() && IsSpace(s[i]))
+      ++i;
     size_t j = i;
-    while (j < s.size() && !IsSpace(s[j])) ++j;
+    while (j < s.size() && !IsSpace(s[j]))
+      ++j;
     if (j > i) {
       std::string w = s.substr(i, j - i);
-      for (char& c : w) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      for (char& c : w)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
       words.push_back(std::move(w));
     }
     i = j;
@@ -818,7 +842,8 @@ std::vector<TFbScriptStatement> TFbScript::Split(const std::string& text) {
   while (i < text.size()) {
     const char c = text[i];
     if (c == '-' && i + 1 < text.size() && text[i + 1] == '-') {
-      while (i < text.size() && text[i] != '\n') ++i;
+      while (i < text.size() && text[i] != '\n')
+        ++i;
       continue;
     }
     if (c == '/' && i + 1 < text.size() && text[i + 1] == '*') {
@@ -832,8 +857,7 @@ std::vector<TFbScriptStatement> TFbScript::Split(const std::string& text) {
       size_t j = i + 1;
       for (;;) {
         j = text.find(c, j);
-        if (j == std::string::npos)
-          throw EFbError(Format("Unterminated quoted text (line %d)", line));
+        if (j == std::string::npos) throw EFbError(Format("Unterminated quoted text (line %d)", line));
         if (j + 1 < text.size() && text[j + 1] == c) {
           j += 2;
           continue;
@@ -864,8 +888,7 @@ void TFbScript::ExecuteScript() {
   int32_t number = 0;
   for (const TFbScriptStatement& s : statements) {
     switch (s.Kind) {
-    case TFbScriptStatement::Ignored:
-      break;
+    case TFbScriptStatement::Ignored: break;
     case TFbScriptStatement::Commit:
       FTransaction.Commit();
       FTransaction.Start();

@@ -186,8 +186,8 @@ public:
   TFbValue Field(int32_t index) const;
   TFbValue Field(const std::string& name) const;
   bool IsNull(const std::string& name) const;
-  int64_t AsInteger(const std::string& name) const; // NULL gives 0
-  double AsDouble(const std::string& name) const;   // NULL gives 0
+  int64_t AsInteger(const std::string& name) const;    // NULL gives 0
+  double AsDouble(const std::string& name) const;      // NULL gives 0
   std::string AsString(const std::string& name) const; // NULL gives ""
 
 private:

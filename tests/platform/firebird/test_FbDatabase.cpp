@@ -86,12 +86,12 @@ TEST_F(FbBase, ValuesStayValues) {
 TEST_F(FbBase, ParameterAndFieldErrors) {
   TFbTransaction t(Db);
   TFbQuery q(t, "INSERT INTO T (ID, NAME, SMALL) VALUES (?, ?, ?)");
-  EXPECT_THROW(q.Execute({int64_t(1)}), EFbError);                                           // too few
-  EXPECT_THROW(q.SetParam(3, int64_t(1)), EFbError);                                         // past the end
-  EXPECT_THROW(q.SetParam(2, int64_t(32768)), EFbError);                                     // first out of range
-  EXPECT_NO_THROW(q.SetParam(2, int64_t(32767)));                                            // last in range
-  EXPECT_THROW(q.SetParam(1, std::string(41 * 4 + 1, 'x')), EFbError);                       // longer than its slot
-  EXPECT_THROW(q.SetParam(0, std::string("12x")), EFbError);                                 // not a number
+  EXPECT_THROW(q.Execute({int64_t(1)}), EFbError);                     // too few
+  EXPECT_THROW(q.SetParam(3, int64_t(1)), EFbError);                   // past the end
+  EXPECT_THROW(q.SetParam(2, int64_t(32768)), EFbError);               // first out of range
+  EXPECT_NO_THROW(q.SetParam(2, int64_t(32767)));                      // last in range
+  EXPECT_THROW(q.SetParam(1, std::string(41 * 4 + 1, 'x')), EFbError); // longer than its slot
+  EXPECT_THROW(q.SetParam(0, std::string("12x")), EFbError);           // not a number
   try {
     q.Execute({int64_t(1), std::string(41, 'x'), int64_t(1)}); // fits the slot, not the column
     ADD_FAILURE();
