@@ -155,7 +155,7 @@ int32_t CreateMaterialBaseWith(const std::string& dbFile, const std::string& lan
   } catch (const EFbError& e) {
     cleanUp();
     std::string text = orv::TranslateStr("Не удалось создать файл базы материалов");
-    if (e.Code() == orv::isc_unavailable)
+    if (e.Code() == orv::FbCodeUnavailable)
       text += ".\n" + orv::TranslateStr("Проверьте, запущен ли Firebird 2.5");
     else
       text += ":\n" + std::string(e.what());

@@ -302,13 +302,29 @@ public:
     return IsqlOnFile(FFile, sql);
   }
 
-  // The template: made by CreateMaterialBase in "ru" once per program.
+  // The template: made by CreateMaterialBase in "ru" once per program and
+  // kept beside the test output for the other processes of the same build
+  // (ctest runs each test alone), named by the scripts and this program's
+  // build time so that a changed script or program makes a new one.
   static const std::string& TemplateFile() {
     static const std::string file = [] {
+      std::error_code ec;
+      const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+      const auto stamp = ec ? 0 : std::filesystem::last_write_time(exe, ec).time_since_epoch().count();
+      const size_t key = std::hash<std::string>{}(stoverk::LoadScriptResource("BASE_SCRIPT") +
+                                                  stoverk::LoadScriptResource("BASE_DATA") + std::to_string(stamp));
+      const std::filesystem::path dir = std::filesystem::path(ORV_TEST_OUTPUT_DIR) / "firebird";
+      const std::string shared = (dir / ("template-" + std::to_string(key) + ".fdb")).string();
+      if (std::filesystem::exists(shared)) return shared;
       const std::string f = (FirebirdTestRoot() / "template.fdb").string();
       std::string message;
       if (stoverk::CreateMaterialBaseWith(f, "ru", stoverk::TCreateBaseConnection{}, &message) != 1)
         throw std::runtime_error("the template base was not made: " + message);
+      // Published whole or not at all: a copy, then a rename in its folder.
+      std::filesystem::create_directories(dir, ec);
+      const std::string part = shared + "." + std::to_string(::getpid());
+      if (!ec && std::filesystem::copy_file(f, part, ec) && !ec) std::filesystem::rename(part, shared, ec);
+      std::filesystem::remove(part, ec);
       return f;
     }();
     return file;

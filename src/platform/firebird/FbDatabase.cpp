@@ -869,8 +869,9 @@ std::vector<TFbScriptStatement> TFbScript::Split(const std::string& text) {
       continue;
     }
     if (text.compare(i, term.size(), term) == 0) {
+      const size_t matched = term.size(); // finish() may set a new terminator
       finish(i);
-      i += term.size();
+      i += matched;
       start = i;
       startLine = line;
       continue;

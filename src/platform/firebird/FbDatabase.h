@@ -30,7 +30,7 @@ class IMessageMetadata;
 namespace orv {
 
 // Firebird's error code of an unavailable database (no engine or server).
-inline constexpr int64_t isc_unavailable = 335544375;
+inline constexpr int64_t FbCodeUnavailable = 335544375;
 
 // A database error: the first Firebird code of the status and the server's
 // text (its lines joined by line breaks).
@@ -153,7 +153,11 @@ private:
 
 // A prepared statement with "?" parameters. Parameters are 0-based; columns
 // are found by name (alias, case as the server reports it, upper case for
-// plain names) or by 0-based index.
+// plain names) or by 0-based index. Integers, doubles, NUMERIC (read as a
+// double), Booleans and texts are exchanged as they are; a BLOB column is
+// read whole as text; parameters and columns of other types (dates, times)
+// pass as the server's text. It must not outlive its transaction, nor a
+// transaction its database.
 class TFbQuery {
 public:
   TFbQuery(TFbTransaction& t, const std::string& sql);

@@ -202,6 +202,9 @@ TEST(FbScriptSplit, TerminatorsQuotesAndComments) {
       {"set term ^ ;\nA; B^\nSET TERM ; ^\nC;",
        {{K::Ignored, "set term ^"}, {K::Sql, "A; B"}, {K::Ignored, "SET TERM ;"}, {K::Sql, "C"}}},
       {"SET TERM !! ;\nA!!B !!", {{K::Ignored, "SET TERM !!"}, {K::Sql, "A"}, {K::Sql, "B"}}},
+      // A longer terminator takes effect after the old one that ended SET TERM.
+      {"SET TERM #### ;AB####C", {{K::Ignored, "SET TERM ####"}, {K::Sql, "AB"}, {K::Sql, "C"}}},
+      {"SET TERM #### ;", {{K::Ignored, "SET TERM ####"}}},
       {"COMMIT WORK;commit;Rollback Work;COMMIT RETAIN;",
        {{K::Commit, "COMMIT WORK"}, {K::Commit, "commit"}, {K::Rollback, "Rollback Work"}, {K::Sql, "COMMIT RETAIN"}}},
       {"SET AUTODDL OFF;SET NAMES UTF8;SET SQL DIALECT 3;SET GENERATOR G TO 5;",
@@ -253,7 +256,7 @@ TEST(FbDatabase, ConnectionErrorsCarryTheFirebirdCode) {
       db.CreateDatabase();
       ADD_FAILURE();
     } catch (const EFbError& e) {
-      EXPECT_EQ(e.Code(), isc_unavailable) << e.what();
+      EXPECT_EQ(e.Code(), FbCodeUnavailable) << e.what();
     }
     EXPECT_FALSE(std::filesystem::exists(db.Params().FileName));
   }
