@@ -8,6 +8,8 @@
 #include "stoverk/Un_ExtEmptyBase.h"
 #include "stoverk/Un_MainDM.h"
 
+ORV_FIREBIRD_LEAK_SUPPRESSIONS()
+
 namespace stoverk {
 namespace {
 

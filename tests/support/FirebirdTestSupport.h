@@ -31,6 +31,16 @@
 #include "FileTestSupport.h"
 #include "platform/firebird/FbDatabase.h"
 
+// The address sanitizer's leak report leaves out the one-time caches that
+// the client library, the engine and their helpers (ICU, iconv, the Srp
+// arithmetic) keep until the process ends; written once in one source file
+// of each test program, as ORV_FIREBIRD_LEAK_SUPPRESSIONS().
+#define ORV_FIREBIRD_LEAK_SUPPRESSIONS()                                                                               \
+  extern "C" __attribute__((used, visibility("default"))) const char* __lsan_default_suppressions() {                  \
+    return "leak:libfbclient.so\nleak:libEngine12.so\nleak:libicuuc.so\nleak:libicui18n.so\n"                          \
+           "leak:libtommath.so\nleak:libSrp.so\n";                                                                     \
+  }
+
 namespace orv::test {
 
 // The program's private folder for bases and lock files.

@@ -3,6 +3,8 @@
 #include "../../support/FirebirdTestSupport.h"
 #include "platform/firebird/FbDatabase.h"
 
+ORV_FIREBIRD_LEAK_SUPPRESSIONS()
+
 namespace orv {
 namespace {
 
