@@ -209,7 +209,8 @@ TEST(CreateMaterialBase, FailuresLeaveNoFileAndSayWhy) {
     EXPECT_EQ(CreateMaterialBaseWith(inBlocked, "ru", {}, &message), 0);
     const std::string head = "Не удалось создать файл базы материалов:\n";
     ASSERT_EQ(message.rfind(head, 0), 0u) << message;
-    EXPECT_GT(message.size(), head.size());
+    EXPECT_NE(message.find("I/O error"), std::string::npos) << message; // the server's text
+    EXPECT_NE(message.find(inBlocked), std::string::npos) << message;
     ASSERT_EQ(p.Shown.size(), 1u);
     EXPECT_EQ(p.Shown[0], message);
   }
@@ -251,7 +252,12 @@ TEST(CreateMaterialBase, InitialDataErrorsNameTheirLine) {
     }
     t.Rollback();
   }
-  EXPECT_THROW(LoadScriptResource("NO_SUCH"), orv::EFbError);
+  try {
+    LoadScriptResource("NO_SUCH");
+    ADD_FAILURE();
+  } catch (const orv::EFbError& e) {
+    EXPECT_STREQ(e.what(), "Не найден ресурс NO_SUCH");
+  }
   EXPECT_EQ(LoadScriptResource("BASE_SCRIPT").find_first_of("\x80\xff"), std::string::npos);
 }
 
