@@ -9,6 +9,7 @@
 
 #include "base/OrvUtils.h"
 #include "stoverk/StoverkServices.h"
+#include "stoverk/Un_ExtEmptyBase.h"
 #include "stoverk/forms/StoverkForms.h"
 
 #define STOVERK_EXPORT extern "C" __attribute__((visibility("default")))
@@ -47,6 +48,14 @@ STOVERK_EXPORT void GetCutName(char* name, int32_t nameSize, const char* folderS
                                void* appHandle) {
   stoverk::ConnectLibraryWindows();
   CopyOut(stoverk::GetCutName(Text(folderSetting), Text(language)), name, nameSize);
+}
+
+// Creates a new, empty materials base file: 1 when created, 0 when the file
+// exists (silently) or the creation failed (after its message). The client
+// library argument is accepted and ignored.
+STOVERK_EXPORT int32_t CreateMaterialBase(const char* dbFile, const char* clientLibrary, const char* language) {
+  stoverk::ConnectLibraryWindows();
+  return stoverk::CreateMaterialBase(Text(dbFile), Text(clientLibrary), Text(language));
 }
 
 static_assert(std::is_same_v<decltype(&ShowFormOpenBase), orv::TShowFormOpenBaseProc>);

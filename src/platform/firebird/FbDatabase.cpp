@@ -1,0 +1,918 @@
+#include "platform/firebird/FbDatabase.h"
+
+#include <firebird/Interface.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace orv {
+
+using namespace Firebird;
+
+namespace {
+
+IMaster* Master() {
+  static IMaster* master = fb_get_master_interface();
+  return master;
+}
+
+// The text of a failed status (its lines joined by line breaks) and its
+// first Firebird code.
+EFbError ToError(const IStatus* status) {
+  char buffer[2048] = {};
+  Master()->getUtilInterface()->formatStatus(buffer, sizeof(buffer) - 1, const_cast<IStatus*>(status));
+  std::string text(buffer);
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
+    text.pop_back();
+  int64_t code = 0;
+  const intptr_t* v = status->getErrors();
+  if (v && v[0] == isc_arg_gds) code = static_cast<int64_t>(v[1]);
+  return EFbError(text, code);
+}
+
+// Runs f with a throwing status wrapper and turns Firebird's exception into
+// EFbError.
+// One status object per thread, cleared before each call.
+struct TThreadStatus {
+  IStatus* S = Master()->getStatus();
+  ~TThreadStatus() { S->dispose(); }
+};
+
+template <typename F> auto Call(F&& f) -> decltype(f(std::declval<ThrowStatusWrapper&>())) {
+  thread_local TThreadStatus holder;
+  holder.S->init();
+  ThrowStatusWrapper status(holder.S);
+  try {
+    return f(status);
+  } catch (const FbException& e) {
+    throw ToError(e.getStatus());
+  }
+}
+
+class TXpb {
+public:
+  TXpb(ThrowStatusWrapper& st, unsigned kind) : FSt(st) {
+    FXpb = Master()->getUtilInterface()->getXpbBuilder(&st, kind, nullptr, 0);
+  }
+  ~TXpb() { FXpb->dispose(); }
+  IXpbBuilder* operator->() const { return FXpb; }
+  unsigned Length() { return FXpb->getBufferLength(&FSt); }
+  const unsigned char* Buffer() { return FXpb->getBuffer(&FSt); }
+
+private:
+  ThrowStatusWrapper& FSt;
+  IXpbBuilder* FXpb;
+};
+
+bool IsIdentifier(const std::string& s) {
+  if (s.empty() || s.size() > 63) return false;
+  if (!std::isalpha(static_cast<unsigned char>(s[0]))) return false;
+  return std::all_of(s.begin(), s.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$'; });
+}
+
+const int64_t Pow10[] = {1,
+                         10,
+                         100,
+                         1000,
+                         10000,
+                         100000,
+                         1000000,
+                         10000000,
+                         100000000,
+                         1000000000,
+                         10000000000LL,
+                         100000000000LL,
+                         1000000000000LL,
+                         10000000000000LL,
+                         100000000000000LL,
+                         1000000000000000LL,
+                         10000000000000000LL,
+                         100000000000000000LL,
+                         1000000000000000000LL};
+
+std::string TypeName(const TFbValue& v) {
+  switch (v.index()) {
+  case 1: return "integer";
+  case 2: return "double";
+  case 3: return "text";
+  case 4: return "Boolean";
+  default: return "NULL";
+  }
+}
+
+// The types the layer fills and reads itself; any other is exchanged as
+// text (the server converts).
+bool IsNative(unsigned type) {
+  switch (type) {
+  case SQL_SHORT:
+  case SQL_LONG:
+  case SQL_INT64:
+  case SQL_FLOAT:
+  case SQL_DOUBLE:
+  case SQL_D_FLOAT:
+  case SQL_TEXT:
+  case SQL_VARYING:
+  case SQL_BOOLEAN:
+  case SQL_NULL: return true;
+  default: return false;
+  }
+}
+
+constexpr unsigned TextLength = 32000;
+
+// The metadata with every type that is not native replaced by text.
+IMessageMetadata* Coerced(ThrowStatusWrapper& st, IMessageMetadata* meta, bool output) {
+  const unsigned n = meta->getCount(&st);
+  bool needed = false;
+  for (unsigned i = 0; i < n; ++i) {
+    const unsigned t = meta->getType(&st, i) & ~1u;
+    if (!IsNative(t) && !(output && t == SQL_BLOB)) needed = true;
+  }
+  if (!needed) {
+    meta->addRef();
+    return meta;
+  }
+  IMetadataBuilder* b = meta->getBuilder(&st);
+  for (unsigned i = 0; i < n; ++i) {
+    const unsigned t = meta->getType(&st, i) & ~1u;
+    if (!IsNative(t) && !(output && t == SQL_BLOB)) {
+      b->setType(&st, i, SQL_VARYING + 1);
+      b->setLength(&st, i, TextLength);
+      b->setCharSet(&st, i, 4); // UTF8
+      b->setScale(&st, i, 0);
+    }
+  }
+  IMessageMetadata* result = b->getMetadata(&st);
+  b->release();
+  return result;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// TFbDatabase
+
+TFbDatabase::TFbDatabase() = default;
+
+TFbDatabase::~TFbDatabase() {
+  try {
+    Detach();
+  } catch (...) {
+    if (FAttachment) FAttachment->release();
+    FAttachment = nullptr;
+  }
+}
+
+std::string TFbDatabase::ConnectString() const {
+  if (FParams.Server.empty()) return FParams.FileName;
+  return FParams.Server + ":" + FParams.FileName;
+}
+
+namespace {
+void FillDpb(TXpb& dpb, ThrowStatusWrapper& st, const TFbConnectParams& p) {
+  if (!p.User.empty()) dpb->insertString(&st, isc_dpb_user_name, p.User.c_str());
+  if (!p.Password.empty()) dpb->insertString(&st, isc_dpb_password, p.Password.c_str());
+  if (!p.Role.empty()) dpb->insertString(&st, isc_dpb_sql_role_name, p.Role.c_str());
+  if (!p.CharSet.empty()) dpb->insertString(&st, isc_dpb_lc_ctype, p.CharSet.c_str());
+  if (p.Server.empty()) {
+    const std::string config = "Providers = " + p.Providers;
+    dpb->insertString(&st, isc_dpb_config, config.c_str());
+  }
+}
+} // namespace
+
+void TFbDatabase::CreateDatabase(int32_t pageSize, const std::string& defaultCharSet) {
+  if (FAttachment) throw EFbError("The database is already connected");
+  const std::string name = ConnectString();
+  FAttachment = Call([&](ThrowStatusWrapper& st) {
+    TXpb dpb(st, IXpbBuilder::DPB);
+    FillDpb(dpb, st, FParams);
+    dpb->insertInt(&st, isc_dpb_page_size, pageSize);
+    dpb->insertInt(&st, isc_dpb_sql_dialect, 3);
+    if (!defaultCharSet.empty()) dpb->insertString(&st, isc_dpb_set_db_charset, defaultCharSet.c_str());
+    IProvider* provider = Master()->getDispatcher();
+    IAttachment* a = nullptr;
+    try {
+      a = provider->createDatabase(&st, name.c_str(), dpb.Length(), dpb.Buffer());
+    } catch (...) {
+      provider->release();
+      throw;
+    }
+    provider->release();
+    return a;
+  });
+}
+
+void TFbDatabase::Attach() {
+  if (FAttachment) return;
+  const std::string name = ConnectString();
+  FAttachment = Call([&](ThrowStatusWrapper& st) {
+    TXpb dpb(st, IXpbBuilder::DPB);
+    FillDpb(dpb, st, FParams);
+    IProvider* provider = Master()->getDispatcher();
+    IAttachment* a = nullptr;
+    try {
+      a = provider->attachDatabase(&st, name.c_str(), dpb.Length(), dpb.Buffer());
+    } catch (...) {
+      provider->release();
+      throw;
+    }
+    provider->release();
+    return a;
+  });
+}
+
+void TFbDatabase::RollbackAll() {
+  for (TFbTransaction* t : std::vector<TFbTransaction*>(FTransactions)) {
+    try {
+      if (t->Active()) t->Rollback();
+    } catch (const EFbError&) {
+      t->Forget();
+    }
+  }
+}
+
+void TFbDatabase::Detach() {
+  if (!FAttachment) return;
+  RollbackAll();
+  IAttachment* a = FAttachment;
+  FAttachment = nullptr;
+  try {
+    Call([&](ThrowStatusWrapper& st) { a->detach(&st); });
+  } catch (...) {
+    a->release();
+    throw;
+  }
+}
+
+void TFbDatabase::Drop() {
+  if (!FAttachment) Attach();
+  RollbackAll();
+  IAttachment* a = FAttachment;
+  Call([&](ThrowStatusWrapper& st) { a->dropDatabase(&st); });
+  FAttachment = nullptr;
+}
+
+void TFbDatabase::Register(TFbTransaction* t) {
+  FTransactions.push_back(t);
+}
+
+void TFbDatabase::Unregister(TFbTransaction* t) {
+  FTransactions.erase(std::remove(FTransactions.begin(), FTransactions.end(), t), FTransactions.end());
+}
+
+// ---------------------------------------------------------------------------
+// TFbTransaction
+
+TFbTransaction::TFbTransaction(TFbDatabase& db, TFbTransactionKind kind) : FDatabase(db), FKind(kind) {
+  FDatabase.Register(this);
+}
+
+TFbTransaction::~TFbTransaction() {
+  try {
+    if (Active()) Rollback();
+  } catch (...) {
+    Forget();
+  }
+  FDatabase.Unregister(this);
+}
+
+void TFbTransaction::Forget() {
+  if (FTransaction) FTransaction->release();
+  FTransaction = nullptr;
+}
+
+void TFbTransaction::Start() {
+  if (FTransaction) return;
+  if (!FDatabase.Handle()) throw EFbError("The database is not connected");
+  FTransaction = Call([&](ThrowStatusWrapper& st) {
+    TXpb tpb(st, IXpbBuilder::TPB);
+    tpb->insertTag(&st, isc_tpb_read_committed);
+    tpb->insertTag(&st, isc_tpb_rec_version);
+    if (FKind == TFbTransactionKind::Read) {
+      tpb->insertTag(&st, isc_tpb_read);
+      tpb->insertTag(&st, isc_tpb_nowait);
+    } else {
+      tpb->insertTag(&st, isc_tpb_write);
+      if (FLockTimeout > 0) {
+        tpb->insertTag(&st, isc_tpb_wait);
+        tpb->insertInt(&st, isc_tpb_lock_timeout, FLockTimeout);
+      } else {
+        tpb->insertTag(&st, isc_tpb_nowait);
+      }
+    }
+    return FDatabase.Handle()->startTransaction(&st, tpb.Length(), tpb.Buffer());
+  });
+}
+
+void TFbTransaction::Commit() {
+  if (!FTransaction) throw EFbError("The transaction is not active");
+  Call([&](ThrowStatusWrapper& st) { FTransaction->commit(&st); });
+  FTransaction = nullptr;
+}
+
+void TFbTransaction::CommitRetaining() {
+  if (!FTransaction) throw EFbError("The transaction is not active");
+  Call([&](ThrowStatusWrapper& st) { FTransaction->commitRetaining(&st); });
+}
+
+void TFbTransaction::Rollback() {
+  if (!FTransaction) return;
+  try {
+    Call([&](ThrowStatusWrapper& st) { FTransaction->rollback(&st); });
+  } catch (...) {
+    Forget();
+    throw;
+  }
+  FTransaction = nullptr;
+}
+
+void TFbTransaction::SetSavePoint(const std::string& name) {
+  if (!IsIdentifier(name)) throw EFbError("Invalid save point name: " + name);
+  ExecuteImmediate("SAVEPOINT " + name);
+}
+
+void TFbTransaction::ReleaseSavePoint(const std::string& name) {
+  if (!IsIdentifier(name)) throw EFbError("Invalid save point name: " + name);
+  ExecuteImmediate("RELEASE SAVEPOINT " + name);
+}
+
+void TFbTransaction::RollbackToSavePoint(const std::string& name) {
+  if (!IsIdentifier(name)) throw EFbError("Invalid save point name: " + name);
+  ExecuteImmediate("ROLLBACK TO SAVEPOINT " + name);
+}
+
+void TFbTransaction::ExecuteImmediate(const std::string& sql, const std::vector<TFbValue>& params) {
+  if (!FTransaction) Start();
+  if (params.empty()) {
+    Call([&](ThrowStatusWrapper& st) {
+      FDatabase.Handle()->execute(&st, FTransaction, 0, sql.c_str(), 3, nullptr, nullptr, nullptr, nullptr);
+    });
+    return;
+  }
+  TFbQuery q(*this, sql);
+  q.Execute(params);
+}
+
+// ---------------------------------------------------------------------------
+// TFbQuery
+
+namespace {
+std::vector<unsigned char> MessageBuffer(ThrowStatusWrapper& st, IMessageMetadata* meta) {
+  return std::vector<unsigned char>(meta ? meta->getMessageLength(&st) : 0);
+}
+} // namespace
+
+TFbQuery::TFbQuery(TFbTransaction& t, const std::string& sql) : FTransaction(t), FSql(sql) {
+  if (!t.Active()) t.Start();
+  Call([&](ThrowStatusWrapper& st) {
+    FStatement =
+        t.Database().Handle()->prepare(&st, t.Handle(), 0, sql.c_str(), 3, IStatement::PREPARE_PREFETCH_METADATA);
+    FType = FStatement->getType(&st);
+    IMessageMetadata* in = FStatement->getInputMetadata(&st);
+    FInMeta = Coerced(st, in, false);
+    in->release();
+    IMessageMetadata* out = FStatement->getOutputMetadata(&st);
+    FOutMeta = Coerced(st, out, true);
+    out->release();
+    auto slots = [&](IMessageMetadata* m, std::vector<TSlot>& list) {
+      const unsigned n = m->getCount(&st);
+      for (unsigned i = 0; i < n; ++i) {
+        TSlot s;
+        s.Type = m->getType(&st, i) & ~1u;
+        s.Length = m->getLength(&st, i);
+        s.Offset = m->getOffset(&st, i);
+        s.NullOffset = m->getNullOffset(&st, i);
+        s.Scale = m->getScale(&st, i);
+        const char* alias = m->getAlias(&st, i);
+        s.Name = alias && *alias ? alias : m->getField(&st, i);
+        list.push_back(std::move(s));
+      }
+    };
+    slots(FInMeta, FInSlots);
+    slots(FOutMeta, FOutSlots);
+    FInBuffer = MessageBuffer(st, FInMeta);
+    FOutBuffer = MessageBuffer(st, FOutMeta);
+  });
+  ClearParams();
+}
+
+TFbQuery::~TFbQuery() {
+  try {
+    Close();
+  } catch (...) {
+  }
+  if (FStatement) {
+    try {
+      IStatement* s = FStatement;
+      FStatement = nullptr;
+      if (FTransaction.Database().Handle()) {
+        Call([&](ThrowStatusWrapper& st) { s->free(&st); });
+      } else {
+        s->release();
+      }
+    } catch (...) {
+    }
+  }
+  if (FInMeta) FInMeta->release();
+  if (FOutMeta) FOutMeta->release();
+}
+
+int32_t TFbQuery::ParamCount() const {
+  return static_cast<int32_t>(FInSlots.size());
+}
+
+void TFbQuery::ClearParams() {
+  for (const TSlot& s : FInSlots)
+    *reinterpret_cast<int16_t*>(&FInBuffer[s.NullOffset]) = -1;
+}
+
+void TFbQuery::SetParams(const std::vector<TFbValue>& values) {
+  if (values.size() != FInSlots.size())
+    throw EFbError(Format("The statement has %d parameters, %d given", ParamCount(), static_cast<int>(values.size())));
+  for (size_t i = 0; i < values.size(); ++i)
+    SetParam(static_cast<int32_t>(i), values[i]);
+}
+
+namespace {
+// An integer or a double as the scaled integer of a NUMERIC slot.
+int64_t Scaled(const TFbValue& v, int32_t scale) {
+  const int32_t digits = -scale;
+  if (digits < 0 || digits > 18) throw EFbError("Unsupported numeric scale");
+  if (const int64_t* i = std::get_if<int64_t>(&v)) {
+    const long double r = static_cast<long double>(*i) * Pow10[digits];
+    if (r > static_cast<long double>(std::numeric_limits<int64_t>::max()) ||
+        r < static_cast<long double>(std::numeric_limits<int64_t>::min()))
+      throw EFbError("Arithmetic overflow of a parameter");
+    return *i * Pow10[digits];
+  }
+  double d = 0;
+  if (const double* p = std::get_if<double>(&v))
+    d = *p;
+  else if (const bool* b = std::get_if<bool>(&v))
+    d = *b ? 1 : 0;
+  else if (const std::string* s = std::get_if<std::string>(&v)) {
+    char* end = nullptr;
+    d = std::strtod(s->c_str(), &end);
+    if (s->empty() || *end != '\0') throw EFbError("Not a number: \"" + *s + "\"");
+  }
+  const long double r = std::llround(static_cast<long double>(d) * Pow10[digits]);
+  if (!std::isfinite(d) || std::fabs(static_cast<long double>(d) * Pow10[digits]) > 9.2e18L)
+    throw EFbError("Arithmetic overflow of a parameter");
+  return static_cast<int64_t>(r);
+}
+
+double AsDoubleValue(const TFbValue& v) {
+  if (const double* p = std::get_if<double>(&v)) return *p;
+  if (const int64_t* i = std::get_if<int64_t>(&v)) return static_cast<double>(*i);
+  if (const bool* b = std::get_if<bool>(&v)) return *b ? 1 : 0;
+  if (const std::string* s = std::get_if<std::string>(&v)) {
+    char* end = nullptr;
+    const double d = std::strtod(s->c_str(), &end);
+    if (s->empty() || *end != '\0') throw EFbError("Not a number: \"" + *s + "\"");
+    return d;
+  }
+  return 0;
+}
+
+std::string AsText(const TFbValue& v) {
+  if (const std::string* s = std::get_if<std::string>(&v)) return *s;
+  if (const int64_t* i = std::get_if<int64_t>(&v)) return std::to_string(*i);
+  if (const double* d = std::get_if<double>(&v)) {
+    char buf[64];
+    std::snprintf(buf, sizeof(buf), "%.17g", *d);
+    return buf;
+  }
+  if (const bool* b = std::get_if<bool>(&v)) return *b ? "TRUE" : "FALSE";
+  return {};
+}
+} // namespace
+
+void TFbQuery::SetParam(int32_t index, const TFbValue& value) {
+  if (index < 0 || index >= ParamCount()) throw EFbError(Format("Parameter index out of range (%d)", index));
+  const TSlot& s = FInSlots[index];
+  unsigned char* p = &FInBuffer[s.Offset];
+  int16_t& null = *reinterpret_cast<int16_t*>(&FInBuffer[s.NullOffset]);
+  if (std::holds_alternative<std::monostate>(value)) {
+    null = -1;
+    return;
+  }
+  switch (s.Type) {
+  case SQL_SHORT: {
+    const int64_t v = Scaled(value, s.Scale);
+    if (v < std::numeric_limits<int16_t>::min() || v > std::numeric_limits<int16_t>::max())
+      throw EFbError("Arithmetic overflow of a parameter");
+    const int16_t x = static_cast<int16_t>(v);
+    std::memcpy(p, &x, sizeof(x));
+    break;
+  }
+  case SQL_LONG: {
+    const int64_t v = Scaled(value, s.Scale);
+    if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
+      throw EFbError("Arithmetic overflow of a parameter");
+    const int32_t x = static_cast<int32_t>(v);
+    std::memcpy(p, &x, sizeof(x));
+    break;
+  }
+  case SQL_INT64: {
+    const int64_t x = Scaled(value, s.Scale);
+    std::memcpy(p, &x, sizeof(x));
+    break;
+  }
+  case SQL_FLOAT: {
+    const float x = static_cast<float>(AsDoubleValue(value));
+    std::memcpy(p, &x, sizeof(x));
+    break;
+  }
+  case SQL_DOUBLE:
+  case SQL_D_FLOAT: {
+    const double x = AsDoubleValue(value);
+    std::memcpy(p, &x, sizeof(x));
+    break;
+  }
+  case SQL_BOOLEAN: {
+    bool b = false;
+    if (const bool* pb = std::get_if<bool>(&value))
+      b = *pb;
+    else if (const int64_t* pi = std::get_if<int64_t>(&value))
+      b = *pi != 0;
+    else
+      throw EFbError("A " + TypeName(value) + " value for a Boolean parameter");
+    *p = b ? 1 : 0;
+    break;
+  }
+  case SQL_TEXT:
+  case SQL_VARYING: {
+    std::string converted;
+    const std::string* ps = std::get_if<std::string>(&value);
+    if (!ps) {
+      converted = AsText(value);
+      ps = &converted;
+    }
+    const std::string& text = *ps;
+    if (text.size() > s.Length) throw EFbError("String truncation: the value is longer than its parameter");
+    if (s.Type == SQL_VARYING) {
+      const uint16_t n = static_cast<uint16_t>(text.size());
+      std::memcpy(p, &n, sizeof(n));
+      std::memcpy(p + 2, text.data(), text.size());
+    } else {
+      std::memset(p, ' ', s.Length);
+      std::memcpy(p, text.data(), text.size());
+    }
+    break;
+  }
+  case SQL_NULL: break;
+  default: throw EFbError("Unsupported parameter type");
+  }
+  null = 0;
+}
+
+bool TFbQuery::IsSelect() const {
+  return FType == isc_info_sql_stmt_select || FType == isc_info_sql_stmt_select_for_upd;
+}
+
+void TFbQuery::Execute() {
+  Close();
+  if (!FTransaction.Active()) FTransaction.Start();
+  ITransaction* tra = FTransaction.Handle();
+  Call([&](ThrowStatusWrapper& st) {
+    if (IsSelect()) {
+      FCursor = FStatement->openCursor(&st, tra, FInMeta, FInBuffer.data(), FOutMeta, 0);
+    } else {
+      FStatement->execute(&st, tra, FInMeta, FInBuffer.data(), FOutMeta, FOutBuffer.data());
+      FHasRow = !FOutSlots.empty();
+    }
+  });
+}
+
+bool TFbQuery::Next() {
+  if (!FCursor) return false;
+  const int r = Call([&](ThrowStatusWrapper& st) { return FCursor->fetchNext(&st, FOutBuffer.data()); });
+  if (r == IStatus::RESULT_OK) {
+    FHasRow = true;
+    return true;
+  }
+  Close();
+  return false;
+}
+
+void TFbQuery::Close() {
+  FHasRow = false;
+  if (!FCursor) return;
+  IResultSet* c = FCursor;
+  FCursor = nullptr;
+  try {
+    Call([&](ThrowStatusWrapper& st) { c->close(&st); });
+  } catch (...) {
+    c->release();
+    throw;
+  }
+}
+
+int64_t TFbQuery::RowsAffected() const {
+  return static_cast<int64_t>(Call([&](ThrowStatusWrapper& st) { return FStatement->getAffectedRecords(&st); }));
+}
+
+int32_t TFbQuery::FieldCount() const {
+  return static_cast<int32_t>(FOutSlots.size());
+}
+
+std::string TFbQuery::FieldName(int32_t index) const {
+  if (index < 0 || index >= FieldCount()) throw EFbError(Format("Field index out of range (%d)", index));
+  return FOutSlots[index].Name;
+}
+
+int32_t TFbQuery::FieldIndex(const std::string& name) const {
+  for (size_t i = 0; i < FOutSlots.size(); ++i)
+    if (FOutSlots[i].Name == name) return static_cast<int32_t>(i);
+  for (size_t i = 0; i < FOutSlots.size(); ++i) {
+    const std::string& n = FOutSlots[i].Name;
+    if (n.size() == name.size() && std::equal(n.begin(), n.end(), name.begin(), [](char a, char b) {
+          return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
+        }))
+      return static_cast<int32_t>(i);
+  }
+  return -1;
+}
+
+int32_t TFbQuery::CheckedIndex(const std::string& name) const {
+  const int32_t i = FieldIndex(name);
+  if (i < 0) throw EFbError("Field \"" + name + "\" not found");
+  return i;
+}
+
+TFbValue TFbQuery::ReadSlot(const TSlot& s) const {
+  if (!FHasRow) throw EFbError("No current row");
+  const unsigned char* p = &FOutBuffer[s.Offset];
+  if (*reinterpret_cast<const int16_t*>(&FOutBuffer[s.NullOffset])) return std::monostate{};
+  auto scaled = [&](int64_t v) -> TFbValue {
+    if (s.Scale == 0) return v;
+    return static_cast<double>(v) / static_cast<double>(Pow10[std::min(-s.Scale, 18)]);
+  };
+  switch (s.Type) {
+  case SQL_SHORT: {
+    int16_t x;
+    std::memcpy(&x, p, sizeof(x));
+    return scaled(x);
+  }
+  case SQL_LONG: {
+    int32_t x;
+    std::memcpy(&x, p, sizeof(x));
+    return scaled(x);
+  }
+  case SQL_INT64: {
+    int64_t x;
+    std::memcpy(&x, p, sizeof(x));
+    return scaled(x);
+  }
+  case SQL_FLOAT: {
+    float x;
+    std::memcpy(&x, p, sizeof(x));
+    return static_cast<double>(x);
+  }
+  case SQL_DOUBLE:
+  case SQL_D_FLOAT: {
+    double x;
+    std::memcpy(&x, p, sizeof(x));
+    return x;
+  }
+  case SQL_BOOLEAN: return *p != 0;
+  case SQL_VARYING: {
+    uint16_t n;
+    std::memcpy(&n, p, sizeof(n));
+    return std::string(reinterpret_cast<const char*>(p + 2), std::min<uint32_t>(n, s.Length));
+  }
+  case SQL_TEXT: {
+    std::string text(reinterpret_cast<const char*>(p), s.Length);
+    while (!text.empty() && text.back() == ' ')
+      text.pop_back();
+    return text;
+  }
+  case SQL_BLOB: {
+    // A text (or binary) blob, read whole.
+    ISC_QUAD id;
+    std::memcpy(&id, p, sizeof(id));
+    return Call([&](ThrowStatusWrapper& st) {
+      IBlob* blob = FTransaction.Database().Handle()->openBlob(&st, FTransaction.Handle(), &id, 0, nullptr);
+      std::string text;
+      char chunk[16384];
+      try {
+        for (;;) {
+          unsigned got = 0;
+          const int r = blob->getSegment(&st, sizeof(chunk), chunk, &got);
+          if (r == IStatus::RESULT_NO_DATA) break;
+          text.append(chunk, got);
+        }
+        blob->close(&st);
+      } catch (...) {
+        blob->release();
+        throw;
+      }
+      return TFbValue(std::move(text));
+    });
+  }
+  default: throw EFbError("The column \"" + s.Name + "\" has a type this layer does not read");
+  }
+}
+
+TFbValue TFbQuery::Field(int32_t index) const {
+  if (index < 0 || index >= FieldCount()) throw EFbError(Format("Field index out of range (%d)", index));
+  return ReadSlot(FOutSlots[index]);
+}
+
+TFbValue TFbQuery::Field(const std::string& name) const {
+  return ReadSlot(FOutSlots[CheckedIndex(name)]);
+}
+
+bool TFbQuery::IsNull(const std::string& name) const {
+  return std::holds_alternative<std::monostate>(Field(name));
+}
+
+int64_t TFbQuery::AsInteger(const std::string& name) const {
+  const TFbValue v = Field(name);
+  if (const int64_t* i = std::get_if<int64_t>(&v)) return *i;
+  if (const double* d = std::get_if<double>(&v)) return static_cast<int64_t>(std::llround(*d));
+  if (const bool* b = std::get_if<bool>(&v)) return *b ? 1 : 0;
+  if (const std::string* s = std::get_if<std::string>(&v)) {
+    char* end = nullptr;
+    const long long x = std::strtoll(s->c_str(), &end, 10);
+    if (s->empty() || *end != '\0') throw EFbError("Not an integer: \"" + *s + "\"");
+    return x;
+  }
+  return 0;
+}
+
+double TFbQuery::AsDouble(const std::string& name) const {
+  return AsDoubleValue(Field(name));
+}
+
+std::string TFbQuery::AsString(const std::string& name) const {
+  return AsText(Field(name));
+}
+
+// ---------------------------------------------------------------------------
+// TFbScript
+
+namespace {
+bool IsSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+}
+
+// The text without its leading comments and white space (and the number of
+// line breaks skipped), and without trailing white space.
+std::string Significant(const std::string& s, int32_t& linesSkipped) {
+  size_t i = 0;
+  linesSkipped = 0;
+  for (;;) {
+    while (i < s.size() && IsSpace(s[i])) {
+      if (s[i] == '\n') ++linesSkipped;
+      ++i;
+    }
+    if (s.compare(i, 2, "--") == 0) {
+      while (i < s.size() && s[i] != '\n')
+        ++i;
+    } else if (s.compare(i, 2, "/*") == 0) {
+      const size_t e = s.find("*/", i + 2);
+      const size_t stop = e == std::string::npos ? s.size() : e + 2;
+      linesSkipped += static_cast<int32_t>(std::count(s.begin() + i, s.begin() + stop, '\n'));
+      i = stop;
+    } else {
+      break;
+    }
+  }
+  size_t e = s.size();
+  while (e > i && IsSpace(s[e - 1]))
+    --e;
+  return s.substr(i, e - i);
+}
+
+std::vector<std::string> LeadingWords(const std::string& s, size_t count) {
+  std::vector<std::string> words;
+  size_t i = 0;
+  while (words.size() < count && i < s.size()) {
+    while (i < s.size() && IsSpace(s[i]))
+      ++i;
+    size_t j = i;
+    while (j < s.size() && !IsSpace(s[j]))
+      ++j;
+    if (j > i) {
+      std::string w = s.substr(i, j - i);
+      for (char& c : w)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      words.push_back(std::move(w));
+    }
+    i = j;
+  }
+  return words;
+}
+} // namespace
+
+std::vector<TFbScriptStatement> TFbScript::Split(const std::string& text) {
+  std::vector<TFbScriptStatement> result;
+  std::string term = ";";
+  size_t start = 0, i = 0;
+  int32_t line = 1, startLine = 1;
+
+  auto finish = [&](size_t end) {
+    int32_t skipped = 0;
+    std::string body = Significant(text.substr(start, end - start), skipped);
+    if (body.empty()) return;
+    TFbScriptStatement st;
+    st.Line = startLine + skipped;
+    const std::vector<std::string> w = LeadingWords(body, 3);
+    if (w.size() >= 2 && w[0] == "SET" && w[1] == "TERM") {
+      if (w.size() < 3) throw EFbError(Format("SET TERM without a terminator (line %d)", st.Line));
+      term = w[2];
+      st.Kind = TFbScriptStatement::Ignored;
+    } else if ((w.size() == 1 || (w.size() == 2 && w[1] == "WORK")) && w[0] == "COMMIT") {
+      st.Kind = TFbScriptStatement::Commit;
+    } else if ((w.size() == 1 || (w.size() == 2 && w[1] == "WORK")) && w[0] == "ROLLBACK") {
+      st.Kind = TFbScriptStatement::Rollback;
+    } else if (w.size() >= 2 && w[0] == "SET" &&
+               (w[1] == "AUTODDL" || w[1] == "NAMES" || w[1] == "SQL" || w[1] == "ECHO")) {
+      st.Kind = TFbScriptStatement::Ignored;
+    }
+    st.Text = std::move(body);
+    result.push_back(std::move(st));
+  };
+
+  while (i < text.size()) {
+    const char c = text[i];
+    if (c == '-' && i + 1 < text.size() && text[i + 1] == '-') {
+      while (i < text.size() && text[i] != '\n')
+        ++i;
+      continue;
+    }
+    if (c == '/' && i + 1 < text.size() && text[i + 1] == '*') {
+      const size_t e = text.find("*/", i + 2);
+      if (e == std::string::npos) throw EFbError(Format("Unterminated comment (line %d)", line));
+      line += static_cast<int32_t>(std::count(text.begin() + i, text.begin() + e, '\n'));
+      i = e + 2;
+      continue;
+    }
+    if (c == '\'' || c == '"') {
+      size_t j = i + 1;
+      for (;;) {
+        j = text.find(c, j);
+        if (j == std::string::npos) throw EFbError(Format("Unterminated quoted text (line %d)", line));
+        if (j + 1 < text.size() && text[j + 1] == c) {
+          j += 2;
+          continue;
+        }
+        break;
+      }
+      line += static_cast<int32_t>(std::count(text.begin() + i, text.begin() + j, '\n'));
+      i = j + 1;
+      continue;
+    }
+    if (text.compare(i, term.size(), term) == 0) {
+      const size_t matched = term.size(); // finish() may set a new terminator
+      finish(i);
+      i += matched;
+      start = i;
+      startLine = line;
+      continue;
+    }
+    if (c == '\n') ++line;
+    ++i;
+  }
+  finish(text.size());
+  return result;
+}
+
+void TFbScript::ExecuteScript() {
+  const std::vector<TFbScriptStatement> statements = Split(FText);
+  if (!FTransaction.Active()) FTransaction.Start();
+  int32_t number = 0;
+  for (const TFbScriptStatement& s : statements) {
+    switch (s.Kind) {
+    case TFbScriptStatement::Ignored: break;
+    case TFbScriptStatement::Commit:
+      FTransaction.Commit();
+      FTransaction.Start();
+      break;
+    case TFbScriptStatement::Rollback:
+      FTransaction.Rollback();
+      FTransaction.Start();
+      break;
+    case TFbScriptStatement::Sql:
+      ++number;
+      try {
+        FTransaction.ExecuteImmediate(s.Text);
+      } catch (const EFbError& e) {
+        try {
+          FTransaction.Rollback();
+        } catch (const EFbError&) {
+        }
+        std::string shown = s.Text.size() > 200 ? s.Text.substr(0, 200) + "..." : s.Text;
+        throw EFbScriptError(Format("%s\n%d: %s", e.what(), number, shown.c_str()), e.Code(), number, s.Text);
+      }
+      break;
+    }
+  }
+}
+
+} // namespace orv

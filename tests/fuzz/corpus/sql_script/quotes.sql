@@ -1,0 +1,4 @@
+SELECT "A;B", 'it''s' FROM T;
+SET TERM !! ;
+A!!B !!
+ROLLBACK WORK!!
