@@ -15,11 +15,32 @@
 //                        model built and fitted.
 //   BM_HandOverFull_Clone the deep copy, the same marker materials, the
 //                        model built and fitted.
+//   BM_HandOverBuilt_Orv the hand-over of the preview as it runs,
+//                        HandOverBuiltPreviewModel: the same document round
+//                        trip and markers, the copies of the panels taking
+//                        the bodies the worker built (each iteration builds
+//                        the worker's model again, untimed).
 // The counters give the objects at every depth of the result; both sides
 // must give the same count.
+//
+// Change to shown, the preview's whole road for the same five drawers
+// (a 600 x 900 niche, the drawer depth 450): TPreviewBoxLogic::UpdateBox on
+// the main thread (copies, build context, thread start), the build on the
+// worker thread, the hand-over posted back and run on the main thread.
+//   BM_ChangeToShown_Orv          from UpdateBox until the model is shown;
+//                                 the counter main_ms is the time the main
+//                                 thread spent in it (UpdateBox and the
+//                                 posted calls).
+//   BM_ChangeToShown_WorkerBuild  the worker's build alone (TBoxesMaker
+//                                 into a designer with a null renderer).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "BenchFiveDrawers.h"
@@ -134,6 +155,126 @@ void BM_HandOverFull_Clone(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_HandOverFull_Clone)->Unit(benchmark::kMillisecond);
+
+void BM_HandOverBuilt_Orv(benchmark::State& state) {
+  TScene& scene = Scene();
+  TDesigner3D target;
+  int32_t objects = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    TDesigner3D worker;
+    const bool built = scene.Make(worker, false);
+    state.ResumeTiming();
+    if (!built) {
+      state.SkipWithError("build failed");
+      return;
+    }
+    HandOverBuiltPreviewModel(
+        *worker.Model(), target, [&target] { ClearTarget(target); }, nullptr);
+    benchmark::DoNotOptimize(target.Model());
+  }
+  objects = CountObjects(target.Model());
+  state.counters["objects"] = double(objects);
+}
+BENCHMARK(BM_HandOverBuilt_Orv)->Unit(benchmark::kMillisecond);
+
+// The window of the preview, without a display: the posted calls are run
+// by the benchmark's (main) thread, which times them.
+class TBenchPreviewView : public IPreviewBoxView {
+public:
+  std::string WidthText() const override { return "600"; }
+  void SetWidthText(const std::string&) override {}
+  std::string HeightText() const override { return "900"; }
+  void SetHeightText(const std::string&) override {}
+  bool NisheVisible() const override { return false; }
+  void SetNisheVisible(bool) override {}
+  void CheckViewItem(int32_t) override {}
+  void SetSetupParamsEnabled(bool) override {}
+  void SetProgress(int32_t) override {}
+  void ShowError(const std::string&) override {}
+  TDesigner3D* Designer() const override { return &FTarget; }
+  void ClearModel() override { ClearTarget(FTarget); }
+  void ViewAll() override { ++Shown; }
+  void PostToMainThread(std::function<void()> call) override {
+    std::lock_guard<std::mutex> lock(FLock);
+    FCalls.push_back(std::move(call));
+    FPosted.notify_one();
+  }
+  // Runs the posted calls until the model is shown once more; the time
+  // spent in them is added to mainTime.
+  void RunUntilShown(int shown, std::chrono::nanoseconds& mainTime) {
+    while (Shown < shown) {
+      std::function<void()> call;
+      {
+        std::unique_lock<std::mutex> lock(FLock);
+        FPosted.wait(lock, [this] { return !FCalls.empty(); });
+        call = std::move(FCalls.front());
+        FCalls.pop_front();
+      }
+      const auto start = std::chrono::steady_clock::now();
+      call();
+      mainTime += std::chrono::steady_clock::now() - start;
+    }
+  }
+  int Shown = 0;
+
+private:
+  mutable TDesigner3D FTarget;
+  std::mutex FLock;
+  std::condition_variable FPosted;
+  std::deque<std::function<void()>> FCalls;
+};
+
+void BM_ChangeToShown_Orv(benchmark::State& state) {
+  TScene& scene = Scene();
+  TBenchPreviewView view;
+  TPreviewBoxLogic logic(view);
+  logic.LoadFromRoot(nullptr);
+  logic.ApplySizes();
+  TBoxesSetupParams& setup = logic.BoxesSetupParams();
+  setup.FBoxCount = scene.Setup->FBoxCount;
+  setup.FFacade->FFacadeHeights->FHeights = scene.Setup->FFacade->FFacadeHeights->FHeights;
+  setup.FBox->FSetupSelectType = scene.Setup->FBox->FSetupSelectType;
+  std::chrono::nanoseconds mainTime{0};
+  int64_t runs = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    logic.UpdateBox(scene.Params.get());
+    mainTime += std::chrono::steady_clock::now() - start;
+    view.RunUntilShown(view.Shown + 1, mainTime);
+    ++runs;
+  }
+  if (logic.SetupErrorList().Count() > 0) state.SkipWithError("the build reported errors");
+  state.counters["main_ms"] = runs ? std::chrono::duration<double, std::milli>(mainTime).count() / double(runs) : 0;
+  state.counters["objects"] = double(CountObjects(view.Designer()->Model()));
+}
+BENCHMARK(BM_ChangeToShown_Orv)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ChangeToShown_WorkerBuild(benchmark::State& state) {
+  TScene& scene = Scene();
+  // The setup as the preview's requests carry it.
+  std::unique_ptr<TBoxesSetupParams> setup = scene.Setup->MakeCopy();
+  setup->FForPreView = true;
+  setup->FHandles->FHandleType = bhtNone;
+  int32_t objects = 0;
+  for (auto _ : state) {
+    TDesigner3D worker(nullptr);
+    TBoxesMaker maker;
+    maker.Gabarits = {{0, 0, 0}, {600, 900, scene.Params->BoxWidthList().FCurrentWidth}};
+    maker.Owner = worker.Model();
+    maker.SetupParams = setup.get();
+    maker.Params = scene.Params.get();
+    maker.DeleteGabPanels = true;
+    maker.CheckBuiltSizes = true;
+    if (!maker.MakeBoxes()) {
+      state.SkipWithError("build failed");
+      return;
+    }
+    objects = CountObjects(worker.Model());
+  }
+  state.counters["objects"] = double(objects);
+}
+BENCHMARK(BM_ChangeToShown_WorkerBuild)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -4,12 +4,15 @@
 #include <charconv>
 #include <cmath>
 #include <exception>
+#include <typeinfo>
 
 #include "base/Localization.h"
 #include "boxes/Boxes.BoxFurnCustom.h"
 #include "boxes/Boxes.BuildContext.h"
 #include "boxes/Boxes.Params.h"
 #include "formats/XBSFormat.h"
+#include "furniture/FurnBlocks.h"
+#include "furniture/FurnPanel.h"
 #include "kernel/Kernel3D.h"
 #include "platform/Exceptions.h"
 #include "platform/StrUtils.h"
@@ -73,8 +76,41 @@ bool ApplyMarkerMaterial(TSolidBody* body, const TPreviewMarker& marker, TMateri
   return true;
 }
 
-void HandOverPreviewModel(const T3DObjectList& source, TDesigner3D& target, const std::function<void()>& clearModel,
-                          const std::function<void()>& viewAll) {
+namespace {
+
+// The lists the hand-over walks into: those whose build is their
+// children's builds.
+bool PlainList(const TObject3D& obj) {
+  return obj.List() && (typeid(obj) == typeid(T3DObjectList) || dynamic_cast<const TAnimBlock3D*>(&obj)) &&
+         !obj.IsPartOfCSG();
+}
+
+// Builds a copy read from the document beside the object it was written
+// from: a panel takes the body the worker built (its cuts are not run
+// again), a plain list walks its children in pairs, anything else builds.
+void BuildCopy(TObject3D& copy, TObject3D& built) {
+  if (typeid(copy) == typeid(built)) {
+    if (typeid(copy) == typeid(TFurnPanel)) {
+      if (static_cast<TFurnPanel&>(copy).TakeBuiltBody(static_cast<TFurnPanel&>(built))) return;
+    } else if (PlainList(copy)) {
+      auto& list = static_cast<T3DObjectList&>(copy);
+      auto& builtList = static_cast<T3DObjectList&>(built);
+      if (list.Count() == builtList.Count()) {
+        TUpdateBracket bracket(&list);
+        for (int32_t i = 0; i < list.Count(); ++i)
+          BuildCopy(*list.Objects(i), *builtList.Objects(i));
+        bracket.Close();
+        return;
+      }
+    }
+  }
+  copy.Build();
+}
+
+// The hand-over; with built set (the source itself), the copies take the
+// bodies built there.
+void HandOver(const T3DObjectList& source, T3DObjectList* built, TDesigner3D& target,
+              const std::function<void()>& clearModel, const std::function<void()>& viewAll) {
   auto file = std::make_unique<TXBS3DFile>(&target);
   TList3D list;
   TList3D read;
@@ -113,7 +149,15 @@ void HandOverPreviewModel(const T3DObjectList& source, TDesigner3D& target, cons
       for (const TPreviewMarker& marker : PreviewMarkers)
         ApplyMarkerMaterial(body, marker, *target.MtList());
     }
-    model->Build();
+    if (built && read.Count() == built->Count()) {
+      // What the model's build would do, less the panels' cuts.
+      TUpdateBracket bracket(model);
+      for (int32_t i = 0; i < built->Count(); ++i)
+        BuildCopy(*read[i], *built->Objects(i));
+      bracket.Close();
+    } else {
+      model->Build();
+    }
     target.ViewAll(-1, false);
   } catch (...) {
     try {
@@ -123,6 +167,18 @@ void HandOverPreviewModel(const T3DObjectList& source, TDesigner3D& target, cons
     throw;
   }
   finish();
+}
+
+} // namespace
+
+void HandOverPreviewModel(const T3DObjectList& source, TDesigner3D& target, const std::function<void()>& clearModel,
+                          const std::function<void()>& viewAll) {
+  HandOver(source, nullptr, target, clearModel, viewAll);
+}
+
+void HandOverBuiltPreviewModel(T3DObjectList& source, TDesigner3D& target, const std::function<void()>& clearModel,
+                               const std::function<void()>& viewAll) {
+  HandOver(source, &source, target, clearModel, viewAll);
 }
 
 // ---------------------------------------------------------------------------
@@ -372,7 +428,7 @@ void TPreviewBoxLogic::PreviewThreadTerminate(int32_t request) {
   FView.ShowSetupErrors(texts);
   TDesigner3D* target = FView.Designer();
   if (!target) return;
-  HandOverPreviewModel(
+  HandOverBuiltPreviewModel(
       *build->Thread->Designer()->Model(), *target, [this] { FView.ClearModel(); }, [this] { FView.ViewAll(); });
 }
 

@@ -109,6 +109,13 @@ bool ApplyMarkerMaterial(TSolidBody* body, const TPreviewMarker& marker, TMateri
 // fits the view.
 void HandOverPreviewModel(const T3DObjectList& source, TDesigner3D& target, const std::function<void()>& clearModel,
                           const std::function<void()>& viewAll);
+// The same hand-over of a build that is not needed any more (the worker's,
+// after its thread has ended): instead of building the copies again, the
+// copy of each panel takes the body built in source (whose panels keep
+// none), so that their cuts and band grooves are not run twice; the other
+// objects are built as above. The result is the same model.
+void HandOverBuiltPreviewModel(T3DObjectList& source, TDesigner3D& target, const std::function<void()>& clearModel,
+                               const std::function<void()>& viewAll);
 
 // ---- The worker ----
 

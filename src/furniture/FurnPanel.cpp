@@ -260,6 +260,47 @@ void TFurnPanel::Build() {
   if (Model()) Model()->ProgressiveUpdate();
 }
 
+bool TFurnPanel::TakeBuiltBody(TFurnPanel& built) {
+  if (&built == this || typeid(built) != typeid(*this) || built.FForDrawing != FForDrawing || built.FBent != FBent ||
+      built.FButts->Count() != FButts->Count() || built.FPlastics->Count() != FPlastics->Count())
+    return false;
+  if (!PrepareContours()) return false;
+  TUpdateBracket bracket(this);
+  FBuildAccuracy = built.FBuildAccuracy;
+  FHasArcsOrCircles = built.FHasArcsOrCircles;
+  FLowZ = built.FLowZ;
+  FHighZ = built.FHighZ;
+  for (const TInfoMessage& m : built.FMessages)
+    FMessages.Msg(m.Text, m.Kind, m.Data == &built ? this : nullptr);
+  // The lists in the built panel's own material show this panel's, as a
+  // build here would make them (the board's faces and sides, the faces the
+  // cuts leave).
+  std::vector<bool> ownMaterial;
+  for (int32_t i = 0; i < built.TriListsCount(); ++i)
+    ownMaterial.push_back(built.TriLists(i)->Material() == built.Material());
+  ClearTriLists();
+  TakeBuiltMesh(built);
+  auto ownButt = [&](TFurnButt* butt) -> TFurnButt* {
+    for (int32_t i = 0; butt && i < built.FButts->Count(); ++i)
+      if (built.FButts->Butts(i) == butt) return FButts->Butts(i);
+    return nullptr;
+  };
+  auto ownPlastic = [&](TFurnPlastic* plastic) -> TFurnPlastic* {
+    for (int32_t i = 0; plastic && i < built.FPlastics->Count(); ++i)
+      if (built.FPlastics->Plastics(i) == plastic) return FPlastics->Plastics(i);
+    return nullptr;
+  };
+  for (int32_t i = 0; i < TriListsCount(); ++i) {
+    if (auto* side = dynamic_cast<TFurnPanelSide*>(TriLists(i))) side->Butt = ownButt(side->Butt);
+    if (auto* face = dynamic_cast<TFurnPanelFace*>(TriLists(i))) face->Plastic = ownPlastic(face->Plastic);
+    if (ownMaterial[static_cast<size_t>(i)]) TriLists(i)->SetMaterial(Material());
+  }
+  CalcTextureMatrices();
+  SizeChanged();
+  bracket.Close();
+  return true;
+}
+
 void TFurnPanel::AfterFacesBuilt() {
   if (!dynamic_cast<TFurnPanelCrop*>(this)) ApplyCutsAndProfiles();
   if (FBent && FBentContour) {

@@ -219,6 +219,16 @@ public:
   // finish or exhaust the memory).
   double BendSplitLimit() const { return FBendSplitLimit; }
   void SetBendSplitLimit(double value) { FBendSplitLimit = value; }
+  // Takes the body that built, a copy of this panel made and built in
+  // another designer (the drawer preview's worker), has made, instead of
+  // building again: the prepared contour made afresh (cheap), the heights,
+  // the triangle lists and edges moved over (built keeps none), the bands
+  // and facings they name being this panel's own at the same places, the
+  // lists in built's material in this panel's, the build's messages,
+  // then the texture matrices and the size. False, with
+  // nothing taken, when the two differ in kind, mode, bands or facings or
+  // this contour does not prepare; the caller then builds.
+  bool TakeBuiltBody(TFurnPanel& built);
   // The cuts, band grooves and band profiles through Boolean operations in
   // batches of bodies whose boxes do not overlap.
   void ApplyCutsAndProfiles();

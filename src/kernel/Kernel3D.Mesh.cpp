@@ -128,6 +128,21 @@ void TTriMesh::ClearTriLists() {
   ClearBindings();
 }
 
+void TTriMesh::TakeBuiltMesh(TTriMesh& src) {
+  if (&src == this) return;
+  TMaterialList* materials = DS() != src.DS() && DS() ? DS()->MtList() : nullptr;
+  for (auto& list : src.FTriLists) {
+    list->FOwner = this;
+    if (materials && list->Material()) list->SetMaterial(materials->AddMaterial(list->Material()->MaterialName()));
+    FTriLists.push_back(std::move(list));
+  }
+  src.FTriLists.clear();
+  if (const T3DEdgeList* edges = src.EdgeList())
+    for (int32_t i = 0; i < edges->Count(); ++i)
+      Edges()->Add(edges->Edges(i)->Clone(this));
+  src.ClearBindings();
+}
+
 TTriangleList* TTriMesh::GetTriList(int32_t index) const {
   if (index < 0 || index >= TriListsCount()) throw EListError(Format("List index out of bounds (%d)", index));
   return FTriLists[static_cast<size_t>(index)].get();

@@ -64,6 +64,13 @@ public:
   void AssignTriangles(const TTriMesh* src, bool transform);
   // Frees every list and the object's edge list.
   void ClearTriLists();
+  // Takes over what src has built, without building it again: every
+  // triangle list of src moves to the end of this mesh's lists (src keeps
+  // none), a list's material is the material of the same name in this
+  // mesh's designer when the designers differ, and src's edges are copied
+  // to the end of this object's edges (src's freed). For a copy of a mesh
+  // built in another designer (the drawer preview's worker).
+  void TakeBuiltMesh(TTriMesh& src);
   // EListError "List index out of bounds (%d)" outside the lists.
   TTriangleList* GetTriList(int32_t index) const;
   TTriangleList* TriLists(int32_t index) const { return GetTriList(index); }

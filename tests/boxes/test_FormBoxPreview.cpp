@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -19,10 +20,12 @@
 #include "base/OrvParams.h"
 #include "boxes/Boxes.BoxStandart.h"
 #include "boxes/Boxes.BuildContext.h"
+#include "boxes/Boxes.Maker.h"
 #include "boxes/Boxes.Params.h"
 #include "boxes/FormBoxPreview.h"
 #include "formats/XBSFormat.h"
 #include "furniture/FurnButt.h"
+#include "furniture/FurnCut.h"
 #include "furniture/FurnPanel.h"
 #include "geometry/FragmentReader.h"
 #include "kernel/Kernel3D.h"
@@ -360,6 +363,107 @@ TEST(PreviewHandOver, EachMarkerRowNamesItsMaterial) {
   EXPECT_STREQ(PreviewMarkers[1].MaterialName, "MatKorob");
   EXPECT_EQ(PreviewMarkers[3].Color, 0x808080u);
   EXPECT_STREQ(PreviewMarkers[3].MaterialName, "MatRails");
+}
+
+// What a model shows, mesh by mesh in tree order: triangles, the enclosed
+// volume, the materials of the lists, the edges and the global box.
+struct TMeshFacts {
+  std::string Name;
+  int32_t Triangles = 0, Edges = 0;
+  double Volume = 0;
+  std::vector<std::string> Materials;
+  TVector3d Min, Max;
+};
+
+std::vector<TMeshFacts> MeshFacts(const TDesigner3D& ds) {
+  std::vector<TMeshFacts> facts;
+  for (TTriMesh* mesh : All<TTriMesh>(ds.Model())) {
+    TMeshFacts f;
+    f.Name = mesh->Name();
+    f.Triangles = mesh->TriCount();
+    f.Edges = mesh->EdgesCount();
+    for (int32_t i = 0; i < mesh->TriListsCount(); ++i) {
+      const TTriangleList* list = mesh->TriLists(i);
+      f.Materials.push_back(list->Material() ? list->Material()->MaterialName() : std::string("-"));
+      for (int32_t t = 0; t < list->Count(); ++t) {
+        const T3DTriangle* tri = list->Triangles(t);
+        f.Volume += VectorDotProduct(tri->Vertex1, VectorCrossProduct(tri->Vertex2, tri->Vertex3)) / 6;
+      }
+    }
+    mesh->GetGlobalGabarits(f.Min, f.Max);
+    facts.push_back(std::move(f));
+  }
+  return facts;
+}
+
+// The hand-over of a finished build takes the bodies the worker built
+// instead of running the panels' grooves again, and shows exactly the model
+// that the copies built anew give.
+TEST(PreviewHandOver, TheBuiltBodiesTakenOverGiveTheRebuiltModel) {
+  TBoxesSetupParams setup;
+  TXBSDoc defaults("BoxesSetupParams");
+  setup.LoadFrom(&defaults);
+  setup.FForPreView = true;
+  SetDrawers(setup, 2);
+  auto drawer = QuickDrawer();
+  drawer->FBoxBottomType = bbtCutsAllPanels;
+  drawer->FCutForBottom->FCutType = ctRectangle;
+  drawer->FCutForBottom->FWidth = 4;
+  drawer->FCutForBottom->FDepth = 8;
+  drawer->FCutForBottom->FOffset = 10;
+  TDesigner3D worker;
+  TBoxesMaker maker;
+  maker.Gabarits = {{0, 0, 0}, {600, 600, 500}};
+  maker.Owner = worker.Model();
+  maker.SetupParams = &setup;
+  maker.Params = drawer.get();
+  ASSERT_TRUE(maker.MakeBoxes());
+  int grooved = 0;
+  for (TFurnPanel* panel : All<TFurnPanel>(worker.Model()))
+    grooved += panel->Cuts()->Count() > 0 ? 1 : 0;
+  ASSERT_GT(grooved, 0);
+
+  auto clear = [](TDesigner3D& ds) {
+    return [&ds] {
+      ds.Model()->Clear();
+      ds.UIDGen()->ResetCounter();
+    };
+  };
+  TDesigner3D rebuilt, taken;
+  HandOverPreviewModel(*worker.Model(), rebuilt, clear(rebuilt), nullptr);
+  const std::vector<TMeshFacts> before = MeshFacts(worker);
+  HandOverBuiltPreviewModel(*worker.Model(), taken, clear(taken), nullptr);
+
+  const std::vector<TMeshFacts> expected = MeshFacts(rebuilt), shown = MeshFacts(taken);
+  ASSERT_EQ(shown.size(), expected.size());
+  ASSERT_EQ(before.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE(expected[i].Name);
+    EXPECT_EQ(shown[i].Name, expected[i].Name);
+    EXPECT_EQ(shown[i].Triangles, expected[i].Triangles);
+    EXPECT_EQ(before[i].Triangles, expected[i].Triangles);
+    EXPECT_NEAR(shown[i].Volume, expected[i].Volume, 1e-6 * std::max(1.0, std::fabs(expected[i].Volume)));
+    EXPECT_EQ(shown[i].Materials, expected[i].Materials);
+    EXPECT_EQ(shown[i].Edges, expected[i].Edges);
+    EXPECT_TRUE(SameVector(shown[i].Min, expected[i].Min) && SameVector(shown[i].Max, expected[i].Max));
+  }
+  // The panels' lists moved: the worker's panels keep none, and the shown
+  // ones belong to the target's designer, bands and facings included.
+  for (TFurnPanel* panel : All<TFurnPanel>(worker.Model()))
+    EXPECT_EQ(panel->TriListsCount(), 0);
+  for (TFurnPanel* panel : All<TFurnPanel>(taken.Model())) {
+    for (int32_t i = 0; i < panel->TriListsCount(); ++i) {
+      const TTriangleList* list = panel->TriLists(i);
+      EXPECT_EQ(list->Owner(), panel);
+      if (list->Material()) EXPECT_EQ(taken.MtList()->Find(list->Material()->MaterialName()), list->Material());
+      if (const auto* side = dynamic_cast<const TFurnPanelSide*>(list); side && side->Butt) {
+        bool own = false;
+        for (int32_t b = 0; b < panel->Butts()->Count(); ++b)
+          own = own || panel->Butts()->Butts(b) == side->Butt;
+        EXPECT_TRUE(own);
+      }
+    }
+  }
 }
 
 TEST(PreviewHandOver, AFailureStillEndsTheUpdateAndFitsTheView) {

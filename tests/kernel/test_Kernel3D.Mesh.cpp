@@ -127,6 +127,43 @@ TEST(TriMesh, AssignTrianglesInGlobalOrSourceCoordinates) {
   EXPECT_TRUE(SameVector(dst->TriLists(2)->Triangles(0)->Vertex2, {1, 1, 0}));
 }
 
+// A mesh built in another designer hands its lists over as they are: the
+// same list objects, now this mesh's, each material the one of its name in
+// this designer, and the edges copied; the source keeps nothing.
+TEST(TriMesh, TakesTheBuiltMeshOfAnotherDesigner) {
+  TDesigner3D worker, shown;
+  TTriMesh* src = TTriMesh::CreateOwned(worker.Model());
+  TTriangleList* oak = TTriangleList::Create(src, worker.MtList()->AddMaterial("Oak"));
+  AddTriangle(oak, {0, 0, 0}, {1, 0, 0}, {0, 1, 0});
+  TTriangleList* bare = TTriangleList::Create(src, static_cast<TMaterial*>(nullptr));
+  AddTriangle(bare, {0, 0, 1}, {1, 0, 1}, {0, 1, 1});
+  src->Edges()->AddLine({0, 0, 0}, {1, 0, 0});
+  src->Edges()->AddLine({1, 0, 0}, {0, 1, 0});
+
+  TTriMesh* dst = TTriMesh::CreateOwned(shown.Model());
+  dst->AddTriangle();
+  dst->Edges()->AddPoint(5, 5, 5);
+  dst->TakeBuiltMesh(*src);
+  ASSERT_EQ(dst->TriListsCount(), 3); // after the list it had
+  EXPECT_EQ(dst->TriLists(1), oak);
+  EXPECT_EQ(dst->TriLists(2), bare);
+  EXPECT_EQ(oak->Owner(), dst);
+  EXPECT_EQ(oak->Material(), shown.MtList()->Find("Oak"));
+  EXPECT_NE(oak->Material(), worker.MtList()->Find("Oak"));
+  EXPECT_EQ(bare->Material(), nullptr);
+  EXPECT_EQ(dst->TriCount(), 3);
+  ASSERT_EQ(dst->EdgesCount(), 3);
+  EXPECT_EQ(dst->EdgeList()->Edges(1)->Owner(), dst);
+  EXPECT_EQ(src->TriListsCount(), 0);
+  EXPECT_EQ(src->EdgesCount(), 0);
+  // The same designer: the materials stay.
+  TTriMesh* again = TTriMesh::CreateOwned(shown.Model());
+  again->TakeBuiltMesh(*dst);
+  EXPECT_EQ(again->TriLists(1)->Material(), shown.MtList()->Find("Oak"));
+  again->TakeBuiltMesh(*again); // itself: nothing
+  EXPECT_EQ(again->TriListsCount(), 3);
+}
+
 TEST(TriMesh, DrawsThroughTheRendererAndUpdatesTextureMatrices) {
   test::TRecordingRenderer rd(false);
   TDesigner3D ds(&rd);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <map>
 
+#include "base/forms/FileDialogs.h"
 #include "base/forms/InputQueryForm.h"
 #include "platform/qt/QtDesktop.h"
 
@@ -51,8 +52,8 @@ bool TQtDialogPresenter::SelectDirectory(const std::string& caption, std::string
 bool TQtDialogPresenter::ExecuteOpenDialog(TOpenDialogRequest& request) {
   auto it = OpenDialogClasses().find(request.DlgClass);
   if (it != OpenDialogClasses().end() && it->second) return it->second(request, Owner());
-  return QtGetOpenFileName(request.Title, FileDialogFilterToNameFilters(request.Filter), request.InitialDir,
-                           request.FileName, Owner());
+  return QtOpenOneFile(request.Title, FileDialogFilterToNameFilters(request.Filter), request.InitialDir,
+                       request.FileName, Owner());
 }
 
 bool TQtDialogPresenter::ShowFileInFolder(const std::string& fileName) {

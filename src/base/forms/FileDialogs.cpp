@@ -27,6 +27,7 @@ void StartAt(QFileDialog& dlg, const std::string& initialDir, const std::string&
 
 bool RunOpenIn(QFileDialog& dlg, const std::string& filter, const std::string& initialDir, std::string& fileName,
                bool multiSelect) {
+  UseOwnFileDialog(dlg);
   dlg.setAcceptMode(QFileDialog::AcceptOpen);
   dlg.setFileMode(multiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
   dlg.setNameFilters(FileDialogNameFilters(filter));
@@ -57,6 +58,7 @@ bool RunOpenPicture(const std::string& title, const std::string& filter, const s
 bool RunSaveDialog(const std::string& title, const std::string& filter, const std::string& initialDir,
                    std::string& fileName, int32_t filterIndex, bool prompt) {
   QFileDialog dlg(QApplication::activeWindow(), ToQ(title));
+  UseOwnFileDialog(dlg);
   dlg.setAcceptMode(QFileDialog::AcceptSave);
   dlg.setFileMode(QFileDialog::AnyFile);
   if (!prompt) dlg.setOption(QFileDialog::DontConfirmOverwrite);
@@ -88,6 +90,23 @@ bool RunSaveNoPrompt(const std::string& title, const std::string& filter, const 
 }
 
 } // namespace
+
+void UseOwnFileDialog(QFileDialog& dlg) {
+  dlg.setOption(QFileDialog::DontUseNativeDialog);
+}
+
+bool QtOpenOneFile(const std::string& title, const std::string& nameFilters, const std::string& initialDir,
+                   std::string& fileName, QWidget* parent) {
+  QFileDialog dlg(parent, ToQ(title));
+  UseOwnFileDialog(dlg);
+  dlg.setAcceptMode(QFileDialog::AcceptOpen);
+  dlg.setFileMode(QFileDialog::ExistingFile);
+  dlg.setNameFilter(ToQ(nameFilters));
+  StartAt(dlg, initialDir, fileName);
+  if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return false;
+  fileName = dlg.selectedFiles().front().toStdString();
+  return true;
+}
 
 void InstallQtFileDialogs() {
   TFileDialogRunner runner;

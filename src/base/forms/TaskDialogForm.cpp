@@ -22,8 +22,10 @@ namespace orv {
 
 namespace {
 
+// A carriage return, alone or before a line feed, breaks the line as the
+// messages written for the system's dialogs expect.
 QString ToQ(const std::string& s) {
-  return QString::fromStdString(s);
+  return TaskDialogText(s);
 }
 
 constexpr int BevelHeight = 2;
@@ -77,6 +79,15 @@ QWidget* ResolveParent(const TTaskDialogConfig& config) {
 }
 
 } // namespace
+
+QString TaskDialogText(const std::string& text) {
+  QString result = QString::fromStdString(text);
+  if (result.contains(QLatin1Char('\r'))) {
+    result.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    result.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  }
+  return result;
+}
 
 QString TaskDialogLinkHtml(const std::string& text) {
   static const QRegularExpression link(R"re(<a\s+href\s*=\s*"([^"]*)"\s*>(.*?)</a>)re",

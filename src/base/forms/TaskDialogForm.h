@@ -76,6 +76,10 @@ private:
   int FFocused = -1;
 };
 
+// A text of the dialog as shown: "\r\n" and a lone "\r" break the line
+// like "\n".
+QString TaskDialogText(const std::string& text);
+
 // The text of a link label as rich text: <a href="..."> marks kept, the
 // rest shown as written.
 QString TaskDialogLinkHtml(const std::string& text);

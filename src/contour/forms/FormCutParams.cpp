@@ -125,6 +125,7 @@ QIcon ProfileIcon(TCutType kind) {
 
 std::function<int(TFrmCutParams&)> TFrmCutParams::Execute = [](TFrmCutParams& form) { return form.exec(); };
 std::function<std::string()> TFrmCutParams::CutNameFromBase = [] { return GetCutNameFromBase(); };
+std::function<bool()> TFrmCutParams::CutBaseReachable = [] { return false; };
 
 // ---- the cell editor ----
 
@@ -139,7 +140,7 @@ TCutCellEditor::TCutCellEditor(TFrmCutParams* form, TCutColumnTag column, QWidge
   l->addWidget(Edit, 1);
   l->addWidget(Button);
   Button->setVisible(column == cttName || column == cttFragment);
-  Edit->setReadOnly(column == cttName);
+  Edit->setReadOnly(column == cttName && TFrmCutParams::CutBaseReachable && TFrmCutParams::CutBaseReachable());
   Edit->installEventFilter(this);
   setFocusProxy(Edit);
   connect(Button, &QToolButton::clicked, this, [this] { ButtonClick(); });
@@ -202,7 +203,13 @@ void TCutParamsDelegate::setModelData(QWidget* editor, QAbstractItemModel* model
                         ? FForm->ActiveCuts()[static_cast<size_t>(index.row())]
                         : nullptr;
   if (!cut) return;
-  TFrmCutParams::StoreCell(*cut, e->Column, e->Edit->text().toStdString());
+  const std::string text = e->Edit->text().toStdString();
+  // A typed name is refused like a chosen one when another set has it.
+  if (e->Column == cttName && !text.empty() && text != cut->FName && FForm->CutList().Find(text)) {
+    TDialogs::ErrBox(TranslateStr("Паз с таким названием уже существует"));
+    return;
+  }
+  TFrmCutParams::StoreCell(*cut, e->Column, text);
   model->setData(index, QString::fromStdString(TFrmCutParams::CellText(*cut, e->Column)));
 }
 
@@ -386,8 +393,27 @@ void TFrmCutParams::StoreCell(TCutParams& cut, TCutColumnTag column, const std::
   }
 }
 
+void TFrmCutParams::CloseEditors() {
+  auto* delegate = static_cast<QStyledItemDelegate*>(VTCutList->itemDelegate());
+  if (TCutCellEditor* editor = OpenEditor()) {
+    emit delegate->commitData(editor);
+    emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+  }
+}
+
 void TFrmCutParams::Refresh() {
+  // An open editor is accepted and closed first: the grid would otherwise
+  // lose it with its row and stay in its editing state, refusing every
+  // later edit.
+  CloseEditors();
   FRefreshing = true;
+  // Focusing a cell while the grid is being filled starts no editing.
+  struct TTriggers {
+    QTableWidget* Grid;
+    QAbstractItemView::EditTriggers Saved;
+    ~TTriggers() { Grid->setEditTriggers(Saved); }
+  } triggers{VTCutList, VTCutList->editTriggers()};
+  VTCutList->setEditTriggers(QAbstractItemView::NoEditTriggers);
   const QSignalBlocker block(VTCutList);
   VTCutList->setRowCount(0);
   FActiveCuts.clear();
@@ -454,7 +480,23 @@ void TFrmCutParams::AddCut() {
   int last = VTCutList->rowCount() - 1;
   if (last < 0) return;
   VTCutList->setCurrentCell(last, column);
-  if (QTableWidgetItem* it = VTCutList->item(last, column)) VTCutList->editItem(it);
+  EditCurrentCell();
+}
+
+TCutCellEditor* TFrmCutParams::OpenEditor() const {
+  // The editors have no meta-object of their own; a closed one is hidden
+  // until it is freed.
+  for (QWidget* w : VTCutList->findChildren<QWidget*>())
+    if (auto* editor = dynamic_cast<TCutCellEditor*>(w); editor && !editor->isHidden()) return editor;
+  return nullptr;
+}
+
+void TFrmCutParams::EditCurrentCell() {
+  // Focusing the cell has opened its editor already unless the grid edits
+  // on no focus change; asking the grid again while one is open only makes
+  // it complain ("edit: editing failed").
+  if (OpenEditor()) return;
+  if (QTableWidgetItem* it = VTCutList->currentItem()) VTCutList->editItem(it);
 }
 
 void TFrmCutParams::DeleteSelected() {
@@ -481,7 +523,7 @@ void TFrmCutParams::EditColumn(int column) {
   int row = VTCutList->currentRow();
   if (row < 0 || column < 0 || column >= 9 || VTCutList->isColumnHidden(column)) return;
   VTCutList->setCurrentCell(row, column);
-  if (QTableWidgetItem* it = VTCutList->item(row, column)) VTCutList->editItem(it);
+  EditCurrentCell();
 }
 
 bool TFrmCutParams::eventFilter(QObject* watched, QEvent* event) {

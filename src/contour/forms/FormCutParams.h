@@ -32,7 +32,8 @@ enum TCutColumnTag { cttName, cttSign, cttWidth, cttDepth, cttOffset, cttOffset2
 class TFrmCutParams;
 
 // The in-place editor of a cell: a line edit with a button (name: from the
-// materials base, read-only text; fragment: the open dialog of fragments).
+// materials base, read-only text while the base is reachable; fragment: the
+// open dialog of fragments).
 class TCutCellEditor : public QWidget {
 public:
   TCutCellEditor(TFrmCutParams* form, TCutColumnTag column, QWidget* parent);
@@ -77,6 +78,11 @@ public:
   static std::function<int(TFrmCutParams&)> Execute;
   // The materials base's groove names ("" when nothing was chosen).
   static std::function<std::string()> CutNameFromBase;
+  // Whether the materials base can be asked for a groove name. While it
+  // cannot, the name cell is typed (its button still says why the base
+  // gives none); once it can, the name comes from the base only. The
+  // materials base is not reachable in this version.
+  static std::function<bool()> CutBaseReachable;
 
   // The working copy and the sets of the shown kind.
   TCutDocument& CutList() { return FCutList; }
@@ -104,6 +110,8 @@ public:
   bool CheckAll();
   // Starts editing the column of the focused row (when it exists).
   void EditColumn(int column);
+  // The cell editor open now, or nil.
+  TCutCellEditor* OpenEditor() const;
 
   QTableWidget* VTCutList;
   QAction* aAddCut;
@@ -129,6 +137,10 @@ protected:
 private:
   void FitColumns();
   void RebuildPaths();
+  // Accepts and closes the open cell editor.
+  void CloseEditors();
+  // Edits the focused cell unless its editor is open.
+  void EditCurrentCell();
 
   TCutDocument FCutList;
   std::vector<TCutParams*> FActiveCuts;

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QLibraryInfo>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
@@ -15,9 +18,13 @@
 #include "../OrvParamsTestSupport.h"
 #include "QtFormsTestSupport.h"
 #include "base/FileDialogTable.h"
+#include "base/Localization.h"
+#include "base/MessageDialogs.h"
 #include "base/OrvParams.h"
+#include "base/TaskDialogs.h"
 #include "base/forms/ColorDialog.h"
 #include "base/forms/FileDialogs.h"
+#include "base/forms/Localization.Forms.h"
 #include "base/forms/OpenMainDlg.h"
 
 namespace orv {
@@ -143,6 +150,58 @@ TEST_F(FileDialogKinds, TheLibraryChoiceAsksNothingForAnExistingFile) {
   OnModal(choose);
   EXPECT_FALSE(TFileDialogTable::ExecuteSaveDialog(SBLN, name, 1));
   EXPECT_TRUE(asked);
+}
+
+// The open and save dialogs are Qt's own, never the desktop's, so their
+// buttons speak the program's language with the Qt translations loaded.
+TEST_F(FileDialogKinds, OpenAndSaveDialogsSpeakTheProgramsLanguage) {
+  if (!std::filesystem::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath).toStdString() + "/qtbase_ru.qm"))
+    GTEST_SKIP() << "Qt's translations are not installed";
+  TLocalization::SetLanguage("ru");
+  RegisterQtForms();
+  struct TSeen {
+    bool Own = false;
+    QString Accept, Cancel;
+  };
+  auto look = [](TSeen& seen) {
+    return [&seen](QWidget* w) {
+      auto* dlg = qobject_cast<QFileDialog*>(w);
+      ASSERT_NE(dlg, nullptr);
+      seen.Own = dlg->testOption(QFileDialog::DontUseNativeDialog);
+      auto* box = dlg->findChild<QDialogButtonBox*>();
+      ASSERT_NE(box, nullptr);
+      for (QAbstractButton* b : box->buttons()) {
+        const auto role = box->buttonRole(b);
+        (role == QDialogButtonBox::RejectRole ? seen.Cancel : seen.Accept) = b->text().remove('&');
+      }
+      dlg->reject();
+    };
+  };
+  TSeen open, save, library, presenter;
+  std::string name;
+  OnModal(look(open));
+  EXPECT_FALSE(TFileDialogTable::ExecuteOpenDialog(OTXT, name));
+  OnModal(look(library));
+  EXPECT_FALSE(TFileDialogTable::ExecuteOpenDialog(OBBB, name));
+  OnModal(look(save));
+  EXPECT_FALSE(TFileDialogTable::ExecuteSaveDialog(SBBB, name));
+  OnModal(look(presenter));
+  TOpenDialogRequest request;
+  request.Title = "Открыть";
+  request.Filter = "Все файлы (*.*)|*.*";
+  EXPECT_FALSE(TDialogs::Presenter().ExecuteOpenDialog(request));
+  for (const TSeen* seen : {&open, &library, &save, &presenter}) {
+    EXPECT_TRUE(seen->Own);
+    EXPECT_EQ(seen->Cancel, QString::fromUtf8("Отмена"));
+  }
+  EXPECT_EQ(open.Accept, QString::fromUtf8("Открыть"));
+  EXPECT_EQ(library.Accept, QString::fromUtf8("Открыть"));
+  EXPECT_EQ(presenter.Accept, QString::fromUtf8("Открыть"));
+  EXPECT_EQ(save.Accept, QString::fromUtf8("Сохранить"));
+  TLocalization::SetFormsTranslator(nullptr);
+  SetTaskDialogViewFactory(nullptr);
+  TDialogs::SetPresenter(nullptr);
+  TLocalization::SetLanguage("");
 }
 
 TEST_F(FileDialogKinds, TheColourDialogStartsAtTheColourAndAnswersIt) {

@@ -326,6 +326,31 @@ TEST_F(FormsTest, EscapeInAMessageBoxAnswersCancel) {
   EXPECT_EQ(captions, (std::vector<QString>{"No", "Yes"})); // created right to left
 }
 
+// A carriage return in a message breaks its line, alone or before a line
+// feed, and the label is measured for the lines shown.
+TEST_F(FormsTest, CarriageReturnsInAMessageBreakTheLine) {
+  for (const char* text : {"Первая строка\rВторая строка", "Первая строка\r\nВторая строка"}) {
+    QString shown;
+    int height = 0, oneLine = 0;
+    QTimer::singleShot(0, [&] {
+      TTaskForm* form = ShownTaskForm();
+      ASSERT_NE(form, nullptr);
+      auto* label = dynamic_cast<QLabel*>(
+          form->ControlWidget(static_cast<size_t>(form->Dialog()->FindControl(TTaskControlKind::Content))));
+      ASSERT_NE(label, nullptr);
+      shown = label->text();
+      height = label->height();
+      oneLine = label->fontMetrics().height();
+      QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+      QApplication::sendEvent(form, &esc);
+    });
+    TDialogs::MessageDlg(text, mtInformation, {mbOK});
+    EXPECT_EQ(shown, QString::fromUtf8("Первая строка\nВторая строка")) << text;
+    EXPECT_GE(height, 2 * oneLine) << text;
+  }
+  EXPECT_EQ(TaskDialogLinkHtml("a\rb <a href=\"x\">c\rd</a>"), "a<br>b <a href=\"x\">c<br>d</a>");
+}
+
 TEST_F(FormsTest, FormPositionOfAWidget) {
   QWidget w;
   w.setGeometry(100, 120, 300, 200);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include "../../support/NotingDialogPresenter.h"
@@ -115,10 +116,13 @@ TEST_F(CutFormTest, NumberCellsTakeFormulasAndKeepTheOldValueOtherwise) {
 TEST_F(CutFormTest, ABaseNameTheDocumentHasIsRefused) {
   TRecordingPresenter presenter;
   auto oldName = TFrmCutParams::CutNameFromBase;
+  auto oldReachable = TFrmCutParams::CutBaseReachable;
+  TFrmCutParams::CutBaseReachable = [] { return true; };
   TFrmCutParams form;
   form.CutList().Assign(Doc);
   TCutCellEditor editor(&form, cttName, nullptr);
-  EXPECT_TRUE(editor.Edit->isReadOnly());
+  EXPECT_TRUE(editor.Edit->isReadOnly()); // the name comes from the base
+  TFrmCutParams::CutBaseReachable = oldReachable;
   editor.Edit->setText("Новый");
   TFrmCutParams::CutNameFromBase = [] { return std::string("Паз дна"); };
   editor.ButtonClick();
@@ -189,6 +193,150 @@ TEST_F(CutFormTest, TabMovesEditingToTheNextVisibleColumn) {
   QApplication::processEvents();
   EXPECT_EQ(form.VTCutList->currentColumn(), cttOffset); // Offset2 to Fragment are hidden
   EXPECT_EQ(form.EditorCount, 1);
+}
+
+} // namespace
+} // namespace orv
+
+#include <QMouseEvent>
+
+namespace orv {
+namespace {
+
+// The open cell editor of the grid (nil when none).
+TCutCellEditor* OpenEditor(TFrmCutParams& form) {
+  for (QWidget* w : form.VTCutList->findChildren<QWidget*>())
+    if (auto* editor = dynamic_cast<TCutCellEditor*>(w); editor && !editor->isHidden()) return editor;
+  return nullptr;
+}
+
+// The warnings Qt writes while the scope lives.
+class TQtWarnings {
+public:
+  TQtWarnings() {
+    Seen().clear();
+    FOld = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { Seen().push_back(text.toStdString()); });
+  }
+  ~TQtWarnings() { qInstallMessageHandler(FOld); }
+  static std::vector<std::string>& Seen() {
+    static std::vector<std::string> seen;
+    return seen;
+  }
+
+private:
+  QtMessageHandler FOld;
+};
+
+void MouseDoubleClick(QWidget* w, QPoint at) {
+  const QPointF local(at), global(w->mapToGlobal(at));
+  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                            QEvent::MouseButtonRelease}) {
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, local, global, Qt::LeftButton, held, Qt::NoModifier);
+    QApplication::sendEvent(w, &event);
+  }
+  QApplication::processEvents();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Adding a set opens its editor; double-clicking a cell of the new row
+// (while the editor of the refresh or of the add is open) edits that cell,
+// and Qt has nothing to complain about.
+TEST_F(CutFormTest, DoubleClickingANewRowEditsItQuietly) {
+  TFrmCutParams form;
+  form.CutList().Assign(Doc);
+  form.resize(900, 700);
+  form.show();
+  form.ShowKind(ctRectangle);
+  QApplication::processEvents();
+  TQtWarnings warnings;
+  for (int round = 0; round < 2; ++round) {
+    form.AddCut();
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const int last = form.VTCutList->rowCount() - 1;
+    EXPECT_EQ(form.EditorCount, 1);
+    EXPECT_EQ(form.VTCutList->currentRow(), last);
+    for (int column : {cttSign, cttWidth}) {
+      const QRect cell = form.VTCutList->visualRect(form.VTCutList->model()->index(last, column));
+      MouseDoubleClick(form.VTCutList->viewport(), cell.center());
+      EXPECT_EQ(form.VTCutList->currentColumn(), column);
+      EXPECT_EQ(form.EditorCount, 1);
+    }
+  }
+  EXPECT_EQ(TQtWarnings::Seen(), std::vector<std::string>{});
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+void TypeInto(QWidget* w, const QString& text) {
+  for (QChar c : text) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(w, &press);
+  }
+}
+
+void PressKey(QWidget* w, int key) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+  QApplication::sendEvent(w, &press);
+  QApplication::processEvents();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// While the materials base is not reachable a new set's name is typed in
+// its cell; the button still asks the base (which says why it gives none),
+// and a typed name another set has is refused.
+TEST_F(CutFormTest, ANameIsTypedWhileTheBaseIsNotReachable) {
+  ASSERT_FALSE(TFrmCutParams::CutBaseReachable());
+  TRecordingPresenter presenter;
+  auto oldName = TFrmCutParams::CutNameFromBase;
+  int asked = 0;
+  TFrmCutParams::CutNameFromBase = [&asked] {
+    ++asked;
+    TDialogs::ErrBox("База материалов в этой версии программы недоступна");
+    return std::string();
+  };
+  TFrmCutParams form;
+  form.CutList().Assign(Doc);
+  form.resize(900, 700);
+  form.show();
+  form.ShowKind(ctRectangle);
+  form.AddCut();
+  QApplication::processEvents();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  auto* editor = OpenEditor(form);
+  ASSERT_NE(editor, nullptr);
+  ASSERT_EQ(editor->Column, cttName);
+  EXPECT_FALSE(editor->Edit->isReadOnly());
+  EXPECT_TRUE(editor->Button->isVisibleTo(editor));
+  editor->Button->click();
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(presenter.Shown, std::vector<std::string>{"База материалов в этой версии программы недоступна"});
+  editor->Edit->clear();
+  TypeInto(editor->Edit, QString::fromUtf8("Паз дна 4x8"));
+  PressKey(editor->Edit, Qt::Key_Return);
+  ASSERT_EQ(form.ActiveCuts().size(), 3U);
+  EXPECT_EQ(form.ActiveCuts()[2]->FName, "Паз дна 4x8");
+  EXPECT_EQ(form.VTCutList->item(2, cttName)->text(), QString::fromUtf8("Паз дна 4x8"));
+
+  // A name of another set is refused; the set keeps its own.
+  presenter.Shown.clear();
+  form.EditColumn(cttName);
+  QApplication::processEvents();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  editor = OpenEditor(form);
+  ASSERT_NE(editor, nullptr);
+  editor->Edit->selectAll();
+  TypeInto(editor->Edit, QString::fromUtf8("Паз направляющих"));
+  PressKey(editor->Edit, Qt::Key_Return);
+  EXPECT_EQ(presenter.Shown, std::vector<std::string>{"Паз с таким названием уже существует"});
+  EXPECT_EQ(form.ActiveCuts()[2]->FName, "Паз дна 4x8");
+  TFrmCutParams::CutNameFromBase = oldName;
 }
 
 } // namespace
