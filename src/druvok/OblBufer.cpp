@@ -43,6 +43,14 @@ void Widen(Pnt& min, Pnt& max, Pnt p) {
   max.yp = std::max(max.yp, p.yp);
 }
 
+// Characters of a UTF-8 text (the text is one byte a character in the files).
+int16_t CharCount(const std::string& s) {
+  int16_t n = 0;
+  for (unsigned char c : s)
+    if ((c & 0xC0) != 0x80) ++n;
+  return n;
+}
+
 constexpr Pnt EmptyMin{1e11, 1e11}, EmptyMax{-1e11, -1e11};
 
 } // namespace
@@ -177,7 +185,7 @@ void TOblBufer::AddText(TPColor color, int16_t slant, const std::string& text, P
   auto t = std::make_unique<TText>(color, 1);
   StrTxtNew& s = t->Str;
   std::string shortText = ShortStr(text);
-  s.kolsim = static_cast<int16_t>(shortText.size());
+  s.kolsim = CharCount(shortText);
   s.zerk = zerk;
   s.gde_tp = gde_tp;
   s.naksim = slant;
