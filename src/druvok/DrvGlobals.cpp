@@ -85,13 +85,21 @@ std::string FormatHashes(double x) {
 
 } // namespace
 
-TDrvState::TDrvState() { SheetNumbering.Date = orv::Now(); }
+TDrvState::TDrvState() {
+  SheetNumbering.Date = orv::Now();
+}
 TDrvState::~TDrvState() = default;
 
-TDrvState& Drv() { return StateSlot(false); }
-void ResetDrvState() { StateSlot(true); }
+TDrvState& Drv() {
+  return StateSlot(false);
+}
+void ResetDrvState() {
+  StateSlot(true);
+}
 
-std::string ShortStr(const std::string& s) { return s.size() > 255 ? s.substr(0, 255) : s; }
+std::string ShortStr(const std::string& s) {
+  return s.size() > 255 ? s.substr(0, 255) : s;
+}
 
 void SetScreenDpi(double dpiX, double dpiY) {
   Drv().PixMMX = dpiX / 25.4;
@@ -190,10 +198,14 @@ Pnt TransformPoint(Pnt p, Pnt base, double angle, double dx, double dy, double s
 void ClipSegmentToRect(Pnt min, Pnt max, Pnt& p1, Pnt& p2, bool& visible) {
   auto code = [&](Pnt p) {
     int c = 0;
-    if (p.xp < min.xp) c |= 1;
-    else if (p.xp > max.xp) c |= 2;
-    if (p.yp < min.yp) c |= 4;
-    else if (p.yp > max.yp) c |= 8;
+    if (p.xp < min.xp)
+      c |= 1;
+    else if (p.xp > max.xp)
+      c |= 2;
+    if (p.yp < min.yp)
+      c |= 4;
+    else if (p.yp > max.yp)
+      c |= 8;
     return c;
   };
   visible = true;
@@ -250,7 +262,9 @@ void DrawCircleAt(double radius, double x, double y) {
   g.CanvasTek->Ellipse(a.x, a.y, b.x, b.y);
 }
 
-void DrawCircleMark(double radius, double x, double y) { DrawCircleAt(radius / Drv().TekMstb, x, y); }
+void DrawCircleMark(double radius, double x, double y) {
+  DrawCircleAt(radius / Drv().TekMstb, x, y);
+}
 
 void DrawFrameRect(Pnt c1, Pnt c2) {
   TDrvState& g = Drv();

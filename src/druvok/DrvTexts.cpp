@@ -72,9 +72,15 @@ std::string Pick(const std::vector<std::string>& list, int32_t n, int32_t first)
 
 } // namespace
 
-std::string GetPromptText(int32_t n) { return Pick(Tables().Prompts, n, FirstPrompt); }
-std::string GetCommandText(int32_t n) { return Pick(Tables().Commands, n, FirstCommandText); }
-std::string GetErrorText(int32_t n) { return Pick(Tables().Errors, n, FirstErrorText); }
+std::string GetPromptText(int32_t n) {
+  return Pick(Tables().Prompts, n, FirstPrompt);
+}
+std::string GetCommandText(int32_t n) {
+  return Pick(Tables().Commands, n, FirstCommandText);
+}
+std::string GetErrorText(int32_t n) {
+  return Pick(Tables().Errors, n, FirstErrorText);
+}
 
 void LoadCommandTexts(const std::vector<std::string>& prompts, const std::vector<std::string>& commands,
                       const std::vector<std::string>& errors) {
@@ -83,6 +89,8 @@ void LoadCommandTexts(const std::vector<std::string>& prompts, const std::vector
   if (!errors.empty()) Tables().Errors = errors;
 }
 
-void ResetCommandTexts() { Tables() = TTables(); }
+void ResetCommandTexts() {
+  Tables() = TTables();
+}
 
 } // namespace orv::druvok

@@ -10,8 +10,12 @@ namespace orv::druvok {
 
 namespace {
 constexpr double Pi = std::numbers::pi;
-double Eps() { return Drv().EpsRawn; }
-double Hypot(Pnt a, Pnt b) { return std::sqrt((a.xp - b.xp) * (a.xp - b.xp) + (a.yp - b.yp) * (a.yp - b.yp)); }
+double Eps() {
+  return Drv().EpsRawn;
+}
+double Hypot(Pnt a, Pnt b) {
+  return std::sqrt((a.xp - b.xp) * (a.xp - b.xp) + (a.yp - b.yp) * (a.yp - b.yp));
+}
 } // namespace
 
 double DirectionAngle(Pnt p1, Pnt p2) {
@@ -38,12 +42,24 @@ int32_t RadToDegInt(double angle) {
   return static_cast<int32_t>(std::nearbyint(d));
 }
 
-double PointDistance(Pnt p1, Pnt p2) { return SamePoint(p1, p2) ? 0.0 : Hypot(p1, p2); }
-bool SamePoint(Pnt p1, Pnt p2) { return std::fabs(p1.xp - p2.xp) < Eps() && std::fabs(p1.yp - p2.yp) < Eps(); }
-bool SameReal(double a, double b) { return std::fabs(b - a) < Eps(); }
-int SignOf(double x) { return x >= 0 ? 1 : -1; }
-Pnt MidPoint(Pnt p1, Pnt p2) { return {(p1.xp + p2.xp) / 2, (p1.yp + p2.yp) / 2}; }
-Pnt SegmentMidPoint(const LIN& seg) { return MidPoint(SegStart(seg), SegEnd(seg)); }
+double PointDistance(Pnt p1, Pnt p2) {
+  return SamePoint(p1, p2) ? 0.0 : Hypot(p1, p2);
+}
+bool SamePoint(Pnt p1, Pnt p2) {
+  return std::fabs(p1.xp - p2.xp) < Eps() && std::fabs(p1.yp - p2.yp) < Eps();
+}
+bool SameReal(double a, double b) {
+  return std::fabs(b - a) < Eps();
+}
+int SignOf(double x) {
+  return x >= 0 ? 1 : -1;
+}
+Pnt MidPoint(Pnt p1, Pnt p2) {
+  return {(p1.xp + p2.xp) / 2, (p1.yp + p2.yp) / 2};
+}
+Pnt SegmentMidPoint(const LIN& seg) {
+  return MidPoint(SegStart(seg), SegEnd(seg));
+}
 
 Pnt PolarPoint(Pnt p, double d, double angle) {
   double c = std::cos(angle), s = std::sin(angle);
@@ -52,9 +68,13 @@ Pnt PolarPoint(Pnt p, double d, double angle) {
   return {p.xp + d * c, p.yp + d * s};
 }
 
-void PolarTowards(Pnt p, Pnt& q, double d) { q = PolarPoint(p, d, DirectionAngle(p, q)); }
+void PolarTowards(Pnt p, Pnt& q, double d) {
+  q = PolarPoint(p, d, DirectionAngle(p, q));
+}
 
-double ArcRadius(const DUGA& a) { return Hypot(ArcCentre(a), ArcStart(a)); }
+double ArcRadius(const DUGA& a) {
+  return Hypot(ArcCentre(a), ArcStart(a));
+}
 
 double ArcSweepAngle(const DUGA& arc) {
   double s = arc.ORN != 0 ? 1 : -1;
@@ -82,8 +102,7 @@ void LineEquation(const LIN& seg, double& A, double& B, double& C) {
   C /= n;
 }
 
-void SolveLinear2x2(bool& ok, double& x, double& y, double A1, double B1, double C1, double A2, double B2,
-                    double C2) {
+void SolveLinear2x2(bool& ok, double& x, double& y, double A1, double B1, double C1, double A2, double B2, double C2) {
   double det = A1 * B2 - B1 * A2;
   if (std::fabs(det) < DeterminantEps) {
     ok = false;
@@ -330,9 +349,8 @@ void IntersectCircles(const OKR& c1in, const OKR& c2in, uint8_t& code, Pnt& p1, 
   }
   if (std::fabs(c2.YOC - c1.YOC) >= Eps()) {
     double a = c2.XOC - c1.XOC, b = c2.YOC - c1.YOC;
-    double K = (c2.XOC * c2.XOC + c2.YOC * c2.YOC - c2.RO * c2.RO - c1.XOC * c1.XOC - c1.YOC * c1.YOC +
-                c1.RO * c1.RO) /
-               2;
+    double K =
+        (c2.XOC * c2.XOC + c2.YOC * c2.YOC - c2.RO * c2.RO - c1.XOC * c1.XOC - c1.YOC * c1.YOC + c1.RO * c1.RO) / 2;
     // y = m·x + q on the radical line.
     double m = -a / b, q = K / b;
     double A = 1 + m * m;

@@ -60,17 +60,28 @@ void PolarTowards(Pnt p, Pnt& q, double d);
 double ArcSweepAngle(const DUGA& arc);
 Pnt ArcMidPoint(const DUGA& arc);
 
-inline Pnt SegStart(const LIN& s) { return {s.xl1, s.yl1}; }
-inline Pnt SegEnd(const LIN& s) { return {s.xl2, s.yl2}; }
-inline LIN MakeLin(Pnt a, Pnt b) { return {a.xp, a.yp, b.xp, b.yp}; }
-inline Pnt ArcStart(const DUGA& a) { return {a.XD1, a.YD1}; }
-inline Pnt ArcEnd(const DUGA& a) { return {a.XD2, a.YD2}; }
-inline Pnt ArcCentre(const DUGA& a) { return {a.XDC, a.YDC}; }
+inline Pnt SegStart(const LIN& s) {
+  return {s.xl1, s.yl1};
+}
+inline Pnt SegEnd(const LIN& s) {
+  return {s.xl2, s.yl2};
+}
+inline LIN MakeLin(Pnt a, Pnt b) {
+  return {a.xp, a.yp, b.xp, b.yp};
+}
+inline Pnt ArcStart(const DUGA& a) {
+  return {a.XD1, a.YD1};
+}
+inline Pnt ArcEnd(const DUGA& a) {
+  return {a.XD2, a.YD2};
+}
+inline Pnt ArcCentre(const DUGA& a) {
+  return {a.XDC, a.YDC};
+}
 double ArcRadius(const DUGA& a);
 
 void LineEquation(const LIN& seg, double& A, double& B, double& C);
-void SolveLinear2x2(bool& ok, double& x, double& y, double A1, double B1, double C1, double A2, double B2,
-                    double C2);
+void SolveLinear2x2(bool& ok, double& x, double& y, double A1, double B1, double C1, double A2, double B2, double C2);
 void FootOfPerpendicular(const LIN& seg, Pnt p, Pnt& foot);
 bool PointOnLine(Pnt p, Pnt a, Pnt b);
 bool PointOnSegment(Pnt p, const LIN& seg);

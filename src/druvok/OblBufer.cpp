@@ -104,9 +104,12 @@ void TOblBufer::dai_lod(int32_t index, Primitiv& r) const {
   r.tns = e.tipns;
   r.tks = e.tipks;
   r.tolst = e.tolst;
-  if (auto* l = dynamic_cast<const TLin*>(&e)) r.lin = l->Lin;
-  else if (auto* c = dynamic_cast<const TOkr*>(&e)) r.okr = c->Okr;
-  else if (auto* a = dynamic_cast<const TDug*>(&e)) r.dug = a->Dug;
+  if (auto* l = dynamic_cast<const TLin*>(&e))
+    r.lin = l->Lin;
+  else if (auto* c = dynamic_cast<const TOkr*>(&e))
+    r.okr = c->Okr;
+  else if (auto* a = dynamic_cast<const TDug*>(&e))
+    r.dug = a->Dug;
   else if (auto* t = dynamic_cast<const TText*>(&e)) {
     r.txt = t->Str;
     r.Extra16 = t->Extra16;
@@ -135,8 +138,7 @@ void TOblBufer::AddPoint(int16_t tipl) {
   Add(std::move(p));
 }
 
-bool TOblBufer::AddLine(TPColor color, int16_t tipl, int16_t startMark, int16_t endMark, double tolst,
-                        const LIN& seg) {
+bool TOblBufer::AddLine(TPColor color, int16_t tipl, int16_t startMark, int16_t endMark, double tolst, const LIN& seg) {
   if (OutOfRange({seg.xl1, seg.yl1, seg.xl2, seg.yl2}) || SamePoint(SegStart(seg), SegEnd(seg))) return false;
   Pnt a = Frame(SegStart(seg)), b = Frame(SegEnd(seg));
   auto line = std::make_unique<TLin>(color, tipl, 0, 0, tolst);
@@ -156,8 +158,7 @@ void TOblBufer::AddCircle(TPColor color, int16_t tipl, const OKR& circle, double
   Add(std::move(e));
 }
 
-void TOblBufer::AddArc(TPColor color, int16_t tipl, int16_t startMark, int16_t endMark, double tolst,
-                       const DUGA& arc) {
+void TOblBufer::AddArc(TPColor color, int16_t tipl, int16_t startMark, int16_t endMark, double tolst, const DUGA& arc) {
   if (OutOfRange({arc.XD1, arc.YD1, arc.XD2, arc.YD2, arc.XDC, arc.YDC}) || SamePoint(ArcStart(arc), ArcCentre(arc)))
     return;
   Pnt s = Frame(ArcStart(arc)), e = Frame(ArcEnd(arc)), c = Frame(ArcCentre(arc));

@@ -29,7 +29,9 @@ bool Inside(Pnt p, Pnt min, Pnt max) {
   return p.xp >= min.xp && p.xp <= max.xp && p.yp >= min.yp && p.yp <= max.yp;
 }
 
-double ZeroTiny(double v) { return std::fabs(v) <= 1e-9 ? 0.0 : v; }
+double ZeroTiny(double v) {
+  return std::fabs(v) <= 1e-9 ? 0.0 : v;
+}
 
 bool SegmentShows(Pnt a, Pnt b, Pnt min, Pnt max) {
   bool visible = false;
@@ -241,7 +243,9 @@ std::unique_ptr<TElement> TOkr::Copy() {
   return c;
 }
 
-void TOkr::NearestPoint(Pnt point, Pnt& nearest, double& distance) { NearestOnCircle(point, Okr, distance, nearest); }
+void TOkr::NearestPoint(Pnt point, Pnt& nearest, double& distance) {
+  NearestOnCircle(point, Okr, distance, nearest);
+}
 
 void TOkr::Draw(bool toBuffer, Pnt base, bool drawNotErase, const TPlacement& pl) {
   Pnt c = pl.Apply({Okr.XOC, Okr.YOC}, base);
@@ -365,7 +369,9 @@ void TextFrameCorners(Pnt tp, Pnt tk, double height, Pnt& c1, Pnt& c2) {
 }
 
 namespace {
-bool EmptyAfterTrim(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
+bool EmptyAfterTrim(const std::string& s) {
+  return s.find_first_not_of(' ') == std::string::npos;
+}
 } // namespace
 
 void TText::NearestPoint(Pnt point, Pnt& nearest, double& distance) {
@@ -399,8 +405,7 @@ void TText::SaveToDos(TDosWriter& w) const {
   w.Header(5, n / 256, n % 256, h);
   int32_t d = static_cast<int16_t>(static_cast<int32_t>(std::trunc(Str.nakstr * 180 / Pi)));
   uint16_t du = static_cast<uint16_t>(d);
-  w.Header(static_cast<uint8_t>(Str.naksim), static_cast<int32_t>(std::nearbyint(Str.sug * 100)), du >> 8,
-           du & 0xFF);
+  w.Header(static_cast<uint8_t>(Str.naksim), static_cast<int32_t>(std::nearbyint(Str.sug * 100)), du >> 8, du & 0xFF);
   w.Real(Str.tp.xp);
   w.Real(Str.tp.yp);
   // The DOS file holds the text in the OEM code page, one byte a character.

@@ -106,12 +106,12 @@ TEST_F(DrvGlobals, ClippingKeepsTheRolesOfTheEnds) {
       {{2, -5}, {12, 5}, true, {7, 0}, {10, 3}},
       {{12, 5}, {2, -5}, true, {10, 3}, {7, 0}},
       {{-5, 20}, {15, 20}, false, {}, {}},
-      {{-5, 2}, {-1, 8}, false, {}, {}},     // wholly left
+      {{-5, 2}, {-1, 8}, false, {}, {}},         // wholly left
       {{-5, 5}, {15, 5}, true, {0, 5}, {10, 5}}, // across both sides
       {{15, 5}, {-5, 5}, true, {10, 5}, {0, 5}},
       {{1, 1}, {9, 9}, true, {1, 1}, {9, 9}},
       {{0, 10}, {10, 10}, true, {0, 10}, {10, 10}}, // on the boundary
-      {{-2, 9}, {2, 13}, false, {}, {}},           // cuts the corner region only
+      {{-2, 9}, {2, 13}, false, {}, {}},            // cuts the corner region only
   };
   for (const TCase& c : cases) {
     Pnt a = c.a, b = c.b;
@@ -128,9 +128,13 @@ TEST_F(DrvGlobals, ClippingKeepsTheRolesOfTheEnds) {
 
 TEST_F(DrvGlobals, NumbersAreFormattedAsThePrintProgramShowsThem) {
   const std::pair<double, const char*> fixed[] = {
-      {2.0, "2"},       {1234.5678, "1234.568"}, {0.25, "0.25"},     {0.00314, "0.0031"}, {-0.5, "-0.5"},
-      {12.5, "12.5"},   {3.14159, "3.142"},      {-2.12345, "-2.123"}, {0.0004, "0"},
-      {1000, "1000"},   {0.001, "0.001"},        {-0.0009, "0"},     {0.5, "0.5"},       {1, "1"},
+      {2.0, "2"},         {1234.5678, "1234.568"},
+      {0.25, "0.25"},     {0.00314, "0.0031"},
+      {-0.5, "-0.5"},     {12.5, "12.5"},
+      {3.14159, "3.142"}, {-2.12345, "-2.123"},
+      {0.0004, "0"},      {1000, "1000"},
+      {0.001, "0.001"},   {-0.0009, "0"},
+      {0.5, "0.5"},       {1, "1"},
   };
   for (auto [x, text] : fixed)
     EXPECT_EQ(FormatNumber(x), text) << x;

@@ -114,11 +114,10 @@ TEST_F(Geom, SegmentIntersections) {
     Pnt point;
   } cases[] = {
       {{0, 0, 1, 1}, {3, 0, 4, -1}, 0, 0, {1.5, 1.5}}, // lines cross outside both segments
-      {{0, 0, 1, 1}, {3, 0, 4, -1}, 1, 1, {1.5, 1.5}},
-      {{0, 0, 4, 4}, {0, 4, 4, 0}, 0, 1, {2, 2}},
-      {{0, 0, 10, 0}, {2, 0, 5, 0}, 0, 255, {}},  // one inside the other
-      {{0, 0, 5, 0}, {5, 0, 9, 0}, 0, 5, {}},     // end to end
-      {{0, 0, 5, 0}, {0, 1, 5, 1}, 0, 5, {}},     // parallel
+      {{0, 0, 1, 1}, {3, 0, 4, -1}, 1, 1, {1.5, 1.5}}, {{0, 0, 4, 4}, {0, 4, 4, 0}, 0, 1, {2, 2}},
+      {{0, 0, 10, 0}, {2, 0, 5, 0}, 0, 255, {}}, // one inside the other
+      {{0, 0, 5, 0}, {5, 0, 9, 0}, 0, 5, {}},    // end to end
+      {{0, 0, 5, 0}, {0, 1, 5, 1}, 0, 5, {}},    // parallel
   };
   for (const TCase& c : cases) {
     uint8_t code = c.codeIn;
@@ -220,7 +219,7 @@ TEST_F(Geom, CirclesAgainstArcs) {
   ExpectPnt(p1, -5, 0, "end");
   // Two arcs of the circles (0,0,5) and (8,0,5): only the upper crossing
   // lies on both.
-  const DUGA right{1, 8, -5, 8, 5, 8, 0};  // right half of the second circle
+  const DUGA right{1, 8, -5, 8, 5, 8, 0};    // right half of the second circle
   const DUGA leftHalf{1, 8, 5, 8, -5, 8, 0}; // its left half
   IntersectArcs(upper, leftHalf, code = 0, p1, p2);
   EXPECT_EQ(code, 1);

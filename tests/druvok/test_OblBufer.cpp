@@ -12,8 +12,12 @@ using namespace orv::druvok::test;
 namespace {
 constexpr double Pi = std::numbers::pi;
 
-const TLin& LineAt(const TOblBufer& b, int i) { return *dynamic_cast<const TLin*>(b.Item(i)); }
-double Length(const LIN& l) { return std::hypot(l.xl2 - l.xl1, l.yl2 - l.yl1); }
+const TLin& LineAt(const TOblBufer& b, int i) {
+  return *dynamic_cast<const TLin*>(b.Item(i));
+}
+double Length(const LIN& l) {
+  return std::hypot(l.xl2 - l.xl1, l.yl2 - l.yl1);
+}
 } // namespace
 
 using OblBufer = DrvTest;

@@ -114,8 +114,21 @@ using TypeEl = DrvTest;
 TEST_F(TypeEl, SixByteRealsMatchAnIndependentDecoder) {
   // A line of reals written straight through the writer and read back by
   // the decoder: exact for values with at most 40 significant bits.
-  const double values[] = {1, -1, 3, -2, 0.75, 0, 5, 0.1, -123456.789, 1e-30, 1e30, 2.5e-39, 1.0 / 3,
-                           std::ldexp(1.0, 126), std::ldexp(1.0, -128)};
+  const double values[] = {1,
+                           -1,
+                           3,
+                           -2,
+                           0.75,
+                           0,
+                           5,
+                           0.1,
+                           -123456.789,
+                           1e-30,
+                           1e30,
+                           2.5e-39,
+                           1.0 / 3,
+                           std::ldexp(1.0, 126),
+                           std::ldexp(1.0, -128)};
   TDosWriter w;
   for (double v : values)
     w.Real(v);

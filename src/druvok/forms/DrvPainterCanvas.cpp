@@ -7,7 +7,9 @@
 
 namespace orv::druvok {
 
-QColor DrvColor(uint32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+QColor DrvColor(uint32_t c) {
+  return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
 
 void TDrvPainterCanvas::SetPen(uint32_t color, int32_t width, TDrvPenMode mode) {
   QPen pen(DrvColor(color));
@@ -23,7 +25,9 @@ void TDrvPainterCanvas::SetBrush(uint32_t color, bool clear) {
   FPainter.setBrush(clear ? QBrush(Qt::NoBrush) : QBrush(DrvColor(color)));
 }
 
-void TDrvPainterCanvas::MoveTo(int32_t x, int32_t y) { FAt = QPoint(x, y); }
+void TDrvPainterCanvas::MoveTo(int32_t x, int32_t y) {
+  FAt = QPoint(x, y);
+}
 
 void TDrvPainterCanvas::LineTo(int32_t x, int32_t y) {
   FPainter.drawLine(FAt, QPoint(x, y));

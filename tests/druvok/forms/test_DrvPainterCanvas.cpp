@@ -21,7 +21,9 @@ protected:
   void TearDown() override { ResetDrvState(); }
 };
 
-bool Dark(const QImage& img, int x, int y) { return qGray(img.pixel(x, y)) < 128; }
+bool Dark(const QImage& img, int x, int y) {
+  return qGray(img.pixel(x, y)) < 128;
+}
 
 } // namespace
 
