@@ -1,8 +1,11 @@
 #include "druvok/DrvGlobals.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <numbers>
 
 #include "base/MessageDialogs.h"
@@ -18,15 +21,10 @@ namespace orv::druvok {
 
 namespace {
 constexpr double Pi = std::numbers::pi;
-constexpr double MaxPixel = 2147483647.0;
 
-TDrvState& StateSlot(bool reset) {
+std::unique_ptr<TDrvState>& StateSlot() {
   static std::unique_ptr<TDrvState> state;
-  if (!state || reset) {
-    state.reset();
-    state = std::make_unique<TDrvState>();
-  }
-  return *state;
+  return state;
 }
 
 // A number as the run-time's text-to-float takes it: blanks around it, a
@@ -90,11 +88,20 @@ TDrvState::TDrvState() {
 }
 TDrvState::~TDrvState() = default;
 
-TDrvState& Drv() {
-  return StateSlot(false);
+TDrvState* detail::DrvStatePtr = nullptr;
+
+TDrvState& detail::MakeDrvState() {
+  auto& slot = StateSlot();
+  if (!slot) slot = std::make_unique<TDrvState>();
+  DrvStatePtr = slot.get();
+  return *slot;
 }
+
 void ResetDrvState() {
-  StateSlot(true);
+  auto& slot = StateSlot();
+  detail::DrvStatePtr = nullptr;
+  slot.reset();
+  detail::MakeDrvState();
 }
 
 std::string ShortStr(const std::string& s) {
@@ -178,17 +185,6 @@ Pnt ScreenToModel(double px, double py) {
           (((g.OknoH1 - py) / g.PixMMY / g.KFokno) / g.TekMstb + g.Yokno) / g.UnitFactor};
 }
 
-TPixel ModelToScreen(double x, double y) {
-  const TDrvState& g = Drv();
-  double u = (x - g.Xokno) * g.TekMstb * g.UnitFactor * g.KFokno * g.PixMMX;
-  double v = g.KFokno * g.UnitFactor * g.TekMstb * (y - g.Yokno) * g.PixMMY;
-  // The negated tests also catch NaN.
-  if (!(std::fabs(u) <= MaxPixel) || !(std::fabs(g.OknoH1 - v) <= MaxPixel)) return {-100, -100};
-  double px = std::nearbyint(u) + g.SdvigX, py = g.OknoH1 - std::nearbyint(v) - g.SdvigY;
-  if (!(std::fabs(px) <= MaxPixel) || !(std::fabs(py) <= MaxPixel)) return {-100, -100};
-  return {static_cast<int32_t>(px), static_cast<int32_t>(py)};
-}
-
 Pnt TransformPoint(Pnt p, Pnt base, double angle, double dx, double dy, double scale) {
   double c = std::cos(angle), s = std::sin(angle);
   double x = p.xp - base.xp, y = p.yp - base.yp;
@@ -196,53 +192,40 @@ Pnt TransformPoint(Pnt p, Pnt base, double angle, double dx, double dy, double s
 }
 
 void ClipSegmentToRect(Pnt min, Pnt max, Pnt& p1, Pnt& p2, bool& visible) {
-  auto code = [&](Pnt p) {
-    int c = 0;
-    if (p.xp < min.xp)
-      c |= 1;
-    else if (p.xp > max.xp)
-      c |= 2;
-    if (p.yp < min.yp)
-      c |= 4;
-    else if (p.yp > max.yp)
-      c |= 8;
-    return c;
-  };
-  visible = true;
-  Pnt a = p1, b = p2;
-  int ca = code(a), cb = code(b);
-  bool swapped = false;
-  // Each pass puts one end onto a boundary; four passes per end at most.
-  for (int guard = 0; guard < 16; ++guard) {
-    if (ca == 0 && cb == 0) break;
-    if (ca & cb) {
-      visible = false;
-      break;
-    }
-    if (ca == 0) {
-      std::swap(a, b);
-      std::swap(ca, cb);
-      swapped = !swapped;
-    }
-    if (ca & 1) {
-      a.yp += (b.yp - a.yp) * (min.xp - a.xp) / (b.xp - a.xp);
-      a.xp = min.xp;
-    } else if (ca & 2) {
-      a.yp += (b.yp - a.yp) * (max.xp - a.xp) / (b.xp - a.xp);
-      a.xp = max.xp;
-    } else if (ca & 4) {
-      a.xp += (b.xp - a.xp) * (min.yp - a.yp) / (b.yp - a.yp);
-      a.yp = min.yp;
-    } else if (ca & 8) {
-      a.xp += (b.xp - a.xp) * (max.yp - a.yp) / (b.yp - a.yp);
-      a.yp = max.yp;
-    }
-    ca = code(a);
-  }
-  if (ca != 0 || cb != 0) visible = false;
-  if (swapped) std::swap(a, b);
-  p1 = a;
-  p2 = b;
+  // Region-code clipping (codes 1 left, 2 right, 4 below, 8 above; a point
+  // on a boundary is inside): each end outside is moved along the segment's
+  // line onto the boundary where the line enters the rectangle from that
+  // end, y += (y2 − y1)(X − x1)/(x2 − x1) for an x boundary X and likewise
+  // for y. The moves one after another end where the line enters, so that
+  // point is found at once: the parameters of the four boundaries are
+  // independent, and the last entry and first exit decide (no loop, no
+  // branch on the data). Each end keeps its role; an invisible segment is
+  // returned as given.
+  const double x1 = p1.xp, y1 = p1.yp, x2 = p2.xp, y2 = p2.yp;
+  const double dx = x2 - x1, dy = y2 - y1;
+  constexpr double Inf = std::numeric_limits<double>::infinity();
+  // Parameters along p1→p2 where the line meets the low and high boundary.
+  const bool insideX = x1 >= min.xp && x1 <= max.xp, insideY = y1 >= min.yp && y1 <= max.yp;
+  const double ix = 1 / dx, iy = 1 / dy;
+  const double txLo = dx != 0 ? (min.xp - x1) * ix : (insideX ? -Inf : Inf);
+  const double txHi = dx != 0 ? (max.xp - x1) * ix : (insideX ? Inf : -Inf);
+  const double tyLo = dy != 0 ? (min.yp - y1) * iy : (insideY ? -Inf : Inf);
+  const double tyHi = dy != 0 ? (max.yp - y1) * iy : (insideY ? Inf : -Inf);
+  const double inX = dx >= 0 ? txLo : txHi, outX = dx >= 0 ? txHi : txLo;
+  const double inY = dy >= 0 ? tyLo : tyHi, outY = dy >= 0 ? tyHi : tyLo;
+  const double t0 = std::max({0.0, inX, inY}), t1 = std::min({1.0, outX, outY});
+  visible = t0 <= t1 && dx == dx && dy == dy;
+  const double bx0 = dx >= 0 ? min.xp : max.xp, by0 = dy >= 0 ? min.yp : max.yp;
+  const double bx1 = dx >= 0 ? max.xp : min.xp, by1 = dy >= 0 ? max.yp : min.yp;
+  // The start: unmoved, on an x boundary or on a y boundary; the end the
+  // same, measured from its own side as the moves from it are. Chosen by
+  // selects, not jumps.
+  const bool moveStart = visible && t0 > 0, moveEnd = visible && t1 < 1;
+  const bool startOnX = inX >= inY, endOnX = outX <= outY;
+  const double sx = startOnX ? bx0 : x1 + dx * t0, sy = startOnX ? y1 + dy * t0 : by0;
+  const double ex = endOnX ? bx1 : x2 + dx * (t1 - 1), ey = endOnX ? y2 + dy * (t1 - 1) : by1;
+  p1 = {moveStart ? sx : x1, moveStart ? sy : y1};
+  p2 = {moveEnd ? ex : x2, moveEnd ? ey : y2};
 }
 
 void MoveLineTo(bool penUp, double x, double y) {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -172,7 +173,14 @@ struct TDrvState {
   bool Initialised = false;
 };
 
-TDrvState& Drv();
+namespace detail {
+extern TDrvState* DrvStatePtr;
+TDrvState& MakeDrvState();
+} // namespace detail
+
+inline TDrvState& Drv() {
+  return detail::DrvStatePtr ? *detail::DrvStatePtr : detail::MakeDrvState();
+}
 void ResetDrvState();
 
 // The screen's pixels per millimetre from its logical dots per inch; the
@@ -187,7 +195,23 @@ void LoadParamCanvas(TParCanvas* par);
 void UpdateWindowBounds();
 
 Pnt ScreenToModel(double px, double py);
-TPixel ModelToScreen(double x, double y);
+// The pixel of a model point: round half to even (as std::nearbyint in the
+// default rounding mode, done here by adding and taking away 1.5·2^52, which
+// rounds the same way without a library call), plus the offsets;
+// (−100, −100) when it does not fit in 32 bits.
+inline TPixel ModelToScreen(double x, double y) {
+  const TDrvState& g = Drv();
+  constexpr double MaxPixel = 2147483647.0;
+  constexpr double Shifter = 6755399441055744.0; // 1.5·2^52
+  const double u = (x - g.Xokno) * g.TekMstb * g.UnitFactor * g.KFokno * g.PixMMX;
+  const double v = g.KFokno * g.UnitFactor * g.TekMstb * (y - g.Yokno) * g.PixMMY;
+  // The negated tests also catch NaN.
+  if (!(u <= MaxPixel && u >= -MaxPixel) || !(std::fabs(g.OknoH1 - v) <= MaxPixel)) return {-100, -100};
+  const double ru = (u + Shifter) - Shifter, rv = (v + Shifter) - Shifter;
+  const double px = ru + g.SdvigX, py = g.OknoH1 - rv - g.SdvigY;
+  if (!(std::fabs(px) <= MaxPixel) || !(std::fabs(py) <= MaxPixel)) return {-100, -100};
+  return {static_cast<int32_t>(px), static_cast<int32_t>(py)};
+}
 Pnt TransformPoint(Pnt p, Pnt base, double angle, double dx, double dy, double scale);
 
 // The placement under which an element is drawn: p maps to
