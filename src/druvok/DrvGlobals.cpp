@@ -105,7 +105,11 @@ void ResetDrvState() {
 }
 
 std::string ShortStr(const std::string& s) {
-  return s.size() > 255 ? s.substr(0, 255) : s;
+  // 255 characters of the UTF-8 text (one byte each in the files).
+  size_t chars = 0;
+  for (size_t i = 0; i < s.size(); ++i)
+    if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80 && ++chars > 255) return s.substr(0, i);
+  return s;
 }
 
 void SetScreenDpi(double dpiX, double dpiY) {

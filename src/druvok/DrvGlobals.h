@@ -257,7 +257,7 @@ std::string GetAppDataDir();
 
 // The system decimal separator of the number helpers.
 constexpr char DrvDecimalSeparator = '.';
-// Names and texts are short strings of at most 255 bytes.
+// Names and texts are short strings of at most 255 characters.
 std::string ShortStr(const std::string& s);
 
 } // namespace orv::druvok

@@ -126,6 +126,16 @@ TEST_F(OblBufer, ArcsTextsAndPictures) {
   EXPECT_NEAR(text->Str.tk.yp, 14, 1e-12);
   EXPECT_EQ(text->tipl, 1);
   EXPECT_EQ(text->tolst, -1.0);
+  // Texts are short strings: 255 characters, counted as characters.
+  std::string longText;
+  for (int k = 0; k < 300; ++k)
+    longText += "ж";
+  b.AddText(TPColor{}, 75, longText, {1, 2}, 0, 0, 1, 2, 0);
+  ASSERT_EQ(b.Count(), 2);
+  EXPECT_EQ(dynamic_cast<TText*>(b.Item(1))->Str.kolsim, 255);
+  EXPECT_EQ(dynamic_cast<TText*>(b.Item(1))->Str.txt.size(), 510u);
+  b.AllClear();
+  b.AddText(TPColor{}, 75, "  AB  ", {1, 2}, 0, 0, 1, 2, Pi / 2);
   b.AddText(TPColor{}, 75, "   ", {1, 2}, 0, 0, 1, 2, 0);
   b.AddText(TPColor{}, 75, "x", {2e11, 2}, 0, 0, 1, 2, 0);
   EXPECT_EQ(b.Count(), 1);
