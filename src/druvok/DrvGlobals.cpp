@@ -195,6 +195,20 @@ Pnt TransformPoint(Pnt p, Pnt base, double angle, double dx, double dy, double s
   return {dx + scale * (x * c - y * s), dy + scale * (x * s + y * c)};
 }
 
+namespace {
+// c ? x : y on the bits, so that the choice costs no jump.
+inline double Sel(bool c, double x, double y) {
+  const uint64_t m = 0 - static_cast<uint64_t>(c);
+  return std::bit_cast<double>((std::bit_cast<uint64_t>(x) & m) | (std::bit_cast<uint64_t>(y) & ~m));
+}
+inline double Max(double a, double b) {
+  return Sel(a > b, a, b);
+}
+inline double Min(double a, double b) {
+  return Sel(a < b, a, b);
+}
+} // namespace
+
 void ClipSegmentToRect(Pnt min, Pnt max, Pnt& p1, Pnt& p2, bool& visible) {
   // Region-code clipping (codes 1 left, 2 right, 4 below, 8 above; a point
   // on a boundary is inside): each end outside is moved along the segment's
@@ -209,27 +223,27 @@ void ClipSegmentToRect(Pnt min, Pnt max, Pnt& p1, Pnt& p2, bool& visible) {
   const double dx = x2 - x1, dy = y2 - y1;
   constexpr double Inf = std::numeric_limits<double>::infinity();
   // Parameters along p1→p2 where the line meets the low and high boundary.
-  const bool insideX = x1 >= min.xp && x1 <= max.xp, insideY = y1 >= min.yp && y1 <= max.yp;
+  const bool insideX = (x1 >= min.xp) & (x1 <= max.xp), insideY = (y1 >= min.yp) & (y1 <= max.yp);
   const double ix = 1 / dx, iy = 1 / dy;
-  const double txLo = dx != 0 ? (min.xp - x1) * ix : (insideX ? -Inf : Inf);
-  const double txHi = dx != 0 ? (max.xp - x1) * ix : (insideX ? Inf : -Inf);
-  const double tyLo = dy != 0 ? (min.yp - y1) * iy : (insideY ? -Inf : Inf);
-  const double tyHi = dy != 0 ? (max.yp - y1) * iy : (insideY ? Inf : -Inf);
-  const double inX = dx >= 0 ? txLo : txHi, outX = dx >= 0 ? txHi : txLo;
-  const double inY = dy >= 0 ? tyLo : tyHi, outY = dy >= 0 ? tyHi : tyLo;
-  const double t0 = std::max({0.0, inX, inY}), t1 = std::min({1.0, outX, outY});
-  visible = t0 <= t1 && dx == dx && dy == dy;
-  const double bx0 = dx >= 0 ? min.xp : max.xp, by0 = dy >= 0 ? min.yp : max.yp;
-  const double bx1 = dx >= 0 ? max.xp : min.xp, by1 = dy >= 0 ? max.yp : min.yp;
+  const double txLo = Sel(dx != 0, (min.xp - x1) * ix, Sel(insideX, -Inf, Inf));
+  const double txHi = Sel(dx != 0, (max.xp - x1) * ix, Sel(insideX, Inf, -Inf));
+  const double tyLo = Sel(dy != 0, (min.yp - y1) * iy, Sel(insideY, -Inf, Inf));
+  const double tyHi = Sel(dy != 0, (max.yp - y1) * iy, Sel(insideY, Inf, -Inf));
+  const double inX = Sel(dx >= 0, txLo, txHi), outX = Sel(dx >= 0, txHi, txLo);
+  const double inY = Sel(dy >= 0, tyLo, tyHi), outY = Sel(dy >= 0, tyHi, tyLo);
+  const double t0 = Max(Max(0.0, inX), inY), t1 = Min(Min(1.0, outX), outY);
+  visible = (t0 <= t1) & (dx == dx) & (dy == dy);
+  const double bx0 = Sel(dx >= 0, min.xp, max.xp), by0 = Sel(dy >= 0, min.yp, max.yp);
+  const double bx1 = Sel(dx >= 0, max.xp, min.xp), by1 = Sel(dy >= 0, max.yp, min.yp);
   // The start: unmoved, on an x boundary or on a y boundary; the end the
   // same, measured from its own side as the moves from it are. Chosen by
   // selects, not jumps.
-  const bool moveStart = visible && t0 > 0, moveEnd = visible && t1 < 1;
+  const bool moveStart = visible & (t0 > 0), moveEnd = visible & (t1 < 1);
   const bool startOnX = inX >= inY, endOnX = outX <= outY;
-  const double sx = startOnX ? bx0 : x1 + dx * t0, sy = startOnX ? y1 + dy * t0 : by0;
-  const double ex = endOnX ? bx1 : x2 + dx * (t1 - 1), ey = endOnX ? y2 + dy * (t1 - 1) : by1;
-  p1 = {moveStart ? sx : x1, moveStart ? sy : y1};
-  p2 = {moveEnd ? ex : x2, moveEnd ? ey : y2};
+  const double sx = Sel(startOnX, bx0, x1 + dx * t0), sy = Sel(startOnX, y1 + dy * t0, by0);
+  const double ex = Sel(endOnX, bx1, x2 + dx * (t1 - 1)), ey = Sel(endOnX, y2 + dy * (t1 - 1), by1);
+  p1 = {Sel(moveStart, sx, x1), Sel(moveStart, sy, y1)};
+  p2 = {Sel(moveEnd, ex, x2), Sel(moveEnd, ey, y2)};
 }
 
 void MoveLineTo(bool penUp, double x, double y) {
