@@ -1,0 +1,72 @@
+#include "druvok/forms/DrvPainterCanvas.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPolygon>
+#include <QScreen>
+
+namespace orv::druvok {
+
+QColor DrvColor(uint32_t c) {
+  return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
+
+void TDrvPainterCanvas::SetPen(uint32_t color, int32_t width, TDrvPenMode mode) {
+  QPen pen(DrvColor(color));
+  pen.setWidth(width);
+  FPainter.setPen(pen);
+  // Not-xor is the inverse of the destination xor the pen.
+  FPainter.setCompositionMode(mode == TDrvPenMode::NotXor ? QPainter::RasterOp_NotSourceXorDestination
+                                                          : QPainter::CompositionMode_SourceOver);
+}
+
+void TDrvPainterCanvas::SetBrush(uint32_t color, bool clear) {
+  FBrush = color;
+  FPainter.setBrush(clear ? QBrush(Qt::NoBrush) : QBrush(DrvColor(color)));
+}
+
+void TDrvPainterCanvas::MoveTo(int32_t x, int32_t y) {
+  FAt = QPoint(x, y);
+}
+
+void TDrvPainterCanvas::LineTo(int32_t x, int32_t y) {
+  FPainter.drawLine(FAt, QPoint(x, y));
+  FAt = QPoint(x, y);
+}
+
+void TDrvPainterCanvas::Ellipse(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  FPainter.drawEllipse(QRect(QPoint(x1, y1), QPoint(x2 - 1, y2 - 1)));
+}
+
+void TDrvPainterCanvas::FillPolygon(const std::vector<TPixel>& points, uint32_t color) {
+  QPolygon poly;
+  for (const TPixel& p : points)
+    poly << QPoint(p.x, p.y);
+  QBrush old = FPainter.brush();
+  FPainter.setBrush(DrvColor(color));
+  FPainter.drawPolygon(poly);
+  FPainter.setBrush(old);
+}
+
+void TDrvPainterCanvas::FillRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t color) {
+  FPainter.fillRect(QRect(QPoint(x1, y1), QPoint(x2 - 1, y2 - 1)), DrvColor(color));
+}
+
+void TDrvPainterCanvas::DrawPicture(const TDrvPicturePaint& p) {
+  if (p.Width <= 0 || p.Height <= 0 || !p.Pixels) return;
+  QImage image(reinterpret_cast<const uchar*>(p.Pixels), p.Width, p.Height, p.Width * 4, QImage::Format_RGB32);
+  FPainter.save();
+  FPainter.translate(p.X, p.Y);
+  FPainter.scale(p.Scale, p.Scale);
+  FPainter.rotate(p.RotationDeg);
+  FPainter.drawImage(QRectF(0, 0, p.DrawWidth, p.DrawHeight), image);
+  FPainter.restore();
+}
+
+void SetScreenDpiFromScreen(QScreen* screen) {
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  SetScreenDpi(screen->logicalDotsPerInchX(), screen->logicalDotsPerInchY());
+}
+
+} // namespace orv::druvok
