@@ -138,8 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       [](const orv::TFastenerTableParams& s, orv::TXmlNode n) { s.SaveTo(n); });
 
   Check(
-      input, "FastFilter",
-      [] { return std::make_unique<orv::TCreateDrawingsParamsObjFilter>("Fastener", "Гвоздь*"); },
+      input, "FastFilter", [] { return std::make_unique<orv::TCreateDrawingsParamsObjFilter>("Fastener", "Гвоздь*"); },
       [](orv::TCreateDrawingsParamsObjFilter& f, orv::TXmlNode n) {
         f.LoadFrom(n);
         for (const std::string& name : f.UserChecked().Items())

@@ -11,16 +11,18 @@ namespace orv {
 namespace {
 
 constexpr std::array<const char*, OutInfoColumnTypeCount> ColumnTypeNames = {
-    "ctNumber",          "ctDescription",     "actPosition",       "actName",         "actDetail",
-    "actArticul",        "actCount",          "actCountInProduc",  "octPosition",     "octName",
-    "octDetail",         "octMaterial",       "octArticul",        "octThickness",    "octCount",
-    "octCountInProduc",  "octZagotovka",      "octDetalBezOblic",  "octGotovayaDetal", "octPaz",
-    "octOblicovkeL1Art", "octOblicovkaL1",    "octOblicovkeL2Art", "octOblicovkaL2",  "octOblicovkeW1Art",
-    "octOblicovkaW1",    "octOblicovkeW2Art", "octOblicovkaW2",    "octOblicovkaLLWW", "octOrient",
-    "gctObozn",          "gctNil",            "bctPosition",       "bctMaterial",     "bctArticul",
-    "bctSign",           "bctThickness",      "bctLength",         "bctWidth",        "bctOverhung",
-    "bctButtType",       "bctClipPanel",      "bctCutIndex",       "bctCount",        "pctPosition",
-    "pctMaterial",       "pctArticul",        "pctThickness",
+    "ctNumber",          "ctDescription",    "actPosition",       "actName",
+    "actDetail",         "actArticul",       "actCount",          "actCountInProduc",
+    "octPosition",       "octName",          "octDetail",         "octMaterial",
+    "octArticul",        "octThickness",     "octCount",          "octCountInProduc",
+    "octZagotovka",      "octDetalBezOblic", "octGotovayaDetal",  "octPaz",
+    "octOblicovkeL1Art", "octOblicovkaL1",   "octOblicovkeL2Art", "octOblicovkaL2",
+    "octOblicovkeW1Art", "octOblicovkaW1",   "octOblicovkeW2Art", "octOblicovkaW2",
+    "octOblicovkaLLWW",  "octOrient",        "gctObozn",          "gctNil",
+    "bctPosition",       "bctMaterial",      "bctArticul",        "bctSign",
+    "bctThickness",      "bctLength",        "bctWidth",          "bctOverhung",
+    "bctButtType",       "bctClipPanel",     "bctCutIndex",       "bctCount",
+    "pctPosition",       "pctMaterial",      "pctArticul",        "pctThickness",
 };
 
 } // namespace

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "base/OrvParams.Mebel.h"
-#include "drawings/core/Drawings.Params.h"
 #include "drawings/core/Drawings.Params.Xml.h"
+#include "drawings/core/Drawings.Params.h"
 
 namespace orv {
 

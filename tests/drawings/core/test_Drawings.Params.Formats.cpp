@@ -161,8 +161,8 @@ TEST(DrawingsParamsFormats, SavedForm) {
   std::vector<std::string> texts;
   for (const TXmlNode& c : item.Children())
     texts.push_back(c.Name() + "=" + c.ValueAsString());
-  EXPECT_EQ(texts, (std::vector<std::string>{"UID=actName", "ShortCaption=Изделие", "Visible=Y", "isHideEmpty=N",
-                                             "Width=0"}));
+  EXPECT_EQ(texts,
+            (std::vector<std::string>{"UID=actName", "ShortCaption=Изделие", "Visible=Y", "isHideEmpty=N", "Width=0"}));
   EXPECT_EQ(node.Nodes(6).ReadString("Width"), "12.5");
   EXPECT_EQ(node.Nodes(1).ReadString("Visible"), "N");
 

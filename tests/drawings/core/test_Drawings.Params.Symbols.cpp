@@ -168,10 +168,14 @@ TEST(DrawingsParamsSymbols, ShortNames) {
     int32_t count;
     const char* result;
   } cases[] = {
-      {"Минификс\rMF-15", false, 5, "Миниф"}, {"Минификс\rMF-15", true, 5, "Миниф."},
-      {"Шкант", true, 5, "Шкант"},           {"Шкант", true, 4, "Шкан."},
-      {"Евровинт 7x50", false, 3, "Евр"},    {"Евровинт 7x50", true, 3, "Евр."},
-      {"Евр", true, 3, "Евр"},               {"  Петля \rP-1", true, 10, "Петля"},
+      {"Минификс\rMF-15", false, 5, "Миниф"},
+      {"Минификс\rMF-15", true, 5, "Миниф."},
+      {"Шкант", true, 5, "Шкант"},
+      {"Шкант", true, 4, "Шкан."},
+      {"Евровинт 7x50", false, 3, "Евр"},
+      {"Евровинт 7x50", true, 3, "Евр."},
+      {"Евр", true, 3, "Евр"},
+      {"  Петля \rP-1", true, 10, "Петля"},
       {"Шкант", true, 0, "."},
   };
   for (const auto& c : cases)
@@ -214,8 +218,8 @@ TEST(DrawingsParamsSymbols, ListsWriteAndReadBack) {
   ASSERT_EQ(doc.Root().NodeCount(), 2);
   TXmlNode g = doc.Root().Nodes(0);
   EXPECT_EQ(g.Name(), "FastSymbol");
-  EXPECT_EQ(ChildTexts(g), (std::vector<std::string>{"Name=Петля", "FragmentFileName=hinge.frw", "HoleSymbol=",
-                                                     "HoleSymbol="}));
+  EXPECT_EQ(ChildTexts(g),
+            (std::vector<std::string>{"Name=Петля", "FragmentFileName=hinge.frw", "HoleSymbol=", "HoleSymbol="}));
   EXPECT_EQ(ChildTexts(g.Nodes(3)), (std::vector<std::string>{"Diameter=8", "Depth=0", "Blind=N", "ShortName="}));
 
   // Groups are read whatever their name; within a group only "HoleSymbol".

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "drawings/core/Drawings.Params.h"
 #include "drawings/core/Drawings.Params.Xml.h"
+#include "drawings/core/Drawings.Params.h"
 #include "formats/NativeXml.h"
 
 using namespace orv;
@@ -53,8 +53,9 @@ TEST(DrawingsParamsXml, ValueTextForms) {
   struct {
     double value;
     const char* text;
-  } reals[] = {{2.0 / 3.0, ".66666667"}, {0.00025, "2.5E-4"}, {0.5, ".5"}, {0.05, ".05"}, {1.5, "1.5"},
-               {300, "300"},           {0, "0"},             {0.005, "5E-3"}, {-0.25, "-.25"}};
+  } reals[] = {
+      {2.0 / 3.0, ".66666667"}, {0.00025, "2.5E-4"}, {0.5, ".5"}, {0.05, ".05"}, {1.5, "1.5"}, {300, "300"}, {0, "0"},
+      {0.005, "5E-3"},          {-0.25, "-.25"}};
   for (const auto& r : reals) {
     ParamsWriteFloat(n, "V", r.value);
     EXPECT_EQ(n.ReadString("V"), r.text);
@@ -64,9 +65,9 @@ TEST(DrawingsParamsXml, ValueTextForms) {
     const char* text;
     bool def;
     bool result;
-  } bools[] = {{"t", false, true},  {"Yes", false, true}, {"No", true, false}, {"false", true, false},
-               {"0", true, true},   {"0", false, false},  {"", true, true},    {"", false, false},
-               {"x", true, true},   {"1", false, false}};
+  } bools[] = {{"t", false, true}, {"Yes", false, true}, {"No", true, false}, {"false", true, false},
+               {"0", true, true},  {"0", false, false},  {"", true, true},    {"", false, false},
+               {"x", true, true},  {"1", false, false}};
   for (const auto& b : bools) {
     n.NodeFindOrCreate("B").SetValueAsString(b.text);
     EXPECT_EQ(ParamsReadBool(n, "B", b.def), b.result) << b.text;
@@ -208,8 +209,8 @@ TEST(DrawingsParamsMstb, DefaultRows) {
   EXPECT_EQ(list.Koef(), 300);
   struct {
     double size, mstb;
-  } rows[] = {{200, 1.5},   {300, 1},     {400, 0.75},  {500, 0.6},   {600, 0.5},  {700, 0.429},
-              {800, 0.375}, {900, 0.333}, {1000, 0.3},  {1100, 0.273}, {1500, 0.2}, {1600, 0.188},
+  } rows[] = {{200, 1.5},   {300, 1},     {400, 0.75},   {500, 0.6},    {600, 0.5},  {700, 0.429},
+              {800, 0.375}, {900, 0.333}, {1000, 0.3},   {1100, 0.273}, {1500, 0.2}, {1600, 0.188},
               {2000, 0.15}, {2500, 0.12}, {2900, 0.103}, {3000, 0.1}};
   for (const auto& r : rows) {
     const int i = static_cast<int>(r.size / 100) - 2;
