@@ -371,3 +371,23 @@ TEST(DrawingsParamsSymbols, SchemeAndFastenerTableGroups) {
   table.SaveTo(t.Root());
   EXPECT_EQ(ChildTexts(t.Root()), (std::vector<std::string>{"CellWidth=22.5", "CellHeight=30"}));
 }
+
+TEST(DrawingsParamsSymbols, ImportFromFastenerFolderBuildsTemplates) {
+  test::TFastenerFolder folder;
+  test::TFastenerFolder::WriteBytes(folder.File("Fasteners.config"),
+                                    "<?xml version=\"1.0\"?><Fasteners><Group Class=\"2\" Name=\"Стяжки\">"
+                                    "<Fastener><Name>Минификс</Name><Color>$000000FF</Color><D>8</D><H>34</H>"
+                                    "<Y>9.5</Y></Fastener></Group></Fasteners>");
+  WriteFastenerFile(folder.File("confirmat.f3d"), "Конфирмат 7x50", {{5, 12, true}, {7, 50, false}});
+  TOvFastSymbols symbols;
+  symbols.ImportHolesFromFastDB();
+  ASSERT_EQ(symbols.Count(), 2);
+  // The templates' section comes first in the cache.
+  EXPECT_NE(symbols.Items(0)->Name.find("Минификс"), std::string::npos) << symbols.Items(0)->Name;
+  EXPECT_GT(symbols.Items(0)->Count(), 0);
+  EXPECT_EQ(symbols.Items(1)->Name, "Конфирмат 7x50");
+  // A second import adds nothing new.
+  symbols.ImportHolesFromFastDB();
+  EXPECT_EQ(symbols.Count(), 2);
+  EXPECT_EQ(symbols.Items(1)->Count(), 2);
+}
