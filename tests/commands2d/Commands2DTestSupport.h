@@ -209,60 +209,21 @@ inline TTestCommand2D* CurrentDouble2D() {
 
 // ---- the fixture ----
 
-class TCommands2DTest : public TDoc2DTest {
+class TCommands2DTest : public TChild2DTestWith<TCommandTestSite> {
 protected:
-  void SetUp() override {
-    TDoc2DTest::SetUp();
+  void BeforeWindow() override {
     StartUpCommands2D();
-    ResetMachinery();
-    FOldHost = MainFormIntf();
-    SetMainFormIntf(&Host);
-    SetClipboard2D(&Clipboard);
-    Window = std::make_unique<TChild2D>(&Site, &Box);
-    Window->AfterConstruction();
-    TGprDat& g = Gpr();
-    g.PixMMX = g.PixMMY = 4;
-    Window->ParamCanvas().SaveParamCanvas();
-  }
-  void TearDown() override {
-    Window.reset();
-    ResetMachinery();
-    SetClipboard2D(nullptr);
-    SetMainFormIntf(FOldHost);
-    TDoc2DTest::TearDown();
-  }
-  static void ResetMachinery() {
-    TCommandState2D& s = CommandState2D();
-    s.Current.reset();
-    s.Pick = nullptr;
-    s.PickState = 0;
-    s.Step = 1;
-    s.Click = false;
-    s.ErrorState = false;
-    s.Prompt.clear();
-    s.Pending.clear();
-    s.Point = {};
-    s.Awto = nullptr;
-    s.Host = {};
-    s.CountSpl = s.TekCount = s.LayerCountAtStart = 0;
-    s.FirstPoint = s.KeepValue = s.RazmOrto = false;
-    s.StatusText.clear();
-    s.StatusKind = imkInfo;
-    SelectTool() = TSelect();
-    LastHighlighted2D() = nullptr;
     CommandScripts2D().clear();
     CommandLog2D().clear();
+    FOldHost = MainFormIntf();
+    SetMainFormIntf(&Host);
+  }
+  void AfterWindow() override {
+    CommandScripts2D().clear();
+    CommandLog2D().clear();
+    SetMainFormIntf(FOldHost);
   }
 
-  TOblBufer* Layer() { return Gpr().TablSloev[Gpr().TekSloy]; }
-  void AddLine(double x1, double y1, double x2, double y2) {
-    NewLin(Layer(), TPColor{}, 1, 0, 0, 0, LIN{x1, y1, x2, y2});
-  }
-  TPixel2D Pixel(double x, double y) {
-    int32_t c = 0, r = 0;
-    PointToPixel(x, y, c, r);
-    return {c, r};
-  }
   // The user's mouse at a drawing point: a move there, a left click there.
   void Move(double x, double y) {
     const TPixel2D p = Pixel(x, y);
@@ -287,10 +248,6 @@ protected:
   }
 
   TCommandTestHost Host;
-  TCommandTestSite Site;
-  TMemoryClipboard2D Clipboard;
-  TScriptedDialogs Dialogs;
-  std::unique_ptr<TChild2D> Window;
 
 private:
   IMainForm* FOldHost = nullptr;

@@ -102,11 +102,15 @@ private:
   IDialogPresenter* FOld = nullptr;
 };
 
-class TChild2DTest : public TDoc2DTest {
+// A 2D window on a drawing, with the command machinery reset around each
+// test; TSite is the window's site (a derived fixture may give its own,
+// and prepare the window's surroundings in BeforeWindow/AfterWindow).
+template <class TSite = TTestChildSite> class TChild2DTestWith : public TDoc2DTest {
 protected:
   void SetUp() override {
     TDoc2DTest::SetUp();
     ResetMachinery();
+    BeforeWindow();
     SetClipboard2D(&Clipboard);
     Window = std::make_unique<TChild2D>(&Site, &Box);
     Window->AfterConstruction();
@@ -118,8 +122,13 @@ protected:
     Window.reset();
     ResetMachinery();
     SetClipboard2D(nullptr);
+    AfterWindow();
     TDoc2DTest::TearDown();
   }
+  // Called after the machinery is reset, before the window is made; and
+  // after the window is gone and the machinery reset again.
+  virtual void BeforeWindow() {}
+  virtual void AfterWindow() {}
   static void ResetMachinery() {
     TCommandState2D& s = CommandState2D();
     s.Current.reset();
@@ -127,9 +136,16 @@ protected:
     s.PickState = 0;
     s.Step = 1;
     s.Click = false;
+    s.ErrorState = false;
+    s.Prompt.clear();
+    s.Pending.clear();
     s.Point = {};
     s.Awto = nullptr;
     s.Host = {};
+    s.CountSpl = s.TekCount = s.LayerCountAtStart = 0;
+    s.FirstPoint = s.KeepValue = s.RazmOrto = false;
+    s.StatusText.clear();
+    s.StatusKind = imkInfo;
     SelectTool() = TSelect();
     LastHighlighted2D() = nullptr;
   }
@@ -145,10 +161,11 @@ protected:
     return {c, r};
   }
 
-  TTestChildSite Site;
+  TSite Site;
   TMemoryClipboard2D Clipboard;
   TScriptedDialogs Dialogs;
   std::unique_ptr<TChild2D> Window;
 };
+using TChild2DTest = TChild2DTestWith<>;
 
 } // namespace orv::test
