@@ -179,12 +179,14 @@ TEST_F(RuntimeFolderTest, XdgRuntimeDirIsUsedOnlyWhenItIsThisUsersPrivateFolder)
       {"written by others", [&] { return Folder("others", 0702); }},
       {"missing", [&] { return (FTmp / "missing").string(); }},
       {"relative", [] { return std::string("relative/run"); }},
-      {"a file", [&] {
+      {"a file",
+       [&] {
          std::ofstream((FTmp / "file").string()) << "x";
          ::chmod((FTmp / "file").c_str(), 0600);
          return (FTmp / "file").string();
        }},
-      {"a link to a private folder", [&] {
+      {"a link to a private folder",
+       [&] {
          std::filesystem::create_symlink(own, FTmp / "link");
          return (FTmp / "link").string();
        }},
