@@ -1,6 +1,7 @@
 // The folder tree of a library: paths, elements, conversion of older
 // structures.
 #include <algorithm>
+#include <string>
 
 #include "base/LibManager.Paths.h"
 #include "base/LibManager.h"
@@ -27,6 +28,54 @@ TXmlNode FindChild(TXmlNode parent, const char* kind, const std::string& name) {
 void SplitLast(const std::string& path, std::string& folder, std::string& name) {
   folder = FolderOf(path);
   name = NameOf(path);
+}
+
+// The compact text of an element has no layout, so every run of text
+// between its tags is a value. The XML reader takes a run of blanks that
+// stands beside elements for layout and drops it, and turns a carriage
+// return into a line feed: such runs are written as character references,
+// which it reads back as they were.
+std::string KeepTextRuns(const std::string& xml) {
+  std::string out;
+  out.reserve(xml.size());
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+  size_t i = 0;
+  while (i < xml.size()) {
+    if (xml[i] == '<') {
+      size_t end;
+      if (xml.compare(i, 9, "<![CDATA[") == 0) {
+        end = xml.find("]]>", i + 9);
+        end = end == std::string::npos ? xml.size() : end + 3;
+      } else {
+        // To the closing '>', which may stand inside a quoted attribute value.
+        end = i + 1;
+        char quote = 0;
+        while (end < xml.size() && (quote || xml[end] != '>')) {
+          if (quote && xml[end] == quote)
+            quote = 0;
+          else if (!quote && (xml[end] == '"' || xml[end] == '\''))
+            quote = xml[end];
+          ++end;
+        }
+        if (end < xml.size()) ++end;
+      }
+      out.append(xml, i, end - i);
+      i = end;
+      continue;
+    }
+    size_t end = xml.find('<', i);
+    if (end == std::string::npos) end = xml.size();
+    const bool blanks = std::all_of(xml.begin() + static_cast<std::ptrdiff_t>(i),
+                                    xml.begin() + static_cast<std::ptrdiff_t>(end), blank);
+    for (; i < end; ++i) {
+      const char c = xml[i];
+      if (c == '\r' || (blanks && blank(c)))
+        out += "&#" + std::to_string(static_cast<int>(c)) + ";";
+      else
+        out += c;
+    }
+  }
+  return out;
 }
 
 } // namespace
@@ -165,7 +214,7 @@ void TLibStructure::ExchangeObjects(TXmlNode obj1, TXmlNode obj2) {
 std::string TLibStructure::NodeText(TXmlNode node) {
   TNativeXml tmp(node.Name());
   tmp.Root().Assign(node);
-  return tmp.WriteToString();
+  return KeepTextRuns(tmp.WriteToString());
 }
 
 TXmlNode TLibStructure::AppendNodeText(TXmlNode parent, const std::string& text) {

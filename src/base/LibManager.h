@@ -129,7 +129,8 @@ public:
   static std::string NodeName(TXmlNode node);
   static bool IsDirectory(TXmlNode node) { return node && node.Name() == "Directory"; }
   static bool IsFile(TXmlNode node) { return node && node.Name() == "File"; }
-  // The XML text of an element and the element read back from it.
+  // The XML text of an element (its children and text, every value kept,
+  // blanks too) and the element read back from it, appended to the parent.
   static std::string NodeText(TXmlNode node);
   static TXmlNode AppendNodeText(TXmlNode parent, const std::string& text);
 

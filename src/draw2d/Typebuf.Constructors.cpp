@@ -267,12 +267,16 @@ void WriteDugRec(TOvStreamWrapper& writer, const TDug& e) {
 
 namespace {
 // The records a member writes at its structure's level: none for points,
-// lights and the frame block, two for an empty structure other than a
-// block (its head and an end record), else one; the count in the head must
-// match what follows or a reader takes the wrong records into the structure.
+// lights, the frame block and an empty assembly, two for an empty structure
+// other than a block (its head and an end record), else one; the count in
+// the head must match what follows or a reader takes the wrong records into
+// the structure.
 int32_t RecordsAtLevel(const TElement& e) {
   if (e.nom == KindPnt || e.nom == KindOvLight || IsRamka(&e)) return 0;
-  if (const TOblBufer* inner = e.InnerLayer(); inner && inner->Count() == 0 && e.nom != KindBlock) return 2;
+  if (const TOblBufer* inner = e.InnerLayer(); inner && inner->Count() == 0) {
+    if (e.nom == KindSborkaM) return 0;
+    if (e.nom != KindBlock) return 2;
+  }
   return 1;
 }
 int32_t MemberCount(const TStructurs& e) {
@@ -282,6 +286,10 @@ int32_t MemberCount(const TStructurs& e) {
   return n;
 }
 } // namespace
+
+int32_t StructureMemberRecords(const TStructurs& e) {
+  return MemberCount(e);
+}
 
 void WriteStrihRec(TOvStreamWrapper& writer, const TStrih& e) {
   WriteElementHeader(writer, KindStrih, MemberCount(e));

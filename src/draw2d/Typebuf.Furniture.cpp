@@ -337,7 +337,8 @@ void TSborkaM::Summet(bool gde, const LIN& l, bool ris) {
 }
 
 void TSborkaM::WriteHead(TOvStreamWrapper& Stream) {
-  WriteElementHeader(Stream, KindSborkaM, Structur->Count());
+  // The members that write no record (lights, empty assemblies) are not counted.
+  WriteElementHeader(Stream, KindSborkaM, StructureMemberRecords(*this));
   Stream.WriteInteger(vers);
   Stream.WriteShortString(imj);
   Stream.WriteShortString(kod);

@@ -396,5 +396,8 @@ void WriteSplainRec(TOvStreamWrapper& writer, const TSplain& e);
 // Nothing for an empty block and nothing for the frame block.
 void WriteBlockRec(TOvStreamWrapper& writer, const TBlock& e);
 void WriteBlokTxtRec(TOvStreamWrapper& writer, const TBlokTxt& e);
+// The records the members of a structure write at its level: the count its
+// head gives.
+int32_t StructureMemberRecords(const TStructurs& e);
 
 } // namespace orv

@@ -132,9 +132,25 @@ uint32_t CurrentUserId() {
   return static_cast<uint32_t>(::getuid());
 }
 
+namespace {
+
+// A folder (not a link to one) that belongs to this user and that no one
+// else may read, write or enter.
+bool IsOwnPrivateFolder(std::string folder) {
+  while (folder.size() > 1 && folder.back() == '/')
+    folder.pop_back();
+  struct stat st {};
+  return ::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() &&
+         (st.st_mode & 0077) == 0;
+}
+
+} // namespace
+
 std::string UserRuntimeFolder() {
+  // The environment names the folder, but any process of the session may
+  // have set it: it is used only when it passes the check of our own.
   const char* xdg = std::getenv("XDG_RUNTIME_DIR");
-  if (xdg && xdg[0] == '/') {
+  if (xdg && xdg[0] == '/' && IsOwnPrivateFolder(xdg)) {
     std::string f = xdg;
     if (f.back() != '/') f += '/';
     return f;
@@ -146,9 +162,7 @@ std::string UserRuntimeFolder() {
   folder += "orvel-" + std::to_string(CurrentUserId());
   if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
     throw EHandoverError("Can not create the folder " + folder);
-  struct stat st {};
-  if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid() || (st.st_mode & 0077) != 0)
-    throw EHandoverError("The folder " + folder + " is not this user's own");
+  if (!IsOwnPrivateFolder(folder)) throw EHandoverError("The folder " + folder + " is not this user's own");
   return folder + "/";
 }
 

@@ -54,9 +54,10 @@ THandover DecodeHandover(const uint8_t* data, size_t size);
 std::string HandoverFirstPath(const THandover& handover);
 
 // The per-user folder of sockets and locks: $XDG_RUNTIME_DIR when it is set
-// to an absolute folder, else "orvel-<uid>" under the temp folder, created
-// with mode 0700 and refused (EHandoverError) when it is not this user's
-// own folder of that mode. With a trailing delimiter.
+// to an absolute folder that is this user's own (a folder, not a link,
+// owned by the user, with no access for group or others), else
+// "orvel-<uid>" under the temp folder, created with mode 0700 and refused
+// (EHandoverError) when it fails the same check. With a trailing delimiter.
 std::string UserRuntimeFolder();
 
 // The user id of the process at the other end of a local socket; empty when

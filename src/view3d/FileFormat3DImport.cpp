@@ -7,11 +7,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
 
+#include "kernel/DebugLog.h"
 #include "platform/FileUtils.h"
 #include "view3d/VrmlReader.h"
 
@@ -134,23 +137,79 @@ void AddAssimpNode(const std::shared_ptr<const aiScene>& scene, const aiNode* no
     AddAssimpNode(scene, node->mChildren[i], m, file, depth + 1);
 }
 
+bool Contains(const std::string& text, const char* part) {
+  return text.find(part) != std::string::npos;
+}
+
+// The failure behind a text of assimp's: a scene without meshes, or with a
+// mesh without faces, holds no faces; no reader for the file is a format
+// not supported; anything else is a damaged file.
+T3DImportFailure AssimpFailure(const std::string& text) {
+  if (Contains(text, "contains no faces") || Contains(text, "mNumMeshes is 0")) return T3DImportFailure::NoFaces;
+  if (Contains(text, "No suitable reader")) return T3DImportFailure::UnsupportedFormat;
+  if (Contains(text, "File is empty")) return T3DImportFailure::Empty;
+  return T3DImportFailure::Damaged;
+}
+
 void LoadWithAssimp(TImportFileData& file, const std::string& fileName) {
   const unsigned flags = aiProcess_Triangulate | aiProcess_GenNormals | aiProcess_ValidateDataStructure;
   std::shared_ptr<const aiScene> scene(aiImportFile(fileName.c_str(), flags), TSceneRelease());
   if (!scene) {
-    const char* reason = aiGetErrorString();
-    throw E3DImportError(reason && *reason ? reason : "the file cannot be read");
+    const char* text = aiGetErrorString();
+    const std::string detail = text && *text ? text : "assimp gave no scene";
+    throw E3DImportError(AssimpFailure(detail), "assimp: " + detail);
   }
-  if (scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE) throw E3DImportError("the file is incomplete");
+  if (scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE)
+    throw E3DImportError(T3DImportFailure::Damaged, "assimp: the scene is incomplete");
   if (scene->mRootNode) AddAssimpNode(scene, scene->mRootNode, aiMatrix4x4(), file, 0);
 }
 
-void LoadVrml(TImportFileData& file, const std::string& fileName) {
+void LoadVrml(TImportFileData& file, const std::string& text) {
+  if (text.rfind("#VRML V2.0 utf8", 0) != 0)
+    throw E3DImportError(T3DImportFailure::UnsupportedFormat, "not a VRML 97 file (\"#VRML V2.0 utf8\" expected)");
+  try {
+    file.Meshes = ReadVrml(text);
+  } catch (const EVrmlError& e) {
+    throw E3DImportError(T3DImportFailure::Damaged, e.what());
+  }
+}
+
+// A file that can be read and holds something: NotFound, CannotOpen or
+// Empty otherwise. The stream is left at the start.
+std::ifstream OpenImportFile(const std::string& fileName) {
+  if (!FileExists(fileName)) throw E3DImportError(T3DImportFailure::NotFound);
   std::ifstream in(fileName, std::ios::binary);
-  if (!in) throw E3DImportError("the file cannot be opened");
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw E3DImportError("the file cannot be read");
-  file.Meshes = ReadVrml(text);
+  if (!in) throw E3DImportError(T3DImportFailure::CannotOpen, std::strerror(errno));
+  if (in.peek() == std::ifstream::traits_type::eof()) {
+    if (in.bad()) throw E3DImportError(T3DImportFailure::CannotOpen, "the file cannot be read");
+    throw E3DImportError(T3DImportFailure::Empty);
+  }
+  return in;
+}
+
+std::string ReadWholeFile(const std::string& fileName) {
+  std::ifstream in = OpenImportFile(fileName);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) throw E3DImportError(T3DImportFailure::CannotOpen, "the read broke off");
+  return text;
+}
+
+// Leaves out the meshes without triangles; refuses a file left with none.
+void DropEmptyMeshes(TImportFileData& file, const std::string& fileName) {
+  auto& meshes = file.Meshes;
+  const size_t before = meshes.size();
+  for (size_t i = 0; i < meshes.size();) {
+    if (meshes[i] && meshes[i]->GetTriangleCount() > 0) {
+      ++i;
+      continue;
+    }
+    if (meshes[i])
+      WriteDebugLog("Import of " + fileName + ": the mesh \"" + meshes[i]->GetMaterialName() +
+                    "\" holds no triangles (lines or points only) and is left out");
+    meshes.erase(meshes.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+  if (meshes.empty())
+    throw E3DImportError(T3DImportFailure::NoFaces, std::to_string(before) + " meshes, none with a triangle");
 }
 
 } // namespace
@@ -182,18 +241,41 @@ bool IsImportPreviewFile(const std::string& fileName) {
   return std::find(list.begin(), list.end(), ext) != list.end();
 }
 
+const char* ImportFailureReason(T3DImportFailure failure) {
+  switch (failure) {
+  case T3DImportFailure::NotFound: return "файл не найден";
+  case T3DImportFailure::CannotOpen: return "файл не открывается";
+  case T3DImportFailure::Empty: return "файл пуст";
+  case T3DImportFailure::UnsupportedFormat: return "формат файла не поддерживается";
+  case T3DImportFailure::NoFaces: return "в файле нет граней";
+  case T3DImportFailure::Damaged: break;
+  }
+  return "файл поврежден";
+}
+
+E3DImportError::E3DImportError(T3DImportFailure failure, std::string detail)
+    : Exception(ImportFailureReason(failure)), FFailure(failure), FDetail(std::move(detail)) {}
+
+E3DImportError::E3DImportError(const std::string& detail)
+    : Exception(detail), FFailure(T3DImportFailure::Damaged), FDetail(detail) {}
+
+E3DImportError::E3DImportError(const std::string& message, T3DImportFailure failure, std::string detail)
+    : Exception(message), FFailure(failure), FDetail(std::move(detail)) {}
+
 void LoadFile(TIntf<IF3DFile>& file, const std::string& fileName) {
   file.Reset();
-  if (!FileExists(fileName)) throw E3DImportError("the file does not exist");
   auto result = MakeIntf<TImportFileData>();
   auto* data = static_cast<TImportFileData*>(result.Get());
   const std::string ext = LowerExt(fileName);
+  if (ext != ".wrl" && ext != ".obj" && ext != ".3ds")
+    throw E3DImportError(T3DImportFailure::UnsupportedFormat, "no reader for \"" + ext + "\"");
   if (ext == ".wrl")
-    LoadVrml(*data, fileName);
-  else if (ext == ".obj" || ext == ".3ds")
+    LoadVrml(*data, ReadWholeFile(fileName));
+  else {
+    (void)OpenImportFile(fileName);
     LoadWithAssimp(*data, fileName);
-  else
-    throw E3DImportError("the format \"" + ext + "\" is not supported");
+  }
+  DropEmptyMeshes(*data, fileName);
   file = TIntf<IF3DFile>(result.Get());
   file->AddRef();
 }

@@ -56,10 +56,38 @@ public:
   virtual bool GetMesh(int32_t index, TIntf<IF3DMesh>& mesh) = 0;
 };
 
-// A file that could not be imported; the message is the reason.
+// Why a file could not be imported. Each failure has a short reason of the
+// program's own in the catalogue (ImportFailureReason); the text of the
+// mesh library or of the reader that failed is a detail for the debug log.
+enum class T3DImportFailure {
+  NotFound,          // "файл не найден"
+  CannotOpen,        // "файл не открывается"
+  Empty,             // "файл пуст"
+  UnsupportedFormat, // "формат файла не поддерживается"
+  NoFaces,           // "в файле нет граней": no triangle in any mesh
+  Damaged,           // "файл поврежден"
+};
+
+// The reason's catalogue text (Russian, untranslated).
+const char* ImportFailureReason(T3DImportFailure failure);
+
+// A file that could not be imported. Made from a failure, the message is
+// the failure's reason (untranslated) and the detail the text behind it; a
+// reader's own error made from a text alone (EVrmlError) is a damaged file
+// whose detail is the text.
 class E3DImportError : public Exception {
 public:
-  using Exception::Exception;
+  explicit E3DImportError(T3DImportFailure failure, std::string detail = std::string());
+  explicit E3DImportError(const std::string& detail);
+  T3DImportFailure Failure() const { return FFailure; }
+  const std::string& Detail() const { return FDetail; }
+
+protected:
+  E3DImportError(const std::string& message, T3DImportFailure failure, std::string detail);
+
+private:
+  T3DImportFailure FFailure;
+  std::string FDetail;
 };
 
 // A mesh held in memory: what the readers produce, and what callers may
@@ -93,7 +121,9 @@ bool IsImportPreviewFile(const std::string& fileName);
 
 // Reads the file (UTF-8 name) into a new file object. A file that cannot be
 // read, or of a format not known here, raises E3DImportError with the
-// reason; file is then empty.
+// reason; file is then empty. Meshes without triangles (lines and points
+// only) are left out, each with a line in the debug log; a file with no
+// triangle at all is refused as T3DImportFailure::NoFaces.
 void LoadFile(TIntf<IF3DFile>& file, const std::string& fileName);
 
 } // namespace orv

@@ -5,9 +5,11 @@
 #include <numbers>
 #include <random>
 
+#include "base/Localization.h"
 #include "formats/NativeXml.Objects.h"
 #include "formats/StreamWrapper.h"
 #include "geometry/Geometry3D.Matrix.h"
+#include "kernel/DebugLog.h"
 #include "kernel/Kernel3D.Edges.h"
 #include "kernel/Kernel3D.h"
 #include "platform/Classes.h"
@@ -52,17 +54,22 @@ TVector3d Vec(const double v[3]) {
 
 } // namespace
 
-E3DFileReadError::E3DFileReadError(const std::string& fileName, const std::string& reason)
-    : E3DImportError("Ошибка чтения файла " + fileName + ": " + reason), FFileName(fileName), FReason(reason) {}
+E3DFileReadError::E3DFileReadError(const std::string& fileName, T3DImportFailure failure, const std::string& detail)
+    : E3DImportError(TranslateFmt("Ошибка чтения файла %s: %s", {fileName, TranslateStr(ImportFailureReason(failure))}),
+                     failure, detail),
+      FFileName(fileName), FReason(TranslateStr(ImportFailureReason(failure))) {}
 
 TIntf<IF3DFile> LoadImportFile(const std::string& fileName) {
   TIntf<IF3DFile> file;
   try {
     LoadFile(file, fileName);
   } catch (const E3DImportError& e) {
-    throw E3DFileReadError(fileName, e.what());
+    // The user reads the program's own reason; what the mesh library or the
+    // reader said goes to the debug log.
+    if (!e.Detail().empty()) WriteDebugLog("Import of " + fileName + " failed: " + e.Detail());
+    throw E3DFileReadError(fileName, e.Failure(), e.Detail());
   }
-  if (!file) throw E3DFileReadError(fileName, "no data");
+  if (!file) throw E3DFileReadError(fileName, T3DImportFailure::Damaged, "no file object");
   return file;
 }
 

@@ -24,11 +24,12 @@
 
 namespace orv {
 
-// A file that could not be imported: names the file and the reason; the
-// message is "Ошибка чтения файла <file>: <reason>".
+// A file that could not be imported: names the file and the failure's
+// reason in the current language; the message is "Ошибка чтения файла
+// <file>: <reason>" (translated). The detail stays for the debug log.
 class E3DFileReadError : public E3DImportError {
 public:
-  E3DFileReadError(const std::string& fileName, const std::string& reason);
+  E3DFileReadError(const std::string& fileName, T3DImportFailure failure, const std::string& detail);
   const std::string& FileName() const { return FFileName; }
   const std::string& Reason() const { return FReason; }
 
@@ -37,7 +38,8 @@ private:
   std::string FReason;
 };
 
-// The file's meshes; E3DFileReadError when it cannot be read.
+// The file's meshes; E3DFileReadError when it cannot be read, the mesh
+// library's or the reader's own text written to the debug log.
 TIntf<IF3DFile> LoadImportFile(const std::string& fileName);
 
 class TImportedMesh : public TTriMesh {

@@ -737,3 +737,63 @@ TEST_F(LibManagerTest, SaveKilledHalfWayLeavesTheOldLibrary) {
   EXPECT_EQ(Files(lib, ""), std::vector<std::string>{"a.ldw"});
   EXPECT_EQ(Member(lib, "a.ldw"), Bytes(300000, 1));
 }
+
+// The record of a deletion keeps an element as text; read back, it must be
+// the element as it was, every value included: blanks beside elements, a
+// carriage return in a value, markup characters in attributes and CDATA.
+TEST(LibStructureText, AnElementComesBackFromItsTextAsItWas) {
+  struct TCase {
+    const char* what;
+    const char* structure;
+    bool convert;
+    const char* value; // a value the program sets, or none
+  };
+  const TCase cases[] = {
+      {"blanks of a nameless folder, named on conversion", "<F><Directory> </Directory></F>", true, nullptr},
+      {"blanks beside elements", "<F><Directory><Name>D</Name><File/></Directory></F>", false, "\t\r\n "},
+      {"blanks only", "<F><Directory>   </Directory></F>", false, nullptr},
+      {"a carriage return inside a value", "<F><File><Name>a&#13;b</Name><Storage> x&#13;</Storage></File></F>", false,
+       nullptr},
+      {"a carriage return in the value beside elements", "<F><Directory><Name>D</Name></Directory></F>", false, "a\r"},
+      {"markup in attributes", "<F><Directory><Name k=\"a&gt; &lt;b\" q='\"'>n</Name> </Directory></F>", false,
+       nullptr},
+      {"CDATA", "<F><Directory><Name><![CDATA[> <]]></Name> <![CDATA[ ]]></Directory></F>", false, nullptr},
+      {"nothing", "<F><Directory/></F>", false, nullptr},
+  };
+  for (const TCase& c : cases) {
+    TLibStructure s(nullptr);
+    s.ReadFromString(c.structure);
+    TXmlNode node = s.Root().Nodes(0);
+    if (c.convert) s.ConvertToNewFormat(s.Root());
+    if (c.value) node.SetValueAsString(c.value);
+    const std::string text = TLibStructure::NodeText(node);
+    TNativeXml other("FileSystem");
+    TXmlNode back = TLibStructure::AppendNodeText(other.Root(), text);
+    EXPECT_EQ(TLibStructure::NodeText(back), text) << c.what;
+    EXPECT_EQ(back.Name(), node.Name()) << c.what;
+    EXPECT_EQ(back.ValueAsString(), node.ValueAsString()) << c.what;
+    ASSERT_EQ(back.NodeCount(), node.NodeCount()) << c.what;
+    for (int i = 0; i < node.NodeCount(); ++i) {
+      EXPECT_EQ(back.Nodes(i).Name(), node.Nodes(i).Name()) << c.what;
+      EXPECT_EQ(back.Nodes(i).ValueAsString(), node.Nodes(i).ValueAsString()) << c.what;
+      EXPECT_EQ(back.Nodes(i).AttributeByName("k"), node.Nodes(i).AttributeByName("k")) << c.what;
+    }
+  }
+}
+
+TEST_F(LibManagerTest, UndoingTheDeletionOfAFolderWithABlankValueRestoresTheValue) {
+  ILibraryPtr lib = GetLibManager().CreateLibrary(Path("blank.bln"));
+  lib->CreateDirectory("Top\\Blank");
+  TMemoryStream ms(Bytes(20, 1));
+  lib->AddFromStream("Top\\Blank\\x.ldw", ms);
+  lib->Save();
+  lib->Structure().GetDirectoryNode("Top\\Blank", false).SetValueAsString(" ");
+  lib->DeleteDirectory("Top\\Blank");
+  EXPECT_EQ(Dirs(lib, "Top"), std::vector<std::string>{});
+  Impl(lib).Undo().RevertChanges();
+  TXmlNode back = lib->Structure().GetDirectoryNode("Top\\Blank", false);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back.ValueAsString(), " ");
+  EXPECT_EQ(Files(lib, "Top\\Blank"), std::vector<std::string>{"x.ldw"});
+  EXPECT_EQ(Member(lib, "Top\\Blank\\x.ldw"), Bytes(20, 1));
+}

@@ -9,6 +9,7 @@
 #include "doc2d/LdwFile.h"
 #include "doc2d/ListStamp.h"
 #include "doc2d/RWFiles.h"
+#include "draw2d/Typebuf.Furniture.h"
 #include "draw2d/Typebuf.Primitives.h"
 #include "draw2d/Typebuf.RastrFile.h"
 #include "draw2d/Typebuf.Razmer.h"
@@ -548,6 +549,50 @@ TEST_F(TLdwFileTest, StructureCountsMatchTheRecordsWritten) {
   }
   EXPECT_EQ(back.Items(2)->nom, KindLin);
   EXPECT_EQ(back.Items(3)->nom, KindOkr);
+}
+
+TEST_F(TLdwFileTest, AssembliesCountTheRecordsTheyWriteInsideStructures) {
+  // An empty assembly writes nothing, and an assembly's head counts what
+  // its members write (nothing for a light): inside a text block or a
+  // block, either wrong count takes the wrong records into the structure.
+  TOblBufer list(ScratchLayerNumber);
+  TBlokTxt* text = NewBlokTxt(&list, Pnt{0, 0}, Pnt{60, 40}, 7);
+  ASSERT_NE(text, nullptr);
+  ASSERT_NE(NewSborka(text->Structur.get(), "Пустая", "", 0, 0), nullptr);
+  TBlock* block = NewBlock(&list, "Б", false);
+  ASSERT_NE(block, nullptr);
+  TSborkaM* lit = NewSborka(block->Structur.get(), "Сборка", "1", 16, 600);
+  ASSERT_NE(lit, nullptr);
+  lit->Structur->Add(std::make_unique<TOvLight>());
+  ASSERT_TRUE(NewLin(lit->Structur.get(), TPColor{}, 1, 0, 0, -1, LIN{0, 0, 1, 0}));
+  ASSERT_NE(NewSborka(block->Structur.get(), "Пустая", "", 0, 0), nullptr);
+  ASSERT_TRUE(NewLin(block->Structur.get(), TPColor{}, 1, 0, 0, -1, LIN{0, 0, 0, 5}));
+  ASSERT_TRUE(NewOkr(&list, TPColor{}, 1, -1, OKR{0, 0, 2}));
+  TMemoryStream out;
+  TRWFiles::WriteFrgToStream(&list, out);
+  out.SetPosition(0);
+  TOblBufer back(ScratchLayerNumber);
+  ASSERT_TRUE(TRWFiles::ReadFrgFromStream(out, &back)) << Gpr().TekSoobsh;
+  // The empty text block is gone with its empty assembly; the rest is there.
+  ASSERT_EQ(back.Count(), 2);
+  ASSERT_EQ(back.Items(0)->nom, KindBlock);
+  const TOblBufer* members = back.Items(0)->InnerLayer();
+  ASSERT_EQ(members->Count(), 2);
+  EXPECT_EQ(members->Items(0)->nom, KindSborkaM);
+  ASSERT_EQ(members->Items(0)->InnerLayer()->Count(), 1);
+  EXPECT_EQ(members->Items(0)->InnerLayer()->Items(0)->nom, KindLin);
+  EXPECT_EQ(members->Items(1)->nom, KindLin);
+  EXPECT_EQ(back.Items(1)->nom, KindOkr);
+
+  // What was read writes what reads again, to the same bytes.
+  TMemoryStream again;
+  TRWFiles::WriteFrgToStream(&back, again);
+  again.SetPosition(0);
+  TOblBufer third(ScratchLayerNumber);
+  ASSERT_TRUE(TRWFiles::ReadFrgFromStream(again, &third)) << Gpr().TekSoobsh;
+  TMemoryStream last;
+  TRWFiles::WriteFrgToStream(&third, last);
+  EXPECT_EQ(last.Bytes(), again.Bytes());
 }
 
 } // namespace

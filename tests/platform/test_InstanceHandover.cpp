@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "platform/InstanceHandover.h"
 
@@ -136,6 +138,12 @@ protected:
       ::unsetenv("TMPDIR");
     std::filesystem::remove_all(FTmp);
   }
+  std::string Folder(const std::string& name, mode_t mode) {
+    const std::filesystem::path f = FTmp / name;
+    std::filesystem::create_directories(f);
+    ::chmod(f.c_str(), mode);
+    return f.string();
+  }
   std::filesystem::path FTmp;
   std::optional<std::string> FOldXdg, FOldTmp;
 };
@@ -149,8 +157,52 @@ TEST_F(RuntimeFolderTest, WithoutXdgRuntimeDirAPrivateFolderUnderTempIsUsedAndAn
   // Another user could have made it, or opened it: it is not used then.
   ::chmod(folder.c_str(), 0755);
   EXPECT_THROW(UserRuntimeFolder(), EHandoverError);
-  ::setenv("XDG_RUNTIME_DIR", "/run/user/x", 1);
-  EXPECT_EQ(UserRuntimeFolder(), "/run/user/x/");
+}
+
+TEST_F(RuntimeFolderTest, XdgRuntimeDirIsUsedOnlyWhenItIsThisUsersPrivateFolder) {
+  const std::string fallback = (FTmp / ("orvel-" + std::to_string(::getuid()))).string() + "/";
+  const std::filesystem::path own = FTmp / "own";
+  std::filesystem::create_directories(own);
+  ::chmod(own.c_str(), 0700);
+  ::setenv("XDG_RUNTIME_DIR", own.c_str(), 1);
+  EXPECT_EQ(UserRuntimeFolder(), own.string() + "/");
+  ::setenv("XDG_RUNTIME_DIR", (own.string() + "/").c_str(), 1);
+  EXPECT_EQ(UserRuntimeFolder(), own.string() + "/");
+
+  struct TCase {
+    const char* what;
+    std::function<std::string()> make; // the folder to name, made as the case needs
+  };
+  const TCase cases[] = {
+      {"open to others", [&] { return Folder("open", 0755); }},
+      {"entered by the group", [&] { return Folder("group", 0710); }},
+      {"written by others", [&] { return Folder("others", 0702); }},
+      {"missing", [&] { return (FTmp / "missing").string(); }},
+      {"relative", [] { return std::string("relative/run"); }},
+      {"a file",
+       [&] {
+         std::ofstream((FTmp / "file").string()) << "x";
+         ::chmod((FTmp / "file").c_str(), 0600);
+         return (FTmp / "file").string();
+       }},
+      {"a link to a private folder",
+       [&] {
+         std::filesystem::create_symlink(own, FTmp / "link");
+         return (FTmp / "link").string();
+       }},
+      {"a link with a trailing delimiter", [&] { return (FTmp / "link").string() + "/"; }},
+  };
+  for (const TCase& c : cases) {
+    ::setenv("XDG_RUNTIME_DIR", c.make().c_str(), 1);
+    EXPECT_EQ(UserRuntimeFolder(), fallback) << c.what;
+  }
+  // Another user's folder of mode 0700; only the administrator can make one.
+  if (::getuid() == 0) {
+    const std::string foreign = Folder("foreign", 0700);
+    ASSERT_EQ(::chown(foreign.c_str(), 65534, 65534), 0);
+    ::setenv("XDG_RUNTIME_DIR", foreign.c_str(), 1);
+    EXPECT_EQ(UserRuntimeFolder(), fallback) << "another user's";
+  }
 }
 
 } // namespace

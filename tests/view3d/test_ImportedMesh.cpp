@@ -5,13 +5,16 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <numbers>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "../base/BaseTestSupport.h"
 #include "formats/NativeXml.Objects.h"
 #include "formats/StreamWrapper.h"
+#include "kernel/DebugLog.h"
 #include "kernel/Kernel3D.Edges.h"
 #include "kernel/Kernel3D.h"
 #include "kernel/XBS3D.h"
@@ -221,33 +224,103 @@ TEST_F(ImportedMeshTest, AssemblyOfAVrmlFileHoldsOneMeshPerShape) {
 }
 
 TEST_F(ImportedMeshTest, AFileThatCannotBeReadImportsNothing) {
-  const std::string bad[] = {
-      (folder / "missing.obj").string(),
-      Write("broken.wrl", "#VRML V2.0 utf8\nShape { geometry IndexedFaceSet { coord Coordinate { point [0 0 0] }\n"
-                          " coordIndex [0 5 9] } }\n"),
-      Write("notvrml.wrl", "hello"),
-      Write("garbage.3ds", std::string("\x4D\x4D\xFF\xFF\xFF\x7F", 6) + "xx"),
-      Write("model.stl", "solid x\nendsolid x\n"),
+  const std::string obj3 = "v 0 0 0\nv 1 0 0\nv 1 1 0\n";
+  const struct {
+    std::string file;
+    T3DImportFailure failure;
+    const char* english;
+  } bad[] = {
+      {(folder / "missing.obj").string(), T3DImportFailure::NotFound, "the file is not found"},
+      {Write("empty.obj", ""), T3DImportFailure::Empty, "the file is empty"},
+      {Write("empty.3ds", ""), T3DImportFailure::Empty, "the file is empty"},
+      {Write("empty.wrl", ""), T3DImportFailure::Empty, "the file is empty"},
+      {Write("model.stl", "solid x\nendsolid x\n"), T3DImportFailure::UnsupportedFormat,
+       "the file format is not supported"},
+      {Write("notvrml.wrl", "hello"), T3DImportFailure::UnsupportedFormat, "the file format is not supported"},
+      {Write("vertices.obj", obj3), T3DImportFailure::NoFaces, "the file holds no faces"},
+      {Write("points.obj", obj3 + "p 1 2 3\n"), T3DImportFailure::NoFaces, "the file holds no faces"},
+      {Write("lines.obj", obj3 + "l 1 2 3\nl 3 1\n"), T3DImportFailure::NoFaces, "the file holds no faces"},
+      {Write("comment.obj", "# nothing but a comment, long enough\n"), T3DImportFailure::NoFaces,
+       "the file holds no faces"},
+      {Write("shapeless.wrl", "#VRML V2.0 utf8\nGroup { }\n"), T3DImportFailure::NoFaces, "the file holds no faces"},
+      {Write("broken.wrl", "#VRML V2.0 utf8\nShape { geometry IndexedFaceSet { coord Coordinate { point [0 0 0] }\n"
+                           " coordIndex [0 5 9] } }\n"),
+       T3DImportFailure::Damaged, "the file is damaged"},
+      {Write("garbage.3ds", std::string("\x4D\x4D\xFF\xFF\xFF\x7F", 6) + "xx"), T3DImportFailure::Damaged,
+       "the file is damaged"},
+      {Write("short.obj", "f 1 2 3\n"), T3DImportFailure::Damaged, "the file is damaged"},
   };
   TImportedMesh* mesh = TImportedMesh::CreateOwned(ds.Model());
   mesh->LoadMesh(Mesh("Kept", 0, 1).Get());
   TImportedAsm* assembly = TImportedAsm::CreateOwned(ds.Model());
   assembly->SetName("before");
-  for (const std::string& file : bad) {
+  const std::regex latin("[A-Za-z]");
+  for (const auto& c : bad) {
+    const std::string& file = c.file;
     try {
       mesh->LoadFromFile(file);
       ADD_FAILURE() << "no error for " << file;
     } catch (const E3DFileReadError& e) {
       EXPECT_EQ(e.FileName(), file);
-      EXPECT_FALSE(e.Reason().empty());
+      EXPECT_EQ(e.Failure(), c.failure) << file << ": " << e.Detail();
+      // The program's own reason, in the interface's language; the mesh
+      // library's words stay in the detail.
+      EXPECT_EQ(e.Reason(), ImportFailureReason(c.failure)) << file;
+      EXPECT_FALSE(std::regex_search(e.Reason(), latin)) << e.Reason();
       EXPECT_EQ(std::string(e.what()), "Ошибка чтения файла " + file + ": " + e.Reason());
     }
     EXPECT_THROW(assembly->LoadFromFile(file), E3DFileReadError) << file;
+    test::TLanguageScope english("en");
+    try {
+      assembly->LoadFromFile(file);
+    } catch (const E3DFileReadError& e) {
+      EXPECT_EQ(e.Reason(), c.english) << file;
+      EXPECT_EQ(std::string(e.what()), "Error reading the file " + file + ": " + c.english);
+    }
   }
   EXPECT_EQ(mesh->TriListsCount(), 1);
   EXPECT_EQ(assembly->Name(), "before");
   EXPECT_EQ(assembly->Count(), 0);
   EXPECT_EQ(ds.Model()->Count(), 2);
+}
+
+TEST_F(ImportedMeshTest, TheMeshLibrarysOwnWordsGoToTheDebugLog) {
+  const std::string log = Write("import.log", "");
+  const std::string file = Write("vertices.obj", "v 0 0 0\nv 1 0 0\nv 1 1 0\n");
+  StartDebugLog(log);
+  ASSERT_TRUE(DebugLogActive());
+  try {
+    (void)LoadImportFile(file);
+    ADD_FAILURE() << "no error";
+  } catch (const E3DFileReadError& e) {
+    EXPECT_EQ(e.Failure(), T3DImportFailure::NoFaces);
+    EXPECT_EQ(e.Reason(), "в файле нет граней");
+    EXPECT_NE(e.Detail().find("contains no faces"), std::string::npos) << e.Detail();
+  }
+  FinishDebugLog();
+  std::ifstream in(log, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("Import of " + file + " failed: assimp: "), std::string::npos) << text;
+  EXPECT_NE(text.find("contains no faces"), std::string::npos) << text;
+}
+
+// Lines and points beside faces are left out; the faces are imported.
+TEST_F(ImportedMeshTest, MeshesOfLinesOrPointsBesideFacesAreLeftOut) {
+  const std::string file = Write("mixed.obj", "o Face\nv 0 0 0\nv 10 0 0\nv 10 10 0\nf 1 2 3\nl 1 3\n"
+                                              "o Wire\nv 50 0 0\nv 60 0 0\nl 4 5\n"
+                                              "o Dots\np 4 5\n");
+  TIntf<IF3DFile> loaded = LoadImportFile(file);
+  ASSERT_EQ(loaded->GetMeshCount(), 1);
+  TIntf<IF3DMesh> face;
+  ASSERT_TRUE(loaded->GetMesh(0, face));
+  EXPECT_EQ(face->GetTriangleCount(), 1);
+  TImportedAsm* assembly = TImportedAsm::CreateOwned(ds.Model());
+  assembly->LoadFromFile(file);
+  ASSERT_EQ(assembly->Count(), 1);
+  auto* child = dynamic_cast<TImportedMesh*>(assembly->Objects(0));
+  ASSERT_NE(child, nullptr);
+  EXPECT_EQ(child->Name(), "Face");
+  EXPECT_EQ(child->TriCount(), 2); // the face and its back
 }
 
 TEST_F(ImportedMeshTest, PreviewOffersExactlyTheThreeFormats) {
