@@ -6,6 +6,7 @@
 #include <cstring>
 #include <pugixml.hpp>
 #include <sstream>
+#include <vector>
 
 #include "platform/Classes.h"
 #include "platform/FileUtils.h"
@@ -358,11 +359,70 @@ struct TStringWriter : pugi::xml_writer {
   std::string out;
   void write(const void* data, size_t size) override { out.append(static_cast<const char*>(data), size); }
 };
+
+// The reader turns a carriage return of the text into a line feed, so a
+// value holding a lone one would not read back as it was saved. The tree's
+// own line breaks are line feeds: every carriage return of the written
+// text is a value's. A lone one goes out as a character reference (inside
+// a CDATA section, where references mean nothing, the section is closed
+// around it); CR LF stays as it is, the line end of the stored string
+// lists, and reads back as a line feed.
+// As the read ends, texts are brought to what a save and a second read
+// would give: a text that a reference to character 0 emptied ("&#0;") is
+// no value and is dropped, and a line end written as references (CR LF)
+// becomes a line feed, as the reader makes of a raw one (iteratively: a
+// hostile file may nest deeply).
+void NormalizeTexts(pugi::xml_node root) {
+  std::vector<pugi::xml_node> stack{root};
+  while (!stack.empty()) {
+    pugi::xml_node n = stack.back();
+    stack.pop_back();
+    for (pugi::xml_node c = n.first_child(); c;) {
+      pugi::xml_node next = c.next_sibling();
+      if (c.type() == pugi::node_pcdata && !*c.value()) {
+        n.remove_child(c);
+      } else if ((c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) && std::strstr(c.value(), "\r\n")) {
+        std::string v = c.value();
+        for (size_t p = v.find("\r\n"); p != std::string::npos; p = v.find("\r\n", p))
+          v.erase(p, 1);
+        c.set_value(v.c_str());
+      } else if (c.type() == pugi::node_element) {
+        stack.push_back(c);
+      }
+      c = next;
+    }
+  }
+}
+
+std::string EscapeCarriageReturns(const std::string& text, size_t from) {
+  if (text.find('\r', from) == std::string::npos) return text;
+  std::string out = text.substr(0, from);
+  out.reserve(text.size() + 16);
+  static const std::string open = "<![CDATA[", close = "]]>";
+  bool cdata = false;
+  for (size_t i = from; i < text.size(); ++i) {
+    if (!cdata && text.compare(i, open.size(), open) == 0) {
+      cdata = true;
+      out += open;
+      i += open.size() - 1;
+    } else if (cdata && text.compare(i, close.size(), close) == 0) {
+      cdata = false;
+      out += close;
+      i += close.size() - 1;
+    } else if (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n')) {
+      out += cdata ? "]]>&#13;<![CDATA[" : "&#13;";
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
 } // namespace
 
 std::string TNativeXml::WriteToString() const {
   TStringWriter w;
   w.out = "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+  const size_t header = w.out.size();
   unsigned flags = pugi::format_no_declaration;
   if (FFormat == TXmlFormat::xfReadable) {
     w.out += "\n";
@@ -372,7 +432,7 @@ std::string TNativeXml::WriteToString() const {
     flags |= pugi::format_raw;
     FDoc->save(w, "", flags, pugi::encoding_utf8);
   }
-  return w.out;
+  return EscapeCarriageReturns(w.out, header);
 }
 
 void TNativeXml::SaveToStream(TStream& stream) const {
@@ -403,6 +463,7 @@ void TNativeXml::ReadFromString(const std::string& text) {
     FDoc->append_child("root");
     throw EXmlError("XML parse error: no root element");
   }
+  NormalizeTexts(FDoc->document_element());
 }
 
 void TNativeXml::LoadFromStream(TStream& stream) {

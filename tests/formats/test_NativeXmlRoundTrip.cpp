@@ -106,3 +106,48 @@ TEST(NativeXmlRoundTrip, FilesLoadedAndSavedAgainStayWellFormed) {
   EXPECT_EQ(doc.Root().ReadInteger("Saves"), 3);
   std::system(("rm -rf '" + dir + "'").c_str());
 }
+
+// A lone carriage return in a value is written as a character reference
+// (the reader would make a raw one a line feed), inside CDATA by closing
+// the section around it; CR LF, the stored lists' line end, reads as a
+// line feed however it was written. Documents read back to the same values
+// and bytes.
+TEST(NativeXmlRoundTrip, CarriageReturnsInValuesComeBackAsTheyWere) {
+  const struct {
+    const char* Text;     // the document read first
+    const char* Expected; // the value of <b> it gives
+  } cases[] = {
+      {"<r><b>+t;&#13;</b></r>", "+t;\r"},
+      {"<r><b>a&#13;&#10;b</b></r>", "a\nb"},
+      {"<r><b>a&#13;\r\nb&#13;</b></r>", "a\nb\r"},
+      {"<r><b>&#13;</b></r>", "\r"},
+      {"<r><b>no return</b></r>", "no return"},
+      {"<r><b>&#00;</b></r>", ""}, // a text that character 0 emptied is none
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Text);
+    for (TXmlFormat format : {TXmlFormat::xfCompact, TXmlFormat::xfReadable}) {
+      TNativeXml doc;
+      doc.SetXmlFormat(format);
+      doc.ReadFromString(c.Text);
+      ASSERT_EQ(doc.Root().ReadString("b", ""), c.Expected);
+      const std::string first = doc.WriteToString();
+      TNativeXml back;
+      back.SetXmlFormat(format);
+      back.ReadFromString(first);
+      EXPECT_EQ(back.Root().ReadString("b", ""), c.Expected);
+      EXPECT_EQ(back.WriteToString(), first);
+    }
+  }
+  // Set by the program, in an element and in an attribute.
+  TNativeXml doc;
+  doc.Root().WriteString("b", "x\ry");
+  doc.Root().AttributeAdd("a", "1\r2");
+  TNativeXml back;
+  back.ReadFromString(doc.WriteToString());
+  EXPECT_EQ(back.Root().ReadString("b", ""), "x\ry");
+  EXPECT_EQ(back.Root().AttributeByName("a"), "1\r2");
+  // CDATA keeps its text; the return between its two halves reads back.
+  const std::string cdata = Rewrite("<r><b><![CDATA[p&#13;q]]></b><c>&#13;</c></r>", TXmlFormat::xfCompact);
+  EXPECT_EQ(Rewrite(cdata, TXmlFormat::xfCompact), cdata);
+}
