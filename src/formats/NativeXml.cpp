@@ -463,7 +463,7 @@ void TNativeXml::ReadFromString(const std::string& text) {
     FDoc->append_child("root");
     throw EXmlError("XML parse error: no root element");
   }
-  NormalizeTexts(FDoc->document_element());
+  NormalizeTexts(*FDoc);
 }
 
 void TNativeXml::LoadFromStream(TStream& stream) {

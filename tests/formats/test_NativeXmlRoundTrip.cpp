@@ -147,6 +147,9 @@ TEST(NativeXmlRoundTrip, CarriageReturnsInValuesComeBackAsTheyWere) {
   back.ReadFromString(doc.WriteToString());
   EXPECT_EQ(back.Root().ReadString("b", ""), "x\ry");
   EXPECT_EQ(back.Root().AttributeByName("a"), "1\r2");
+  // A second top-level element is normalised like the first.
+  const std::string roots = Rewrite("<r>a</r><r>b&#13;\r\nc</r>", TXmlFormat::xfCompact);
+  EXPECT_EQ(Rewrite(roots, TXmlFormat::xfCompact), roots);
   // CDATA keeps its text; the return between its two halves reads back.
   const std::string cdata = Rewrite("<r><b><![CDATA[p&#13;q]]></b><c>&#13;</c></r>", TXmlFormat::xfCompact);
   EXPECT_EQ(Rewrite(cdata, TXmlFormat::xfCompact), cdata);
