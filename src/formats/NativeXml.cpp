@@ -383,7 +383,8 @@ void NormalizeTexts(pugi::xml_node root) {
         n.remove_child(c);
       } else if ((c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) && std::strstr(c.value(), "\r\n")) {
         std::string v = c.value();
-        for (size_t p = v.find("\r\n"); p != std::string::npos; p = v.find("\r\n", p))
+        // Until none is left: "\r\r\n" gives "\r\n" first.
+        for (size_t p = v.find("\r\n"); p != std::string::npos; p = v.find("\r\n", p ? p - 1 : 0))
           v.erase(p, 1);
         c.set_value(v.c_str());
       } else if (c.type() == pugi::node_element) {

@@ -120,6 +120,7 @@ TEST(NativeXmlRoundTrip, CarriageReturnsInValuesComeBackAsTheyWere) {
       {"<r><b>+t;&#13;</b></r>", "+t;\r"},
       {"<r><b>a&#13;&#10;b</b></r>", "a\nb"},
       {"<r><b>a&#13;\r\nb&#13;</b></r>", "a\nb\r"},
+      {"<r><b>a&#13;&#13;&#10;b</b></r>", "a\nb"},
       {"<r><b>&#13;</b></r>", "\r"},
       {"<r><b>no return</b></r>", "no return"},
       {"<r><b>&#00;</b></r>", ""}, // a text that character 0 emptied is none
