@@ -138,6 +138,35 @@ TEST_F(PlaceAtTest, BetweenTheArrowsNoLineAndRadialKindsAddNoTexts) {
   ExpectLin(RazmPrim().L, 0, 0, -20, 0);
 }
 
+TEST_F(PlaceAtTest, RubberBandAddsNothing) {
+  RazmPrim().L = LIN{0, 0, 40, 0};
+  RazmPnts()[5] = {32, 3};
+  PlaceRazmerTextAt(false);
+  EXPECT_EQ(Built.Count(), 0);
+  ExpectPnt(RazmTxt1().pl, 45, 2);
+  ExpectLin(RazmPrim().L, 0, 0, 40, 0);
+}
+
+TEST_F(RazmerStateTest, NearEndOfTheWiderText) {
+  const LIN l{0, 0, 40, 0};
+  RazmTxt1().MIN = 10;
+  RazmTxt1().tt.tp = {50, 2};
+  RazmTxt1().tt.tk = {60, 2};
+  RazmTxt2().MIN = 10; // equal widths take the lower text
+  RazmTxt2().tt.tp = {-20, -7};
+  RazmTxt2().tt.tk = {-10, -7};
+  Pnt p;
+  RazmerTextNearEnd(l, p);
+  ExpectPnt(p, -10, -7);
+  RazmTxt1().MIN = 11;
+  RazmerTextNearEnd(l, p);
+  ExpectPnt(p, 50, 2);
+  // A start on the line itself is taken as it is.
+  RazmTxt1().tt.tp = {30, 0};
+  RazmerTextNearEnd(l, p);
+  ExpectPnt(p, 30, 0);
+}
+
 TEST_F(RazmerStateTest, FramedTextIsLiftedAndFramed) {
   Gpr().PdopRazm = 1;
   RazmTxt1().tt.txt = "5";
