@@ -17,6 +17,14 @@ int32_t ReadInt(TXmlNode node, const char* key, int32_t def) {
 template <class T> T Saturate(int64_t v) {
   return static_cast<T>(std::clamp<int64_t>(v, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
 }
+// The key's integer when it lies in lo..hi, else the key's default.
+template <class T> T ReadInField(TXmlNode node, const char* key, int64_t lo, int64_t hi, T def) {
+  const int64_t v = node.ReadInt64(key, def);
+  return v < lo || v > hi ? def : static_cast<T>(v);
+}
+template <class T> T ReadInField(TXmlNode node, const char* key, T def) {
+  return ReadInField<T>(node, key, std::numeric_limits<T>::min(), std::numeric_limits<T>::max(), def);
+}
 double ReadHeight(TXmlNode node, const char* key, double def) {
   double v = node.ReadFloat(key, def);
   return !std::isfinite(v) || std::fabs(v) > 2147483647.0 ? def : v;
@@ -131,12 +139,14 @@ void TOvParamsAutoBinding::SaveToXml(TXmlNode node) const {
 void TOvParamsRazmer::LoadFromXml(TXmlNode node) {
   TDraw2DState& d = Draw2D();
   d.RazTextHeight = ReadHeight(node, "TextHeight", 5.0);
-  d.RazCharSlope = Saturate<int16_t>(node.ReadInt64("SlopeOfCharacters", 75));
-  d.ArrowType = Saturate<uint8_t>(node.ReadInt64("ArrowType", 1));
+  // Each key on its own: a value outside its field reads as the key's
+  // default (the precisions are the dialog's choices, 0-3 and 0-2).
+  d.RazCharSlope = ReadInField<int16_t>(node, "SlopeOfCharacters", 75);
+  d.ArrowType = ReadInField<uint8_t>(node, "ArrowType", 1);
   d.ArrowSize = node.ReadFloat("ArrowSize", 5.0);
-  d.AdditionalTextMode = Saturate<uint8_t>(node.ReadInt64("MethodOfWritingAdditional", 0));
-  d.ParRaz.TochnLin = Saturate<uint16_t>(node.ReadInt64("AccuracyOfLinearSize", 1));
-  d.ParRaz.TochnUgl = Saturate<int16_t>(node.ReadInt64("AccuracyOfTheAngularSize", 1));
+  d.AdditionalTextMode = ReadInField<uint8_t>(node, "MethodOfWritingAdditional", 0);
+  d.ParRaz.TochnLin = ReadInField<uint16_t>(node, "AccuracyOfLinearSize", 0, 3, 1);
+  d.ParRaz.TochnUgl = ReadInField<int16_t>(node, "AccuracyOfTheAngularSize", 0, 2, 1);
 }
 
 void TOvParamsRazmer::SaveToXml(TXmlNode node) const {

@@ -358,3 +358,38 @@ TEST_F(OrvParamsTest, ABadValueInTheModelTreeLeavesTheOtherSectionsRead) {
   EXPECT_EQ(p.GetFormParams("TMainForm").ReadInteger("Left"), 7);
   EXPECT_EQ(p.Paths().Script3D.Path(), Box.Root); // a changed scripts folder survives
 }
+
+// Every "Sizes" key is read on its own: a value outside its field gives that
+// key's default, the others and the rest of the file are read as written.
+TEST_F(OrvParamsTest, DimensionSizesOutsideTheirFieldsReadAsTheirDefaults) {
+  const struct {
+    const char* Body;
+    int ArrowType, Lin, Ugl, Additional, Slope;
+  } cases[] = {
+      {"<ArrowType>300</ArrowType><AccuracyOfLinearSize>50</AccuracyOfLinearSize>", 1, 1, 1, 0, 75},
+      {"<ArrowType>255</ArrowType><AccuracyOfLinearSize>3</AccuracyOfLinearSize>"
+       "<AccuracyOfTheAngularSize>2</AccuracyOfTheAngularSize>",
+       255, 3, 2, 0, 75},
+      {"<ArrowType>-1</ArrowType><AccuracyOfLinearSize>4</AccuracyOfLinearSize>"
+       "<AccuracyOfTheAngularSize>3</AccuracyOfTheAngularSize>",
+       1, 1, 1, 0, 75},
+      {"<AccuracyOfLinearSize>0</AccuracyOfLinearSize><AccuracyOfTheAngularSize>-1</AccuracyOfTheAngularSize>"
+       "<MethodOfWritingAdditional>256</MethodOfWritingAdditional><SlopeOfCharacters>40000</SlopeOfCharacters>",
+       1, 0, 1, 0, 75},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Body);
+    TSettingsSandbox::Write(File(), Settings(std::string("<Drawings><Sizes>") + c.Body +
+                                             "<TextHeight>7</TextHeight></Sizes></Drawings>"
+                                             "<Main><DigitsCount>5</DigitsCount></Main>"));
+    TOvParams p(File(), false);
+    p.Reload();
+    EXPECT_EQ(Draw2D().ArrowType, c.ArrowType);
+    EXPECT_EQ(Draw2D().ParRaz.TochnLin, c.Lin);
+    EXPECT_EQ(Draw2D().ParRaz.TochnUgl, c.Ugl);
+    EXPECT_EQ(Draw2D().AdditionalTextMode, c.Additional);
+    EXPECT_EQ(Draw2D().RazCharSlope, c.Slope);
+    EXPECT_DOUBLE_EQ(Draw2D().RazTextHeight, 7.0);
+    EXPECT_EQ(p.Main().DigitsCount, 5);
+  }
+}
