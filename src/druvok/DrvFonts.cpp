@@ -247,8 +247,10 @@ bool Sheared(const TGlyphEntry& e) {
 
 } // namespace
 
-double DrawVectorText(int32_t slant, const std::string& text, TPColor color, int16_t lineType, Pnt at, double height,
-                      double widthFactor, double angle) {
+namespace {
+
+double StrokeText(bool draw, int32_t slant, const std::string& text, TPColor color, int16_t lineType, Pnt at,
+                  double height, double widthFactor, double angle) {
   std::string s = Utf8ToAnsi(text);
   if (s.empty() || !(std::fabs(height) > 0)) return 0;
   double dir = 1;
@@ -267,7 +269,7 @@ double DrawVectorText(int32_t slant, const std::string& text, TPColor color, int
   const double shear = std::cos(a) / std::sin(a);
   const double ca = std::cos(angle), sa = std::sin(angle);
   auto place = [&](double x, double y) { return Pnt{at.xp + x * ca - y * sa, at.yp + x * sa + y * ca}; };
-  TOblBufer* buf = Drv().ScratchBufer.get();
+  TOblBufer* buf = draw ? Drv().ScratchBufer.get() : nullptr;
   double pen = 0, base = 0, lastGap = 0;
   for (const TGlyphEntry& e : ParseText(s)) {
     const double k = e.Index() == imNormal ? 1 : 0.7;
@@ -299,6 +301,17 @@ double DrawVectorText(int32_t slant, const std::string& text, TPColor color, int
     }
   }
   return std::fabs(pen - lastGap);
+}
+
+} // namespace
+
+double DrawVectorText(int32_t slant, const std::string& text, TPColor color, int16_t lineType, Pnt at, double height,
+                      double widthFactor, double angle) {
+  return StrokeText(true, slant, text, color, lineType, at, height, widthFactor, angle);
+}
+
+double VectorTextLength(int32_t slant, const std::string& text, double height, double widthFactor) {
+  return StrokeText(false, slant, text, TPColor{}, 0, {0, 0}, height, widthFactor, 0);
 }
 
 } // namespace orv::druvok

@@ -76,5 +76,7 @@ int32_t ParseFontNumber(const std::string& two);
 // Strokes a text line (UTF-8) into the scratch buffer; returns its length.
 double DrawVectorText(int32_t slant, const std::string& text, TPColor color, int16_t lineType, Pnt at, double height,
                       double widthFactor, double angle);
+// The length DrawVectorText would report, without strokes.
+double VectorTextLength(int32_t slant, const std::string& text, double height, double widthFactor);
 
 } // namespace orv::druvok
