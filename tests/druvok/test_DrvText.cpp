@@ -101,3 +101,19 @@ TEST_F(DrvText, DrawTextPensAndScratchElements) {
 
 } // namespace
 } // namespace orv::druvok::test
+
+namespace orv::druvok::test {
+namespace {
+
+TEST_F(DrvText, TextElementsKeepTheirDirectionThroughTheLength) {
+  InitDrawingGlobals();
+  TOblBufer out;
+  out.AddText(TPColor{}, 90, "ab", {0, 0}, 0, 0, 1, 10, 3.14159265358979 / 2);
+  Primitiv p;
+  out.dai_lod(0, p);
+  EXPECT_NEAR(p.txt.dlina, 16, 1e-9);
+  EXPECT_NEAR(p.txt.tk.yp, 16, 1e-9); // the end of the base line runs along the angle
+}
+
+} // namespace
+} // namespace orv::druvok::test
