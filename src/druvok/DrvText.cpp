@@ -209,6 +209,64 @@ double CalcTextLength(int32_t slant, const std::string& text, double height, dou
   return (w + SignOf(w) * std::fabs(height) * std::cos(a) / std::sin(a)) / Drv().TekMstb;
 }
 
+namespace {
+
+// Whether the text holds a marker that is not doubled ("!!", "&&").
+bool HasFraction(const std::string& s) {
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] != '!') continue;
+    if (i + 1 < s.size() && s[i + 1] == '!') {
+      ++i;
+      continue;
+    }
+    return true;
+  }
+  return false;
+}
+
+bool HasSign(const std::string& s) {
+  for (size_t i = 0; i + 1 < s.size(); ++i) {
+    if (s[i] != '&') continue;
+    if (s[i + 1] == '&') {
+      ++i;
+      continue;
+    }
+    if (s[i + 1] >= '1' && s[i + 1] <= '6') return true;
+  }
+  return false;
+}
+
+} // namespace
+
+std::array<Pnt, 4> TextFrame(int32_t slant, const std::string& text, bool flag, Pnt at, double margin, double height,
+                             double widthFactor, double angle) {
+  const double m = margin / Drv().TekMstb;
+  const double b = CalcTextLength(slant, text, height, widthFactor) + 2 * m;
+  if (std::fabs(angle) < 1e-7) angle = 0;
+  const double pi = 3.14159265358979323846;
+  const double D = angle >= 0 ? angle + 5 * pi / 4 : angle - 5 * pi / 4;
+  double hh = height;
+  Pnt base = at;
+  if (!flag) {
+    const bool fraction = HasFraction(text), sign = HasSign(text);
+    if (fraction) {
+      hh = 2 * height + 2;
+      base = {at.xp + std::cos(D) * height / 2, at.yp + std::sin(D) * (height / 2 + 2)};
+    }
+    if (sign) hh = height + 12;
+    if (text.find('#') != std::string::npos && !fraction && !sign) hh += height / 2;
+    if (text.find('$') != std::string::npos) {
+      hh += height / 2;
+      base.yp = at.yp + std::sin(D) * height / 2;
+    }
+  }
+  hh = hh / Drv().TekMstb + 2 * m;
+  base = PolarPoint(base, std::sqrt(2.0) * m, D);
+  const double ca = std::cos(angle), sa = std::sin(angle);
+  Pnt p2{base.xp + b * ca, base.yp + b * sa};
+  return {base, p2, Pnt{p2.xp - hh * sa, p2.yp + hh * ca}, Pnt{base.xp - hh * sa, base.yp + hh * ca}};
+}
+
 void InstallTextLength() {
   Drv().TextLength = [](const std::string& text, double height, double widthFactor, int16_t slant) {
     return CalcTextLength(slant, text, height, widthFactor);

@@ -4,6 +4,7 @@
 // scratch buffer; their measures and lengths.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -33,6 +34,10 @@ void DrawText(int32_t mode, uint32_t color, int32_t slant, const std::string& te
               double height, double angle);
 double MeasureMarkupText(int32_t slant, const std::string& text, double height, double widthFactor);
 double CalcTextLength(int32_t slant, const std::string& text, double height, double widthFactor);
+// The four corners of the frame around a text line (base corner first, then
+// along the base line and up); the flag leaves out the markup heights.
+std::array<Pnt, 4> TextFrame(int32_t slant, const std::string& text, bool flag, Pnt at, double margin, double height,
+                             double widthFactor, double angle);
 // Registers CalcTextLength as the kernel's text length.
 void InstallTextLength();
 

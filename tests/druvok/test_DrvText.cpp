@@ -117,3 +117,29 @@ TEST_F(DrvText, TextElementsKeepTheirDirectionThroughTheLength) {
 
 } // namespace
 } // namespace orv::druvok::test
+
+namespace orv::druvok::test {
+namespace {
+
+TEST_F(DrvText, FramesAroundTexts) {
+  auto expect = [](const std::array<Pnt, 4>& got, const std::array<Pnt, 4>& want) {
+    for (size_t i = 0; i < 4; ++i) {
+      EXPECT_NEAR(got[i].xp, want[i].xp, 1e-9) << i;
+      EXPECT_NEAR(got[i].yp, want[i].yp, 1e-9) << i;
+    }
+  };
+  expect(TextFrame(90, "ab", false, {0, 0}, 0, 10, 1, 0), {Pnt{0, 0}, {16, 0}, {16, 10}, {0, 10}});
+  expect(TextFrame(90, "ab", false, {0, 0}, 1, 10, 1, 0), {Pnt{-1, -1}, {17, -1}, {17, 11}, {-1, 11}});
+  // Markup heights: a roughness sign adds 12, an upper index half the height;
+  // the flag leaves them out.
+  EXPECT_NEAR(TextFrame(90, "a&1", false, {0, 0}, 0, 10, 1, 0)[3].yp, 22, 1e-9);
+  EXPECT_NEAR(TextFrame(90, "a#2#", false, {0, 0}, 0, 10, 1, 0)[3].yp, 15, 1e-9);
+  EXPECT_NEAR(TextFrame(90, "a#2#", true, {0, 0}, 0, 10, 1, 0)[3].yp, 10, 1e-9);
+  EXPECT_NEAR(TextFrame(90, "a!!b", false, {0, 0}, 0, 10, 1, 0)[3].yp, 10, 1e-9); // "!!" is no fraction
+  auto frac = TextFrame(90, "!1;2!", false, {0, 0}, 0, 10, 1, 0);
+  EXPECT_NEAR(frac[3].yp - frac[0].yp, 22, 1e-9);
+  EXPECT_NEAR(frac[0].yp, -7 * std::sqrt(0.5), 1e-9);
+}
+
+} // namespace
+} // namespace orv::druvok::test
