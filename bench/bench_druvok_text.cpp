@@ -2,9 +2,11 @@
 //   BM_TextLines_Orv      DrawText of 10,000 lines of 40 characters with a
 //                         fraction and a roughness sign, into the scratch
 //                         buffer (the caller's copy left out)
-//   BM_TextLines_AddLine  10,000 line elements added to a buffer
+//   BM_TextLines_AddLine  as many line elements as those text lines give,
+//                         added to a buffer with AddLine
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -37,9 +39,12 @@ void BM_TextLines_Orv(benchmark::State& state) {
 BENCHMARK(BM_TextLines_Orv)->Unit(benchmark::kMillisecond);
 
 void BM_TextLines_AddLine(benchmark::State& state) {
+  if (!Drv().ScratchBufer) Drv().ScratchBufer = std::make_unique<TOblBufer>(1000);
+  DrawText(1, 0, 75, Line(), {0, 0}, 1, 5, 0);
+  const int perLine = std::max(1, static_cast<int>(Drv().ScratchBufer->Count()));
   for (auto _ : state) {
     TOblBufer b;
-    for (int i = 0; i < kLines; ++i)
+    for (int i = 0; i < kLines * perLine; ++i)
       b.AddLine(TPColor{}, 2, 0, 0, 0, {0, double(i), 40, double(i)});
     benchmark::DoNotOptimize(b.Count());
   }

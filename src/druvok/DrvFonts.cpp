@@ -251,7 +251,11 @@ namespace {
 
 double StrokeText(bool draw, int32_t slant, const std::string& text, TPColor color, int16_t lineType, Pnt at,
                   double height, double widthFactor, double angle) {
-  std::string s = Utf8ToAnsi(text);
+  // Plain ASCII needs no conversion (the common case, and iconv is slow).
+  bool ascii = true;
+  for (char ch : text)
+    ascii = ascii && static_cast<unsigned char>(ch) < 0x80;
+  std::string s = ascii ? text : Utf8ToAnsi(text);
   if (s.empty() || !(std::fabs(height) > 0)) return 0;
   double dir = 1;
   if (height < 0) {
