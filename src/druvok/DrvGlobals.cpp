@@ -9,6 +9,7 @@
 #include <numbers>
 
 #include "base/MessageDialogs.h"
+#include "druvok/DrvText.h"
 #include "druvok/DrvTexts.h"
 #include "druvok/OblBufer.h"
 #include "formats/OrvIniFiles.h"
@@ -135,6 +136,7 @@ void InitDrawingGlobals() {
   g.TextDefaults = TTextDefaults();
   g.MarkParams = TMarkParams();
   g.ScratchBufer = std::make_unique<TOblBufer>(1000);
+  InstallTextLength();
 }
 
 void SetPaintBox(IDrvPaintBox* paintBox) {

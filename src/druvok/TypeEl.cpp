@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "druvok/DrvLines.h"
 #include "druvok/OblBufer.h"
 #include "platform/CodePages.h"
 #include "platform/FileUtils.h"
@@ -69,28 +70,6 @@ public:
 private:
   double FOld;
 };
-
-void SetScreenPen(uint32_t color, bool drawNotErase) {
-  TDrvState& g = Drv();
-  if (!g.CanvasTek) return;
-  uint32_t c = drawNotErase ? color : (g.PaintBoxTek ? g.PaintBoxTek->Color() : 0xFFFFFF);
-  int32_t w = g.OneWidth ? g.TolstOne : g.TolstThin;
-  g.CanvasTek->SetPen(c, w, TDrvPenMode::Copy);
-}
-
-// A polyline of the arc on the screen.
-void DrawArcPolyline(const DUGA& arc) {
-  double r = ArcRadius(arc);
-  double a1 = DirectionAngle(ArcCentre(arc), ArcStart(arc));
-  double sweep = SamePoint(ArcStart(arc), ArcEnd(arc)) ? 2 * Pi : ArcSweepAngle(arc);
-  double dir = arc.ORN ? 1 : -1;
-  int n = std::max(8, static_cast<int>(sweep / (Pi / 36)));
-  MoveLineTo(true, arc.XD1, arc.YD1);
-  for (int i = 1; i <= n; ++i) {
-    double a = a1 + dir * sweep * i / n;
-    MoveLineTo(false, arc.XDC + r * std::cos(a), arc.YDC + r * std::sin(a));
-  }
-}
 
 } // namespace
 
@@ -196,14 +175,7 @@ void TLin::Draw(bool toBuffer, Pnt base, bool drawNotErase, const TPlacement& pl
     if (TOblBufer* out = Drv().OutBufer) out->AddLine(ColorEl, tipl, tipns, tipks, tolst, MakeLin(a, b));
     return;
   }
-  if (tipl == LineTypeNone) return;
-  SetScreenPen(ScreenColor(), drawNotErase);
-  MoveLineTo(true, a.xp, a.yp);
-  MoveLineTo(false, b.xp, b.yp);
-  if (drawNotErase) {
-    DrawLineEnd(tipns, MakeLin(a, b), 0, a.xp, a.yp);
-    DrawLineEnd(tipks, MakeLin(a, b), Pi, b.xp, b.yp);
-  }
+  DrawLine(drawNotErase ? 1 : DrawModeErase, ScreenColor(), tipl, MakeLin(a, b), tipks, tipns);
 }
 
 void TLin::SaveToDos(TDosWriter& w) const {
@@ -256,9 +228,7 @@ void TOkr::Draw(bool toBuffer, Pnt base, bool drawNotErase, const TPlacement& pl
     if (TOblBufer* out = Drv().OutBufer) out->AddCircle(ColorEl, tipl, {c.xp, c.yp, r}, tolst);
     return;
   }
-  if (tipl == LineTypeNone) return;
-  SetScreenPen(ScreenColor(), drawNotErase);
-  DrawCircleAt(r, c.xp, c.yp);
+  DrawCircle(drawNotErase ? 1 : DrawModeErase, ScreenColor(), tipl, {c.xp, c.yp, r});
 }
 
 void TOkr::SaveToDos(TDosWriter& w) const {
@@ -320,9 +290,7 @@ void TDug::Draw(bool toBuffer, Pnt base, bool drawNotErase, const TPlacement& pl
     if (TOblBufer* out = Drv().OutBufer) out->AddArc(ColorEl, tipl, tipns, tipks, tolst, a);
     return;
   }
-  if (tipl == LineTypeNone) return;
-  SetScreenPen(ScreenColor(), drawNotErase);
-  DrawArcPolyline(a);
+  DrawArc(drawNotErase ? 1 : DrawModeErase, ScreenColor(), tipl, a, tipks, tipns);
 }
 
 void TDug::SaveToDos(TDosWriter& w) const {

@@ -376,6 +376,7 @@ TEST_F(TypeEl, DrawingIntoTheBufferAndOnTheCanvas) {
   TRecordingBox box(200, 201);
   Drv().PixMMX = Drv().PixMMY = 1;
   SetPaintBox(&box);
+  UpdateWindowBounds(); // lines are clipped to the window
   TRastr picture(TPColor{});
   picture.Bitmap.Width = 4;
   picture.Bitmap.Height = 2;

@@ -1,0 +1,276 @@
+#include "druvok/DrvText.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "druvok/DrvFonts.h"
+#include "druvok/DrvGlobals.h"
+#include "druvok/DrvLines.h"
+#include "druvok/OblBufer.h"
+
+namespace orv::druvok {
+
+namespace {
+
+std::string Prepared(std::string s) {
+  if (s.rfind("\xD1\x91", 0) == 0) s.replace(0, 2, "\xD0\xB5"); // a first ё as е
+  while (!s.empty() && s.back() == ' ')
+    s.pop_back();
+  return s;
+}
+
+// Characters up to one of the stops (not taken), with "!!" and "&&" as
+// single characters.
+std::string TakeUntil(const std::string& s, size_t& i, const char* stops) {
+  std::string out;
+  while (i < s.size() && !std::strchr(stops, s[i]))
+    out += s[i++];
+  return out;
+}
+
+} // namespace
+
+int32_t NormalTextSlant(int32_t slant) {
+  if (slant > 120) {
+    while (slant > 360)
+      slant -= 360;
+    if (slant < 30 || slant > 120) slant = 75;
+  }
+  return slant == 0 ? 90 : slant;
+}
+
+TMarkupLayout LayoutMarkupText(int32_t slant, const std::string& text, double height, double widthFactor,
+                               double angle) {
+  TMarkupLayout out;
+  const double h = height / Drv().TekMstb;
+  const double g = (widthFactor < 0 ? -1.5 : 1.5) + 0.2 * h * widthFactor;
+  const double sdir = angle >= 0 ? 1 : -1;
+  auto width = [&](const std::string& t) { return VectorTextLength(slant, t, height, widthFactor); };
+  double& x = out.PenX;
+  std::string run;
+  auto flush = [&](bool advance) {
+    if (run.empty()) return;
+    out.Runs.push_back({run, {x, 0}});
+    if (advance) x += sdir * (width(run) + g);
+    run.clear();
+  };
+  const std::string s = text;
+  for (size_t i = 0; i < s.size();) {
+    char c = s[i];
+    if (c == '!' && i + 1 < s.size() && s[i + 1] == '!') {
+      run += '!';
+      i += 2;
+    } else if (c == '!') {
+      flush(true);
+      ++i;
+      std::string up = TakeUntil(s, i, ";!");
+      std::string down;
+      if (i < s.size() && s[i] == ';') {
+        ++i;
+        down = TakeUntil(s, i, "!");
+      }
+      if (i < s.size()) ++i; // the closing "!"
+      double wu = width(up), wd = width(down), wide = std::max(wu, wd);
+      out.Runs.push_back({up, {x + sdir * (wide - wu) / 2, h / 2 + 1}});
+      out.Runs.push_back({down, {x + sdir * (wide - wd) / 2, -(h / 2 + 1)}});
+      out.Lines.push_back({x, h / 2, x + sdir * wide, h / 2});
+      x += sdir * wide + sdir * g;
+    } else if (c == '&' && i + 1 < s.size() && s[i + 1] >= '1' && s[i + 1] <= '6') {
+      flush(true);
+      const int sign = s[i + 1] - '0';
+      i += 2;
+      const double S = h / 5;
+      std::string first = TakeUntil(s, i, ";&");
+      if (!first.empty()) out.Runs.push_back({first, {x, h + 2}});
+      x += width(first) - 3 * S;
+      out.Lines.push_back({x, h, x + 2.887 * S, 0});
+      out.Lines.push_back({x + 2.887 * S, 0, x + 8.687 * S, 2 * h});
+      x += 8.687 * S;
+      if (sign == 2 || sign == 5) out.Lines.push_back({x - 8.687 * S, h, x - 2.8873 * S, h});
+      if (sign == 3 || sign == 6) out.Circles.push_back({x - 5.8 * S, h - 2 * S, 1.5 * S});
+      if (sign >= 4) {
+        out.Circles.push_back({x, 10 * S, 1.5 * S});
+        x += 2 * S;
+      }
+      std::string above, below;
+      if (i < s.size() && s[i] == ';') {
+        ++i;
+        above = TakeUntil(s, i, ";&");
+        if (i < s.size() && s[i] == ';') {
+          ++i;
+          below = TakeUntil(s, i, "&");
+        }
+      }
+      if (i < s.size() && s[i] == '&') ++i;
+      if (!above.empty() || !below.empty()) {
+        double len = std::max(width(above), width(below)) + 2;
+        if (!above.empty()) out.Runs.push_back({above, {x, 2 * h + 2}});
+        if (!below.empty()) out.Runs.push_back({below, {x, h - 2}});
+        out.Lines.push_back({x, 2 * h, x + len, 2 * h});
+        x += len + g;
+      }
+    } else if (c == '&' && i + 1 < s.size() && s[i + 1] == '&') {
+      run += '&';
+      i += 2;
+    } else {
+      run += c;
+      ++i;
+    }
+  }
+  flush(false);
+  return out;
+}
+
+void DrawText(int32_t mode, uint32_t color, int32_t slant, const std::string& text, Pnt at, double widthFactor,
+              double height, double angle) {
+  std::string s = Prepared(text);
+  if (s.empty()) return;
+  int16_t t = std::fabs(height) >= 7 ? 1 : 2;
+  if (mode == DrawModeErase) t = static_cast<int16_t>(-t);
+  SetDrawPen(t, color, mode == DrawModeHighlight);
+  height = std::nearbyint(height * 10) / 10;
+  widthFactor = std::trunc(widthFactor * 100) / 100;
+  TOblBufer* buf = Drv().ScratchBufer.get();
+  if (!buf) return;
+  buf->AllClear();
+  const TPColor pc{color, 0};
+  TMarkupLayout l = LayoutMarkupText(slant, s, height, widthFactor, angle);
+  const double ca = std::cos(angle), sa = std::sin(angle);
+  auto place = [&](double x, double y) { return Pnt{at.xp + x * ca - y * sa, at.yp + x * sa + y * ca}; };
+  for (const auto& r : l.Runs)
+    if (!r.Text.empty()) DrawVectorText(slant, r.Text, pc, t, place(r.At.xp, r.At.yp), height, widthFactor, angle);
+  for (const LIN& ln : l.Lines)
+    buf->AddLine(pc, t, 0, 0, 0, MakeLin(place(ln.xl1, ln.yl1), place(ln.xl2, ln.yl2)));
+  for (const OKR& c : l.Circles) {
+    Pnt p = place(c.XOC, c.YOC);
+    buf->AddCircle(pc, t, {p.xp, p.yp, c.RO}, 0);
+  }
+}
+
+double MeasureMarkupText(int32_t slant, const std::string& text, double height, double widthFactor) {
+  const double g = 0.2 * height * widthFactor + (widthFactor < 0 ? -1.5 : 1.5);
+  const double S = height / 5;
+  auto width = [&](const std::string& t) { return VectorTextLength(slant, t, height, widthFactor); };
+  double w = 0;
+  std::string run;
+  const std::string& s = text;
+  for (size_t i = 0; i < s.size();) {
+    char c = s[i];
+    if ((c == '!' || c == '&') && i + 1 < s.size() && s[i + 1] == c) {
+      run += c;
+      i += 2;
+    } else if (c == '!') {
+      if (!run.empty()) w += width(run) + g;
+      run.clear();
+      ++i;
+      std::string up = TakeUntil(s, i, ";!"), down;
+      if (i < s.size() && s[i] == ';') {
+        ++i;
+        down = TakeUntil(s, i, "!");
+      }
+      if (i < s.size()) ++i;
+      w += std::max(width(up), width(down)) + g;
+    } else if (c == '&' && i + 1 < s.size() && s[i + 1] >= '1' && s[i + 1] <= '6') {
+      if (!run.empty()) w += width(run) + g;
+      run.clear();
+      const int sign = s[i + 1] - '0';
+      i += 2;
+      w += width(TakeUntil(s, i, ";&")) + 4.2 * S;
+      std::string above, below;
+      if (i < s.size() && s[i] == ';') {
+        ++i;
+        above = TakeUntil(s, i, ";&");
+        if (i < s.size() && s[i] == ';') {
+          ++i;
+          below = TakeUntil(s, i, "&");
+        }
+      }
+      if (i < s.size() && s[i] == '&') ++i;
+      if (above.empty() && below.empty()) {
+        w += 8.687 * S + (sign > 3 ? 2 * S : 0);
+      } else {
+        w += std::max(width(above), width(below)) + g;
+      }
+    } else {
+      run += c;
+      ++i;
+    }
+  }
+  if (!run.empty()) w += width(run);
+  return w;
+}
+
+double CalcTextLength(int32_t slant, const std::string& text, double height, double widthFactor) {
+  std::string s = Prepared(text);
+  if (s.empty()) return 0;
+  const double a = NormalTextSlant(slant) * 3.14159265358979323846 / 180;
+  double w = MeasureMarkupText(NormalTextSlant(slant), s, std::fabs(height), widthFactor);
+  return (w + SignOf(w) * std::fabs(height) * std::cos(a) / std::sin(a)) / Drv().TekMstb;
+}
+
+namespace {
+
+// Whether the text holds a marker that is not doubled ("!!", "&&").
+bool HasFraction(const std::string& s) {
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] != '!') continue;
+    if (i + 1 < s.size() && s[i + 1] == '!') {
+      ++i;
+      continue;
+    }
+    return true;
+  }
+  return false;
+}
+
+bool HasSign(const std::string& s) {
+  for (size_t i = 0; i + 1 < s.size(); ++i) {
+    if (s[i] != '&') continue;
+    if (s[i + 1] == '&') {
+      ++i;
+      continue;
+    }
+    if (s[i + 1] >= '1' && s[i + 1] <= '6') return true;
+  }
+  return false;
+}
+
+} // namespace
+
+std::array<Pnt, 4> TextFrame(int32_t slant, const std::string& text, bool flag, Pnt at, double margin, double height,
+                             double widthFactor, double angle) {
+  const double m = margin / Drv().TekMstb;
+  const double b = CalcTextLength(slant, text, height, widthFactor) + 2 * m;
+  if (std::fabs(angle) < 1e-7) angle = 0;
+  const double pi = 3.14159265358979323846;
+  const double D = angle >= 0 ? angle + 5 * pi / 4 : angle - 5 * pi / 4;
+  double hh = height;
+  Pnt base = at;
+  if (!flag) {
+    const bool fraction = HasFraction(text), sign = HasSign(text);
+    if (fraction) {
+      hh = 2 * height + 2;
+      base = {at.xp + std::cos(D) * height / 2, at.yp + std::sin(D) * (height / 2 + 2)};
+    }
+    if (sign) hh = height + 12;
+    if (text.find('#') != std::string::npos && !fraction && !sign) hh += height / 2;
+    if (text.find('$') != std::string::npos) {
+      hh += height / 2;
+      base.yp = at.yp + std::sin(D) * height / 2;
+    }
+  }
+  hh = hh / Drv().TekMstb + 2 * m;
+  base = PolarPoint(base, std::sqrt(2.0) * m, D);
+  const double ca = std::cos(angle), sa = std::sin(angle);
+  Pnt p2{base.xp + b * ca, base.yp + b * sa};
+  return {base, p2, Pnt{p2.xp - hh * sa, p2.yp + hh * ca}, Pnt{base.xp - hh * sa, base.yp + hh * ca}};
+}
+
+void InstallTextLength() {
+  Drv().TextLength = [](const std::string& text, double height, double widthFactor, int16_t slant) {
+    return CalcTextLength(slant, text, height, widthFactor);
+  };
+}
+
+} // namespace orv::druvok
