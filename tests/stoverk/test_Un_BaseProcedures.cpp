@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <firebird/Interface.h>
+
 #include <atomic>
+#include <condition_variable>
+#include <cstring>
 #include <map>
+#include <mutex>
 #include <set>
 #include <thread>
 
@@ -452,6 +457,119 @@ TEST(BaseProcedures, ClearingKeepsSettingsUsersAndRights) {
   EXPECT_EQ(One(db, "SELECT GEN_ID(GEN_MATERIAL_ID, 0) FROM RDB$DATABASE"), "0");
   EXPECT_EQ(Exec(db, "INSERT INTO GROUP_PARAM_MODEL (NAME_GROUP) VALUES ('g') RETURNING ID_GRPM"), 1001);
   EXPECT_EQ(Exec(db, "INSERT INTO USERS_BASE (NAME_USER) VALUES ('v') RETURNING ID_UB"), user + 1);
+}
+
+// Counts the deliveries of one event to one attachment; the first delivery
+// (the engine's answer to the registration) only primes the counts.
+class TEventCounter : public Firebird::IEventCallbackImpl<TEventCounter, Firebird::ThrowStatusWrapper> {
+public:
+  TEventCounter(Firebird::IAttachment* att, const char* name) : FAttachment(att) {
+    FLength = static_cast<unsigned>(isc_event_block(&FEvents, &FResult, 1, name));
+  }
+  ~TEventCounter() {
+    if (FQueued) {
+      Firebird::ThrowStatusWrapper st(Firebird::fb_get_master_interface()->getStatus());
+      try {
+        FQueued->cancel(&st);
+      } catch (...) {
+      }
+      FQueued->release();
+      st.dispose();
+    }
+    isc_free(reinterpret_cast<char*>(FEvents));
+    isc_free(reinterpret_cast<char*>(FResult));
+  }
+  void Queue() {
+    Firebird::ThrowStatusWrapper st(Firebird::fb_get_master_interface()->getStatus());
+    if (FQueued) FQueued->release();
+    FQueued = FAttachment->queEvents(&st, this, FLength, FEvents);
+    st.dispose();
+  }
+  // Waits for the next delivery; the new count of the event, or -1.
+  long Wait(int seconds) {
+    std::unique_lock lock(FMutex);
+    if (!FSignal.wait_for(lock, std::chrono::seconds(seconds), [&] { return FDelivered; })) return -1;
+    FDelivered = false;
+    ISC_STATUS_ARRAY counts{};
+    isc_event_counts(reinterpret_cast<ISC_ULONG*>(counts), static_cast<short>(FLength), FEvents, FResult);
+    return static_cast<long>(counts[0]);
+  }
+  void eventCallbackFunction(unsigned length, const ISC_UCHAR* events) override {
+    std::lock_guard lock(FMutex);
+    if (events && length <= FLength) std::memcpy(FResult, events, length);
+    FDelivered = true;
+    FSignal.notify_all();
+  }
+  void addRef() override {}
+  int release() override { return 0; }
+
+private:
+  Firebird::IAttachment* FAttachment;
+  Firebird::IEvents* FQueued = nullptr;
+  ISC_UCHAR* FEvents = nullptr;
+  ISC_UCHAR* FResult = nullptr;
+  unsigned FLength = 0;
+  std::mutex FMutex;
+  std::condition_variable FSignal;
+  bool FDelivered = false;
+};
+
+// An ordinary account sees only its own attachments: with one shared
+// account the others are still counted.
+TEST(BaseProcedures, OneSharedOrdinaryAccountCountsEveryConnection) {
+  orv::test::TPrivateFirebirdServer server;
+  if (!server.Started()) GTEST_SKIP() << server.Failure();
+  const std::string file = server.NewBasePath("shared");
+  TCreateBaseConnection admin;
+  admin.Server = server.ServerName();
+  admin.Password = server.Password();
+  std::string message;
+  ASSERT_EQ(CreateMaterialBaseWith(file, "ru", admin, &message), 1) << message;
+  auto attach = [&](const std::string& user, const std::string& password, const std::string& role) {
+    auto db = std::make_unique<TFbDatabase>();
+    db->Params().Server = server.ServerName();
+    db->Params().FileName = file;
+    db->Params().User = user;
+    db->Params().Password = password;
+    db->Params().Role = role;
+    db->Attach();
+    return db;
+  };
+  {
+    auto sysdba = attach("SYSDBA", server.Password(), "");
+    TFbTransaction t(*sysdba);
+    t.ExecuteImmediate("CREATE USER CLERK PASSWORD 'clerk-pw'");
+    t.ExecuteImmediate("GRANT ORV_BASE_USER TO CLERK");
+    t.Commit();
+  }
+  auto a = attach("CLERK", "clerk-pw", "ORV_BASE_USER");
+  auto b = attach("CLERK", "clerk-pw", "ORV_BASE_USER");
+  ASSERT_EQ(One(*a, "SELECT TRIM(CURRENT_USER) FROM RDB$DATABASE"), "CLERK")
+      << One(*a, "SELECT MON$REMOTE_PROTOCOL || ' ' || MON$AUTH_METHOD || ' ' || MON$USER FROM MON$ATTACHMENTS WHERE "
+                 "MON$ATTACHMENT_ID = CURRENT_CONNECTION");
+  ASSERT_EQ(One(*a, "SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0"), "2");
+
+  EXPECT_EQ(Acquire(*a, 4, 11), 0);
+  Call(*b, proc::PR_LOGS_CLEAR, {}, {});
+  EXPECT_EQ(Acquire(*b, 4, 11), 1);
+
+  TEventCounter events(b->Handle(), "REFRESH_TABLE_4");
+  events.Queue();
+  events.Wait(5); // the registration's answer
+  events.Queue();
+  Call(*a, proc::PR_EXECUTE_POST_EVENT, {{"TYPE_EVENT", int64_t(4)}}, {});
+  long posted = 0;
+  for (int i = 0; i < 5 && posted < 1; ++i) {
+    posted = events.Wait(2);
+    if (posted < 1) events.Queue();
+  }
+  EXPECT_EQ(posted, 1);
+
+  // Alone, a connection of the account clears every lock.
+  b.reset();
+  Exec(*a, "INSERT INTO LOGS (NUMBER_TABLE, ID_RECORD, ID_CONNECT) VALUES (1, 1, 999999)");
+  Call(*a, proc::PR_LOGS_CLEAR, {}, {});
+  EXPECT_EQ(One(*a, "SELECT COUNT(*) FROM LOGS"), "0");
 }
 
 } // namespace

@@ -1608,7 +1608,14 @@ BEGIN
                   AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION)) THEN
   BEGIN
     DELETE FROM LOGS;
-    EXECUTE PROCEDURE PR_BASE_STATISTICS_REFRESH;
+    /* an ordinary account may not touch the indexes: the statistics wait
+       for a connection that may */
+    BEGIN
+      EXECUTE PROCEDURE PR_BASE_STATISTICS_REFRESH;
+      WHEN GDSCODE no_meta_update, GDSCODE no_priv DO
+      BEGIN
+      END
+    END
   END
   ELSE
     DELETE FROM LOGS WHERE ID_CONNECT NOT IN (SELECT MON$ATTACHMENT_ID FROM MON$ATTACHMENTS);
