@@ -174,4 +174,30 @@ void TProcedureCall::Execute() {
   FQuery.Execute(FArgs);
 }
 
+void ClearStaleLocks(orv::TFbDatabase& db) {
+  bool lone = false, indexed = true;
+  {
+    orv::TFbTransaction t(db);
+    TProcedureCall(t, proc::PR_LOGS_CLEAR).Execute();
+    orv::TFbQuery q(t, "SELECT (SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0 AND "
+                       "MON$ATTACHMENT_ID <> CURRENT_CONNECTION) AS OTHERS, (SELECT COUNT(*) FROM RDB$INDICES WHERE "
+                       "RDB$INDEX_NAME = 'LOGS_IDX1') AS INDEXED FROM RDB$DATABASE");
+    q.Execute();
+    if (q.Next()) {
+      lone = q.AsInteger("OTHERS") == 0;
+      indexed = q.AsInteger("INDEXED") > 0;
+    }
+    q.Close();
+    t.Commit();
+  }
+  if (!lone || indexed) return;
+  orv::TFbTransaction t(db);
+  try {
+    t.ExecuteImmediate("CREATE UNIQUE INDEX LOGS_IDX1 ON LOGS (NUMBER_TABLE, ID_RECORD)");
+    t.Commit();
+  } catch (const orv::EFbError&) {
+    t.Rollback();
+  }
+}
+
 } // namespace stoverk

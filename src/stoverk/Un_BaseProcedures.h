@@ -103,4 +103,11 @@ private:
   std::vector<orv::TFbValue> FArgs;
 };
 
+// The start of every connection: PR_LOGS_CLEAR in a transaction of its own,
+// committed. When this connection is the base's only one (every lock row is
+// gone then) and the base lacks the unique lock index of newer bases, the
+// index is added, so that an older base also lets only one connection win
+// a record. An account without the right to add it leaves the base as it is.
+void ClearStaleLocks(orv::TFbDatabase& db);
+
 } // namespace stoverk

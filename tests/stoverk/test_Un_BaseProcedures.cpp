@@ -421,6 +421,26 @@ TEST(BaseProcedures, RecordLocks) {
   EXPECT_EQ(One(first, "SELECT COUNT(*) FROM LOGS"), "0");
 }
 
+TEST(BaseProcedures, AnOlderBaseGetsTheLockIndexFromALoneConnection) {
+  TTestMaterialBase base;
+  auto& db = base.Db();
+  Exec(db, "DROP INDEX LOGS_IDX1");
+  auto index = [&] { return One(db, "SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'LOGS_IDX1'"); };
+  {
+    auto other = base.SecondAttachment();
+    Exec(*other, "INSERT INTO LOGS (NUMBER_TABLE, ID_RECORD, ID_CONNECT) VALUES (4, 1, CURRENT_CONNECTION)");
+    Exec(*other, "INSERT INTO LOGS (NUMBER_TABLE, ID_RECORD, ID_CONNECT) VALUES (4, 1, 999999)");
+    ClearStaleLocks(db);
+    EXPECT_EQ(index(), "0");
+    EXPECT_EQ(One(db, "SELECT COUNT(*) FROM LOGS"), "1");
+  }
+  ClearStaleLocks(db);
+  EXPECT_EQ(index(), "1");
+  EXPECT_EQ(One(db, "SELECT COUNT(*) FROM LOGS"), "0");
+  ClearStaleLocks(db);
+  EXPECT_EQ(index(), "1");
+}
+
 TEST(BaseProcedures, ClearingKeepsSettingsUsersAndRights) {
   TTestMaterialBase base;
   auto& db = base.Db();
