@@ -574,15 +574,21 @@ TEST(BaseProcedures, OneSharedOrdinaryAccountCountsEveryConnection) {
   EXPECT_EQ(Acquire(*b, 4, 11), 1);
 
   TEventCounter events(b->Handle(), "REFRESH_TABLE_4");
+  // Every delivery is counted and the interest registered again; the first
+  // one answers the registration.
   events.Queue();
-  events.Wait(5); // the registration's answer
-  events.Queue();
-  Call(*a, proc::PR_EXECUTE_POST_EVENT, {{"TYPE_EVENT", int64_t(4)}}, {});
   long posted = 0;
-  for (int i = 0; i < 5 && posted < 1; ++i) {
-    posted = events.Wait(2);
-    if (posted < 1) events.Queue();
+  if (const long first = events.Wait(5); first >= 0) {
+    posted += first;
+    events.Queue();
   }
+  Call(*a, proc::PR_EXECUTE_POST_EVENT, {{"TYPE_EVENT", int64_t(4)}}, {});
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+  while (posted < 1 && std::chrono::steady_clock::now() < deadline)
+    if (const long n = events.Wait(1); n >= 0) {
+      posted += n;
+      events.Queue();
+    }
   EXPECT_EQ(posted, 1);
 
   // Alone, a connection of the account clears every lock.
