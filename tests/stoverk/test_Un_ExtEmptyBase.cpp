@@ -50,7 +50,7 @@ TEST(CreateMaterialBase, StructureAsAnOutsideReaderSeesIt) {
   EXPECT_EQ(orv::test::IsqlValue(out, "CHARSET"), "UTF8");
   EXPECT_EQ(orv::test::IsqlValue(out, "TABLES"), "43");
   EXPECT_EQ(orv::test::IsqlValue(out, "GENERATORS"), "36");
-  EXPECT_EQ(orv::test::IsqlValue(out, "TRIGGERS"), "31");
+  EXPECT_EQ(orv::test::IsqlValue(out, "TRIGGERS"), "32");
   EXPECT_EQ(orv::test::IsqlValue(out, "FKS"), "60");
   EXPECT_EQ(orv::test::IsqlValue(out, "ROLES"), "1");
 
@@ -353,7 +353,7 @@ TEST(CreateMaterialBase, ThroughAServerOfTheTestsOwn) {
     EXPECT_EQ(db.ConnectString(), "127.0.0.1/" + std::to_string(server.Port()) + ":" + file);
     db.Attach();
     EXPECT_EQ(One(db, "SELECT NAME_TYPE FROM TYPE_MATERIAL WHERE ID_TM = 3"), "Кромочный материал");
-    EXPECT_EQ(One(db, "SELECT COUNT(*) FROM RDB$TRIGGERS WHERE RDB$SYSTEM_FLAG = 0"), "31");
+    EXPECT_EQ(One(db, "SELECT COUNT(*) FROM RDB$TRIGGERS WHERE RDB$SYSTEM_FLAG = 0"), "32");
     db.Detach();
 
     orv::TFbDatabase wrong;

@@ -229,7 +229,6 @@ private:
     if (pid == 0) {
       ::setenv("FIREBIRD", FRoot.c_str(), 1);
       ::setenv("FIREBIRD_LOCK", (FRoot + "/lock").c_str(), 1);
-      ::setenv("FIREBIRD_BOOT_BUILD", "1", 1);
       const std::string log = FRoot + "/server.log";
       if (std::FILE* f = std::freopen(log.c_str(), "w", stdout)) (void)f;
       if (std::FILE* f = std::freopen(log.c_str(), "a", stderr)) (void)f;
