@@ -360,18 +360,9 @@ struct TStringWriter : pugi::xml_writer {
   void write(const void* data, size_t size) override { out.append(static_cast<const char*>(data), size); }
 };
 
-// The reader turns a carriage return of the text into a line feed, so a
-// value holding a lone one would not read back as it was saved. The tree's
-// own line breaks are line feeds: every carriage return of the written
-// text is a value's. A lone one goes out as a character reference (inside
-// a CDATA section, where references mean nothing, the section is closed
-// around it); CR LF stays as it is, the line end of the stored string
-// lists, and reads back as a line feed.
-// As the read ends, texts are brought to what a save and a second read
-// would give: a text that a reference to character 0 emptied ("&#0;") is
-// no value and is dropped, and a line end written as references (CR LF)
-// becomes a line feed, as the reader makes of a raw one (iteratively: a
-// hostile file may nest deeply).
+// A text that a reference to character 0 emptied ("&#0;") is no value: a
+// saved document would not hold it, so it is dropped as the read ends
+// (iteratively: a hostile file may nest deeply).
 void NormalizeTexts(pugi::xml_node root) {
   std::vector<pugi::xml_node> stack{root};
   while (!stack.empty()) {
@@ -379,22 +370,21 @@ void NormalizeTexts(pugi::xml_node root) {
     stack.pop_back();
     for (pugi::xml_node c = n.first_child(); c;) {
       pugi::xml_node next = c.next_sibling();
-      if (c.type() == pugi::node_pcdata && !*c.value()) {
+      if (c.type() == pugi::node_pcdata && !*c.value())
         n.remove_child(c);
-      } else if ((c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) && std::strstr(c.value(), "\r\n")) {
-        std::string v = c.value();
-        // Until none is left: "\r\r\n" gives "\r\n" first.
-        for (size_t p = v.find("\r\n"); p != std::string::npos; p = v.find("\r\n", p ? p - 1 : 0))
-          v.erase(p, 1);
-        c.set_value(v.c_str());
-      } else if (c.type() == pugi::node_element) {
+      else if (c.type() == pugi::node_element)
         stack.push_back(c);
-      }
       c = next;
     }
   }
 }
 
+// The reader turns a carriage return of the text into a line feed, so a
+// value holding one would not read back as it was saved. The tree's own
+// line breaks are line feeds: every carriage return of the written text is
+// a value's, and goes out as a character reference (CR LF as "&#13;" and
+// a line feed, which reads back as CR LF); inside a CDATA section, where
+// references mean nothing, the section is closed around it.
 std::string EscapeCarriageReturns(const std::string& text, size_t from) {
   if (text.find('\r', from) == std::string::npos) return text;
   std::string out = text.substr(0, from);
@@ -410,7 +400,7 @@ std::string EscapeCarriageReturns(const std::string& text, size_t from) {
       cdata = false;
       out += close;
       i += close.size() - 1;
-    } else if (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n')) {
+    } else if (text[i] == '\r') {
       out += cdata ? "]]>&#13;<![CDATA[" : "&#13;";
     } else {
       out += text[i];

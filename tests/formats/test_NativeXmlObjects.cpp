@@ -282,9 +282,13 @@ TEST(XmlObjects, Base64AndStringLists) {
   TNativeXml doc;
   XmlWriteStrings(doc.Root(), "L", {"1", "2"});
   EXPECT_EQ(XmlReadStrings(doc.Root(), "L"), (std::vector<std::string>{"1", "2"}));
-  // The file holds CR LF after every line; the XML reader turns line ends
-  // into LF, which reads as the same list.
-  EXPECT_NE(doc.WriteToString().find("1\r\n2\r\n"), std::string::npos);
+  // The file holds CR LF after every line, the CR as a character reference
+  // (a raw one would read as a line feed); older files with raw CR LF read
+  // as the same list.
+  EXPECT_NE(doc.WriteToString().find("1&#13;\n2&#13;\n"), std::string::npos);
+  TNativeXml older;
+  older.ReadFromString("<root><L>1\r\n2\r\n</L></root>");
+  EXPECT_EQ(XmlReadStrings(older.Root(), "L"), (std::vector<std::string>{"1", "2"}));
   TNativeXml again;
   again.ReadFromString(doc.WriteToString());
   EXPECT_EQ(XmlReadStrings(again.Root(), "L"), (std::vector<std::string>{"1", "2"}));

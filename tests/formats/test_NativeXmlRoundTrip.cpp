@@ -107,20 +107,18 @@ TEST(NativeXmlRoundTrip, FilesLoadedAndSavedAgainStayWellFormed) {
   std::system(("rm -rf '" + dir + "'").c_str());
 }
 
-// A lone carriage return in a value is written as a character reference
-// (the reader would make a raw one a line feed), inside CDATA by closing
-// the section around it; CR LF, the stored lists' line end, reads as a
-// line feed however it was written. Documents read back to the same values
-// and bytes.
+// A carriage return in a value is written as a character reference (the
+// reader would make a raw one a line feed), inside CDATA by closing the
+// section around it; the document reads back to the same values and bytes.
 TEST(NativeXmlRoundTrip, CarriageReturnsInValuesComeBackAsTheyWere) {
   const struct {
     const char* Text;     // the document read first
     const char* Expected; // the value of <b> it gives
   } cases[] = {
       {"<r><b>+t;&#13;</b></r>", "+t;\r"},
-      {"<r><b>a&#13;&#10;b</b></r>", "a\nb"},
-      {"<r><b>a&#13;\r\nb&#13;</b></r>", "a\nb\r"},
-      {"<r><b>a&#13;&#13;&#10;b</b></r>", "a\nb"},
+      {"<r><b>a&#13;&#10;b</b></r>", "a\r\nb"},
+      {"<r><b>a&#13;\r\nb&#13;</b></r>", "a\r\nb\r"},
+      {"<r><b>a&#13;&#13;&#10;b</b></r>", "a\r\r\nb"},
       {"<r><b>&#13;</b></r>", "\r"},
       {"<r><b>no return</b></r>", "no return"},
       {"<r><b>&#00;</b></r>", ""}, // a text that character 0 emptied is none
@@ -133,6 +131,7 @@ TEST(NativeXmlRoundTrip, CarriageReturnsInValuesComeBackAsTheyWere) {
       doc.ReadFromString(c.Text);
       ASSERT_EQ(doc.Root().ReadString("b", ""), c.Expected);
       const std::string first = doc.WriteToString();
+      EXPECT_EQ(first.find('\r'), std::string::npos);
       TNativeXml back;
       back.SetXmlFormat(format);
       back.ReadFromString(first);
@@ -148,7 +147,7 @@ TEST(NativeXmlRoundTrip, CarriageReturnsInValuesComeBackAsTheyWere) {
   back.ReadFromString(doc.WriteToString());
   EXPECT_EQ(back.Root().ReadString("b", ""), "x\ry");
   EXPECT_EQ(back.Root().AttributeByName("a"), "1\r2");
-  // A second top-level element is normalised like the first.
+  // A second top-level element is written like the first.
   const std::string roots = Rewrite("<r>a</r><r>b&#13;\r\nc</r>", TXmlFormat::xfCompact);
   EXPECT_EQ(Rewrite(roots, TXmlFormat::xfCompact), roots);
   // CDATA keeps its text; the return between its two halves reads back.
