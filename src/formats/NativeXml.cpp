@@ -360,20 +360,38 @@ struct TStringWriter : pugi::xml_writer {
   void write(const void* data, size_t size) override { out.append(static_cast<const char*>(data), size); }
 };
 
+bool IsBlankText(const char* s) {
+  for (; *s; ++s)
+    if (*s != ' ' && *s != '\t' && *s != '\r' && *s != '\n') return false;
+  return true;
+}
+
 // A text that a reference to character 0 emptied ("&#0;") is no value: a
-// saved document would not hold it, so it is dropped as the read ends
-// (iteratively: a hostile file may nest deeply).
+// saved document would not hold it, so it is dropped as the read ends. Once
+// those are gone, a text of blanks only beside an element or a CDATA section
+// is layout, as the reader takes it on every later read (a reference such as
+// "&#0;" can hide the blanks from the first one), and goes too. The walk is
+// iterative: a hostile file may nest deeply.
 void NormalizeTexts(pugi::xml_node root) {
   std::vector<pugi::xml_node> stack{root};
   while (!stack.empty()) {
     pugi::xml_node n = stack.back();
     stack.pop_back();
+    bool structured = false;
     for (pugi::xml_node c = n.first_child(); c;) {
       pugi::xml_node next = c.next_sibling();
-      if (c.type() == pugi::node_pcdata && !*c.value())
+      if (c.type() == pugi::node_pcdata && !*c.value()) {
         n.remove_child(c);
-      else if (c.type() == pugi::node_element)
-        stack.push_back(c);
+      } else if (c.type() != pugi::node_pcdata) {
+        structured = true;
+        if (c.type() == pugi::node_element) stack.push_back(c);
+      }
+      c = next;
+    }
+    if (!structured) continue;
+    for (pugi::xml_node c = n.first_child(); c;) {
+      pugi::xml_node next = c.next_sibling();
+      if (c.type() == pugi::node_pcdata && IsBlankText(c.value())) n.remove_child(c);
       c = next;
     }
   }

@@ -70,6 +70,30 @@ TEST(NativeXmlRoundTrip, WrittenDocumentsReadBackToTheSameBytes) {
   }
 }
 
+// Blanks that a reference hid from the reader (" &#0;") are layout beside an
+// element, as every later read takes them, and a value when they are an
+// element's whole content: the first read already gives what the saved text
+// reads back as.
+TEST(NativeXmlRoundTrip, BlanksHiddenByAReferenceReadAsOnEveryLaterRead) {
+  const struct {
+    const char* Text;
+    const char* Saved; // compact form, after the declaration
+  } cases[] = {
+      {"<r><b> &#0;<c/></b></r>", "<r><b><c/></b></r>"},
+      {"<r><b><c/>\t&#0;<![CDATA[x]]></b></r>", "<r><b><c/><![CDATA[x]]></b></r>"},
+      {"<r><b> &#0;</b></r>", "<r><b> </b></r>"},
+      {"<r><b> &#0;x<c/></b></r>", "<r><b><c/></b></r>"}, // the text ends at the reference
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Text);
+    const std::string first = Rewrite(c.Text, TXmlFormat::xfCompact);
+    EXPECT_EQ(first, kBom + kDeclaration + c.Saved);
+    EXPECT_EQ(Rewrite(first, TXmlFormat::xfCompact), first);
+    const std::string readable = Rewrite(c.Text, TXmlFormat::xfReadable);
+    EXPECT_EQ(Rewrite(readable, TXmlFormat::xfReadable), readable);
+  }
+}
+
 TEST(NativeXmlRoundTrip, DeclarationsInOtherFormsAreReplacedByOurs) {
   // Another encoding name, a standalone flag, a BOM of its own, blanks before
   // the root: the saved text always starts with our one declaration.
