@@ -4,7 +4,7 @@
 Reads the public-domain Hershey fonts of Debian's hershey-fonts-data and
 writes
 
-  src/doc2d/VectorFontData.cpp   the three built-in stroke tables:
+  src/base/VectorFontData.cpp   the three built-in stroke tables:
       main alphabet    Latin (futural.jhf), Russian (cyrillic.jhf), "Ё", "№"
       second alphabet  Greek (greek.jhf) on the Latin letters without J and
                        U, and the digits
@@ -282,7 +282,7 @@ def main():
            '// The special symbols, by number (\\NN in a text):']
     for number, (shows, make) in enumerate(SPECIALS):
         out.append('//   %02d  %s' % (number, shows))
-    out += ['#include "doc2d/VectorFontData.h"', '', 'namespace orv::fontdata {', '']
+    out += ['#include "base/VectorFontData.h"', '', 'namespace orv::fontdata {', '']
     out.append(c_array("MainTable", "int16_t", main_data))
     out.append("const int32_t MainTableSize = %d;\n" % len(main_data))
     out.append(c_array("MainCodes", "int32_t", main_codes).replace("MainCodes[]", "MainCodes[256]"))
@@ -293,7 +293,7 @@ def main():
     out.append("const int32_t SpecialTableSize = %d;\n" % len(special_data))
     out.append(c_array("SpecialStart", "int32_t", special_starts).replace("SpecialStart[]", "SpecialStart[54]"))
     out.append("} // namespace orv::fontdata")
-    data_path = os.path.join(ROOT, "src/doc2d/VectorFontData.cpp")
+    data_path = os.path.join(ROOT, "src/base/VectorFontData.cpp")
     with open(data_path, "w") as f:
         f.write("\n".join(out) + "\n")
     # Written in the layout of the repository's .clang-format.

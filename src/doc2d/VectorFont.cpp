@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "base/OrvParams.h"
-#include "doc2d/VectorFontData.h"
+#include "base/VectorFontData.h"
 #include "platform/FileUtils.h"
 
 namespace orv {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "base/VectorFontData.h"
 #include "druvok/DrvGlobals.h"
 #include "druvok/OblBufer.h"
 #include "platform/CodePages.h"
@@ -104,25 +105,43 @@ int32_t FileFontCode(int32_t font, uint8_t c) {
   return v < 0 ? 0 : v + 1;
 }
 
-// The built-in glyph tables are not part of this build yet: every built-in
-// lookup answers "no glyph", drawn as a blank.
-int32_t MainFontCode(uint8_t) {
-  return 0;
+namespace {
+
+// A glyph record of a built-in table: the advance width, then stroke pairs
+// up to the end value (not kept) or 200 values. An entry outside the table
+// is no glyph, of the font's own blank width.
+TDrvGlyph BuiltInGlyph(const int16_t* table, int32_t size, int32_t entry, bool widthOnly, int16_t blank) {
+  TDrvGlyph g{blank, {}};
+  if (entry <= 0 || entry >= size) return g;
+  g.Advance = table[entry];
+  if (widthOnly) return g;
+  for (int32_t i = entry + 1; i + 1 < size && static_cast<int32_t>(g.Strokes.size()) < BsfGlyphValues; i += 2) {
+    if (table[i] >= 2000) break;
+    g.Strokes.push_back(table[i]);
+    g.Strokes.push_back(table[i + 1]);
+  }
+  return g;
 }
-int32_t SecondFontCode(uint8_t) {
-  return 0;
+
+} // namespace
+
+int32_t MainFontCode(uint8_t c) {
+  return fontdata::MainCodes[c];
 }
-int32_t SignFontCode(int32_t) {
-  return 0;
+int32_t SecondFontCode(uint8_t c) {
+  return fontdata::SecondCodes[c];
 }
-TDrvGlyph MainFontGlyph(int32_t, bool) {
-  return TDrvGlyph{};
+int32_t SignFontCode(int32_t sign) {
+  return sign >= 0 && sign < 54 ? fontdata::SpecialStart[sign] : 0;
 }
-TDrvGlyph SecondFontGlyph(int32_t, bool) {
-  return TDrvGlyph{0, {}};
+TDrvGlyph MainFontGlyph(int32_t entry, bool widthOnly) {
+  return BuiltInGlyph(fontdata::MainTable, fontdata::MainTableSize, entry, widthOnly, BlankGlyphWidth);
 }
-TDrvGlyph SignFontGlyph(int32_t, bool) {
-  return TDrvGlyph{0, {}};
+TDrvGlyph SecondFontGlyph(int32_t entry, bool widthOnly) {
+  return BuiltInGlyph(fontdata::SecondTable, fontdata::SecondTableSize, entry, widthOnly, 0);
+}
+TDrvGlyph SignFontGlyph(int32_t entry, bool widthOnly) {
+  return BuiltInGlyph(fontdata::SpecialTable, fontdata::SpecialTableSize, entry, widthOnly, 0);
 }
 
 TDrvGlyph ReadFileGlyph(int32_t font, bool widthOnly, int32_t position) {

@@ -190,5 +190,55 @@ TEST_F(DrvFonts, MarkupCharacters) {
   EXPECT_EQ(DrawVectorText(90, "", TPColor{}, 2, {0, 0}, 10, 1, 0), 0);
 }
 
+// Without font files every text is stroked with the built-in fonts: letters
+// of both alphabets, the second alphabet after "@", and special signs; a file
+// font that is not loaded falls back to the main font.
+TEST_F(DrvFonts, BuiltInFontsStrokeEveryAlphabet) {
+  const double h = 10;
+  struct {
+    const char* Text;
+    const char* Shows;
+  } cases[] = {
+      {"A", "a Latin letter"},     {"Ж", "a Russian letter"}, {"Ё", "a letter of its own"},
+      {"№", "the number sign"},    {"7", "a digit"},          {"@a", "a Greek letter"},
+      {"\\29", "a special sign"}, {"\\34", "the degree sign"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Shows);
+    const double length = DrawVectorText(90, c.Text, TPColor{}, 1, {100, 200}, h, 1, 0);
+    const std::vector<LIN> lines = Strokes();
+    EXPECT_FALSE(lines.empty());
+    EXPECT_GT(length, 0);
+    EXPECT_DOUBLE_EQ(VectorTextLength(90, c.Text, h, 1), length);
+    for (const LIN& l : lines)
+      for (const Pnt& p : {Pnt{l.xl1, l.yl1}, Pnt{l.xl2, l.yl2}}) {
+        EXPECT_GE(p.xp, 100 - 0.5 * h);
+        EXPECT_LE(p.xp, 100 + length + 0.5 * h);
+        EXPECT_GE(p.yp, 200 - 0.5 * h);
+        EXPECT_LE(p.yp, 200 + 1.5 * h);
+      }
+  }
+  // A blank draws nothing but moves the pen; an unknown character too.
+  EXPECT_GT(DrawVectorText(90, " ", TPColor{}, 1, {0, 0}, h, 1, 0), 0);
+  EXPECT_TRUE(Strokes().empty());
+  // Font 5 is not loaded: its text is the main font's.
+  DrawVectorText(90, "Шкаф", TPColor{}, 1, {0, 0}, h, 1, 0);
+  const std::vector<LIN> plain = Strokes();
+  DrawVectorText(90, "^05Шкаф", TPColor{}, 1, {0, 0}, h, 1, 0);
+  const std::vector<LIN> fallback = Strokes();
+  ASSERT_EQ(fallback.size(), plain.size());
+  for (size_t i = 0; i < plain.size(); ++i) {
+    EXPECT_DOUBLE_EQ(fallback[i].xl1, plain[i].xl1);
+    EXPECT_DOUBLE_EQ(fallback[i].yl2, plain[i].yl2);
+  }
+  // Outside the tables: no glyph, the fonts' own blank widths.
+  EXPECT_EQ(MainFontGlyph(0, false).Advance, BlankGlyphWidth);
+  EXPECT_EQ(SecondFontGlyph(-3, false).Advance, 0);
+  EXPECT_EQ(SignFontGlyph(1 << 20, false).Advance, 0);
+  EXPECT_EQ(SignFontCode(54), 0);
+  EXPECT_TRUE(SignFontGlyph(SignFontCode(0), true).Strokes.empty());
+  EXPECT_FALSE(SignFontGlyph(SignFontCode(0), false).Strokes.empty());
+}
+
 } // namespace
 } // namespace orv::druvok::test

@@ -59,7 +59,7 @@
 //   51  not equal (mathlow "?"), slanted
 //   52  minute: a short slanted stroke at the top (prime)
 //   53  empty
-#include "doc2d/VectorFontData.h"
+#include "base/VectorFontData.h"
 
 namespace orv::fontdata {
 
