@@ -199,9 +199,8 @@ TEST_F(DrvFonts, BuiltInFontsStrokeEveryAlphabet) {
     const char* Text;
     const char* Shows;
   } cases[] = {
-      {"A", "a Latin letter"},     {"Ж", "a Russian letter"}, {"Ё", "a letter of its own"},
-      {"№", "the number sign"},    {"7", "a digit"},          {"@a", "a Greek letter"},
-      {"\\29", "a special sign"}, {"\\34", "the degree sign"},
+      {"A", "a Latin letter"}, {"Ж", "a Russian letter"}, {"Ё", "a letter of its own"}, {"№", "the number sign"},
+      {"7", "a digit"},        {"@a", "a Greek letter"},  {"\\29", "a special sign"},   {"\\34", "the degree sign"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Shows);
