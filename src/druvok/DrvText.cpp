@@ -238,33 +238,56 @@ bool HasSign(const std::string& s) {
 
 } // namespace
 
+namespace {
+
+// The markup heights of a frame: the frame's height and its base corner for
+// a text at "at" whose diagonal direction is D.
+void MarkupFrame(const std::string& text, Pnt at, double height, double D, double& hh, Pnt& base) {
+  const bool fraction = HasFraction(text), sign = HasSign(text);
+  if (fraction) {
+    hh = 2 * height + 2;
+    base = {at.xp + std::cos(D) * height / 2, at.yp + std::sin(D) * (height / 2 + 2)};
+  }
+  if (sign) hh = height + 12;
+  if (text.find('#') != std::string::npos && !fraction && !sign) hh += height / 2;
+  if (text.find('$') != std::string::npos) {
+    hh += height / 2;
+    base.yp = at.yp + std::sin(D) * height / 2;
+  }
+}
+
+std::array<Pnt, 4> FrameCorners(Pnt base, double b, double hh, double angle) {
+  const double ca = std::cos(angle), sa = std::sin(angle);
+  Pnt p2{base.xp + b * ca, base.yp + b * sa};
+  return {base, p2, Pnt{p2.xp - hh * sa, p2.yp + hh * ca}, Pnt{base.xp - hh * sa, base.yp + hh * ca}};
+}
+
+constexpr double FramePi = 3.14159265358979323846;
+
+} // namespace
+
 std::array<Pnt, 4> TextFrame(int32_t slant, const std::string& text, bool flag, Pnt at, double margin, double height,
                              double widthFactor, double angle) {
   const double m = margin / Drv().TekMstb;
   const double b = CalcTextLength(slant, text, height, widthFactor) + 2 * m;
   if (std::fabs(angle) < 1e-7) angle = 0;
-  const double pi = 3.14159265358979323846;
-  const double D = angle >= 0 ? angle + 5 * pi / 4 : angle - 5 * pi / 4;
+  const double D = angle >= 0 ? angle + 5 * FramePi / 4 : angle - 5 * FramePi / 4;
   double hh = height;
   Pnt base = at;
-  if (!flag) {
-    const bool fraction = HasFraction(text), sign = HasSign(text);
-    if (fraction) {
-      hh = 2 * height + 2;
-      base = {at.xp + std::cos(D) * height / 2, at.yp + std::sin(D) * (height / 2 + 2)};
-    }
-    if (sign) hh = height + 12;
-    if (text.find('#') != std::string::npos && !fraction && !sign) hh += height / 2;
-    if (text.find('$') != std::string::npos) {
-      hh += height / 2;
-      base.yp = at.yp + std::sin(D) * height / 2;
-    }
-  }
+  if (!flag) MarkupFrame(text, at, height, D, hh, base);
   hh = hh / Drv().TekMstb + 2 * m;
   base = PolarPoint(base, std::sqrt(2.0) * m, D);
-  const double ca = std::cos(angle), sa = std::sin(angle);
-  Pnt p2{base.xp + b * ca, base.yp + b * sa};
-  return {base, p2, Pnt{p2.xp - hh * sa, p2.yp + hh * ca}, Pnt{base.xp - hh * sa, base.yp + hh * ca}};
+  return FrameCorners(base, b, hh, angle);
+}
+
+std::array<Pnt, 4> TextFrameOnBaseLine(int32_t slant, const std::string& text, Pnt tp, Pnt tk, double height,
+                                       double widthFactor) {
+  const double angle = DirectionAngle(tp, tk);
+  const double D = angle + 5 * FramePi / 4;
+  double hh = height;
+  Pnt base = tp;
+  MarkupFrame(text, tp, height, D, hh, base);
+  return FrameCorners(base, CalcTextLength(slant, text, height, widthFactor), hh / Drv().TekMstb, angle);
 }
 
 void InstallTextLength() {

@@ -38,6 +38,10 @@ double CalcTextLength(int32_t slant, const std::string& text, double height, dou
 // along the base line and up); the flag leaves out the markup heights.
 std::array<Pnt, 4> TextFrame(int32_t slant, const std::string& text, bool flag, Pnt at, double margin, double height,
                              double widthFactor, double angle);
+// The same frame for a text whose base line runs from tp towards tk (the
+// extents of a placed text): the markup heights always count, no margin.
+std::array<Pnt, 4> TextFrameOnBaseLine(int32_t slant, const std::string& text, Pnt tp, Pnt tk, double height,
+                                       double widthFactor);
 // Registers CalcTextLength as the kernel's text length.
 void InstallTextLength();
 

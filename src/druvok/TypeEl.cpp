@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "druvok/DrvLines.h"
+#include "druvok/DrvText.h"
 #include "druvok/OblBufer.h"
 #include "platform/CodePages.h"
 #include "platform/FileUtils.h"
@@ -360,11 +361,13 @@ void TText::Draw(bool toBuffer, Pnt base, bool drawNotErase, const TPlacement& p
   double angle = DirectionAngle(tp, tk);
   double h = pl.Scale * Str.hsim;
   if (h < Drv().EpsRawn || EmptyAfterTrim(Str.txt)) return;
-  (void)drawNotErase;
   if (toBuffer) {
     if (TOblBufer* out = Drv().OutBufer) out->AddText(ColorEl, Str.naksim, Str.txt, tp, 0, 0, Str.sug, h, angle);
+    return;
   }
-  // On the screen texts are drawn as strokes by the text engine.
+  // On the screen the text becomes strokes in the scratch buffer, where the
+  // caller takes them (nothing is painted here).
+  DrawText(drawNotErase ? 1 : DrawModeErase, ScreenColor(), Str.naksim, Str.txt, tp, Str.sug, h, angle);
 }
 
 void TText::SaveToDos(TDosWriter& w) const {
@@ -389,7 +392,10 @@ bool TText::Gabarit(Pnt& min, Pnt& max) const {
 
 bool TText::GabaritPlaced(Pnt base, Pnt& min, Pnt& max, const TPlacement& pl) const {
   if (EmptyAfterTrim(Str.txt)) return false;
-  TextFrameCorners(pl.Apply(Str.tp, base), pl.Apply(Str.tk, base), pl.Scale * Str.hsim, min, max);
+  const std::array<Pnt, 4> f = TextFrameOnBaseLine(Str.naksim, Str.txt, pl.Apply(Str.tp, base), pl.Apply(Str.tk, base),
+                                                   pl.Scale * Str.hsim, Str.sug);
+  min = f[0];
+  max = f[2];
   return true;
 }
 

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "DrvTestSupport.h"
+#include "druvok/DrvText.h"
 #include "druvok/OblBufer.h"
 #include "druvok/TypeEl.h"
 #include "platform/Exceptions.h"
@@ -401,4 +402,49 @@ TEST_F(TypeEl, DrawingIntoTheBufferAndOnTheCanvas) {
   visible.Draw(false, {0, 0}, true, TPlacement{});
   EXPECT_EQ(box.Rec.PenColor, 0x808080u);
   EXPECT_EQ(box.Rec.Lines.size(), 3u);
+}
+
+// On the screen a text becomes strokes in the scratch buffer and paints
+// nothing itself; its placed extents are the frame of its base line with the
+// markup heights.
+TEST_F(TypeEl, TextsOnTheScreenAndTheirPlacedExtents) {
+  if (!Drv().ScratchBufer) Drv().ScratchBufer = std::make_unique<TOblBufer>(1000);
+  Drv().ScratchBufer->AllClear();
+  TRecordingBox box(200, 201);
+  SetPaintBox(&box);
+  UpdateWindowBounds();
+  TText text(TPColor{}, 1);
+  text.Str.txt = "A1";
+  text.Str.naksim = 90;
+  text.Str.hsim = 5;
+  text.Str.tp = {10, 10};
+  text.Str.tk = {20, 10};
+  text.Draw(false, {0, 0}, true, TPlacement{});
+  EXPECT_GT(Drv().ScratchBufer->Count(), 2);
+  EXPECT_TRUE(box.Rec.Lines.empty());
+  TOblBufer out;
+  Drv().OutBufer = &out;
+  text.Draw(true, {0, 0}, true, TPlacement{0, 0, 0, 2});
+  ASSERT_EQ(out.Count(), 1);
+  EXPECT_EQ(out.Item(0)->nom, ekText);
+  Drv().OutBufer = nullptr;
+
+  const double length = CalcTextLength(90, "A1", 10, 1);
+  Pnt mn, mx;
+  ASSERT_TRUE(text.GabaritPlaced({0, 0}, mn, mx, TPlacement{0, 0, 0, 2})); // base line (20,20) to (40,20)
+  EXPECT_NEAR(mn.xp, 20, 1e-9);
+  EXPECT_NEAR(mn.yp, 20, 1e-9);
+  EXPECT_NEAR(mx.xp, 20 + length, 1e-9);
+  EXPECT_NEAR(mx.yp, 30, 1e-9);
+  text.Str.txt = "A#1#"; // an upper index adds half the height
+  ASSERT_TRUE(text.GabaritPlaced({0, 0}, mn, mx, TPlacement{0, 0, 0, 2}));
+  EXPECT_NEAR(mx.yp, 35, 1e-9);
+  text.Str.tk = {10, 20}; // turned by a quarter: the frame grows to the left
+  ASSERT_TRUE(text.GabaritPlaced({0, 0}, mn, mx, TPlacement{}));
+  EXPECT_NEAR(mn.xp, 10, 1e-9);
+  EXPECT_NEAR(mx.xp, 10 - 7.5, 1e-9);
+  EXPECT_NEAR(mx.yp, 10 + CalcTextLength(90, "A#1#", 5, 1), 1e-9);
+  text.Str.txt = "  ";
+  EXPECT_FALSE(text.GabaritPlaced({0, 0}, mn, mx, TPlacement{}));
+  SetPaintBox(nullptr);
 }
