@@ -328,7 +328,10 @@ bool TBoxesMaker::MakeBoxes() {
       if (OnNextProgress) OnNextProgress();
     }
     Owner->Build();
-    if (CheckBuiltSizes) CheckSizes();
+    if (CheckBuiltAll)
+      CheckErrors();
+    else if (CheckBuiltSizes)
+      CheckSizes();
     if (DeleteGabPanels) niche.DeletePanels();
     return true;
   } catch (...) {

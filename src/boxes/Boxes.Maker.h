@@ -112,6 +112,9 @@ public:
   // Run CheckSizes at the end of a successful build, before the niche
   // panels go (the preview's checks).
   bool CheckBuiltSizes = false;
+  // Run every check of CheckErrors instead (sizes, the builders' own,
+  // fasteners that cannot drill, intersecting bodies), at the same point.
+  bool CheckBuiltAll = false;
   // Thicknesses of the niche panels.
   T2DRect SidesThickness{16, 16, 16, 16};
   // What the main thread prepared for the build, given to every builder
