@@ -56,6 +56,7 @@ bool ClassCodesOverlap(const std::string& codes, const std::string& text, bool z
 
 std::string FormatRounded(int32_t digits, double x, char separator) {
   if (digits < -20 || digits > 20) throw orv::ERangeError();
+  if (std::isnan(x)) return "NAN";
   long double power = 1;
   for (int32_t i = 0; i < std::abs(digits); ++i)
     power *= 10;

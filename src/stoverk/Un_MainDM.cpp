@@ -125,7 +125,8 @@ void Tmdm::Attach(TBaseOption& options) {
       db1.Attach();
       return;
     } catch (const orv::EFbError& e) {
-      if (!options.ServerName().empty() && e.Code() == FbCodeLoginRefused && options.AskServerLogin(options.ServerName()))
+      if (!options.ServerName().empty() && e.Code() == FbCodeLoginRefused &&
+          options.AskServerLogin(options.ServerName()))
         continue;
       throw;
     } catch (const std::exception& e) {

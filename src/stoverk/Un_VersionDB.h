@@ -41,7 +41,9 @@ public:
 
 protected:
   virtual void AddData() {}
-  void AddRow(std::string sql, std::vector<orv::TFbValue> params) { FData.push_back({std::move(sql), std::move(params)}); }
+  void AddRow(std::string sql, std::vector<orv::TFbValue> params) {
+    FData.push_back({std::move(sql), std::move(params)});
+  }
 
 private:
   std::string FNameResourse;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/Exceptions.h"
 #include "stoverk/Un_BaseHelpers.h"
 
@@ -20,8 +22,8 @@ TEST(BaseHelpers, RoundModeKindOnBothSidesOfItsEdges) {
     int32_t Kind;
   };
   const TCase cases[] = {
-      {0, 1},     {-0.5, 2}, {0.5, 3},   {-1e-9, 2}, // any negative value rounds to a whole number
-      {9e-7, 1},  {2e-6, 3}, {1e-6, 3},  // the tolerance itself is no longer zero
+      {0, 1},       {-0.5, 2}, {0.5, 3},  {-1e-9, 2}, // any negative value rounds to a whole number
+      {9e-7, 1},    {2e-6, 3}, {1e-6, 3},             // the tolerance itself is no longer zero
       {9.99e-7, 1},
   };
   for (const TCase& c : cases)
@@ -79,13 +81,15 @@ TEST(BaseHelpers, FormatRoundedScalesInExtendedPrecisionAndRoundsHalvesToEven) {
   };
   const TCase cases[] = {
       {1, 0.35, "0.3"}, // 0.35 is stored a little below: double scaling would make 3.5 of it
-      {0, 2.5, "2"},       {0, 3.5, "4"},       {0, -2.5, "-2"},  {2, 1.005, "1"}, // 1.00499999...
-      {2, 1.0, "1"},       {3, 2.0 / 3, "0.667"}, {-1, 25, "20"},  {-1, 35, "40"},  {-2, 1234.5, "1200"},
-      {20, 0.1, "0.1"},    {-20, 1e21, "1E21"},   {0, 0, "0"},
+      {0, 2.5, "2"},        {0, 3.5, "4"},         {0, -2.5, "-2"},     {2, 1.005, "1"}, // 1.00499999...
+      {2, 1.0, "1"},        {3, 2.0 / 3, "0.667"}, {-1, 25, "20"},      {-1, 35, "40"},
+      {-2, 1234.5, "1200"}, {20, 0.1, "0.1"},      {-20, 1e21, "1E21"}, {0, 0, "0"},
   };
   for (const TCase& c : cases)
     EXPECT_EQ(FormatRounded(c.Digits, c.X), c.Text) << c.Digits << " " << c.X;
   EXPECT_EQ(FormatRounded(2, 1.25, ','), "1,25");
+  EXPECT_EQ(FormatRounded(2, std::nan("")), "NAN");
+  EXPECT_EQ(FormatRounded(2, -HUGE_VAL), "-INF");
 }
 
 TEST(BaseHelpers, FormatRoundedRefusesDigitsOutsideTwentyEitherWay) {

@@ -55,8 +55,9 @@ TEST(MainDM, ALocalBaseIsAttachedByTheEmbeddedEngineUnderItsAlias) {
   ASSERT_TRUE(mdm.ConnectionBase(o, false));
   EXPECT_TRUE(p.Shown.empty());
   EXPECT_EQ(mdm.db1.ConnectString(), base.FileName());
-  EXPECT_EQ(One(mdm.db1, "SELECT MON$REMOTE_PROTOCOL FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION"),
-            "<null>");
+  EXPECT_EQ(
+      One(mdm.db1, "SELECT MON$REMOTE_PROTOCOL FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION"),
+      "<null>");
   EXPECT_EQ(mdm.GetVersionBase(), 4);
   // Connected: Activated keeps the attachment.
   const std::string id = One(mdm.db1, "SELECT CURRENT_CONNECTION FROM RDB$DATABASE");

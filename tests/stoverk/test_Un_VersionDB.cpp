@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-
 #include "../support/FirebirdTestSupport.h"
 #include "../support/NotingDialogPresenter.h"
 #include "stoverk/StoverkResources.h"
@@ -228,8 +227,9 @@ TEST(VersionDB, AVersionOneBaseIsUpgradedThroughEveryStepToWhatANewBaseHolds) {
   EXPECT_EQ(Rows(*db, "SELECT COUNT(*) FROM MEASURE WHERE NAME_MEAS = 'кг'"), (std::vector<std::string>{"1"}));
   EXPECT_EQ(Rows(*db, "SELECT O.ID_MS FROM OPERATION O WHERE NAME_OPER = 'Взвешивание'"),
             (std::vector<std::string>{"5"}));
-  EXPECT_EQ(Rows(*db, "SELECT M.NAME_MEAS FROM MATERIAL T JOIN MEASURE M ON M.ID_MS = T.ID_MS WHERE T.NAME_MAT = 'Клей'"),
-            (std::vector<std::string>{"л"}));
+  EXPECT_EQ(
+      Rows(*db, "SELECT M.NAME_MEAS FROM MATERIAL T JOIN MEASURE M ON M.ID_MS = T.ID_MS WHERE T.NAME_MAT = 'Клей'"),
+      (std::vector<std::string>{"л"}));
   // A new unit does not take a key already in use.
   Exec(*db, "INSERT INTO MEASURE (NAME_MEAS) VALUES ('т')");
   EXPECT_EQ(Rows(*db, "SELECT COUNT(*) FROM MEASURE"), (std::vector<std::string>{"7"}));
