@@ -3,6 +3,10 @@
 //   BM_OpenBase_Orv     Tmdm::ConnectionBase (attach, stale lock clearing,
 //                       version check) and DisconnectBase
 //   BM_OpenBase_FbApi   the client interface's attachDatabase and detach
+// and the same while another connection holds the base open (as when a
+// second program works on it), where the stale lock clearing leaves the
+// index statistics alone:
+//   BM_OpenSharedBase_Orv, BM_OpenSharedBase_FbApi
 #include <benchmark/benchmark.h>
 
 #include <firebird/Interface.h>
@@ -38,7 +42,7 @@ const std::string& BaseFile() {
   return file;
 }
 
-void BM_OpenBase_Orv(benchmark::State& state) {
+void OpenOrv(benchmark::State& state) {
   stoverk::TBaseOption options;
   options.SetBaseName(BaseFile());
   for (auto _ : state) {
@@ -50,9 +54,8 @@ void BM_OpenBase_Orv(benchmark::State& state) {
     mdm.DisconnectBase();
   }
 }
-BENCHMARK(BM_OpenBase_Orv)->Unit(benchmark::kMillisecond);
 
-void BM_OpenBase_FbApi(benchmark::State& state) {
+void OpenFbApi(benchmark::State& state) {
   using namespace Firebird;
   IMaster* master = fb_get_master_interface();
   ThrowStatusWrapper st(master->getStatus());
@@ -70,7 +73,37 @@ void BM_OpenBase_FbApi(benchmark::State& state) {
   provider->release();
   st.dispose();
 }
+
+// Another connection of this process to the base while it lives.
+struct TOtherConnection {
+  orv::TFbDatabase Db;
+  TOtherConnection() {
+    Db.Params().FileName = BaseFile();
+    Db.Attach();
+  }
+};
+
+void BM_OpenBase_Orv(benchmark::State& state) {
+  OpenOrv(state);
+}
+BENCHMARK(BM_OpenBase_Orv)->Unit(benchmark::kMillisecond);
+
+void BM_OpenBase_FbApi(benchmark::State& state) {
+  OpenFbApi(state);
+}
 BENCHMARK(BM_OpenBase_FbApi)->Unit(benchmark::kMillisecond);
+
+void BM_OpenSharedBase_Orv(benchmark::State& state) {
+  TOtherConnection other;
+  OpenOrv(state);
+}
+BENCHMARK(BM_OpenSharedBase_Orv)->Unit(benchmark::kMillisecond);
+
+void BM_OpenSharedBase_FbApi(benchmark::State& state) {
+  TOtherConnection other;
+  OpenFbApi(state);
+}
+BENCHMARK(BM_OpenSharedBase_FbApi)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,7 +1,7 @@
 // Reads arbitrary bytes as "BaseSettings.xml", saves the settings into the
 // same file and reads them back. Reading never fails, whatever the file
 // holds; what was read survives the save unchanged, the rewritten file reads
-// and saves again to the same bytes, and a password asked for the server is
+// and saves again to the same bytes, and the password of the server login is
 // never written.
 #include <cstdint>
 #include <cstdlib>
@@ -46,7 +46,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   first.SetServerLogin(first.ServerName(), "FUZZUSER", "fuzz-secret-password");
   first.SaveToFile(gFile);
   const std::string saved = ReadAll(gFile);
-  if (saved.find("fuzz-secret-password") != std::string::npos) std::abort();
+  // (unless the input itself held the text)
+  const std::string input(reinterpret_cast<const char*>(data), size);
+  if (saved.find("fuzz-secret-password") != std::string::npos &&
+      input.find("fuzz-secret-password") == std::string::npos)
+    std::abort();
 
   stoverk::TBaseOption second;
   second.LoadFromFile(gFile);
