@@ -75,17 +75,40 @@ void TBaseOption::SetServerLogin(const std::string& server, const std::string& u
   FLogins[server] = {user.empty() ? std::string(DefaultAdminUser) : user, password};
 }
 
+namespace {
+TServerLoginPrompt CurrentPrompt() {
+  std::lock_guard<std::mutex> g(Hooks().Lock);
+  return Hooks().Prompt;
+}
+} // namespace
+
 bool TBaseOption::AskServerLogin(const std::string& server) {
   if (!FAsked.insert(server).second) return false;
-  TServerLoginPrompt prompt;
-  {
-    std::lock_guard<std::mutex> g(Hooks().Lock);
-    prompt = Hooks().Prompt;
-  }
-  std::string user = AdminUser(), password;
-  if (!prompt || !prompt(server, user, password)) return false;
+  TServerLoginPrompt prompt = CurrentPrompt();
+  auto it = FLogins.find(server);
+  std::string user = it != FLogins.end() ? it->second.first : std::string(DefaultAdminUser), password;
+  if (!prompt || !prompt(server, TServerLoginKind::Connect, user, password)) return false;
   SetServerLogin(server, user, password);
   return true;
+}
+
+bool TBaseOption::OwnerLogin(const std::string& server, std::string& user, std::string& password) {
+  auto it = FOwnerLogins.find(server);
+  if (it == FOwnerLogins.end()) {
+    if (!FAskedOwner.insert(server).second) return false;
+    TServerLoginPrompt prompt = CurrentPrompt();
+    std::string u = DefaultAdminUser, p;
+    if (!prompt || !prompt(server, TServerLoginKind::Owner, u, p)) return false;
+    SetOwnerLogin(server, u, p);
+    it = FOwnerLogins.find(server);
+  }
+  user = it->second.first;
+  password = it->second.second;
+  return true;
+}
+
+void TBaseOption::SetOwnerLogin(const std::string& server, const std::string& user, const std::string& password) {
+  FOwnerLogins[server] = {user.empty() ? std::string(DefaultAdminUser) : user, password};
 }
 
 TServerLoginPrompt TBaseOption::SetServerLoginPrompt(TServerLoginPrompt prompt) {

@@ -54,9 +54,14 @@ struct TConnectTarget {
   std::string FileName;
 };
 
-// Asks for the login of a server that refused the connection; true with
-// user and password filled, false when none is given.
-using TServerLoginPrompt = std::function<bool(const std::string& server, std::string& user, std::string& password)>;
+// What a login is asked for: the connection itself (the server refused
+// it), or the owner of the base for a change of its structure (an upgrade)
+// while the connection works through the shared account.
+enum class TServerLoginKind { Connect, Owner };
+// Asks for a login of a server ("" the local machine); true with user and
+// password filled, false when none is given.
+using TServerLoginPrompt =
+    std::function<bool(const std::string& server, TServerLoginKind kind, std::string& user, std::string& password)>;
 
 class TBaseOption {
 public:
@@ -116,6 +121,11 @@ public:
   // After a server refused the login: asks the registered prompt once per
   // server for this object; true when it gave a new login (stored).
   bool AskServerLogin(const std::string& server);
+  // The owner's login for a server: the one given by SetOwnerLogin, else
+  // asked once per server for this object (kept in memory); false when
+  // there is none.
+  bool OwnerLogin(const std::string& server, std::string& user, std::string& password);
+  void SetOwnerLogin(const std::string& server, const std::string& user, const std::string& password);
   // Replaces the prompt (the window library at start-up, tests); returns
   // the previous one. Without one nothing is asked.
   static TServerLoginPrompt SetServerLoginPrompt(TServerLoginPrompt prompt);
@@ -176,7 +186,8 @@ private:
   bool FFirstStart = true;
   int32_t FServerPort = DefaultServerPort;
   std::map<std::string, std::pair<std::string, std::string>> FLogins;
-  std::set<std::string> FAsked;
+  std::map<std::string, std::pair<std::string, std::string>> FOwnerLogins;
+  std::set<std::string> FAsked, FAskedOwner;
 };
 
 // The process-wide settings object.

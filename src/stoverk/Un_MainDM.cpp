@@ -175,13 +175,30 @@ bool Tmdm::ConnectionBase(TBaseOption& options, bool isFormOpen) {
     }
     const int32_t version = GetVersionBase();
     if (version < CurrentBaseVersion)
-      UpgradeBase(db1, version);
+      Upgrade(options, version);
     else if (version > CurrentBaseVersion)
       throw orv::EFbError(orv::TranslateStr("Версия базы материалов более новая. Обновите программу"));
     return db1.Connected();
   } catch (const orv::EFbError& e) {
     return ConnectionFailed(options, isFormOpen, e);
   }
+}
+
+void Tmdm::Upgrade(TBaseOption& options, int32_t version) {
+  if (!VersionStep(version)) return; // nothing to do for this version
+  std::string user, password;
+  if (SameUser(db1.Params().User, DefaultAdminUser) || !options.OwnerLogin(options.ServerName(), user, password)) {
+    UpgradeBase(db1, version);
+    return;
+  }
+  orv::TFbDatabase owner;
+  owner.Params() = db1.Params();
+  owner.Params().User = user;
+  owner.Params().Password = password;
+  owner.Params().Role.clear();
+  owner.Attach();
+  UpgradeBase(owner, version);
+  owner.Detach();
 }
 
 bool Tmdm::ConnectionFailed(TBaseOption& options, bool isFormOpen, const orv::EFbError& e) {

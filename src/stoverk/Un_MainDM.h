@@ -75,7 +75,8 @@ public:
   // is set; the attachment (as options.AdminUser(), the shared account's
   // role for any other user); PR_LOGS_CLEAR ("Файл \"%s\"%s не является
   // базой материалов" when it fails); the version (older bases upgraded,
-  // newer ones refused). A failure logs the user out, closes db1 and is
+  // through a connection of the owner when db1 works through the shared
+  // account and the owner's login can be had; newer ones refused). A failure logs the user out, closes db1 and is
   // shown; then, unless isFormOpen, the user may choose another base. True
   // when db1 is connected.
   bool ConnectionBase(TBaseOption& options, bool isFormOpen);
@@ -92,6 +93,7 @@ public:
 
 private:
   void Attach(TBaseOption& options);
+  void Upgrade(TBaseOption& options, int32_t version);
   bool ConnectionFailed(TBaseOption& options, bool isFormOpen, const orv::EFbError& e);
 };
 

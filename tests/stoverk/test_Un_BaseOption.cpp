@@ -107,13 +107,15 @@ TEST(BaseOption, ServerLoginsStayInMemoryPerServerAndAreAskedOnce) {
   EXPECT_EQ(o.AdminPassword(), "");
 
   int asked = 0;
-  auto old = TBaseOption::SetServerLoginPrompt([&](const std::string& server, std::string& user, std::string& pw) {
-    ++asked;
-    EXPECT_EQ(server, "srv2");
-    EXPECT_EQ(user, "SYSDBA"); // proposed
-    pw = "given";
-    return true;
-  });
+  auto old = TBaseOption::SetServerLoginPrompt(
+      [&](const std::string& server, TServerLoginKind kind, std::string& user, std::string& pw) {
+        EXPECT_EQ(kind, TServerLoginKind::Connect);
+        ++asked;
+        EXPECT_EQ(server, "srv2");
+        EXPECT_EQ(user, "SYSDBA"); // proposed
+        pw = "given";
+        return true;
+      });
   EXPECT_TRUE(o.AskServerLogin("srv2"));
   EXPECT_EQ(o.AdminPassword(), "given");
   EXPECT_FALSE(o.AskServerLogin("srv2"));

@@ -229,13 +229,15 @@ TEST(MainDM, AServerBaseIsReachedWithTheLoginGivenOnceForThatServer) {
   o.SetBaseName(file);
   int asked = 0;
   std::string answer = "wrong";
-  auto old = TBaseOption::SetServerLoginPrompt([&](const std::string& s, std::string& user, std::string& pw) {
-    ++asked;
-    EXPECT_EQ(s, "127.0.0.1");
-    user = "SYSDBA";
-    pw = answer;
-    return true;
-  });
+  auto old = TBaseOption::SetServerLoginPrompt(
+      [&](const std::string& s, TServerLoginKind kind, std::string& user, std::string& pw) {
+        EXPECT_EQ(kind, TServerLoginKind::Connect);
+        ++asked;
+        EXPECT_EQ(s, "127.0.0.1");
+        user = "SYSDBA";
+        pw = answer;
+        return true;
+      });
   {
     // The refusal asks once; a wrong answer fails like any server error.
     TNotingPresenter p(orv::mrNo);

@@ -241,5 +241,63 @@ TEST(VersionDB, AVersionOneBaseIsUpgradedThroughEveryStepToWhatANewBaseHolds) {
   EXPECT_EQ(Rows(*db, "SELECT WEIGHT FROM MATERIAL WHERE NAME_MAT = 'Клей'"), (std::vector<std::string>{"0"}));
 }
 
+TEST(VersionDB, AnUpgradeUnderTheSharedAccountIsMadeByTheOwner) {
+  orv::test::TPrivateFirebirdServer server;
+  if (!server.Started()) GTEST_SKIP() << server.Failure();
+  const std::string file = server.NewBasePath("shared");
+  std::filesystem::copy_file(TTestMaterialBase::TemplateFile(), file);
+  {
+    TFbDatabase admin;
+    admin.Params().Server = server.ServerName();
+    admin.Params().FileName = file;
+    admin.Params().Password = server.Password();
+    admin.Attach();
+    Exec(admin, "CREATE USER ORV PASSWORD 'orv-pw' USING PLUGIN Srp");
+    Exec(admin, "GRANT ORV_BASE_USER TO ORV");
+    MakeVersion3(admin, false);
+  }
+  TBaseOption o;
+  o.SetServerName("127.0.0.1");
+  o.SetServerPort(server.Port());
+  o.SetBaseName(file);
+  o.SetServerLogin("127.0.0.1", "ORV", "orv-pw");
+  int asked = 0;
+  bool give = false;
+  auto old = TBaseOption::SetServerLoginPrompt(
+      [&](const std::string&, TServerLoginKind kind, std::string& user, std::string& pw) {
+        ++asked;
+        EXPECT_EQ(kind, TServerLoginKind::Owner);
+        if (!give) return false;
+        user = "SYSDBA";
+        pw = server.Password();
+        return true;
+      });
+  {
+    // Without the owner the shared account may not change the structure.
+    TNotingPresenter p(orv::mrNo);
+    Tmdm mdm;
+    EXPECT_FALSE(mdm.ConnectionBase(o, false));
+    ASSERT_FALSE(p.Shown.empty());
+    EXPECT_EQ(p.Shown[0], "Ошибка при подключении к базе материалов:\nОшибка при обновлении базы до версии 4");
+    EXPECT_EQ(asked, 1);
+  }
+  TBaseOption fresh;
+  fresh.SetServerName("127.0.0.1");
+  fresh.SetServerPort(server.Port());
+  fresh.SetBaseName(file);
+  fresh.SetServerLogin("127.0.0.1", "ORV", "orv-pw");
+  give = true;
+  TNotingPresenter p(orv::mrNo);
+  Tmdm mdm;
+  ASSERT_TRUE(mdm.ConnectionBase(fresh, false)) << (p.Shown.empty() ? "" : p.Shown[0]);
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(Version(mdm.db1), "4");
+  EXPECT_EQ(Rows(mdm.db1, "SELECT TRIM(CURRENT_USER) AS U, TRIM(CURRENT_ROLE) AS R FROM RDB$DATABASE"),
+            (std::vector<std::string>{"ORV|ORV_BASE_USER"}));
+  // The owner's password is kept for this server only, never as the login.
+  EXPECT_EQ(fresh.AdminUser(), "ORV");
+  TBaseOption::SetServerLoginPrompt(old);
+}
+
 } // namespace
 } // namespace stoverk
