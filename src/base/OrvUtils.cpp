@@ -313,6 +313,11 @@ bool ShowMaterialBaseForm(std::string& pathBase) {
   return ok;
 }
 
+void GetOrvelInterface(TIntf<IOrvelInterface>& intf) {
+  auto init = Proc<TInitOrvelProc>("Korvanel", "InitOrvel");
+  init(intf.Out());
+}
+
 std::string GetCutNameFromBase() {
   auto get = Proc<TGetCutNameProc>("Stoverk", "GetCutName");
   THostValues h = Host();

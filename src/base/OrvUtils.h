@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/MaterialDB.h"
+#include "base/OrvelConnection.h"
 #include "formats/Variants.h"
 
 namespace orv {
@@ -110,5 +111,12 @@ std::string SelectBaseHardware();
 std::string GetMaterialTextureParams(const std::string& materialName);
 bool ShowMaterialBaseForm(std::string& pathBase);
 std::string GetCutNameFromBase();
+
+// A new settings interface of the kernel library from its entry point
+// "InitOrvel" of "Korvanel", found like the other entry points (the library
+// is loaded on the first call; ELibraryLoadError when it or the entry point
+// is missing); intf is left empty when the library hands out none. Callers
+// keep the interface they got (TBaseOption does) instead of asking again.
+void GetOrvelInterface(TIntf<IOrvelInterface>& intf);
 
 } // namespace orv
