@@ -481,7 +481,7 @@ void TForm72::CreateToolBars() {
   ComboBoxMs->addItems({"0.25", "0.5", "1.0", "1.5", "2.0"});
   ComboBoxMs->setCurrentIndex(2);
   ComboBoxMs->setToolTip("Масштаб текущего изображения");
-  ComboBoxMs->setMinimumWidth(80);
+  ComboBoxMs->setMinimumWidth(70);
   ComboBoxUgol = new QComboBox(ToolBarParams);
   ComboBoxUgol->setObjectName("ComboBoxUgol");
   ComboBoxUgol->setEditable(true);
@@ -489,13 +489,13 @@ void TForm72::CreateToolBars() {
   ComboBoxUgol->addItems({"0", "90", "180", "270"});
   ComboBoxUgol->setCurrentIndex(0);
   ComboBoxUgol->setToolTip("Угол поворота текущего изображения  ");
-  ComboBoxUgol->setMinimumWidth(80);
+  ComboBoxUgol->setMinimumWidth(70);
   EditX = new QLineEdit(ToolBarParams);
   EditX->setObjectName("EditX");
   EditY = new QLineEdit(ToolBarParams);
   EditY->setObjectName("EditY");
   for (QLineEdit* e : {EditX, EditY}) {
-    e->setFixedWidth(100);
+    e->setFixedWidth(80);
     e->setAlignment(Qt::AlignRight);
   }
   label(" &М ", ComboBoxMs);
@@ -537,9 +537,10 @@ void TForm72::CreateToolBars() {
 
 void TForm72::FitImageCombo() {
   // The image list takes the bottom dock less the prompt toolbar and 40
-  // pixels.
-  const int w = width() - ToolBarPrompt->sizeHint().width() - 40;
-  ComboBoxFile->setFixedWidth(std::max(120, w - 16));
+  // pixels, and less its own toolbar's handle and margins.
+  const int frame = ToolBarImages->sizeHint().width() - ComboBoxFile->sizeHint().width();
+  const int w = width() - ToolBarPrompt->sizeHint().width() - 40 - std::max(0, frame);
+  ComboBoxFile->setFixedWidth(std::max(120, w));
 }
 
 void TForm72::RefreshCommands() {
@@ -725,7 +726,7 @@ void TForm72::PaintResized() {
 
 void TForm72::resizeEvent(QResizeEvent* e) {
   QMainWindow::resizeEvent(e);
-  if (ComboBoxFile) FitImageCombo();
+  if (FShown) FitImageCombo();
 }
 
 void TForm72::showEvent(QShowEvent* e) {
