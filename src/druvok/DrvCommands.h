@@ -61,17 +61,17 @@ public:
   // A non-interactive command of the table (after the state machine's part).
   virtual void Perform(int32_t tag) = 0;
   // The steps of the interactive commands and of a drag.
-  virtual void PlaceOnSheetAt(Pnt p) = 0;                      // 3
-  virtual void FitInto(const TDrvRect& r) = 0;                 // 4
-  virtual void CopyPart(const TDrvRect& r, bool cut) = 0;      // 6, 7
-  virtual void MoveCurrentBy(double dx, double dy) = 0;        // 5 and a drag, while moving
-  virtual void CommitMove(double dx, double dy) = 0;           // one undo step for the whole move
-  virtual void ToggleSheetAt(Pnt p) = 0;                       // 16
-  virtual bool SelectImageAt(Pnt p) = 0;                       // a click without a command
+  virtual void PlaceOnSheetAt(Pnt p) = 0;                 // 3
+  virtual void FitInto(const TDrvRect& r) = 0;            // 4
+  virtual void CopyPart(const TDrvRect& r, bool cut) = 0; // 6, 7
+  virtual void MoveCurrentBy(double dx, double dy) = 0;   // 5 and a drag, while moving
+  virtual void CommitMove(double dx, double dy) = 0;      // one undo step for the whole move
+  virtual void ToggleSheetAt(Pnt p) = 0;                  // 16
+  virtual bool SelectImageAt(Pnt p) = 0;                  // a click without a command
   virtual double CurrentScale() const = 0;
-  virtual double CurrentAngle() const = 0;                     // radians
-  virtual void SetCurrentScale(double scale) = 0;              // with an undo step
-  virtual void SetCurrentAngle(double radians) = 0;            // with an undo step
+  virtual double CurrentAngle() const = 0;          // radians
+  virtual void SetCurrentScale(double scale) = 0;   // with an undo step
+  virtual void SetCurrentAngle(double radians) = 0; // with an undo step
   virtual void Redraw() = 0;
   // A point set by a key: the mouse pointer goes there.
   virtual void MovePointer(Pnt) {}

@@ -12,7 +12,7 @@
 //
 // The switches are compared exactly, as the whole second parameter.
 //
-// A "/T" list is text with one path per line (CR LF or LF), UTF-8 or, when
+// A "/T" list is text with one path per line (CR LF, LF or a lone CR), UTF-8 or, when
 // it is not valid UTF-8, Windows-1251. A listed file is deleted only when it
 // was read, is a regular file named "OrvelPrintFile<n>.ldw" and lies in the
 // list file's own folder, and that folder is the temporary folder or a

@@ -78,13 +78,13 @@ TEST_F(DrvCommandsTest, EnabledStatesFollowImagesUndoRedoPrintingAndThePrinter) 
     bool Enabled;
   };
   const TCase cases[] = {
-      {0, 0, 0, false, true, 10, true},  {0, 0, 0, false, true, 1, false},  {1, 0, 0, false, true, 1, true},
-      {0, 0, 0, false, true, 16, false}, {1, 0, 0, false, true, 26, false}, {2, 0, 0, false, true, 26, true},
-      {1, 0, 0, false, true, 19, false}, {5, 0, 0, false, true, 19, false}, {1, 1, 0, false, true, 19, true},
-      {0, 1, 0, false, true, 19, false}, {0, 0, 1, false, true, 20, true},  {0, 0, 1, true, true, 20, false},
-      {2, 1, 0, true, true, 26, false},  {2, 1, 0, true, true, 3, false},   {2, 1, 0, true, true, 10, true},
-      {0, 0, 0, false, true, 11, true},  {5, 0, 0, false, false, 11, false}, {0, 0, 0, false, true, 13, true},
-      {5, 0, 0, false, false, 12, false}, {1, 0, 0, false, true, 15, true}, {0, 0, 0, false, true, 21, false},
+      {0, 0, 0, false, true, 10, true},   {0, 0, 0, false, true, 1, false},   {1, 0, 0, false, true, 1, true},
+      {0, 0, 0, false, true, 16, false},  {1, 0, 0, false, true, 26, false},  {2, 0, 0, false, true, 26, true},
+      {1, 0, 0, false, true, 19, false},  {5, 0, 0, false, true, 19, false},  {1, 1, 0, false, true, 19, true},
+      {0, 1, 0, false, true, 19, false},  {0, 0, 1, false, true, 20, true},   {0, 0, 1, true, true, 20, false},
+      {2, 1, 0, true, true, 26, false},   {2, 1, 0, true, true, 3, false},    {2, 1, 0, true, true, 10, true},
+      {0, 0, 0, false, true, 11, true},   {5, 0, 0, false, false, 11, false}, {0, 0, 0, false, true, 13, true},
+      {5, 0, 0, false, false, 12, false}, {1, 0, 0, false, true, 15, true},   {0, 0, 0, false, true, 21, false},
       {0, 0, 0, true, false, 23, true},
   };
   for (const TCase& c : cases) {
@@ -210,9 +210,9 @@ TEST_F(DrvCommandsTest, KeysMoveThePointByOneMillimetreAndFeedTheCommand) {
     TDrvKey Key;
     double Dx, Dy;
   };
-  const TCase cases[] = {{TDrvKey::Left, -1, 0},  {TDrvKey::Right, 1, 0}, {TDrvKey::Up, 0, 1},
-                         {TDrvKey::Down, 0, -1},  {TDrvKey::Home, -1, 1}, {TDrvKey::PgUp, 1, 1},
-                         {TDrvKey::PgDn, 1, -1},  {TDrvKey::End, -1, -1}};
+  const TCase cases[] = {{TDrvKey::Left, -1, 0}, {TDrvKey::Right, 1, 0}, {TDrvKey::Up, 0, 1},
+                         {TDrvKey::Down, 0, -1}, {TDrvKey::Home, -1, 1}, {TDrvKey::PgUp, 1, 1},
+                         {TDrvKey::PgDn, 1, -1}, {TDrvKey::End, -1, -1}};
   for (const TCase& c : cases) {
     FCmd.MouseMove({100, 100}, false);
     EXPECT_TRUE(FCmd.KeyDown(c.Key, false, false));
@@ -299,10 +299,10 @@ TEST_F(DrvCommandsTest, ZoomStopsAtTheVisibleHeightLimits) {
   TDrvState& g = Drv();
   // Visible height = OknoMM.yp / KFokno; put it just inside each limit.
   g.KFokno = g.OknoMM.yp / 0.0015;
-  EXPECT_FALSE(FCmd.Zoom(2, {0, 0})); // 0.00075 mm
+  EXPECT_FALSE(FCmd.Zoom(2, {0, 0}));  // 0.00075 mm
   EXPECT_TRUE(FCmd.Zoom(1.5, {0, 0})); // 0.001 mm, on the limit
   g.KFokno = g.OknoMM.yp / 60000;
-  EXPECT_FALSE(FCmd.Zoom(0.5, {0, 0})); // 120000 mm
+  EXPECT_FALSE(FCmd.Zoom(0.5, {0, 0}));      // 120000 mm
   EXPECT_TRUE(FCmd.Zoom(2.0 / 3.0, {0, 0})); // 90000 mm
 }
 

@@ -139,10 +139,10 @@ TEST_F(DrvHandOverTest, APrintListOpensItsFilesAsksOnceAndDeletesOnlyTheReadTemp
   const std::string f1 = Touch(FPrivate / "OrvelPrintFile1.ldw");
   const std::string f2 = Touch(FPrivate / "OrvelPrintFile2.ldw");
   const std::string f3 = (FPrivate / "OrvelPrintFile3.ldw").string(); // missing
-  const std::string f4 = Touch(FPrivate / "OrvelPrintFile4.ldw");    // not readable as a sheet
+  const std::string f4 = Touch(FPrivate / "OrvelPrintFile4.ldw");     // not readable as a sheet
   const std::string plan = Touch(FDocs / "plan.ldw");
-  const std::string list =
-      WriteList(FPrivate / "OrvelPrintFiles.txt", f1 + "\r\n" + f2 + "\r\n" + f3 + "\r\n" + f4 + "\r\n" + plan + "\r\n");
+  const std::string list = WriteList(FPrivate / "OrvelPrintFiles.txt",
+                                     f1 + "\r\n" + f2 + "\r\n" + f3 + "\r\n" + f4 + "\r\n" + plan + "\r\n");
   FHost.Unreadable = {f4};
   FHost.Answer = true;
   const TDrvHandOverResult r = Receive({list, "/T"}, FDocs);
@@ -197,10 +197,10 @@ TEST_F(DrvHandOverTest, OnlyTemporarySheetsBesideTheListInTheTemporaryFolderMayB
       {Touch(FPrivate / "plan.ldw"), list, false},
       {Touch(FPrivate / "OrvelPrintFile0.ldw"), list, false},
       {Touch(FPrivate / "OrvelPrintFile1.frw"), list, false},
-      {own, list, false},           // beside another list
-      {own, docsList, false},       // a list outside the temporary folder
-      {inOpen, openList, false},    // a folder others may write
-      {link.string(), list, false}, // a link, whatever it points at
+      {own, list, false},                                         // beside another list
+      {own, docsList, false},                                     // a list outside the temporary folder
+      {inOpen, openList, false},                                  // a folder others may write
+      {link.string(), list, false},                               // a link, whatever it points at
       {(FPrivate / "OrvelPrintFile7.ldw").string(), list, false}, // missing
       {(FPrivate / ".." / "print-1" / "OrvelPrintFile1.ldw").string(), list, true},
   };
@@ -214,6 +214,7 @@ TEST(DrvPrintList, ReadsCrLfOrLfLinesInUtf8OrWindows1251) {
   EXPECT_EQ(parse("a.ldw\r\nb.ldw\r\n"), (V{"a.ldw", "b.ldw"}));
   EXPECT_EQ(parse("a.ldw\nb.ldw"), (V{"a.ldw", "b.ldw"}));
   EXPECT_EQ(parse("a.ldw\n\nb.ldw\n"), (V{"a.ldw", "", "b.ldw"}));
+  EXPECT_EQ(parse("a.ldw\r\r\nb.ldw\rc.ldw"), (V{"a.ldw", "", "b.ldw", "c.ldw"}));
   EXPECT_EQ(parse("\xEF\xBB\xBF/tmp/Шкаф.ldw\r\n"), (V{"/tmp/Шкаф.ldw"}));
   EXPECT_EQ(parse(Utf8ToAnsi("/tmp/Шкаф.ldw\r\n/tmp/Стол.ldw")), (V{"/tmp/Шкаф.ldw", "/tmp/Стол.ldw"}));
   EXPECT_EQ(parse(""), V{});
@@ -222,8 +223,9 @@ TEST(DrvPrintList, ReadsCrLfOrLfLinesInUtf8OrWindows1251) {
 TEST(DrvPrintList, TemporarySheetNames) {
   for (const char* yes : {"OrvelPrintFile1.ldw", "OrvelPrintFile10.ldw", "OrvelPrintFile987.ldw"})
     EXPECT_TRUE(IsPrintFileName(yes)) << yes;
-  for (const char* no : {"OrvelPrintFile.ldw", "OrvelPrintFile0.ldw", "OrvelPrintFile01.ldw", "OrvelPrintFile1.LDW",
-                         "orvelprintfile1.ldw", "OrvelPrintFile1a.ldw", "OrvelPrintFile1.ldw.bak", "OrvelPrintFiles.txt"})
+  for (const char* no :
+       {"OrvelPrintFile.ldw", "OrvelPrintFile0.ldw", "OrvelPrintFile01.ldw", "OrvelPrintFile1.LDW",
+        "orvelprintfile1.ldw", "OrvelPrintFile1a.ldw", "OrvelPrintFile1.ldw.bak", "OrvelPrintFiles.txt"})
     EXPECT_FALSE(IsPrintFileName(no)) << no;
 }
 

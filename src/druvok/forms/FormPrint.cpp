@@ -139,7 +139,7 @@ QIcon CommandIcon(int32_t tag) {
     p.drawRect(QRectF(13, 5, 5, 5));
     p.drawRect(QRectF(6, 13, 5, 5));
     break;
-  case 9: // each on a sheet of its own
+  case 9:  // each on a sheet of its own
   case 26: // two on a sheet
     page({1, 4, 10, 14});
     page({13, 4, 10, 14});
@@ -186,8 +186,7 @@ std::string AddDialogFilter(int32_t tag) {
   const std::string t9 = GetCommandText(9), t10 = GetCommandText(10), t11 = GetCommandText(11),
                     t12 = GetCommandText(12), t16 = GetCommandText(16);
   switch (tag) {
-  case 110:
-    return t10 + " (*.ldw, *.ldr)|*.ldw;*.ldr|" + t10 + " (*.ldw)|*.ldw|Листы DOS (*.ldr)|*.ldr|" + t9 + "|*.*";
+  case 110: return t10 + " (*.ldw, *.ldr)|*.ldw;*.ldr|" + t10 + " (*.ldw)|*.ldw|Листы DOS (*.ldr)|*.ldr|" + t9 + "|*.*";
   case 111:
     return t11 + " (*.frw,*.frg)|*.frw;*.frg|" + t11 + "(*.frw)|*.frw|Фрагменты DOS (*.frg)|*.frg|" + t9 + "|*.*";
   case 112: return t12 + "(*.blf,*.bln)|*.blf;*.bln|" + t9 + "|*.*";
@@ -326,8 +325,7 @@ TForm72::TForm72(TForm72Params params, QWidget* parent)
 
   FStart = CaptureStartParams(FParams.Params, FParams.WorkingFolder);
   FSettingsFile = FParams.SettingsFile.empty() ? DrvSettingsFile() : FParams.SettingsFile;
-  FSettings = LoadDrvSettings(FSettingsFile, FProgDir,
-                              [](const std::string& dir) { return QDir(Q(dir)).exists(); });
+  FSettings = LoadDrvSettings(FSettingsFile, FProgDir, [](const std::string& dir) { return QDir(Q(dir)).exists(); });
   g.PrintBlack = FSettings.AllBlack ? 1 : 0;
   g.SheetNumbering.On = FSettings.Numbering ? 1 : 0;
   if (FStart.FilterIndex) FFilterIndex = FStart.FilterIndex;
@@ -369,7 +367,10 @@ void TForm72::CreateActions() {
     case 1: a->setIcon(icon(QStyle::SP_TrashIcon)); break;
     case 2: a->setIcon(icon(QStyle::SP_DialogDiscardButton)); break;
     case 11: a->setIcon(icon(QStyle::SP_FileIcon)); break;
-    case 13: a->setIcon(icon(QStyle::SP_ComputerIcon)); a->setIconText("Параметры принтера"); break;
+    case 13:
+      a->setIcon(icon(QStyle::SP_ComputerIcon));
+      a->setIconText("Параметры принтера");
+      break;
     case 102: a->setIcon(icon(QStyle::SP_MessageBoxInformation)); break;
     default: a->setIcon(CommandIcon(c.Tag)); break;
     }

@@ -33,8 +33,7 @@ void TDrvSingleInstance::SetReceiver(QWidget* window, std::function<void(const T
 }
 
 void RaiseAndActivate(QWidget* window) {
-  if (window->isMinimized())
-    window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+  if (window->isMinimized()) window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
   window->show();
   window->raise();
   window->activateWindow();

@@ -56,8 +56,8 @@ protected:
   }
   TForm72& Make(std::vector<std::string> params = {}) {
     FPresenter = std::make_unique<test::TScriptedPresenter>();
-    FForm = std::make_unique<TForm72>(TForm72Params{std::move(params), FDir.string(), (FDir / "prog").string(),
-                                                    (FDir / "Druvok80.ini").string()});
+    FForm = std::make_unique<TForm72>(
+        TForm72Params{std::move(params), FDir.string(), (FDir / "prog").string(), (FDir / "Druvok80.ini").string()});
     FForm->OpenFileHook = [this](const std::string& f, const std::string& name, bool) {
       FOpened.push_back(name.empty() ? f : name);
       return true;
@@ -107,18 +107,16 @@ TEST_F(FormPrintTest, NoControlIsClippedOrOverlapsAtTheDefaultSize) {
     for (QWidget* w : bar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
       if (!w->isVisible() || w->objectName() == "qt_toolbar_ext_button" || w->inherits("QToolBarExtension")) continue;
       const QRect g = w->geometry();
-      EXPECT_TRUE(bar->rect().contains(g)) << w->metaObject()->className() << " in "
-                                           << bar->windowTitle().toStdString();
+      EXPECT_TRUE(bar->rect().contains(g))
+          << w->metaObject()->className() << " in " << bar->windowTitle().toStdString();
       EXPECT_GE(g.width(), std::min(w->minimumSizeHint().width(), w->sizeHint().width()))
           << w->metaObject()->className();
       for (const QRect& other : parts)
-        EXPECT_FALSE(g.intersects(other)) << w->metaObject()->className() << " in "
-                                          << bar->windowTitle().toStdString();
+        EXPECT_FALSE(g.intersects(other)) << w->metaObject()->className() << " in " << bar->windowTitle().toStdString();
       parts.push_back(g);
     }
     for (const auto& [b, other] : bars)
-      EXPECT_FALSE(r.intersects(other)) << bar->windowTitle().toStdString() << " / "
-                                        << b->windowTitle().toStdString();
+      EXPECT_FALSE(r.intersects(other)) << bar->windowTitle().toStdString() << " / " << b->windowTitle().toStdString();
     bars.emplace_back(bar, r);
   }
   for (const auto& [b, r] : bars)

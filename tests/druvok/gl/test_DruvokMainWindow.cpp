@@ -147,8 +147,8 @@ TEST_F(DruvokMainWindow, ShowsTheOneSheetGridAndSavesAScreenshot) {
   EXPECT_TRUE(fs::exists(shot));
   EXPECT_GT(share, 0.01) << "menus, toolbars and the sheet's frame";
   EXPECT_LT(share, 0.6) << "the paint box is white";
-  EXPECT_GE(edges, 2) << "the sheet's left and right edges in a " << paintSize.width() << "x"
-                      << paintSize.height() << " paint box";
+  EXPECT_GE(edges, 2) << "the sheet's left and right edges in a " << paintSize.width() << "x" << paintSize.height()
+                      << " paint box";
   // Closing wrote the settings file.
   EXPECT_TRUE(fs::exists(FDir.filePath("data/Orvel8/Druvok80.ini").toStdString()));
 }
@@ -162,7 +162,7 @@ TEST_F(DruvokMainWindow, ASecondStartHandsItsFileToTheRunningWindowAndEndsWithou
   SetDruvokOptionsHook([](TDruvokOptions& o) { o.ShowError = [](const std::string& msg) { ADD_FAILURE() << msg; }; });
   int secondCode = -2;
   std::string secondTrace;
-  bool timedOut = false;
+  bool timedOut = false, restored = false;
   std::vector<std::string> names;
   SetDruvokStartedHook([&](TDruvokApp& app) {
     TForm72* form = app.MainForm();
@@ -171,6 +171,8 @@ TEST_F(DruvokMainWindow, ASecondStartHandsItsFileToTheRunningWindowAndEndsWithou
       opened.push_back(f + (allAtOnce ? " /R" : ""));
       return true;
     };
+    // The running window is minimised; the second start brings it back.
+    form->showMinimized();
     // The second start, from a shell in the documents folder.
     auto* second = new QProcess(form);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -191,6 +193,7 @@ TEST_F(DruvokMainWindow, ASecondStartHandsItsFileToTheRunningWindowAndEndsWithou
       if ((opened.empty() || secondCode == -2) && clock.elapsed() < 60000) return;
       poll->stop();
       timedOut = opened.empty() || secondCode == -2;
+      restored = !form->isMinimized() && form->isVisible();
       for (int i = 0; i < form->ComboBoxFile->count(); ++i)
         names.push_back(form->ComboBoxFile->itemText(i).toStdString());
       CloseAndQuit(form);
@@ -206,6 +209,7 @@ TEST_F(DruvokMainWindow, ASecondStartHandsItsFileToTheRunningWindowAndEndsWithou
   EXPECT_EQ(secondTrace.find("first instance"), std::string::npos) << secondTrace;
   EXPECT_EQ(opened, std::vector<std::string>{docs + "/b.ldw /R"});
   EXPECT_EQ(names, std::vector<std::string>{docs + "/b.ldw"});
+  EXPECT_TRUE(restored);
 }
 
 } // namespace
