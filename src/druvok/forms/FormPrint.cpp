@@ -268,6 +268,7 @@ void TPaintPrinter::resizeEvent(QResizeEvent* e) {
 }
 
 void TPaintPrinter::mousePressEvent(QMouseEvent* e) {
+  FForm.FFitPending = false;
   if (QWidget* f = QApplication::focusWidget(); f && f != FForm.EditNil) {
     if (f == FForm.ComboBoxUgol || f->parent() == FForm.ComboBoxUgol)
       FForm.ComboBoxUgol->setEditText(Q(FormatDrvNumber(FForm.CurrentAngle() * 180 / std::numbers::pi)));
@@ -297,6 +298,7 @@ void TPaintPrinter::mouseReleaseEvent(QMouseEvent*) {
 }
 
 void TPaintPrinter::wheelEvent(QWheelEvent* e) {
+  FForm.FFitPending = false;
   const int notches = e->angleDelta().y() / 120;
   if (notches == 0) return;
   const int lines = FForm.WheelScrollLines ? FForm.WheelScrollLines() : QApplication::wheelScrollLines();
@@ -677,7 +679,7 @@ TDrvHandOverResult TForm72::HandOver(const std::vector<std::string>& params, con
   FStart.ParamFile.clear();
   FStart.ParamKey.clear();
   TDrvHandOverResult r = ReceiveHandOver(params, senderFolder, *this, QDir::tempPath().toStdString());
-  FCommander.ShowAll();
+  if (!r.Opened.empty()) FCommander.ShowAll();
   RefreshCommands();
   return r;
 }
@@ -716,6 +718,9 @@ void TForm72::PaintResized() {
   SetPaintBox(FPaintBox.get());
   UpdateWindowBounds();
   if (!FShown) return;
+  // The window manager may size the window after it was shown: the grid is
+  // fitted again until the user works in the view.
+  if (FFitPending) FCommander.ShowAll();
   if (!FStart.ParamFile.empty() && !FPrinting) {
     const std::string file = FStart.ParamFile;
     FStart.ParamFile.clear();
@@ -737,6 +742,7 @@ void TForm72::showEvent(QShowEvent* e) {
   setWindowTitle(Q("Орвел-" + GetCommandText(0)));
   FitImageCombo();
   SetPaintBox(FPaintBox.get());
+  FFitPending = true;
   FCommander.ShowAll();
   RefreshCommands();
   EditNil->setFocus();
@@ -795,6 +801,7 @@ bool TForm72::HandleKey(QKeyEvent* e) {
   default: break;
   }
   if (!key) return false;
+  FFitPending = false;
   const bool handled = FCommander.KeyDown(*key, mods == Qt::ControlModifier, false);
   if (handled) ShowCoordinates();
   return handled;

@@ -177,6 +177,7 @@ private:
   std::vector<bool> FExcluded;
   bool FPrinting = false;
   bool FShown = false;
+  bool FFitPending = false;
   std::unique_ptr<IDrvPaintBox> FPaintBox;
 };
 

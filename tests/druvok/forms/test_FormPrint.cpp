@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -273,6 +274,39 @@ TEST_F(FormPrintTest, AfterEskTheAddDialogStartsOnTheFragmentsFilter) {
   };
   FForm->Action(10)->trigger();
   EXPECT_EQ(seen.FilterIndex, 1);
+}
+
+TEST_F(FormPrintTest, APrintListAsksOnceUnderQuestionAndDeletesTheTemporarySheetsItRead) {
+  TForm72& f = Make();
+  Show();
+  const std::string pattern = QDir::tempPath().toStdString() + "/drvlist-XXXXXX";
+  std::vector<char> buf(pattern.begin(), pattern.end());
+  buf.push_back('\0');
+  ASSERT_TRUE(::mkdtemp(buf.data()));
+  const fs::path list = fs::path(buf.data());
+  std::vector<std::string> files;
+  for (const char* n : {"OrvelPrintFile1.ldw", "OrvelPrintFile2.ldw"}) {
+    files.push_back((list / n).string());
+    std::ofstream(files.back()) << "sheet";
+  }
+  const std::string plan = Touch("plan.ldw");
+  const std::string listFile = (list / "OrvelPrintFiles.txt").string();
+  std::ofstream(listFile, std::ios::binary) << files[0] << "\r\n"
+                                            << files[1] << "\r\n"
+                                            << (list / "OrvelPrintFile3.ldw").string() << "\r\n"
+                                            << plan << "\r\n";
+  FPresenter->Press = "Нет";
+  f.HandOver({listFile, "/T"}, FDir.string());
+  ASSERT_EQ(FPresenter->Shown.size(), 1u);
+  EXPECT_EQ(Shown(FPresenter->Shown[0]), "Разместить каждое на отдельном листе?");
+  EXPECT_EQ(FPresenter->Shown[0].pszWindowTitle, "Вопрос");
+  EXPECT_EQ(f.ImageNames(), (std::vector<std::string>{files[0], files[1], plan}));
+  EXPECT_FALSE(fs::exists(files[0]));
+  EXPECT_FALSE(fs::exists(files[1]));
+  EXPECT_TRUE(fs::exists(plan));
+  EXPECT_TRUE(fs::exists(listFile));
+  std::error_code ec;
+  fs::remove_all(list, ec);
 }
 
 TEST_F(FormPrintTest, ClosingAsksAndWritesTheSettings) {
