@@ -347,6 +347,19 @@ TEST_F(DrvCommandsTest, AClickWithoutACommandArmsADragCommittedOnRelease) {
   EXPECT_EQ(FHost.Calls, (std::vector<std::string>{"select 10,10", "move 2,0", "move -2,0"}));
 }
 
+TEST_F(DrvCommandsTest, TypedCoordinatesAreCheckedAndFeedTheCommandAsAccepted) {
+  orv::test::TScriptedPresenter presenter;
+  FCmd.RunCommand(3);
+  EXPECT_FALSE(FCmd.EnterPoint("12,5", "abc"));
+  ASSERT_EQ(presenter.Shown.size(), 1u);
+  EXPECT_EQ(presenter.Shown[0].pszContent + presenter.Shown[0].pszMainInstruction, "Неверный ввод числа");
+  EXPECT_EQ(FCmd.TekKom(), 3);
+  EXPECT_FALSE(FCmd.EnterPoint("2147483648", "0"));
+  EXPECT_TRUE(FCmd.EnterPoint("12,5", "-2147483647"));
+  EXPECT_EQ(FHost.Calls, std::vector<std::string>{"place 12.5,-2147483647"});
+  EXPECT_EQ(FCmd.TekKom(), 0);
+}
+
 TEST_F(DrvCommandsTest, TheCloseQuestionDependsOnPrinting) {
   EXPECT_EQ(FCmd.CloseQuestion(), "Закончить работу программы ?");
   FHost.IsPrinting = true;

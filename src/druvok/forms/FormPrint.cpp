@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QStyle>
 #include <QToolBar>
+#include <QToolTip>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -324,6 +325,11 @@ TForm72::TForm72(TForm72Params params, QWidget* parent)
   g.Xokno = g.Yokno = 0;
   g.ProgramCode = 72;
   SetScreenDpiFromScreen();
+  // Hints on aqua.
+  QPalette hints = QToolTip::palette();
+  hints.setColor(QPalette::ToolTipBase, QColor(0, 255, 255));
+  hints.setColor(QPalette::ToolTipText, Qt::black);
+  QToolTip::setPalette(hints);
 
   FStart = CaptureStartParams(FParams.Params, FParams.WorkingFolder);
   FSettingsFile = FParams.SettingsFile.empty() ? DrvSettingsFile() : FParams.SettingsFile;
@@ -453,13 +459,21 @@ void TForm72::CreateMenus() {
     help->addAction(Action(t));
 }
 
+void TForm72::WhatsThisPopup(QWidget* w) {
+  w->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(w, &QWidget::customContextMenuRequested, this, [this, w](const QPoint& at) {
+    QMenu menu(w);
+    QAction* what = menu.addAction(Action(101)->text());
+    if (menu.exec(w->mapToGlobal(at)) == what) FCommander.RunCommand(101);
+  });
+}
+
 void TForm72::CreateToolBars() {
   auto makeBar = [this](const char* title, const char* name, Qt::ToolBarArea area) {
     auto* bar = new QToolBar(QString::fromUtf8(title), this);
     bar->setObjectName(name);
     bar->setIconSize(QSize(24, 24));
-    bar->setContextMenuPolicy(Qt::ActionsContextMenu);
-    bar->addAction(Action(101));
+    WhatsThisPopup(bar);
     addToolBar(area, bar);
     return bar;
   };
@@ -506,8 +520,10 @@ void TForm72::CreateToolBars() {
   label(" &X ", EditX);
   label(" &Y ", EditY);
   for (QWidget* w : {static_cast<QWidget*>(ComboBoxMs->lineEdit()), static_cast<QWidget*>(ComboBoxUgol->lineEdit()),
-                     static_cast<QWidget*>(EditX), static_cast<QWidget*>(EditY)})
+                     static_cast<QWidget*>(EditX), static_cast<QWidget*>(EditY)}) {
     w->installEventFilter(this);
+    WhatsThisPopup(w);
+  }
   connect(ComboBoxMs, &QComboBox::activated, this,
           [this](int) { FCommander.ApplyScale(ComboBoxMs->currentText().toStdString(), false); });
   connect(ComboBoxUgol, &QComboBox::activated, this,
@@ -528,6 +544,7 @@ void TForm72::CreateToolBars() {
   ComboBoxFile->setMinimumWidth(120);
   ComboBoxFile->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   ToolBarImages->addWidget(ComboBoxFile);
+  WhatsThisPopup(ComboBoxFile);
   ToolBarPrompt = makeBar("Панель запросов и сообщений", "ToolBarPrompt", Qt::BottomToolBarArea);
   PanelDialog = new QLabel(ToolBarPrompt);
   PanelDialog->setObjectName("PanelDialog");

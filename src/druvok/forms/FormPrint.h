@@ -165,6 +165,8 @@ private:
   void PaintResized();
   bool HandleKey(QKeyEvent* e);
   void FitImageCombo();
+  // The popup "Что это такое ?" of the toolbars and boxes.
+  void WhatsThisPopup(QWidget* w);
 
   TForm72Params FParams;
   std::string FProgDir, FSettingsFile;
