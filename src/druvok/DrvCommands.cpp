@@ -247,7 +247,7 @@ void TDrvCommander::StepCommand(std::optional<Pnt> point, bool accepted) {
   if (end) {
     ResetInput();
     FShagKom = 1;
-  } else if (accepted && FTekKom != 16) {
+  } else if (accepted) {
     ++FShagKom;
   }
   Changed();

@@ -41,9 +41,10 @@ bool IsValidUtf8(const std::string& s) {
     if (n == 0 || i + n > s.size()) return false;
     for (size_t k = 1; k < n; ++k)
       if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-    // Overlong forms and values beyond U+10FFFF are no UTF-8.
+    // Overlong forms, surrogates and values beyond U+10FFFF are no UTF-8.
     if (n == 2 && c < 0xC2) return false;
     if (n == 3 && c == 0xE0 && static_cast<unsigned char>(s[i + 1]) < 0xA0) return false;
+    if (n == 3 && c == 0xED && static_cast<unsigned char>(s[i + 1]) >= 0xA0) return false; // surrogates
     if (n == 4 && (c > 0xF4 || (c == 0xF0 && static_cast<unsigned char>(s[i + 1]) < 0x90) ||
                    (c == 0xF4 && static_cast<unsigned char>(s[i + 1]) > 0x8F)))
       return false;

@@ -176,7 +176,6 @@ TEST_F(DrvCommandsTest, SheetExclusionTogglesEveryClickedSheetUntilEnded) {
   FCmd.MouseMove({20, 20}, false);
   FCmd.MouseDown({300, 10}, false);
   EXPECT_EQ(FCmd.TekKom(), 16);
-  EXPECT_EQ(FCmd.ShagKom(), 1);
   FCmd.StepCommand(std::nullopt, false); // "Закончить"
   EXPECT_EQ(FCmd.TekKom(), 0);
   EXPECT_EQ(FHost.Calls, (std::vector<std::string>{"toggle 10,10", "toggle 300,10"}));

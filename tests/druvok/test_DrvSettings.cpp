@@ -168,6 +168,8 @@ TEST(DrvSettingsUtf8, TellsValidUtf8) {
   EXPECT_FALSE(IsValidUtf8("\xC0\x80"));             // overlong zero
   EXPECT_FALSE(IsValidUtf8("\xD0"));                 // cut sequence
   EXPECT_FALSE(IsValidUtf8("\xF4\x90\x80\x80"));     // beyond U+10FFFF
+  EXPECT_FALSE(IsValidUtf8("\xED\xA0\x80"));         // a surrogate
+  EXPECT_TRUE(IsValidUtf8("\xED\x9F\xBF"));          // U+D7FF, just below
 }
 
 } // namespace
