@@ -1,0 +1,143 @@
+#include "druvok/forms/DruvokApp.h"
+
+#include <QApplication>
+#include <QDir>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#include "base/MessageDialogs.h"
+#include "base/forms/Localization.Forms.h"
+#include "druvok/forms/FormPrint.h"
+#include "druvok/forms/MultInst.h"
+#include "platform/qt/QtSingleInstance.h"
+#include "platform/qt/QtUserFolders.h"
+
+namespace orv::druvok {
+
+TDruvokApp::TDruvokApp(TDruvokOptions options) : FOptions(std::move(options)) {}
+
+TDruvokApp::~TDruvokApp() {
+  Finish();
+}
+
+void TDruvokApp::Trace(const std::string& line) {
+  if (FOptions.Trace) FOptions.Trace(line);
+}
+
+int TDruvokApp::Fail(const std::string& message) {
+  Trace("start failed: " + message);
+  if (FOptions.ShowError)
+    FOptions.ShowError(message);
+  else
+    TDialogs::ErrBox(message);
+  return 1;
+}
+
+int TDruvokApp::Start() {
+  try {
+    FInstance = std::make_unique<TDrvSingleInstance>(FOptions.InstanceFolder);
+    if (!FInstance->CheckSingleInstance()) {
+      bool sent = false;
+      try {
+        sent = FInstance->HandOver(FOptions.Params, FOptions.WorkingFolder);
+      } catch (const std::exception& e) {
+        Trace(std::string("handover not sent: ") + e.what());
+        return 0;
+      }
+      Trace(sent ? "handover sent" : "handover not taken");
+      return 0;
+    }
+  } catch (const std::exception& e) {
+    return Fail(e.what());
+  }
+  Trace("first instance");
+  QCoreApplication::setApplicationName("Орвел-Друвок");
+  TDialogs::SetApplicationTitle("Орвел-Друвок");
+  try {
+    FMainForm = FOptions.CreateMainForm
+                    ? FOptions.CreateMainForm(FOptions.Params, FOptions.WorkingFolder)
+                    : std::make_unique<TForm72>(TForm72Params{FOptions.Params, FOptions.WorkingFolder, {}, {}});
+  } catch (const std::exception& e) {
+    return Fail(e.what());
+  }
+  QCoreApplication::instance()->setObjectName("Druvok");
+  // One handler for every start: later ones through the socket, this one
+  // directly, before the window is shown.
+  FInstance->SetReceiver(FMainForm.get(), [this](const THandover& h) {
+    Trace("handover received " + std::to_string(h.Params.size()));
+    if (FMainForm) FMainForm->HandOver(h.Params, h.Folder);
+  });
+  if (!FOptions.Params.empty()) FMainForm->HandOver(FOptions.Params, FOptions.WorkingFolder);
+  FMainForm->showMaximized();
+  return -1;
+}
+
+void TDruvokApp::Finish() {
+  if (FInstance) FInstance->SetReceiver(nullptr, {});
+  FMainForm.reset();
+  FInstance.reset();
+}
+
+namespace {
+
+std::function<void(TDruvokApp&)>& StartedHook() {
+  static std::function<void(TDruvokApp&)> hook;
+  return hook;
+}
+
+std::function<void(TDruvokOptions&)>& OptionsHook() {
+  static std::function<void(TDruvokOptions&)> hook;
+  return hook;
+}
+
+} // namespace
+
+std::function<void(TDruvokOptions&)> SetDruvokOptionsHook(std::function<void(TDruvokOptions&)> hook) {
+  std::function<void(TDruvokOptions&)> old = std::move(OptionsHook());
+  OptionsHook() = std::move(hook);
+  return old;
+}
+
+std::function<void(TDruvokApp&)> SetDruvokStartedHook(std::function<void(TDruvokApp&)> hook) {
+  std::function<void(TDruvokApp&)> old = std::move(StartedHook());
+  StartedHook() = std::move(hook);
+  return old;
+}
+
+} // namespace orv::druvok
+
+namespace orv {
+
+int RunDruvok8(int argc, char** argv) {
+  using namespace druvok;
+  std::unique_ptr<QApplication> ownApp;
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    ownApp = std::make_unique<QApplication>(argc, argv);
+    RegisterQtForms();
+    RegisterQtSpecialFolders();
+  }
+  TDruvokOptions options;
+  for (int i = 1; i < argc; ++i)
+    options.Params.push_back(argv[i]);
+  options.WorkingFolder = QDir::currentPath().toStdString();
+  std::unique_ptr<std::ofstream> trace;
+  if (const char* file = std::getenv("DRUVOK8_TRACE"); file && *file) {
+    trace = std::make_unique<std::ofstream>(file, std::ios::app);
+    options.Trace = [&trace](const std::string& line) { *trace << line << std::endl; };
+  }
+  options.ShowError = [](const std::string& msg) {
+    std::fprintf(stderr, "druvok8: %s\n", msg.c_str());
+    TDialogs::ErrBox(msg);
+  };
+  if (OptionsHook()) OptionsHook()(options);
+  TDruvokApp program(std::move(options));
+  int code = program.Start();
+  if (code < 0 && StartedHook()) StartedHook()(program);
+  if (code < 0) code = QApplication::exec();
+  program.Finish();
+  return code;
+}
+
+} // namespace orv

@@ -1,0 +1,186 @@
+// The print program's main window TForm72: menus, the four toolbars with
+// the scale and angle boxes, the coordinate edits, the image list and the
+// prompt panel, and the paint box PaintPrinter with the grid of printer
+// sheets. The window is thin: commands, keys, mouse and zoom go to the
+// plain TDrvCommander, the hand-over to ReceiveHandOver, the settings to
+// Druvok80.ini through DrvSettings.
+//
+// Until the sheet layout is part of the program the window keeps a stand-in
+// of it: one sheet of the page (A4, turned for landscape), the names of the
+// images the opening road took, no undo steps and no printer. Opening a
+// file goes through OpenFileHook, the "Добавить" road of the layout.
+#pragma once
+
+#include <QMainWindow>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "druvok/DrvCommands.h"
+#include "druvok/DrvGlobals.h"
+#include "druvok/DrvHandOver.h"
+#include "druvok/DrvSettings.h"
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QToolBar;
+
+namespace orv::druvok {
+
+class TForm72;
+
+// PaintPrinter: the white paint box that shows the layout and what the
+// running command draws over it (rubber rectangle, crosses of the sheets
+// left out of printing).
+class TPaintPrinter : public QWidget {
+public:
+  explicit TPaintPrinter(TForm72& form);
+
+protected:
+  void paintEvent(QPaintEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void wheelEvent(QWheelEvent* e) override;
+
+private:
+  TForm72& FForm;
+};
+
+// The open dialog of the "Добавить" commands.
+struct TDrvOpenDialog {
+  std::string Title;
+  std::string InitialDir;
+  std::string Filter;      // "Description|patterns|..."
+  int32_t FilterIndex = 1; // from 1
+  std::vector<std::string> Files;
+};
+
+struct TForm72Params {
+  std::vector<std::string> Params; // the command line from the first parameter on
+  std::string WorkingFolder;       // where relative parameters are taken
+  std::string ProgramFolder;       // without a trailing delimiter; empty: the executable's
+  std::string SettingsFile;        // empty: Druvok80.ini in the settings folder
+};
+
+class TForm72 : public QMainWindow, public IDrvCommandHost, public IDrvHandOverHost {
+public:
+  explicit TForm72(TForm72Params params = {}, QWidget* parent = nullptr);
+  ~TForm72() override;
+
+  // The hand-over of a start of the program, this one's included.
+  TDrvHandOverResult HandOver(const std::vector<std::string>& params, const std::string& senderFolder);
+  // Enabled states, check marks and the boxes that follow the images.
+  void RefreshCommands() override;
+
+  QAction* Action(int32_t tag) const;
+  TDrvCommander& Commander() { return FCommander; }
+  const TDrvSettings& Settings() const { return FSettings; }
+  const TDrvStartParams& StartParams() const { return FStart; }
+  int32_t FilterIndex() const { return FFilterIndex; }
+  const std::vector<std::string>& ImageNames() const { return FImageNames; }
+  // A layout point's pixel in PaintPrinter and back.
+  QPoint ToPixel(Pnt p) const;
+  Pnt ToLayout(QPointF pixel) const;
+
+  // The "Добавить" road of the layout: opens one file; true when it was
+  // read. Without it a file is not read.
+  std::function<bool(const std::string& file, const std::string& imageName, bool allAtOnce)> OpenFileHook;
+  // Shows the open dialog; without it the window's own file dialog.
+  std::function<bool(TDrvOpenDialog&)> OpenDialogHook;
+  // The system's wheel scroll lines (QApplication's when not set).
+  std::function<int()> WheelScrollLines;
+
+  QComboBox* ComboBoxMs = nullptr;
+  QComboBox* ComboBoxUgol = nullptr;
+  QLineEdit* EditX = nullptr;
+  QLineEdit* EditY = nullptr;
+  QComboBox* ComboBoxFile = nullptr;
+  QLabel* PanelDialog = nullptr;
+  QLineEdit* EditNil = nullptr;
+  TPaintPrinter* PaintPrinter = nullptr;
+  QToolBar* ToolBarStandard = nullptr;
+  QToolBar* ToolBarParams = nullptr;
+  QToolBar* ToolBarEdit = nullptr;
+  QToolBar* ToolBarImages = nullptr;
+  QToolBar* ToolBarPrompt = nullptr;
+  QMenu* MenuSettings = nullptr;
+
+  // IDrvCommandHost
+  int32_t ImageCount() const override { return static_cast<int32_t>(FImageNames.size()); }
+  int32_t UndoCount() const override { return 0; }
+  int32_t RedoCount() const override { return 0; }
+  bool Printing() const override { return FPrinting; }
+  bool PrinterInstalled() const override { return false; }
+  TDrvRect GridExtent() const override;
+  std::vector<TDrvRect> SheetRects() const override;
+  std::vector<TDrvRect> OtherImageRects() const override { return {}; }
+  void Perform(int32_t tag) override;
+  void PlaceOnSheetAt(Pnt) override {}
+  void FitInto(const TDrvRect&) override {}
+  void CopyPart(const TDrvRect&, bool) override {}
+  void MoveCurrentBy(double, double) override {}
+  void CommitMove(double, double) override {}
+  void ToggleSheetAt(Pnt p) override;
+  bool SelectImageAt(Pnt) override { return false; }
+  double CurrentScale() const override { return 1; }
+  double CurrentAngle() const override { return 0; }
+  void SetCurrentScale(double) override {}
+  void SetCurrentAngle(double) override {}
+  void Redraw() override;
+  void MovePointer(Pnt p) override;
+
+  // IDrvHandOverHost
+  bool OpenFile(const std::string& file, const std::string& imageName, bool allAtOnce) override;
+  bool AskEachOnSheet() override;
+  void ArrangeEachOnSheet(bool) override { Redraw(); }
+  void RebuildGrid() override { Redraw(); }
+
+  // Sheets left out of printing (index in SheetRects).
+  const std::vector<bool>& SheetExcluded() const { return FExcluded; }
+  // Set while printing runs (the printer part sets it).
+  void SetPrinting(bool printing);
+
+protected:
+  void showEvent(QShowEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  friend class TPaintPrinter;
+  void CreateActions();
+  void CreateMenus();
+  void CreateToolBars();
+  void AddFiles(int32_t tag);
+  void ShowCoordinates();
+  void StateChanged();
+  void PaintResized();
+  bool HandleKey(QKeyEvent* e);
+  void FitImageCombo();
+  // The popup "Что это такое ?" of the toolbars and boxes.
+  void WhatsThisPopup(QWidget* w);
+
+  TForm72Params FParams;
+  std::string FProgDir, FSettingsFile;
+  TDrvSettings FSettings;
+  TDrvStartParams FStart;
+  int32_t FFilterIndex = 1;
+  TDrvCommander FCommander;
+  std::vector<std::pair<int32_t, QAction*>> FActions;
+  std::vector<std::string> FImageNames;
+  std::vector<bool> FExcluded;
+  bool FPrinting = false;
+  bool FShown = false;
+  bool FFitPending = false;
+  std::unique_ptr<IDrvPaintBox> FPaintBox;
+};
+
+} // namespace orv::druvok

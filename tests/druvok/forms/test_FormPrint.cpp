@@ -1,0 +1,339 @@
+// The print window TForm72 offscreen: its parts at the default size, the
+// caption, keys through the window's own key handling, the wheel, the
+// commands' enabled states after hand-overs, the boxes, the open dialog
+// after "*.esk" and the close questions with the settings written.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWheelEvent>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "../../base/BaseTestSupport.h"
+#include "../../base/forms/QtFormsTestSupport.h"
+#include "druvok/DrvGlobals.h"
+#include "druvok/DrvTexts.h"
+#include "druvok/forms/FormPrint.h"
+
+namespace orv::druvok {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Shown(const TTaskDialogConfig& c) {
+  return c.pszMainInstruction + c.pszContent;
+}
+
+class FormPrintTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    test::TQtFormsEnvironment::App();
+    ResetDrvState();
+    ResetCommandTexts();
+    char pattern[] = "/tmp/formprint-XXXXXX";
+    ASSERT_TRUE(::mkdtemp(pattern));
+    FDir = pattern;
+    fs::create_directories(FDir / "prog");
+  }
+  void TearDown() override {
+    FForm.reset();
+    FPresenter.reset();
+    std::error_code ec;
+    fs::remove_all(FDir, ec);
+    ResetDrvState();
+  }
+  TForm72& Make(std::vector<std::string> params = {}) {
+    FPresenter = std::make_unique<test::TScriptedPresenter>();
+    FForm = std::make_unique<TForm72>(
+        TForm72Params{std::move(params), FDir.string(), (FDir / "prog").string(), (FDir / "Druvok80.ini").string()});
+    FForm->OpenFileHook = [this](const std::string& f, const std::string& name, bool) {
+      FOpened.push_back(name.empty() ? f : name);
+      return true;
+    };
+    return *FForm;
+  }
+  void Show() {
+    FForm->show();
+    QApplication::processEvents();
+  }
+  std::string Touch(const std::string& name) {
+    const std::string f = (FDir / name).string();
+    std::ofstream(f) << "sheet";
+    return f;
+  }
+  static void Key(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {}) {
+    QKeyEvent e(QEvent::KeyPress, key, mods, text);
+    QApplication::sendEvent(w, &e);
+  }
+  // Closes with the answer given (no presenter answer: the first button).
+  bool CloseAnswering(const std::string& press) {
+    FPresenter->Press = press;
+    return FForm->close();
+  }
+
+  fs::path FDir;
+  std::unique_ptr<test::TScriptedPresenter> FPresenter;
+  std::unique_ptr<TForm72> FForm;
+  std::vector<std::string> FOpened;
+};
+
+TEST_F(FormPrintTest, NoControlIsClippedOrOverlapsAtTheDefaultSize) {
+  TForm72& f = Make();
+  Show();
+  EXPECT_EQ(f.windowTitle().toStdString(), "Орвел-Печать документов");
+  EXPECT_EQ(f.size(), QSize(1024, 720)) << "the toolbars need a wider window";
+  const QRect client = f.rect();
+  std::vector<std::pair<QToolBar*, QRect>> bars;
+  for (QToolBar* bar : {f.ToolBarStandard, f.ToolBarParams, f.ToolBarEdit, f.ToolBarImages, f.ToolBarPrompt}) {
+    ASSERT_TRUE(bar->isVisible()) << bar->windowTitle().toStdString();
+    const QRect r = bar->geometry();
+    EXPECT_TRUE(client.contains(r)) << bar->windowTitle().toStdString();
+    // Everything fits: no item moved into the extension menu.
+    if (auto* ext = bar->findChild<QToolButton*>("qt_toolbar_ext_button"))
+      EXPECT_FALSE(ext->isVisible()) << bar->windowTitle().toStdString() << " is too small";
+    std::vector<QRect> parts;
+    for (QWidget* w : bar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (!w->isVisible() || w->objectName() == "qt_toolbar_ext_button" || w->inherits("QToolBarExtension")) continue;
+      const QRect g = w->geometry();
+      EXPECT_TRUE(bar->rect().contains(g))
+          << w->metaObject()->className() << " in " << bar->windowTitle().toStdString();
+      EXPECT_GE(g.width(), std::min(w->minimumSizeHint().width(), w->sizeHint().width()))
+          << w->metaObject()->className();
+      for (const QRect& other : parts)
+        EXPECT_FALSE(g.intersects(other)) << w->metaObject()->className() << " in " << bar->windowTitle().toStdString();
+      parts.push_back(g);
+    }
+    for (const auto& [b, other] : bars)
+      EXPECT_FALSE(r.intersects(other)) << bar->windowTitle().toStdString() << " / " << b->windowTitle().toStdString();
+    bars.emplace_back(bar, r);
+  }
+  for (const auto& [b, r] : bars)
+    EXPECT_FALSE(f.PaintPrinter->geometry().intersects(r)) << b->windowTitle().toStdString();
+  EXPECT_GT(f.PaintPrinter->width(), 400);
+  EXPECT_GT(f.PaintPrinter->height(), 300);
+  // The prompt panel and the image list share the bottom dock.
+  EXPECT_EQ(f.ToolBarImages->geometry().top(), f.ToolBarPrompt->geometry().top());
+  EXPECT_LE(f.ToolBarImages->geometry().width() + f.ToolBarPrompt->geometry().width(), f.width());
+  // Without a language file there is no language menu.
+  for (QAction* a : f.MenuSettings->actions())
+    EXPECT_NE(a->text().toStdString(), "Язык (Language)");
+}
+
+TEST_F(FormPrintTest, EnabledStatesFollowTheImagesHandedOver) {
+  TForm72& f = Make();
+  Show();
+  EXPECT_TRUE(f.Action(10)->isEnabled());
+  EXPECT_FALSE(f.Action(1)->isEnabled());
+  EXPECT_FALSE(f.ComboBoxUgol->isEnabled());
+  f.HandOver({Touch("a.ldw")}, FDir.string());
+  EXPECT_TRUE(f.Action(1)->isEnabled());
+  EXPECT_FALSE(f.Action(26)->isEnabled());
+  EXPECT_FALSE(f.Action(19)->isEnabled()); // no undo step
+  EXPECT_TRUE(f.ComboBoxUgol->isEnabled());
+  f.HandOver({Touch("b.ldw"), "Шкаф 1"}, FDir.string());
+  EXPECT_TRUE(f.Action(26)->isEnabled());
+  EXPECT_FALSE(f.Action(19)->isEnabled());
+  EXPECT_EQ(f.ComboBoxFile->count(), 2);
+  EXPECT_EQ(f.ComboBoxFile->currentText().toStdString(), "Шкаф 1");
+  EXPECT_TRUE(FPresenter->Shown.empty());
+}
+
+TEST_F(FormPrintTest, AnInteractiveCommandShowsItsPromptAndCheckMarkUntilAnotherEndsIt) {
+  TForm72& f = Make();
+  Show();
+  f.HandOver({Touch("a.ldw")}, FDir.string());
+  f.Action(5)->trigger();
+  EXPECT_EQ(f.PanelDialog->text().toStdString(), "Укажите базовую точку");
+  EXPECT_TRUE(f.Action(5)->isChecked());
+  f.Action(16)->trigger();
+  EXPECT_FALSE(f.Action(5)->isChecked());
+  EXPECT_TRUE(f.Action(16)->isChecked());
+  EXPECT_EQ(f.Commander().TekKom(), 16);
+  Key(f.EditNil, Qt::Key_Escape);
+  EXPECT_EQ(f.Commander().TekKom(), 0);
+  EXPECT_FALSE(f.Action(16)->isChecked());
+  EXPECT_EQ(f.PanelDialog->text().toStdString(), "");
+}
+
+TEST_F(FormPrintTest, KeysGoThroughTheWindowsOwnKeyHandling) {
+  TForm72& f = Make();
+  Show();
+  f.Commander().MouseMove({100, 50}, false);
+  Key(f.EditNil, Qt::Key_Right);
+  Key(f.EditNil, Qt::Key_Up);
+  Key(f.EditNil, Qt::Key_Up);
+  EXPECT_EQ(f.EditX->text().toStdString(), "101");
+  EXPECT_EQ(f.EditY->text().toStdString(), "52");
+  Key(f.EditNil, Qt::Key_Left, Qt::AltModifier);
+  EXPECT_EQ(f.EditX->text().toStdString(), "101");
+  const double k = Drv().KFokno;
+  Key(f.EditNil, Qt::Key_Plus, Qt::KeypadModifier, "+");
+  EXPECT_DOUBLE_EQ(Drv().KFokno, 2 * k);
+  Key(f.EditNil, Qt::Key_Plus, Qt::NoModifier, "+"); // not the numeric one
+  EXPECT_DOUBLE_EQ(Drv().KFokno, 2 * k);
+  Key(f.EditNil, Qt::Key_Minus, Qt::KeypadModifier, "-");
+  EXPECT_DOUBLE_EQ(Drv().KFokno, k);
+  // Delete asks to delete the current image.
+  f.HandOver({Touch("a.ldw")}, FDir.string());
+  FPresenter->Press = "Нет";
+  Key(f.EditNil, Qt::Key_Delete);
+  ASSERT_EQ(FPresenter->Shown.size(), 1u);
+  EXPECT_EQ(Shown(FPresenter->Shown[0]), "Удалить изображение?\r" + (FDir / "a.ldw").string());
+  EXPECT_EQ(FPresenter->Shown[0].pszWindowTitle, "Вопрос");
+  EXPECT_EQ(f.ImageNames().size(), 1u);
+  // Typed coordinates: letters are refused, Enter takes the point.
+  f.EditX->setFocus();
+  f.EditX->clear();
+  for (const char* t : {"1", "a", "2", ".", "5"})
+    Key(f.EditX, 0, Qt::NoModifier, t);
+  EXPECT_EQ(f.EditX->text().toStdString(), "12.5");
+}
+
+TEST_F(FormPrintTest, SixWheelNotchesWithThreeScrollLinesZoomByFourAboutThePointer) {
+  TForm72& f = Make();
+  f.WheelScrollLines = [] { return 3; };
+  Show();
+  const QPointF at(200, 150);
+  const Pnt before = f.ToLayout(at);
+  const double k = Drv().KFokno;
+  for (int i = 0; i < 6; ++i) {
+    QWheelEvent e(at, f.PaintPrinter->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    QApplication::sendEvent(f.PaintPrinter, &e);
+  }
+  EXPECT_DOUBLE_EQ(Drv().KFokno, 4 * k);
+  const Pnt after = f.ToLayout(at);
+  EXPECT_NEAR(after.xp, before.xp, 0.5);
+  EXPECT_NEAR(after.yp, before.yp, 0.5);
+}
+
+TEST_F(FormPrintTest, TypingAnAngleOutOfRangeSaysSoAndChangesNothing) {
+  TForm72& f = Make();
+  Show();
+  f.HandOver({Touch("a.ldw")}, FDir.string());
+  f.ComboBoxUgol->setEditText("400");
+  Key(f.ComboBoxUgol->lineEdit(), Qt::Key_Return);
+  ASSERT_EQ(FPresenter->Shown.size(), 1u);
+  EXPECT_EQ(FPresenter->Shown[0].pszWindowTitle, "Ошибка");
+  EXPECT_EQ(Shown(FPresenter->Shown[0]), "Значение должно быть в интервале-360 - 360");
+  // Only digits, the minus and the decimal separator reach the box.
+  f.ComboBoxUgol->setEditText("");
+  f.ComboBoxUgol->lineEdit()->setFocus();
+  for (const char* t : {"-", "x", "4", "5"})
+    Key(f.ComboBoxUgol->lineEdit(), 0, Qt::NoModifier, t);
+  EXPECT_EQ(f.ComboBoxUgol->currentText().toStdString(), "-45");
+}
+
+TEST_F(FormPrintTest, AfterEskTheAddDialogStartsOnTheFragmentsFilter) {
+  TForm72& f = Make({"*.esk"});
+  Show();
+  f.HandOver({"*.esk"}, FDir.string());
+  EXPECT_TRUE(FOpened.empty());
+  TDrvOpenDialog seen;
+  f.OpenDialogHook = [&seen](TDrvOpenDialog& d) {
+    seen = d;
+    return false;
+  };
+  f.Action(10)->trigger();
+  EXPECT_EQ(seen.FilterIndex, 7);
+  EXPECT_EQ(seen.Title, "Введите имя файла");
+  // The seventh description of "description|patterns" pairs.
+  std::vector<std::string> parts;
+  std::string part;
+  for (char c : seen.Filter + "|") {
+    if (c == '|') {
+      parts.push_back(part);
+      part.clear();
+    } else {
+      part += c;
+    }
+  }
+  ASSERT_GE(parts.size(), 14u);
+  EXPECT_EQ(parts[12], "Фрагменты (*.frw)");
+  EXPECT_EQ(parts[13], "*.frw");
+  // Without "*.esk" the dialog keeps its own index, 1 at start.
+  FForm.reset();
+  Make();
+  FForm->OpenDialogHook = [&seen](TDrvOpenDialog& d) {
+    seen = d;
+    d.Files = {};
+    return true;
+  };
+  FForm->Action(10)->trigger();
+  EXPECT_EQ(seen.FilterIndex, 1);
+}
+
+TEST_F(FormPrintTest, APrintListAsksOnceUnderQuestionAndDeletesTheTemporarySheetsItRead) {
+  TForm72& f = Make();
+  Show();
+  const std::string pattern = QDir::tempPath().toStdString() + "/drvlist-XXXXXX";
+  std::vector<char> buf(pattern.begin(), pattern.end());
+  buf.push_back('\0');
+  ASSERT_TRUE(::mkdtemp(buf.data()));
+  const fs::path list = fs::path(buf.data());
+  std::vector<std::string> files;
+  for (const char* n : {"OrvelPrintFile1.ldw", "OrvelPrintFile2.ldw"}) {
+    files.push_back((list / n).string());
+    std::ofstream(files.back()) << "sheet";
+  }
+  const std::string plan = Touch("plan.ldw");
+  const std::string listFile = (list / "OrvelPrintFiles.txt").string();
+  std::ofstream(listFile, std::ios::binary) << files[0] << "\r\n"
+                                            << files[1] << "\r\n"
+                                            << (list / "OrvelPrintFile3.ldw").string() << "\r\n"
+                                            << plan << "\r\n";
+  FPresenter->Press = "Нет";
+  f.HandOver({listFile, "/T"}, FDir.string());
+  ASSERT_EQ(FPresenter->Shown.size(), 1u);
+  EXPECT_EQ(Shown(FPresenter->Shown[0]), "Разместить каждое на отдельном листе?");
+  EXPECT_EQ(FPresenter->Shown[0].pszWindowTitle, "Вопрос");
+  EXPECT_EQ(f.ImageNames(), (std::vector<std::string>{files[0], files[1], plan}));
+  EXPECT_FALSE(fs::exists(files[0]));
+  EXPECT_FALSE(fs::exists(files[1]));
+  EXPECT_TRUE(fs::exists(plan));
+  EXPECT_TRUE(fs::exists(listFile));
+  std::error_code ec;
+  fs::remove_all(list, ec);
+}
+
+TEST_F(FormPrintTest, ClosingAsksAndWritesTheSettings) {
+  std::ofstream(FDir / "Druvok80.ini") << "[Принтер]\r\nТонкая_линия=100\r\nОбщая_линия=abc\r\nТолстая_линия=0,45\r\n";
+  const fs::path before = fs::current_path();
+  TForm72& f = Make();
+  EXPECT_DOUBLE_EQ(f.Settings().ThinLine, 0.1);
+  EXPECT_DOUBLE_EQ(f.Settings().OneLine, 0.1);
+  EXPECT_DOUBLE_EQ(f.Settings().ThickLine, 0.45);
+  Show();
+  EXPECT_FALSE(CloseAnswering("Нет"));
+  ASSERT_EQ(FPresenter->Shown.size(), 1u);
+  EXPECT_EQ(Shown(FPresenter->Shown[0]), "Закончить работу программы ?");
+  EXPECT_EQ(FPresenter->Shown[0].pszWindowTitle, "Вопрос");
+  f.SetPrinting(true);
+  EXPECT_FALSE(CloseAnswering("Нет"));
+  EXPECT_EQ(Shown(FPresenter->Shown[1]),
+            "Печать еще не закончена. Закрытие программы приведет к удалению заданий. Закончить ?");
+  EXPECT_TRUE(CloseAnswering("Да"));
+  EXPECT_FALSE(f.Printing());
+  std::ifstream in(FDir / "Druvok80.ini", std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+  EXPECT_NE(bytes.find("Толстая_линия= 4.50000000000000E-0001"), std::string::npos);
+  EXPECT_NE(bytes.find("Тонкая_линия= 1.00000000000000E-0001"), std::string::npos);
+  EXPECT_NE(bytes.find("Листы=" + (FDir / "prog").string()), std::string::npos);
+  EXPECT_EQ(fs::current_path(), before);
+}
+
+} // namespace
+} // namespace orv::druvok
