@@ -15,8 +15,8 @@ namespace orv {
 
 namespace {
 
-TForm811Dialog& Dialog() {
-  static TForm811Dialog dialog;
+TForm811Runner& Dialog() {
+  static TForm811Runner dialog;
   return dialog;
 }
 
@@ -149,7 +149,7 @@ bool TForm811::OkClick() {
   return true;
 }
 
-void SetForm811Dialog(TForm811Dialog dialog) {
+void SetForm811Dialog(TForm811Runner dialog) {
   Dialog() = std::move(dialog);
 }
 

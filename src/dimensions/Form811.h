@@ -62,8 +62,8 @@ public:
 
 // The dialog: shows the model (filled) modally and answers whether it
 // closed with OK. Null removes it.
-using TForm811Dialog = std::function<bool(TForm811&)>;
-void SetForm811Dialog(TForm811Dialog dialog);
+using TForm811Runner = std::function<bool(TForm811&)>;
+void SetForm811Dialog(TForm811Runner dialog);
 // Runs the dialog for the value text; with OK the chosen field is in
 // Quality (and TekParRaz.Kwalitet) and the result is true. Without a dialog,
 // a missing file or a damaged one (its message shown) nothing changes.
