@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <span>
@@ -41,10 +42,15 @@ TFileStamp StampOf(const std::string& path) {
   return s;
 }
 
+// The table read last and the state of the file it came from (a missing
+// file is remembered as well).
 struct TDopuskCache {
-  std::string Path;
+  bool Valid = false;
+  std::string Folder;
   TFileStamp Stamp;
   std::unique_ptr<TDopuskTable> Table;
+  std::chrono::steady_clock::time_point Checked;
+  int32_t Interval = 1000;
 };
 TDopuskCache& Cache() {
   static TDopuskCache cache;
@@ -61,7 +67,7 @@ int32_t TDopuskTable::Interval(double Size) const {
 
 int32_t TDopuskTable::Field(const std::string& Name) const {
   for (size_t q = 0; q < Names.size(); ++q)
-    if (DopuskTrim(Names[q]) == Name) return static_cast<int32_t>(q);
+    if (Keys[q] == Name) return static_cast<int32_t>(q);
   return -1;
 }
 
@@ -82,17 +88,34 @@ void LoadDopuskTable(TOvStreamWrapper& Reader, const std::string& FileName, TDop
     t.Bounds[k] = b;
   }
   t.Names.resize(static_cast<size_t>(M));
-  for (std::string& name : t.Names)
-    name = Reader.ReadStringNL6();
+  t.Keys.resize(static_cast<size_t>(M));
+  for (size_t q = 0; q < t.Names.size(); ++q) {
+    t.Names[q] = Reader.ReadStringNL6();
+    t.Keys[q] = DopuskTrim(t.Names[q]);
+  }
   t.Pairs.resize(static_cast<size_t>(2 * M * N));
   Reader.ReadDoubleArray(std::span<double>(t.Pairs));
   Table = std::move(t);
 }
 
-std::string DopuskFileName() {
-  TOvParams* params = OvParams();
-  const std::string folder = params ? params->Paths().EXEDir() : TOvFolders::ProgramFolder();
+namespace {
+
+// The program folder without a copy where the settings hold it.
+const std::string& ProgramFolderOf(std::string& scratch) {
+  if (TOvParams* params = OvParams()) return params->Paths().EXEDir();
+  scratch = TOvFolders::ProgramFolder();
+  return scratch;
+}
+
+std::string FileIn(const std::string& folder) {
   return IncludeTrailingPathDelimiter(folder) + DopuskFileTitle;
+}
+
+} // namespace
+
+std::string DopuskFileName() {
+  std::string scratch;
+  return FileIn(ProgramFolderOf(scratch));
 }
 
 bool DopuskFileExists() {
@@ -101,24 +124,41 @@ bool DopuskFileExists() {
 
 const TDopuskTable* DopuskTable() {
   TDopuskCache& c = Cache();
-  const std::string path = DopuskFileName();
+  std::string scratch;
+  const std::string& folder = ProgramFolderOf(scratch);
+  const auto now = std::chrono::steady_clock::now();
+  const bool sameFolder = c.Valid && c.Folder == folder;
+  if (sameFolder && now - c.Checked < std::chrono::milliseconds(c.Interval)) return c.Table.get();
+  const std::string path = FileIn(folder);
   const TFileStamp stamp = StampOf(path);
-  if (c.Table && c.Path == path && c.Stamp == stamp) return c.Table.get();
+  c.Checked = now;
+  if (sameFolder && c.Stamp == stamp) return c.Table.get();
+  c.Valid = false;
   c.Table.reset();
-  if (!stamp.Exists) return nullptr;
-  auto table = std::make_unique<TDopuskTable>();
-  {
+  std::unique_ptr<TDopuskTable> table;
+  if (stamp.Exists) {
+    table = std::make_unique<TDopuskTable>();
     TOvFileReader reader(path);
     LoadDopuskTable(reader, path, *table);
   }
-  c.Path = path;
+  c.Folder = folder;
   c.Stamp = stamp;
   c.Table = std::move(table);
+  c.Valid = true;
   return c.Table.get();
 }
 
 void ForgetDopuskTable() {
+  Cache().Valid = false;
   Cache().Table.reset();
+}
+
+int32_t DopuskCheckInterval() {
+  return Cache().Interval;
+}
+
+void SetDopuskCheckInterval(int32_t Milliseconds) {
+  Cache().Interval = Milliseconds < 0 ? 0 : Milliseconds;
 }
 
 std::string DopuskTrim(const std::string& s) {

@@ -41,6 +41,7 @@ constexpr const char* DopuskNoFieldText = "Нет указанного квал�
 struct TDopuskTable {
   std::vector<double> Bounds;     // N upper bounds, mm
   std::vector<std::string> Names; // M names in UTF-8, as stored (with their blanks)
+  std::vector<std::string> Keys;  // the names without trailing blanks
   std::vector<double> Pairs;      // 2 * M * N: upper, lower of (q, k) at 2 * (q * N + k), µm
 
   int32_t N() const { return static_cast<int32_t>(Bounds.size()); }
@@ -63,10 +64,17 @@ std::string DopuskFileName();
 bool DopuskFileExists();
 // The table of DopuskFileName(), read on first use and again only when the
 // file's size, time or identity changes; null when the file is missing.
-// Raises the read error of a damaged file (and forgets the table).
+// Raises the read error of a damaged file (and forgets the table). The
+// file's state is looked at again once the check interval has passed since
+// the last look (the drawing generator writes thousands of inscriptions in
+// a run, and asking the file system costs more than writing one), or when
+// the program folder changes.
 const TDopuskTable* DopuskTable();
 // Drops the table read last, so that the next use reads the file again.
 void ForgetDopuskTable();
+// The check interval in milliseconds (1000 at start; 0 looks every time).
+int32_t DopuskCheckInterval();
+void SetDopuskCheckInterval(int32_t Milliseconds);
 
 // Trailing blanks removed; Latin letters A..Z turned to lower case.
 std::string DopuskTrim(const std::string& s);

@@ -1,5 +1,6 @@
 #include "dimensions/RazmerText.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -69,8 +70,8 @@ TUglText AngleText(const TGms& a) {
 // A deviation with four decimals and the user's separator.
 std::string Fixed4(double v) {
   char buf[512];
-  std::snprintf(buf, sizeof buf, "%.4f", v);
-  std::string s = buf;
+  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 4);
+  std::string s(buf, r.ec == std::errc() ? r.ptr : buf);
   const char sep = DecimalSeparator();
   for (char& c : s)
     if (c == '.') c = sep;

@@ -60,7 +60,8 @@ inline void PutDouble(std::vector<uint8_t>& bytes, size_t offset, double v) {
 }
 
 // The drawing state of program start, a program folder of its own and the
-// settings bound to it; no tolerance table remembered before or after.
+// settings bound to it; no tolerance table remembered before or after, and
+// the file's state looked at on every use.
 class TDopuskTest : public TDraw2DTest {
 protected:
   void SetUp() override {
@@ -74,10 +75,13 @@ protected:
     FParams = std::make_unique<TOvParams>("", false);
     FOld = SetOvParams(FParams.get());
     ForgetDopuskTable();
+    FInterval = DopuskCheckInterval();
+    SetDopuskCheckInterval(0);
     Gpr().NetSoobsh = true;
   }
   void TearDown() override {
     ForgetDopuskTable();
+    SetDopuskCheckInterval(FInterval);
     SetOvParams(FOld);
     FParams.reset();
     TOvFolders::SetProgramFolder("");
@@ -92,6 +96,7 @@ protected:
 private:
   std::unique_ptr<TOvParams> FParams;
   TOvParams* FOld = nullptr;
+  int32_t FInterval = 0;
 };
 
 } // namespace orv::test

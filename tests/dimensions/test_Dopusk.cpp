@@ -103,7 +103,8 @@ TEST_F(TDopuskLookupTest, DamagedFilesAreRefusedWithTheStructureMessage) {
       {"M 0", withInt(4, 0)},
       {"M -7", withInt(4, -7)},
       {"M 4", withInt(4, 4)},
-      {"N and M at the int32 limit", [&] {
+      {"N and M at the int32 limit",
+       [&] {
          auto b = withInt(0, 0x7FFFFFFF);
          PutInt32(b, 4, 0x7FFFFFFF);
          return b;
@@ -177,6 +178,37 @@ TEST_F(TDopuskLookupTest, TableIsReadAgainWhenTheFileChanges) {
   FindDopusk("f7", up, lo, 18);
   EXPECT_EQ(up, 0);
   EXPECT_EQ(Gpr().TekSoobsh, "Файл допусков не создан");
+}
+
+// Within the check interval the table read last serves without a look at
+// the file; a change of the program folder is seen at once.
+TEST_F(TDopuskLookupTest, FileStateIsLookedAtOncePerInterval) {
+  SetDopuskCheckInterval(60 * 60 * 1000);
+  WriteFixture();
+  double up = 0, lo = 0;
+  FindDopusk("f7", up, lo, 18);
+  EXPECT_DOUBLE_EQ(up, -0.016);
+  std::filesystem::remove(FileName());
+  FindDopusk("f7", up, lo, 18);
+  EXPECT_DOUBLE_EQ(up, -0.016);
+
+  const std::string other = Dir + "other/";
+  std::filesystem::create_directories(other);
+  TOvFolders::SetProgramFolder(other);
+  TOvParams params("", false);
+  TOvParams* old = SetOvParams(&params);
+  FindDopusk("f7", up, lo, 18);
+  EXPECT_EQ(up, 0);
+  EXPECT_EQ(Gpr().TekSoobsh, "Файл допусков не создан");
+  // A missing file is remembered too, until the table is forgotten.
+  WriteTable(FixtureBytes());
+  std::filesystem::rename(FileName(), other + "DOPUSK.WIN");
+  FindDopusk("f7", up, lo, 18);
+  EXPECT_EQ(up, 0);
+  ForgetDopuskTable();
+  FindDopusk("f7", up, lo, 18);
+  EXPECT_DOUBLE_EQ(up, -0.016);
+  SetOvParams(old);
 }
 
 TEST_F(TDopuskLookupTest, NamesAreReadInTheAnsiCodePage) {

@@ -80,10 +80,9 @@ TEST_F(TForm811Test, ValueWithTheUserSeparator) {
 }
 
 TEST_F(TForm811Test, FieldsWithoutDeviationsAreLeftOut) {
-  WriteTable(DopuskBytes({10, 2.5e2}, {{"a1", {0, 0, 1, -1}},
-                                       {"k6", {25, -12, 0, 0}},
-                                       {"h7", {0, -0.0004, 0, -15}},
-                                       {"z", {0.25, 0.1234, 0, 0}}}));
+  WriteTable(DopuskBytes(
+      {10, 2.5e2},
+      {{"a1", {0, 0, 1, -1}}, {"k6", {25, -12, 0, 0}}, {"h7", {0, -0.0004, 0, -15}}, {"z", {0.25, 0.1234, 0, 0}}}));
   Form.FormCreate("5");
   // a1 has no pair at this interval; h7's rounds to "0 0".
   EXPECT_EQ(Form.StringGrid1.Cells, (Cells{{"     мм  ", "До 10"}, {"k6    ", "25 -12"}, {"z     ", "0.25 0.123"}}));

@@ -53,13 +53,27 @@ TEST_F(TRazmerTextTest, LinearWithQualitiesFromTheFile) {
       {.Name = "hole symmetric", .Expected = "7JS6(\\310.0045)", .Kw = "JS6", .Zna = 7},
       {.Name = "shortened together", .Expected = "3n6\\43#+0.010$+0.004$\\44", .Kw = "n6", .Zna = 3},
       // The value is rounded before the lookup: 18.04 with no decimals is 18.
-      {.Name = "rounded value looked up", .Expected = "18f7\\43#-0.016$-0.034$\\44", .Kw = "f7", .Zna = 18.04,
+      {.Name = "rounded value looked up",
+       .Expected = "18f7\\43#-0.016$-0.034$\\44",
+       .Kw = "f7",
+       .Zna = 18.04,
        .Linear = 0},
       // The file's deviations replace the dimension's own.
-      {.Name = "file over own", .Expected = "18#-0.016$-0.034$", .Kw = "f7", .Zna = 18, .vd = 0.5, .nd = -0.5,
+      {.Name = "file over own",
+       .Expected = "18#-0.016$-0.034$",
+       .Kw = "f7",
+       .Zna = 18,
+       .vd = 0.5,
+       .nd = -0.5,
        .Method = 2},
-      {.Name = "position tolerance", .Expected = "\\2918\\49#3# max", .Kw = "f7", .Attr = 1, .Zna = 18, .Star = 3,
-       .Pdop = true, .After = " max"},
+      {.Name = "position tolerance",
+       .Expected = "\\2918\\49#3# max",
+       .Kw = "f7",
+       .Attr = 1,
+       .Zna = 18,
+       .Star = 3,
+       .Pdop = true,
+       .After = " max"},
   });
 }
 
@@ -107,10 +121,15 @@ TEST_F(TRazmerTextTest, PrefixesThreadsAndChamfers) {
       {.Name = "radial", .Expected = "R25", .Kind = 3, .Zna = 25},
       {.Name = "radial jogged", .Expected = "R25", .Kind = 4, .Zna = 25},
       {.Name = "radial framed with star", .Expected = "R25\\49", .Kind = 3, .Zna = 25, .Star = 0, .Pdop = true},
-      {.Name = "diametral thread", .Expected = "M16\\321.5-6H", .Kind = 5, .Kw = "6H", .Attr = 2, .Zna = 16,
-       .vd = 1.5},
-      {.Name = "radial thread", .Expected = "M10\\321.25-6g", .Kind = 3, .Kw = "6g", .Attr = 2, .Zna = 10,
-       .vd = 1.25, .nd = -1},
+      {.Name = "diametral thread", .Expected = "M16\\321.5-6H", .Kind = 5, .Kw = "6H", .Attr = 2, .Zna = 16, .vd = 1.5},
+      {.Name = "radial thread",
+       .Expected = "M10\\321.25-6g",
+       .Kind = 3,
+       .Kw = "6g",
+       .Attr = 2,
+       .Zna = 10,
+       .vd = 1.25,
+       .nd = -1},
       {.Name = "bare thread", .Expected = "M10", .Kind = 1, .Attr = 2, .Zna = 10},
       {.Name = "chamfer", .Expected = "1.5\\3230\\34", .Attr = 3, .Zna = 1.5, .vd = 30},
       {.Name = "chamfer at 0", .Expected = "2\\320\\34", .Attr = 3, .Zna = 2, .Linear = 0},
@@ -142,13 +161,20 @@ TEST_F(TRazmerTextTest, Angles) {
       {.Name = "rounds to nothing", .Expected = "", .Kind = 2, .Zna = 0.001},
       {.Name = "seconds carried twice", .Expected = "11\\34", .Kind = 2, .Zna = 10.9999166, .Angular = 2},
       {.Name = "minutes carried", .Expected = "11\\34", .Kind = 2, .Zna = 10.9999},
-      {.Name = "no quality for angles", .Expected = "30\\34#+0\\3415\\52#", .Kind = 2, .Kw = "h7", .Zna = 30,
+      {.Name = "no quality for angles",
+       .Expected = "30\\34#+0\\3415\\52#",
+       .Kind = 2,
+       .Kw = "h7",
+       .Zna = 30,
        .vd = 0.25},
       {.Name = "symmetric", .Expected = "45\\34\\310\\3430\\52", .Kind = 2, .Zna = 45, .vd = 0.5, .nd = -0.5},
-      {.Name = "equal positive", .Expected = "45\\34#+0\\3430\\52$+0\\3430\\52$", .Kind = 2, .Zna = 45, .vd = 0.5,
+      {.Name = "equal positive",
+       .Expected = "45\\34#+0\\3430\\52$+0\\3430\\52$",
+       .Kind = 2,
+       .Zna = 45,
+       .vd = 0.5,
        .nd = 0.5},
-      {.Name = "pair", .Expected = "20\\34#+0\\3430\\52$-0\\3415\\52$", .Kind = 2, .Zna = 20, .vd = 0.5,
-       .nd = -0.25},
+      {.Name = "pair", .Expected = "20\\34#+0\\3430\\52$-0\\3415\\52$", .Kind = 2, .Zna = 20, .vd = 0.5, .nd = -0.25},
       {.Name = "lower only", .Expected = "20\\34$-1\\34$", .Kind = 2, .Zna = 20, .nd = -1},
       {.Name = "quality only: none", .Expected = "20\\34", .Kind = 2, .Zna = 20, .nd = -1, .Method = 1},
       {.Name = "framed: none", .Expected = "20\\34\\49", .Kind = 2, .Zna = 20, .nd = -1, .Star = 0, .Pdop = true},
@@ -178,15 +204,9 @@ TEST(TUglToGMSTest, FieldsBySettingAndSign) {
     int16_t Precision;
     double D, M, S;
   } cases[] = {
-      {false, -12.5, 1, -12, 30, 0},
-      {false, 12.5125, 0, 13, 0, 0},
-      {false, 12.5125, 1, 12, 31, 0},
-      {true, 12.5125, 0, 12, 30, 45},
-      {false, 12.5125, 2, 12, 30, 45},
-      {false, -0.5, 1, 0, -30, 0},
-      {true, -30.0 / 3600, 0, 0, 0, -30},
-      {true, 10.9999166, 1, 11, 0, 0},
-      {false, 0, 2, 0, 0, 0},
+      {false, -12.5, 1, -12, 30, 0},      {false, 12.5125, 0, 13, 0, 0},   {false, 12.5125, 1, 12, 31, 0},
+      {true, 12.5125, 0, 12, 30, 45},     {false, 12.5125, 2, 12, 30, 45}, {false, -0.5, 1, 0, -30, 0},
+      {true, -30.0 / 3600, 0, 0, 0, -30}, {true, 10.9999166, 1, 11, 0, 0}, {false, 0, 2, 0, 0, 0},
   };
   Tparraz& p = Gpr().TekParRaz;
   const int16_t saved = p.TochnUgl;
@@ -221,8 +241,8 @@ TEST(TOkruglPoCifreTest, OneRoundingBothSigns) {
     int32_t Digits;
     double X, Expected;
   } cases[] = {
-      {0, 7.46, 7}, {1, -2.37, -2.4}, {2, 2.3449, 2.34}, {2, 2.344, 2.34}, {2, 2.346, 2.35},
-      {1, -2.34, -2.3}, {0, 7.5, 8},  {3, 0, 0},
+      {0, 7.46, 7},     {1, -2.37, -2.4}, {2, 2.3449, 2.34}, {2, 2.344, 2.34},
+      {2, 2.346, 2.35}, {1, -2.34, -2.3}, {0, 7.5, 8},       {3, 0, 0},
   };
   for (const TRound& c : cases)
     EXPECT_DOUBLE_EQ(OkruglPoCifre(c.Digits, c.X), c.Expected) << c.Digits << " " << c.X;
