@@ -46,6 +46,9 @@ void Prepare() {
     fs::remove_all(fs::temp_directory_path() / ("orv_bench_dopusk_" + std::to_string(::getpid())), ec);
   });
   TOvFolders::SetProgramFolder(dir + "/");
+  // The settings of a running program, whose path setting names the folder.
+  static TOvParams params("", false);
+  SetOvParams(&params);
   const int32_t n = 13, m = 16;
   std::vector<uint8_t> b;
   Put(b, &n, 4);
