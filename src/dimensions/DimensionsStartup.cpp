@@ -3,6 +3,7 @@
 #include "commands2d/Commands2DStartup.h"
 #include "dimensions/RazmerLines.h"
 #include "dimensions/RazmerState.h"
+#include "dimensions/RazmerText.h"
 #include "draw2d/Typebuf.Structures.h"
 
 namespace orv {
@@ -37,6 +38,11 @@ public:
     Pnt p;
     orv::RazmerTextNearEnd(RazmPrim().L, p);
     return p;
+  }
+  std::string MakeRazmerText(int32_t tiprazm, const std::string& Kw, uint8_t atrrazm, const std::string& under,
+                             const std::string& after, const std::string& before, bool pdop, int8_t nzw, double nd,
+                             double vd, double Zna) override {
+    return orv::MakeRazmerText(tiprazm, Kw, atrrazm, Zna, vd, nd, nzw, pdop, before, after, under);
   }
 };
 

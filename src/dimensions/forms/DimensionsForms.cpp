@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "base/Localization.h"
+#include "dimensions/forms/Form811Dialog.h"
 
 namespace orv {
 
@@ -176,6 +177,7 @@ void RegisterDimensionsForms() {
     TFormParRazmDialog dialog(model);
     return dialog.exec() == QDialog::Accepted;
   });
+  RegisterForm811Dialog();
 }
 
 } // namespace orv

@@ -1,6 +1,6 @@
 // The Qt side of the dimension builders: RegisterDimensionsForms puts the
-// dimension settings dialog behind ShowParRazm, once, after
-// StartUpDimensions.
+// dimension settings dialog behind ShowParRazm and the fits dialog behind
+// RunForm811, once, after StartUpDimensions.
 #pragma once
 
 #include <QDialog>
