@@ -107,7 +107,7 @@ void TFormShtamp::Changed() {
 
 void TFormShtamp::DrawShtampPreview() {
   IPaintBox2D* box = FParamCanvas->PaintBox;
-  if (FList.Count() == 0 || !box || !box->Canvas()) return;
+  if (!FActive || FList.Count() == 0 || !box || !box->Canvas()) return;
   FParamCanvas->LoadParamCanvas();
   ICanvas2D* canvas = box->Canvas();
   canvas->FillRect(0, 0, box->Width(), box->Height(), White);
@@ -178,6 +178,7 @@ void TFormShtamp::PaintBox1MouseDown(int32_t x, int32_t y) {
     FSkipNextMouseDown = false;
     return;
   }
+  if (!FActive) return;
   if (FSelectedCell >= 0) Commit();
   FParamCanvas->LoadParamCanvas();
   double mx = 0, my = 0;

@@ -53,10 +53,11 @@ public:
   // becomes А4, multiplicity 1, vertical, without auxiliary columns.
   void FormClose();
 
-  // The whole preview (only when the list has cells).
+  // The whole preview (only while active and when the list has cells).
   void DrawShtampPreview();
   void PaintBox1Paint() { DrawShtampPreview(); }
-  // A press on the preview at a pixel; ignored once after a double click.
+  // A press on the preview at a pixel (while active); ignored once after a
+  // double click.
   void PaintBox1MouseDown(int32_t x, int32_t y);
   // A double click: the entry list of the selected cell; the press that
   // follows it is ignored.
