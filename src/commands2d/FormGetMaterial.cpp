@@ -113,14 +113,18 @@ std::array<std::string, 3> SplitEntry(const std::string& entry) {
 
 std::string EntryListFileTitle(const std::string& title) {
   std::string r = title;
-  std::replace_if(r.begin(), r.end(), [](char c) { return c == '/' || c == '\\' || c == ':'; }, '_');
+  std::replace_if(
+      r.begin(), r.end(), [](char c) { return c == '/' || c == '\\' || c == ':'; }, '_');
   return r;
 }
 
 std::string EntryListPath(const std::string& folder, const std::string& title, const std::string& ext) {
   const std::string name = EntryListFileTitle(title) + ext;
-  auto refuse = [&] { throw EEntryListName(Format(TranslateStr("Недопустимое имя списка: %s").c_str(), name.c_str())); };
-  if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos || name.find('\0') != name.npos)
+  auto refuse = [&] {
+    throw EEntryListName(Format(TranslateStr("Недопустимое имя списка: %s").c_str(), name.c_str()));
+  };
+  if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos ||
+      name.find('\0') != name.npos)
     refuse();
   const fs::path dir = fs::path(folder.empty() ? std::string(".") : folder).lexically_normal();
   const fs::path file = (dir / fs::path(name)).lexically_normal();

@@ -7,8 +7,8 @@
 #include "commands2d/Shtamp.h"
 #include "doc2d/TextDraw2D.h"
 #include "draw2d/Screen2D.h"
-#include "draw2d/gprdat.Helpers.h"
 #include "draw2d/TypebufOkn.h"
+#include "draw2d/gprdat.Helpers.h"
 
 namespace orv {
 

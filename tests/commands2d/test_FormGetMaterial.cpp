@@ -99,7 +99,7 @@ TEST_F(EntryListTest, ChosenEntryAndTheListWrittenBackInTheEncodingRead) {
     std::vector<uint8_t> bytes;
     const char* codec;
   };
-  std::vector<uint8_t> cp1251 = {0xD1, 0xF2, 0xE0, 0xEB, 0xFC, ' ', '4', '5', '|', 0xC3, 0xCE, 0xD1, 0xD2,
+  std::vector<uint8_t> cp1251 = {0xD1, 0xF2, 0xE0, 0xEB, 0xFC, ' ',  '4',  '5',  '|',  0xC3, 0xCE, 0xD1, 0xD2,
                                  ' ',  '1',  '0',  '5',  '0',  '\r', '\n', 0xC4, 0xF3, 0xE1, '\r', '\n'};
   std::vector<uint8_t> withBom = {0xEF, 0xBB, 0xBF};
   withBom.insert(withBom.end(), utf8.begin(), utf8.end());
@@ -182,7 +182,10 @@ TEST_F(EntryListTest, LinesOfAnyEndingAndCutFiles) {
   for (const TCase& c : {TCase{"", {}}, TCase{"a", {"a"}}, TCase{"a\r\n", {"a"}}, TCase{"a\nb", {"a", "b"}},
                          TCase{"a\rb\r", {"a", "b"}}, TCase{"\r\n\r\n", {"", ""}}, TCase{"a\r\n\nb", {"a", "", "b"}},
                          TCase{"\xEF\xBB\xBF", {}}, TCase{"\xEF\xBB", {"\xD0\xBF\xC2\xBB"}},
-                         TCase{std::string("\xFF\xFE" "a\0b", 5), {"a"}}}) {
+                         TCase{std::string("\xFF\xFE"
+                                           "a\0b",
+                                           5),
+                               {"a"}}}) {
     SCOPED_TRACE(c.bytes);
     EXPECT_EQ(ParseEntryList(Bytes(c.bytes)).Lines, c.lines);
   }
@@ -294,8 +297,8 @@ TEST_F(EntryListTest, ListNamesStayInsideTheTextFolder) {
   // A list beside the folder that a name with ".." would reach.
   Write(Txt + "../x.stm", Bytes("Чужой\r\n"));
   Write(Txt + "../b.stm", Bytes("Чужой\r\n"));
-  for (const std::string& title : {std::string("..\\x"), std::string("../x"), std::string("a/b"),
-                                   std::string("/tmp/abs"), std::string("c:x")}) {
+  for (const std::string& title :
+       {std::string("..\\x"), std::string("../x"), std::string("a/b"), std::string("/tmp/abs"), std::string("c:x")}) {
     SCOPED_TRACE(title);
     Dialog([](TFormGetMaterial& f) {
       EXPECT_TRUE(f.Items.empty());

@@ -74,10 +74,10 @@ TEST_F(FormShtampTest, PreviewIsTrueSizeAndShowsForm2) {
       if (r.Points[0] == a && r.Points[1] == b) return true;
     return false;
   };
-  EXPECT_TRUE(has({0, 221}, {740, 221}));   // bottom edge
-  EXPECT_TRUE(has({740, 221}, {740, 61}));  // right edge
-  EXPECT_TRUE(has({740, 61}, {0, 61}));     // top edge (185,40)-(0,40)
-  EXPECT_TRUE(has({0, 161}, {260, 161}));   // thin (0,15)-(65,15)
+  EXPECT_TRUE(has({0, 221}, {740, 221}));  // bottom edge
+  EXPECT_TRUE(has({740, 221}, {740, 61})); // right edge
+  EXPECT_TRUE(has({740, 61}, {0, 61}));    // top edge (185,40)-(0,40)
+  EXPECT_TRUE(has({0, 161}, {260, 161}));  // thin (0,15)-(65,15)
   // The fixed label's cell is cleared; no entry cell is marked yet.
   bool labelCleared = false;
   for (const auto& r : Preview->Recording().Of(TOp::Fill))

@@ -41,7 +41,8 @@ inline std::vector<std::string> LayoutFaults(QWidget* window) {
       if (l->fontMetrics().horizontalAdvance(l->text()) > l->contentsRect().width() + 1)
         faults.push_back("label cut: " + DescribeWidget(w));
     if (auto* b = qobject_cast<QAbstractButton*>(w); b && !b->text().isEmpty())
-      if (b->fontMetrics().horizontalAdvance(b->text()) > b->width()) faults.push_back("caption cut: " + DescribeWidget(w));
+      if (b->fontMetrics().horizontalAdvance(b->text()) > b->width())
+        faults.push_back("caption cut: " + DescribeWidget(w));
   }
   for (size_t i = 0; i < shown.size(); ++i)
     for (size_t j = i + 1; j < shown.size(); ++j)
