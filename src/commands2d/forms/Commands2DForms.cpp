@@ -1,6 +1,8 @@
 #include "commands2d/forms/Commands2DForms.h"
 
 #include "commands2d/Commands2DStartup.h"
+#include "commands2d/forms/FormGetMaterialDialog.h"
+#include "commands2d/forms/FormShtampDialog.h"
 
 namespace orv {
 
@@ -8,6 +10,14 @@ void RegisterCommands2DForms() {
   StartUpCommands2D();
   // The dialogs of the command kinds register here as the kinds join the
   // library.
+  SetGetMaterialDialog([](TFormGetMaterial& model) {
+    TFormGetMaterialDialog dialog(model);
+    return dialog.exec() == QDialog::Accepted;
+  });
+  SetShtampDialog([](TFormShtamp& model) {
+    TFormShtampDialog dialog(model);
+    return dialog.exec() == QDialog::Accepted;
+  });
 }
 
 } // namespace orv
