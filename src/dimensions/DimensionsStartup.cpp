@@ -1,16 +1,17 @@
 #include "dimensions/DimensionsStartup.h"
 
-#include "commands2d/Commands2DStartup.h"
 #include <cmath>
 
 #include "base/OrvParams.Drawing.h"
 #include "base/OrvParams.h"
+#include "commands2d/Commands2DStartup.h"
 #include "dimensions/RazmerLines.h"
 #include "dimensions/RazmerNadp.h"
 #include "dimensions/RazmerPolka.h"
 #include "dimensions/RazmerState.h"
 #include "dimensions/SpecznakLeaders.h"
 #include "draw2d/Typebuf.Structures.h"
+#include "draw2d/geom.h"
 
 namespace orv {
 
@@ -75,11 +76,14 @@ public:
   void BuildRamkaText(const Pnt& anchor, const std::string& text, double dx, double dy) override {
     orv::BuildRamkaText(anchor, text, dy, dx);
   }
-  // The direction angle is the leader's (cos, sin); up to four cells.
+  // The direction angle is the leader's (cos, sin), an upright or level
+  // leader's other component exactly 0; up to four cells.
   void BuildRamkaCells(int32_t kind, const Pnt& anchor, double angle, const std::vector<std::string>& cells) override {
     TSettingsTextHeight height;
     auto cell = [&cells](size_t i) { return i < cells.size() ? cells[i] : std::string(); };
-    orv::BuildRamkaCells(kind, anchor, cell(0), cell(1), cell(2), cell(3), std::sin(angle), std::cos(angle));
+    auto snap = [](double v) { return std::fabs(v) < EpsCosSin ? 0.0 : v; };
+    orv::BuildRamkaCells(kind, anchor, cell(0), cell(1), cell(2), cell(3), snap(std::sin(angle)),
+                         snap(std::cos(angle)));
   }
   void BuildGroupPozic(const Pnt& anchor, const Pnt& shelfEnd, const std::vector<std::string>& texts) override {
     TSettingsTextHeight height;

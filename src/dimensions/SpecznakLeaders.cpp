@@ -149,8 +149,8 @@ void SignShelfTexts(bool Final, Pnt& UpperPos, Pnt& LowerPos, double& Angle, dou
 }
 
 void BuildSpecznakLeader(int32_t Kind, const Pnt& P1, const Pnt& P2, const Pnt& P3, const std::string& Text1,
-                         const std::string& Text2, const std::string& Text3, const std::string& Text4,
-                         int32_t StartCap, int32_t EndCap) {
+                         const std::string& Text2, const std::string& Text3, const std::string& Text4, int32_t StartCap,
+                         int32_t EndCap) {
   TGprDat& g = Gpr();
   double w1, w2, w3, w4;
   SignTextWidth(Text1, w1);

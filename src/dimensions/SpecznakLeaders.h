@@ -40,8 +40,8 @@ void SignShelfTexts(bool Final, Pnt& UpperPos, Pnt& LowerPos, double& Angle, dou
 // shelf at a steep angle (strictly between 90 and 120 or 270 and 300
 // degrees). RazmPnts 1 to 3 become the points, 3 the shelf's end.
 void BuildSpecznakLeader(int32_t Kind, const Pnt& P1, const Pnt& P2, const Pnt& P3, const std::string& Text1,
-                         const std::string& Text2, const std::string& Text3, const std::string& Text4,
-                         int32_t StartCap, int32_t EndCap);
+                         const std::string& Text2, const std::string& Text3, const std::string& Text4, int32_t StartCap,
+                         int32_t EndCap);
 
 // The callout sign SignNo at B in Layer: the leader B -> A (caps CapAtB,
 // CapAtA) and the shelf from A to the side Dir (+1 right or up, -1 the

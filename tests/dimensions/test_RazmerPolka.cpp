@@ -316,13 +316,12 @@ TEST_F(PolkaStepTest, EndsThatAreRefused) {
     Pnt start, end;
     bool refused;
   } cases[] = {
-      {{20, 10}, {20, 5}, true},    // on the leader
-      {{20, 10}, {20, 10}, true},   // at the start
-      {{20, 10}, {20, -5}, true},   // the leader's start on the shelf
-      {{30, 10}, {30.5, 0}, true},  // snapped onto the dimension line
+      {{20, 10}, {20, 5}, true},     // on the leader
+      {{20, 10}, {20, 10}, true},    // at the start
+      {{20, 10}, {20, -5}, true},    // the leader's start on the shelf
+      {{30, 10}, {30.5, 0}, true},   // snapped onto the dimension line
       {{30, 10}, {30.5, -3}, false}, // below it, clear of the leader
-      {{20, 10}, {20, 11}, false},
-      {{20, 10}, {40, 10}, false},
+      {{20, 10}, {20, 11}, false},   {{20, 10}, {40, 10}, false},
   };
   for (const Case& c : cases) {
     Built.AllClear();
