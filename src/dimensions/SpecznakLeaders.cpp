@@ -205,14 +205,16 @@ TSpecznak* BuildVynoska(TOblBufer* Layer, int32_t SignNo, int32_t Dir, double HF
   TGprDat& g = Gpr();
   TGprGuard<TOblBufer*> keep(g.TekStructur);
   const bool vertical = Angle != 0;
-  const double side = Dir == 1 ? 1 : -1;
+  // Dir 1 to the right (up); anything else to the other side.
+  const bool forward = Dir == 1;
+  const double side = forward ? 1 : -1;
   const Pnt d = vertical ? Pnt{0, side} : Pnt{side, 0};
   const double gap = g.RabZazor;
   const double h = Mm(g.ParRazRis.VysTxt);
   const double height = g.ParRazRis.VysTxt * HFactor;
 
   const double phi = UglPnt(A, B);
-  const double base = Dir == 1 ? 0 : Pi;
+  const double base = forward ? 0 : Pi;
   double apart = std::fmod(std::fabs(phi - base), TwoPi);
   if (apart > Pi) apart = TwoPi - apart;
 
@@ -225,8 +227,8 @@ TSpecznak* BuildVynoska(TOblBufer* Layer, int32_t SignNo, int32_t Dir, double HF
     if (apart < 75 * Pi / 180 && A.yp > B.yp && !AlongAxis(phi))
       e = Mm(AbsCot(phi) * (g.ParRazRis.VysTxt + 4)) + 3;
     else
-      e = Dir == -1 ? 4 : 1;
-    const double along = side * e - (Dir == -1 ? W : 0);
+      e = forward ? 1 : 4;
+    const double along = side * e - (forward ? 0 : W);
     if (vertical) {
       upperPos = {A.xp - gap, A.yp + along};
       lowerPos = {A.xp + gap + h, A.yp + gap};
