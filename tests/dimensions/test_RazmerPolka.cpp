@@ -156,6 +156,19 @@ TEST_F(RazmerPolkaTest, FramedValueDoublesTheGapAndTheClearance) {
   ExpectPnt(TextAt(2)->Tte.tp, 23, 14);
 }
 
+TEST_F(RazmerPolkaTest, LeaderAlongTheShelfNeedsNoClearance) {
+  // The leader comes back along the shelf's line through the text's start.
+  Gpr().PodtipRazm = 3;
+  RazmPrim().pl = {30, 0};
+  RazmPrim().L = {30, -10, 50, -10};
+  Shelf({20, 0}, {40, 0});
+  BuildRazmerPolka(2, false, true);
+  ASSERT_EQ(Built.Count(), 3);
+  ExpectLin(LinAt(0)->Tli, 30, 0, 20, 0);
+  ExpectLin(LinAt(1)->Tli, 20, 0, 34, 0);
+  ExpectPnt(TextAt(2)->Tte.tp, 22, 2);
+}
+
 TEST_F(RazmerPolkaTest, LowerTextAndTheNarrowerCentred) {
   RazmTxt2().tt.txt = "4";
   RazmTxt2().MIN = 4;

@@ -109,6 +109,8 @@ TEST_F(SpecznakLeadersTest, SignShelfTextsLayout) {
       {{0, 0}, {10, 10}, {-10, 12}, 12, 0, 0, {-4, 12}, {2, 3}, {-4, 10}},
       {{0, 0}, {10, 10}, {12, 30}, 12, 0, Pi / 2, {8, 12}, {17, 18}, {10, 24}},
       {{0, 0}, {10, 10}, {30, 12}, 4, 10, 0, {15, 12}, {12, 3}, {22, 10}},
+      // A leader along the shelf's line needs no clearance.
+      {{30, 10}, {10, 10}, {40, 10}, 12, 0, 0, {12, 12}, {18, 3}, {24, 10}},
   };
   for (const Case& c : cases) {
     RazmPnts()[1] = c.leader;
