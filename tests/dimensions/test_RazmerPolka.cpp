@@ -30,6 +30,7 @@ protected:
     g.GranOkna2 = {1000, 1000};
     FOldBox = g.TekPaintBox;
     g.TekPaintBox = &Box;
+    FHadCommand = CommandState2D().Current != nullptr;
     RazmTxt1().tt.txt = "12";
     RazmTxt1().MIN = 12;
     RazmPrim().L = {0, 0, 40, 0};
@@ -42,11 +43,14 @@ protected:
     s.PickState = 0;
     s.ErrorState = false;
     s.Host.ShowStatus = nullptr;
+    // The default command an error made current goes while the state lives.
+    if (!FHadCommand) s.Current.reset();
     Gpr().TekPaintBox = FOldBox;
     TDimensionsTest::TearDown();
   }
   TRecordingPaintBox2D Box{2000, 2000};
   IPaintBox2D* FOldBox = nullptr;
+  bool FHadCommand = false;
   void Shelf(const Pnt& start, const Pnt& end) {
     RazmPnts()[5] = start;
     RazmPnts()[6] = end;
