@@ -222,6 +222,26 @@ TEST_F(RadialLeaderTest, LongLeaderIsJogged) {
   ExpectPnt(TextAt(4)->Tte.tp, 32, 7);
 }
 
+TEST_F(RadialLeaderTest, PaperSizesFollowTheScale) {
+  // At scale 2 the jog starts beyond 10.5 and is 2.5 deep; the gap is 1.
+  Gpr().TekMstb = 2;
+  Gpr().RabZazor = 1;
+  Shelf({15, 0}, {50, 0});
+  BuildRazmerPolka(0, false, true);
+  ASSERT_EQ(Built.Count(), 5);
+  ExpectLin(LinAt(0)->Tli, 0, 0, 5, 0);
+  ExpectLin(LinAt(1)->Tli, 5, 0, 5, 2.5);
+  ExpectLin(LinAt(2)->Tli, 5, 2.5, 15, 2.5);
+  ExpectLin(LinAt(3)->Tli, 15, 2.5, 28, 2.5);
+  ExpectPnt(TextAt(4)->Tte.tp, 16, 3.5);
+  Built.AllClear();
+  Line({0, 0}, {15, 0}, 2);
+  Shelf({10.5, 0}, {50, 0});
+  BuildRazmerPolka(0, false, true);
+  ASSERT_EQ(Built.Count(), 3);
+  ExpectLin(LinAt(0)->Tli, 0, 0, 10.5, 0);
+}
+
 TEST_F(RadialLeaderTest, LeaderOfTwentyOneOrLessStaysStraight) {
   Shelf({21, 0}, {50, 0});
   BuildRazmerPolka(0, false, true);

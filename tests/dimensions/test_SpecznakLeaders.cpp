@@ -326,6 +326,13 @@ TEST_F(SpecznakLeadersTest, FramedTextSitsOnTheLeadersSide) {
     EXPECT_NEAR(t.tp.xp, c.frame.x1 + (10 - Width("1")) / 2, 1e-9);
   }
   ExpectThin(Built);
+  // Paper sizes at scale 2: a frame 5 wide and 5 high.
+  Built.AllClear();
+  Gpr().TekMstb = 2;
+  BuildRamkaText({0, 0}, "1", 1, 0);
+  ExpectBox(BoxOf(LinesOf(Built)), -2.5, 0, 2.5, 5);
+  EXPECT_NEAR(TextAt(0)->Tte.tp.yp, 1.25, 1e-9);
+  Gpr().TekMstb = 1;
   // A wide text gets a frame 4 wider with a margin of 2.
   Built.AllClear();
   const std::string wide = "12345678";
