@@ -184,12 +184,6 @@ int SetListBoxExtent(QListWidget* box) {
   return extent;
 }
 
-void GridMouseToCell(QTableWidget* grid, int x, int y) {
-  if (!grid) return;
-  int row = grid->rowAt(y), col = grid->columnAt(x);
-  if (row > 0 && col > 0 && row < grid->rowCount() && col < grid->columnCount()) grid->setCurrentCell(row, col);
-}
-
 void InitEkranMMFromScreen() {
   QScreen* screen = QGuiApplication::primaryScreen();
   if (!screen) return;

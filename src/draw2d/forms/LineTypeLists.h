@@ -14,6 +14,7 @@
 #include <QStyledItemDelegate>
 
 #include "base/Draw2DState.h"
+#include "base/forms/FileDialogs.h"
 
 class QComboBox;
 class QListWidget;
@@ -63,9 +64,8 @@ int SetComboDropWidth(QComboBox* box);
 // The list's horizontal scroll extent: the widest item in the box's font
 // plus the frame width. Returns it.
 int SetListBoxExtent(QListWidget* box);
-// Selects the cell under the mouse position when its row and column are
-// both above 0 (data cells) and inside the grid.
-void GridMouseToCell(QTableWidget* grid, int x, int y);
+// GridMouseToCell, which selects the data cell under the mouse, is the
+// file dialogs' (base/forms/FileDialogs.h).
 
 // InitEkranMM from the primary screen: its size in pixels and, when the
 // display reports one, in millimetres. The program start-up calls it once
