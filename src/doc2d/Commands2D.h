@@ -174,6 +174,10 @@ struct TCommandState2D {
   // The text the status line shows now and its kind.
   std::string StatusText;
   TInfoMessageKind StatusKind = imkInfo;
+
+  // The running command ends before the state it writes to (the prompt,
+  // the status text, the host) is gone, also when the process ends.
+  ~TCommandState2D() { Current.reset(); }
 };
 TCommandState2D& CommandState2D();
 
