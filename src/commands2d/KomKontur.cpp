@@ -133,8 +133,8 @@ double TangentDirection(const DUGA& d, bool forward) {
 }
 
 // The chord direction of the arc at one of its ends, towards the point a
-// short step along it: the angle between the ends divided by the number
-// of chords of height 0.1 the arc needs.
+// short step along it: the arc's sweep divided by the number of chords the
+// distance between its ends calls for at a height of 0.1.
 double ChordDirection(const DUGA& d, bool forward) {
   const Pnt c = d.pl3();
   const Pnt at = forward ? d.pl1() : d.pl2();
@@ -143,7 +143,9 @@ double ChordDirection(const DUGA& d, bool forward) {
   double n = 1;
   if (chord > KonturEpsClose) n = std::nearbyint(Pi / std::acos(1 - KonturEpsClose / chord));
   if (!(n >= 1)) n = 1;
-  const double A = std::fabs(UglPnt(c, d.pl1()) - UglPnt(c, d.pl2())) / n;
+  // The arc's own sweep: the difference of the end angles would count the
+  // wrong way round an arc that passes the zero direction.
+  const double A = UglDug(d) / n;
   const bool ccw = d.ORN != 0;
   const double a = UglPnt(c, at) + (forward == ccw ? A : -A);
   return UglPnt(at, PntPoUglu(c, a, r));
@@ -356,6 +358,7 @@ public:
     FBest = length + KonturEpsStep;
     FCands.AllClear();
     FContinued = false;
+    FContinuation = -1;
     Pnt lo, hi;
     PieceBox(C, lo, hi);
     ForEachKonturElement(lo, hi, [&](const TKonturElem& e) { Element(C, e); });
@@ -399,6 +402,7 @@ private:
         FCands.AllClear();
         FBest = s;
         FContinued = false;
+        FContinuation = -1;
       } else if (!(std::fabs(s - FBest) < KonturEpsJunction)) {
         continue;
       }
@@ -476,10 +480,12 @@ private:
 
   // C beyond the junction.
   void Continuation(const Primitiv& C, const Pnt& x) {
+    const int32_t before = FCands.Count();
     if (C.npr == KindLin)
       AddLine(C, x, C.L.pl2());
     else
       AddArc(C, C.D.pl3(), x, C.D.pl2(), C.D.ORN != 0);
+    FContinuation = FCands.Count() > before ? before : -1;
   }
 
   // The ways along the element from the junction.
@@ -515,6 +521,13 @@ private:
     for (int32_t i = 0; i < FCands.Count(); ++i) {
       TPrim& t = FCands.Items(i);
       const bool dArc = t.El.npr == KindDug;
+      if (i == FContinuation) {
+        // C going on is straight on: its tangents always meet at pi, and
+        // chords over it would turn it by half its sweep.
+        t.mu = Pi;
+        if (best < 0 || (FDirection == 1 ? t.mu > bestMu : t.mu < bestMu)) best = i, bestMu = t.mu;
+        continue;
+      }
       double b = chord ? bChord : bTangent;
       double d = dArc ? TangentDirection(t.El.D, true) : UglPnt(t.El.L.pl1(), t.El.L.pl2());
       double mu = std::fabs(b - d);
@@ -534,6 +547,7 @@ private:
   int32_t FDirection;
   double FBest = 0;
   bool FContinued = false;
+  int32_t FContinuation = -1; // C's own continuation among the candidates
   TMprim FCands;
 };
 

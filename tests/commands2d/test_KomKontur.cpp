@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -98,6 +99,14 @@ TPiece Arc(Pnt a, Pnt b, Pnt c, bool ccw) {
 }
 TPiece Circle(Pnt c, double r) {
   return {KindOkr, {}, {}, c, true, r};
+}
+
+Pnt OnCircle(double r, double deg) {
+  return {r * std::cos(deg * Pi / 180), r * std::sin(deg * Pi / 180)};
+}
+
+double RasstPnt2(const Pnt& p, const Pnt& q) {
+  return std::hypot(p.xp - q.xp, p.yp - q.yp);
 }
 
 bool Near(const Pnt& p, const Pnt& q, double eps = 1e-6) {
@@ -241,6 +250,15 @@ struct TTraceCase {
 
 TEST_F(TKonturTest, APointInsideTracesTheOutlineAroundIt) {
   const Pnt O{0, 0};
+  // A circle B cutting a thin lens off circle A, 4 degrees either side of
+  // the direction 285 degrees, and a diameter of A; the crossings P2 and P1
+  // lie on A at 285 -/+ 4.05 degrees.
+  const double deg = Pi / 180, half = std::acos(19.95 / 20);
+  const Pnt Bc = OnCircle(19.95, 285);
+  const Pnt P2{10 * std::cos(285 * deg - half), 10 * std::sin(285 * deg - half)};
+  const Pnt P1{10 * std::cos(285 * deg + half), 10 * std::sin(285 * deg + half)};
+  const double lensArc = 2 * std::asin(RasstPnt2(P1, P2) / 20) * 10;
+  const double lensOutline = 20 + 10 * (285 * deg - half - 270 * deg) + lensArc + 10 * (450 * deg - 285 * deg - half);
   const std::vector<TTraceCase> cases = {
       {"two overlapping rectangles: the overlap, cut at the crossings",
        [this] {
@@ -251,6 +269,16 @@ TEST_F(TKonturTest, APointInsideTracesTheOutlineAroundIt) {
        {Seg(10, 5, 20, 5), Seg(20, 5, 20, 10), Seg(20, 10, 10, 10), Seg(10, 10, 10, 5)},
        true,
        30},
+      {"a thin lens cut off the circle is left out: its arc on B, not on A",
+       [this, Bc] {
+         AddCircle(0, 0, 10);
+         AddCircle(Bc.xp, Bc.yp, 10);
+         AddLine(0, -15, 0, 15);
+       },
+       {3, 5},
+       {Seg(0, 10, 0, -10), Arc({0, -10}, P2, O, true), Arc(P1, P2, Bc, true), Arc(P1, {0, 10}, O, true)},
+       true,
+       lensOutline},
       {"one rectangle",
        [this] { AddRect(0, 0, 20, 10); },
        {4, 3},
@@ -621,10 +649,6 @@ Primitiv ArcRecord(const Pnt& a, const Pnt& b, const Pnt& c, bool ccw, const Pnt
   return p;
 }
 
-Pnt OnCircle(double r, double deg) {
-  return {r * std::cos(deg * Pi / 180), r * std::sin(deg * Pi / 180)};
-}
-
 TEST_F(TKonturCutTest, NearTheArcsStartEveryCrossingCountsOnTheEndSide) {
   // An arc of radius 5 from (5, 0) and a radial segment crossing it at 3
   // degrees, behind pl. With pl 1 unit or more from the start in y the
@@ -697,6 +721,84 @@ TEST_F(TKonturCutTest, WithoutADocumentNothingIsCutOrTraced) {
   EXPECT_EQ(Gpr().WydBufer->Count(), 0);
   FindKonturPiece(p);
   EXPECT_TRUE(Near(p.L.pl1(), {10, 0}) && Near(p.L.pl2(), {20, 0}));
+}
+
+// ---- the spatial index ----
+
+// A sheet of crossing lines, arcs and circles in one layer (large enough
+// for its spatial index), and the same picks with the index and without.
+class TKonturIndexTest : public TKonturTest {
+protected:
+  void DrawSheet() {
+    std::mt19937 rng(4242);
+    std::uniform_real_distribution<double> jitter(-2, 2), at(0, 100), radius(3, 15), angle(0, 2 * Pi);
+    for (int i = 0; i < 12; ++i) {
+      const double c = 9 * i + jitter(rng);
+      AddLine(-5, c + jitter(rng), 105, c + jitter(rng));
+      AddLine(c + jitter(rng), -5, c + jitter(rng), 105);
+    }
+    for (int i = 0; i < 50; ++i) {
+      const Pnt c{at(rng), at(rng)};
+      const double r = radius(rng), a1 = angle(rng), a2 = angle(rng);
+      AddArc(Layer(), c + Pnt{r * std::cos(a1), r * std::sin(a1)}, c + Pnt{r * std::cos(a2), r * std::sin(a2)}, c,
+             i % 2 == 0);
+    }
+    for (int i = 0; i < 10; ++i)
+      AddCircle(at(rng), at(rng), radius(rng));
+  }
+
+  // The answer of each pick: the buffer's pieces exactly, the flags and the
+  // length.
+  std::vector<std::string> RunPicks() {
+    std::mt19937 rng(777);
+    std::uniform_real_distribution<double> at(-3, 103);
+    std::vector<std::string> answers;
+    for (int i = 0; i < 1000; ++i) {
+      TPlainKonturCommand cmd(i % 3 == 0 ? 5 : 1, i % 6 == 0);
+      TCommandState2D& st = CommandState2D();
+      st.Point = {at(rng), at(rng)};
+      st.Click = true;
+      KonturPickProc(cmd, 1);
+      std::ostringstream s;
+      s.precision(17);
+      s << cmd.Zamknut << " " << cmd.Dlkontur << " " << cmd.Length << "\n";
+      const TOblBufer* b = Gpr().WydBufer;
+      for (int32_t k = 0; k < b->Count(); ++k) {
+        const TElement* e = b->Items(k);
+        Primitiv g;
+        e->DaiGeom(g);
+        s << int(e->nom) << " " << e->jrk << " " << g.L.xl1 << " " << g.L.yl1 << " " << g.L.xl2 << " " << g.L.yl2 << " "
+          << g.D.XD1 << " " << g.D.YD1 << " " << g.D.XD2 << " " << g.D.YD2 << " " << g.D.XDC << " " << g.D.YDC << " "
+          << int(g.D.ORN) << " " << g.O.RO << "\n";
+      }
+      answers.push_back(s.str());
+      UnhighlightBuffer(Gpr().WydBufer);
+      ClearSelectionBuffer();
+      Rec().Records.clear();
+    }
+    CommandState2D().Click = false;
+    return answers;
+  }
+};
+
+TEST_F(TKonturIndexTest, TheLayerIndexGivesTheAnswersOfThePlainScan) {
+  DrawSheet();
+  ASSERT_GE(Layer()->Count(), IndexMinCount);
+  SetSpatialIndexEnabled(true);
+  const std::vector<std::string> indexed = RunPicks();
+  ASSERT_NE(Layer()->SpatialIndex(), nullptr);
+  SetSpatialIndexEnabled(false);
+  const std::vector<std::string> plain = RunPicks();
+  ASSERT_EQ(indexed.size(), plain.size());
+  int closed = 0, pieces = 0;
+  for (size_t i = 0; i < plain.size(); ++i) {
+    ASSERT_EQ(indexed[i], plain[i]) << "pick " << i;
+    closed += plain[i][0] == '1';
+    pieces += static_cast<int>(std::count(plain[i].begin(), plain[i].end(), '\n')) - 1;
+  }
+  // The sheet gives closed contours and many pieces, not only misses.
+  EXPECT_GT(closed, 300);
+  EXPECT_GT(pieces, 2000);
 }
 
 } // namespace
