@@ -94,7 +94,8 @@ void SetPieceEnd(Primitiv& p, const Pnt& e) {
     p.D.SetPl2(e);
 }
 
-// The box the piece lies in (an arc: its whole circle).
+// The box the piece lies in: a segment's ends; a circle; an arc's ends and
+// the points of its circle on the axes through the centre that it passes.
 void PieceBox(const Primitiv& p, Pnt& lo, Pnt& hi) {
   if (p.npr == KindLin) {
     lo = {std::min(p.L.xl1, p.L.xl2), std::min(p.L.yl1, p.L.yl2)};
@@ -103,8 +104,25 @@ void PieceBox(const Primitiv& p, Pnt& lo, Pnt& hi) {
   }
   const Pnt c = p.npr == KindOkr ? p.O.pl1() : p.D.pl3();
   const double r = p.npr == KindOkr ? std::fabs(p.O.RO) : RadiusOf(p.D);
-  lo = {c.xp - r, c.yp - r};
-  hi = {c.xp + r, c.yp + r};
+  if (p.npr == KindOkr) {
+    lo = {c.xp - r, c.yp - r};
+    hi = {c.xp + r, c.yp + r};
+    return;
+  }
+  const Pnt s = p.D.pl1(), e = p.D.pl2();
+  lo = {std::min(s.xp, e.xp), std::min(s.yp, e.yp)};
+  hi = {std::max(s.xp, e.xp), std::max(s.yp, e.yp)};
+  const bool ccw = p.D.ORN != 0;
+  const double start = UglPnt(c, s), sweep = UglDug(p.D);
+  for (int k = 0; k < 4; ++k) {
+    const double a = k * Pi / 2;
+    double w = ccw ? a - start : start - a;
+    if (w < 0) w += TwoPi;
+    if (w > sweep) continue;
+    const Pnt q{c.xp + r * std::cos(a), c.yp + r * std::sin(a)};
+    lo = {std::min(lo.xp, q.xp), std::min(lo.yp, q.yp)};
+    hi = {std::max(hi.xp, q.xp), std::max(hi.yp, q.yp)};
+  }
 }
 
 // (x - x0) sin(-a) + (y - y0) cos(-a) < 0: the point lies to the right of
@@ -551,6 +569,25 @@ private:
   TMprim FCands;
 };
 
+// Whether the search for texts and structures ({0, 5}) can find anything
+// nearer to P than dist: some element that search could answer with lies
+// in a box within dist of P. Segments, circles, arcs, points and hatches
+// are never its answer. Without the spatial index every search is made.
+bool OtherKindsWithin(const Pnt& P, double dist) {
+  TOblWid* view = Gpr().TekWid;
+  if (!view || !SpatialIndexEnabled() || !std::isfinite(dist)) return true;
+  const double d = dist + Gpr().EpsRawn;
+  bool any = false;
+  for (int32_t i = 1; i < view->Count() && !any; ++i) {
+    TOblBufer* layer = view->Items(i);
+    if (layer->NotWork() || !layer->Dostup) continue;
+    layer->ScanBox(P - Pnt{d, d}, P + Pnt{d, d}, [&](int32_t, TElement* e) {
+      if (!(IsPrimitiveCurve(e->nom) || e->nom == KindPnt || e->nom == KindStrih)) any = true;
+    });
+  }
+  return any;
+}
+
 bool EqualPiece(const Primitiv& a, const Primitiv& b) {
   switch (b.npr) {
   case KindLin:
@@ -744,7 +781,7 @@ void KonturPickProc(IKonturCommand& command, int32_t draw) {
       const bool length = command.IsLengthCommand();
       Primitiv found;
       g.TekWid->FindPrm(length ? LengthElementKinds() : PointModeKinds(), P, found, false);
-      if (!length) {
+      if (!length && (found.npr == 0 || OtherKindsWithin(P, found.MIN))) {
         Primitiv text;
         g.TekWid->FindPrm(TextKinds(), P, text, false);
         if (text.npr != 0 && text.MIN < found.MIN) found = text;

@@ -745,6 +745,8 @@ protected:
     }
     for (int i = 0; i < 10; ++i)
       AddCircle(at(rng), at(rng), radius(rng));
+    for (int i = 0; i < 10; ++i)
+      NewTextEl(Layer(), TPColor{}, 90, 0, 3.5, 1, 0, 0, {at(rng), at(rng)}, "Полка");
   }
 
   // The answer of each pick: the buffer's pieces exactly, the flags and the
@@ -790,15 +792,18 @@ TEST_F(TKonturIndexTest, TheLayerIndexGivesTheAnswersOfThePlainScan) {
   SetSpatialIndexEnabled(false);
   const std::vector<std::string> plain = RunPicks();
   ASSERT_EQ(indexed.size(), plain.size());
-  int closed = 0, pieces = 0;
+  int closed = 0, pieces = 0, texts = 0;
   for (size_t i = 0; i < plain.size(); ++i) {
     ASSERT_EQ(indexed[i], plain[i]) << "pick " << i;
     closed += plain[i][0] == '1';
     pieces += static_cast<int>(std::count(plain[i].begin(), plain[i].end(), '\n')) - 1;
+    texts += plain[i].find("\n5 ") != std::string::npos;
   }
-  // The sheet gives closed contours and many pieces, not only misses.
+  // The sheet gives closed contours, many pieces and some texts, not only
+  // misses.
   EXPECT_GT(closed, 300);
   EXPECT_GT(pieces, 2000);
+  EXPECT_GT(texts, 0);
 }
 
 } // namespace
