@@ -12,6 +12,7 @@
 #include "Commands2DTestSupport.h"
 #include "base/Localization.h"
 #include "commands2d/KomKontur.h"
+#include "doc2d/ContourChain.h"
 #include "doc2d/Select2D.h"
 #include "draw2d/Typebuf.Primitives.h"
 #include "draw2d/Typebuf.Structures.h"
@@ -634,6 +635,77 @@ TEST_F(TKonturElementTest, AnEmptyCurrentLayerStillCutsTheDrawingOfTheOthers) {
   ASSERT_NE(cmd, nullptr);
   Pick(15, 1);
   EXPECT_TRUE(BufferHolds({Seg(10, 0, 20, 0)}));
+}
+
+TEST_F(TKonturElementTest, AnEqualPieceSwitchesTheHighlightOfTheOneInTheBuffer) {
+  auto line = [](double x1, double y1, double x2, double y2) {
+    Primitiv p;
+    p.npr = KindLin;
+    p.tl = 1;
+    p.L = LIN{x1, y1, x2, y2};
+    p.pl = {(x1 + x2) / 2, (y1 + y2) / 2};
+    return p;
+  };
+  auto circle = [](double r) {
+    Primitiv p;
+    p.npr = KindOkr;
+    p.tl = 1;
+    p.O = OKR{0, 0, r};
+    p.pl = {0, r};
+    return p;
+  };
+  auto arc = [](Pnt a, Pnt b, bool ccw) {
+    Primitiv p;
+    p.npr = KindDug;
+    p.tl = 1;
+    p.D.ORN = ccw ? 1 : 0;
+    p.D.SetPl1(a), p.D.SetPl2(b), p.D.SetPl3({0, 0});
+    p.pl = {0, ccw == (a.xp > 0) ? 5.0 : -5.0};
+    return p;
+  };
+  struct TCase {
+    const char* Name;
+    Primitiv First, Second;
+    bool Same;
+  };
+  const std::vector<TCase> cases = {
+      {"a segment the other way round", line(0, 0, 10, 0), line(10, 0, 0, 0), true},
+      {"a segment sharing one end", line(0, 0, 10, 0), line(0, 0, 9, 0), false},
+      {"a circle of a radius within the tolerance", circle(5), circle(5.0005), true},
+      {"a circle of a radius beyond it", circle(5), circle(5.002), false},
+      {"an arc the other way round", arc({5, 0}, {-5, 0}, true), arc({-5, 0}, {5, 0}, false), true},
+      {"the other half of the circle", arc({5, 0}, {-5, 0}, true), arc({-5, 0}, {5, 0}, true), false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ClearSelectionBuffer();
+    AddKonturPiece(c.First);
+    ASSERT_EQ(Gpr().WydBufer->Count(), 1);
+    ASSERT_TRUE(Gpr().WydBufer->Items(0)->jrk);
+    AddKonturPiece(c.Second);
+    EXPECT_EQ(Gpr().WydBufer->Count(), c.Same ? 1 : 2);
+    EXPECT_EQ(Gpr().WydBufer->Items(0)->jrk, !c.Same);
+  }
+  // With drawing suppressed by the caller the piece comes in unlit.
+  ClearSelectionBuffer();
+  {
+    TGprGuard<bool> quiet(Gpr().NeRisovat, true);
+    AddKonturPiece(line(0, 0, 10, 0));
+  }
+  ASSERT_EQ(Gpr().WydBufer->Count(), 1);
+  EXPECT_FALSE(Gpr().WydBufer->Items(0)->jrk);
+  EXPECT_EQ(GetElementsLength(Gpr().WydBufer, true), 0);
+}
+
+TEST_F(TKonturElementTest, AStepWithoutTheDrawFlagDrawsTheBufferAgain) {
+  DrawLadder();
+  ASSERT_NE(Start(5), nullptr);
+  Pick(15, 1);
+  Rec().Records.clear();
+  ProcessCommandStep(0);
+  EXPECT_FALSE(Rec().Records.empty());
+  EXPECT_EQ(Gpr().WydBufer->Count(), 1);
+  EXPECT_EQ(CommandState2D().PickState, 3);
 }
 
 // ---- the cut itself ----
