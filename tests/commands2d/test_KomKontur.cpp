@@ -387,6 +387,27 @@ TEST_F(TKonturTest, APointInsideTracesTheOutlineAroundIt) {
   }
 }
 
+TEST_F(TKonturTest, ATangentTieIsDecidedByTheChordOfTheArcOverItsOwnSweep) {
+  // The arc from -30 to 30 degrees (through the zero direction) ends at P,
+  // where a line touches it and a short spur leaves 4 degrees inside the
+  // tangent. The tie of the tangent line with the arc is decided by the
+  // arc's chord: taken over the arc's 60 degrees it puts the spur to the
+  // left of the arc (the way a click inside turns); taken over the 300
+  // degrees between the end angles it would turn onto the tangent line.
+  const Pnt O{0, 0}, P = OnCircle(10, 30), S = OnCircle(10, -30);
+  const Pnt u = OnCircle(1, 120), k = OnCircle(1, 296);
+  AddArc(Layer(), S, P, O, true);
+  AddLine(P.xp - 10 * u.xp, P.yp - 10 * u.yp, P.xp + 10 * u.xp, P.yp + 10 * u.yp);
+  const Pnt spurEnd = P + k;
+  AddLine(P.xp, P.yp, spurEnd.xp, spurEnd.yp);
+  TKonturTestCommand* cmd = Start(1);
+  ASSERT_NE(cmd, nullptr);
+  Pick(8.75, -1.5);
+  EXPECT_TRUE(BufferHolds({Arc(S, P, O, true), Seg(P.xp, P.yp, spurEnd.xp, spurEnd.yp)}));
+  EXPECT_FALSE(cmd->Zamknut);
+  EXPECT_NEAR(cmd->Dlkontur, 10 * Pi / 3 + 1, 1e-9);
+}
+
 TEST_F(TKonturTest, AnOpenEndIsMarkedAndNeverCutByWhatIsNoContourElement) {
   const std::vector<std::pair<const char*, std::function<void()>>> cases = {
       {"the line alone", [] {}},
