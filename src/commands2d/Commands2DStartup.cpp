@@ -1,6 +1,7 @@
 #include "commands2d/Commands2DStartup.h"
 
 #include "commands2d/DraftServices2D.h"
+#include "commands2d/OrvCommands.Default.h"
 #include "commands2d/OrvCommands.h"
 #include "doc2d/Doc2DStartup.h"
 
@@ -10,7 +11,7 @@ void StartUpCommands2D() {
   StartUpDoc2D();
   ConnectCommandFramework2D();
   RegisterDraftServices2D();
-  RegisterCommand2D<TcmDefault>(cmDefault);
+  RegisterDefaultCommand2D();
 }
 
 } // namespace orv

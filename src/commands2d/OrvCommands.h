@@ -97,13 +97,8 @@ private:
   std::vector<IDynControl*> FControls;
 };
 
-// The default command: selection and grips (its framework part: the cancel
-// button shown while grips exist).
-class TcmDefault : public TcmPanelCommand {
-public:
-  explicit TcmDefault(IDynParameters* params) : TcmPanelCommand(cmDefault, params) {}
-  TcmDefault(const std::string& className, IDynParameters* params) : TcmPanelCommand(className, params) {}
-};
+// The default command TcmDefault (selection and grips) is in
+// OrvCommands.Default.h.
 
 // The host's parameter panel (nil without a host or panel).
 IDynParameters* CommandPanel2D();
