@@ -148,8 +148,7 @@ std::vector<Pnt> ElementGrips(const Primitiv& lod, TElement* top) {
   return points;
 }
 
-std::vector<Pnt> SignGrips(const TSpecznak& sign, Primitiv& picked, std::array<std::string, 3>& texts,
-                           Pnt* arrowEnd) {
+std::vector<Pnt> SignGrips(const TSpecznak& sign, Primitiv& picked, std::array<std::string, 3>& texts, Pnt* arrowEnd) {
   TSignMembers m(sign, picked, texts);
   const int32_t kind = sign.nomspc;
   const int32_t n = m.Count();

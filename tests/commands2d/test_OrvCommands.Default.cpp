@@ -71,11 +71,15 @@ TEST_F(TDefaultCommandTest, DoubleClickLaysTheGripsOfEachKind) {
       {"segment", [&] { AddLine(0, 0, 10, 0); }, {5, 0}, {{0, 0}, {10, 0}}},
       {"circle", [&] { AddCircle(2, 3, 4); }, {6, 3}, {{2, 3}, {6, 3}, {2, 7}, {-2, 3}, {2, -1}}},
       {"clockwise arc",
-       [&] { AddArc(DUGA{0, 10, 0, 0, 10, 0, 0}); },
+       [&] {
+         AddArc(DUGA{0, 10, 0, 0, 10, 0, 0});
+       },
        {-h, -h},
        {{0, 0}, {10, 0}, {0, 10}, {-h, -h}}},
       {"counter-clockwise arc",
-       [&] { AddArc(DUGA{1, 10, 0, 0, 10, 0, 0}); },
+       [&] {
+         AddArc(DUGA{1, 10, 0, 0, 10, 0, 0});
+       },
        {h, h},
        {{0, 0}, {10, 0}, {0, 10}, {h, h}}},
       {"spline",
@@ -235,24 +239,31 @@ TEST_F(TDefaultCommandTest, EachSignKindGripsItsPointsAndTakesItsTexts) {
     std::vector<TMember> Members;
     std::vector<Pnt> Grips;
     std::string First;
-    std::array<std::string, 3> Texts;
+    std::array<std::string, 3> Texts = {};
   };
   const std::vector<TCase> cases = {
       // Leaders: base, the ends of elements 0 and 1, the text of element 2.
-      {5, {0, 0}, {line(0, 0, 10, 10), line(10, 10, 30, 10), text(12, 11, "A")}, {{0, 0}, {10, 10}, {30, 10}, {12, 11}}, "A"},
+      {5,
+       {0, 0},
+       {line(0, 0, 10, 10), line(10, 10, 30, 10), text(12, 11, "A")},
+       {{0, 0}, {10, 10}, {30, 10}, {12, 11}},
+       "A"},
       {5, {0, 0}, {line(0, 0, 10, 10)}, {{0, 0}, {10, 10}}, ""},
       // Framed text: the last four members are the frame.
-      {21, {50, 50},
+      {21,
+       {50, 50},
        {line(1, 1, 2, 2), text(3, 3, "T"), line(0, 0, 9, 0), line(9, 0, 9, 9), line(9, 9, 0, 9), line(0, 9, 0, 0)},
        {{1, 1}, {2, 2}, {3, 3}},
        "T"},
-      {22, {50, 50},
+      {22,
+       {50, 50},
        {line(1, 1, 2, 2), line(0, 0, 9, 0), line(9, 0, 9, 9), line(9, 9, 0, 9), line(0, 9, 0, 0)},
        {{50, 50}, {1, 1}, {2, 2}},
        ""},
       // Cells: the segments before the text, the text replacing the last
       // grip, the frame grip on the last segment.
-      {24, {50, 50},
+      {24,
+       {50, 50},
        {line(0, 0, 10, 0), line(10, 0, 10, 5), text(11, 5, "1"), text(20, 5, "2"), text(30, 5, "3"),
         line(11, 2, 40, 2)},
        {{0, 0}, {10, 0}, {11, 5}, {40, 2}},
@@ -261,14 +272,23 @@ TEST_F(TDefaultCommandTest, EachSignKindGripsItsPointsAndTakesItsTexts) {
       // Circle sign: base, the leader's end, the text.
       {31, {50, 50}, {line(0, 0, 5, 5), text(6, 6, "P")}, {{50, 50}, {5, 5}, {6, 6}}, "P"},
       // Position number on a leader with a start cap.
-      {36, {50, 50}, {line(0, 0, 1, 1), line(2, 2, 8, 8, 3), text(9, 9, "7"), text(9, 4, "8")}, {{2, 2}, {8, 8}, {9, 9}}, "7",
+      {36,
+       {50, 50},
+       {line(0, 0, 1, 1), line(2, 2, 8, 8, 3), text(9, 9, "7"), text(9, 4, "8")},
+       {{2, 2}, {8, 8}, {9, 9}},
+       "7",
        {"8", "", ""}},
       // Cutting plane: a capped segment's start, its end kept for entry 3;
       // a 10-long segment is an arrow stroke and gives nothing.
-      {40, {50, 50}, {line(0, 0, 0, 10), line(1, 1, 1, 20), line(2, 2, 2, 30, 4), text(3, 3, "Б")}, {{50, 50}, {1, 1}, {2, 2}, {3, 3}},
+      {40,
+       {50, 50},
+       {line(0, 0, 0, 10), line(1, 1, 1, 20), line(2, 2, 2, 30, 4), text(3, 3, "Б")},
+       {{50, 50}, {1, 1}, {2, 2}, {3, 3}},
        "Б"},
       // Shelf with several leaders.
-      {47, {50, 50}, {line(0, 0, 20, 0), line(5, 5, 0, 0, 3), line(0, 0, 9, 9, 0, 3), text(1, 1, "X"), text(1, -3, "Y")},
+      {47,
+       {50, 50},
+       {line(0, 0, 20, 0), line(5, 5, 0, 0, 3), line(0, 0, 9, 9, 0, 3), text(1, 1, "X"), text(1, -3, "Y")},
        {{0, 0}, {20, 0}, {5, 5}, {9, 9}, {1, 1}},
        "X",
        {"Y", "", ""}},
@@ -290,7 +310,9 @@ TEST_F(TDefaultCommandTest, EachSignKindGripsItsPointsAndTakesItsTexts) {
     EXPECT_TRUE(SamePoints(grips, c.Grips)) << "kind " << c.Kind << ": " << Describe(grips);
     EXPECT_EQ(picked.tt.txt, c.First) << "kind " << c.Kind;
     EXPECT_EQ(texts, c.Texts) << "kind " << c.Kind;
-    if (c.Kind == 40) EXPECT_TRUE(SamePoints({arrowEnd}, {{2, 30}}));
+    if (c.Kind == 40) {
+      EXPECT_TRUE(SamePoints({arrowEnd}, {{2, 30}}));
+    }
   }
 }
 
@@ -405,6 +427,28 @@ TEST_F(TDefaultCommandTest, EnterOnAGripStartsTheEditingToo) {
   Key(VK_RETURN2D);
   EXPECT_EQ(CurrentCommandClass(), cmEditLine);
   EXPECT_EQ(Gpr().SpisMarkerov->nom, 2);
+}
+
+} // namespace orv::test
+
+namespace orv::test {
+
+// The pick of the editing commands (pick state 5) lays the same grips, but
+// a text gets only its start.
+TEST_F(TDefaultCommandTest, TheEditPickGivesATextItsStartOnly) {
+  NewTextEl(Layer(), TPColor{}, 90, 0, 5, 1, 0, 0, {10, 10}, "AB");
+  AddArc(DUGA{1, 60, 50, 50, 60, 50, 50});
+  struct TCase {
+    Pnt At;
+    std::vector<Pnt> Grips;
+  };
+  const double h = 50 + 7.0710678;
+  for (const TCase& c : {TCase{{10.5, 10}, {{10, 10}}}, TCase{{h, h}, {{50, 50}, {60, 50}, {50, 60}, {h, h}}}}) {
+    SetPickCallback(EditElemPick, 5);
+    PassClick(c.At.xp, c.At.yp);
+    EXPECT_TRUE(SamePoints(Grips(), c.Grips)) << Describe(Grips());
+    EXPECT_EQ(CommandState2D().PickState, 0);
+  }
 }
 
 } // namespace orv::test
