@@ -88,6 +88,7 @@ void DefaultCommandPickImpl() {
   TShapeList* grips = g.SpisMarkerov;
   if (lod.MIN > GripAperturePixels / (g.KFokno * g.PixMMX * g.TekMstb)) {
     if (grips) grips->Cleer();
+    s.Current->UpdateCtrls();
     return;
   }
   if (lod.Paz) return;
@@ -125,8 +126,14 @@ void DefaultCommandPickImpl() {
   }
   case KindRazmer:
     if (lod.nomsl == g.TekSloy && ClassRegistered(cmRazmEdit)) {
-      RequestCommand(cmRazmEdit);
+      // Set for the command to take when it starts; not left behind when
+      // the host did not start it.
       s.CurSizeAssigned = true;
+      RequestCommand(cmRazmEdit);
+      if (!s.Current || s.Current->ClassName() != cmRazmEdit) {
+        s.CurSizeAssigned = false;
+        return;
+      }
       s.Click = true;
       if (auto* c = dynamic_cast<TcmPanelCommand*>(s.Current.get())) c->RepeatMouseMove();
     }

@@ -228,7 +228,6 @@ void StartCommandImpl(const std::string& className) {
   g.TekSoobsh.clear();
   s.KeepValue = false;
   s.RazmOrto = false;
-  s.CurSizeAssigned = false;
   s.Pending.clear();
   // 4 to 8
   InitCommand(className);

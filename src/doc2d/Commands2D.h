@@ -184,8 +184,9 @@ struct TCommandState2D {
   // and the measured value stays; ortho mode of linear dimensions.
   bool KeepValue = false;
   bool RazmOrto = false;
-  // The dimension-editing command was started on a picked dimension and
-  // takes the point under the cursor at once.
+  // The dimension-editing command is being started on a picked dimension
+  // and takes the point under the cursor at once; the command takes the
+  // flag (reads and clears it) when it starts.
   bool CurSizeAssigned = false;
   // The text the status line shows now and its kind.
   std::string StatusText;

@@ -144,6 +144,7 @@ TEST_F(TDefaultCommandTest, TheApertureIsTwentyPixels) {
   EXPECT_EQ(Grips().size(), 2u);
   DoubleClick(50, 6);
   EXPECT_TRUE(Grips().empty());
+  EXPECT_FALSE(Host.Panel.Button("Отмена")->GetVisible());
   // At zoom 2 the same 20 pixels are 2.5 millimetres.
   Gpr().KFokno = 2;
   Window->ParamCanvas().SaveParamCanvas();
@@ -373,8 +374,19 @@ TEST_F(TDefaultCommandTest, AGrooveLineOfAPanelChangesNothing) {
 TEST_F(TDefaultCommandTest, ADimensionOfTheCurrentLayerStartsItsEditing) {
   TRazmer* r = NewRazmer(Layer());
   NewLin(r->InnerLayer(), TPColor{}, 2, 0, 0, 0, LIN{0, 10, 40, 10});
+  // Without the command nothing starts and no flag is left behind.
+  RegisterCommandClass2D(cmRazmEdit, nullptr);
+  DoubleClick(20, 10);
+  EXPECT_EQ(CurrentCommandClass(), cmDefault);
+  EXPECT_FALSE(CommandState2D().CurSizeAssigned);
+  RegisterCommandDoubles2D({cmRazmEdit});
+  bool assignedAtStart = false;
+  CommandScripts2D()[cmRazmEdit].AfterCreate = [&](TTestCommand2D&) {
+    assignedAtStart = CommandState2D().CurSizeAssigned;
+  };
   DoubleClick(20, 10);
   EXPECT_EQ(CurrentCommandClass(), cmRazmEdit);
+  EXPECT_TRUE(assignedAtStart);
   EXPECT_TRUE(CommandState2D().CurSizeAssigned);
   // The repeated mouse move gave the command the click at once.
   EXPECT_TRUE(LogHas(std::string(cmRazmEdit) + " ComDrawProc 1"));
