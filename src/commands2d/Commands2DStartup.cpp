@@ -11,7 +11,8 @@ void StartUpCommands2D() {
   StartUpDoc2D();
   ConnectCommandFramework2D();
   RegisterDraftServices2D();
-  RegisterDefaultCommand2D();
+  RegisterCommand2D<TcmDefault>(cmDefault);
+  ConnectDefaultCommand2D();
 }
 
 } // namespace orv

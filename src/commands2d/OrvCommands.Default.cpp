@@ -206,8 +206,7 @@ void StartEditCommandImpl() {
   ProcessCommandStep(1);
 }
 
-void RegisterDefaultCommand2D() {
-  RegisterCommand2D<TcmDefault>(cmDefault);
+void ConnectDefaultCommand2D() {
   CommandRoutines2D().DefaultCommandPick = DefaultCommandPickImpl;
   CommandState2D().Host.StartEditCommand = StartEditCommandImpl;
 }

@@ -39,16 +39,7 @@ inline constexpr const char* cmRazmEdit = "TcmRazmEdit";
 // The grip aperture in screen pixels.
 constexpr double GripAperturePixels = 20;
 
-class TcmDefault : public TcmPanelCommand {
-public:
-  explicit TcmDefault(IDynParameters* params) : TcmPanelCommand(cmDefault, params) {}
-  TcmDefault(const std::string& className, IDynParameters* params) : TcmPanelCommand(className, params) {}
-  // Element-picking cursor; "Укажите точку элемента для редактирования"
-  // while grips exist, else none.
-  void GetCmdHint(std::string& text) override;
-  // Esc removes the grips (and the cancel button with them).
-  void KeyDown(int32_t& key, TShiftState2D shift) override;
-};
+// TcmDefault itself is declared in OrvCommands.h.
 
 // The second, third and fourth text of the sign picked last (its first text
 // is the picked record's).
@@ -68,8 +59,8 @@ void DefaultCommandPickImpl();
 // The click on a grip.
 void StartEditCommandImpl();
 
-// Registers TcmDefault and puts the two routines above behind the window's
-// calls (StartUpCommands2D does it).
-void RegisterDefaultCommand2D();
+// Puts the two routines above behind the window's calls (StartUpCommands2D
+// does it, after registering TcmDefault).
+void ConnectDefaultCommand2D();
 
 } // namespace orv

@@ -40,13 +40,16 @@ void ExpectLaidOut(QWidget* top) {
       EXPECT_GE(w->width(), w->minimumSizeHint().width()) << w->objectName().toStdString();
       EXPECT_GE(w->height(), w->minimumSizeHint().height()) << w->objectName().toStdString();
     }
-    if (auto* label = qobject_cast<QLabel*>(w))
+    if (auto* label = qobject_cast<QLabel*>(w)) {
       EXPECT_GE(label->contentsRect().width(), label->fontMetrics().horizontalAdvance(label->text()))
           << label->text().toStdString();
-    for (QWidget* other : all)
-      if (other != w && other->isVisible() && other->parentWidget() == w->parentWidget())
+    }
+    for (QWidget* other : all) {
+      if (other != w && other->isVisible() && other->parentWidget() == w->parentWidget()) {
         EXPECT_FALSE(w->geometry().intersects(other->geometry()))
             << w->objectName().toStdString() << " / " << other->objectName().toStdString();
+      }
+    }
   }
 }
 
