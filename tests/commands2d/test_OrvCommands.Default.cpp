@@ -212,11 +212,17 @@ TEST_F(TDefaultCommandTest, APointSignIsHighlightedWithoutGripsOrPrompt) {
     Layer()->AllClear();
     TSpecznak* s = Sign(kind, {0, 0});
     SignLine(s, LIN{-2, -2, 2, 2});
+    // A selected segment elsewhere loses its selection.
+    AddLine(40, 40, 50, 40);
+    Layer()->Zaswet(1, true);
+    CollectSelection();
     Move(0, 0);
     Host.Status = "before";
     Window->PaintBoxDblClick();
     EXPECT_TRUE(Grips().empty()) << kind;
     EXPECT_TRUE(Layer()->Items(0)->jrk) << kind;
+    EXPECT_FALSE(Layer()->Items(1)->jrk) << kind;
+    EXPECT_EQ(Gpr().WydBufer->Count(), 0) << kind;
     EXPECT_EQ(Host.Status, "before") << kind;
   }
 }
