@@ -1,6 +1,7 @@
 #include "commands2d/Commands2DStartup.h"
 
 #include "commands2d/DraftServices2D.h"
+#include "commands2d/OrvCommands.Default.h"
 #include "commands2d/OrvCommands.h"
 #include "doc2d/Doc2DStartup.h"
 
@@ -11,6 +12,7 @@ void StartUpCommands2D() {
   ConnectCommandFramework2D();
   RegisterDraftServices2D();
   RegisterCommand2D<TcmDefault>(cmDefault);
+  ConnectDefaultCommand2D();
 }
 
 } // namespace orv

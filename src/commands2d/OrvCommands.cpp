@@ -6,6 +6,7 @@
 
 #include "base/Localization.h"
 #include "base/OrvParams.h"
+#include "commands2d/AutoCommand.h"
 #include "doc2d/Child2D.h"
 #include "doc2d/MaspntRastr.h"
 #include "doc2d/Select2D.h"
@@ -95,8 +96,12 @@ TcmCommand& CurrentCommandImpl() {
 void SetCommandStepImpl(int32_t step) {
   TCommandState2D& s = CommandState2D();
   s.Step = step;
-  if (AwtoActive()) {
-    // The automatic entry shows its own prompt.
+  if (TAutoCommand* a = ExistingAwto(); a && a->Active) {
+    TInfoMessageKind kind = imkInfo;
+    std::string text;
+    GetAutoHint(*a, kind, text);
+    s.Prompt = text;
+    TcmCommand::Hint(text, kind);
   } else if (s.PickState != 0) {
     TInfoMessageKind kind = imkInfo;
     std::string text;
@@ -147,10 +152,7 @@ void ProcessCommandStepImpl(int32_t draw) {
   s.Current->CmdRepeat = false;
   // 2: the automatic coordinate entry takes the pass while it is active.
   if (TAutoCommand* a = ExistingAwto(); a && a->Active) {
-    if (a->Step) {
-      auto step = a->Step;
-      step(draw);
-    }
+    AutoComDrawProc(*a, draw);
     if (a->Active) return;
   }
   if (!s.Current) return;

@@ -97,12 +97,17 @@ private:
   std::vector<IDynControl*> FControls;
 };
 
-// The default command: selection and grips (its framework part: the cancel
-// button shown while grips exist).
+// The default command: selection and grips. Its prompt, its Esc and the
+// double click and grip click it answers are in OrvCommands.Default.h.
 class TcmDefault : public TcmPanelCommand {
 public:
   explicit TcmDefault(IDynParameters* params) : TcmPanelCommand(cmDefault, params) {}
   TcmDefault(const std::string& className, IDynParameters* params) : TcmPanelCommand(className, params) {}
+  // Element-picking cursor; "Укажите точку элемента для редактирования"
+  // while grips exist, else none.
+  void GetCmdHint(std::string& text) override;
+  // Esc removes the grips (and the cancel button with them).
+  void KeyDown(int32_t& key, TShiftState2D shift) override;
 };
 
 // The host's parameter panel (nil without a host or panel).

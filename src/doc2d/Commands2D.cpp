@@ -277,6 +277,7 @@ void StartEditCommand() {
 }
 
 void DefaultCommandPick() {
+  if (auto& r = CommandRoutines2D().DefaultCommandPick) return r();
   if (auto& f = CommandState2D().Host.DefaultCommandPick) f();
 }
 

@@ -114,17 +114,30 @@ private:
 
 // The automatic coordinate-entry command of a window. Modes used by the
 // window: 5 zoom to a picked window, 6 place the local coordinate system;
-// 1 (length), 2 (angle) and 6 let the snap raster search.
+// 1 (length), 2 (angle) and 6 let the snap raster search. The drafting
+// commands library runs every mode (commands2d/AutoCommand.h) on the
+// working state below; without it the window's own Step runs 5 and 6.
 class TAutoCommand {
 public:
   bool Active = false;
   int32_t Mode = 0;
   int32_t SavedStep = 0;
+  int32_t AwtonomIndex() const { return Mode; }
+  int32_t CountPoint() const { return SavedStep; }
   // The step of the running mode (the window gives zoom and LSK placement).
   std::function<void(int32_t draw)> Step;
   // Clears CmdFinish of the current command, becomes active, clears the
   // click flag, stores the mode and remembers the current step.
   void RunCommand(int32_t mode);
+
+  // The elements of the first and second pick; the distance mode keeps its
+  // two points in Element.L.
+  Primitiv Element, Element1;
+  // The corners of the zoom window, the last place of the coordinate-system
+  // marker, and what of the modes' not-XOR images is on the screen now.
+  Pnt Corner1, Corner2;
+  Pnt LskMarker;
+  bool BandShown = false, RectShown = false, MarkerShown = false;
 };
 
 // The pick routine registered by the selection tool and its kin: called
@@ -171,6 +184,10 @@ struct TCommandState2D {
   // and the measured value stays; ortho mode of linear dimensions.
   bool KeepValue = false;
   bool RazmOrto = false;
+  // The dimension-editing command is being started on a picked dimension
+  // and takes the point under the cursor at once; the command takes the
+  // flag (reads and clears it) when it starts.
+  bool CurSizeAssigned = false;
   // The text the status line shows now and its kind.
   std::string StatusText;
   TInfoMessageKind StatusKind = imkInfo;
@@ -213,6 +230,8 @@ struct TCommandRoutines2D {
   std::function<void()> ResetCommandState;
   std::function<void(TPickRoutine2D, int32_t)> SetPickCallback;
   std::function<void(const std::string&, TInfoMessageKind)> ShowStatus;
+  // The default command's double-click pick (wins over Host's).
+  std::function<void()> DefaultCommandPick;
 };
 TCommandRoutines2D& CommandRoutines2D();
 // The step pass of the drafting-commands library (empty: the pass above).

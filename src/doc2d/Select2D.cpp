@@ -438,7 +438,7 @@ void EditElemPick(int32_t draw) {
   TGprDat& g = Gpr();
   if (draw == 0 || !s.Click || !g.TekWid) return;
   Primitiv lod;
-  g.TekWid->FindPrm(TKindSet{1, 2, 3, 13, 16}, s.Point, lod, false);
+  g.TekWid->FindPrm(TKindSet{KindLin, KindOkr, KindDug, KindText, KindSplain, 16}, s.Point, lod, false);
   if (lod.npr == 0 || !lod.OblAdres || lod.MIN > PickDistance() || lod.adres < 0 ||
       lod.adres >= lod.OblAdres->Count()) {
     ResetCommandState();

@@ -395,27 +395,26 @@ TEST_F(TCommandFrameworkTest, FinishRepeatAndTheDefaultCommand) {
 TEST_F(TCommandFrameworkTest, TheActiveAutomaticEntryTakesThePass) {
   StartCommand(TestCmd);
   TAutoCommand& awto = Window->Awto();
-  int passes = 0;
-  bool end = false;
-  awto.Step = [&](int32_t) {
-    ++passes;
-    if (end) awto.Active = false;
-  };
-  awto.Active = true;
+  // A prompt-only mode holds every pass while the command runs.
+  awto.RunCommand(4);
+  SetCommandStep(1);
   CommandLog2D().clear();
   CommandState2D().Click = true;
   ProcessCommandStep(1);
-  EXPECT_EQ(passes, 1);
+  EXPECT_TRUE(awto.Active);
   EXPECT_TRUE(CommandState2D().Click); // kept for the entry's next pass
   EXPECT_FALSE(Logged(std::string(TestCmd) + " ComDrawProc 1"));
   EXPECT_EQ(CommandState2D().Step, 1);
-  // An entry that ends in its pass hands the same pass to the command.
-  end = true;
+  // An entry that ends in its pass consumes the click and hands the rest of
+  // the pass to the command at its own step.
+  awto.RunCommand(6);
+  SetCommandStep(1);
+  CommandState2D().Click = true;
   ProcessCommandStep(1);
-  EXPECT_EQ(passes, 2);
+  EXPECT_FALSE(awto.Active);
   EXPECT_TRUE(Logged(std::string(TestCmd) + " ComDrawProc 1"));
   EXPECT_FALSE(CommandState2D().Click);
-  EXPECT_EQ(CommandState2D().Step, 2);
+  EXPECT_EQ(CommandState2D().Step, 1);
   EXPECT_EQ(GetAutoCommand(), &awto);
 }
 

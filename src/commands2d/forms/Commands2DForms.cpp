@@ -2,12 +2,14 @@
 
 #include "commands2d/Commands2DStartup.h"
 #include "commands2d/forms/FormGetMaterialDialog.h"
+#include "commands2d/forms/FormInfo.h"
 #include "commands2d/forms/FormShtampDialog.h"
 
 namespace orv {
 
 void RegisterCommands2DForms() {
   StartUpCommands2D();
+  RegisterFormInfo();
   // The dialogs of the command kinds register here as the kinds join the
   // library.
   SetGetMaterialDialog([](TFormGetMaterial& model) {
