@@ -365,6 +365,10 @@ void TDrillHoleList::SaveToXml(TXmlNode node) const {
     hole->SaveToXml(node.NodeNew("DrilledHole"));
 }
 
+void TDrillHoleList::StableSort(const std::function<bool(const TDrilledHole* a, const TDrilledHole* b)>& less) {
+  std::stable_sort(FItems.begin(), FItems.end(), less);
+}
+
 void TDrillHoleList::LoadFromXBS(const TXBSNode* node) {
   for (int32_t i = 0; i < node->Count(); ++i) {
     auto hole = std::make_unique<TDrilledHole>(nullptr, nullptr);

@@ -78,6 +78,8 @@ public:
   // source's; without, the same objects (this list must then not own them).
   void AddList(const TDrillHoleList& source, bool copy);
   void Clear();
+  // Reorders the holes; equal ones keep their order.
+  void StableSort(const std::function<bool(const TDrilledHole* a, const TDrilledHole* b)>& less);
   auto begin() const { return FItems.begin(); }
   auto end() const { return FItems.end(); }
 
