@@ -367,34 +367,69 @@ bool IsBlankText(const char* s) {
 }
 
 // A text that a reference to character 0 emptied ("&#0;") is no value: a
-// saved document would not hold it, so it is dropped as the read ends. Once
-// those are gone, a text of blanks only beside an element or a CDATA section
-// is layout, as the reader takes it on every later read (a reference such as
-// "&#0;" can hide the blanks from the first one), and goes too. The walk is
-// iterative: a hostile file may nest deeply.
+// saved document would not hold it, so it is dropped as the read ends
+// (iteratively: a hostile file may nest deeply).
 void NormalizeTexts(pugi::xml_node root) {
   std::vector<pugi::xml_node> stack{root};
   while (!stack.empty()) {
     pugi::xml_node n = stack.back();
     stack.pop_back();
-    bool structured = false;
     for (pugi::xml_node c = n.first_child(); c;) {
       pugi::xml_node next = c.next_sibling();
-      if (c.type() == pugi::node_pcdata && !*c.value()) {
+      if (c.type() == pugi::node_pcdata && !*c.value())
         n.remove_child(c);
-      } else if (c.type() != pugi::node_pcdata) {
-        structured = true;
-        if (c.type() == pugi::node_element) stack.push_back(c);
-      }
-      c = next;
-    }
-    if (!structured) continue;
-    for (pugi::xml_node c = n.first_child(); c;) {
-      pugi::xml_node next = c.next_sibling();
-      if (c.type() == pugi::node_pcdata && IsBlankText(c.value())) n.remove_child(c);
+      else if (c.type() == pugi::node_element)
+        stack.push_back(c);
       c = next;
     }
   }
+}
+
+// A text of blanks only beside other nodes is a value (a reference can put
+// it there, as " &#32;" does), but the reader takes such blanks for layout
+// and drops them. The writer therefore gives their characters as
+// references: each blank becomes a marker while the tree is written, and
+// the markers become references in the text.
+// A private-use character that documents of ours never hold.
+const std::string BlankMarker = "\xEE\x80\x80";
+
+std::vector<pugi::xml_node> BlankTextsBesideNodes(pugi::xml_node root) {
+  std::vector<pugi::xml_node> found;
+  std::vector<pugi::xml_node> stack{root};
+  while (!stack.empty()) {
+    pugi::xml_node n = stack.back();
+    stack.pop_back();
+    for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
+      if (c.type() == pugi::node_element) stack.push_back(c);
+      if (c.type() == pugi::node_pcdata && IsBlankText(c.value()) && (c.previous_sibling() || c.next_sibling()))
+        found.push_back(c);
+    }
+  }
+  return found;
+}
+
+std::string MarkedBlanks(const char* s) {
+  std::string out;
+  for (; *s; ++s) {
+    out += BlankMarker;
+    out += *s == ' ' ? 's' : *s == '\t' ? 't' : *s == '\n' ? 'n' : 'r';
+  }
+  return out;
+}
+
+std::string ReferencesForMarkers(const std::string& text) {
+  std::string out;
+  out.reserve(text.size() + 16);
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text.compare(i, BlankMarker.size(), BlankMarker) == 0 && i + BlankMarker.size() < text.size()) {
+      i += BlankMarker.size();
+      const char k = text[i];
+      out += k == 's' ? "&#32;" : k == 't' ? "&#9;" : k == 'n' ? "&#10;" : "&#13;";
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
 }
 
 // The reader turns a carriage return of the text into a line feed, so a
@@ -429,6 +464,30 @@ std::string EscapeCarriageReturns(const std::string& text, size_t from) {
 } // namespace
 
 std::string TNativeXml::WriteToString() const {
+  // Blank texts beside nodes go out as references, unless the document
+  // itself holds the marker character (then as the reader will take them).
+  std::vector<pugi::xml_node> blanks = BlankTextsBesideNodes(*FDoc);
+  if (!blanks.empty()) {
+    std::vector<std::string> values;
+    values.reserve(blanks.size());
+    for (pugi::xml_node b : blanks) {
+      values.emplace_back(b.value());
+      b.set_value(MarkedBlanks(b.value()).c_str());
+    }
+    std::string text = WriteTreeText();
+    for (size_t i = 0; i < blanks.size(); ++i)
+      blanks[i].set_value(values[i].c_str());
+    size_t markers = 0, seen = 0;
+    for (const std::string& v : values)
+      markers += v.size();
+    for (size_t at = text.find(BlankMarker); at != std::string::npos; at = text.find(BlankMarker, at + 1))
+      ++seen;
+    if (seen == markers) return ReferencesForMarkers(text);
+  }
+  return WriteTreeText();
+}
+
+std::string TNativeXml::WriteTreeText() const {
   TStringWriter w;
   w.out = "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
   const size_t header = w.out.size();

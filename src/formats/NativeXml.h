@@ -150,6 +150,9 @@ public:
   void LoadFromFile(const std::string& fileName);
 
 private:
+  // The tree as pugixml writes it, with our declaration first.
+  std::string WriteTreeText() const;
+
   std::unique_ptr<pugi::xml_document> FDoc;
   bool FWriteOnDefault = true;
   int FFloatDigits = 8;

@@ -70,19 +70,20 @@ TEST(NativeXmlRoundTrip, WrittenDocumentsReadBackToTheSameBytes) {
   }
 }
 
-// Blanks that a reference hid from the reader (" &#0;") are layout beside an
-// element, as every later read takes them, and a value when they are an
-// element's whole content: the first read already gives what the saved text
-// reads back as.
-TEST(NativeXmlRoundTrip, BlanksHiddenByAReferenceReadAsOnEveryLaterRead) {
+// Blanks beside other nodes that a reference kept for the reader (" &#32;")
+// are a value; the writer gives them as references too, so every later read
+// keeps them, and a blank text that is an element's whole content stays as
+// it is.
+TEST(NativeXmlRoundTrip, BlanksBesideNodesStayThroughEverySave) {
   const struct {
     const char* Text;
     const char* Saved; // compact form, after the declaration
   } cases[] = {
-      {"<r><b> &#0;<c/></b></r>", "<r><b><c/></b></r>"},
-      {"<r><b><c/>\t&#0;<![CDATA[x]]></b></r>", "<r><b><c/><![CDATA[x]]></b></r>"},
+      {"<r><b> &#0;<c/></b></r>", "<r><b>&#32;<c/></b></r>"},
+      {"<r><b><c/>\t&#0;<![CDATA[x]]></b></r>", "<r><b><c/>&#9;<![CDATA[x]]></b></r>"},
+      {"<r><b>&#32;&#10;<c/></b></r>", "<r><b>&#32;&#10;<c/></b></r>"},
       {"<r><b> &#0;</b></r>", "<r><b> </b></r>"},
-      {"<r><b> &#0;x<c/></b></r>", "<r><b><c/></b></r>"}, // the text ends at the reference
+      {"<r><b> <c/> </b></r>", "<r><b><c/></b></r>"}, // layout: dropped by the reader
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Text);
