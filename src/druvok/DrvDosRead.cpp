@@ -393,9 +393,7 @@ private:
   void Counted(int32_t cells) {
     if (FGroupCount > 0) FGroupCount -= cells;
   }
-  int16_t ElementType(int32_t lineType) const {
-    return FConstruction ? int16_t{2} : static_cast<int16_t>(lineType);
-  }
+  int16_t ElementType(int32_t lineType) const { return FConstruction ? int16_t{2} : static_cast<int16_t>(lineType); }
   bool Dropped() const { return FConstruction && Drv().ProgramCode == 72; }
 
   TOblBufer& FLayer;
@@ -454,7 +452,8 @@ bool TDosReader::Circle(const TCommand& c, TOblBufer& into, int16_t forced) {
   Counted(4);
   const int16_t lt = LineTypeOf(c.Code);
   if (!forced && Dropped()) return true;
-  into.AddCircle(TableColor(lt), forced ? forced : ElementType(lt), {v[0], v[1], v[2]}, c.Code == 8 ? 0.1 * c.PQ() : -1);
+  into.AddCircle(TableColor(lt), forced ? forced : ElementType(lt), {v[0], v[1], v[2]},
+                 c.Code == 8 ? 0.1 * c.PQ() : -1);
   return true;
 }
 

@@ -59,9 +59,9 @@ std::string DosTextToWindows(const std::string& oemText);
 // The value text of a dimension, in code page 1251 with the markup of the
 // stroke fonts ("\NN" a sign, "#" and "$" the upper and lower index).
 struct TDosDimension {
-  int32_t Form = 0;  // F
-  int32_t P = 0;     // the head's p: above 10 a text on a shelf
-  int32_t Mode = 0;  // display mode
+  int32_t Form = 0; // F
+  int32_t P = 0;    // the head's p: above 10 a text on a shelf
+  int32_t Mode = 0; // display mode
   double V = 0, U = 0, W = 0;
   std::string FitClass;
 };

@@ -98,8 +98,7 @@ public:
       F64(v);
   }
   // A text record (kind 5 or 25; version 32 has kind 5 only).
-  void Text(uint16_t kind, const std::string& text, double widthFactor, double height = 5, double x = 0,
-            double y = 0) {
+  void Text(uint16_t kind, const std::string& text, double widthFactor, double height = 5, double x = 0, double y = 0) {
     Rec(kind);
     Color(0);
     U16(static_cast<uint16_t>(text.size()));

@@ -3,8 +3,8 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <numbers>
 
 #include "DrvTestSupport.h"
@@ -132,15 +132,18 @@ TEST_F(DosRead, HeadForms) {
     TDosForm Form;
     int32_t Cells;
   } cases[] = {
-      {"fragment with a name of 5", [](TCells& c) {
+      {"fragment with a name of 5",
+       [](TCells& c) {
          c.Raw({0x08, 0, 0, 0x04, 0x06, 0x00});
          c.Cmd(11, 0);
          for (int i = 0; i < 6; ++i)
            c.Real(0);
          c.Cmd(0, 0, 0, 5);
          c.Text("NAME5");
-       }, TDosForm::Fragment, 11},
-      {"sheet with a title of 9", [](TCells& c) {
+       },
+       TDosForm::Fragment, 11},
+      {"sheet with a title of 9",
+       [](TCells& c) {
          c.Raw({0x08, 0, 0, 0x04, 0x06, 0x00});
          c.Cmd(1, 0);
          c.Reals({0, 0, 0});
@@ -148,23 +151,30 @@ TEST_F(DosRead, HeadForms) {
          c.Reals({2.5, 30.7});
          for (int i = 8; i < 21; ++i)
            c.Real(0);
-       }, TDosForm::Sheet, 21},
-      {"sheet, code 20", [](TCells& c) {
+       },
+       TDosForm::Sheet, 21},
+      {"sheet, code 20",
+       [](TCells& c) {
          c.Raw({0x08, 0, 0, 0x04, 0x06, 0x00});
          c.Cmd(1, 0);
          c.Reals({0, 0, 0});
          c.Cmd(1, 20, 0, 4);
          c.Real(0);
-       }, TDosForm::Sheet, 7},
-      {"wrong signature", [](TCells& c) {
+       },
+       TDosForm::Sheet, 7},
+      {"wrong signature",
+       [](TCells& c) {
          c.Raw({0x08, 0, 0, 0x04, 0x07, 0x00});
          for (int i = 0; i < 20; ++i)
            c.Real(0);
-       }, TDosForm::None, 0},
-      {"head beyond the file", [](TCells& c) {
+       },
+       TDosForm::None, 0},
+      {"head beyond the file",
+       [](TCells& c) {
          c.Raw({0x08, 0, 0, 0x04, 0x06, 0x00});
          c.Cmd(11, 0);
-       }, TDosForm::None, 0},
+       },
+       TDosForm::None, 0},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -262,28 +272,38 @@ TEST_F(DosRead, BrokenDrawingsEndWithError9) {
     int Elements;
   } cases[] = {
       {"no end command", [](TCells& c) { c.Line(1, 0, 0, 1, 0); }, 1},
-      {"a line cut short", [](TCells& c) {
+      {"a line cut short",
+       [](TCells& c) {
          c.Cmd(1, 1);
          c.Reals({0, 0});
-       }, 0},
-      {"kind 0", [](TCells& c) {
+       },
+       0},
+      {"kind 0",
+       [](TCells& c) {
          c.Cmd(0, 0);
          c.End();
-       }, 0},
-      {"kind 4", [](TCells& c) {
+       },
+       0},
+      {"kind 4",
+       [](TCells& c) {
          c.Cmd(4, 0);
          c.End();
-       }, 0},
-      {"unknown kind", [](TCells& c) {
+       },
+       0},
+      {"unknown kind",
+       [](TCells& c) {
          c.Line(1, 0, 0, 1, 0);
          c.Cmd(42, 0);
          c.End();
-       }, 1},
-      {"a hatch contour that never ends", [](TCells& c) {
+       },
+       1},
+      {"a hatch contour that never ends",
+       [](TCells& c) {
          c.Cmd(6, 1, 0, 50);
          c.Cmd(0, 100, 0, 45);
          c.Cmd(42, 0);
-       }, 0},
+       },
+       0},
   };
   for (const TCase& t : cases) {
     SCOPED_TRACE(t.Name);

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <set>
 
 #include "DrvTestSupport.h"
@@ -134,9 +134,9 @@ TEST_F(LdwRead, VersionsAndMarks) {
     int16_t Error;
     int Elements;
   } cases[] = {
-      {32, "*ORVEL*LDW*", 0, 1}, {33, "*ORVEL*LDW*", 9, 0}, {34, "*ORVEL*LDW*", 9, 0}, {31, "*ORVEL*LDW*", 9, 0},
-      {35, "*ORVEL*LDW*", 0, 1}, {80, "*ORVEL*LDW*", 0, 1}, {81, "*ORVEL*LDW*", 0, 1}, {81, "*ORVEL*LDX*", 9, 0},
-      {81, "*ORVEL*LDW", 9, 0},
+      {32, "*ORVEL*LDW*", 0, 1}, {33, "*ORVEL*LDW*", 9, 0}, {34, "*ORVEL*LDW*", 9, 0},
+      {31, "*ORVEL*LDW*", 9, 0}, {35, "*ORVEL*LDW*", 0, 1}, {80, "*ORVEL*LDW*", 0, 1},
+      {81, "*ORVEL*LDW*", 0, 1}, {81, "*ORVEL*LDX*", 9, 0}, {81, "*ORVEL*LDW", 9, 0},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.Version) + " " + c.Mark);
@@ -182,8 +182,8 @@ TEST_F(LdwRead, HeaderValuesZeroReadAsDefaults) {
     double Scale, MarkSize;
     double WantScale, WantMarkSize;
   } cases[] = {
-      {81, false, 0, 0, 1, 5},   {81, false, 2.5, 3, 2.5, 3}, {81, true, 0, 0, 1, 5},
-      {81, true, 4, 2, 4, 2},    {32, false, 0, 3, 1, 5},     {32, true, 2, 3, 2, 5},
+      {81, false, 0, 0, 1, 5}, {81, false, 2.5, 3, 2.5, 3}, {81, true, 0, 0, 1, 5},
+      {81, true, 4, 2, 4, 2},  {32, false, 0, 3, 1, 5},     {32, true, 2, 3, 2, 5},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.Version) + (c.Fragment ? " fragment" : " sheet"));
@@ -409,9 +409,7 @@ TEST_F(LdwRead, PicturesAreDecodedInMemory) {
   const std::string dir = OutputDir() + "cwd/";
   fs::remove_all(dir);
   fs::create_directories(dir);
-  {
-    std::ofstream(dir + "OV$$$.$$$") << "keep";
-  }
+  { std::ofstream(dir + "OV$$$.$$$") << "keep"; }
   fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
   const std::set<std::string> before = FolderEntries(dir);
   {
@@ -447,11 +445,9 @@ TEST_F(LdwRead, PictureSizes) {
     int Elements;
   } cases[] = {
       // The line after the picture is read only when the size fits.
-      {n, 0, 2},
-      {-1, 9, 0},
-      {n + 57 + 1, 9, 0}, // one byte beyond the end
-      {n + 57, 0, 1},     // to the last byte: the line is taken as picture bytes
-      {0, 0, 0},          // no picture; the bitmap's bytes do not read as records
+      {n, 0, 2},      {-1, 9, 0}, {n + 57 + 1, 9, 0}, // one byte beyond the end
+      {n + 57, 0, 1},                                 // to the last byte: the line is taken as picture bytes
+      {0, 0, 0},                                      // no picture; the bitmap's bytes do not read as records
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Stated);
