@@ -529,7 +529,7 @@ bool TDosReader::Hatch(const TCommand& c) {
     if (!ok) return false;
   }
   FGroupCount = outer;
-  BuildHatch(c.Code, slope, FScratch, Drv().ColorTable[2], FLayer, step);
+  if (HatchFits(FScratch, step)) BuildHatch(c.Code, slope, FScratch, Drv().ColorTable[2], FLayer, step);
   FScratch.AllClear();
   return true;
 }

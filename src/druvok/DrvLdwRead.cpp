@@ -254,7 +254,7 @@ void ReadHatch(TReadContext& c, TOblBufer& target, int64_t count) {
   ReadNested(c, &contour, count);
   if (contour.Count() == 0 || c.Stopped) return;
   if (v32) color = contour.Item(0)->ColorEl;
-  BuildHatch(type, slope, contour, color, target, step);
+  if (HatchFits(contour, step)) BuildHatch(type, slope, contour, color, target, step);
 }
 
 // The layer records choose where the following elements go.
@@ -376,6 +376,18 @@ void ReadPanelFacings(TReadContext& c) {
   }
 }
 
+// The prism of a panel stays within MaxPanelExtent (its contour is in the
+// buffer frame already; origin and thickness are scaled when drawn).
+bool PanelFits(const TOblBufer& contour, const std::array<double, 3>& origin, double thickness) {
+  double x0, y0, x1, y1;
+  if (!ContourExtents(contour, x0, y0, x1, y1)) return false;
+  const double scale = Drv().TekMstb;
+  auto within = [](double v) { return std::fabs(v) <= MaxPanelExtent; };
+  for (double v : {x0, y0, x1, y1, origin[0] * scale, origin[1] * scale, origin[2] * scale, thickness * scale})
+    if (!within(v)) return false;
+  return true;
+}
+
 void ReadPanel(TReadContext& c, TOblBufer& target) {
   const uint8_t* r = c.In.Take(141);
   if (!r) return;
@@ -404,7 +416,8 @@ void ReadPanel(TReadContext& c, TOblBufer& target) {
     contour = &lists[2];
   else if (side == 3 || side == 7)
     contour = &lists[0];
-  if (contour) DrawPanelPrism(side, origin, *contour, thickness, ax, ay, az, c.Axis, target);
+  if (contour && PanelFits(*contour, origin, thickness))
+    DrawPanelPrism(side, origin, *contour, thickness, ax, ay, az, c.Axis, target);
   constexpr int32_t order[6] = {1, 2, 3, 4, 5, 0};
   for (int i = 0; i < 6; ++i) {
     ReadPanelPartLists(c, target, side, parts[i], order[i]);
@@ -651,6 +664,39 @@ void ReadWhole(std::span<const uint8_t> bytes, TOblBufer& layer, const THead& h)
 }
 
 } // namespace
+
+bool ContourExtents(const TOblBufer& contour, double& minX, double& minY, double& maxX, double& maxY) {
+  minX = minY = HUGE_VAL;
+  maxX = maxY = -HUGE_VAL;
+  bool any = false;
+  auto widen = [&](double x, double y, double r) {
+    minX = std::min(minX, x - r);
+    minY = std::min(minY, y - r);
+    maxX = std::max(maxX, x + r);
+    maxY = std::max(maxY, y + r);
+    any = true;
+  };
+  for (int32_t i = 0; i < contour.Count(); ++i) {
+    const TElement* e = contour.Item(i);
+    if (const auto* l = dynamic_cast<const TLin*>(e)) {
+      widen(l->Lin.xl1, l->Lin.yl1, 0);
+      widen(l->Lin.xl2, l->Lin.yl2, 0);
+    } else if (const auto* c = dynamic_cast<const TOkr*>(e)) {
+      widen(c->Okr.XOC, c->Okr.YOC, std::fabs(c->Okr.RO));
+    } else if (const auto* a = dynamic_cast<const TDug*>(e)) {
+      widen(a->Dug.XDC, a->Dug.YDC, ArcRadius(a->Dug));
+    }
+  }
+  return any && std::isfinite(minX) && std::isfinite(minY) && std::isfinite(maxX) && std::isfinite(maxY);
+}
+
+bool HatchFits(const TOblBufer& contour, double step) {
+  double x0, y0, x1, y1;
+  if (!ContourExtents(contour, x0, y0, x1, y1)) return false;
+  // A step below the tolerance builds nothing anyway.
+  if (!(step >= Drv().EpsRawn)) return true;
+  return std::hypot(x1 - x0, y1 - y0) / step <= MaxHatchLines;
+}
 
 bool LoadDrawingBytes(TOblBufer& layer, std::span<const uint8_t> bytes) {
   Drv().ErrorCode = 0;

@@ -37,6 +37,17 @@ constexpr int32_t MaxLdwNesting = 64;
 constexpr int32_t MaxPanelDetails = 100;
 constexpr int32_t MaxShortItems = 10;
 
+// Files that state absurd sizes: a hatch of more scan lines than this, or a
+// panel beyond this many millimetres from the origin, is not drawn.
+constexpr double MaxHatchLines = 100000;
+constexpr double MaxPanelExtent = 1e6;
+
+// The extents of the lines, circles and arcs of a buffer, whatever their
+// line type; false when it holds none or they are not finite.
+bool ContourExtents(const TOblBufer& contour, double& minX, double& minY, double& maxX, double& maxY);
+// The hatch of the contour at the step stays within MaxHatchLines.
+bool HatchFits(const TOblBufer& contour, double step);
+
 // Loads a sheet or fragment file into the layer (cleared first). After a
 // load without error that gave elements, the file's folder becomes the
 // current sheets or fragments folder (StoreFileDir, while RememberPaths is

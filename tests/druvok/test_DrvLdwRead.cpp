@@ -375,6 +375,40 @@ TEST_F(LdwRead, HatchesBuildIntoTheTargetAndEnd) {
   }
 }
 
+// A hatch or a panel of an absurd size is left out in bounded time; the
+// largest accepted ones are drawn.
+TEST_F(LdwRead, AbsurdSizesAreNotDrawn) {
+  struct TCase {
+    const char* Name;
+    bool Panel;
+    double Side, Step;
+    bool Drawn;
+  } cases[] = {
+      {"hatch of 1e5 lines", false, 7071, 0.1, true},
+      {"hatch of 1e9 lines", false, 1e8, 0.1, false},
+      {"panel of 1e6", true, 0.99e6, 0, true},
+      {"panel of 1e10", true, 1e10, 0, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TLdwBytes f(81);
+    f.Head(false, SheetHeader());
+    if (c.Panel)
+      f.Panel(1, 4, 0);
+    else
+      f.Hatch(4, c.Step);
+    f.Square(0, 0, c.Side);
+    if (c.Panel) f.PanelTail();
+    f.Line(-5, 0, -6, 0);
+    const auto start = std::chrono::steady_clock::now();
+    Load(f.B);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_EQ(Drv().ErrorCode, 0);
+    EXPECT_EQ(Layer.Count() > 1, c.Drawn);
+    EXPECT_DOUBLE_EQ(LineAt(Layer, Layer.Count() - 1).Lin.xl1, -5);
+  }
+}
+
 class CurrentFolder {
 public:
   explicit CurrentFolder(const std::string& dir) : FOld(fs::current_path()) { fs::current_path(dir); }
@@ -694,6 +728,41 @@ TEST_F(LdwRead, LibraryMembersAtTheirPositions) {
   EXPECT_EQ(Drv().ErrorCode, 9);
   ReadDrawingFile(path, Layer, at + 1, 0);
   EXPECT_EQ(Drv().ErrorCode, 9);
+
+  // A fragment member sets the scale and leaves the mark size as it was.
+  std::vector<double> h(10, 0.0);
+  h[2] = 4;
+  h[6] = 2;
+  TLdwBytes fragment(81);
+  fragment.Head(true, h);
+  fragment.Line(0, 0, 1, 0);
+  std::vector<uint8_t> lib3 = first.B;
+  lib3.insert(lib3.end(), fragment.B.begin(), fragment.B.end());
+  Drv().MarkParams.MarkSize = 7;
+  ReadDrawingFile(WriteFile("library3.lib", lib3), Layer, at, 0);
+  EXPECT_EQ(Drv().ErrorCode, 0);
+  EXPECT_DOUBLE_EQ(Drv().TekMstb, 4);
+  EXPECT_DOUBLE_EQ(Drv().MarkParams.MarkSize, 7);
+  ASSERT_EQ(Layer.Count(), 1);
+  EXPECT_DOUBLE_EQ(LineAt(Layer, 0).Lin.xl2, 4);
+}
+
+// Old hatches take the colour of their first contour element.
+TEST_F(LdwRead, OldHatchesTakeTheirContoursColour) {
+  TLdwBytes f(32);
+  f.Head(false, SheetHeader());
+  f.Hatch(4, 3);
+  f.Line(0, 0, 30, 0, 1, 0x4455);
+  f.Line(30, 0, 30, 30);
+  f.Line(30, 30, 0, 30);
+  f.Line(0, 30, 0, 0);
+  Load(f.B);
+  EXPECT_EQ(Drv().ErrorCode, 0);
+  ASSERT_GT(Layer.Count(), 0);
+  for (int32_t i = 0; i < Layer.Count(); ++i) {
+    EXPECT_EQ(Layer.Item(i)->ColorEl.Color, 0x4455u);
+    EXPECT_EQ(Layer.Item(i)->ColorEl.PoSloy, 1);
+  }
 }
 
 TEST_F(LdwRead, TheFoldersOfLoadedFilesAreRemembered) {

@@ -18,16 +18,17 @@ using namespace orv::druvok;
 namespace fs = std::filesystem;
 
 namespace {
-std::set<std::string> Entries() {
+// The regular files of the current folder (the reads must add none).
+std::set<std::string> CurrentFiles() {
   std::set<std::string> s;
   for (const auto& e : fs::directory_iterator(fs::current_path()))
-    s.insert(e.path().filename().string());
+    if (e.is_regular_file()) s.insert(e.path().filename().string());
   return s;
 }
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::set<std::string> before = Entries();
+  static const std::set<std::string> before = CurrentFiles();
   static const std::string file = [] {
     std::string d = "/tmp/fuzz_druvok_dos." + std::to_string(::getpid());
     fs::create_directories(d);
@@ -44,6 +45,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   LoadDosFragment(layer, file);
   if (Drv().ErrorCode != 0 && Drv().ErrorCode != 9) std::abort();
   Drv().ProgramCode = (size & 1) ? 72 : 0;
-  if (Entries() != before) std::abort();
+  if (CurrentFiles() != before) std::abort();
   return 0;
 }

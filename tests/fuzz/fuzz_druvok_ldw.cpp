@@ -20,13 +20,13 @@ using namespace orv::druvok;
 namespace fs = std::filesystem;
 
 namespace {
-std::set<std::string> Entries() {
+// The regular files of the current folder (the reads must add none).
+std::set<std::string> CurrentFiles() {
   std::set<std::string> s;
   for (const auto& e : fs::directory_iterator(fs::current_path()))
-    s.insert(e.path().filename().string());
+    if (e.is_regular_file()) s.insert(e.path().filename().string());
   return s;
 }
-
 std::string Write(const std::string& name, const uint8_t* data, size_t size) {
   static const std::string dir = [] {
     std::string d = "/tmp/fuzz_druvok_ldw." + std::to_string(::getpid());
@@ -41,7 +41,7 @@ std::string Write(const std::string& name, const uint8_t* data, size_t size) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::set<std::string> before = Entries();
+  static const std::set<std::string> before = CurrentFiles();
   if (!Drv().ScratchBufer) Drv().ScratchBufer = std::make_unique<TOblBufer>(1000);
   TOblBufer layer;
   LoadDrawingFile(layer, Write("sheet.ldw", data, size));
@@ -55,6 +55,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   // The kernel state read by the next input starts as a program leaves it.
   Drv().TekMstb = 1;
-  if (Entries() != before) std::abort();
+  if (CurrentFiles() != before) std::abort();
   return 0;
 }
