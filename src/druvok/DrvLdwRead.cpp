@@ -23,7 +23,6 @@ namespace {
 
 constexpr char SheetMark[] = "*ORVEL*LDW*";
 constexpr char FragmentMark[] = "*ORVEL*FRW*";
-constexpr size_t MarkBytes = 81;
 constexpr size_t HeadBytes = 166; // mark, description, version, header length
 constexpr size_t MaxHeaderBytes = 80;
 constexpr size_t CellBytes = 181;
