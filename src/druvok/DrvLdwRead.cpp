@@ -66,8 +66,9 @@ const std::array<std::string, 128>& AnsiTable() {
   return table;
 }
 
-std::string AnsiText(const uint8_t* p, size_t n) {
-  const auto& table = AnsiTable();
+using TAnsiTable = std::array<std::string, 128>;
+
+std::string AnsiText(const TAnsiTable& table, const uint8_t* p, size_t n) {
   std::string s;
   s.reserve(n * 2);
   for (size_t i = 0; i < n; ++i) {
@@ -81,9 +82,9 @@ std::string AnsiText(const uint8_t* p, size_t n) {
 }
 
 // A short string stored in a field of `field` bytes (length byte first).
-std::string ShortStrAt(const uint8_t* p, size_t field) {
+std::string ShortStrAt(const TAnsiTable& table, const uint8_t* p, size_t field) {
   const size_t n = std::min<size_t>(p[0], field - 1);
-  return AnsiText(p + 1, n);
+  return AnsiText(table, p + 1, n);
 }
 
 bool MarkIs(const uint8_t* p, const char* mark) {
@@ -140,10 +141,12 @@ void StructureError() {
 
 // The state of one read of a file or library member.
 struct TReadContext {
-  TReadContext(std::span<const uint8_t> bytes, size_t pos, TOblBufer& layer) : In(bytes, pos), Layer(&layer) {}
+  TReadContext(std::span<const uint8_t> bytes, size_t pos, TOblBufer& layer)
+      : In(bytes, pos), Layer(&layer), Ansi(AnsiTable()) {}
   TLdwBytes In;
   TOblBufer* Layer;
   TOblBufer Discard, Scratch;
+  const TAnsiTable& Ansi; // the texts' code page, looked up once a read
   int32_t Version = 0;
   int64_t Limit = -1;
   uint8_t ViewState = 1;
@@ -230,10 +233,9 @@ void ReadText(TReadContext& c, TOblBufer& target, uint16_t kind) {
   double widthFactor = F64(s + 23);
   if (kind == 25 && widthFactor < Drv().EpsRawn) widthFactor = 1.0;
   const Pnt at{F64(s + 31), F64(s + 39)};
-  const std::string text = ShortStrAt(s + 71, kind == 25 ? ShortStrBytes : 81);
+  const std::string text = ShortStrAt(c.Ansi, s + 71, kind == 25 ? ShortStrBytes : 81);
   TDrvState& g = Drv();
   if (!g.ScratchBufer) g.ScratchBufer = std::make_unique<TOblBufer>(1000);
-  g.ScratchBufer->AllClear();
   DrawText(1, color, slant, text, at, widthFactor, height, angle);
   CopyElements(target, *g.ScratchBufer);
   g.ScratchBufer->AllClear();
