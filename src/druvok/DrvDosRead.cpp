@@ -399,6 +399,7 @@ private:
   TOblBufer& FLayer;
   TDosCells FCells;
   TOblBufer FScratch;
+  THatchBudget FHatching;
   bool FConstruction = false;
   int32_t FGroupCount = -1;
   bool FGroupOpen = false;
@@ -529,7 +530,7 @@ bool TDosReader::Hatch(const TCommand& c) {
     if (!ok) return false;
   }
   FGroupCount = outer;
-  if (HatchFits(FScratch, step)) BuildHatch(c.Code, slope, FScratch, Drv().ColorTable[2], FLayer, step);
+  if (FHatching.Take(FScratch, step)) BuildHatch(c.Code, slope, FScratch, Drv().ColorTable[2], FLayer, step);
   FScratch.AllClear();
   return true;
 }

@@ -147,6 +147,7 @@ struct TReadContext {
   TOblBufer* Layer;
   TOblBufer Discard, Scratch;
   const TAnsiTable& Ansi; // the texts' code page, looked up once a read
+  THatchBudget Hatching;
   int32_t Version = 0;
   int64_t Limit = -1;
   uint8_t ViewState = 1;
@@ -255,7 +256,7 @@ void ReadHatch(TReadContext& c, TOblBufer& target, int64_t count) {
   ReadNested(c, &contour, count);
   if (contour.Count() == 0 || c.Stopped) return;
   if (v32) color = contour.Item(0)->ColorEl;
-  if (HatchFits(contour, step)) BuildHatch(type, slope, contour, color, target, step);
+  if (c.Hatching.Take(contour, step)) BuildHatch(type, slope, contour, color, target, step);
 }
 
 // The layer records choose where the following elements go.
@@ -691,12 +692,16 @@ bool ContourExtents(const TOblBufer& contour, double& minX, double& minY, double
   return any && std::isfinite(minX) && std::isfinite(minY) && std::isfinite(maxX) && std::isfinite(maxY);
 }
 
-bool HatchFits(const TOblBufer& contour, double step) {
+bool THatchBudget::Take(const TOblBufer& contour, double step) {
   double x0, y0, x1, y1;
   if (!ContourExtents(contour, x0, y0, x1, y1)) return false;
   // A step below the tolerance builds nothing anyway.
   if (!(step >= Drv().EpsRawn)) return true;
-  return std::hypot(x1 - x0, y1 - y0) / step <= MaxHatchLines;
+  const double lines = std::hypot(x1 - x0, y1 - y0) / step;
+  const double work = (lines + 1) * contour.Count();
+  if (!(lines <= MaxHatchLines) || !(work <= FLeft)) return false;
+  FLeft -= work;
+  return true;
 }
 
 bool LoadDrawingBytes(TOblBufer& layer, std::span<const uint8_t> bytes) {

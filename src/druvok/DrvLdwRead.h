@@ -45,8 +45,18 @@ constexpr double MaxPanelExtent = 1e6;
 // The extents of the lines, circles and arcs of a buffer, whatever their
 // line type; false when it holds none or they are not finite.
 bool ContourExtents(const TOblBufer& contour, double& minX, double& minY, double& maxX, double& maxY);
-// The hatch of the contour at the step stays within MaxHatchLines.
-bool HatchFits(const TOblBufer& contour, double step);
+// The hatching work one read may spend, scan lines times contour elements,
+// so that a file of many or huge hatches ends in bounded time and memory:
+// Take refuses a hatch of more than MaxHatchLines scan lines or more work
+// than is left.
+constexpr double MaxHatchWork = 2e7;
+class THatchBudget {
+public:
+  bool Take(const TOblBufer& contour, double step);
+
+private:
+  double FLeft = MaxHatchWork;
+};
 
 // Loads a sheet or fragment file into the layer (cleared first). After a
 // load without error that gave elements, the file's folder becomes the

@@ -409,6 +409,24 @@ TEST_F(LdwRead, AbsurdSizesAreNotDrawn) {
   }
 }
 
+// One read spends a bounded hatching work, so that a file of many large
+// hatches ends in bounded time and memory.
+TEST_F(LdwRead, HatchingWorkIsBoundedPerRead) {
+  TOblBufer square;
+  for (const LIN& l : {LIN{0, 0, 7000, 0}, LIN{7000, 0, 7000, 7000}, LIN{7000, 7000, 0, 7000}, LIN{0, 7000, 0, 0}})
+    square.AddLine({}, 1, 0, 0, -1, l);
+  const double lines = std::hypot(7000, 7000) / 0.1; // just under MaxHatchLines
+  ASSERT_LT(lines, MaxHatchLines);
+  const int allowed = static_cast<int>(MaxHatchWork / ((lines + 1) * 4));
+  THatchBudget budget;
+  for (int i = 0; i < allowed; ++i)
+    ASSERT_TRUE(budget.Take(square, 0.1)) << i;
+  EXPECT_FALSE(budget.Take(square, 0.1));
+  EXPECT_TRUE(budget.Take(square, 0.0)); // builds nothing
+  EXPECT_FALSE(THatchBudget().Take(square, 0.09));
+  EXPECT_FALSE(THatchBudget().Take(TOblBufer(), 1));
+}
+
 class CurrentFolder {
 public:
   explicit CurrentFolder(const std::string& dir) : FOld(fs::current_path()) { fs::current_path(dir); }
