@@ -530,7 +530,7 @@ bool TDosReader::Hatch(const TCommand& c) {
     if (!ok) return false;
   }
   FGroupCount = outer;
-  if (FHatching.Take(FScratch, step)) BuildHatch(c.Code, slope, FScratch, Drv().ColorTable[2], FLayer, step);
+  if (FHatching.Take(FScratch, step, c.Code)) BuildHatch(c.Code, slope, FScratch, Drv().ColorTable[2], FLayer, step);
   FScratch.AllClear();
   return true;
 }

@@ -256,7 +256,7 @@ void ReadHatch(TReadContext& c, TOblBufer& target, int64_t count) {
   ReadNested(c, &contour, count);
   if (contour.Count() == 0 || c.Stopped) return;
   if (v32) color = contour.Item(0)->ColorEl;
-  if (c.Hatching.Take(contour, step)) BuildHatch(type, slope, contour, color, target, step);
+  if (c.Hatching.Take(contour, step, type)) BuildHatch(type, slope, contour, color, target, step);
 }
 
 // The layer records choose where the following elements go.
@@ -692,13 +692,14 @@ bool ContourExtents(const TOblBufer& contour, double& minX, double& minY, double
   return any && std::isfinite(minX) && std::isfinite(minY) && std::isfinite(maxX) && std::isfinite(maxY);
 }
 
-bool THatchBudget::Take(const TOblBufer& contour, double step) {
+bool THatchBudget::Take(const TOblBufer& contour, double step, int32_t type) {
   double x0, y0, x1, y1;
   if (!ContourExtents(contour, x0, y0, x1, y1)) return false;
   // A step below the tolerance builds nothing anyway.
   if (!(step >= Drv().EpsRawn)) return true;
-  const double lines = std::hypot(x1 - x0, y1 - y0) / step;
-  const double work = (lines + 1) * contour.Count();
+  const double size = std::hypot(x1 - x0, y1 - y0), lines = size / step;
+  const bool dashed = type == 3 || type == 6 || type == 7;
+  const double work = (lines + 1) * (contour.Count() + (dashed ? size : 0));
   if (!(lines <= MaxHatchLines) || !(work <= FLeft)) return false;
   FLeft -= work;
   return true;

@@ -45,14 +45,15 @@ constexpr double MaxPanelExtent = 1e6;
 // The extents of the lines, circles and arcs of a buffer, whatever their
 // line type; false when it holds none or they are not finite.
 bool ContourExtents(const TOblBufer& contour, double& minX, double& minY, double& maxX, double& maxY);
-// The hatching work one read may spend, scan lines times contour elements,
-// so that a file of many or huge hatches ends in bounded time and memory:
-// Take refuses a hatch of more than MaxHatchLines scan lines or more work
-// than is left.
-constexpr double MaxHatchWork = 2e7;
+// The hatching work one read may spend, so that a file of many or huge
+// hatches ends in bounded time and memory: scan lines times the contour's
+// elements, and for the dashed patterns (types 3, 6, 7) also times the
+// contour's size, which bounds their pieces. Take refuses a hatch of more
+// than MaxHatchLines scan lines or of more work than is left.
+constexpr double MaxHatchWork = 1e7;
 class THatchBudget {
 public:
-  bool Take(const TOblBufer& contour, double step);
+  bool Take(const TOblBufer& contour, double step, int32_t type);
 
 private:
   double FLeft = MaxHatchWork;

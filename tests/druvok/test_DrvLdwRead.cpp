@@ -420,11 +420,14 @@ TEST_F(LdwRead, HatchingWorkIsBoundedPerRead) {
   const int allowed = static_cast<int>(MaxHatchWork / ((lines + 1) * 4));
   THatchBudget budget;
   for (int i = 0; i < allowed; ++i)
-    ASSERT_TRUE(budget.Take(square, 0.1)) << i;
-  EXPECT_FALSE(budget.Take(square, 0.1));
-  EXPECT_TRUE(budget.Take(square, 0.0)); // builds nothing
-  EXPECT_FALSE(THatchBudget().Take(square, 0.09));
-  EXPECT_FALSE(THatchBudget().Take(TOblBufer(), 1));
+    ASSERT_TRUE(budget.Take(square, 0.1, 1)) << i;
+  EXPECT_FALSE(budget.Take(square, 0.1, 1));
+  EXPECT_TRUE(budget.Take(square, 0.0, 1)); // builds nothing
+  EXPECT_FALSE(THatchBudget().Take(square, 0.09, 1));
+  // Dashed patterns count their pieces: 9,900 mm wide.
+  EXPECT_FALSE(THatchBudget().Take(square, 1, 3));
+  EXPECT_TRUE(THatchBudget().Take(square, 10, 3));
+  EXPECT_FALSE(THatchBudget().Take(TOblBufer(), 1, 1));
 }
 
 class CurrentFolder {
