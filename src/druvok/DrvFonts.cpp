@@ -268,13 +268,37 @@ bool Sheared(const TGlyphEntry& e) {
 
 namespace {
 
+// The text in the ANSI code page: ASCII and the Russian letters of code
+// page 1251 directly (iconv is slow), anything else through the converter.
+std::string TextToAnsi(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+      continue;
+    }
+    const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+    if ((c != 0xD0 && c != 0xD1) || (next & 0xC0) != 0x80) return Utf8ToAnsi(text);
+    const uint32_t cp = ((c & 0x1Fu) << 6) | (next & 0x3Fu);
+    if (cp >= 0x410 && cp <= 0x44F)
+      out += static_cast<char>(cp - 0x410 + 0xC0);
+    else if (cp == 0x401)
+      out += '\xA8';
+    else if (cp == 0x451)
+      out += '\xB8';
+    else
+      return Utf8ToAnsi(text);
+    ++i;
+  }
+  if (out.size() != text.size() && AnsiCodePage() != "CP1251") return Utf8ToAnsi(text);
+  return out;
+}
+
 double StrokeText(bool draw, int32_t slant, const std::string& text, TPColor color, int16_t lineType, Pnt at,
                   double height, double widthFactor, double angle) {
-  // Plain ASCII needs no conversion (the common case, and iconv is slow).
-  bool ascii = true;
-  for (char ch : text)
-    ascii = ascii && static_cast<unsigned char>(ch) < 0x80;
-  std::string s = ascii ? text : Utf8ToAnsi(text);
+  std::string s = TextToAnsi(text);
   if (s.empty() || !(std::fabs(height) > 0)) return 0;
   double dir = 1;
   if (height < 0) {

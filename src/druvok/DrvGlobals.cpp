@@ -192,7 +192,8 @@ Pnt ScreenToModel(double px, double py) {
 }
 
 Pnt TransformPoint(Pnt p, Pnt base, double angle, double dx, double dy, double scale) {
-  double c = std::cos(angle), s = std::sin(angle);
+  // The buffer frame turns by 0: cos and sin of ±0 are 1 and ±0 exactly.
+  const double c = angle == 0 ? 1.0 : std::cos(angle), s = angle == 0 ? angle : std::sin(angle);
   double x = p.xp - base.xp, y = p.yp - base.yp;
   return {dx + scale * (x * c - y * s), dy + scale * (x * s + y * c)};
 }

@@ -160,6 +160,10 @@ struct TDrvState {
   TParStrih ParStrihTek;
   std::string ProgDir;
   uint8_t RememberPaths = 1;
+  // The folders of the last sheet and fragment that loaded with elements
+  // (StoreFileDir, without the trailing separator); the open dialogs start
+  // there.
+  std::string SheetsDir, FragmentsDir;
   TSheetNumbering SheetNumbering;
   std::vector<uint8_t> WorkArea = std::vector<uint8_t>(176);
   // The last pixel of MoveLineTo and the end of the last mark stroke.

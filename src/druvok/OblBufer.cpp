@@ -15,9 +15,10 @@ bool OutOfRange(std::initializer_list<double> values) {
   return false;
 }
 
+// TransformPoint by the scale about BazaPnt, without a turn.
 Pnt Frame(Pnt p) {
   const TDrvState& g = Drv();
-  return TransformPoint(p, g.BazaPnt, 0, 0, 0, g.TekMstb);
+  return {g.TekMstb * (p.xp - g.BazaPnt.xp), g.TekMstb * (p.yp - g.BazaPnt.yp)};
 }
 
 // The drawing scale is 1 while the marks are expanded, so that their paper
@@ -144,6 +145,7 @@ bool TOblBufer::AddLine(TPColor color, int16_t tipl, int16_t startMark, int16_t 
   auto line = std::make_unique<TLin>(color, tipl, 0, 0, tolst);
   line->Lin = MakeLin(a, b);
   Add(std::move(line));
+  if (startMark == 0 && endMark == 0) return true;
   TUnitScale unit;
   if (startMark != 0) AddLineEnd(color, startMark, 0, a, MakeLin(a, b));
   if (endMark != 0) AddLineEnd(color, endMark, Pi, b, MakeLin(a, b));
