@@ -54,8 +54,9 @@ void SetStringProperty(QObject& o, const char* property, const QString& value) {
 // The Qt property that shows a "Caption".
 const char* CaptionProperty(QObject& o) {
   if (auto* w = qobject_cast<QWidget*>(&o)) {
-    if (w->isWindow() || qobject_cast<QToolBar*>(w) || qobject_cast<QDockWidget*>(w)) return "windowTitle";
+    // A menu is a window of its own (its popup).
     if (qobject_cast<QMenu*>(w) || qobject_cast<QGroupBox*>(w)) return "title";
+    if (w->isWindow() || qobject_cast<QToolBar*>(w) || qobject_cast<QDockWidget*>(w)) return "windowTitle";
     if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QLabel*>(w)) return "text";
     return nullptr;
   }
