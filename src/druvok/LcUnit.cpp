@@ -194,8 +194,7 @@ std::string LcResourceString(int32_t number, const std::string& ownText) {
   if (!lcf || !lcf->Redirected) return ownText;
   const std::optional<std::span<const uint8_t>> r = NumberedResource(lcf->Module, number);
   if (!r) return ownText;
-  const std::optional<std::span<const uint8_t>> text =
-      PairBytes(*r, static_cast<uint64_t>(lcf->StringsColumn) * 8, 0);
+  const std::optional<std::span<const uint8_t>> text = PairBytes(*r, static_cast<uint64_t>(lcf->StringsColumn) * 8, 0);
   return text ? Utf16Text(*text) : ownText;
 }
 

@@ -140,8 +140,8 @@ std::optional<uint32_t> TPeResources::FindEntry(uint32_t dir, const TResId& id) 
   for (uint64_t i = 0; i < count; ++i) {
     const uint8_t* e = d + DirectoryHeaderSize + i * DirectoryEntrySize;
     const uint32_t name = U32(e);
-    const bool match = (name & HighBit) ? !id.IsNumber() && NameMatches(name & ~HighBit, id.Name)
-                                        : id.IsNumber() && name == id.Id;
+    const bool match =
+        (name & HighBit) ? !id.IsNumber() && NameMatches(name & ~HighBit, id.Name) : id.IsNumber() && name == id.Id;
     if (match) return U32(e + 4);
   }
   return std::nullopt;

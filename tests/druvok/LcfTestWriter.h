@@ -46,15 +46,14 @@ struct TTestResource {
 
 struct TTestModule {
   TBytes Bytes;
-  size_t RsrcAt = 0;                 // file offset of the resource table
-  size_t TypeDirAt = 0;              // of the type's directory (file offset)
-  std::vector<size_t> NameEntryAt;   // file offset of each resource's entry
-  std::vector<size_t> DataEntryAt;   // file offset of each data entry
+  size_t RsrcAt = 0;               // file offset of the resource table
+  size_t TypeDirAt = 0;            // of the type's directory (file offset)
+  std::vector<size_t> NameEntryAt; // file offset of each resource's entry
+  std::vector<size_t> DataEntryAt; // file offset of each data entry
   uint32_t Rva(size_t fileOffset) const { return static_cast<uint32_t>(fileOffset - RsrcAt + 0x1000); }
 };
 
-inline TTestModule BuildModule(const std::vector<TTestResource>& resources, uint16_t type = 10,
-                               bool pe32plus = false) {
+inline TTestModule BuildModule(const std::vector<TTestResource>& resources, uint16_t type = 10, bool pe32plus = false) {
   constexpr size_t RsrcAt = 0x200;
   constexpr uint32_t SectionRva = 0x1000;
   const uint32_t optionalSize = pe32plus ? 240 : 224;

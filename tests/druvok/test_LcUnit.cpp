@@ -55,15 +55,15 @@ TEST_F(LcUnitTest, HeaderKindsAndLanguages) {
       {"LCHEADE2 starting with LCHEADER", TwoLanguages(), 1058, 1, 1, 1251},
       {"its first language", TwoLanguages(), 1033, 1, 0, 1252},
       {"language not in the file", TwoLanguages(), 1031, 0, -1, 0},
-      {"LCHEADER: code page of the language",
-       BuildModule({{"LCHEADER", 0, LcHeader(0, {1033, 1058})}}).Bytes, 1058, 1, 1, 1251},
-      {"LCHEADER: unknown language has code page 0", BuildModule({{"LCHEADER", 0, LcHeader(0, {9999})}}).Bytes,
-       9999, 1, 0, 0},
+      {"LCHEADER: code page of the language", BuildModule({{"LCHEADER", 0, LcHeader(0, {1033, 1058})}}).Bytes, 1058, 1,
+       1, 1251},
+      {"LCHEADER: unknown language has code page 0", BuildModule({{"LCHEADER", 0, LcHeader(0, {9999})}}).Bytes, 9999, 1,
+       0, 0},
       {"flag bit 0: one more column", BuildModule({{"LCHEADER", 0, LcHeader(1, {1033, 1058})}}).Bytes, 1033, 1, 1,
        1252},
       {"LCHEADER before LCHEADE2",
-       BuildModule({{"LCHEADE2", 0, LcHeader(0, {1058}, {866})}, {"LCHEADER", 0, LcHeader(0, {1058})}}).Bytes, 1058,
-       1, 0, 1251},
+       BuildModule({{"LCHEADE2", 0, LcHeader(0, {1058}, {866})}, {"LCHEADER", 0, LcHeader(0, {1058})}}).Bytes, 1058, 1,
+       0, 1251},
       {"header of 15 bytes", BuildModule({{"LCHEADER", 0, Cut(LcHeader(0, {}), 1)}}).Bytes, 1033, -1, -1, 0},
       {"header of 16 bytes and no language", BuildModule({{"LCHEADER", 0, LcHeader(0, {})}}).Bytes, 1033, 0, -1, 0},
       {"header starting with LCHEADE2", BuildModule({{"LCHEADE2", 0, LcHeader(0, {1033}, {1252}, "LCHEADE2")}}).Bytes,
@@ -88,17 +88,19 @@ TEST_F(LcUnitTest, HeaderKindsAndLanguages) {
 
 TEST_F(LcUnitTest, CallbackSeesTheLanguagesInOrderUntilItAnswersFalse) {
   std::vector<int32_t> seen;
-  EXPECT_EQ(LoadLanguageBytes(TwoLanguages(), 1031, [&](int32_t code) {
-              seen.push_back(code);
-              return true;
-            }),
+  EXPECT_EQ(LoadLanguageBytes(TwoLanguages(), 1031,
+                              [&](int32_t code) {
+                                seen.push_back(code);
+                                return true;
+                              }),
             0);
   EXPECT_EQ(seen, (std::vector<int32_t>{1033, 1058}));
   seen.clear();
-  EXPECT_EQ(LoadLanguageBytes(TwoLanguages(), 1058, [&](int32_t code) {
-              seen.push_back(code);
-              return code != 1033;
-            }),
+  EXPECT_EQ(LoadLanguageBytes(TwoLanguages(), 1058,
+                              [&](int32_t code) {
+                                seen.push_back(code);
+                                return code != 1033;
+                              }),
             1);
   EXPECT_EQ(seen, (std::vector<int32_t>{1033}));
 }
@@ -107,10 +109,11 @@ TEST_F(LcUnitTest, HeaderCountsPastTheResourceKeepTheLanguagesThatFit) {
   TBytes h = LcHeader(0, {1033, 1058}, {1252});
   test::Put32(h, 12, 0x7FFFFFFF);
   std::vector<int32_t> seen;
-  EXPECT_EQ(LoadLanguageBytes(BuildModule({{"LCHEADE2", 0, h}}).Bytes, 1058, [&](int32_t c) {
-              seen.push_back(c);
-              return true;
-            }),
+  EXPECT_EQ(LoadLanguageBytes(BuildModule({{"LCHEADE2", 0, h}}).Bytes, 1058,
+                              [&](int32_t c) {
+                                seen.push_back(c);
+                                return true;
+                              }),
             1);
   // Three numbers fit: they are read as codes, no code page is left.
   EXPECT_EQ(seen, (std::vector<int32_t>{1033, 1058, 1252}));
@@ -125,11 +128,10 @@ TEST_F(LcUnitTest, NumberedTextsComeFromTheLanguagesColumn) {
   EXPECT_EQ(LcResourceString(4022, "Отмена"), "Отмена") << "a negative length: the program's own text";
   EXPECT_EQ(LcResourceString(4023, "Свой"), "Свой") << "no resource";
   // Another language, another file: the first file's texts are gone.
-  ASSERT_EQ(LoadLanguageBytes(BuildModule({{"LCHEADER", 0, LcHeader(0, {1033})},
-                                           {"4022", 0, StringResource({"Cancel"})}})
-                                  .Bytes,
-                              1033),
-            1);
+  ASSERT_EQ(
+      LoadLanguageBytes(
+          BuildModule({{"LCHEADER", 0, LcHeader(0, {1033})}, {"4022", 0, StringResource({"Cancel"})}}).Bytes, 1033),
+      1);
   EXPECT_EQ(LcResourceString(4021, "Печать"), "Печать");
   EXPECT_EQ(LcResourceString(4022, "Отмена"), "Cancel");
   FreeLanguageFile();
@@ -158,11 +160,10 @@ TEST_F(LcUnitTest, FlagBitZeroShiftsTheStringColumn) {
 
 TEST_F(LcUnitTest, TranslationsKeepCharactersOutsideTheCodePage) {
   // "✓" and "€" have no place in code page 1251.
-  ASSERT_EQ(LoadLanguageBytes(BuildModule({{"LCHEADER", 0, LcHeader(0, {1058})},
-                                           {"5", 0, StringResource({"Друк ✓ € ї 😀"})}})
-                                  .Bytes,
-                              1058),
-            1);
+  ASSERT_EQ(
+      LoadLanguageBytes(
+          BuildModule({{"LCHEADER", 0, LcHeader(0, {1058})}, {"5", 0, StringResource({"Друк ✓ € ї 😀"})}}).Bytes, 1058),
+      1);
   EXPECT_EQ(LcResourceString(5, ""), "Друк ✓ € ї 😀");
 }
 
@@ -229,8 +230,7 @@ TEST_F(LcUnitTest, ClassResourcesLastEntryFirst) {
 }
 
 TEST_F(LcUnitTest, HostileClassResourcesKeepTheEntriesInside) {
-  const TBytes good =
-      ClassResource({{"A-Caption", {"first"}}, {"B-Caption", {"second"}}, {"C-Caption", {"third"}}});
+  const TBytes good = ClassResource({{"A-Caption", {"first"}}, {"B-Caption", {"second"}}, {"C-Caption", {"third"}}});
   auto names = [](const std::vector<TProp>& props) {
     std::string s;
     for (const TProp& p : props)
@@ -266,11 +266,10 @@ TEST_F(LcUnitTest, HostileClassResourcesKeepTheEntriesInside) {
 }
 
 TEST_F(LcUnitTest, FormPropsCollectAncestorsFirst) {
-  const TBytes file =
-      BuildModule({{"LCHEADER", 0, LcHeader(0, {1033})},
-                   {"TFORM", 0, ClassResource({{"Base-Caption", {"base"}}})},
-                   {"TFORM72", 0, ClassResource({{"Own-Caption", {"own"}}})}})
-          .Bytes;
+  const TBytes file = BuildModule({{"LCHEADER", 0, LcHeader(0, {1033})},
+                                   {"TFORM", 0, ClassResource({{"Base-Caption", {"base"}}})},
+                                   {"TFORM72", 0, ClassResource({{"Own-Caption", {"own"}}})}})
+                          .Bytes;
   bool own = true;
   EXPECT_TRUE(CollectFormProps({"TForm", "TForm72"}, own).empty()) << "no file loaded";
   EXPECT_FALSE(own);
@@ -310,8 +309,11 @@ TEST(LcPropertyPath, Steps) {
   for (const TCase& c : cases) {
     std::string got;
     for (const TPropStep& s : ParsePropertyPath(c.Path))
-      got += s.Name + ":" + (s.Kind == TPropStep::Plain ? "p" : s.Kind == TPropStep::Item ? "i" : "l") + ":" +
-             std::to_string(s.Index) + ";";
+      got += s.Name + ":" +
+             (s.Kind == TPropStep::Plain  ? "p"
+              : s.Kind == TPropStep::Item ? "i"
+                                          : "l") +
+             ":" + std::to_string(s.Index) + ";";
     EXPECT_EQ(got, c.Expected) << c.Path;
   }
 }

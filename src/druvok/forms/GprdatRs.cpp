@@ -9,8 +9,7 @@ namespace orv::druvok {
 
 namespace {
 
-QListWidget* MakeList(QWidget* parent, const char* name, int32_t first, int32_t last,
-                      std::string (*text)(int32_t)) {
+QListWidget* MakeList(QWidget* parent, const char* name, int32_t first, int32_t last, std::string (*text)(int32_t)) {
   auto* list = new QListWidget(parent);
   list->setObjectName(name);
   for (int32_t n = first; n <= last; ++n)

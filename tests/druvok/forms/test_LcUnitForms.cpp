@@ -172,28 +172,29 @@ public:
 
 TEST_F(LcFormsTest, PropertyMappingOnEveryKindOfComponent) {
   const TBytes file =
-      BuildModule({{"LCHEADER", 0, LcHeader(1, {1033})},
-                   // The ancestor's entries come first, the window's own override them.
-                   {"TFORM", 0, ClassResource({{"Label1-Caption", {"from the ancestor"}}, {"Group1-Caption", {"Group"}}})},
-                   {"TTESTFORM", 0,
-                    ClassResource({{"testform-Caption", {"Window"}},
-                                   {"Label1-Caption", {"Label"}},
-                                   {"LABEL1-Hint", {"A label"}},
-                                   {"Memo1-Lines(2)", {"two"}},
-                                   {"Memo1-Lines(4)", {"past the end"}},
-                                   {"Tree1-Columns<1>.Caption", {"Size"}},
-                                   {"Tree1-Columns<2>", {"Date"}},
-                                   {"Tree1-Columns<3>.Caption", {"past the end"}},
-                                   {"Menu1-Caption", {"File"}},
-                                   {"Menu1-Items<1>.Caption", {"Close"}},
-                                   {"Menu1-Items<0>.Hint", {"Opens a file"}},
-                                   {"Tabs1-Tabs<1>.Caption", {"Second"}},
-                                   {"Tabs1-Tabs(0)", {"First"}},
-                                   {"Tabs1-Tabs<0>.Font", {"Arial"}},
-                                   {"List1-Items(1)", {"b"}},
-                                   {"Action1-Caption", {"Action"}},
-                                   {"Action1-Tag", {"7"}},
-                                   {"Label1-Caption.Sub", {"deeper"}}})}})
+      BuildModule(
+          {{"LCHEADER", 0, LcHeader(1, {1033})},
+           // The ancestor's entries come first, the window's own override them.
+           {"TFORM", 0, ClassResource({{"Label1-Caption", {"from the ancestor"}}, {"Group1-Caption", {"Group"}}})},
+           {"TTESTFORM", 0,
+            ClassResource({{"testform-Caption", {"Window"}},
+                           {"Label1-Caption", {"Label"}},
+                           {"LABEL1-Hint", {"A label"}},
+                           {"Memo1-Lines(2)", {"two"}},
+                           {"Memo1-Lines(4)", {"past the end"}},
+                           {"Tree1-Columns<1>.Caption", {"Size"}},
+                           {"Tree1-Columns<2>", {"Date"}},
+                           {"Tree1-Columns<3>.Caption", {"past the end"}},
+                           {"Menu1-Caption", {"File"}},
+                           {"Menu1-Items<1>.Caption", {"Close"}},
+                           {"Menu1-Items<0>.Hint", {"Opens a file"}},
+                           {"Tabs1-Tabs<1>.Caption", {"Second"}},
+                           {"Tabs1-Tabs(0)", {"First"}},
+                           {"Tabs1-Tabs<0>.Font", {"Arial"}},
+                           {"List1-Items(1)", {"b"}},
+                           {"Action1-Caption", {"Action"}},
+                           {"Action1-Tag", {"7"}},
+                           {"Label1-Caption.Sub", {"deeper"}}})}})
           .Bytes;
   ASSERT_EQ(LoadLanguageBytes(file, 1033), 1);
   TTestForm w;
