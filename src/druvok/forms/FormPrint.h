@@ -70,7 +70,7 @@ struct TForm72Params {
   std::string WorkingFolder;       // where relative parameters are taken
   std::string ProgramFolder;       // without a trailing delimiter; empty: the executable's
   std::string SettingsFile;        // empty: Druvok80.ini in the settings folder
-  std::string LanguageFile;        // empty: the program's file with ".lcf"
+  std::string LanguageFile = {};   // empty: the program's file with ".lcf"
 };
 
 class TForm72 : public QMainWindow, public IDrvCommandHost, public IDrvHandOverHost {

@@ -122,6 +122,7 @@ TEST_F(LcFormsTest, MainWindowTranslated) {
   EXPECT_EQ(S(f.ComboBoxUgol->itemText(1)), "90");
   EXPECT_EQ(S(f.EditX->toolTip()), hintX) << "no translation for Ukrainian";
   EXPECT_EQ(S(f.ComboBoxMs->font().family()), S(QApplication::font().family())) << "Font.Name is not mapped";
+  EXPECT_TRUE(FPresenter->Shown.empty()) << "skipped entries show no message";
   // Another language over the first.
   ASSERT_EQ(LoadLanguageBytes(PrintFile(), 1033), 1);
   EXPECT_TRUE(TranslateForm(f));
