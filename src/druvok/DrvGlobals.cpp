@@ -11,6 +11,7 @@
 #include "base/MessageDialogs.h"
 #include "druvok/DrvText.h"
 #include "druvok/DrvTexts.h"
+#include "druvok/LcUnit.h"
 #include "druvok/OblBufer.h"
 #include "formats/OrvIniFiles.h"
 #include "platform/DateTime.h"

@@ -25,6 +25,7 @@ class TCustomIniFile;
 namespace orv::druvok {
 
 class TOblBufer;
+struct TLcf;
 
 struct TPixel {
   int32_t x = 0, y = 0;
@@ -174,6 +175,8 @@ struct TDrvState {
   TOblBufer* OutBufer = nullptr;
   TOblBufer* WorkBufer = nullptr;
   std::unique_ptr<TOblBufer> ScratchBufer;
+  // The loaded language file (LcUnit); nil when none.
+  std::unique_ptr<TLcf> Lcf;
   bool Initialised = false;
 };
 

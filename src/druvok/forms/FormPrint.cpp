@@ -26,7 +26,10 @@
 #include "base/MessageDialogs.h"
 #include "druvok/DrvGlobals.h"
 #include "druvok/DrvTexts.h"
+#include "druvok/LcUnit.h"
 #include "druvok/forms/DrvPainterCanvas.h"
+#include "druvok/forms/GprdatRs.h"
+#include "druvok/forms/LcUnit.Forms.h"
 #include "platform/FileUtils.h"
 
 // Q_INIT_RESOURCE may not stand inside a namespace.
@@ -311,10 +314,13 @@ void TPaintPrinter::wheelEvent(QWheelEvent* e) {
 
 TForm72::TForm72(TForm72Params params, QWidget* parent)
     : QMainWindow(parent), FParams(std::move(params)), FCommander(*this) {
-  setObjectName("TForm72");
+  setObjectName("Form72");
+  SetFormClass(*this, "TForm72");
   // The kernel's state for this window.
   InitDrawingGlobals();
   TDrvState& g = Drv();
+  FormRes = new TFormRes(this);
+  FormRes->LoadCommandTexts();
   FProgDir = FParams.ProgramFolder.empty() ? ExcludeTrailingPathDelimiter(ProgramFolder()) : FParams.ProgramFolder;
   g.ProgDir = FProgDir;
   for (TPColor& c : g.ColorTable)
@@ -336,6 +342,8 @@ TForm72::TForm72(TForm72Params params, QWidget* parent)
   FSettings = LoadDrvSettings(FSettingsFile, FProgDir, [](const std::string& dir) { return QDir(Q(dir)).exists(); });
   g.PrintBlack = FSettings.AllBlack ? 1 : 0;
   g.SheetNumbering.On = FSettings.Numbering ? 1 : 0;
+  g.LangCode = FSettings.Language;
+  FLanguageFile = FParams.LanguageFile.empty() ? ChangeFileExt(ProgramFileName(), ".lcf") : FParams.LanguageFile;
   if (FStart.FilterIndex) FFilterIndex = FStart.FilterIndex;
 
   PaintPrinter = new TPaintPrinter(*this);
@@ -348,6 +356,7 @@ TForm72::TForm72(TForm72Params params, QWidget* parent)
   CreateActions();
   CreateMenus();
   CreateToolBars();
+  BuildLanguageMenu();
   FCommander.OnChanged = [this] { StateChanged(); };
   FExcluded.assign(SheetRects().size(), false);
   resize(1024, 720);
@@ -355,6 +364,7 @@ TForm72::TForm72(TForm72Params params, QWidget* parent)
 }
 
 TForm72::~TForm72() {
+  FreeLanguageFile();
   if (Drv().PaintBoxTek == FPaintBox.get()) SetPaintBox(nullptr);
 }
 
@@ -451,12 +461,55 @@ void TForm72::CreateMenus() {
   markEmpty->setChecked(true);
   connect(markEmpty, &QAction::toggled, this, [this] { Redraw(); });
   MenuSettings->addAction("Пути к рабочим файлам");
-  // The languages come from the language file beside the program; without
-  // one there is no language menu.
-  if (FileExists(ChangeFileExt(ProgramFileName(), ".lcf"))) MenuSettings->addMenu("Язык (Language)");
+  MenuLanguage = MenuSettings->addMenu("Язык (Language)");
+  MenuLanguage->setObjectName("MenuLanguage");
   QMenu* help = bar->addMenu("&Справка");
   for (int32_t t : {100, 101, 102})
     help->addAction(Action(t));
+}
+
+void TForm72::BuildLanguageMenu() {
+  // The languages of the language file beside the program; without a
+  // usable one there is no language menu.
+  std::vector<int32_t> codes;
+  const int32_t loaded = LoadLanguageFile(FLanguageFile, FSettings.Language, [&codes](int32_t code) {
+    codes.push_back(code);
+    return true;
+  });
+  if (loaded < 0 || codes.empty()) {
+    delete MenuLanguage;
+    MenuLanguage = nullptr;
+    return;
+  }
+  auto* group = new QActionGroup(MenuLanguage);
+  group->setExclusive(true);
+  QAction* checked = nullptr;
+  for (int32_t code : codes) {
+    QAction* item = MenuLanguage->addAction(Q(LanguageName(code)));
+    item->setCheckable(true);
+    item->setData(code);
+    group->addAction(item);
+    if (!checked && code == FSettings.Language) checked = item;
+    connect(item, &QAction::triggered, this, [this, code] { ChooseLanguage(code); });
+  }
+  (checked ? checked : group->actions().front())->setChecked(true);
+  // The stored language shows from the start.
+  if (loaded == 1 && Drv().LangCode != RussianLangCode) {
+    TranslateAllForms();
+    FormRes->LoadCommandTexts();
+  }
+}
+
+void TForm72::ChooseLanguage(int32_t langCode) {
+  LoadLanguageFile(FLanguageFile, langCode);
+  for (QWidget* form : RegisteredForms())
+    TranslateForm(*form);
+  FormRes->LoadCommandTexts();
+  FSettings.Language = langCode;
+  Drv().LangCode = langCode;
+  if (MenuLanguage)
+    for (QAction* item : MenuLanguage->actions())
+      if (item->data().toInt() == langCode) item->setChecked(true);
 }
 
 void TForm72::WhatsThisPopup(QWidget* w) {

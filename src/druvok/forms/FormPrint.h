@@ -25,6 +25,7 @@
 #include "druvok/DrvSettings.h"
 
 class QAction;
+class QActionGroup;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -34,6 +35,7 @@ class QToolBar;
 namespace orv::druvok {
 
 class TForm72;
+class TFormRes;
 
 // PaintPrinter: the white paint box that shows the layout and what the
 // running command draws over it (rubber rectangle, crosses of the sheets
@@ -68,6 +70,7 @@ struct TForm72Params {
   std::string WorkingFolder;       // where relative parameters are taken
   std::string ProgramFolder;       // without a trailing delimiter; empty: the executable's
   std::string SettingsFile;        // empty: Druvok80.ini in the settings folder
+  std::string LanguageFile = {};   // empty: the program's file with ".lcf"
 };
 
 class TForm72 : public QMainWindow, public IDrvCommandHost, public IDrvHandOverHost {
@@ -112,6 +115,14 @@ public:
   QToolBar* ToolBarImages = nullptr;
   QToolBar* ToolBarPrompt = nullptr;
   QMenu* MenuSettings = nullptr;
+  // "Язык (Language)": one radio item a language of the language file, the
+  // code as its data; nil when there is no usable file.
+  QMenu* MenuLanguage = nullptr;
+  // The hidden window of the numbered texts.
+  TFormRes* FormRes = nullptr;
+  // Picking a language: the file loaded for it, every window translated,
+  // the numbered texts reloaded, the code kept for the settings file.
+  void ChooseLanguage(int32_t langCode);
 
   // IDrvCommandHost
   int32_t ImageCount() const override { return static_cast<int32_t>(FImageNames.size()); }
@@ -159,6 +170,7 @@ private:
   void CreateActions();
   void CreateMenus();
   void CreateToolBars();
+  void BuildLanguageMenu();
   void AddFiles(int32_t tag);
   void ShowCoordinates();
   void StateChanged();
@@ -169,7 +181,7 @@ private:
   void WhatsThisPopup(QWidget* w);
 
   TForm72Params FParams;
-  std::string FProgDir, FSettingsFile;
+  std::string FProgDir, FSettingsFile, FLanguageFile;
   TDrvSettings FSettings;
   TDrvStartParams FStart;
   int32_t FFilterIndex = 1;
