@@ -133,16 +133,11 @@ void SignTextLine(bool Build, const Pnt& P, const std::string& Text, double Angl
 
 std::string& EditedSignText(int32_t i) {
   switch (i) {
-  case 1:
-    return RazmPrim().tt.txt;
-  case 2:
-    return RazmerState().RazmDuga.tt.txt;
-  case 3:
-    return RazmerState().RazmPolka.tt.txt;
-  case 4:
-    return RazmTxt1().tt.txt;
-  default:
-    throw ERangeError();
+  case 1: return RazmPrim().tt.txt;
+  case 2: return RazmerState().RazmDuga.tt.txt;
+  case 3: return RazmerState().RazmPolka.tt.txt;
+  case 4: return RazmTxt1().tt.txt;
+  default: throw ERangeError();
   }
 }
 
@@ -203,8 +198,8 @@ void DrawRamkaLeader(bool Build) {
   const int32_t mark = kind == 24 || kind == 28 ? 13 : kind == 25 || kind == 29 ? 1 : 0;
   DrawPolyline(Build, n + 1, mark);
   const Pnt d = RazmPnts()[2] - RazmPnts()[1];
-  BuildRamkaCells(Build ? kind : -kind, Grips()->Point(n + 1), EditedSignText(1), EditedSignText(4),
-                  EditedSignText(3), EditedSignText(2), d.yp, d.xp);
+  BuildRamkaCells(Build ? kind : -kind, Grips()->Point(n + 1), EditedSignText(1), EditedSignText(4), EditedSignText(3),
+                  EditedSignText(2), d.yp, d.xp);
 }
 
 // ---- the outline signs ----
@@ -309,8 +304,7 @@ void DrawShelfText(bool Build, const Pnt& Start, const Pnt& End, const std::stri
   if (Build) SignTextLine(true, {start, End.yp + Mm(2)}, Text);
 }
 
-void DrawKonturZnak(bool Build, const Pnt& P1, const Pnt& P2, const std::string& Text, const Pnt& P4,
-                    const Pnt& P3) {
+void DrawKonturZnak(bool Build, const Pnt& P1, const Pnt& P2, const std::string& Text, const Pnt& P4, const Pnt& P3) {
   TKonturPieces pieces;
   Pnt corner = P2;
   DrawKontur(Build, SignKind() == 32, P1, corner, pieces);

@@ -93,8 +93,7 @@ bool DrawKonturLeader(bool Build, const Pnt& Centre, const Pnt& P3, const TKontu
 void DrawShelfText(bool Build, const Pnt& Start, const Pnt& End, const std::string& Text, const Pnt& Pos);
 // Signs 32 (the current command's SubCommand) and 33: the outline, the
 // leader from its centre towards P3 and Text on the shelf at P3 towards P4.
-void DrawKonturZnak(bool Build, const Pnt& P1, const Pnt& P2, const std::string& Text, const Pnt& P4,
-                    const Pnt& P3);
+void DrawKonturZnak(bool Build, const Pnt& P1, const Pnt& P2, const std::string& Text, const Pnt& P4, const Pnt& P3);
 
 // ---- the section line (40) ----
 

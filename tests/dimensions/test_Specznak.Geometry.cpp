@@ -239,7 +239,7 @@ TEST_F(SpecznakGeometryTest, SectionLineAtAnotherScaleAndWithoutText) {
   DrawRazrez(true);
   auto lines = Lines(Built);
   ASSERT_EQ(lines.size(), 6u);
-  const LIN expected[] = {{-1.5, 0, 3.5, 0},     {37.5, 0, 40, 0},  {40, 0, 40, 2.5},
+  const LIN expected[] = {{-1.5, 0, 3.5, 0},    {37.5, 0, 40, 0},   {40, 0, 40, 2.5},
                           {40, 26.5, 40, 31.5}, {40, 30, 47.5, 30}, {0, 0, 0, -7.5}};
   for (int i = 0; i < 6; ++i)
     ExpectLin(lines[static_cast<size_t>(i)]->Tli, expected[i].xl1, expected[i].yl1, expected[i].xl2, expected[i].yl2,
@@ -361,8 +361,8 @@ TEST_F(SpecznakGeometryTest, FrameSitsOnTheSideTheEndSegmentPoints) {
     Pnt prev;
     double x1, y1; // the frame's lower left corner; the end is (0, 0)
   } cases[] = {
-      {{0, -10}, -5, 0},      {{0, 10}, -5, -10},    {{10, 0}, -10, -5},    {{-10, 0}, 0, -5},
-      {{10, -10}, -10, 0},    {{10, 10}, -10, -10},  {{-10, 10}, 0, -10},   {{-10, -10}, 0, 0},
+      {{0, -10}, -5, 0},       {{0, 10}, -5, -10},    {{10, 0}, -10, -5},     {{-10, 0}, 0, -5},
+      {{10, -10}, -10, 0},     {{10, 10}, -10, -10},  {{-10, 10}, 0, -10},    {{-10, -10}, 0, 0},
       {{-0.0009, -10}, -5, 0}, {{-0.001, -10}, 0, 0}, {{-10, 0.0009}, 0, -5}, {{0, 0}, -5, 0},
   };
   for (const Case& c : cases) {

@@ -38,9 +38,16 @@ TEST_F(SpecznakSymbolsTest, NumbersInTheProgramsFloatText) {
     double value;
     const char* text;
   } cases[] = {
-      {1, "1"},           {0.5, "0.5"},    {-2.25, "-2.25"},    {1.0 / 3, "0.333333333333333"},
-      {100000, "100000"}, {1e15, "1E15"},  {123456789012345, "123456789012345"},
-      {0.0001, "0.0001"}, {1e-5, "1E-5"},  {0, "0"},
+      {1, "1"},
+      {0.5, "0.5"},
+      {-2.25, "-2.25"},
+      {1.0 / 3, "0.333333333333333"},
+      {100000, "100000"},
+      {1e15, "1E15"},
+      {123456789012345, "123456789012345"},
+      {0.0001, "0.0001"},
+      {1e-5, "1E-5"},
+      {0, "0"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(SignFloatToStr(c.value), c.text) << c.value;
@@ -148,8 +155,8 @@ TEST_F(SpecznakSymbolsTest, PositionSideTextsAndTheirForbiddenZones) {
   struct Case {
     double deg; // from C to P
     bool texts;
-  } cases[] = {{0, true},    {90, true},  {91, false}, {100, false}, {119, false}, {120, true},
-               {180, true},  {270, true}, {271, false}, {285, false}, {299, false}, {300, true}};
+  } cases[] = {{0, true},   {90, true},  {91, false},  {100, false}, {119, false}, {120, true},
+               {180, true}, {270, true}, {271, false}, {285, false}, {299, false}, {300, true}};
   for (const Case& c : cases) {
     Built.AllClear();
     const Pnt P = PntPoUglu({0, 0}, c.deg * Deg, 30);
@@ -175,7 +182,10 @@ TEST_F(SpecznakSymbolsTest, CircleSignWithALargeTextHeight) {
     bool final;
     double after;
   } cases[] = {
-      {10.5, "7", true, 5}, {10, "7", true, 10}, {10.5, "", true, 10.5}, {10.5, "7", false, 10.5},
+      {10.5, "7", true, 5},
+      {10, "7", true, 10},
+      {10.5, "", true, 10.5},
+      {10.5, "7", false, 10.5},
   };
   for (const Case& c : cases) {
     Built.AllClear();
@@ -269,9 +279,9 @@ TEST_F(SpecznakSymbolsTest, ViewArrowTextByOctant) {
     double side;      // +2 to the left of it, -2 to the right
     bool beforeWidth; // the text ends there
   } cases[] = {
-      {0, 5, 2, true},     {44, 5, 2, true},    {45, 0, 2, true},      {90, 0, 2, true},    {91, 0, -2, false},
-      {135, 0, -2, false}, {136, 5, -2, false}, {180, 5, -2, false},   {181, 0, -2, true},  {225, 0, -2, true},
-      {226, h, -2, true},  {270, h, -2, true},  {271, h, 2, false},    {315, h, 2, false},  {316, 0, 2, false},
+      {0, 5, 2, true},     {44, 5, 2, true},    {45, 0, 2, true},    {90, 0, 2, true},   {91, 0, -2, false},
+      {135, 0, -2, false}, {136, 5, -2, false}, {180, 5, -2, false}, {181, 0, -2, true}, {225, 0, -2, true},
+      {226, h, -2, true},  {270, h, -2, true},  {271, h, 2, false},  {315, h, 2, false}, {316, 0, 2, false},
       {359, 0, 2, false},  {359.6, 5, 2, true}, {-90, h, -2, true},
   };
   for (const Case& c : cases) {
@@ -425,7 +435,8 @@ TEST_F(SpecznakSymbolsTest, RoughnessOnAShelfAndItsRubberBand) {
 TEST_F(SpecznakSymbolsTest, CrossPointAndArrows) {
   BuildStrelkaZnak(51, {0, 0}, 0);
   ASSERT_EQ(Built.Count(), 5);
-  const LIN l51[] = {{0, 0, 10, 0}, {10, 2.5, 10, -2.5}, {10, -2.5, 14.33, 0}, {14.33, 0, 10, 2.5}, {14.33, 0, 24.33, 0}};
+  const LIN l51[] = {
+      {0, 0, 10, 0}, {10, 2.5, 10, -2.5}, {10, -2.5, 14.33, 0}, {14.33, 0, 10, 2.5}, {14.33, 0, 24.33, 0}};
   for (int32_t i = 0; i < 5; ++i) {
     ExpectLin(LinAt(i)->Tli, l51[i].xl1, l51[i].yl1, l51[i].xl2, l51[i].yl2, 1e-9);
     ExpectLineKind(LinAt(i), 2);
