@@ -2,6 +2,7 @@
 
 #include "commands2d/Commands2DStartup.h"
 #include "commands2d/forms/FormGetMaterialDialog.h"
+#include "commands2d/forms/Form90.h"
 #include "commands2d/forms/FormShtampDialog.h"
 
 namespace orv {
@@ -16,6 +17,10 @@ void RegisterCommands2DForms() {
   });
   SetShtampDialog([](TFormShtamp& model) {
     TFormShtampDialog dialog(model);
+    return dialog.exec() == QDialog::Accepted;
+  });
+  SetHatchDialog([](TForm90& model) {
+    TForm90Dialog dialog(model);
     return dialog.exec() == QDialog::Accepted;
   });
 }
