@@ -118,18 +118,34 @@ TEST_F(THatchTest, OpeningShowsTheProgramWideValuesAndSplitsTheLineTypesByTheBou
   const std::vector<TCase> cases = {
       {"the start values", 1, 3, 45, TKindSet{1, 6, 8, 9}, "Металл", "3", "45", {2, 3, 4, 5, 7}, {1, 6, 8, 9}},
       {"stored values", 5, 2.5, 30, TKindSet{1, 3}, "Бетон", "2.5", "30", {2, 4, 5, 6, 7, 8, 9}, {1, 3}},
-      {"the last kind, every type bounding", 9, 0.01, 360, TKindSet{1, 2, 3, 4, 5, 6, 7, 8, 9}, "Дерево", "0.01",
-       "360", {}, {1, 2, 3, 4, 5, 6, 7, 8, 9}},
-      {"types outside 1..9 are not offered", 2, 1000, 0, TKindSet{0, 10, 127}, "Неметалл", "1000", "0",
-       {1, 2, 3, 4, 5, 6, 7, 8, 9}, {}},
+      {"the last kind, every type bounding",
+       9,
+       0.01,
+       360,
+       TKindSet{1, 2, 3, 4, 5, 6, 7, 8, 9},
+       "Дерево",
+       "0.01",
+       "360",
+       {},
+       {1, 2, 3, 4, 5, 6, 7, 8, 9}},
+      {"types outside 1..9 are not offered",
+       2,
+       1000,
+       0,
+       TKindSet{0, 10, 127},
+       "Неметалл",
+       "1000",
+       "0",
+       {1, 2, 3, 4, 5, 6, 7, 8, 9},
+       {}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     SetParams(c.Kind, c.Step, c.Angle);
     SetLinstr(c.Linstr);
     TForm90& f = Open();
-    EXPECT_EQ(f.ListBox3Items, (std::vector<std::string>{"Металл", "Неметалл", "Камень", "Керамика", "Бетон",
-                                                         "Стекло", "Вода", "Грунт", "Дерево"}));
+    EXPECT_EQ(f.ListBox3Items, (std::vector<std::string>{"Металл", "Неметалл", "Камень", "Керамика", "Бетон", "Стекло",
+                                                         "Вода", "Грунт", "Дерево"}));
     ASSERT_GE(f.ListBox3Index, 0);
     EXPECT_EQ(f.ListBox3Items[static_cast<size_t>(f.ListBox3Index)], c.KindName);
     EXPECT_EQ(f.ComboBox1Text, c.StepText);
@@ -151,10 +167,10 @@ TEST_F(THatchTest, TheListsShowTheLineTypeNamesAndTheDialogTakesTheCommandsHelpC
   TForm90& f = Open();
   EXPECT_EQ(f.HelpContext, 4711);
   EXPECT_EQ(Names(f.ListBox2), (std::vector<std::string>{"Сплошная толстая основная", "Штриховая"}));
-  EXPECT_EQ(Names(f.ListBox1), (std::vector<std::string>{"Сплошная тонкая", "Штрихпунктирная тонкая",
-                                                         "Штрихпунктирная утолщенная", "Сплошная волнистая",
-                                                         "Штрихпунктирная с двумя точками тонкая",
-                                                         "Заданной толщины", "Сплошная тонкая с изломами"}));
+  EXPECT_EQ(Names(f.ListBox1),
+            (std::vector<std::string>{"Сплошная тонкая", "Штрихпунктирная тонкая", "Штрихпунктирная утолщенная",
+                                      "Сплошная волнистая", "Штрихпунктирная с двумя точками тонкая",
+                                      "Заданной толщины", "Сплошная тонкая с изломами"}));
 }
 
 // ---- the sample ----
@@ -270,7 +286,7 @@ TEST_F(THatchTest, MovingAnEntryKeepsTheSelectionInPlaceAndEmptyingAListDisables
   EXPECT_EQ(Types(f.ListBox1), (std::vector<int32_t>{2, 4, 5, 7}));
   EXPECT_EQ(Types(f.ListBox2), (std::vector<int32_t>{1, 6, 8, 9, 3}));
   EXPECT_EQ(f.ListBox1Index, 1); // now type 4
-  f.ListBox1Index = 3;          // the last one moves: the new last is selected
+  f.ListBox1Index = 3;           // the last one moves: the new last is selected
   f.SpeedButtonRightClick();
   EXPECT_EQ(Types(f.ListBox1), (std::vector<int32_t>{2, 4, 5}));
   EXPECT_EQ(f.ListBox1Index, 2);

@@ -1,8 +1,8 @@
 #include "commands2d/forms/Commands2DForms.h"
 
 #include "commands2d/Commands2DStartup.h"
-#include "commands2d/forms/FormGetMaterialDialog.h"
 #include "commands2d/forms/Form90.h"
+#include "commands2d/forms/FormGetMaterialDialog.h"
 #include "commands2d/forms/FormShtampDialog.h"
 
 namespace orv {

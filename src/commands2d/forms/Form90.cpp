@@ -1,5 +1,6 @@
 #include "commands2d/forms/Form90.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -10,6 +11,8 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyleOptionComboBox>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -34,9 +37,19 @@ template <size_t N> QComboBox* NumberBox(QWidget* parent, const char* name, cons
   box->setObjectName(QString::fromLatin1(name));
   box->setEditable(true);
   box->setInsertPolicy(QComboBox::NoInsert);
+  // No completion from the presets: "0" stays "0".
+  box->setCompleter(nullptr);
   for (const char* p : presets)
     box->addItem(QString::fromLatin1(p));
   box->setMinimumWidth(90);
+  // Tall enough that the edit field holds its line edit whole.
+  QStyleOptionComboBox option;
+  option.initFrom(box);
+  option.editable = true;
+  option.rect = QRect(QPoint(0, 0), box->sizeHint());
+  const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+  const int need = box->lineEdit()->minimumSizeHint().height();
+  box->setMinimumHeight(box->sizeHint().height() + std::max(0, need - field.height()));
   return box;
 }
 
@@ -180,6 +193,7 @@ TForm90Dialog::TForm90Dialog(TForm90& model, QWidget* parent) : QDialog(parent),
   auto* kinds = new QVBoxLayout;
   kinds->addWidget(kindLabel);
   kinds->addWidget(FKinds);
+  kinds->addStretch();
   auto* side = new QVBoxLayout;
   side->addWidget(FBevel);
   side->addLayout(numbers);
@@ -214,8 +228,12 @@ TForm90Dialog::TForm90Dialog(TForm90& model, QWidget* parent) : QDialog(parent),
   for (QComboBox* box : {FStep, FAngle}) {
     box->installEventFilter(this);
     if (box->lineEdit()) box->lineEdit()->installEventFilter(this);
+    box->view()->installEventFilter(this);
+    // A value chosen from the drop-down list; Qt also reports leaving the
+    // box with a preset's text as a choice, which is no click.
     connect(box, &QComboBox::activated, this, [this, box](int i) {
-      if (FUpdating) return;
+      if (FUpdating || FChoosing != box) return;
+      FChoosing = nullptr;
       box->setEditText(box->itemText(i));
       Run([this] { FModel.ListBox3Click(); });
     });
@@ -323,6 +341,12 @@ bool TForm90Dialog::ComboKey(QComboBox* box, QKeyEvent* k) {
 }
 
 bool TForm90Dialog::eventFilter(QObject* watched, QEvent* e) {
+  for (QComboBox* box : {FStep, FAngle})
+    if (watched == box->view()) {
+      // The list hides before it reports the choice.
+      if (e->type() == QEvent::Show) FChoosing = box;
+      if (e->type() == QEvent::Hide) QTimer::singleShot(0, this, [this] { FChoosing = nullptr; });
+    }
   if (e->type() == QEvent::KeyPress) {
     for (QComboBox* box : {FStep, FAngle})
       if (watched == box || watched == box->lineEdit()) return ComboKey(box, static_cast<QKeyEvent*>(e));

@@ -90,6 +90,8 @@ private:
   QToolButton* FToLeft;
   QPushButton* FOk;
   QPushButton* FCancel;
+  // The box whose drop-down list is open.
+  QComboBox* FChoosing = nullptr;
   bool FUpdating = false;
   bool FActivated = false;
   bool FClosed = false;
