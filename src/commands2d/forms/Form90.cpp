@@ -1,5 +1,7 @@
 #include "commands2d/forms/Form90.h"
 
+#include <algorithm>
+
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QFrame>
