@@ -167,8 +167,10 @@ void TOvParamsShtrih::LoadFromXml(TXmlNode node) {
   d.ParStrih.SetTypStrih(ReadInt(node, "ShtrihType", 0));
   d.ParStrih.SetStepStrih(node.ReadFloat("ShtrihStep", 3.0));
   d.ParStrih.SetNaklStrih(ReadInt(node, "ShtrihAngle", 45));
+  // The set is written as "Linstr"; files written before kept it as
+  // "LinStr" and still read.
   std::vector<uint8_t> block;
-  if (XmlReadBinary(node, "LinStr", block)) {
+  if (XmlReadBinary(node, "Linstr", block) || XmlReadBinary(node, "LinStr", block)) {
     d.HatchLineTypes.fill(0);
     std::copy_n(block.begin(), std::min(block.size(), d.HatchLineTypes.size()), d.HatchLineTypes.begin());
   }
@@ -181,7 +183,7 @@ void TOvParamsShtrih::SaveToXml(TXmlNode node) const {
   node.WriteInteger("ShtrihType", d.ParStrih.TypStrihV, 0);
   node.WriteFloat("ShtrihStep", d.ParStrih.StepStrihV, 3.0);
   node.WriteInteger("ShtrihAngle", d.ParStrih.NaklStrihV, 45);
-  XmlWriteBinary(node, "LinStr", d.HatchLineTypes.data(), d.HatchLineTypes.size());
+  XmlWriteBinary(node, "Linstr", d.HatchLineTypes.data(), d.HatchLineTypes.size());
 }
 
 // ---- Drawings ----

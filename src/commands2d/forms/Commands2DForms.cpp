@@ -1,6 +1,7 @@
 #include "commands2d/forms/Commands2DForms.h"
 
 #include "commands2d/Commands2DStartup.h"
+#include "commands2d/forms/Form90.h"
 #include "commands2d/forms/FormGetMaterialDialog.h"
 #include "commands2d/forms/FormInfo.h"
 #include "commands2d/forms/FormShtampDialog.h"
@@ -18,6 +19,10 @@ void RegisterCommands2DForms() {
   });
   SetShtampDialog([](TFormShtamp& model) {
     TFormShtampDialog dialog(model);
+    return dialog.exec() == QDialog::Accepted;
+  });
+  SetHatchDialog([](TForm90& model) {
+    TForm90Dialog dialog(model);
     return dialog.exec() == QDialog::Accepted;
   });
 }
