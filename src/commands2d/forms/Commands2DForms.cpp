@@ -3,6 +3,8 @@
 #include "commands2d/Commands2DStartup.h"
 #include "commands2d/forms/FormGetMaterialDialog.h"
 #include "commands2d/forms/FormShtampDialog.h"
+#include "commands2d/forms/FormSpecifDialog.h"
+#include "doc2d/forms/SheetWindowMaker.h"
 
 namespace orv {
 
@@ -18,6 +20,16 @@ void RegisterCommands2DForms() {
     TFormShtampDialog dialog(model);
     return dialog.exec() == QDialog::Accepted;
   });
+  SetSpecifDialog([](TFormSpecif& model) {
+    TFormSpecifDialog dialog(model);
+    return dialog.exec() == QDialog::Accepted;
+  });
+  SetSetPosDialog([](TFormSetPos& model) {
+    TFormSetPosDialog dialog(model);
+    return dialog.exec() == QDialog::Accepted;
+  });
+  // The specification sheets go into new 2D windows of the host.
+  RegisterChild2DSheetWindows();
 }
 
 } // namespace orv
