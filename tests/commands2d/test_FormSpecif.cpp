@@ -153,7 +153,7 @@ TEST_F(FormSpecifTest, ReadsBothVersionsAndByteOrderMarks) {
       {"UTF-8 mark", utf8, 60, {"", "", "", "ОВ.03", "Дверь", "", ""}},
       {"UTF-16 mark, three fields", utf16, 35, {"а", "б", "в", "", "", "", ""}},
       {"a cut line", Bytes(AnsiText("*Таблица Орвел v60*\r\n\t\tОВ")), 60, {"", "", "ОВ", "", "", "", ""}},
-      {"eighth field dropped", Bytes("*Таблица Орвел*\n1|2|3|4|5|6|7|8|9"), 35, {"1", "2", "3", "4", "5", "6", "7"}},
+      {"eighth field dropped", Bytes(AnsiText("*Таблица Орвел*\n1|2|3|4|5|6|7|8|9")), 35, {"1", "2", "3", "4", "5", "6", "7"}},
   };
   for (const TCase& c : cases) {
     TFormSpecif f;
