@@ -1,8 +1,8 @@
 #include "commands2d/forms/FormSpecifDialog.h"
 
 #include <QApplication>
+#include <cmath>
 #include <QContextMenuEvent>
-#include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -116,6 +116,7 @@ TFormSpecifDialog::TFormSpecifDialog(TFormSpecif& model, QWidget* parent) : QDia
 
   FTable = new TSpecTable(this);
   FTable->setObjectName(QStringLiteral("StringGrid1"));
+  FTable->horizontalHeader()->setMinimumSectionSize(16);
   FTable->setColumnCount(SpecColumns);
   for (int c = 0; c < SpecColumns; ++c)
     FTable->setColumnWidth(c, TFormSpecif::ColumnWidths()[static_cast<size_t>(c)]);
@@ -154,13 +155,11 @@ TFormSpecifDialog::TFormSpecifDialog(TFormSpecif& model, QWidget* parent) : QDia
   FPopup->addAction(Tr("Переместить вниз"), this, [this] { Run([this] { DownCommand(); }); });
 
   auto* heightLabel = new QLabel(Tr("Высота текста"), this);
-  FHeight = new QDoubleSpinBox(this);
+  FHeight = new TNumEdit(this);
   FHeight->setObjectName(QStringLiteral("EditHeight"));
-  FHeight->setDecimals(1);
-  FHeight->setRange(TFormSpecif::TextHeightMin, TFormSpecif::TextHeightMax);
-  FHeight->setSingleStep(0.5);
-  FHeight->setValue(FModel.TextHeight);
-  connect(FHeight, &QDoubleSpinBox::valueChanged, this, [this](double v) { FModel.TextHeight = v; });
+  FHeight->SetMin(TFormSpecif::TextHeightMin);
+  FHeight->SetMax(TFormSpecif::TextHeightMax);
+  FHeight->setFixedWidth(FHeight->fontMetrics().horizontalAdvance(QStringLiteral("0000.0")) + 16);
   heightLabel->setBuddy(FHeight);
 
   FOk = new QPushButton(Tr("ОК"), this);
@@ -218,7 +217,7 @@ void TFormSpecifDialog::ShowModel() {
         FTable->setItem(r, c, new QTableWidgetItem(text));
     }
   if (rows > 0) FTable->setCurrentCell(std::clamp(FModel.Row - 1, 0, rows - 1), std::clamp(FModel.Col, 0, 6));
-  FHeight->setValue(FModel.TextHeight);
+  FHeight->SetValue(FModel.TextHeight);
   FShowing = false;
   UpdateControls();
 }
@@ -322,7 +321,14 @@ void TFormSpecifDialog::done(int r) {
     CommitEditor();
     FModel.SpeedButtonEditClick();
   }
-  FModel.TextHeight = FHeight->value();
+  // "Высота текста": one decimal within its range, refused otherwise.
+  if (r == QDialog::Accepted) {
+    if (FHeight->Error()) {
+      FHeight->setFocus();
+      return;
+    }
+    FModel.TextHeight = std::round(FHeight->Value() * 10) / 10;
+  }
   if (!FModel.FormCloseQuery()) {
     ShowModel();
     return;
@@ -396,16 +402,16 @@ TFormSetPosDialog::TFormSetPosDialog(TFormSetPos& model, QWidget* parent) : QDia
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
   auto* startLabel = new QLabel(Tr("Начиная с"), this);
   auto* stepLabel = new QLabel(Tr("с шагом"), this);
-  FStart = new QDoubleSpinBox(this);
+  FStart = new TNumEdit(this);
   FStart->setObjectName(QStringLiteral("EditStart"));
-  FStart->setDecimals(0);
-  FStart->setRange(TFormSetPos::StartMin, TFormSetPos::StartMax);
-  FStart->setValue(model.Start);
-  FStep = new QDoubleSpinBox(this);
+  FStart->SetMin(TFormSetPos::StartMin);
+  FStart->SetMax(TFormSetPos::StartMax);
+  FStart->SetValue(model.Start);
+  FStep = new TNumEdit(this);
   FStep->setObjectName(QStringLiteral("EditStep"));
-  FStep->setDecimals(0);
-  FStep->setRange(TFormSetPos::StepMin, TFormSetPos::StepMax);
-  FStep->setValue(model.Step);
+  FStep->SetMin(TFormSetPos::StepMin);
+  FStep->SetMax(TFormSetPos::StepMax);
+  FStep->SetValue(model.Step);
   startLabel->setBuddy(FStart);
   stepLabel->setBuddy(FStep);
   FOk = new QPushButton(Tr("ОК"), this);
@@ -430,10 +436,13 @@ TFormSetPosDialog::TFormSetPosDialog(TFormSetPos& model, QWidget* parent) : QDia
 }
 
 void TFormSetPosDialog::accept() {
-  FStart->interpretText();
-  FStep->interpretText();
-  FModel.Start = FStart->value();
-  FModel.Step = FStep->value();
+  for (TNumEdit* e : {FStart, FStep})
+    if (e->Error()) {
+      e->setFocus();
+      return;
+    }
+  FModel.Start = FStart->Value();
+  FModel.Step = FStep->Value();
   QDialog::accept();
 }
 

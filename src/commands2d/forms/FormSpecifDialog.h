@@ -12,8 +12,8 @@
 
 #include "base/MessageDialogs.h"
 #include "commands2d/FormSpecif.h"
+#include "doc2d/forms/NumEdit.h"
 
-class QDoubleSpinBox;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -27,7 +27,7 @@ public:
   explicit TFormSpecifDialog(TFormSpecif& model, QWidget* parent = nullptr);
 
   QTableWidget* Table() const { return FTable; }
-  QDoubleSpinBox* TextHeightBox() const { return FHeight; }
+  TNumEdit* TextHeightBox() const { return FHeight; }
   QPushButton* ButtonOk() const { return FOk; }
   QPushButton* ButtonCancel() const { return FCancel; }
   // The tool buttons by their untranslated caption; null for another.
@@ -72,7 +72,7 @@ private:
 
   TFormSpecif& FModel;
   QTableWidget* FTable;
-  QDoubleSpinBox* FHeight;
+  TNumEdit* FHeight;
   QPushButton* FOk;
   QPushButton* FCancel;
   QMenu* FPopup;
@@ -84,15 +84,15 @@ private:
 class TFormSetPosDialog : public QDialog {
 public:
   explicit TFormSetPosDialog(TFormSetPos& model, QWidget* parent = nullptr);
-  QDoubleSpinBox* StartBox() const { return FStart; }
-  QDoubleSpinBox* StepBox() const { return FStep; }
+  TNumEdit* StartBox() const { return FStart; }
+  TNumEdit* StepBox() const { return FStep; }
   QPushButton* ButtonOk() const { return FOk; }
   void accept() override;
 
 private:
   TFormSetPos& FModel;
-  QDoubleSpinBox* FStart;
-  QDoubleSpinBox* FStep;
+  TNumEdit* FStart;
+  TNumEdit* FStep;
   QPushButton* FOk;
 };
 
