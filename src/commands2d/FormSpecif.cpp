@@ -63,7 +63,7 @@ bool IsInteger(const std::string& s, int32_t& value) {
 // Rows and sections
 
 const std::array<const char*, 7>& SpecSectionNames() {
-  static const std::array<const char*, 7> names = {"Документация",        "Комплексы",  "Сборочные единицы", "Детали",
+  static const std::array<const char*, 7> names = {"Документация",        "Комплексы", "Сборочные единицы", "Детали",
                                                    "Стандартные изделия", "Материалы", "Прочие изделия"};
   return names;
 }
@@ -96,8 +96,11 @@ bool ParseSpcFile(std::span<const uint8_t> bytes, TSpcFile& file) {
   file.Version = version;
   file.Rows.clear();
   file.Rows.reserve(text.Lines.size() - 1);
+  // A file marked as UTF-8 may hold bytes that are not: they become
+  // U+FFFD, so that the table holds valid text only.
+  const bool utf8 = text.Encoding == TEntryListEncoding::Utf8;
   for (size_t i = 1; i < text.Lines.size(); ++i)
-    file.Rows.push_back(SplitSpecLine(text.Lines[i], separator));
+    file.Rows.push_back(SplitSpecLine(utf8 ? Utf16ToUtf8(Utf8ToUtf16(text.Lines[i])) : text.Lines[i], separator));
   return true;
 }
 

@@ -52,7 +52,7 @@ bool RowFilled(const TSpecRow& row);
 
 // A parsed ".spc" file.
 struct TSpcFile {
-  int32_t Version = 60; // 35 or 60
+  int32_t Version = 60;       // 35 or 60
   std::vector<TSpecRow> Rows; // the row lines, rows 1..
 };
 // False (and file untouched) when the first line is neither header.
@@ -152,7 +152,7 @@ public:
   void N4Click(int32_t section);
   // Ctrl+Ins: an entry of the column under the pointer into the current row.
   void N16Click();
-  void SpeedButtonSortClick();   // Ctrl+S
+  void SpeedButtonSortClick();    // Ctrl+S
   void SpeedButtonAutoPozClick(); // Ctrl+P
   // The numbering itself, from the current row.
   void NumberPositions(int32_t start, int32_t step);

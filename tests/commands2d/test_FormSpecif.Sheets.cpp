@@ -37,7 +37,7 @@ TEST(WrapSpecText, BreaksAtBlanksAndKeepsStandardsWithTheirNumbers) {
       {"Покрытиелаквдваслоя.....", 5, {"Покрытиелаквдваслоя....."}}, // no blank
       {"Короткое Длиннющееслово хвост", 4, {"Короткое", "Длиннющееслово", "хвост"}},
       {"ГОСТ 7798-70 болт", 12, {"ГОСТ", "7798-70 болт"}}, // the first word: no exception
-      {"Сталь ЛГОСТ 1050", 12, {"Сталь ЛГОСТ", "1050"}},     // not a word of its own
+      {"Сталь ЛГОСТ 1050", 12, {"Сталь ЛГОСТ", "1050"}},   // not a word of its own
       {"", 10, {}},
   };
   for (const TCase& c : cases) {
@@ -69,7 +69,8 @@ protected:
   void SetUp() override {
     TShtampDialogTest::SetUp();
     WriteShtampCells(Dir + "Stampl1t.dat",
-                     {ShtampCell(65, 25, 185, 40, "Номер детали", 1), ShtampCell(65, 0, 120, 25, "Наименование детали", 3),
+                     {ShtampCell(65, 25, 185, 40, "Номер детали", 1),
+                      ShtampCell(65, 0, 120, 25, "Наименование детали", 3),
                       ShtampCell(120, 15, 135, 20, "Лит.", 1, true), ShtampCell(165, 15, 185, 20, "Листов", 1)});
     WriteShtampCells(Dir + "Stampl2.dat",
                      {ShtampCell(65, 0, 175, 15, "Номер детали", 1), ShtampCell(175, 0, 185, 8, "Лист", 1)});

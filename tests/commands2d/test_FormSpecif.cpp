@@ -77,9 +77,16 @@ TEST_F(FormSpecifTest, RowsAndSections) {
   TSpecRow only;
   only[6] = "x";
   EXPECT_TRUE(RowFilled(only));
-  const std::pair<const char*, int32_t> cases[] = {
-      {"Документация", 1},        {"Комплексы", 2}, {"Сборочные единицы", 3}, {"Детали", 4},       {"Стандартные изделия", 5},
-      {"Материалы", 6},           {"Прочие изделия", 7}, {"детали", 0},       {"Детали ", 0},      {"", 0}};
+  const std::pair<const char*, int32_t> cases[] = {{"Документация", 1},
+                                                   {"Комплексы", 2},
+                                                   {"Сборочные единицы", 3},
+                                                   {"Детали", 4},
+                                                   {"Стандартные изделия", 5},
+                                                   {"Материалы", 6},
+                                                   {"Прочие изделия", 7},
+                                                   {"детали", 0},
+                                                   {"Детали ", 0},
+                                                   {"", 0}};
   for (const auto& [text, section] : cases)
     EXPECT_EQ(SectionOf(text), section) << text;
 }
@@ -99,9 +106,10 @@ TEST_F(FormSpecifTest, WritesTheHeaderAndEveryRowUpToTheLastFilledOne) {
   f.Cells[2][4] = "Б";
   f.Cells[5][6] = "шт";
   const std::vector<uint8_t> b = SpcFileBytes(f.Cells, f.LastFilledRow());
-  EXPECT_EQ(std::string(b.begin(), b.end()),
-            AnsiText("*Таблица Орвел v60*\r\nА4\t\t\t\t\t\t\t\r\n\t\t\t\tБ\t\t\t\r\n\t\t\t\t\t\t\t\r\n\t\t\t\t\t\t\t\r\n"
-                     "\t\t\t\t\t\tшт\t\r\n"));
+  EXPECT_EQ(
+      std::string(b.begin(), b.end()),
+      AnsiText("*Таблица Орвел v60*\r\nА4\t\t\t\t\t\t\t\r\n\t\t\t\tБ\t\t\t\r\n\t\t\t\t\t\t\t\r\n\t\t\t\t\t\t\t\r\n"
+               "\t\t\t\t\t\tшт\t\r\n"));
   // An empty table is the header alone.
   TFormSpecif empty;
   const std::vector<uint8_t> e = SpcFileBytes(empty.Cells, empty.LastFilledRow());
@@ -142,6 +150,10 @@ TEST_F(FormSpecifTest, ReadsBothVersionsAndByteOrderMarks) {
   std::vector<uint8_t> utf8 = {0xEF, 0xBB, 0xBF};
   for (char c : std::string("*Таблица Орвел v60*\r\n\t\t\tОВ.03\tДверь\t\t\t\r\n"))
     utf8.push_back(static_cast<uint8_t>(c));
+  std::vector<uint8_t> stray = {0xEF, 0xBB, 0xBF};
+  for (char c : std::string("*Таблица Орвел v60*\r\na\xFF\xD0"
+                            "b\t"))
+    stray.push_back(static_cast<uint8_t>(c));
   std::vector<uint8_t> utf16 = {0xFF, 0xFE};
   for (char16_t c : Utf8ToUtf16("*Таблица Орвел*\r\nа|б|в\r\n")) {
     utf16.push_back(static_cast<uint8_t>(c & 0xFF));
@@ -151,9 +163,18 @@ TEST_F(FormSpecifTest, ReadsBothVersionsAndByteOrderMarks) {
       {"version 35, empty zone", Bytes(v35), 35, {"А4", "", "5", "ОВ.02", "Полка", "2", "шт"}},
       {"version 60, LF ends", Bytes(v60), 60, {"А4", "", "5", "ОВ.02", "Полка", "2", "шт"}},
       {"UTF-8 mark", utf8, 60, {"", "", "", "ОВ.03", "Дверь", "", ""}},
+      {"UTF-8 mark, stray bytes",
+       stray,
+       60,
+       {"a\xEF\xBF\xBD\xEF\xBF\xBD"
+        "b",
+        "", "", "", "", "", ""}},
       {"UTF-16 mark, three fields", utf16, 35, {"а", "б", "в", "", "", "", ""}},
       {"a cut line", Bytes(AnsiText("*Таблица Орвел v60*\r\n\t\tОВ")), 60, {"", "", "ОВ", "", "", "", ""}},
-      {"eighth field dropped", Bytes(AnsiText("*Таблица Орвел*\n1|2|3|4|5|6|7|8|9")), 35, {"1", "2", "3", "4", "5", "6", "7"}},
+      {"eighth field dropped",
+       Bytes(AnsiText("*Таблица Орвел*\n1|2|3|4|5|6|7|8|9")),
+       35,
+       {"1", "2", "3", "4", "5", "6", "7"}},
   };
   for (const TCase& c : cases) {
     TFormSpecif f;
@@ -172,8 +193,8 @@ TEST_F(FormSpecifTest, ReadsBothVersionsAndByteOrderMarks) {
 TEST_F(FormSpecifTest, AnotherFirstLineLeavesTheTableAsItWas) {
   Form.Cells[1][3] = "ОВ.01";
   Form.VersTabl = 35;
-  for (const std::string& text : {std::string(""), std::string("Таблица\r\n1\t2\t\r\n"), std::string(" *Таблица Орвел*\n"),
-                                  AnsiText("*Таблица Орвел v61*\r\nА\t\r\n")}) {
+  for (const std::string& text : {std::string(""), std::string("Таблица\r\n1\t2\t\r\n"),
+                                  std::string(" *Таблица Орвел*\n"), AnsiText("*Таблица Орвел v61*\r\nА\t\r\n")}) {
     EXPECT_FALSE(Form.LoadFromBytes(Bytes(text))) << text;
     EXPECT_EQ(Form.Cells[1][3], "ОВ.01");
     EXPECT_EQ(Form.VersTabl, 35);
@@ -289,8 +310,8 @@ TEST_F(FormSpecifTest, ClosingAsksAtEachRepeatedPosition) {
   Form.Row = 1;
   Dialogs.Answers = {mrNo, mrYes};
   EXPECT_FALSE(Form.FormCloseQuery());
-  EXPECT_EQ(Dialogs.Shown, (std::vector<std::string>{"Есть одинаковые позиции! Исправить?",
-                                                     "Есть одинаковые позиции! Исправить?"}));
+  EXPECT_EQ(Dialogs.Shown,
+            (std::vector<std::string>{"Есть одинаковые позиции! Исправить?", "Есть одинаковые позиции! Исправить?"}));
   EXPECT_EQ(Form.Row, 4);
   // All No: the dialog closes.
   Dialogs.Shown.clear();

@@ -1,7 +1,6 @@
 #include "commands2d/forms/FormSpecifDialog.h"
 
 #include <QApplication>
-#include <cmath>
 #include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -15,6 +14,7 @@
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "base/Localization.h"
 #include "commands2d/FormGetMaterial.h"
