@@ -69,6 +69,7 @@ const std::array<const char*, 7>& SpecSectionNames() {
 }
 
 int32_t SectionOf(const std::string& text) {
+  if (text.empty()) return 0;
   const auto& names = SpecSectionNames();
   for (size_t i = 0; i < names.size(); ++i)
     if (text == TranslateStr(names[i])) return static_cast<int32_t>(i) + 1;

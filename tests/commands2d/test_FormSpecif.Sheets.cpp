@@ -228,6 +228,7 @@ TEST_F(SpecSheetsTest, CaptionsComeFromTheTitleBlockOrTheFileName) {
   Build();
   ASSERT_EQ(Windows.size(), 1u);
   EXPECT_EQ(Windows[0].Window->Caption(), "ОВ.02 Тумба");
+  EXPECT_EQ(CellLine(Windows[0], "Листов"), "1");
   EXPECT_EQ(CellLine(Windows[0], "Номер детали"), "ОВ.02");
   EXPECT_EQ(Gpr().TekOkn, Document.get());
 

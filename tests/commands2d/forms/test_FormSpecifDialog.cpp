@@ -16,8 +16,11 @@
 #include "../../doc2d/Child2DTestSupport.h"
 #include "../../doc2d/LdwTestSupport.h"
 #include "../../support/WidgetTestApp.h"
+#include "../Commands2DTestSupport.h"
 #include "FormLayoutCheck.h"
+#include "commands2d/forms/Commands2DForms.h"
 #include "commands2d/forms/FormSpecifDialog.h"
+#include "doc2d/forms/Child2D.h"
 #include "platform/FileUtils.h"
 
 namespace orv::test {
@@ -261,6 +264,30 @@ TEST_F(SpecifDialogTest, TheNumberingDialogKeepsItsRanges) {
   EXPECT_EQ(p.result(), QDialog::Accepted);
   EXPECT_DOUBLE_EQ(pos.Start, 12);
   EXPECT_DOUBLE_EQ(pos.Step, 3);
+}
+
+// The registration makes the sheets real 2D windows of the host.
+TEST(SpecifForms, SheetWindowsAreTwoDimensionalWindowsOfTheHost) {
+  WidgetApp();
+  Gpr().Reset();
+  TOvParams params("", false);
+  TOvParams* old = SetOvParams(&params);
+  TCommandTestHost host;
+  SetMainFormIntf(&host);
+  const TSheetWindowMaker before = SetSheetWindowMaker(nullptr);
+  RegisterCommands2DForms();
+  const TSheetWindow w = MakeSheetWindow(&host);
+  auto* window = dynamic_cast<TChild2DWindow*>(w.Window);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(w.Core, &window->Core());
+  EXPECT_EQ(Gpr().TekOkn, w.Core->OknObl());
+  window->Free();
+  CommandState2D().Current.reset();
+  CommandState2D().Host = {};
+  SetSheetWindowMaker(before);
+  SetMainFormIntf(nullptr);
+  SetOvParams(old);
+  Gpr().Reset();
 }
 
 } // namespace
