@@ -5,6 +5,8 @@
 #include "commands2d/forms/FormGetMaterialDialog.h"
 #include "commands2d/forms/FormInfo.h"
 #include "commands2d/forms/FormShtampDialog.h"
+#include "commands2d/forms/FormSpecifDialog.h"
+#include "doc2d/forms/SheetWindowMaker.h"
 
 namespace orv {
 
@@ -25,6 +27,16 @@ void RegisterCommands2DForms() {
     TForm90Dialog dialog(model);
     return dialog.exec() == QDialog::Accepted;
   });
+  SetSpecifDialog([](TFormSpecif& model) {
+    TFormSpecifDialog dialog(model);
+    return dialog.exec() == QDialog::Accepted;
+  });
+  SetSetPosDialog([](TFormSetPos& model) {
+    TFormSetPosDialog dialog(model);
+    return dialog.exec() == QDialog::Accepted;
+  });
+  // The specification sheets go into new 2D windows of the host.
+  RegisterChild2DSheetWindows();
 }
 
 } // namespace orv

@@ -1,15 +1,11 @@
 #include "drawgen/forms/DrawgenForms.h"
 
-#include "doc2d/SheetWindows.h"
-#include "doc2d/forms/Child2D.h"
+#include "doc2d/forms/SheetWindowMaker.h"
 
 namespace orv {
 
 void RegisterDrawgenForms() {
-  SetSheetWindowMaker([](IMainForm* host) {
-    TChild2DWindow* window = TCustomChild::Create<TChild2DWindow>(host);
-    return TSheetWindow{window, &window->Core()};
-  });
+  RegisterChild2DSheetWindows();
 }
 
 } // namespace orv
