@@ -308,7 +308,7 @@ TRazmer* ReplaceByMovedCopy() {
   copy->AdresObl = layer;
   {
     TGprGuard<bool> affin(Gpr().IdetAffin, true);
-    copy->Affin(true, x.Angle, x.Target.xp, x.Target.yp, 1, x.Base, false);
+    copy->Affin(true, x.Angle, x.Target.xp, x.Target.yp, 1, x.Base, true);
   }
   if (layer->Count() <= before) return nullptr;
   std::unique_ptr<TElement> moved = layer->Delete(layer->Count() - 1);

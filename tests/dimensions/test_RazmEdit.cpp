@@ -1,0 +1,355 @@
+// The dimension editing command on a window: picking a dimension, its
+// grips, moving a grip, the undo step of an edit, the settings around it,
+// the dispatch by kind and the inscription dialog.
+#include <cmath>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "../commands2d/GripsTestSupport.h"
+#include "dimensions/DimensionsStartup.h"
+#include "dimensions/RazmEdit.Command.h"
+#include "dimensions/RazmEdit.h"
+#include "dimensions/RazmerLines.h"
+#include "dimensions/RazmerState.h"
+#include "dimensions/RazmerText.h"
+#include "doc2d/Search2D.h"
+#include "doc2d/TextDraw2D.h"
+#include "draw2d/Typebuf.Primitives.h"
+#include "draw2d/Typebuf.Razmer.h"
+#include "draw2d/TypebufOkn.h"
+
+namespace orv::test {
+namespace {
+
+void ExpectPnt(const Pnt& p, double x, double y, double eps = 1e-9) {
+  EXPECT_NEAR(p.xp, x, eps);
+  EXPECT_NEAR(p.yp, y, eps);
+}
+void ExpectLin(const LIN& l, double x1, double y1, double x2, double y2, double eps = 1e-9) {
+  EXPECT_NEAR(l.xl1, x1, eps);
+  EXPECT_NEAR(l.yl1, y1, eps);
+  EXPECT_NEAR(l.xl2, x2, eps);
+  EXPECT_NEAR(l.yl2, y2, eps);
+}
+
+class RazmEditTest : public TGripsTest {
+protected:
+  void SetUp() override {
+    TGripsTest::SetUp();
+    StartUpDimensions();
+    ResetRazmerState();
+    TGprDat& g = Gpr();
+    g.ParRazRis.TipStrel = 1;
+    g.ParRazRis.RazmStrel = 5;
+    g.ParRazRis.VysTxt = 5;
+    g.ParRazRis.NaklSim = 75;
+    g.TekParRaz = Tparraz{};
+    g.TekParRaz.TochnLin = 1;
+    RazmerTextDialogRunner() = nullptr;
+  }
+  void TearDown() override {
+    CommandState2D().Current.reset();
+    RazmerTextDialogRunner() = nullptr;
+    ResetRazmerState();
+    Gpr().TekStructur = nullptr;
+    TGripsTest::TearDown();
+  }
+
+  // A linear dimension measuring A-B with its line through C, its text at
+  // the settings' height and slant, on the line.
+  TRazmer* AddDimension(Pnt A, Pnt B, Pnt C, uint8_t podtip = 0, uint8_t tiprazm = 1) {
+    TGprDat& g = Gpr();
+    TRazmer* R = NewRazmer(Layer());
+    g.PodtipRazm = podtip;
+    RazmPnts()[1] = A, RazmPnts()[2] = B, RazmPnts()[3] = C;
+    RazmPrim().npr = 0;
+    BuildLineRazmer(true, podtip, 10, 2);
+    bool steep = false;
+    RazmerTextAngle(RazmPrim().L, steep);
+    const double value = RazmPrim().MIN;
+    RazmTxt1().tt.txt = MakeRazmerText(1, "", 0, value, 0, 0, -1, false, "", "", "");
+    RazmTxt1().MIN = GetTextLength(g.ParRazRis.NaklSim, RazmTxt1().tt.txt, 1, g.ParRazRis.VysTxt);
+    RazmTxt2() = Primitiv{};
+    RazmerTextWidth();
+    RazmerTextsOnLine(RazmPrim().L);
+    SetParamRazmer(R, tiprazm, 0, false, -1, 0, "", value, 0, 0, "", "", "");
+    R->podtip = podtip;
+    R->gde_nadp = 1;
+    g.TekStructur = nullptr;
+    ResetRazmerState();
+    return R;
+  }
+  // The plain dimension (0,0)-(0,12), (40,0)-(40,12), (40,10)-(0,10), "40".
+  TRazmer* Plain() { return AddDimension({0, 0}, {40, 0}, {40, 10}); }
+
+  static void PassMove(double x, double y) {
+    TCommandState2D& s = CommandState2D();
+    s.Point = {x, y};
+    s.Click = false;
+    ProcessCommandStep(1);
+  }
+  // The edit command started and the dimension near the point picked.
+  void StartOn(double x, double y) {
+    StartCommand("TcmRazmEdit");
+    ASSERT_EQ(CommandState2D().PickState, 10);
+    PassClick(x, y);
+  }
+  TRazmer* DimAt(int32_t i) { return dynamic_cast<TRazmer*>(Layer()->Items(i)); }
+  static TLin* Lin(TRazmer* R, int32_t i) { return dynamic_cast<TLin*>(R->Structur->Items(i)); }
+  static std::string UpperText(TRazmer* R) {
+    for (int32_t i = 0; i < R->Structur->Count(); ++i)
+      if (auto* t = dynamic_cast<TText*>(R->Structur->Items(i))) return t->Tte.txt;
+    return "";
+  }
+  int32_t UndoCount() { return GetTekOtkat() ? GetTekOtkat()->Count() : -1; }
+  void Finish() {
+    ASSERT_NE(Host.Panel.Button("Закончить"), nullptr);
+    Host.Panel.Button("Закончить")->Click();
+  }
+};
+
+TEST_F(RazmEditTest, EqualGripsChooseTheFirstAndTheCursorMovesOntoIt) {
+  Plain();
+  StartOn(20, 10.2);
+  ASSERT_EQ(CommandState2D().PickState, 11);
+  EXPECT_EQ(CommandState2D().Step, 1);
+  EXPECT_TRUE(RazmEditState().MarkersShown);
+  PassClick(20, -30); // 36.056 from both measured points
+  EXPECT_EQ(CommandState2D().TekCount, 1);
+  ExpectPnt(CommandState2D().Point, 0, 0);
+  EXPECT_EQ(CommandState2D().Step, 2);
+}
+
+TEST_F(RazmEditTest, MovedGripRebuildsTheDimensionAsOneUndoStep) {
+  TRazmer* R = Plain();
+  const int32_t undoBefore = UndoCount();
+  ASSERT_GE(undoBefore, 0);
+  StartOn(20, 10.2);
+  PassClick(41, -1); // grip 2
+  ASSERT_EQ(CommandState2D().TekCount, 2);
+  PassMove(50, 3);
+  PassClick(55, 0);
+  R = DimAt(0);
+  ASSERT_NE(R, nullptr);
+  ASSERT_GE(R->Structur->Count(), 4);
+  ExpectLin(Lin(R, 0)->Tli, 55, 0, 55, 12);
+  ExpectLin(Lin(R, 1)->Tli, 0, 0, 0, 12);
+  ExpectLin(Lin(R, 2)->Tli, 0, 10, 55, 10);
+  EXPECT_EQ(Lin(R, 2)->tipns, 1);
+  EXPECT_EQ(Lin(R, 2)->tipks, 1);
+  EXPECT_NEAR(R->Zna, 55, 1e-9);
+  EXPECT_EQ(UpperText(R), "55");
+  EXPECT_EQ(R->gde_nadp, 1);
+  // The grips of the rebuilt dimension are offered again.
+  EXPECT_EQ(CommandState2D().Step, 1);
+  EXPECT_EQ(CommandState2D().PickState, 11);
+  EXPECT_EQ(CommandState2D().TekCount, 0);
+  ExpectPnt(RazmEditState().EditGrips[1], 55, 0);
+  Finish();
+  EXPECT_EQ(UndoCount(), undoBefore + 1);
+  GetTekOtkat()->Get();
+  R = DimAt(0);
+  ASSERT_NE(R, nullptr);
+  EXPECT_NEAR(R->Zna, 40, 1e-9);
+  ExpectLin(Lin(R, 2)->Tli, 40, 10, 0, 10);
+  EXPECT_EQ(UpperText(R), "40");
+}
+
+TEST_F(RazmEditTest, EditsWithoutAClickLeaveNoTrace) {
+  // Finished, or cancelled with Esc, after a grip was moved.
+  for (bool esc : {false, true}) {
+    Layer()->AllClear();
+    Plain();
+    const int32_t undoBefore = UndoCount();
+    StartOn(20, 10.2);
+    PassClick(41, -1);
+    PassMove(60, 5);
+    if (esc)
+      Key(VK_ESCAPE2D);
+    else
+      Finish();
+    TRazmer* R = DimAt(0);
+    ASSERT_NE(R, nullptr);
+    EXPECT_EQ(R->Structur->Count(), 4) << esc;
+    ExpectLin(Lin(R, 2)->Tli, 40, 10, 0, 10);
+    EXPECT_NEAR(R->Zna, 40, 1e-9);
+    EXPECT_EQ(UndoCount(), undoBefore) << esc;
+  }
+}
+
+TEST_F(RazmEditTest, SettingsOfTheDimensionServeTheEditAndGoBackOnEveryEnd) {
+  TGprDat& g = Gpr();
+  enum { ByFinish, ByEsc, ByAnotherCommand };
+  for (int end : {ByFinish, ByEsc, ByAnotherCommand}) {
+    Layer()->AllClear();
+    g.ParRazRis.VysTxt = 3.5;
+    g.ParRazRis.NaklSim = 90;
+    Plain();
+    g.ParRazRis.VysTxt = 5;
+    g.ParRazRis.NaklSim = 75;
+    g.TekParRaz.Kwalitet = "h7";
+    StartOn(20, 10.2);
+    EXPECT_DOUBLE_EQ(g.ParRazRis.VysTxt, 3.5);
+    EXPECT_EQ(g.ParRazRis.NaklSim, 90);
+    PassClick(41, -1);
+    PassClick(55, 0);
+    TRazmer* R = DimAt(0);
+    for (int32_t i = 0; i < R->Structur->Count(); ++i)
+      if (auto* t = dynamic_cast<TText*>(R->Structur->Items(i))) {
+        EXPECT_DOUBLE_EQ(t->Tte.hsim, 3.5);
+        EXPECT_DOUBLE_EQ(t->Tte.naksim, 90);
+      }
+    PassClick(20, -30);
+    if (end == ByFinish) Finish();
+    if (end == ByEsc) Key(VK_ESCAPE2D);
+    if (end == ByAnotherCommand) StartCommand(cmDefault);
+    EXPECT_DOUBLE_EQ(g.ParRazRis.VysTxt, 5) << end;
+    EXPECT_EQ(g.ParRazRis.NaklSim, 75) << end;
+    EXPECT_EQ(g.TekParRaz.Kwalitet, "h7") << end;
+  }
+}
+
+TEST_F(RazmEditTest, DispatchByKindAndSubKind) {
+  struct Case {
+    uint8_t tiprazm, podtip;
+    bool edited, orto;
+    std::vector<int> offered;
+  };
+  const std::vector<Case> cases = {
+      {1, 0, true, true, {1, 2, 3, 4, 5}}, {1, 2, true, true, {1, 2, 3, 4, 5}}, {1, 1, true, false, {1, 2, 3, 4}},
+      {1, 3, true, false, {1}},           {1, 4, true, false, {2, 3, 4}},      {1, 5, false, false, {}},
+      {6, 0, false, false, {}},
+  };
+  for (const Case& c : cases) {
+    Layer()->AllClear();
+    AddDimension({0, 0}, {40, 0}, {40, 10}, c.podtip, c.tiprazm);
+    StartOn(20, 10.2);
+    const TCommandState2D& s = CommandState2D();
+    const std::string what = std::to_string(c.tiprazm) + "/" + std::to_string(c.podtip);
+    if (!c.edited) {
+      // Finished: a fresh edit command waits for a dimension.
+      EXPECT_EQ(s.PickState, 10) << what;
+      continue;
+    }
+    ASSERT_EQ(s.PickState, 11) << what;
+    EXPECT_EQ(s.RazmOrto, c.orto) << what;
+    EXPECT_TRUE(Host.Panel.Button("Редактирование надписи и полки")->Visible) << what;
+    EXPECT_TRUE(Host.Panel.Button("Ортогональность")->Visible) << what;
+    EXPECT_FALSE(Host.Panel.Button("Малая дуга")->Visible) << what;
+    std::vector<int> offered;
+    for (int i = 1; i <= 5; ++i)
+      if (RazmEditState().Offered[static_cast<size_t>(i)]) offered.push_back(i);
+    EXPECT_EQ(offered, c.offered) << what;
+    StartCommand(cmDefault);
+  }
+}
+
+TEST_F(RazmEditTest, AClickFindingNoDimensionEndsThePick) {
+  AddLine(0, 0, 40, 0);
+  const int32_t undoBefore = UndoCount();
+  StartOn(20, 0);
+  EXPECT_EQ(CommandState2D().PickState, 10);
+  EXPECT_EQ(RazmEditState().Offered[1], false);
+  EXPECT_EQ(UndoCount(), undoBefore);
+}
+
+TEST_F(RazmEditTest, OneSidedDimensionMovedByItsOriginKeepsItsPlace) {
+  AddLine(-50, -50, -40, -50);
+  TRazmer* R = AddDimension({0, 0}, {40, 0}, {40, 10}, 1);
+  AddLine(-50, 50, -40, 50);
+  (void)R;
+  ASSERT_EQ(Layer()->Count(), 3);
+  std::vector<LIN> before;
+  for (int32_t i = 0; i < DimAt(1)->Structur->Count(); ++i)
+    if (auto* l = dynamic_cast<TLin*>(DimAt(1)->Structur->Items(i))) before.push_back(l->Tli);
+  const int32_t undoBefore = UndoCount();
+  StartOn(20, 10.2);
+  ASSERT_EQ(CommandState2D().PickState, 11);
+  const Pnt g1 = RazmEditState().EditGrips[1];
+  PassClick(g1.xp + 0.5, g1.yp - 0.5);
+  ASSERT_EQ(CommandState2D().TekCount, 1);
+  PassMove(g1.xp + 5, g1.yp + 2);
+  PassClick(g1.xp + 10, g1.yp + 5);
+  ASSERT_EQ(Layer()->Count(), 3);
+  TRazmer* moved = DimAt(1);
+  ASSERT_NE(moved, nullptr);
+  std::vector<LIN> after;
+  for (int32_t i = 0; i < moved->Structur->Count(); ++i)
+    if (auto* l = dynamic_cast<TLin*>(moved->Structur->Items(i))) after.push_back(l->Tli);
+  ASSERT_EQ(after.size(), before.size());
+  for (size_t i = 0; i < before.size(); ++i)
+    ExpectLin(after[i], before[i].xl1 + 10, before[i].yl1 + 5, before[i].xl2 + 10, before[i].yl2 + 5, 1e-6);
+  EXPECT_EQ(CommandState2D().Step, 1);
+  Finish();
+  EXPECT_EQ(UndoCount(), undoBefore + 1);
+  GetTekOtkat()->Get();
+  ASSERT_EQ(Layer()->Count(), 3);
+  ASSERT_NE(DimAt(1), nullptr);
+  auto* l0 = dynamic_cast<TLin*>(DimAt(1)->Structur->Items(0));
+  ExpectLin(l0->Tli, before[0].xl1, before[0].yl1, before[0].xl2, before[0].yl2);
+}
+
+TEST_F(RazmEditTest, CancelledInscriptionDialogChangesNothing) {
+  Plain();
+  int runs = 0;
+  RazmerTextDialogRunner() = [&runs](TRazmer&) {
+    ++runs;
+    return false;
+  };
+  const int32_t undoBefore = UndoCount();
+  StartOn(20, 10.2);
+  Host.Panel.Button("Редактирование надписи и полки")->Click();
+  EXPECT_EQ(runs, 1);
+  TRazmer* R = DimAt(0);
+  ASSERT_EQ(R->Structur->Count(), 4);
+  ExpectLin(Lin(R, 2)->Tli, 40, 10, 0, 10);
+  EXPECT_EQ(UpperText(R), "40");
+  EXPECT_FALSE(KeepValue());
+  // The grips again.
+  EXPECT_EQ(CommandState2D().Step, 1);
+  EXPECT_EQ(CommandState2D().PickState, 11);
+  EXPECT_EQ(CommandState2D().TekCount, 0);
+  EXPECT_TRUE(RazmEditState().MarkersShown);
+  Finish();
+  EXPECT_EQ(UndoCount(), undoBefore);
+}
+
+TEST_F(RazmEditTest, ConfirmedInscriptionDialogRewritesTheTextOnTheLine) {
+  Plain();
+  RazmerTextDialogRunner() = [](TRazmer& R) {
+    R.txtdo = "2x";
+    return true;
+  };
+  StartOn(20, 10.2);
+  Host.Panel.Button("Редактирование надписи и полки")->Click();
+  TRazmer* R = DimAt(0);
+  EXPECT_EQ(UpperText(R), "2x40");
+  EXPECT_EQ(R->gde_nadp, 1);
+  ExpectLin(Lin(R, 2)->Tli, 40, 10, 0, 10);
+  EXPECT_EQ(CommandState2D().Step, 1);
+}
+
+TEST_F(RazmEditTest, ADimensionWithoutValueKeepsNone) {
+  TRazmer* R = Plain();
+  R->Zna = 0;
+  StartOn(20, 10.2);
+  PassClick(41, -1);
+  PassClick(55, 0);
+  EXPECT_EQ(DimAt(0)->Zna, 0);
+}
+
+TEST_F(RazmEditTest, DimensionLineGripWithOrthoSnapsToTheMeasuredPoint) {
+  Plain();
+  StartOn(20, 10.2);
+  PassClick(1, 11); // grip 4, the dimension line end (0,10)
+  ASSERT_EQ(CommandState2D().TekCount, 4);
+  // From (0,0), the second measured point now, (5,20) is 14 degrees off
+  // the vertical.
+  PassClick(5, 20);
+  TRazmer* R = DimAt(0);
+  ExpectLin(Lin(R, 2)->Tli, 0, 20, 40, 20);
+}
+
+} // namespace
+} // namespace orv::test
