@@ -37,7 +37,9 @@ class RazmEditTest : public TGripsTest {
 protected:
   void SetUp() override {
     TGripsTest::SetUp();
-    StartUpDimensions();
+    // What the start-up registers, undone after the test.
+    RegisterRazmEditCommand();
+    FOldDim = SetDimServices2D(&DimensionServices());
     ResetRazmerState();
     TGprDat& g = Gpr();
     g.ParRazRis.TipStrel = 1;
@@ -53,8 +55,10 @@ protected:
     RazmerTextDialogRunner() = nullptr;
     ResetRazmerState();
     Gpr().TekStructur = nullptr;
+    SetDimServices2D(FOldDim);
     TGripsTest::TearDown();
   }
+  IDimServices2D* FOldDim = nullptr;
 
   // A linear dimension measuring A-B with its line through C, its text at
   // the settings' height and slant, on the line.
