@@ -2,6 +2,7 @@
 // grips, moving a grip, the undo step of an edit, the settings around it,
 // the dispatch by kind and the inscription dialog.
 #include <cmath>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -353,6 +354,140 @@ TEST_F(RazmEditTest, DimensionLineGripWithOrthoSnapsToTheMeasuredPoint) {
   PassClick(5, 20);
   TRazmer* R = DimAt(0);
   ExpectLin(Lin(R, 2)->Tli, 0, 20, 40, 20);
+}
+
+
+TEST_F(RazmEditTest, InscriptionThatNoLongerFitsFollowsTheCursorToItsOwnPlace) {
+  Plain();
+  StartOn(20, 10.2);
+  PassClick(41, -1);
+  PassClick(4, 0); // a line of 4: no room between the arrows
+  const TCommandState2D& s = CommandState2D();
+  EXPECT_EQ(s.Step, 3);
+  EXPECT_EQ(RazmEditState().Phase, TRazmEditPhase::OwnPos);
+  PassMove(20, 14);
+  PassClick(20, 14);
+  TRazmer* R = DimAt(0);
+  EXPECT_EQ(R->gde_nadp, 3);
+  EXPECT_NEAR(R->Zna, 4, 1e-9);
+  EXPECT_EQ(UpperText(R), "4");
+  // The three lines, the line under the text, the text: nothing left over.
+  EXPECT_EQ(R->Structur->Count(), 5);
+  EXPECT_EQ(s.Step, 1);
+  EXPECT_EQ(RazmEditState().Phase, TRazmEditPhase::Grip);
+}
+
+TEST_F(RazmEditTest, InscriptionGripMovesTheShelfOrTheOwnPlace) {
+  for (int16_t place : {2, 1}) {
+    Layer()->AllClear();
+    TRazmer* R = Plain();
+    R->gde_nadp = place;
+    StartOn(20, 10.2);
+    const Pnt anchor = RazmEditState().EditGrips[5];
+    PassClick(anchor.xp, anchor.yp + 0.3);
+    const TCommandState2D& s = CommandState2D();
+    if (place == 2) {
+      ASSERT_EQ(s.TekCount, 5);
+      EXPECT_TRUE(s.FirstPoint);
+      PassMove(50, 25);
+      PassClick(50, 25); // the shelf start
+      EXPECT_FALSE(s.FirstPoint);
+      PassClick(70, 26); // its direction: horizontal
+    } else {
+      ASSERT_EQ(s.TekCount, 6);
+      PassMove(60, 20);
+      PassClick(60, 20); // beyond the end arrow: a line under the text
+    }
+    R = DimAt(0);
+    EXPECT_EQ(R->gde_nadp, place == 2 ? 2 : 3);
+    int texts = 0;
+    for (int32_t i = 0; i < R->Structur->Count(); ++i)
+      if (dynamic_cast<TText*>(R->Structur->Items(i))) ++texts;
+    EXPECT_EQ(texts, 1) << place;
+    EXPECT_EQ(UpperText(R), "40");
+    // Leader and shelf, or the line under the text.
+    EXPECT_EQ(R->Structur->Count(), place == 2 ? 6 : 5) << place;
+    ExpectLin(Lin(R, 2)->Tli, 40, 10, 0, 10);
+    EXPECT_EQ(s.Step, 1);
+    StartCommand(cmDefault);
+  }
+}
+
+TEST_F(RazmEditTest, CommonDimensionLineGrowsFromItsBase) {
+  AddDimension({0, 0}, {40, 0}, {40, 10}, 3);
+  StartOn(20, 10.2);
+  ASSERT_EQ(CommandState2D().PickState, 11);
+  PassClick(40.5, -0.5);
+  ASSERT_EQ(CommandState2D().TekCount, 1);
+  PassMove(50, 0);
+  PassClick(60, 0);
+  TRazmer* R = DimAt(0);
+  ExpectLin(Lin(R, 0)->Tli, 0, 0, 0, 12);
+  ExpectLin(Lin(R, 1)->Tli, 60, 0, 60, 12);
+  ExpectLin(Lin(R, 2)->Tli, 60, 10, 0, 10);
+  EXPECT_NEAR(R->Zna, 60, 1e-9);
+  EXPECT_EQ(UpperText(R), "60");
+  EXPECT_EQ(CommandState2D().Step, 1);
+}
+
+TEST_F(RazmEditTest, CommonBaseMeasuredPointMovesButTheDimensionLineStays) {
+  AddDimension({0, 0}, {40, 0}, {40, 10}, 4);
+  StartOn(20, 10.2);
+  EXPECT_FALSE(RazmEditState().Offered[1]);
+  PassClick(39, -1);
+  ASSERT_EQ(CommandState2D().TekCount, 2);
+  PassMove(30, -3);
+  PassClick(25, -5);
+  TRazmer* R = DimAt(0);
+  ExpectLin(Lin(R, 0)->Tli, 0, 0, 0, 12);
+  ExpectLin(Lin(R, 1)->Tli, 25, -5, 25, 12);
+  ExpectLin(Lin(R, 2)->Tli, 25, 10, 0, 10);
+  EXPECT_NEAR(R->Zna, 25, 1e-9);
+}
+
+TEST_F(RazmEditTest, AFailureInsideTheEditPutsTheSettingsBack) {
+  TGprDat& g = Gpr();
+  g.ParRazRis.VysTxt = 3.5;
+  Plain();
+  g.ParRazRis.VysTxt = 5;
+  const int32_t undoBefore = UndoCount();
+  RazmerTextDialogRunner() = [](TRazmer&) -> bool { throw std::runtime_error("dialog"); };
+  StartOn(20, 10.2);
+  EXPECT_DOUBLE_EQ(g.ParRazRis.VysTxt, 3.5);
+  EXPECT_THROW(Host.Panel.Button("Редактирование надписи и полки")->Click(), std::runtime_error);
+  EXPECT_DOUBLE_EQ(g.ParRazRis.VysTxt, 5);
+  EXPECT_EQ(UndoCount(), undoBefore);
+  ExpectLin(Lin(DimAt(0), 2)->Tli, 40, 10, 0, 10);
+}
+
+TEST_F(RazmEditTest, TheDefaultCommandHandsItsPickedDimensionOver) {
+  Plain();
+  CommandState2D().CurSizeAssigned = true;
+  RazmPrim() = Primitiv{};
+  RazmPrim().npr = KindLin;
+  RazmPrim().ins = KindRazmer;
+  RazmPrim().OblAdres = Layer();
+  RazmPrim().adres = 0;
+  StartCommand("TcmRazmEdit");
+  EXPECT_FALSE(CommandState2D().CurSizeAssigned);
+  // A click far from the dimension: the handed-over one is edited.
+  PassClick(150, 150);
+  EXPECT_EQ(CommandState2D().PickState, 11);
+}
+
+TEST_F(RazmEditTest, OrthoSettingIsStoredWithTheCommand) {
+  StartCommand("TcmRazmEdit");
+  auto* cmd = dynamic_cast<TcmRazmEdit*>(CommandState2D().Current.get());
+  ASSERT_NE(cmd, nullptr);
+  EXPECT_TRUE(cmd->EditOrto->GetChecked());
+  EXPECT_FALSE(cmd->EditOrto->GetVisible());
+  EXPECT_FALSE(CommandState2D().RazmOrto);
+  cmd->EditOrto->SetChecked(false);
+  StartCommand(cmDefault);
+  StartCommand("TcmRazmEdit");
+  cmd = dynamic_cast<TcmRazmEdit*>(CommandState2D().Current.get());
+  ASSERT_NE(cmd, nullptr);
+  EXPECT_FALSE(cmd->EditOrto->GetChecked());
 }
 
 } // namespace
