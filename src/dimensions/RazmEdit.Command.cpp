@@ -10,8 +10,7 @@ void RegisterRazmEditCommand() {
   RegisterCommand2D<TcmRazmEdit>(cmRazmEdit);
 }
 
-TcmRazmEdit::TcmRazmEdit(const std::string& className, IDynParameters* params)
-    : TcmPanelCommand(className, params) {
+TcmRazmEdit::TcmRazmEdit(const std::string& className, IDynParameters* params) : TcmPanelCommand(className, params) {
   EditMalDuga = AddButton(TranslateStr("Малая дуга"));
   EditMalDuga->SetImageIndex(242);
   EditMalDuga->SetTag(1);

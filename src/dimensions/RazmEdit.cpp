@@ -400,8 +400,8 @@ void RazmEditPickProc(int32_t DrawFlag) {
   TcmCommand* cmd = s.Current.get();
   if (!edit->TakeCurSizeAssigned()) FindElementAtPoint(TKindSet{KindRazmer}, s.Point, false, RazmPrim());
   const Primitiv& found = RazmPrim();
-  if ((found.npr != KindRazmer && found.ins != KindRazmer) || !found.OblAdres || found.adres < 0 || found.adres >= found.OblAdres->Count() ||
-      !dynamic_cast<TRazmer*>(found.OblAdres->Items(found.adres))) {
+  if ((found.npr != KindRazmer && found.ins != KindRazmer) || !found.OblAdres || found.adres < 0 ||
+      found.adres >= found.OblAdres->Count() || !dynamic_cast<TRazmer*>(found.OblAdres->Items(found.adres))) {
     cmd->CmdFinish = true;
     return;
   }

@@ -190,8 +190,7 @@ TRazmEditHooks ObshLinHooks() {
     const double len = RasstPnt(dl.pl1(), dl.pl2());
     const double room = PaperToDrawing(6) + RazmerState().ShirTexta;
     Pnt end = dl.pl2();
-    if (len > 1e-12)
-      end = {dl.xl1 + (dl.xl2 - dl.xl1) * room / len, dl.yl1 + (dl.yl2 - dl.yl1) * room / len};
+    if (len > 1e-12) end = {dl.xl1 + (dl.xl2 - dl.xl1) * room / len, dl.yl1 + (dl.yl2 - dl.yl1) * room / len};
     prim.L = LIN::Of(dl.pl1(), end);
     RazmerState().NadpOtdelno = false;
     bool steep = false;
@@ -336,8 +335,8 @@ TRazmEditHooks ObryvHooks() {
     TLin* e1 = LinOf(R, 0);
     const LIN ext = e1 && e1->tipl != 10 ? RazmVyn1() : RazmVyn2();
     const LIN& dl = RazmPrim().L;
-    const bool startAtExt = RasstPnt(dl.pl1(), ext.pl2()) <= RasstPnt(dl.pl2(), ext.pl2()) ||
-                            PntNaPrjam(dl.pl1(), ext.pl1(), ext.pl2());
+    const bool startAtExt =
+        RasstPnt(dl.pl1(), ext.pl2()) <= RasstPnt(dl.pl2(), ext.pl2()) || PntNaPrjam(dl.pl1(), ext.pl1(), ext.pl2());
     Grip(1) = ext.pl1();
     Grip(2) = startAtExt ? dl.pl1() : dl.pl2();
     Grip(3) = startAtExt ? dl.pl2() : dl.pl1();
@@ -483,8 +482,8 @@ void EditRazmerNadpLine(TRazmer& R) {
     const double len = RasstPnt(prim.L.pl1(), prim.L.pl2());
     const double want = PaperToDrawing(g.ParRazRis.RazmStrel) + rs.ShirTexta;
     if (len > 1e-12)
-      prim.L.SetPl2({prim.L.xl1 + (prim.L.xl2 - prim.L.xl1) * want / len,
-                     prim.L.yl1 + (prim.L.yl2 - prim.L.yl1) * want / len});
+      prim.L.SetPl2(
+          {prim.L.xl1 + (prim.L.xl2 - prim.L.xl1) * want / len, prim.L.yl1 + (prim.L.yl2 - prim.L.yl1) * want / len});
     prim.MIN = PaperToDrawing(20) + rs.ShirTexta;
     RazmerTextAngle(prim.L, steep);
   } else if (R.podtip == 2 && rs.NadpOtdelno) {

@@ -222,8 +222,12 @@ TEST_F(RazmEditTest, DispatchByKindAndSubKind) {
     std::vector<int> offered;
   };
   const std::vector<Case> cases = {
-      {1, 0, true, true, {1, 2, 3, 4, 5}}, {1, 2, true, true, {1, 2, 3, 4, 5}}, {1, 1, true, false, {1, 2, 3, 4}},
-      {1, 3, true, false, {1}},           {1, 4, true, false, {2, 3, 4}},      {1, 5, false, false, {}},
+      {1, 0, true, true, {1, 2, 3, 4, 5}},
+      {1, 2, true, true, {1, 2, 3, 4, 5}},
+      {1, 1, true, false, {1, 2, 3, 4}},
+      {1, 3, true, false, {1}},
+      {1, 4, true, false, {2, 3, 4}},
+      {1, 5, false, false, {}},
       {6, 0, false, false, {}},
   };
   for (const Case& c : cases) {
@@ -355,7 +359,6 @@ TEST_F(RazmEditTest, DimensionLineGripWithOrthoSnapsToTheMeasuredPoint) {
   TRazmer* R = DimAt(0);
   ExpectLin(Lin(R, 2)->Tli, 0, 20, 40, 20);
 }
-
 
 TEST_F(RazmEditTest, InscriptionThatNoLongerFitsFollowsTheCursorToItsOwnPlace) {
   Plain();

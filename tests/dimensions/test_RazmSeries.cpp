@@ -17,13 +17,13 @@ TEST(OrtoRazmLine, SnapsWithinItsOwnFifteenDegrees) {
   };
   // 14 degrees snaps, 15 does not; both axes and both sides of 0/360.
   const std::vector<Case> cases = {
-      {{10, 2.5}, {10, 0}},     // 14
-      {{10, 2.7}, {10, 2.7}},   // 15
-      {{-3, 20}, {0, 20}},      // 99
-      {{10, -2.5}, {10, 0}},    // 346
+      {{10, 2.5}, {10, 0}},       // 14
+      {{10, 2.7}, {10, 2.7}},     // 15
+      {{-3, 20}, {0, 20}},        // 99
+      {{10, -2.5}, {10, 0}},      // 346
       {{-10, -2.6}, {-10, -2.6}}, // 195
-      {{-2.5, -10}, {0, -10}},  // 256
-      {{-10, 2.5}, {-10, 0}},   // 166
+      {{-2.5, -10}, {0, -10}},    // 256
+      {{-10, 2.5}, {-10, 0}},     // 166
   };
   for (const Case& c : cases) {
     Pnt p = c.moved;
@@ -160,8 +160,7 @@ protected:
 };
 
 TEST_F(RazmOtBazyTest, ShortLinesTakeTheCapForArrowsThatDoNotFit) {
-  const std::vector<std::tuple<double, double, int>> cases = {
-      {10, 1, 2}, {12, 1, 1}, {5, 2, 2}, {6, 2, 1}, {11, 1, 1}};
+  const std::vector<std::tuple<double, double, int>> cases = {{10, 1, 2}, {12, 1, 1}, {5, 2, 2}, {6, 2, 1}, {11, 1, 1}};
   for (const auto& [x, scale, cap] : cases) {
     Build(x, scale);
     ASSERT_EQ(Built.Count(), 3);
