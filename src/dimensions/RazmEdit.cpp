@@ -13,7 +13,6 @@
 #include "doc2d/Child2D.h"
 #include "doc2d/Commands2D.h"
 #include "doc2d/ScreenDraw2D.h"
-#include "doc2d/Search2D.h"
 #include "doc2d/TextDraw2D.h"
 #include "draw2d/Typebuf.Razmer.h"
 #include "draw2d/TypebufOkn.h"
@@ -392,13 +391,50 @@ std::function<bool(TRazmer&)>& RazmerTextDialogRunner() {
 
 // ---- finding and dispatching ----
 
+namespace {
+
+// The dimension of the current layer nearest to P (of equally near ones
+// the first), measured to its inner elements; lod.npr 0 when the layer
+// holds none. The general search with the kind set {9} does not measure
+// into a dimension, so every dimension would be equally near.
+void FindRazmerAtPoint(const Pnt& P, Primitiv& lod) {
+  TGprDat& g = Gpr();
+  lod = Primitiv{};
+  lod.nomsl = g.TekSloy;
+  lod.mstbw = g.TekMstb;
+  lod.pl = P;
+  TOblBufer* layer = g.TablSloev[g.TekSloy];
+  if (!layer) return;
+  double best = 0;
+  for (int32_t i = 0; i < layer->Count(); ++i) {
+    TElement* e = layer->Items(i);
+    if (!e || e->nom != KindRazmer || e->TmpNotWidim || !dynamic_cast<TRazmer*>(e)) continue;
+    int32_t sub = 0;
+    Pnt nearP = P;
+    double d = FarDistance;
+    e->Find(TKindSet{0}, P, sub, nearP, d);
+    if (lod.npr != 0 && !(d < best)) continue;
+    best = d;
+    lod.npr = KindRazmer;
+    lod.ins = KindRazmer;
+    lod.OblAdres = layer;
+    lod.adres = i;
+    lod.adres_ins = sub;
+    lod.pl = nearP;
+    lod.MIN = d;
+    lod.ColorPr = e->ColorEl;
+  }
+}
+
+} // namespace
+
 void RazmEditPickProc(int32_t DrawFlag) {
   TCommandState2D& s = CommandState2D();
   if (DrawFlag == 0 || !s.Click) return;
   auto* edit = dynamic_cast<IRazmEditCommand*>(s.Current.get());
   if (!edit) return;
   TcmCommand* cmd = s.Current.get();
-  if (!edit->TakeCurSizeAssigned()) FindElementAtPoint(TKindSet{KindRazmer}, s.Point, false, RazmPrim());
+  if (!edit->TakeCurSizeAssigned()) FindRazmerAtPoint(s.Point, RazmPrim());
   const Primitiv& found = RazmPrim();
   if ((found.npr != KindRazmer && found.ins != KindRazmer) || !found.OblAdres || found.adres < 0 ||
       found.adres >= found.OblAdres->Count() || !dynamic_cast<TRazmer*>(found.OblAdres->Items(found.adres))) {

@@ -206,7 +206,13 @@ TRazmEditHooks ObshLinHooks() {
       SetCommandStep(0);
     }
   };
-  h.Inscription = [](TRazmer& R) { EditRazmerNadpLine(R); };
+  // The inscription stands beside the second extension line.
+  h.Inscription = [](TRazmer& R) {
+    Primitiv& prim = RazmPrim();
+    prim.L.SetPl2(RazmVyn2().pl2());
+    prim.pl = RazmVyn2().pl2();
+    EditRazmerNadpLine(R);
+  };
   return h;
 }
 
@@ -508,7 +514,8 @@ void EditRazmerNadpLine(TRazmer& R) {
     RazmEditStartOwnPos();
   } else {
     RazmEditRemoveTexts(R, 3, inner->Count());
-    R.gde_nadp = 1;
+    // On a common dimension line the inscription stands beside it.
+    R.gde_nadp = R.podtip == 3 ? 3 : 1;
     RazmerTextsOnLine(prim.L);
     RazmEditChanged(R);
     SetCommandStep(0);

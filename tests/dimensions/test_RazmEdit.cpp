@@ -493,5 +493,15 @@ TEST_F(RazmEditTest, OrthoSettingIsStoredWithTheCommand) {
   EXPECT_FALSE(cmd->EditOrto->GetChecked());
 }
 
+
+TEST_F(RazmEditTest, ThePickTakesTheNearestDimension) {
+  Plain();
+  AddDimension({0, 50}, {30, 50}, {30, 60});
+  StartOn(15, 60.5);
+  ASSERT_EQ(CommandState2D().PickState, 11);
+  EXPECT_EQ(RazmerState().IskPrim.adres, 1);
+  ExpectPnt(RazmEditState().EditGrips[1], 0, 50);
+}
+
 } // namespace
 } // namespace orv::test
