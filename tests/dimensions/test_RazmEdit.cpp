@@ -493,7 +493,6 @@ TEST_F(RazmEditTest, OrthoSettingIsStoredWithTheCommand) {
   EXPECT_FALSE(cmd->EditOrto->GetChecked());
 }
 
-
 TEST_F(RazmEditTest, ThePickTakesTheNearestDimension) {
   Plain();
   AddDimension({0, 50}, {30, 50}, {30, 60});
