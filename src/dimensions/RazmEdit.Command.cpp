@@ -37,9 +37,9 @@ TcmRazmEdit::TcmRazmEdit(const std::string& className, IDynParameters* params) :
   EditNadpis->SetOnChange([this](IDynControl* c) { OrtoOrNadpis(c); });
 }
 
-TcmRazmEdit::~TcmRazmEdit() {
-  EndRazmerEdit();
-}
+// The edit ended in BeforeDestroy, which the framework runs before it
+// frees a command; the engine's state may be gone when the process ends.
+TcmRazmEdit::~TcmRazmEdit() = default;
 
 void TcmRazmEdit::AfterCreate() {
   TcmPanelCommand::AfterCreate();

@@ -253,7 +253,12 @@ void RunOnce(const TRazmEditHooks& h, int32_t draw) {
     const int32_t grip = s.TekCount;
     if (h.Follow) h.Follow(grip);
     if (s.Click) {
+      st.RefusedClick = false;
       if (h.Commit) h.Commit(*R, grip);
+      if (st.RefusedClick && h.Band) {
+        h.Band(grip);
+        st.BandShown = true;
+      }
     } else if (h.Band) {
       h.Band(grip);
       st.BandShown = true;
@@ -335,6 +340,14 @@ void RazmEditMakeTexts(TRazmer& R) {
   t1.MIN = width(t1);
   t2.MIN = width(t2);
   RazmerTextWidth();
+}
+
+void RazmEditRefuseClick(int32_t grip) {
+  (void)grip;
+  TCommandState2D& s = CommandState2D();
+  // The framework moves on by one after a click: the step stays.
+  SetCommandStep(s.Step - 1);
+  RazmEditState().RefusedClick = true;
 }
 
 void RazmEditStartShelf(uint8_t Kind) {

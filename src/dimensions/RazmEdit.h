@@ -105,6 +105,8 @@ struct TRazmEditState {
   bool MarkersShown = false, BandShown = false;
   // The edit changed the dimension since its start-up record was opened.
   bool Committed = false;
+  // The last click was refused by the grip's commit.
+  bool RefusedClick = false;
 };
 TRazmEditState& RazmEditState();
 
@@ -121,6 +123,9 @@ void EndRazmerEdit();
 // when it does not fit), or the texts on the line and step 0. MarginMM is
 // the fit margin in paper millimetres.
 void RazmEditPlaceInscription(TRazmer& R, double MarginMM, uint8_t ShelfKind);
+// A click the grip cannot take (its points would build nothing): the
+// rubber band again and the step kept.
+void RazmEditRefuseClick(int32_t grip);
 // Starts the shelf or own-position phase at the current point.
 void RazmEditStartShelf(uint8_t Kind);
 void RazmEditStartOwnPos();

@@ -82,6 +82,13 @@ void InscriptionGrip(uint8_t shelfKind) {
   }
 }
 
+// Points 1 to 3 on one straight line at three places: the builders would
+// build nothing.
+bool Collinear() {
+  const Pnt A = RazmPnts()[1], B = RazmPnts()[2], C = RazmPnts()[3];
+  return PntNaPrjam(C, A, B) && !RawnyPnt(A, B) && !RawnyPnt(B, C);
+}
+
 // The dimension emptied for its lines to be built again.
 void Empty(TRazmer& R) {
   R.Delete();
@@ -128,6 +135,10 @@ TRazmEditHooks LineHooks() {
   };
   h.Commit = [](TRazmer& R, int32_t grip) {
     if (grip < 1 || grip > 4) return;
+    if (Collinear()) {
+      RazmEditRefuseClick(grip);
+      return;
+    }
     Empty(R);
     BuildLineRazmer(true, Gpr().PodtipRazm, 0, 0);
     RazmEditPlaceInscription(R, FitMargin(), 1);
@@ -177,6 +188,10 @@ TRazmEditHooks ObshLinHooks() {
   };
   h.Commit = [](TRazmer& R, int32_t grip) {
     if (grip != 1) return;
+    if (Collinear()) {
+      RazmEditRefuseClick(grip);
+      return;
+    }
     Empty(R);
     const TRazmEditState& st = RazmEditState();
     bool ok = false;

@@ -52,6 +52,9 @@ protected:
     RazmerTextDialogRunner() = nullptr;
   }
   void TearDown() override {
+    // The edit ends as the framework ends it.
+    if (CommandState2D().Current) StartCommand(cmDefault);
+    EndRazmerEdit();
     CommandState2D().Current.reset();
     RazmerTextDialogRunner() = nullptr;
     ResetRazmerState();
@@ -500,6 +503,25 @@ TEST_F(RazmEditTest, ThePickTakesTheNearestDimension) {
   ASSERT_EQ(CommandState2D().PickState, 11);
   EXPECT_EQ(RazmerState().IskPrim.adres, 1);
   ExpectPnt(RazmEditState().EditGrips[1], 0, 50);
+}
+
+
+TEST_F(RazmEditTest, AGripOnTheLineOfTheOtherPointsIsRefused) {
+  Plain();
+  const int32_t undoBefore = UndoCount();
+  StartOn(20, 10.2);
+  PassClick(41, -1); // grip 2, measured against (0,0) through (0,10)
+  PassMove(0, 30);
+  PassClick(0, 30); // on the line of the other two points
+  EXPECT_EQ(CommandState2D().Step, 2);
+  EXPECT_EQ(CommandState2D().TekCount, 2);
+  TRazmer* R = DimAt(0);
+  ASSERT_EQ(R->Structur->Count(), 4);
+  ExpectLin(Lin(R, 2)->Tli, 40, 10, 0, 10);
+  PassClick(30, 0); // a good place is still taken
+  ExpectLin(Lin(DimAt(0), 2)->Tli, 0, 10, 30, 10);
+  Finish();
+  EXPECT_EQ(UndoCount(), undoBefore + 1);
 }
 
 } // namespace
