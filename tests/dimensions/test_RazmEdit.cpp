@@ -505,7 +505,6 @@ TEST_F(RazmEditTest, ThePickTakesTheNearestDimension) {
   ExpectPnt(RazmEditState().EditGrips[1], 0, 50);
 }
 
-
 TEST_F(RazmEditTest, AGripOnTheLineOfTheOtherPointsIsRefused) {
   Plain();
   const int32_t undoBefore = UndoCount();
