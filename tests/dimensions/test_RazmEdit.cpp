@@ -351,16 +351,25 @@ TEST_F(RazmEditTest, ADimensionWithoutValueKeepsNone) {
   EXPECT_EQ(DimAt(0)->Zna, 0);
 }
 
-TEST_F(RazmEditTest, DimensionLineGripWithOrthoSnapsToTheMeasuredPoint) {
-  Plain();
-  StartOn(20, 10.2);
-  PassClick(1, 11); // grip 4, the dimension line end (0,10)
-  ASSERT_EQ(CommandState2D().TekCount, 4);
-  // From (0,0), the second measured point now, (5,20) is 14 degrees off
-  // the vertical.
-  PassClick(5, 20);
-  TRazmer* R = DimAt(0);
-  ExpectLin(Lin(R, 2)->Tli, 0, 20, 40, 20);
+TEST_F(RazmEditTest, DimensionLineGripSnapsOnlyWithOrtho) {
+  for (bool orto : {true, false}) {
+    Layer()->AllClear();
+    Plain();
+    StartOn(20, 10.2);
+    if (!orto) Host.Panel.Button("Ортогональность")->Click();
+    EXPECT_EQ(CommandState2D().RazmOrto, orto);
+    PassClick(1, 11); // grip 4, the dimension line end (0,10)
+    ASSERT_EQ(CommandState2D().TekCount, 4) << orto;
+    // From (0,0), the second measured point now, (5,20) is 14 degrees off
+    // the vertical.
+    PassClick(5, 20);
+    TRazmer* R = DimAt(0);
+    if (orto)
+      ExpectLin(Lin(R, 2)->Tli, 0, 20, 40, 20);
+    else // through the point itself, square to the slanted extension line
+      ExpectPnt(Lin(R, 2)->Tli.pl1(), 5, 20);
+    StartCommand(cmDefault);
+  }
 }
 
 TEST_F(RazmEditTest, InscriptionThatNoLongerFitsFollowsTheCursorToItsOwnPlace) {
