@@ -532,5 +532,28 @@ TEST_F(RazmEditTest, AGripOnTheLineOfTheOtherPointsIsRefused) {
   EXPECT_EQ(UndoCount(), undoBefore + 1);
 }
 
+TEST_F(RazmEditTest, OneSidedFreeEndMovesAlongTheLineAndTheTextIsPlacedAgain) {
+  AddDimension({0, 0}, {40, 0}, {40, 10}, 1);
+  StartOn(20, 10.2);
+  const TRazmEditState& st = RazmEditState();
+  const Pnt free = st.EditGrips[3];
+  PassClick(free.xp + 0.2, free.yp + 0.2);
+  ASSERT_EQ(CommandState2D().TekCount, 3);
+  PassMove(12, 14);
+  PassClick(15, 13); // its foot on the line: (15,10)
+  TRazmer* R = DimAt(0);
+  const LIN dl = Lin(R, 2)->Tli;
+  auto at = [](const Pnt& p) { return std::fabs(p.xp - 15) < 1e-6 && std::fabs(p.yp - 10) < 1e-6; };
+  EXPECT_TRUE(at(dl.pl1()) || at(dl.pl2()));
+  EXPECT_EQ(R->Structur->Count(), 3); // the old text is gone until placed
+  EXPECT_EQ(st.Phase, TRazmEditPhase::OwnPos);
+  PassMove(25, 20);
+  PassClick(25, 20);
+  R = DimAt(0);
+  EXPECT_EQ(R->gde_nadp, 3);
+  EXPECT_EQ(UpperText(R), "40");
+  EXPECT_EQ(CommandState2D().Step, 1);
+}
+
 } // namespace
 } // namespace orv::test
