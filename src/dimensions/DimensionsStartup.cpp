@@ -5,6 +5,7 @@
 #include "base/OrvParams.Drawing.h"
 #include "base/OrvParams.h"
 #include "commands2d/Commands2DStartup.h"
+#include "dimensions/RazmEdit.h"
 #include "dimensions/RazmerLines.h"
 #include "dimensions/RazmerNadp.h"
 #include "dimensions/RazmerPolka.h"
@@ -111,6 +112,7 @@ void StartUpDimensions() {
   if (started) return;
   started = true;
   SetDimServices2D(&DimensionServices());
+  RegisterRazmEditCommand();
 }
 
 } // namespace orv

@@ -1,5 +1,6 @@
 // The start-up puts the builders behind the dimension services of the 2D
 // data model, in the seam's forms.
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -10,6 +11,7 @@
 #include "base/OrvParams.h"
 #include "dimensions/DimensionsStartup.h"
 #include "dimensions/RazmerPolka.h"
+#include "doc2d/Commands2D.h"
 #include "doc2d/TextDraw2D.h"
 #include "draw2d/Typebuf.Razmer.h"
 
@@ -167,6 +169,8 @@ TEST_F(DimensionsStartupTest, StartUpRegistersTheServicesOnce) {
   StartUpDimensions();
   StartUpDimensions();
   EXPECT_EQ(&DimServices2D(), &DimensionServices());
+  const std::vector<std::string> classes = RegisteredCommandClasses2D();
+  EXPECT_EQ(std::count(classes.begin(), classes.end(), "TcmRazmEdit"), 1);
 }
 
 } // namespace

@@ -1,0 +1,559 @@
+// The dimension editing command on a window: picking a dimension, its
+// grips, moving a grip, the undo step of an edit, the settings around it,
+// the dispatch by kind and the inscription dialog.
+#include <cmath>
+#include <stdexcept>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "../commands2d/GripsTestSupport.h"
+#include "dimensions/DimensionsStartup.h"
+#include "dimensions/RazmEdit.Command.h"
+#include "dimensions/RazmEdit.h"
+#include "dimensions/RazmerLines.h"
+#include "dimensions/RazmerState.h"
+#include "dimensions/RazmerText.h"
+#include "doc2d/Search2D.h"
+#include "doc2d/TextDraw2D.h"
+#include "draw2d/Typebuf.Primitives.h"
+#include "draw2d/Typebuf.Razmer.h"
+#include "draw2d/TypebufOkn.h"
+
+namespace orv::test {
+namespace {
+
+void ExpectPnt(const Pnt& p, double x, double y, double eps = 1e-9) {
+  EXPECT_NEAR(p.xp, x, eps);
+  EXPECT_NEAR(p.yp, y, eps);
+}
+void ExpectLin(const LIN& l, double x1, double y1, double x2, double y2, double eps = 1e-9) {
+  EXPECT_NEAR(l.xl1, x1, eps);
+  EXPECT_NEAR(l.yl1, y1, eps);
+  EXPECT_NEAR(l.xl2, x2, eps);
+  EXPECT_NEAR(l.yl2, y2, eps);
+}
+
+class RazmEditTest : public TGripsTest {
+protected:
+  void SetUp() override {
+    TGripsTest::SetUp();
+    // What the start-up registers, undone after the test.
+    RegisterRazmEditCommand();
+    FOldDim = SetDimServices2D(&DimensionServices());
+    ResetRazmerState();
+    TGprDat& g = Gpr();
+    g.ParRazRis.TipStrel = 1;
+    g.ParRazRis.RazmStrel = 5;
+    g.ParRazRis.VysTxt = 5;
+    g.ParRazRis.NaklSim = 75;
+    g.TekParRaz = Tparraz{};
+    g.TekParRaz.TochnLin = 1;
+    RazmerTextDialogRunner() = nullptr;
+  }
+  void TearDown() override {
+    // The edit ends as the framework ends it.
+    if (CommandState2D().Current) StartCommand(cmDefault);
+    EndRazmerEdit();
+    CommandState2D().Current.reset();
+    RazmerTextDialogRunner() = nullptr;
+    ResetRazmerState();
+    Gpr().TekStructur = nullptr;
+    SetDimServices2D(FOldDim);
+    TGripsTest::TearDown();
+  }
+  IDimServices2D* FOldDim = nullptr;
+
+  // A linear dimension measuring A-B with its line through C, its text at
+  // the settings' height and slant, on the line.
+  TRazmer* AddDimension(Pnt A, Pnt B, Pnt C, uint8_t podtip = 0, uint8_t tiprazm = 1) {
+    TGprDat& g = Gpr();
+    TRazmer* R = NewRazmer(Layer());
+    g.PodtipRazm = podtip;
+    RazmPnts()[1] = A, RazmPnts()[2] = B, RazmPnts()[3] = C;
+    RazmPrim().npr = 0;
+    BuildLineRazmer(true, podtip, 10, 2);
+    bool steep = false;
+    RazmerTextAngle(RazmPrim().L, steep);
+    const double value = RazmPrim().MIN;
+    RazmTxt1().tt.txt = MakeRazmerText(1, "", 0, value, 0, 0, -1, false, "", "", "");
+    RazmTxt1().MIN = GetTextLength(g.ParRazRis.NaklSim, RazmTxt1().tt.txt, 1, g.ParRazRis.VysTxt);
+    RazmTxt2() = Primitiv{};
+    RazmerTextWidth();
+    RazmerTextsOnLine(RazmPrim().L);
+    SetParamRazmer(R, tiprazm, 0, false, -1, 0, "", value, 0, 0, "", "", "");
+    R->podtip = podtip;
+    R->gde_nadp = 1;
+    g.TekStructur = nullptr;
+    ResetRazmerState();
+    return R;
+  }
+  // The plain dimension (0,0)-(0,12), (40,0)-(40,12), (40,10)-(0,10), "40".
+  TRazmer* Plain() { return AddDimension({0, 0}, {40, 0}, {40, 10}); }
+
+  static void PassMove(double x, double y) {
+    TCommandState2D& s = CommandState2D();
+    s.Point = {x, y};
+    s.Click = false;
+    ProcessCommandStep(1);
+  }
+  // The edit command started and the dimension near the point picked.
+  void StartOn(double x, double y) {
+    StartCommand("TcmRazmEdit");
+    ASSERT_EQ(CommandState2D().PickState, 10);
+    PassClick(x, y);
+  }
+  TRazmer* DimAt(int32_t i) { return dynamic_cast<TRazmer*>(Layer()->Items(i)); }
+  static TLin* Lin(TRazmer* R, int32_t i) { return dynamic_cast<TLin*>(R->Structur->Items(i)); }
+  static std::string UpperText(TRazmer* R) {
+    for (int32_t i = 0; i < R->Structur->Count(); ++i)
+      if (auto* t = dynamic_cast<TText*>(R->Structur->Items(i))) return t->Tte.txt;
+    return "";
+  }
+  int32_t UndoCount() { return GetTekOtkat() ? GetTekOtkat()->Count() : -1; }
+  void Finish() {
+    ASSERT_NE(Host.Panel.Button("Закончить"), nullptr);
+    Host.Panel.Button("Закончить")->Click();
+  }
+};
+
+TEST_F(RazmEditTest, EqualGripsChooseTheFirstAndTheCursorMovesOntoIt) {
+  Plain();
+  StartOn(20, 10.2);
+  ASSERT_EQ(CommandState2D().PickState, 11);
+  EXPECT_EQ(CommandState2D().Step, 1);
+  EXPECT_TRUE(RazmEditState().MarkersShown);
+  PassClick(20, -30); // 36.056 from both measured points
+  EXPECT_EQ(CommandState2D().TekCount, 1);
+  ExpectPnt(CommandState2D().Point, 0, 0);
+  EXPECT_EQ(CommandState2D().Step, 2);
+}
+
+TEST_F(RazmEditTest, MovedGripRebuildsTheDimensionAsOneUndoStep) {
+  TRazmer* R = Plain();
+  const int32_t undoBefore = UndoCount();
+  ASSERT_GE(undoBefore, 0);
+  StartOn(20, 10.2);
+  PassClick(41, -1); // grip 2
+  ASSERT_EQ(CommandState2D().TekCount, 2);
+  PassMove(50, 3);
+  PassClick(55, 0);
+  R = DimAt(0);
+  ASSERT_NE(R, nullptr);
+  ASSERT_GE(R->Structur->Count(), 4);
+  ExpectLin(Lin(R, 0)->Tli, 55, 0, 55, 12);
+  ExpectLin(Lin(R, 1)->Tli, 0, 0, 0, 12);
+  ExpectLin(Lin(R, 2)->Tli, 0, 10, 55, 10);
+  EXPECT_EQ(Lin(R, 2)->tipns, 1);
+  EXPECT_EQ(Lin(R, 2)->tipks, 1);
+  EXPECT_NEAR(R->Zna, 55, 1e-9);
+  EXPECT_EQ(UpperText(R), "55");
+  EXPECT_EQ(R->gde_nadp, 1);
+  // The grips of the rebuilt dimension are offered again.
+  EXPECT_EQ(CommandState2D().Step, 1);
+  EXPECT_EQ(CommandState2D().PickState, 11);
+  EXPECT_EQ(CommandState2D().TekCount, 0);
+  ExpectPnt(RazmEditState().EditGrips[1], 55, 0);
+  Finish();
+  EXPECT_EQ(UndoCount(), undoBefore + 1);
+  GetTekOtkat()->Get();
+  R = DimAt(0);
+  ASSERT_NE(R, nullptr);
+  EXPECT_NEAR(R->Zna, 40, 1e-9);
+  ExpectLin(Lin(R, 2)->Tli, 40, 10, 0, 10);
+  EXPECT_EQ(UpperText(R), "40");
+}
+
+TEST_F(RazmEditTest, EditsWithoutAClickLeaveNoTrace) {
+  // Finished, or cancelled with Esc, after a grip was moved.
+  for (bool esc : {false, true}) {
+    Layer()->AllClear();
+    Plain();
+    const int32_t undoBefore = UndoCount();
+    StartOn(20, 10.2);
+    PassClick(41, -1);
+    PassMove(60, 5);
+    if (esc)
+      Key(VK_ESCAPE2D);
+    else
+      Finish();
+    TRazmer* R = DimAt(0);
+    ASSERT_NE(R, nullptr);
+    EXPECT_EQ(R->Structur->Count(), 4) << esc;
+    ExpectLin(Lin(R, 2)->Tli, 40, 10, 0, 10);
+    EXPECT_NEAR(R->Zna, 40, 1e-9);
+    EXPECT_EQ(UndoCount(), undoBefore) << esc;
+  }
+}
+
+TEST_F(RazmEditTest, SettingsOfTheDimensionServeTheEditAndGoBackOnEveryEnd) {
+  TGprDat& g = Gpr();
+  enum { ByFinish, ByEsc, ByAnotherCommand };
+  for (int end : {ByFinish, ByEsc, ByAnotherCommand}) {
+    Layer()->AllClear();
+    g.ParRazRis.VysTxt = 3.5;
+    g.ParRazRis.NaklSim = 90;
+    Plain();
+    g.ParRazRis.VysTxt = 5;
+    g.ParRazRis.NaklSim = 75;
+    g.TekParRaz.Kwalitet = "h7";
+    StartOn(20, 10.2);
+    EXPECT_DOUBLE_EQ(g.ParRazRis.VysTxt, 3.5);
+    EXPECT_EQ(g.ParRazRis.NaklSim, 90);
+    PassClick(41, -1);
+    PassClick(55, 0);
+    TRazmer* R = DimAt(0);
+    for (int32_t i = 0; i < R->Structur->Count(); ++i)
+      if (auto* t = dynamic_cast<TText*>(R->Structur->Items(i))) {
+        EXPECT_DOUBLE_EQ(t->Tte.hsim, 3.5);
+        EXPECT_DOUBLE_EQ(t->Tte.naksim, 90);
+      }
+    PassClick(20, -30);
+    if (end == ByFinish) Finish();
+    if (end == ByEsc) Key(VK_ESCAPE2D);
+    if (end == ByAnotherCommand) StartCommand(cmDefault);
+    EXPECT_DOUBLE_EQ(g.ParRazRis.VysTxt, 5) << end;
+    EXPECT_EQ(g.ParRazRis.NaklSim, 75) << end;
+    EXPECT_EQ(g.TekParRaz.Kwalitet, "h7") << end;
+  }
+}
+
+TEST_F(RazmEditTest, DispatchByKindAndSubKind) {
+  struct Case {
+    uint8_t tiprazm, podtip;
+    bool edited, orto;
+    std::vector<int> offered;
+  };
+  const std::vector<Case> cases = {
+      {1, 0, true, true, {1, 2, 3, 4, 5}},
+      {1, 2, true, true, {1, 2, 3, 4, 5}},
+      {1, 1, true, false, {1, 2, 3, 4}},
+      {1, 3, true, false, {1}},
+      {1, 4, true, false, {2, 3, 4}},
+      {1, 5, false, false, {}},
+      {6, 0, false, false, {}},
+  };
+  for (const Case& c : cases) {
+    Layer()->AllClear();
+    AddDimension({0, 0}, {40, 0}, {40, 10}, c.podtip, c.tiprazm);
+    StartOn(20, 10.2);
+    const TCommandState2D& s = CommandState2D();
+    const std::string what = std::to_string(c.tiprazm) + "/" + std::to_string(c.podtip);
+    if (!c.edited) {
+      // Finished: a fresh edit command waits for a dimension.
+      EXPECT_EQ(s.PickState, 10) << what;
+      continue;
+    }
+    ASSERT_EQ(s.PickState, 11) << what;
+    EXPECT_EQ(s.RazmOrto, c.orto) << what;
+    EXPECT_TRUE(Host.Panel.Button("Редактирование надписи и полки")->Visible) << what;
+    EXPECT_TRUE(Host.Panel.Button("Ортогональность")->Visible) << what;
+    EXPECT_FALSE(Host.Panel.Button("Малая дуга")->Visible) << what;
+    std::vector<int> offered;
+    for (int i = 1; i <= 5; ++i)
+      if (RazmEditState().Offered[static_cast<size_t>(i)]) offered.push_back(i);
+    EXPECT_EQ(offered, c.offered) << what;
+    StartCommand(cmDefault);
+  }
+}
+
+TEST_F(RazmEditTest, AClickFindingNoDimensionEndsThePick) {
+  AddLine(0, 0, 40, 0);
+  const int32_t undoBefore = UndoCount();
+  StartOn(20, 0);
+  EXPECT_EQ(CommandState2D().PickState, 10);
+  EXPECT_EQ(RazmEditState().Offered[1], false);
+  EXPECT_EQ(UndoCount(), undoBefore);
+}
+
+TEST_F(RazmEditTest, OneSidedDimensionMovedByItsOriginKeepsItsPlace) {
+  AddLine(-50, -50, -40, -50);
+  TRazmer* R = AddDimension({0, 0}, {40, 0}, {40, 10}, 1);
+  AddLine(-50, 50, -40, 50);
+  (void)R;
+  ASSERT_EQ(Layer()->Count(), 3);
+  std::vector<LIN> before;
+  for (int32_t i = 0; i < DimAt(1)->Structur->Count(); ++i)
+    if (auto* l = dynamic_cast<TLin*>(DimAt(1)->Structur->Items(i))) before.push_back(l->Tli);
+  const int32_t undoBefore = UndoCount();
+  StartOn(20, 10.2);
+  ASSERT_EQ(CommandState2D().PickState, 11);
+  const Pnt g1 = RazmEditState().EditGrips[1];
+  PassClick(g1.xp + 0.5, g1.yp - 0.5);
+  ASSERT_EQ(CommandState2D().TekCount, 1);
+  PassMove(g1.xp + 5, g1.yp + 2);
+  PassClick(g1.xp + 10, g1.yp + 5);
+  ASSERT_EQ(Layer()->Count(), 3);
+  TRazmer* moved = DimAt(1);
+  ASSERT_NE(moved, nullptr);
+  std::vector<LIN> after;
+  for (int32_t i = 0; i < moved->Structur->Count(); ++i)
+    if (auto* l = dynamic_cast<TLin*>(moved->Structur->Items(i))) after.push_back(l->Tli);
+  ASSERT_EQ(after.size(), before.size());
+  for (size_t i = 0; i < before.size(); ++i)
+    ExpectLin(after[i], before[i].xl1 + 10, before[i].yl1 + 5, before[i].xl2 + 10, before[i].yl2 + 5, 1e-6);
+  EXPECT_EQ(CommandState2D().Step, 1);
+  Finish();
+  EXPECT_EQ(UndoCount(), undoBefore + 1);
+  GetTekOtkat()->Get();
+  ASSERT_EQ(Layer()->Count(), 3);
+  ASSERT_NE(DimAt(1), nullptr);
+  auto* l0 = dynamic_cast<TLin*>(DimAt(1)->Structur->Items(0));
+  ExpectLin(l0->Tli, before[0].xl1, before[0].yl1, before[0].xl2, before[0].yl2);
+}
+
+TEST_F(RazmEditTest, CancelledInscriptionDialogChangesNothing) {
+  Plain();
+  int runs = 0;
+  RazmerTextDialogRunner() = [&runs](TRazmer&) {
+    ++runs;
+    return false;
+  };
+  const int32_t undoBefore = UndoCount();
+  StartOn(20, 10.2);
+  Host.Panel.Button("Редактирование надписи и полки")->Click();
+  EXPECT_EQ(runs, 1);
+  TRazmer* R = DimAt(0);
+  ASSERT_EQ(R->Structur->Count(), 4);
+  ExpectLin(Lin(R, 2)->Tli, 40, 10, 0, 10);
+  EXPECT_EQ(UpperText(R), "40");
+  EXPECT_FALSE(KeepValue());
+  // The grips again.
+  EXPECT_EQ(CommandState2D().Step, 1);
+  EXPECT_EQ(CommandState2D().PickState, 11);
+  EXPECT_EQ(CommandState2D().TekCount, 0);
+  EXPECT_TRUE(RazmEditState().MarkersShown);
+  Finish();
+  EXPECT_EQ(UndoCount(), undoBefore);
+}
+
+TEST_F(RazmEditTest, ConfirmedInscriptionDialogRewritesTheTextOnTheLine) {
+  Plain();
+  RazmerTextDialogRunner() = [](TRazmer& R) {
+    R.txtdo = "2x";
+    return true;
+  };
+  StartOn(20, 10.2);
+  Host.Panel.Button("Редактирование надписи и полки")->Click();
+  TRazmer* R = DimAt(0);
+  EXPECT_EQ(UpperText(R), "2x40");
+  EXPECT_EQ(R->gde_nadp, 1);
+  ExpectLin(Lin(R, 2)->Tli, 40, 10, 0, 10);
+  EXPECT_EQ(CommandState2D().Step, 1);
+}
+
+TEST_F(RazmEditTest, ADimensionWithoutValueKeepsNone) {
+  TRazmer* R = Plain();
+  R->Zna = 0;
+  StartOn(20, 10.2);
+  PassClick(41, -1);
+  PassClick(55, 0);
+  EXPECT_EQ(DimAt(0)->Zna, 0);
+}
+
+TEST_F(RazmEditTest, DimensionLineGripSnapsOnlyWithOrtho) {
+  for (bool orto : {true, false}) {
+    Layer()->AllClear();
+    Plain();
+    StartOn(20, 10.2);
+    if (!orto) Host.Panel.Button("Ортогональность")->Click();
+    EXPECT_EQ(CommandState2D().RazmOrto, orto);
+    PassClick(1, 11); // grip 4, the dimension line end (0,10)
+    ASSERT_EQ(CommandState2D().TekCount, 4) << orto;
+    // From (0,0), the second measured point now, (5,20) is 14 degrees off
+    // the vertical.
+    PassClick(5, 20);
+    TRazmer* R = DimAt(0);
+    if (orto)
+      ExpectLin(Lin(R, 2)->Tli, 0, 20, 40, 20);
+    else // through the point itself, square to the slanted extension line
+      ExpectPnt(Lin(R, 2)->Tli.pl1(), 5, 20);
+    StartCommand(cmDefault);
+  }
+}
+
+TEST_F(RazmEditTest, InscriptionThatNoLongerFitsFollowsTheCursorToItsOwnPlace) {
+  Plain();
+  StartOn(20, 10.2);
+  PassClick(41, -1);
+  PassClick(4, 0); // a line of 4: no room between the arrows
+  const TCommandState2D& s = CommandState2D();
+  EXPECT_EQ(s.Step, 3);
+  EXPECT_EQ(RazmEditState().Phase, TRazmEditPhase::OwnPos);
+  PassMove(20, 14);
+  PassClick(20, 14);
+  TRazmer* R = DimAt(0);
+  EXPECT_EQ(R->gde_nadp, 3);
+  EXPECT_NEAR(R->Zna, 4, 1e-9);
+  EXPECT_EQ(UpperText(R), "4");
+  // The three lines, the line under the text, the text: nothing left over.
+  EXPECT_EQ(R->Structur->Count(), 5);
+  EXPECT_EQ(s.Step, 1);
+  EXPECT_EQ(RazmEditState().Phase, TRazmEditPhase::Grip);
+}
+
+TEST_F(RazmEditTest, InscriptionGripMovesTheShelfOrTheOwnPlace) {
+  for (int16_t place : {2, 1}) {
+    Layer()->AllClear();
+    TRazmer* R = Plain();
+    R->gde_nadp = place;
+    StartOn(20, 10.2);
+    const Pnt anchor = RazmEditState().EditGrips[5];
+    PassClick(anchor.xp, anchor.yp + 0.3);
+    const TCommandState2D& s = CommandState2D();
+    if (place == 2) {
+      ASSERT_EQ(s.TekCount, 5);
+      EXPECT_TRUE(s.FirstPoint);
+      PassMove(50, 25);
+      PassClick(50, 25); // the shelf start
+      EXPECT_FALSE(s.FirstPoint);
+      PassClick(70, 26); // its direction: horizontal
+    } else {
+      ASSERT_EQ(s.TekCount, 6);
+      PassMove(60, 20);
+      PassClick(60, 20); // beyond the end arrow: a line under the text
+    }
+    R = DimAt(0);
+    EXPECT_EQ(R->gde_nadp, place == 2 ? 2 : 3);
+    int texts = 0;
+    for (int32_t i = 0; i < R->Structur->Count(); ++i)
+      if (dynamic_cast<TText*>(R->Structur->Items(i))) ++texts;
+    EXPECT_EQ(texts, 1) << place;
+    EXPECT_EQ(UpperText(R), "40");
+    // Leader and shelf, or the line under the text.
+    EXPECT_EQ(R->Structur->Count(), place == 2 ? 6 : 5) << place;
+    ExpectLin(Lin(R, 2)->Tli, 40, 10, 0, 10);
+    EXPECT_EQ(s.Step, 1);
+    StartCommand(cmDefault);
+  }
+}
+
+TEST_F(RazmEditTest, CommonDimensionLineGrowsFromItsBase) {
+  AddDimension({0, 0}, {40, 0}, {40, 10}, 3);
+  StartOn(20, 10.2);
+  ASSERT_EQ(CommandState2D().PickState, 11);
+  PassClick(40.5, -0.5);
+  ASSERT_EQ(CommandState2D().TekCount, 1);
+  PassMove(50, 0);
+  PassClick(60, 0);
+  TRazmer* R = DimAt(0);
+  ExpectLin(Lin(R, 0)->Tli, 0, 0, 0, 12);
+  ExpectLin(Lin(R, 1)->Tli, 60, 0, 60, 12);
+  ExpectLin(Lin(R, 2)->Tli, 60, 10, 0, 10);
+  EXPECT_NEAR(R->Zna, 60, 1e-9);
+  EXPECT_EQ(UpperText(R), "60");
+  EXPECT_EQ(CommandState2D().Step, 1);
+}
+
+TEST_F(RazmEditTest, CommonBaseMeasuredPointMovesButTheDimensionLineStays) {
+  AddDimension({0, 0}, {40, 0}, {40, 10}, 4);
+  StartOn(20, 10.2);
+  EXPECT_FALSE(RazmEditState().Offered[1]);
+  PassClick(39, -1);
+  ASSERT_EQ(CommandState2D().TekCount, 2);
+  PassMove(30, -3);
+  PassClick(25, -5);
+  TRazmer* R = DimAt(0);
+  ExpectLin(Lin(R, 0)->Tli, 0, 0, 0, 12);
+  ExpectLin(Lin(R, 1)->Tli, 25, -5, 25, 12);
+  ExpectLin(Lin(R, 2)->Tli, 25, 10, 0, 10);
+  EXPECT_NEAR(R->Zna, 25, 1e-9);
+}
+
+TEST_F(RazmEditTest, AFailureInsideTheEditPutsTheSettingsBack) {
+  TGprDat& g = Gpr();
+  g.ParRazRis.VysTxt = 3.5;
+  Plain();
+  g.ParRazRis.VysTxt = 5;
+  const int32_t undoBefore = UndoCount();
+  RazmerTextDialogRunner() = [](TRazmer&) -> bool { throw std::runtime_error("dialog"); };
+  StartOn(20, 10.2);
+  EXPECT_DOUBLE_EQ(g.ParRazRis.VysTxt, 3.5);
+  EXPECT_THROW(Host.Panel.Button("Редактирование надписи и полки")->Click(), std::runtime_error);
+  EXPECT_DOUBLE_EQ(g.ParRazRis.VysTxt, 5);
+  EXPECT_EQ(UndoCount(), undoBefore);
+  ExpectLin(Lin(DimAt(0), 2)->Tli, 40, 10, 0, 10);
+}
+
+TEST_F(RazmEditTest, TheDefaultCommandHandsItsPickedDimensionOver) {
+  Plain();
+  CommandState2D().CurSizeAssigned = true;
+  RazmPrim() = Primitiv{};
+  RazmPrim().npr = KindLin;
+  RazmPrim().ins = KindRazmer;
+  RazmPrim().OblAdres = Layer();
+  RazmPrim().adres = 0;
+  StartCommand("TcmRazmEdit");
+  EXPECT_FALSE(CommandState2D().CurSizeAssigned);
+  // A click far from the dimension: the handed-over one is edited.
+  PassClick(150, 150);
+  EXPECT_EQ(CommandState2D().PickState, 11);
+}
+
+TEST_F(RazmEditTest, OrthoSettingIsStoredWithTheCommand) {
+  StartCommand("TcmRazmEdit");
+  auto* cmd = dynamic_cast<TcmRazmEdit*>(CommandState2D().Current.get());
+  ASSERT_NE(cmd, nullptr);
+  EXPECT_TRUE(cmd->EditOrto->GetChecked());
+  EXPECT_FALSE(cmd->EditOrto->GetVisible());
+  EXPECT_FALSE(CommandState2D().RazmOrto);
+  cmd->EditOrto->SetChecked(false);
+  StartCommand(cmDefault);
+  StartCommand("TcmRazmEdit");
+  cmd = dynamic_cast<TcmRazmEdit*>(CommandState2D().Current.get());
+  ASSERT_NE(cmd, nullptr);
+  EXPECT_FALSE(cmd->EditOrto->GetChecked());
+}
+
+TEST_F(RazmEditTest, ThePickTakesTheNearestDimension) {
+  Plain();
+  AddDimension({0, 50}, {30, 50}, {30, 60});
+  StartOn(15, 60.5);
+  ASSERT_EQ(CommandState2D().PickState, 11);
+  EXPECT_EQ(RazmerState().IskPrim.adres, 1);
+  ExpectPnt(RazmEditState().EditGrips[1], 0, 50);
+}
+
+TEST_F(RazmEditTest, AGripOnTheLineOfTheOtherPointsIsRefused) {
+  Plain();
+  const int32_t undoBefore = UndoCount();
+  StartOn(20, 10.2);
+  PassClick(41, -1); // grip 2, measured against (0,0) through (0,10)
+  PassMove(0, 30);
+  PassClick(0, 30); // on the line of the other two points
+  EXPECT_EQ(CommandState2D().Step, 2);
+  EXPECT_EQ(CommandState2D().TekCount, 2);
+  TRazmer* R = DimAt(0);
+  ASSERT_EQ(R->Structur->Count(), 4);
+  ExpectLin(Lin(R, 2)->Tli, 40, 10, 0, 10);
+  PassClick(30, 0); // a good place is still taken
+  ExpectLin(Lin(DimAt(0), 2)->Tli, 0, 10, 30, 10);
+  Finish();
+  EXPECT_EQ(UndoCount(), undoBefore + 1);
+}
+
+TEST_F(RazmEditTest, OneSidedFreeEndMovesAlongTheLineAndTheTextIsPlacedAgain) {
+  AddDimension({0, 0}, {40, 0}, {40, 10}, 1);
+  StartOn(20, 10.2);
+  const TRazmEditState& st = RazmEditState();
+  const Pnt free = st.EditGrips[3];
+  PassClick(free.xp + 0.2, free.yp + 0.2);
+  ASSERT_EQ(CommandState2D().TekCount, 3);
+  PassMove(12, 14);
+  PassClick(15, 13); // its foot on the line: (15,10)
+  TRazmer* R = DimAt(0);
+  const LIN dl = Lin(R, 2)->Tli;
+  auto at = [](const Pnt& p) { return std::fabs(p.xp - 15) < 1e-6 && std::fabs(p.yp - 10) < 1e-6; };
+  EXPECT_TRUE(at(dl.pl1()) || at(dl.pl2()));
+  EXPECT_EQ(R->Structur->Count(), 3); // the old text is gone until placed
+  EXPECT_EQ(st.Phase, TRazmEditPhase::OwnPos);
+  PassMove(25, 20);
+  PassClick(25, 20);
+  R = DimAt(0);
+  EXPECT_EQ(R->gde_nadp, 3);
+  EXPECT_EQ(UpperText(R), "40");
+  EXPECT_EQ(CommandState2D().Step, 1);
+}
+
+} // namespace
+} // namespace orv::test
