@@ -61,9 +61,8 @@ void TViewerActionOptions::SetProjection3d(TProjection3d value) {
     camera->SetFixedProjection(false);
     return;
   }
-  TAnimateScope animate(camera);
   // The point P where the ray through the viewport's centre comes closest
-  // to the centre of the model's bounding box.
+  // to the centre of the model's bounding box, and its pixel.
   TViewport3D* view = ds->ActiveViewport();
   const double cx = view->WLeft() + view->WWidth() / 2.0;
   const double cy = ds->Height() - view->WBottom() - view->WHeight() / 2.0;
@@ -71,7 +70,25 @@ void TViewerActionOptions::SetProjection3d(TProjection3d value) {
   camera->GetRayFromPoint(cx, cy, rayPos, rayDir);
   const TVector3d centre = (ds->Model()->GMin() + ds->Model()->GMax()) * 0.5;
   const TVector3d p = rayPos + rayDir * (rayDir * (centre - rayPos));
+  const T2DPoint target = camera->ModelToScreen(p);
 
+  {
+    TAnimateScope animate(camera);
+    ChangeCamera(camera, value);
+  }
+  // The pan brings P back to its pixel, after the animation: its end fits
+  // the model into the view when the perspective changed. A pan is not a
+  // plain pixel shift in perspective, so it is repeated until P is there.
+  for (int i = 0; i < 32; ++i) {
+    const T2DPoint s = camera->ModelToScreen(p);
+    const double dx = s.x - target.x, dy = s.y - target.y;
+    if (std::fabs(dx) < 1e-9 && std::fabs(dy) < 1e-9) break;
+    camera->SetMoveX(camera->MoveX() - dx);
+    camera->SetMoveY(camera->MoveY() + dy);
+  }
+}
+
+void TViewerActionOptions::ChangeCamera(TCamera3D* camera, TProjection3d value) {
   if (value == p3dIsometric || value == p3dPerspective) {
     if (camera->FixedProjection()) {
       camera->Assign(*FIsoCamera);
@@ -119,10 +136,6 @@ void TViewerActionOptions::SetProjection3d(TProjection3d value) {
       camera->SetAngleY(ay);
     }
   }
-  // The pan brings P back to the viewport's centre.
-  const T2DPoint s = camera->ModelToScreen(p);
-  camera->SetMoveX(camera->MoveX() - (s.x - cx));
-  camera->SetMoveY(camera->MoveY() - (cy - s.y));
 }
 
 TProjection3d TViewerActionOptions::GetProjection3d() const {

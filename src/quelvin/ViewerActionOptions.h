@@ -40,6 +40,9 @@ public:
   TCamera3D* IsoCamera() const { return FIsoCamera.get(); }
 
 private:
+  // The angles and perspective of the projection.
+  void ChangeCamera(TCamera3D* camera, TProjection3d value);
+
   std::unique_ptr<TCamera3D> FIsoCamera;
 };
 
