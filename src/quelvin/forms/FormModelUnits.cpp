@@ -32,11 +32,11 @@ TFrmModelUnits::TFrmModelUnits(const TVector3d& size, QWidget* parent) : TForm(p
 
   rgUnits = new QGroupBox("Единицы измерения модели", this);
   rgUnits->setObjectName("rgUnits");
-  rgUnits->setGeometry(6, 4, ClientWidth - 12, 122);
+  rgUnits->setGeometry(4, 4, ClientWidth - 8, 122);
   FGroup = new QButtonGroup(this);
   for (int i = 0; i < TModelUnits::ChoiceCount; ++i) {
     Choices[i] = new QRadioButton(TModelUnits::ChoiceText(i), rgUnits);
-    Choices[i]->setGeometry(10, 22 + 24 * i, i == TModelUnits::muCustom ? 166 : 200, 22);
+    Choices[i]->setGeometry(6, 22 + 24 * i, i == TModelUnits::muCustom ? 178 : 200, 22);
     FGroup->addButton(Choices[i], i);
   }
   // Beside the last choice, over the lower part of the group.
@@ -44,9 +44,9 @@ TFrmModelUnits::TFrmModelUnits(const TVector3d& size, QWidget* parent) : TForm(p
   edScale->setObjectName("edScale");
   edScale->setDecimals(TModelUnits::CustomScaleDecimals);
   edScale->setSingleStep(TModelUnits::CustomScaleStep);
-  edScale->setRange(TModelUnits::MinCustomScale, 9999.999);
+  edScale->setRange(TModelUnits::MinCustomScale, 999.999);
   edScale->setValue(1);
-  edScale->setGeometry(180, 22 + 24 * TModelUnits::muCustom - 1, rgUnits->width() - 188, 24);
+  edScale->setGeometry(186, 22 + 24 * TModelUnits::muCustom - 1, rgUnits->width() - 190, 24);
 
   lbSize = new QLabel(this);
   lbSize->setObjectName("lbSize");
