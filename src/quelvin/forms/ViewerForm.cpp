@@ -473,12 +473,10 @@ void TFrmViewer::CreateActions() {
     b->setPopupMode(QToolButton::InstantPopup);
 
   // Rotate and move start the precise tools, which the viewer does not
-  // have yet: the actions are there for their enabled state only.
+  // have yet: the actions keep their enabled state but are not offered on
+  // the toolbar.
   aRotate = AddAction("aRotate", "Повернуть", nullptr);
   aMove = AddAction("aMove", "Переместить", nullptr);
-  aRotate->setVisible(false);
-  aMove->setVisible(false);
-  MainToolBar->addActions({aRotate, aMove});
 }
 
 void TFrmViewer::showEvent(QShowEvent* event) {
