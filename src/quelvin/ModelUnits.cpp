@@ -9,8 +9,7 @@ namespace orv::quelvin {
 
 namespace {
 
-constexpr const char* ChoiceTexts[TModelUnits::ChoiceCount] = {"Дюймы", "Метры", "Миллиметры",
-                                                               "Произвольный масштаб"};
+constexpr const char* ChoiceTexts[TModelUnits::ChoiceCount] = {"Дюймы", "Метры", "Миллиметры", "Произвольный масштаб"};
 constexpr double ChoiceFactors[TModelUnits::ChoiceCount - 1] = {25.4, 1000, 1};
 
 } // namespace

@@ -23,8 +23,14 @@ TEST(ViewerSelection, AClickSelectsTheWholeTopLevelObject) {
     TObject3D* picked;
     TObject3D* selected;
   } cases[] = {
-      {cabinet->Objects(0), cabinet}, {deep, cabinet},     {inner, cabinet},    {cabinet, cabinet},
-      {inLayered, onLayer},           {onLayer, onLayer},  {layer, layer},      {loose, loose},
+      {cabinet->Objects(0), cabinet},
+      {deep, cabinet},
+      {inner, cabinet},
+      {cabinet, cabinet},
+      {inLayered, onLayer},
+      {onLayer, onLayer},
+      {layer, layer},
+      {loose, loose},
       {nullptr, nullptr},
   };
   for (const auto& c : cases)
@@ -133,7 +139,7 @@ TEST_F(ViewerProjection, TheAutomaticViewsTurnFromTheNearestStandardAngles) {
     double angleY, angleX;
   } cases[] = {
       // From (-50, 35): the rounded angles are (-90, 0).
-      {p3dAutoStandart, false, -90, 0}, {p3dAutoLeft, false, 180, 0}, {p3dAutoRight, false, 0, 0},
+      {p3dAutoStandart, false, -90, 0}, {p3dAutoLeft, false, 180, 0},     {p3dAutoRight, false, 0, 0},
       {p3dAutoTop, false, -90, 90},     {p3dAutoBottom, false, -90, -90}, {p3dAutoLeft, true, 0, 0},
       {p3dAutoTop, true, -90, -90},
   };

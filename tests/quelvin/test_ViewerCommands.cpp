@@ -26,13 +26,20 @@ TEST(ViewerOpen, TheLowerCaseExtensionChoosesTheReader) {
     const char* name;
     TViewerOpenKind kind;
   } cases[] = {
-      {"a.ldw", TViewerOpenKind::Drawing},        {"/x/Кухня.LDW", TViewerOpenKind::Drawing},
-      {"kitchen.OBJ", TViewerOpenKind::Mesh},     {"m.wrl", TViewerOpenKind::Mesh},
-      {"m.WRZ", TViewerOpenKind::Mesh},           {"m.x3d", TViewerOpenKind::Mesh},
-      {"m.x3dv", TViewerOpenKind::Mesh},          {"m.3ds", TViewerOpenKind::Mesh},
-      {"m.b3d", TViewerOpenKind::ModelDocument},  {"m.F3D", TViewerOpenKind::ModelDocument},
-      {"m.txt", TViewerOpenKind::ModelDocument},  {"noext", TViewerOpenKind::ModelDocument},
-      {"m.ldw.bak", TViewerOpenKind::ModelDocument}, {"dir.obj/m", TViewerOpenKind::ModelDocument},
+      {"a.ldw", TViewerOpenKind::Drawing},
+      {"/x/Кухня.LDW", TViewerOpenKind::Drawing},
+      {"kitchen.OBJ", TViewerOpenKind::Mesh},
+      {"m.wrl", TViewerOpenKind::Mesh},
+      {"m.WRZ", TViewerOpenKind::Mesh},
+      {"m.x3d", TViewerOpenKind::Mesh},
+      {"m.x3dv", TViewerOpenKind::Mesh},
+      {"m.3ds", TViewerOpenKind::Mesh},
+      {"m.b3d", TViewerOpenKind::ModelDocument},
+      {"m.F3D", TViewerOpenKind::ModelDocument},
+      {"m.txt", TViewerOpenKind::ModelDocument},
+      {"noext", TViewerOpenKind::ModelDocument},
+      {"m.ldw.bak", TViewerOpenKind::ModelDocument},
+      {"dir.obj/m", TViewerOpenKind::ModelDocument},
   };
   for (const auto& c : cases)
     EXPECT_EQ(ViewerOpenKind(c.name), c.kind) << c.name;

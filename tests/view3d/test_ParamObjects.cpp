@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <cmath>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -334,8 +334,7 @@ TEST_F(ParamObjectsTest, XmlKeepsThePanelParametersInTheirNodes) {
   doc.WriteHeader();
   doc.SetCompress(false);
   doc.SaveModel(ds.Model());
-  const std::string file =
-      (std::filesystem::path(ORV_TEST_OUTPUT_DIR) / "param_panel.xml").lexically_normal().string();
+  const std::string file = (std::filesystem::path(ORV_TEST_OUTPUT_DIR) / "param_panel.xml").lexically_normal().string();
   std::filesystem::create_directories(std::filesystem::path(file).parent_path());
   doc.SaveToFile(file);
 

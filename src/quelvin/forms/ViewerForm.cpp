@@ -28,9 +28,9 @@
 #include "doc2d/RWFiles.h"
 #include "furniture/FurnArticles.h"
 #include "geometry/Geometry3D.Matrix.h"
-#include "kernel/Kernel3D.h"
 #include "kernel/Kernel3D.Lights.h"
 #include "kernel/Kernel3D.Materials.h"
+#include "kernel/Kernel3D.h"
 #include "platform/Exceptions.h"
 #include "quelvin/forms/FormModelUnits.h"
 #include "view3d/GLControl.Pictures.h"
@@ -338,7 +338,8 @@ void TFrmViewer::CreateParamToolBar() {
 QAction* TFrmViewer::AddAction(const char* name, const char* caption, void (TFrmViewer::*handler)()) {
   auto* action = new QAction(Tr(caption), this);
   action->setObjectName(name);
-  if (handler) connect(action, &QAction::triggered, this, [this, handler] { Run([this, handler] { (this->*handler)(); }); });
+  if (handler)
+    connect(action, &QAction::triggered, this, [this, handler] { Run([this, handler] { (this->*handler)(); }); });
   return action;
 }
 
@@ -418,13 +419,14 @@ void TFrmViewer::CreateActions() {
   ViewportMenu = new QMenu("VP", this);
   ViewportMenu->setObjectName("VP");
   const std::pair<const char*, TViewportConfigMode> layouts[] = {
-      {"Single", vcmSingle}, {"VSplit", vcmVSplit},   {"HSplit", vcmHSplit},
+      {"Single", vcmSingle}, {"VSplit", vcmVSplit},        {"HSplit", vcmHSplit},
       {"Four", vcmFour},     {"Top+Preview", vcmOverview}, {"1+3", vcmOneAndThree},
   };
   for (const auto& [caption, mode] : layouts) {
     QAction* item = ViewportMenu->addAction(caption);
     const TViewportConfigMode m = mode;
-    connect(item, &QAction::triggered, this, [this, m] { Run([this, m] { FControl->ConfigureViewports(FControl->DS(), m); }); });
+    connect(item, &QAction::triggered, this,
+            [this, m] { Run([this, m] { FControl->ConfigureViewports(FControl->DS(), m); }); });
   }
   MainToolBar->addAction(ViewportMenu->menuAction());
   if (auto* b = qobject_cast<QToolButton*>(MainToolBar->widgetForAction(ViewportMenu->menuAction())))
@@ -452,7 +454,7 @@ void TFrmViewer::CreateActions() {
   EdgesMenu = new QMenu(Tr("Отображение кромок"), this);
   EdgesMenu->setObjectName("EdgesMenu");
   const std::pair<const char*, TColor> palette[] = {
-      {"Чёрный", 0x000000}, {"Серый", 0x808080}, {"Белый", 0xFFFFFF}, {"Красный", 0x0000FF},
+      {"Чёрный", 0x000000},  {"Серый", 0x808080}, {"Белый", 0xFFFFFF},  {"Красный", 0x0000FF},
       {"Зелёный", 0x008000}, {"Синий", 0xFF0000}, {"Жёлтый", 0x00FFFF}, {"Коричневый", 0x2A2AA5},
   };
   for (const auto& [caption, colour] : palette) {
@@ -543,8 +545,8 @@ void TFrmViewer::SetEdgesColor(TColor color) {
 void TFrmViewer::UpdateSettings() {
   TOvParams* settings = OvParams();
   if (!settings) return;
-  ApplyViewerSettings(*settings, FControl->DS(), FControl->Render(), FControl->Background(),
-                      FControl->ViewerOptions(), FControl->CurAction());
+  ApplyViewerSettings(*settings, FControl->DS(), FControl->Render(), FControl->Background(), FControl->ViewerOptions(),
+                      FControl->CurAction());
   FControl->SetFSAALevel(TFSAALevel(settings->GLPar().SmoothModel));
   settings->GLPar().SmoothModel = int32_t(FControl->FSAALevel());
   FControl->update();

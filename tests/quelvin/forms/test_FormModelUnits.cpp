@@ -112,8 +112,8 @@ TEST_F(FormModelUnitsTest, OkGivesTheChosenFactorAndCancelLeavesTheScale) {
     bool result;
     double scale;
   } cases[] = {
-      {0, 1, true, true, 25.4},    {1, 1, true, true, 1000}, {2, 7, true, true, 1}, {3, 4, true, true, 4},
-      {3, 0, true, true, 0.001},   {3, -3, true, true, 0.001}, {3, 4, false, false, -1},
+      {0, 1, true, true, 25.4},  {1, 1, true, true, 1000},   {2, 7, true, true, 1},    {3, 4, true, true, 4},
+      {3, 0, true, true, 0.001}, {3, -3, true, true, 0.001}, {3, 4, false, false, -1},
   };
   for (const Case& c : cases) {
     std::string shown;
@@ -132,7 +132,8 @@ TEST_F(FormModelUnitsTest, OkGivesTheChosenFactorAndCancelLeavesTheScale) {
 
 // Enter is the default button's, Escape the dialog's own cancel.
 TEST_F(FormModelUnitsTest, EnterAcceptsAndEscapeCancels) {
-  for (const auto& [key, result] : {std::pair{Qt::Key_Return, QDialog::Accepted}, {Qt::Key_Escape, QDialog::Rejected}}) {
+  for (const auto& [key, result] :
+       {std::pair{Qt::Key_Return, QDialog::Accepted}, {Qt::Key_Escape, QDialog::Rejected}}) {
     TFrmModelUnits form({1, 1, 1});
     form.show();
     QApplication::processEvents();

@@ -52,9 +52,8 @@ protected:
   // A shown window whose view has its context and size.
   static void ShowReady(TFrmViewer& form) {
     form.show();
-    orv::test::ProcessUntil([&form] {
-      return form.Control()->RCAvailable() && form.Control()->DS()->Width() == form.Control()->width();
-    });
+    orv::test::ProcessUntil(
+        [&form] { return form.Control()->RCAvailable() && form.Control()->DS()->Width() == form.Control()->width(); });
   }
   // A mouse event given to the window at the control's point, so that Qt
   // finds the widget under it.

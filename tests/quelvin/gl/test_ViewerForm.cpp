@@ -10,8 +10,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QToolBar>
 #include <QRadioButton>
+#include <QToolBar>
 #include <QToolButton>
 
 #include <fstream>
@@ -339,9 +339,9 @@ TEST_F(ViewerForm, TheToolbarsShowTheirItemsWholeAndApart) {
   for (QToolBar* bar : {form.MainToolBar, form.ParamToolBar}) {
     std::vector<QWidget*> items;
     for (QObject* o : bar->children())
-      if (auto* w = qobject_cast<QWidget*>(o); w && w->isVisible() && (qobject_cast<QToolButton*>(w) ||
-                                                                       qobject_cast<QLabel*>(w) ||
-                                                                       qobject_cast<QLineEdit*>(w)))
+      if (auto* w = qobject_cast<QWidget*>(o);
+          w && w->isVisible() &&
+          (qobject_cast<QToolButton*>(w) || qobject_cast<QLabel*>(w) || qobject_cast<QLineEdit*>(w)))
         items.push_back(w);
     EXPECT_FALSE(items.empty());
     for (size_t i = 0; i < items.size(); ++i) {
