@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <QToolBar>
+#include <QTimer>
 #include <QToolButton>
 
 #include <fstream>
@@ -24,7 +25,10 @@
 #include "kernel/Kernel3D.Lights.h"
 #include "kernel/Kernel3D.Materials.h"
 #include "quelvin/forms/FormModelUnits.h"
+#include "base/OrvParams.h"
+#include "base/forms/SettingsNotice.h"
 #include "view3d/ImportedMesh.h"
+#include "view3d/forms/FormPrint.h"
 
 namespace orv::quelvin {
 namespace {
@@ -374,6 +378,73 @@ TEST_F(ViewerForm, TheWindowSizeIsStoredAndRestored) {
   form.LoadWindowSize(doc.Root());
   EXPECT_EQ(form.width(), 900);
   EXPECT_EQ(form.height(), 640);
+}
+
+} // namespace
+} // namespace orv::quelvin
+
+namespace orv::quelvin {
+namespace {
+
+class ViewerFormCommands : public test::ViewerWindowTest {};
+
+TEST_F(ViewerFormCommands, PrintHandsAPictureOfTheViewToThePrintDialog) {
+  const std::string pdf = Path("docs/print.pdf");
+  TFormPrint::SetTestPrinters(true, {"Принтер"}, pdf);
+  TFrmViewer form;
+  ShowReady(form);
+  test::AddCabinet(form.Control()->Model());
+  form.Control()->ViewAll();
+  bool dialogShown = false;
+  QTimer::singleShot(300, &form, [&dialogShown] {
+    if (TFormPrint* dialog = TFormPrint::Current()) {
+      dialogShown = true;
+      dialog->btnPrintClick();
+    }
+  });
+  form.aPrint->trigger();
+  TFormPrint::SetTestPrinters(false);
+  EXPECT_TRUE(dialogShown);
+  EXPECT_TRUE(std::filesystem::exists(pdf));
+}
+
+TEST_F(ViewerFormCommands, LayoutsAndEdgeColoursReachTheView) {
+  TFrmViewer form;
+  ShowReady(form);
+  const std::pair<const char*, int> layouts[] = {{"Four", 4}, {"VSplit", 2}, {"1+3", 4}, {"Single", 1}};
+  for (const auto& [caption, count] : layouts) {
+    for (QAction* a : form.ViewportMenu->actions())
+      if (a->text() == caption) a->trigger();
+    EXPECT_EQ(form.Control()->DS()->ViewportCount(), count) << caption;
+  }
+  TRenderer* render = form.Control()->Render();
+  QAction* red = nullptr;
+  for (QAction* a : form.EdgesMenu->actions())
+    if (a->text().toStdString() == "Красный") red = a;
+  ASSERT_NE(red, nullptr);
+  red->trigger();
+  EXPECT_FALSE(render->DrawNullMaterialAsDefault());
+  EXPECT_EQ(render->NullMaterial()->DiffuseColor(), 0x0000FFu);
+  form.miMaterialEdges->trigger();
+  EXPECT_TRUE(render->DrawNullMaterialAsDefault());
+}
+
+// Another program's notice makes the window read the settings file again
+// and apply it.
+TEST_F(ViewerFormCommands, TheSettingsNoticeReloadsAndAppliesTheSettings) {
+  TFrmViewer form;
+  ShowReady(form);
+  TOvParams* settings = OvParams();
+  ASSERT_NE(settings, nullptr);
+  settings->GLPar().HideLineColor = 0x0000AB;
+  settings->GLPar().ActiveColor = 0x00CD00;
+  ASSERT_TRUE(settings->SaveToIni());
+  settings->GLPar().HideLineColor = 0;
+  settings->GLPar().ActiveColor = 0;
+  EXPECT_GE(TSettingsNotice::Broadcast(settings->SettingsNotificationMessage(), true), 1);
+  EXPECT_TRUE(orv::test::ProcessUntil([&form] { return form.Control()->DS()->GreyLinesColor() == 0x0000ABu; }));
+  EXPECT_EQ(form.Control()->ViewerOptions()->ActiveColor(), 0x00CD00u);
+  EXPECT_EQ(settings->GLPar().HideLineColor, 0x0000ABu) << "read again from the file";
 }
 
 } // namespace
