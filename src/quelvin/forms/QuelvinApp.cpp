@@ -10,6 +10,8 @@
 #include "base/MessageDialogs.h"
 #include "base/OrvParams.Paths.h"
 #include "base/forms/Localization.Forms.h"
+#include "doc2d/Doc2DStartup.h"
+#include "draw2d/Typebuf.h"
 #include "quelvin/forms/ViewerForm.h"
 #include "view3d/Startup.h"
 #include "view3d/qt/GLControl.h"
@@ -45,6 +47,9 @@ int TQuelvinApp::Start() {
     // The suite's one registry of persistent classes and the other
     // registrations of the shared libraries.
     StartUp();
+    // The drawing side: the readers of sheets and their furniture.
+    StartUpDoc2D();
+    InitTypebuf();
   } catch (const std::exception& e) {
     return Fail(e.what());
   }

@@ -26,6 +26,7 @@
 #include "base/forms/SettingsNotice.h"
 #include "doc2d/OrvelToFurn.h"
 #include "doc2d/RWFiles.h"
+#include "draw2d/gprdat.h"
 #include "furniture/FurnArticles.h"
 #include "geometry/Geometry3D.Matrix.h"
 #include "kernel/Kernel3D.Lights.h"
@@ -606,7 +607,8 @@ void TFrmViewer::OpenDrawing(const std::string& fileName) {
   TLDWImporter importer;
   // The new document is the current 2D document while it is read and
   // converted.
-  auto doc = std::make_unique<TOblOkn>("", 1.0);
+  if (!Gpr().WydBufer || !Gpr().SpisMarkerov) InitTypebuf();
+  std::unique_ptr<TOblOkn> doc = NewOknObl();
   bool read = false;
   try {
     read = TRWFiles::ReadLDWFromFile(fileName, doc.get());

@@ -11,8 +11,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
-#include <QToolBar>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 
 #include <fstream>
@@ -21,12 +21,14 @@
 #include "../../base/BaseTestSupport.h"
 #include "../QuelvinTestModels.h"
 #include "ViewerTestSupport.h"
-#include "kernel/Kernel3D.Camera.h"
-#include "kernel/Kernel3D.Lights.h"
-#include "kernel/Kernel3D.Materials.h"
-#include "quelvin/forms/FormModelUnits.h"
 #include "base/OrvParams.h"
 #include "base/forms/SettingsNotice.h"
+#include "draw2d/gprdat.h"
+#include "kernel/Kernel3D.Camera.h"
+#include "kernel/Kernel3D.Lights.h"
+#include "kernel/Kernel3D.Lists.h"
+#include "kernel/Kernel3D.Materials.h"
+#include "quelvin/forms/FormModelUnits.h"
 #include "view3d/ImportedMesh.h"
 #include "view3d/forms/FormPrint.h"
 
@@ -427,6 +429,25 @@ TEST_F(ViewerFormCommands, LayoutsAndEdgeColoursReachTheView) {
   EXPECT_EQ(render->NullMaterial()->DiffuseColor(), 0x0000FFu);
   form.miMaterialEdges->trigger();
   EXPECT_TRUE(render->DrawNullMaterialAsDefault());
+}
+
+// A sheet is read into a document of its own and turned into the model
+// (its layers here); the extension counts in any case.
+TEST_F(ViewerFormCommands, ASheetReplacesTheModelByItsFurnitureLayers) {
+  const std::string file = Path("docs/Лист.LDW");
+  std::filesystem::copy_file(std::string(ORV_FIXTURES_DIR) + "/ldw/sheet81.ldw", file);
+  orv::test::TScriptedPresenter presenter;
+  TFrmViewer form;
+  ShowReady(form);
+  test::AddCabinet(form.Control()->Model());
+  form.OpenChosenFile(file);
+  EXPECT_TRUE(presenter.Shown.empty());
+  TModel3D* model = form.Control()->Model();
+  ASSERT_EQ(model->Count(), 3) << "the cabinet before went";
+  for (int32_t i = 0; i < model->Count(); ++i)
+    EXPECT_NE(dynamic_cast<TLayer3D*>(model->Objects(i)), nullptr) << i;
+  EXPECT_EQ(form.LastFileName(), "") << "a sheet is no model document";
+  EXPECT_EQ(Gpr().TekOkn, nullptr) << "the sheet's document is gone";
 }
 
 // Another program's notice makes the window read the settings file again
