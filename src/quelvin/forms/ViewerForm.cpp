@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QShortcut>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -297,6 +298,10 @@ TFrmViewer::TFrmViewer(const std::string& firstParam, QWidget* parent) : QMainWi
   // 10. The command line's model document; its result is not examined.
   if (!firstParam.empty()) FControl->OpenFile(firstParam);
   UpdateActions();
+  // The check marks follow what the mouse and the keys change as well.
+  auto* idle = new QTimer(this);
+  connect(idle, &QTimer::timeout, this, [this] { UpdateActions(); });
+  idle->start(200);
 }
 
 TFrmViewer::~TFrmViewer() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTemporaryDir>
@@ -28,6 +29,9 @@ protected:
   void SetUp() override {
     if (!orv::test::GLApp()) GTEST_SKIP() << "needs a display (scripts/test runs the tests under a virtual X server)";
     ASSERT_TRUE(FDir.isValid());
+    // A closed main window must not end the loops of the tests after it:
+    // the tests end the program's loop themselves.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
     for (const char* v : {"XDG_RUNTIME_DIR", "XDG_DATA_HOME", "XDG_CONFIG_HOME"})
       FOld.emplace_back(v, qgetenv(v));
     for (const char* d : {"runtime", "data", "config", "program/Settings", "docs"})

@@ -393,21 +393,28 @@ class ViewerFormCommands : public test::ViewerWindowTest {};
 TEST_F(ViewerFormCommands, PrintHandsAPictureOfTheViewToThePrintDialog) {
   const std::string pdf = Path("docs/print.pdf");
   TFormPrint::SetTestPrinters(true, {"Принтер"}, pdf);
+  orv::test::TScriptedPresenter presenter;
   TFrmViewer form;
   ShowReady(form);
   test::AddCabinet(form.Control()->Model());
   form.Control()->ViewAll();
   bool dialogShown = false;
-  QTimer::singleShot(300, &form, [&dialogShown] {
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, &form, [&dialogShown, &poll] {
     if (TFormPrint* dialog = TFormPrint::Current()) {
+      poll.stop();
       dialogShown = true;
       dialog->btnPrintClick();
     }
   });
+  poll.start(50);
   form.aPrint->trigger();
+  poll.stop();
   TFormPrint::SetTestPrinters(false);
   EXPECT_TRUE(dialogShown);
   EXPECT_TRUE(std::filesystem::exists(pdf));
+  for (const auto& shown : presenter.Shown)
+    ADD_FAILURE() << shown.pszContent;
 }
 
 TEST_F(ViewerFormCommands, LayoutsAndEdgeColoursReachTheView) {
