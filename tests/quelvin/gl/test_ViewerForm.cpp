@@ -30,6 +30,7 @@
 #include "kernel/Kernel3D.Materials.h"
 #include "quelvin/forms/FormModelUnits.h"
 #include "view3d/ImportedMesh.h"
+#include "view3d/UndoRedo3D.h"
 #include "view3d/forms/FormPrint.h"
 
 namespace orv::quelvin {
@@ -455,6 +456,29 @@ TEST_F(ViewerFormCommands, ASheetReplacesTheModelByItsFurnitureLayers) {
     EXPECT_NE(dynamic_cast<TLayer3D*>(model->Objects(i)), nullptr) << i;
   EXPECT_EQ(form.LastFileName(), "") << "a sheet is no model document";
   EXPECT_EQ(Gpr().TekOkn, nullptr) << "the sheet's document is gone";
+}
+
+// The settings of the main program's document windows that the viewer
+// does not take: the draw mode stays shaded with lines, the undo depth,
+// the object boundary and the animation stay the control's own.
+TEST_F(ViewerFormCommands, TheViewerLeavesTheDocumentWindowSettingsAlone) {
+  {
+    TOvParams settings(SettingsPath("Settings.xml"), false);
+    settings.Reload();
+    settings.GLPar().DrawMode = dmLines;
+    settings.GLPar().UndoCount = 3;
+    settings.GLPar().RenderObjBoundary = true;
+    settings.GLPar().AnimateEnabled = true;
+    settings.GLPar().AnimateTime = 4321;
+    settings.GLPar().HideLineColor = 0x0000AB;
+    ASSERT_TRUE(settings.SaveToIni());
+  }
+  TFrmViewer form;
+  EXPECT_EQ(form.Control()->DS()->GreyLinesColor(), 0x0000ABu) << "the settings were read";
+  EXPECT_EQ(form.Control()->DS()->DrawMode(), dmShadeAndLines);
+  EXPECT_EQ(form.Control()->Undo()->MaxUndo(), 100);
+  EXPECT_FALSE(form.Control()->RenderObjectBoundary());
+  EXPECT_NE(form.Control()->DS()->AnimateTime(), 4321);
 }
 
 // Another program's notice makes the window read the settings file again
