@@ -35,6 +35,7 @@
 #include "kernel/Kernel3D.h"
 #include "platform/Exceptions.h"
 #include "quelvin/forms/FormModelUnits.h"
+#include "quelvin/forms/ViewerIcons.h"
 #include "view3d/GLControl.Pictures.h"
 #include "view3d/ImportedMesh.h"
 #include "view3d/OpenGLRender.h"
@@ -342,7 +343,7 @@ void TFrmViewer::CreateParamToolBar() {
 }
 
 QAction* TFrmViewer::AddAction(const char* name, const char* caption, void (TFrmViewer::*handler)()) {
-  auto* action = new QAction(Tr(caption), this);
+  auto* action = new QAction(ViewerIcon(name), Tr(caption), this);
   action->setObjectName(name);
   if (handler)
     connect(action, &QAction::triggered, this, [this, handler] { Run([this, handler] { (this->*handler)(); }); });
@@ -434,6 +435,7 @@ void TFrmViewer::CreateActions() {
     connect(item, &QAction::triggered, this,
             [this, m] { Run([this, m] { FControl->ConfigureViewports(FControl->DS(), m); }); });
   }
+  ViewportMenu->menuAction()->setIcon(ViewerIcon("VP"));
   MainToolBar->addAction(ViewportMenu->menuAction());
   if (auto* b = qobject_cast<QToolButton*>(MainToolBar->widgetForAction(ViewportMenu->menuAction())))
     b->setPopupMode(QToolButton::InstantPopup);
@@ -452,6 +454,7 @@ void TFrmViewer::CreateActions() {
   LightMenu->addAction(miEnableLighting);
   LightMenu->addAction(miCreateLight);
   connect(LightMenu, &QMenu::aboutToShow, this, [this] { RebuildLightMenu(); });
+  LightMenu->menuAction()->setIcon(ViewerIcon("LightMenu"));
   MainToolBar->addAction(LightMenu->menuAction());
   if (auto* b = qobject_cast<QToolButton*>(MainToolBar->widgetForAction(LightMenu->menuAction())))
     b->setPopupMode(QToolButton::InstantPopup);
@@ -476,6 +479,7 @@ void TFrmViewer::CreateActions() {
     FControl->Render()->SetDrawNullMaterialAsDefault(true);
     FControl->DS()->Repaint();
   });
+  EdgesMenu->menuAction()->setIcon(ViewerIcon("EdgesMenu"));
   MainToolBar->addAction(EdgesMenu->menuAction());
   if (auto* b = qobject_cast<QToolButton*>(MainToolBar->widgetForAction(EdgesMenu->menuAction())))
     b->setPopupMode(QToolButton::InstantPopup);

@@ -361,6 +361,14 @@ TEST_F(ViewerForm, TheToolbarsShowTheirItemsWholeAndApart) {
     }
   }
   EXPECT_EQ(form.edX->toolTip().toStdString(), "X (Alt+X)");
+  // At the default size the main toolbar shows all its items (no overflow).
+  for (QAction* a : form.MainToolBar->actions())
+    if (!a->isSeparator()) {
+      QWidget* w = form.MainToolBar->widgetForAction(a);
+      ASSERT_NE(w, nullptr) << a->text().toStdString();
+      EXPECT_TRUE(w->isVisible()) << a->text().toStdString();
+      EXPECT_FALSE(a->icon().isNull()) << a->text().toStdString();
+    }
   EXPECT_FALSE(form.MainToolBar->geometry().intersects(form.ParamToolBar->geometry()));
   EXPECT_FALSE(form.ParamToolBar->geometry().intersects(form.Control()->geometry()));
 }
