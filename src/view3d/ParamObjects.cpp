@@ -50,6 +50,22 @@ void LoadAnchor(TXBSNode* node, const char* name, TParamAnchor& anchor) {
   if (TXBSNode* child = node->FindNode(name)) anchor.LoadFromXBS(child);
 }
 
+void SaveAnchorXml(TXmlNode node, const char* name, const TParamAnchor& anchor) {
+  anchor.SaveToXml(node.NodeNew(name));
+}
+
+void LoadAnchorXml(TXmlNode node, const char* name, TParamAnchor& anchor) {
+  anchor.Clear();
+  anchor.SetMove({});
+  if (TXmlNode child = node.NodeByName(name)) anchor.LoadFromXml(child);
+}
+
+// The rectangle's values are written whatever the document's default
+// policy, so that a reader finds every one of them.
+void WriteRectValue(TXmlNode node, const char* name, double value) {
+  node.WriteFloat(name, value, value == 0 ? 1 : 0);
+}
+
 } // namespace
 
 // ---- TParamFurnPanel ----
@@ -179,6 +195,48 @@ void TParamFurnPanel::LoadFromXBS(TXBSNode* node) {
   LoadAnchor(node, "AncTop", *FAnchorTop);
   LoadAnchor(node, "AncBottom", *FAnchorBottom);
   LoadAnchor(node, "AncPos", *FAnchorPosition);
+}
+
+void TParamFurnPanel::SaveToXml(TXmlNode node) const {
+  TFurnPanel::SaveToXml(node);
+  TXmlNode rect = node.NodeNew("Rect");
+  WriteRectValue(rect, "Left", FPanelRect.Left);
+  WriteRectValue(rect, "Right", FPanelRect.Right);
+  WriteRectValue(rect, "Top", FPanelRect.Top);
+  WriteRectValue(rect, "Bottom", FPanelRect.Bottom);
+  WriteRectValue(rect, "dLeft", FPanelOffset.Left);
+  WriteRectValue(rect, "dRight", FPanelOffset.Right);
+  WriteRectValue(rect, "dTop", FPanelOffset.Top);
+  WriteRectValue(rect, "dBottom", FPanelOffset.Bottom);
+  SaveAnchorXml(node, "AncLeft", *FAnchorLeft);
+  SaveAnchorXml(node, "AncRight", *FAnchorRight);
+  SaveAnchorXml(node, "AncTop", *FAnchorTop);
+  SaveAnchorXml(node, "AncBottom", *FAnchorBottom);
+  SaveAnchorXml(node, "AncPos", *FAnchorPosition);
+}
+
+void TParamFurnPanel::LoadFromXml(TXmlNode node) {
+  {
+    TFlagScope building(FBuilding);
+    TFurnPanel::LoadFromXml(node);
+  }
+  FPanelRect = {};
+  FPanelOffset = {};
+  if (TXmlNode rect = node.NodeByName("Rect")) {
+    FPanelRect.Left = rect.ReadFloat("Left", 0);
+    FPanelRect.Right = rect.ReadFloat("Right", 0);
+    FPanelRect.Top = rect.ReadFloat("Top", 0);
+    FPanelRect.Bottom = rect.ReadFloat("Bottom", 0);
+    FPanelOffset.Left = rect.ReadFloat("dLeft", 0);
+    FPanelOffset.Right = rect.ReadFloat("dRight", 0);
+    FPanelOffset.Top = rect.ReadFloat("dTop", 0);
+    FPanelOffset.Bottom = rect.ReadFloat("dBottom", 0);
+  }
+  LoadAnchorXml(node, "AncLeft", *FAnchorLeft);
+  LoadAnchorXml(node, "AncRight", *FAnchorRight);
+  LoadAnchorXml(node, "AncTop", *FAnchorTop);
+  LoadAnchorXml(node, "AncBottom", *FAnchorBottom);
+  LoadAnchorXml(node, "AncPos", *FAnchorPosition);
 }
 
 // ---- TParametricFastener ----

@@ -14,8 +14,8 @@
 // A move made by hand (not by the object's own build) clears the position
 // anchor of the panel and the fastener.
 //
-// Persistence: only the panel stores its parameters, in XBS only, after the
-// panel's keys: the child "Rect" ("Left", "Right", "Top", "Bottom" from
+// Persistence: only the panel stores its parameters, in XBS and in the XML
+// model stream alike, after the panel's keys: the child "Rect" ("Left", "Right", "Top", "Bottom" from
 // PanelRect, "dLeft", "dRight", "dTop", "dBottom" from PanelOffset) and the
 // anchors in "AncLeft", "AncRight", "AncTop", "AncBottom", "AncPos". The
 // other three classes store nothing beyond their bases: their bindings are
@@ -62,6 +62,9 @@ public:
 
   void SaveToXBS(TXBSNode* node) const override;
   void LoadFromXBS(TXBSNode* node) override;
+  // Every value of "Rect" and every anchor node is written, also at zero.
+  void SaveToXml(TXmlNode node) const override;
+  void LoadFromXml(TXmlNode node) override;
   void Build() override;
   void TransformationChanged() override;
   bool AnchorValid() const override;

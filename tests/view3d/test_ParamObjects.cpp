@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -309,6 +312,77 @@ TEST_F(ParamObjectsTest, XbsKeepsThePanelParametersAndNoOtherBinding) {
   EXPECT_FALSE(line2->AnchorValid());
   EXPECT_FALSE(box2->AnchorValid());
   EXPECT_EQ(box2->ObjCountX(), 1);
+}
+
+// The XML model stream keeps the panel's rectangle, offsets and anchors in
+// the nodes the readers look for; an outside XML reader finds them too.
+TEST_F(ParamObjectsTest, XmlKeepsThePanelParametersInTheirNodes) {
+  TObject3D* target = Target({1, 2, 3});
+  TParamFurnPanel* panel = TParamFurnPanel::CreateOwned(ds.Model());
+  panel->SetName("Полка");
+  panel->Contour()->AddRectangle(0, 0, 600, 400);
+  panel->SetPanelRect({0, 2, 603, 404});
+  panel->SetPanelOffset({5, 0, 7, 8});
+  TParamAnchor* anchors[] = {panel->AnchorLeft(), panel->AnchorRight(), panel->AnchorTop(), panel->AnchorBottom(),
+                             panel->AnchorPosition()};
+  for (int i = 0; i < 4; ++i) {
+    Bind(anchors[i], target);
+    anchors[i]->SetMove({double(i), 0, -1});
+  }
+
+  FileFormatX3D::TXml3D doc(&ds);
+  doc.WriteHeader();
+  doc.SetCompress(false);
+  doc.SaveModel(ds.Model());
+  const std::string file = (std::filesystem::path(ORV_TEST_OUTPUT_DIR) / "param_panel.xml").lexically_normal().string();
+  std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+  doc.SaveToFile(file);
+
+  TDesigner3D ds2;
+  FileFormatX3D::TXml3D reader(&ds2);
+  reader.SetRestoreID(true);
+  reader.LoadFromFile(file);
+  reader.LoadModel(ds2.Model());
+  ASSERT_EQ(ds2.Model()->Count(), 2);
+  TObject3D* target2 = ds2.Model()->Objects(0);
+  auto* panel2 = dynamic_cast<TParamFurnPanel*>(ds2.Model()->Objects(1));
+  ASSERT_NE(panel2, nullptr);
+  EXPECT_EQ(panel2->PanelRect().Left, 0);
+  EXPECT_EQ(panel2->PanelRect().Bottom, 2);
+  EXPECT_EQ(panel2->PanelRect().Right, 603);
+  EXPECT_EQ(panel2->PanelRect().Top, 404);
+  EXPECT_EQ(panel2->PanelOffset().Left, 5);
+  EXPECT_EQ(panel2->PanelOffset().Bottom, 0);
+  EXPECT_EQ(panel2->PanelOffset().Right, 7);
+  EXPECT_EQ(panel2->PanelOffset().Top, 8);
+  TParamAnchor* anchors2[] = {panel2->AnchorLeft(), panel2->AnchorRight(), panel2->AnchorTop(), panel2->AnchorBottom(),
+                              panel2->AnchorPosition()};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(anchors2[i]->Obj(), target2) << i;
+    ExpectNear(anchors2[i]->Move(), {double(i), 0, -1});
+  }
+  EXPECT_FALSE(anchors2[4]->Valid()) << "the unbound position anchor stays unbound";
+
+  // Every value of "Rect" is written, zeros too, and each anchor has its
+  // node; the bound ones name the target's identifier.
+  const std::string script =
+      "import sys, xml.etree.ElementTree as E\n"
+      "objs = E.parse(sys.argv[1]).getroot().find('Model').findall('Obj')\n"
+      "p = [o for o in objs if o.findtext('Type') == 'ParamPanel'][0]\n"
+      "t = objs[0].findtext('ID')\n"
+      "r = p.find('Rect')\n"
+      "want = {'Left': 0, 'Right': 603, 'Top': 404, 'Bottom': 2, 'dLeft': 5, 'dRight': 7, 'dTop': 8, 'dBottom': 0}\n"
+      "assert all(float(r.findtext(k)) == v for k, v in want.items()), E.tostring(r)\n"
+      "assert all(p.find(a) is not None for a in ['AncLeft', 'AncRight', 'AncTop', 'AncBottom', 'AncPos'])\n"
+      "assert all(p.find(a).findtext('Obj') == t for a in ['AncLeft', 'AncRight', 'AncTop', 'AncBottom'])\n"
+      "assert p.find('AncPos').findtext('Obj') is None\n";
+  const std::string scriptFile = file + ".py";
+  {
+    std::ofstream out(scriptFile);
+    out << script;
+  }
+  if (std::system("python3 --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "no python3";
+  EXPECT_EQ(std::system(("python3 '" + scriptFile + "' '" + file + "'").c_str()), 0);
 }
 
 } // namespace

@@ -1,0 +1,132 @@
+#include "quelvin/forms/QuelvinApp.h"
+
+#include <QApplication>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#include "base/Localization.h"
+#include "base/MessageDialogs.h"
+#include "base/OrvParams.Paths.h"
+#include "base/forms/Localization.Forms.h"
+#include "doc2d/Doc2DStartup.h"
+#include "draw2d/Typebuf.h"
+#include "quelvin/forms/ViewerForm.h"
+#include "view3d/Startup.h"
+#include "view3d/qt/GLControl.h"
+
+namespace orv::quelvin {
+
+TQuelvinApp::TQuelvinApp(TQuelvinOptions options) : FOptions(std::move(options)) {}
+
+TQuelvinApp::~TQuelvinApp() {
+  Finish();
+}
+
+void TQuelvinApp::Trace(const std::string& line) {
+  if (FOptions.Trace) FOptions.Trace(line);
+}
+
+int TQuelvinApp::Fail(const std::string& message) {
+  Trace("start failed: " + message);
+  if (FOptions.ShowError)
+    FOptions.ShowError(message);
+  else
+    TDialogs::ErrBox(message);
+  return 1;
+}
+
+int TQuelvinApp::Start() {
+  const std::string title = TranslateStr(ViewerTitle);
+  try {
+    TDialogs::Translate();
+    if (QCoreApplication::instance())
+      TOvFolders::SetProgramFolder(QCoreApplication::applicationDirPath().toStdString());
+    Trace("settings folder " + SettingsFolder());
+    // The suite's one registry of persistent classes and the other
+    // registrations of the shared libraries.
+    StartUp();
+    // The drawing side: the readers of sheets and their furniture.
+    StartUpDoc2D();
+    InitTypebuf();
+  } catch (const std::exception& e) {
+    return Fail(e.what());
+  }
+  QCoreApplication::setApplicationName(QString::fromStdString(title));
+  TDialogs::SetApplicationTitle(title);
+  const std::string first = FOptions.Params.empty() ? std::string() : FOptions.Params.front();
+  try {
+    FMainForm = FOptions.CreateMainForm ? FOptions.CreateMainForm(first) : std::make_unique<TFrmViewer>(first);
+  } catch (const std::exception& e) {
+    return Fail(e.what());
+  }
+  Trace("main window");
+  FMainForm->show();
+  return -1;
+}
+
+void TQuelvinApp::Finish() {
+  FMainForm.reset();
+}
+
+namespace {
+
+std::function<void(TQuelvinApp&)>& StartedHook() {
+  static std::function<void(TQuelvinApp&)> hook;
+  return hook;
+}
+
+std::function<void(TQuelvinOptions&)>& OptionsHook() {
+  static std::function<void(TQuelvinOptions&)> hook;
+  return hook;
+}
+
+} // namespace
+
+std::function<void(TQuelvinOptions&)> SetQuelvinOptionsHook(std::function<void(TQuelvinOptions&)> hook) {
+  std::function<void(TQuelvinOptions&)> old = std::move(OptionsHook());
+  OptionsHook() = std::move(hook);
+  return old;
+}
+
+std::function<void(TQuelvinApp&)> SetQuelvinStartedHook(std::function<void(TQuelvinApp&)> hook) {
+  std::function<void(TQuelvinApp&)> old = std::move(StartedHook());
+  StartedHook() = std::move(hook);
+  return old;
+}
+
+} // namespace orv::quelvin
+
+namespace orv {
+
+int RunQuelvin8(int argc, char** argv) {
+  using namespace quelvin;
+  std::unique_ptr<QApplication> ownApp;
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    TGLControl::PrepareApplication();
+    ownApp = std::make_unique<QApplication>(argc, argv);
+    RegisterQtForms();
+  }
+  TQuelvinOptions options;
+  for (int i = 1; i < argc; ++i)
+    options.Params.push_back(argv[i]);
+  std::unique_ptr<std::ofstream> trace;
+  if (const char* file = std::getenv("QUELVIN8_TRACE"); file && *file) {
+    trace = std::make_unique<std::ofstream>(file, std::ios::app);
+    options.Trace = [&trace](const std::string& line) { *trace << line << std::endl; };
+  }
+  options.ShowError = [](const std::string& msg) {
+    std::fprintf(stderr, "quelvin8: %s\n", msg.c_str());
+    TDialogs::ErrBox(msg);
+  };
+  if (OptionsHook()) OptionsHook()(options);
+  TQuelvinApp program(std::move(options));
+  int code = program.Start();
+  if (code < 0 && StartedHook()) StartedHook()(program);
+  if (code < 0) code = QApplication::exec();
+  program.Finish();
+  return code;
+}
+
+} // namespace orv

@@ -1,0 +1,732 @@
+#include "quelvin/forms/ViewerForm.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QFileDialog>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPixmap>
+#include <QShortcut>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <cstring>
+
+#include "base/Localization.h"
+#include "base/MessageDialogs.h"
+#include "base/OrvParams.Paths.h"
+#include "base/OrvParams.h"
+#include "base/forms/OpenMainDlg.h"
+#include "base/forms/SettingsNotice.h"
+#include "doc2d/OrvelToFurn.h"
+#include "doc2d/RWFiles.h"
+#include "draw2d/gprdat.h"
+#include "furniture/FurnArticles.h"
+#include "geometry/Geometry3D.Matrix.h"
+#include "kernel/Kernel3D.Lights.h"
+#include "kernel/Kernel3D.Materials.h"
+#include "kernel/Kernel3D.h"
+#include "platform/Exceptions.h"
+#include "quelvin/forms/FormModelUnits.h"
+#include "quelvin/forms/ViewerIcons.h"
+#include "view3d/GLControl.Pictures.h"
+#include "view3d/ImportedMesh.h"
+#include "view3d/OpenGLRender.h"
+#include "view3d/forms/FormPrint.h"
+#include "view3d/qt/QtActionSupport.h"
+
+namespace orv::quelvin {
+
+namespace {
+
+QString Q(const std::string& s) {
+  return QString::fromStdString(s);
+}
+
+QString Tr(const char* s) {
+  return Q(TranslateStr(s));
+}
+
+QImage ToQImage(const TPictureBitmap& bitmap) {
+  QImage image(bitmap.Width, bitmap.Height, QImage::Format_RGB888);
+  for (int32_t y = 0; y < bitmap.Height; ++y)
+    std::memcpy(image.scanLine(y), bitmap.ScanLine(y), size_t(bitmap.Width) * 3);
+  return image;
+}
+
+// The options of the viewer's control for its actions, else the given ones.
+TActionOptions* ViewerOptionsOf(IActionControl* gl, TActionOptions* options) {
+  if (auto* control = dynamic_cast<TViewerControl3D*>(gl))
+    if (control->ViewerOptions()) return control->ViewerOptions();
+  return options;
+}
+
+} // namespace
+
+QStringList QtNameFilters(const std::string& filter) {
+  QStringList parts = Q(filter).split('|');
+  QStringList result;
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    QString patterns = parts[i + 1];
+    patterns.replace(';', ' ');
+    result << parts[i] + " (" + patterns + ")";
+  }
+  return result;
+}
+
+// ---- Position edits and parameter panel ----
+
+TVector3d TViewerPos::Value() const {
+  TVector3d v;
+  for (int i = 0; i < 3; ++i) {
+    QString text = FEdits[i]->text();
+    text.replace(',', '.');
+    v[i] = text.toDouble();
+  }
+  return v;
+}
+
+void TViewerPos::SetValue(const TVector3d& value) {
+  for (int i = 0; i < 3; ++i)
+    FEdits[i]->setText(QString::number(value[i], 'f', 1));
+}
+
+class TViewerMenuButton : public IDynButton {
+public:
+  explicit TViewerMenuButton(QAction* action) : FAction(action) {
+    QObject::connect(FAction, &QAction::triggered, FAction, [this] {
+      if (FOnChange) FOnChange(this);
+    });
+  }
+  ~TViewerMenuButton() override { delete FAction; }
+  QAction* Action() const { return FAction; }
+  void SetEnabled(bool v) override { FAction->setEnabled(v); }
+  bool GetEnabled() const override { return FAction->isEnabled(); }
+  void SetVisible(bool v) override { FAction->setVisible(v); }
+  bool GetVisible() const override { return FAction->isVisible(); }
+  void SetCaption(const std::string& c) override { FAction->setText(Q(c)); }
+  std::string GetCaption() const override { return FAction->text().toStdString(); }
+  void SetTag(int32_t t) override { FTag = t; }
+  int32_t GetTag() const override { return FTag; }
+  void SetShortCut(const std::string& key) override { FAction->setShortcut(QKeySequence(Q(key))); }
+  void SetOnChange(TDynChangeEvent handler) override { FOnChange = std::move(handler); }
+  void SetAutoFocus(bool) override {}
+  void SetAutoCheck(bool v) override { FAction->setCheckable(v); }
+  bool GetChecked() const override { return FAction->isChecked(); }
+  void SetChecked(bool v) override { FAction->setChecked(v); }
+  void SetImageIndex(int32_t) override {}
+  void SetDisplayMode(int32_t) override {}
+  void Assign(const IDynButton& other) override {
+    SetCaption(other.GetCaption());
+    SetEnabled(other.GetEnabled());
+    SetVisible(other.GetVisible());
+    SetTag(other.GetTag());
+    SetChecked(other.GetChecked());
+  }
+
+private:
+  QAction* FAction;
+  int32_t FTag = 0;
+  TDynChangeEvent FOnChange;
+};
+
+TViewerParams::TViewerParams(QWidget* owner, TViewerPos* pos) : FPos(pos), FMenu(new QMenu(owner)) {
+  FMenu->setObjectName("ParamPopupMenu");
+}
+
+TViewerParams::~TViewerParams() {
+  FButtons.clear();
+}
+
+void TViewerParams::PopupAt(int32_t x, int32_t y) {
+  FMenu->popup(QPoint(x, y));
+}
+
+IDynButton* TViewerParams::AddPopupTopButton(const std::string& caption) {
+  auto* action = new QAction(Q(caption), FMenu);
+  const QList<QAction*> actions = FMenu->actions();
+  FMenu->insertAction(actions.isEmpty() ? nullptr : actions.first(), action);
+  FButtons.push_back(std::make_unique<TViewerMenuButton>(action));
+  return FButtons.back().get();
+}
+
+void TViewerParams::RemoveButton(IDynButton* button) {
+  std::erase_if(FButtons, [button](const auto& b) { return b.get() == button; });
+}
+
+// ---- Default action ----
+
+TDefaultAction::TDefaultAction(IActionControl* gl, IDynParameters* params, TActionOptions* options, TUndo3D* undo)
+    : TSelectionAction(gl, params, ViewerOptionsOf(gl, options), undo) {}
+
+void TDefaultAction::InitAction() {
+  TSelectionAction::InitAction();
+  SetSelectObjects(true);
+  SetShowEdges(false);
+  SetShowPoints(true);
+}
+
+// ---- The viewer's 3D control ----
+
+TViewerControl3D::TViewerControl3D(QWidget* parent) : TControl3D(parent) {
+  FViewerOptions.reset(static_cast<TViewerActionOptions*>(CreateActionOptions().release()));
+  FViewerOptions->SetMiddleButtonChangeView(true);
+  FViewerOptions->SetGridEnabled(false);
+  FViewerOptions->OnPopupMenu = [this](int32_t x, int32_t y) { return ShowContextMenu(x, y); };
+}
+
+TViewerControl3D::~TViewerControl3D() {
+  // The running action uses the viewer's options: it goes first.
+  SetActionClass(nullptr);
+  ReleaseButtons();
+}
+
+std::unique_ptr<TActionOptions> TViewerControl3D::CreateActionOptions() {
+  return std::make_unique<TViewerActionOptions>(DS(), Storage());
+}
+
+bool TViewerControl3D::ShowContextMenu(int32_t x, int32_t y) {
+  const QPoint screen = mapToGlobal(QPoint(x, y));
+  UpdateMenuItems();
+  if (FViewerParams) FViewerParams->PopupAt(screen.x(), screen.y());
+  return true;
+}
+
+void TViewerControl3D::ReleaseButtons() {
+  if (FViewerParams) {
+    if (FMenuCancel) FViewerParams->RemoveButton(FMenuCancel);
+    if (FMenuClearSelection) FViewerParams->RemoveButton(FMenuClearSelection);
+  }
+  FMenuCancel = nullptr;
+  FMenuClearSelection = nullptr;
+}
+
+void TViewerControl3D::SetParams(IDynParameters* value) {
+  ReleaseButtons();
+  TControl3D::SetParams(value);
+  FViewerParams = dynamic_cast<TViewerParams*>(value);
+  if (!FViewerParams) return;
+  FMenuCancel = FViewerParams->AddPopupTopButton(TranslateStr("Отменить"));
+  FMenuCancel->SetOnChange([this](IDynControl*) { SetDefaultAction(); });
+  FMenuClearSelection = FViewerParams->AddPopupTopButton(TranslateStr("Снять выделение"));
+  FMenuClearSelection->SetOnChange([this](IDynControl*) {
+    Model()->UnSelectAll(nullptr);
+    DS()->Repaint();
+  });
+}
+
+void TViewerControl3D::UpdateMenuItems() {
+  const bool isDefault = CurAction() && &CurAction()->ActionClass() == &TDefaultAction::Class();
+  if (FMenuCancel) FMenuCancel->SetEnabled(!isDefault);
+  if (FMenuClearSelection) FMenuClearSelection->SetEnabled(isDefault);
+}
+
+void TViewerControl3D::SetViewerProjection(TProjection3d value) {
+  FViewerOptions->SetProjection3d(value);
+}
+
+TProjection3d TViewerControl3D::ViewerProjection() const {
+  if (CurAction()) return CurAction()->Projection3d();
+  return FViewerOptions->GetProjection3d();
+}
+
+bool TViewerControl3D::event(QEvent* e) {
+  if (e->type() == QEvent::ShortcutOverride) {
+    const int key = static_cast<QKeyEvent*>(e)->key();
+    if (key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down) {
+      e->accept();
+      return true;
+    }
+  }
+  return TControl3D::event(e);
+}
+
+// ---- The main window ----
+
+TFrmViewer::TFrmViewer(const std::string& firstParam, QWidget* parent) : QMainWindow(parent) {
+  setObjectName("FrmViewer");
+  setWindowTitle(Tr(ViewerTitle));
+  resize(1000, 700);
+  // 1. The process-wide settings object, saved when it goes.
+  FSettings = std::make_unique<TOvParamsHolder>();
+  // 2. and 3. The position edits and the parameter panel.
+  CreateParamToolBar();
+  FDynPos = std::make_unique<TViewerPos>(edX, edY, edZ);
+  FDynPos->SetOnChange([] {});
+  FParamIntf = std::make_unique<TViewerParams>(this, FDynPos.get());
+  // 4. The open dialog.
+  FOpenDialog3D = new TOpenMainDlg(this);
+  FOpenDialog3D->setNameFilters(QtNameFilters(ViewerOpenFilter()));
+  FOpenDialog3D->setFileMode(QFileDialog::ExistingFile);
+  // 5. The 3D control.
+  FControl = new TViewerControl3D(this);
+  FControl->setObjectName("Control3D");
+  FControl->Background()->SetMode(bmInterpolateColor);
+  FControl->Background()->SetTopColor(0x00FF5555);
+  FControl->DS()->SetDrawMode(dmShadeAndLines);
+  FControl->DS()->SetLineSmooth(true);
+  // 6. The material library.
+  FMaterials.Load(*FControl->DS()->MtList(), SettingsFolder() + "Materials.xml");
+  // 7. The default action with the panel and its menu buttons.
+  FControl->SetDefaultActionClass(&TDefaultAction::Class());
+  FControl->SetParams(FParamIntf.get());
+  FControl->SetDefaultAction();
+  FControl->ViewerOptions()->SetCapturePoints(true);
+  FControl->DS()->SetCoordinateSystemVisible(true);
+  // 8. The control fills the window and has the focus.
+  setCentralWidget(FControl);
+  FControl->setFocus();
+  CreateActions();
+  // 9. The settings (the draw mode stays).
+  UpdateSettings();
+  if (TOvParams* settings = OvParams())
+    FNotice = new TSettingsNotice(
+        settings->SettingsNotificationMessage(),
+        [this] {
+          if (TOvParams* s = OvParams()) {
+            s->Reload();
+            UpdateSettings();
+          }
+        },
+        this);
+  // 10. The command line's model document; its result is not examined.
+  if (!firstParam.empty()) FControl->OpenFile(firstParam);
+  UpdateActions();
+  // The check marks follow what the mouse and the keys change as well.
+  auto* idle = new QTimer(this);
+  connect(idle, &QTimer::timeout, this, [this] { UpdateActions(); });
+  idle->start(200);
+}
+
+TFrmViewer::~TFrmViewer() {
+  if (!FMaterials.Save(*FControl->DS()->MtList()) && FMaterials.State() == TViewerMaterials::lsFailed)
+    TDialogs::MsgBox(FMaterials.NotSavedMessage());
+  delete FNotice;
+  FNotice = nullptr;
+  delete FControl;
+  FControl = nullptr;
+  FParamIntf.reset();
+  FDynPos.reset();
+  FSettings.reset();
+}
+
+void TFrmViewer::CreateParamToolBar() {
+  ParamToolBar = new QToolBar(Tr("Панель параметров"), this);
+  ParamToolBar->setObjectName("ParamToolBar");
+  QLineEdit** edits[] = {&edX, &edY, &edZ};
+  const char* names[] = {"X", "Y", "Z"};
+  for (int i = 0; i < 3; ++i) {
+    auto* label = new QLabel(names[i], ParamToolBar);
+    ParamToolBar->addWidget(label);
+    auto* edit = new QLineEdit(ParamToolBar);
+    edit->setObjectName(QString("ed") + names[i]);
+    edit->setToolTip(QString("%1 (Alt+%1)").arg(names[i]));
+    edit->setMinimumWidth(80);
+    edit->setMaximumWidth(110);
+    label->setBuddy(edit);
+    auto* shortcut = new QShortcut(QKeySequence(QString("Alt+%1").arg(names[i])), this);
+    connect(shortcut, &QShortcut::activated, edit, [edit] {
+      edit->setFocus();
+      edit->selectAll();
+    });
+    ParamToolBar->addWidget(edit);
+    *edits[i] = edit;
+  }
+  addToolBar(Qt::TopToolBarArea, ParamToolBar);
+}
+
+QAction* TFrmViewer::AddAction(const char* name, const char* caption, void (TFrmViewer::*handler)()) {
+  auto* action = new QAction(ViewerIcon(name), Tr(caption), this);
+  action->setObjectName(name);
+  if (handler)
+    connect(action, &QAction::triggered, this, [this, handler] { Run([this, handler] { (this->*handler)(); }); });
+  return action;
+}
+
+void TFrmViewer::Run(const std::function<void()>& command) {
+  try {
+    command();
+  } catch (const std::exception& e) {
+    TDialogs::ErrBox(e.what());
+  }
+  UpdateActions();
+}
+
+void TFrmViewer::CreateActions() {
+  MainToolBar = new QToolBar("MainToolBar", this);
+  MainToolBar->setObjectName("MainToolBar");
+  MainToolBar->setIconSize(QSize(24, 24));
+  insertToolBar(ParamToolBar, MainToolBar);
+  insertToolBarBreak(ParamToolBar);
+
+  aOpen = AddAction("aOpen", "Открыть", &TFrmViewer::OpenExecute);
+  aOpen->setShortcut(QKeySequence::Open);
+  aSave = AddAction("aSave", "Сохранить", &TFrmViewer::SaveExecute);
+  aSave->setShortcut(QKeySequence::Save);
+  aPrint = AddAction("aPrint", "Печать", &TFrmViewer::PrintExecute);
+  aViewAll = AddAction("aViewAll", "Показать всё", nullptr);
+  connect(aViewAll, &QAction::triggered, this, [this] { FControl->ViewAll(); });
+  MainToolBar->addActions({aOpen, aSave, aPrint});
+  MainToolBar->addSeparator();
+  MainToolBar->addAction(aViewAll);
+
+  struct TView {
+    QAction** Action;
+    const char* Name;
+    const char* Caption;
+    TProjection3d Projection;
+  } views[] = {
+      {&aViewLeft, "aViewLeft", "Вид слева", p3dLeft},
+      {&aViewFront, "aViewFront", "Вид спереди", p3dFront},
+      {&aViewTop, "aViewTop", "Вид сверху", p3dTop},
+      {&aViewIsometric, "aViewIsometric", "Изометрия", p3dIsometric},
+      {&aViewPerspective, "aViewPerspective", "Перспектива", p3dPerspective},
+      {&aViewRight, "aViewRight", "Вид справа", p3dRight},
+  };
+  for (const TView& v : views) {
+    *v.Action = AddAction(v.Name, v.Caption, nullptr);
+    (*v.Action)->setCheckable(true);
+    const TProjection3d p = v.Projection;
+    connect(*v.Action, &QAction::triggered, this, [this, p] { Run([this, p] { FControl->SetViewerProjection(p); }); });
+    // The right view has an action but no toolbar item.
+    if (p != p3dRight) MainToolBar->addAction(*v.Action);
+  }
+  addAction(aViewRight);
+  MainToolBar->addSeparator();
+
+  struct TMode {
+    QAction** Action;
+    const char* Name;
+    const char* Caption;
+    TModelDrawMode Mode;
+  } modes[] = {
+      {&aRenderLines, "aRenderLines", "В линиях", dmLines},
+      {&aRenderHiddenLinesGray, "aRenderHiddenLinesGray", "В линиях с невидимыми", dmVisibleAndHideLine},
+      {&aRenderVisibleLines, "aRenderVisibleLines", "Видимые линии", dmVisibleLine},
+      {&aRenderTexture, "aRenderTexture", "Текстуры", dmShade},
+      {&aRenderTextureLines, "aRenderTextureLines", "Текстуры с обводкой", dmShadeAndLines},
+  };
+  for (const TMode& m : modes) {
+    *m.Action = AddAction(m.Name, m.Caption, nullptr);
+    (*m.Action)->setCheckable(true);
+    const int mode = m.Mode;
+    connect(*m.Action, &QAction::triggered, this, [this, mode] { Run([this, mode] { SetDrawMode(mode); }); });
+    MainToolBar->addAction(*m.Action);
+  }
+  MainToolBar->addSeparator();
+
+  // The viewport layouts.
+  ViewportMenu = new QMenu("VP", this);
+  ViewportMenu->setObjectName("VP");
+  const std::pair<const char*, TViewportConfigMode> layouts[] = {
+      {"Single", vcmSingle}, {"VSplit", vcmVSplit},        {"HSplit", vcmHSplit},
+      {"Four", vcmFour},     {"Top+Preview", vcmOverview}, {"1+3", vcmOneAndThree},
+  };
+  for (const auto& [caption, mode] : layouts) {
+    QAction* item = ViewportMenu->addAction(caption);
+    const TViewportConfigMode m = mode;
+    connect(item, &QAction::triggered, this,
+            [this, m] { Run([this, m] { FControl->ConfigureViewports(FControl->DS(), m); }); });
+  }
+  ViewportMenu->menuAction()->setIcon(ViewerIcon("VP"));
+  MainToolBar->addAction(ViewportMenu->menuAction());
+  if (auto* b = qobject_cast<QToolButton*>(MainToolBar->widgetForAction(ViewportMenu->menuAction())))
+    b->setPopupMode(QToolButton::InstantPopup);
+
+  aRender = AddAction("aRender", "Тонирование", &TFrmViewer::RenderExecute);
+  MainToolBar->addAction(aRender);
+
+  // The light sources.
+  LightMenu = new QMenu(Tr("Источники света"), this);
+  LightMenu->setObjectName("LightMenu");
+  miEnableLighting = new QAction(Tr("Включить освещение"), LightMenu);
+  miEnableLighting->setCheckable(true);
+  miCreateLight = new QAction(Tr("Создать источник света"), LightMenu);
+  connect(miCreateLight, &QAction::triggered, this, [this] { Run([this] { CreateLight(); }); });
+  LightMenu->addSeparator();
+  LightMenu->addAction(miEnableLighting);
+  LightMenu->addAction(miCreateLight);
+  connect(LightMenu, &QMenu::aboutToShow, this, [this] { RebuildLightMenu(); });
+  LightMenu->menuAction()->setIcon(ViewerIcon("LightMenu"));
+  MainToolBar->addAction(LightMenu->menuAction());
+  if (auto* b = qobject_cast<QToolButton*>(MainToolBar->widgetForAction(LightMenu->menuAction())))
+    b->setPopupMode(QToolButton::InstantPopup);
+
+  // How edges without a material of their own are drawn.
+  EdgesMenu = new QMenu(Tr("Отображение кромок"), this);
+  EdgesMenu->setObjectName("EdgesMenu");
+  const std::pair<const char*, TColor> palette[] = {
+      {"Чёрный", 0x000000},  {"Серый", 0x808080}, {"Белый", 0xFFFFFF},  {"Красный", 0x0000FF},
+      {"Зелёный", 0x008000}, {"Синий", 0xFF0000}, {"Жёлтый", 0x00FFFF}, {"Коричневый", 0x2A2AA5},
+  };
+  for (const auto& [caption, colour] : palette) {
+    QPixmap swatch(16, 16);
+    swatch.fill(QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF));
+    QAction* item = EdgesMenu->addAction(QIcon(swatch), Tr(caption));
+    const TColor c = colour;
+    connect(item, &QAction::triggered, this, [this, c] { Run([this, c] { SetEdgesColor(c); }); });
+  }
+  EdgesMenu->addSeparator();
+  miMaterialEdges = EdgesMenu->addAction(Tr("Цветом материала"));
+  connect(miMaterialEdges, &QAction::triggered, this, [this] {
+    FControl->Render()->SetDrawNullMaterialAsDefault(true);
+    FControl->DS()->Repaint();
+  });
+  EdgesMenu->menuAction()->setIcon(ViewerIcon("EdgesMenu"));
+  MainToolBar->addAction(EdgesMenu->menuAction());
+  if (auto* b = qobject_cast<QToolButton*>(MainToolBar->widgetForAction(EdgesMenu->menuAction())))
+    b->setPopupMode(QToolButton::InstantPopup);
+
+  // Rotate and move start the precise tools, which the viewer does not
+  // have yet: the actions keep their enabled state but are not offered on
+  // the toolbar.
+  aRotate = AddAction("aRotate", "Повернуть", nullptr);
+  aMove = AddAction("aMove", "Переместить", nullptr);
+}
+
+void TFrmViewer::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (FShown) return;
+  FShown = true;
+  FControl->setFocus();
+  FControl->ViewAll();
+}
+
+void TFrmViewer::keyPressEvent(QKeyEvent* event) {
+  TBaseAction* action = FControl->CurAction();
+  if (!action) {
+    QMainWindow::keyPressEvent(event);
+    return;
+  }
+  uint16_t key = QtKeyToVirtualKey(event->key());
+  action->OnKeyDown(this, key, QtShiftState(event->modifiers(), QApplication::mouseButtons()));
+  if (key == 0)
+    event->accept();
+  else
+    QMainWindow::keyPressEvent(event);
+}
+
+// ---- Check marks ----
+
+void TFrmViewer::UpdateActions() {
+  const TProjection3d p = FControl->ViewerProjection();
+  const std::pair<QAction*, TProjection3d> views[] = {
+      {aViewFront, p3dFront}, {aViewLeft, p3dLeft},           {aViewRight, p3dRight},
+      {aViewTop, p3dTop},     {aViewIsometric, p3dIsometric}, {aViewPerspective, p3dPerspective},
+  };
+  for (const auto& [action, projection] : views)
+    action->setChecked(p == projection);
+  const TModelDrawMode mode = FControl->DS()->DrawMode();
+  const std::pair<QAction*, TModelDrawMode> modes[] = {
+      {aRenderTexture, dmShade},
+      {aRenderLines, dmLines},
+      {aRenderVisibleLines, dmVisibleLine},
+      {aRenderHiddenLinesGray, dmVisibleAndHideLine},
+      {aRenderTextureLines, dmShadeAndLines},
+  };
+  for (const auto& [action, m] : modes)
+    action->setChecked(mode == m);
+  const bool selected = FControl->Model()->SelectionCount() > 0;
+  aMove->setEnabled(selected);
+  aRotate->setEnabled(selected);
+}
+
+void TFrmViewer::SetDrawMode(int mode) {
+  FControl->DS()->SetDrawMode(TModelDrawMode(mode));
+  FControl->DS()->Repaint();
+}
+
+void TFrmViewer::SetEdgesColor(TColor color) {
+  TRenderer* render = FControl->Render();
+  render->SetDrawNullMaterialAsDefault(false);
+  render->NullMaterial()->SetDiffuseColor(color);
+  FControl->DS()->Repaint();
+}
+
+// ---- Settings ----
+
+void TFrmViewer::UpdateSettings() {
+  TOvParams* settings = OvParams();
+  if (!settings) return;
+  ApplyViewerSettings(*settings, FControl->DS(), FControl->Render(), FControl->Background(), FControl->ViewerOptions(),
+                      FControl->CurAction());
+  FControl->SetFSAALevel(TFSAALevel(settings->GLPar().SmoothModel));
+  settings->GLPar().SmoothModel = int32_t(FControl->FSAALevel());
+  FControl->update();
+}
+
+void TFrmViewer::SaveWindowSize(TXmlNode node) const {
+  TFormPlacement p;
+  p.WindowState = isMaximized()   ? TWindowState::wsMaximized
+                  : isMinimized() ? TWindowState::wsMinimized
+                                  : TWindowState::wsNormal;
+  const QRect r = normalGeometry().isValid() ? normalGeometry() : geometry();
+  p.Left = r.left();
+  p.Top = r.top();
+  p.Width = r.width();
+  p.Height = r.height();
+  SaveFormPosition(p, node);
+}
+
+void TFrmViewer::LoadWindowSize(TXmlNode node) {
+  TFormPlacement p;
+  p.Left = geometry().left();
+  p.Top = geometry().top();
+  p.Width = width();
+  p.Height = height();
+  p.WindowState = isMaximized() ? TWindowState::wsMaximized : TWindowState::wsNormal;
+  LoadFormPosition(p, node);
+  if (p.WindowState == TWindowState::wsNormal) {
+    setGeometry(p.Left, p.Top, p.Width, p.Height);
+  } else if (p.WindowState == TWindowState::wsMaximized) {
+    setWindowState(Qt::WindowMaximized);
+  } else {
+    setWindowState(Qt::WindowMinimized);
+  }
+}
+
+// ---- Open ----
+
+void TFrmViewer::OpenExecute() {
+  if (FOpenDialog3D->exec() != QDialog::Accepted || FOpenDialog3D->selectedFiles().isEmpty()) return;
+  OpenChosenFile(FOpenDialog3D->selectedFiles().first().toStdString());
+}
+
+void TFrmViewer::OpenChosenFile(const std::string& fileName) {
+  switch (ViewerOpenKind(fileName)) {
+  case TViewerOpenKind::Drawing: OpenDrawing(fileName); break;
+  case TViewerOpenKind::Mesh: OpenMesh(fileName); break;
+  case TViewerOpenKind::ModelDocument:
+    FControl->OpenFile(fileName);
+    FLastFileName = fileName;
+    break;
+  }
+  FControl->ViewAll();
+  UpdateActions();
+}
+
+void TFrmViewer::OpenDrawing(const std::string& fileName) {
+  TLDWImporter importer;
+  // The new document is the current 2D document while it is read and
+  // converted.
+  if (!Gpr().WydBufer || !Gpr().SpisMarkerov) InitTypebuf();
+  std::unique_ptr<TOblOkn> doc = NewOknObl();
+  bool read = false;
+  try {
+    read = TRWFiles::ReadLDWFromFile(fileName, doc.get());
+  } catch (const Exception&) {
+    read = false;
+  }
+  if (!read) {
+    TDialogs::ErrBox(TranslateStr("Ошибка чтения файла"));
+    return;
+  }
+  FControl->ClearModel();
+  importer.Convert(*doc, FControl->Model());
+  FControl->SetEstimateData(importer.EstimateData());
+  TFurnArticle* article = FControl->Article();
+  article->SetName(doc->SaveNameIzdelie);
+  article->SetOrderName(doc->SaveNameZakaz);
+  article->SetOrderCode(doc->SaveKodIsdelie);
+  FControl->Model()->Build();
+}
+
+void TFrmViewer::OpenMesh(const std::string& fileName) {
+  FControl->ClearModel();
+  TImportedMesh* mesh = TImportedMesh::CreateOwned(FControl->Model());
+  mesh->LoadFromFile(fileName);
+  FControl->Model()->Build();
+  FControl->ViewAll();
+  double scale = 1;
+  if (TFrmModelUnits::GetModelScale(mesh->GSize(), scale, this)) {
+    mesh->Transform(CreateScaleMatrix(scale, scale, scale), false);
+    mesh->SizeChanged();
+  }
+  FControl->Model()->Build();
+}
+
+// ---- Save ----
+
+void TFrmViewer::SaveExecute() {
+  QFileDialog dialog(this);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  const QStringList filters = QtNameFilters(ViewerSaveFilter());
+  dialog.setNameFilters(filters);
+  const TViewerSaveStart start = SaveStart();
+  if (!start.Folder.empty()) dialog.setDirectory(Q(start.Folder));
+  if (!start.FileName.empty()) dialog.selectFile(Q(start.FileName));
+  const int shown = FSaveChoice.FilterIndex();
+  if (shown >= 1 && shown <= filters.size()) dialog.selectNameFilter(filters[shown - 1]);
+  dialog.setDefaultSuffix(Q(FSaveChoice.DefaultExt()));
+  connect(&dialog, &QFileDialog::filterSelected, &dialog, [this, &dialog, filters](const QString& filter) {
+    FSaveChoice.FilterChosen(int32_t(filters.indexOf(filter)) + 1);
+    dialog.setDefaultSuffix(Q(FSaveChoice.DefaultExt()));
+  });
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  const int32_t index = int32_t(filters.indexOf(dialog.selectedNameFilter())) + 1;
+  SaveChosenFile(dialog.selectedFiles().first().toStdString(), index > 0 ? index : FSaveChoice.FilterIndex());
+}
+
+void TFrmViewer::SaveChosenFile(const std::string& chosen, int32_t filterIndex) {
+  const std::string fileName = FSaveChoice.CompleteName(chosen);
+  if (TViewerSaveChoice::KindOf(filterIndex) == TViewerSaveKind::Picture) {
+    FControl->SavePicture(fileName, true);
+  } else {
+    try {
+      FControl->SaveFile(fileName);
+    } catch (const EStreamError& e) {
+      FLastFileName = fileName;
+      TDialogs::MsgBox(TranslateFmt("Ошибка сохранения файла: %s", {std::string(e.what())}));
+      return;
+    }
+  }
+  FLastFileName = fileName;
+}
+
+// ---- Print, ray tracing, lights ----
+
+void TFrmViewer::PrintExecute() {
+  TPictureBitmap bitmap;
+  FControl->DrawPictureToBitmap(bitmap);
+  TFormPrint::Print(ToQImage(bitmap), this);
+}
+
+void TFrmViewer::RenderExecute() {
+  FControl->RayCast(true, true, true, nullptr, 0, 0);
+}
+
+void TFrmViewer::CreateLight() {
+  AddViewerLight(FControl->DS());
+  FControl->update();
+}
+
+void TFrmViewer::RebuildLightMenu() {
+  for (QAction* item : FLightItems)
+    delete item;
+  FLightItems.clear();
+  TLightSourceList* lights = FControl->DS()->LightList();
+  QAction* before = LightMenu->actions().isEmpty() ? nullptr : LightMenu->actions().first();
+  auto* group = new QActionGroup(LightMenu);
+  for (int32_t i = 0; i < lights->Count(); ++i) {
+    TLightSource* light = lights->Light(i);
+    auto* item = new QAction(Q(light->Name()), LightMenu);
+    SetNoTranslate(item);
+    item->setCheckable(true);
+    item->setChecked(light->Selected());
+    item->setData(i);
+    group->addAction(item);
+    LightMenu->insertAction(before, item);
+    FLightItems.push_back(item);
+  }
+  miEnableLighting->setVisible(lights->Count() > 0);
+  miEnableLighting->setChecked(lights->EnableLighting());
+}
+
+} // namespace orv::quelvin

@@ -1,0 +1,209 @@
+// The viewer's main window TFrmViewer: one 3D view of one model with the
+// main toolbar, the parameter toolbar and the commands that open, save,
+// print, ray-trace and light the model. Beside it the viewer's 3D control
+// (whole top-level objects selected, the two menu buttons of the parameter
+// panel's popup menu), its parameter panel and its default action.
+#pragma once
+
+#include <QMainWindow>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "contour/DynToolParameters.h"
+#include "formats/NativeXml.h"
+#include "quelvin/ViewerActionOptions.h"
+#include "quelvin/ViewerCommands.h"
+#include "view3d/SelectionActions.h"
+#include "view3d/qt/Control3D.h"
+
+class QAction;
+class QLineEdit;
+class QMenu;
+class QToolBar;
+class QToolButton;
+
+namespace orv {
+class TOpenMainDlg;
+class TOvParamsHolder;
+class TSettingsNotice;
+} // namespace orv
+
+namespace orv::quelvin {
+
+class TViewerMenuButton;
+
+// The X/Y/Z edits of the parameter toolbar as the actions' position editor.
+class TViewerPos : public IDynPos {
+public:
+  TViewerPos(QLineEdit* x, QLineEdit* y, QLineEdit* z) : FEdits{x, y, z} {}
+  TVector3d Value() const override;
+  void SetValue(const TVector3d& value) override;
+  // The edits' change handler (the viewer sets an empty one).
+  void SetOnChange(std::function<void()> handler) { FOnChange = std::move(handler); }
+
+private:
+  QLineEdit* FEdits[3];
+  std::function<void()> FOnChange;
+};
+
+// The parameter panel of the viewer: the position edits and the popup menu
+// of the view, to whose top buttons can be added.
+class TViewerParams : public IDynParameters {
+public:
+  TViewerParams(QWidget* owner, TViewerPos* pos);
+  ~TViewerParams() override;
+
+  void BeginUpdate() override {}
+  void EndUpdate() override {}
+  IDynPos* Pos3() override { return FPos; }
+  void PopupAt(int32_t x, int32_t y) override;
+
+  // A button at the top of the popup menu (above the ones added before);
+  // the panel owns it until RemoveButton.
+  IDynButton* AddPopupTopButton(const std::string& caption);
+  void RemoveButton(IDynButton* button);
+  QMenu* PopupMenu() const { return FMenu; }
+
+private:
+  TViewerPos* FPos;
+  QMenu* FMenu;
+  std::vector<std::unique_ptr<TViewerMenuButton>> FButtons;
+};
+
+// The action that runs whenever no other does: selection of whole
+// top-level objects, no edge highlighting, binding points shown. In the
+// viewer's control it works on the viewer's options.
+class TDefaultAction : public TSelectionAction {
+  ORV_ACTION_CLASS(TDefaultAction)
+
+public:
+  TDefaultAction(IActionControl* gl, IDynParameters* params, TActionOptions* options, TUndo3D* undo);
+  explicit TDefaultAction(TBaseAction* owner) : TSelectionAction(owner) {}
+  void InitAction() override;
+
+protected:
+  ~TDefaultAction() override = default;
+};
+
+class TViewerControl3D : public TControl3D {
+public:
+  explicit TViewerControl3D(QWidget* parent = nullptr);
+  ~TViewerControl3D() override;
+
+  // The viewer's options, which its actions use.
+  std::unique_ptr<TActionOptions> CreateActionOptions() override;
+  // Refreshes the two menu buttons and shows the panel's popup menu at the
+  // client point; true.
+  bool ShowContextMenu(int32_t x, int32_t y) override;
+  // Releases the two buttons, keeps the panel and, for a viewer panel,
+  // adds "Отменить" and above it "Снять выделение".
+  void SetParams(IDynParameters* value) override;
+  // "Отменить" enabled exactly while another action than TDefaultAction
+  // runs, "Снять выделение" exactly while it runs.
+  void UpdateMenuItems();
+
+  TViewerActionOptions* ViewerOptions() const { return FViewerOptions.get(); }
+  // Through the viewer's options.
+  void SetViewerProjection(TProjection3d value);
+  TProjection3d ViewerProjection() const;
+  IDynButton* MenuCancel() const { return FMenuCancel; }
+  IDynButton* MenuClearSelection() const { return FMenuClearSelection; }
+
+protected:
+  // The arrow keys go to the running action, never to a shortcut.
+  bool event(QEvent* event) override;
+
+private:
+  void ReleaseButtons();
+
+  std::unique_ptr<TViewerActionOptions> FViewerOptions;
+  TViewerParams* FViewerParams = nullptr;
+  IDynButton* FMenuCancel = nullptr;
+  IDynButton* FMenuClearSelection = nullptr;
+};
+
+class TFrmViewer : public QMainWindow {
+public:
+  // The start-up steps of the window; a non-empty firstParam is read as a
+  // model document (no dispatch by extension).
+  explicit TFrmViewer(const std::string& firstParam = std::string(), QWidget* parent = nullptr);
+  ~TFrmViewer() override;
+
+  TViewerControl3D* Control() const { return FControl; }
+  TViewerParams* ParamIntf() const { return FParamIntf.get(); }
+  const std::string& LastFileName() const { return FLastFileName; }
+  TViewerSaveChoice& SaveChoice() { return FSaveChoice; }
+  const TViewerMaterials& Materials() const { return FMaterials; }
+
+  // ---- Commands ----
+  // Open with the file the open dialog returned.
+  void OpenChosenFile(const std::string& fileName);
+  // Where the save dialog starts.
+  TViewerSaveStart SaveStart() const { return SaveDialogStart(FLastFileName); }
+  // Save to the name the save dialog returned, with the filter index
+  // chosen (1-based).
+  void SaveChosenFile(const std::string& fileName, int32_t filterIndex);
+  void CreateLight();
+  // Rebuilds the light items of "Источники света".
+  void RebuildLightMenu();
+  // The check marks and enabled states.
+  void UpdateActions();
+  // Copies the settings object into the view.
+  void UpdateSettings();
+  void SaveWindowSize(TXmlNode node) const;
+  void LoadWindowSize(TXmlNode node);
+
+  // ---- Designed parts ----
+  QToolBar* MainToolBar = nullptr;
+  QToolBar* ParamToolBar = nullptr;
+  QLineEdit* edX = nullptr;
+  QLineEdit* edY = nullptr;
+  QLineEdit* edZ = nullptr;
+  QAction *aOpen = nullptr, *aSave = nullptr, *aPrint = nullptr, *aViewAll = nullptr;
+  QAction *aViewFront = nullptr, *aViewLeft = nullptr, *aViewRight = nullptr, *aViewTop = nullptr;
+  QAction *aViewIsometric = nullptr, *aViewPerspective = nullptr;
+  QAction *aRenderLines = nullptr, *aRenderHiddenLinesGray = nullptr, *aRenderVisibleLines = nullptr;
+  QAction *aRenderTexture = nullptr, *aRenderTextureLines = nullptr;
+  QAction *aRender = nullptr, *aMove = nullptr, *aRotate = nullptr;
+  QAction *miEnableLighting = nullptr, *miCreateLight = nullptr, *miMaterialEdges = nullptr;
+  QMenu* ViewportMenu = nullptr;
+  QMenu* LightMenu = nullptr;
+  QMenu* EdgesMenu = nullptr;
+
+protected:
+  void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+private:
+  void CreateActions();
+  void CreateParamToolBar();
+  QAction* AddAction(const char* name, const char* caption, void (TFrmViewer::*handler)());
+  // Runs a command; an error that leaves it goes to the error box.
+  void Run(const std::function<void()>& command);
+  void OpenExecute();
+  void SaveExecute();
+  void PrintExecute();
+  void RenderExecute();
+  void OpenDrawing(const std::string& fileName);
+  void OpenMesh(const std::string& fileName);
+  void SetDrawMode(int mode);
+  void SetEdgesColor(TColor color);
+
+  std::unique_ptr<TOvParamsHolder> FSettings;
+  std::unique_ptr<TViewerPos> FDynPos;
+  std::unique_ptr<TViewerParams> FParamIntf;
+  TOpenMainDlg* FOpenDialog3D = nullptr;
+  TViewerControl3D* FControl = nullptr;
+  TSettingsNotice* FNotice = nullptr;
+  TViewerMaterials FMaterials;
+  TViewerSaveChoice FSaveChoice;
+  std::string FLastFileName;
+  std::vector<QAction*> FLightItems;
+  bool FShown = false;
+};
+
+// A "text|pattern|text|pattern" filter as Qt name filters.
+QStringList QtNameFilters(const std::string& filter);
+
+} // namespace orv::quelvin
