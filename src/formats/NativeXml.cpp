@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <pugixml.hpp>
+#include <random>
 #include <sstream>
 #include <vector>
 
@@ -389,9 +390,15 @@ void NormalizeTexts(pugi::xml_node root) {
 // it there, as " &#32;" does), but the reader takes such blanks for layout
 // and drops them. The writer therefore gives their characters as
 // references: each blank becomes a marker while the tree is written, and
-// the markers become references in the text.
-// A private-use character that documents of ours never hold.
-const std::string BlankMarker = "\xEE\x80\x80";
+// the markers become references in the text. A marker is a private-use
+// character with a random key, so no document can hold it by chance or by
+// design; should the key ever be met in the text, another is drawn.
+std::string NewBlankMarker() {
+  static std::mt19937_64 keys{std::random_device{}()};
+  char key[24];
+  std::snprintf(key, sizeof key, "%016llx", static_cast<unsigned long long>(keys()));
+  return std::string("\xEE\x80\x80") + key;
+}
 
 std::vector<pugi::xml_node> BlankTextsBesideNodes(pugi::xml_node root) {
   std::vector<pugi::xml_node> found;
@@ -408,21 +415,21 @@ std::vector<pugi::xml_node> BlankTextsBesideNodes(pugi::xml_node root) {
   return found;
 }
 
-std::string MarkedBlanks(const char* s) {
+std::string MarkedBlanks(const char* s, const std::string& marker) {
   std::string out;
   for (; *s; ++s) {
-    out += BlankMarker;
+    out += marker;
     out += *s == ' ' ? 's' : *s == '\t' ? 't' : *s == '\n' ? 'n' : 'r';
   }
   return out;
 }
 
-std::string ReferencesForMarkers(const std::string& text) {
+std::string ReferencesForMarkers(const std::string& text, const std::string& marker) {
   std::string out;
   out.reserve(text.size() + 16);
   for (size_t i = 0; i < text.size(); ++i) {
-    if (text.compare(i, BlankMarker.size(), BlankMarker) == 0 && i + BlankMarker.size() < text.size()) {
-      i += BlankMarker.size();
+    if (text.compare(i, marker.size(), marker) == 0 && i + marker.size() < text.size()) {
+      i += marker.size();
       const char k = text[i];
       out += k == 's' ? "&#32;" : k == 't' ? "&#9;" : k == 'n' ? "&#10;" : "&#13;";
     } else {
@@ -464,25 +471,26 @@ std::string EscapeCarriageReturns(const std::string& text, size_t from) {
 } // namespace
 
 std::string TNativeXml::WriteToString() const {
-  // Blank texts beside nodes go out as references, unless the document
-  // itself holds the marker character (then as the reader will take them).
   std::vector<pugi::xml_node> blanks = BlankTextsBesideNodes(*FDoc);
-  if (!blanks.empty()) {
-    std::vector<std::string> values;
-    values.reserve(blanks.size());
-    for (pugi::xml_node b : blanks) {
-      values.emplace_back(b.value());
-      b.set_value(MarkedBlanks(b.value()).c_str());
-    }
-    std::string text = WriteTreeText();
+  if (blanks.empty()) return WriteTreeText();
+  std::vector<std::string> values;
+  values.reserve(blanks.size());
+  size_t markers = 0;
+  for (pugi::xml_node b : blanks) {
+    values.emplace_back(b.value());
+    markers += values.back().size();
+  }
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    const std::string marker = NewBlankMarker();
+    for (size_t i = 0; i < blanks.size(); ++i)
+      blanks[i].set_value(MarkedBlanks(values[i].c_str(), marker).c_str());
+    const std::string text = WriteTreeText();
     for (size_t i = 0; i < blanks.size(); ++i)
       blanks[i].set_value(values[i].c_str());
-    size_t markers = 0, seen = 0;
-    for (const std::string& v : values)
-      markers += v.size();
-    for (size_t at = text.find(BlankMarker); at != std::string::npos; at = text.find(BlankMarker, at + 1))
+    size_t seen = 0;
+    for (size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + 1))
       ++seen;
-    if (seen == markers) return ReferencesForMarkers(text);
+    if (seen == markers) return ReferencesForMarkers(text, marker);
   }
   return WriteTreeText();
 }
