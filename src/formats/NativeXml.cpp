@@ -400,16 +400,28 @@ std::string NewBlankMarker() {
   return std::string("\xEE\x80\x80") + key;
 }
 
+// The texts that read back as one (neighbouring texts merge) are taken
+// together: a run of blanks only beside other nodes.
 std::vector<pugi::xml_node> BlankTextsBesideNodes(pugi::xml_node root) {
   std::vector<pugi::xml_node> found;
   std::vector<pugi::xml_node> stack{root};
   while (!stack.empty()) {
     pugi::xml_node n = stack.back();
     stack.pop_back();
-    for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
-      if (c.type() == pugi::node_element) stack.push_back(c);
-      if (c.type() == pugi::node_pcdata && IsBlankText(c.value()) && (c.previous_sibling() || c.next_sibling()))
-        found.push_back(c);
+    for (pugi::xml_node c = n.first_child(); c;) {
+      if (c.type() != pugi::node_pcdata) {
+        if (c.type() == pugi::node_element) stack.push_back(c);
+        c = c.next_sibling();
+        continue;
+      }
+      std::vector<pugi::xml_node> run;
+      bool blank = true;
+      const bool first = !c.previous_sibling();
+      for (; c && c.type() == pugi::node_pcdata; c = c.next_sibling()) {
+        run.push_back(c);
+        blank = blank && IsBlankText(c.value());
+      }
+      if (blank && !(first && !c)) found.insert(found.end(), run.begin(), run.end());
     }
   }
   return found;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -22,7 +24,7 @@ namespace fs = std::filesystem;
 constexpr double Pi = std::numbers::pi;
 
 std::string WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) {
-  const std::string d = std::string(ORV_TEST_OUTPUT_DIR) + "/druvok_dosread/";
+  const std::string d = std::string(ORV_TEST_OUTPUT_DIR) + "/druvok_dosread/" + std::to_string(::getpid()) + "/";
   fs::create_directories(d);
   std::ofstream out(d + name, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

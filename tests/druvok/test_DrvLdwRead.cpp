@@ -25,8 +25,10 @@ using namespace orv::druvok::test;
 namespace {
 namespace fs = std::filesystem;
 
+// A folder of this process: the test runner runs the cases side by side,
+// each in a process of its own, and their files share names.
 std::string OutputDir() {
-  std::string d = std::string(ORV_TEST_OUTPUT_DIR) + "/druvok_ldw/";
+  std::string d = std::string(ORV_TEST_OUTPUT_DIR) + "/druvok_ldw/" + std::to_string(::getpid()) + "/";
   fs::create_directories(d);
   return d;
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <sys/stat.h>
 
 #include <cmath>
@@ -52,7 +54,7 @@ struct TDecodedFile {
 };
 
 std::string OutputDir() {
-  std::string d = std::string(ORV_TEST_OUTPUT_DIR) + "/druvok_dos/";
+  std::string d = std::string(ORV_TEST_OUTPUT_DIR) + "/druvok_dos/" + std::to_string(::getpid()) + "/";
   fs::create_directories(d);
   return d;
 }

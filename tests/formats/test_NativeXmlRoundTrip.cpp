@@ -84,6 +84,8 @@ TEST(NativeXmlRoundTrip, BlanksBesideNodesStayThroughEverySave) {
       {"<r><b>&#32;&#10;<c/></b></r>", "<r><b>&#32;&#10;<c/></b></r>"},
       {"<r><b> &#0;</b></r>", "<r><b> </b></r>"},
       {"<r><b> <c/> </b></r>", "<r><b><c/></b></r>"}, // layout: dropped by the reader
+      // Texts on both sides of a skipped node read back as one text.
+      {"<r><c/>x<?p?> &#0;</r>", "<r><c/>x </r>"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Text);
