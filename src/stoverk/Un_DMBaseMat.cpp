@@ -191,8 +191,8 @@ int32_t MaxCurNumRec(Tmdm& mdm, TNumberedTable table, int32_t type, TFbTransacti
     const char* TypeColumn;
   };
   static const TRow rows[] = {
-      {"GROUP_CLASS_MAT", nullptr},  {"GROUP_CLASS_OPER", nullptr}, {"GROUP_CLASS_COSTS", nullptr},
-      {"CLASS_MATERIAL", nullptr},   {"CLASS_OPERATION", nullptr},  {"CLASS_COSTS", nullptr},
+      {"GROUP_CLASS_MAT", nullptr},  {"GROUP_CLASS_OPER", nullptr},    {"GROUP_CLASS_COSTS", nullptr},
+      {"CLASS_MATERIAL", nullptr},   {"CLASS_OPERATION", nullptr},     {"CLASS_COSTS", nullptr},
       {"CLASS_PRICE_OPER", nullptr}, {"TABLE_OUT_FORM", "TYPE_TABLE"}, {"GROUP_OUT_FORM", "TYPE_GROUP"},
   };
   const auto i = static_cast<size_t>(table);
@@ -288,7 +288,8 @@ std::string ClassCodes(Tmdm& mdm, TBaseTable kind, int32_t id, TFbTransaction* t
 // ---- group-wide updates ----
 
 namespace {
-bool RunProcedure(TFbTransaction& t, const TBaseProcedure& p, const std::vector<std::pair<const char*, TFbValue>>& args) {
+bool RunProcedure(TFbTransaction& t, const TBaseProcedure& p,
+                  const std::vector<std::pair<const char*, TFbValue>>& args) {
   TProcedureCall call(t, p);
   for (const auto& [name, value] : args)
     call.Arg(name, value);
@@ -314,7 +315,8 @@ bool SetGroupOperationType(Tmdm& mdm, int32_t idGroup, int32_t typeGroup) {
 }
 
 bool SetGroupPriceClass(Tmdm& mdm, int32_t idGroup, int32_t idPriceClass) {
-  return RunProcedure(mdm.tr2, proc::PR_OPERATION_UPDATE_CP, {{"ID_GR", Int(idGroup)}, {"NEW_VALUE", Int(idPriceClass)}});
+  return RunProcedure(mdm.tr2, proc::PR_OPERATION_UPDATE_CP,
+                      {{"ID_GR", Int(idGroup)}, {"NEW_VALUE", Int(idPriceClass)}});
 }
 
 bool SetGroupSeriesCoef(Tmdm& mdm, int32_t idGroup, int32_t idSeriesGroup) {
@@ -496,8 +498,7 @@ bool StoreDimensions(Tmdm& mdm, const TBaseMaterial& m, TFbTransaction* t) {
     Run(WriteIn(mdm, t),
         "UPDATE OR INSERT INTO MATERIAL_ADVANCE (ID_M, THICKNESS, \"LENGTH\", WIDTH, LABEL_EDGE, OVERHANG, "
         "PROFILE_EDGE, GROOVE_EDGE) VALUES (?, ?, ?, ?, ?, ?, ?, ?) MATCHING (ID_M)",
-        {Int(m.ID()), m.Thickness(), m.Length(), m.Width(), m.LabelMaterial(), m.OverHang(), m.Profile_Edge(),
-         groove});
+        {Int(m.ID()), m.Thickness(), m.Length(), m.Width(), m.LabelMaterial(), m.OverHang(), m.Profile_Edge(), groove});
   } else {
     Run(WriteIn(mdm, t),
         "UPDATE OR INSERT INTO MATERIAL_ADVANCE (ID_M, THICKNESS, \"LENGTH\", WIDTH, LABEL_EDGE) "
@@ -564,7 +565,8 @@ bool LoadModelParameters(Tmdm& mdm, TBaseMaterial& m, TFbTransaction* t) {
   q.Execute({Int(m.ID())});
   bool any = false;
   while (q.Next()) {
-    m.ParamModel().Add(static_cast<int32_t>(q.AsInteger("ID_PM")), q.AsString("NAME_PAR") + " " + q.AsString("VALUE_PAR"));
+    m.ParamModel().Add(static_cast<int32_t>(q.AsInteger("ID_PM")),
+                       q.AsString("NAME_PAR") + " " + q.AsString("VALUE_PAR"));
     any = true;
   }
   return any;

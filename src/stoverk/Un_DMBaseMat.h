@@ -36,7 +36,8 @@
 
 namespace stoverk {
 
-inline constexpr const char* LockedMessageText = "Работа с данным элементом запрещена. Используется другим пользователем";
+inline constexpr const char* LockedMessageText =
+    "Работа с данным элементом запрещена. Используется другим пользователем";
 inline constexpr const char* AttendantLoopText = "Замкнутый цикл сопутствий";
 inline constexpr const char* RefreshEventPrefix = "REFRESH_TABLE_";
 inline constexpr int32_t RefreshEventCount = 9;

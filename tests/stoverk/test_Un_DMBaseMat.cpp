@@ -189,10 +189,10 @@ TEST(DMBaseMatEvents, EventNumbersReloadTheirWindows) {
     std::vector<int> Counts; // materials, operations, cost items
   };
   const TCase cases[] = {
-      {"REFRESH_TABLE_1", {1, 0, 0}}, {"REFRESH_TABLE_4", {1, 0, 0}}, {"REFRESH_TABLE_2", {0, 1, 0}},
-      {"REFRESH_TABLE_5", {0, 1, 0}}, {"REFRESH_TABLE_3", {0, 0, 1}}, {"REFRESH_TABLE_6", {0, 0, 1}},
-      {"REFRESH_TABLE_7", {0, 0, 0}}, {"REFRESH_TABLE_8", {0, 0, 0}}, {"REFRESH_TABLE_9", {0, 0, 0}},
-      {"REFRESH_TABLE_0", {0, 0, 0}}, {"REFRESH_TABLE_", {0, 0, 0}},  {"REFRESH_TABLE_x", {0, 0, 0}},
+      {"REFRESH_TABLE_1", {1, 0, 0}},  {"REFRESH_TABLE_4", {1, 0, 0}},  {"REFRESH_TABLE_2", {0, 1, 0}},
+      {"REFRESH_TABLE_5", {0, 1, 0}},  {"REFRESH_TABLE_3", {0, 0, 1}},  {"REFRESH_TABLE_6", {0, 0, 1}},
+      {"REFRESH_TABLE_7", {0, 0, 0}},  {"REFRESH_TABLE_8", {0, 0, 0}},  {"REFRESH_TABLE_9", {0, 0, 0}},
+      {"REFRESH_TABLE_0", {0, 0, 0}},  {"REFRESH_TABLE_", {0, 0, 0}},   {"REFRESH_TABLE_x", {0, 0, 0}},
       {"REFRESH_TABLE_14", {0, 0, 0}}, {"REFRESH_TABLE_04", {1, 0, 0}}, {"OTHER_TABLE_4", {0, 0, 0}},
   };
   Tmdm mdm; // not connected: the listener waits for the connection
@@ -344,10 +344,10 @@ TEST_F(DMBaseMat, LookUpsAnswerFromTheProceduresWithBoundValues) {
     bool Inside;
   };
   const TEntry entries[] = {
-      {TBaseTable::btGroupMaterial, 1, 2, true},    {TBaseTable::btGroupMaterial, 2, 1, false},
-      {TBaseTable::btGroupMaterial, 2, 2, true},    {TBaseTable::btGroupMaterial, 2, 3, false},
-      {TBaseTable::btGroupOperation, 3, 4, true},   {TBaseTable::btGroupOperation, 4, 3, false},
-      {TBaseTable::btGroupCosts, 1, 2, true},       {TBaseTable::btGroupOutFormOperation, 3, 4, true},
+      {TBaseTable::btGroupMaterial, 1, 2, true},      {TBaseTable::btGroupMaterial, 2, 1, false},
+      {TBaseTable::btGroupMaterial, 2, 2, true},      {TBaseTable::btGroupMaterial, 2, 3, false},
+      {TBaseTable::btGroupOperation, 3, 4, true},     {TBaseTable::btGroupOperation, 4, 3, false},
+      {TBaseTable::btGroupCosts, 1, 2, true},         {TBaseTable::btGroupOutFormOperation, 3, 4, true},
       {TBaseTable::btGroupOutFormCosts, 5, 4, false}, {TBaseTable::btMaterial, 1, 2, false},
   };
   for (const TEntry& e : entries)
@@ -372,8 +372,9 @@ TEST_F(DMBaseMat, MaxCurNumRecCountsNoneAsZero) {
   m->tr2.Commit();
   EXPECT_EQ(MaxCurNumRec(*m, TNumberedTable::ntClassPriceOper), 0);
   m->DisconnectBase();
-  EXPECT_NE(Base.Isql("SET LIST ON; SELECT COUNT(*) AS N FROM CLASS_PRICE_OPER;").find("N                               0"),
-            std::string::npos);
+  EXPECT_NE(
+      Base.Isql("SET LIST ON; SELECT COUNT(*) AS N FROM CLASS_PRICE_OPER;").find("N                               0"),
+      std::string::npos);
 }
 
 // ---- record updates ----
@@ -645,8 +646,8 @@ TEST_F(DMBaseMat, TheMaterialReportListsWhereTheMaterialIsAnAttendant) {
   MaterialReport(*m, 1, "A-7", "Лак", lines);
   std::vector<std::string> expected{"before"};
   expected.insert(expected.end(), header.begin(), header.end());
-  expected.insert(expected.end(), {"- групп материалов:", "    Плиты (в кол-ве = 0.25)", "", "- материалов:",
-                                   "    (C-1) Стол (в кол-ве = 0.3333333)", ""});
+  expected.insert(expected.end(), {"- групп материалов:", "    Плиты (в кол-ве = 0.25)", "",
+                                   "- материалов:", "    (C-1) Стол (в кол-ве = 0.3333333)", ""});
   EXPECT_EQ(lines, expected);
 
   StoreAttendant(*m, TBaseTable::btGroupOperation, 4, *TAttendObject::CreateAttMat(1, 2));
@@ -658,15 +659,15 @@ TEST_F(DMBaseMat, TheMaterialReportListsWhereTheMaterialIsAnAttendant) {
   MaterialReport(*m, 1, "A-7", "Лак", lines);
   ASSERT_EQ(lines.size(), 17u);
   EXPECT_EQ(std::vector<std::string>(lines.begin() + 11, lines.end()),
-            (std::vector<std::string>{"- групп операций:", "    Кромление (в кол-ве = 2)", "", "- операций:",
-                                      "    Сверление (в кол-ве = 1.5)", ""}));
+            (std::vector<std::string>{"- групп операций:", "    Кромление (в кол-ве = 2)", "",
+                                      "- операций:", "    Сверление (в кол-ве = 1.5)", ""}));
 
   lines.clear();
   OperationReport(*m, 7, "Сверление", lines);
-  EXPECT_EQ(lines, (std::vector<std::string>{"Информация об операции", "    Наименование: Сверление", "",
-                                             "Является сопутствующей для:", "- материалов:",
-                                             "    (E-1) Кромка 'Люкс' (в кол-ве = 2)", "", "- операций:",
-                                             "    Пиление (в кол-ве = 0.333333333333333)", ""}));
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "Информация об операции", "    Наименование: Сверление", "",
+                       "Является сопутствующей для:", "- материалов:", "    (E-1) Кромка 'Люкс' (в кол-ве = 2)", "",
+                       "- операций:", "    Пиление (в кол-ве = 0.333333333333333)", ""}));
 }
 
 TEST(DMBaseMatTexts, CountsApostrophesAndAttendantLists) {
@@ -674,9 +675,16 @@ TEST(DMBaseMatTexts, CountsApostrophesAndAttendantLists) {
     double Value;
     const char* Text;
   };
-  const TCase cases[] = {{0.25, "0.25"},       {1.0 / 3, "0.3333333"}, {2, "2"},           {0, "0"},
-                         {1e-8, "0"},          {-1e-8, "0"},           {0.12345675, "0.1234568"},
-                         {-0.5, "-0.5"},       {1234567, "1234567"},   {0.99999999, "1"}};
+  const TCase cases[] = {{0.25, "0.25"},
+                         {1.0 / 3, "0.3333333"},
+                         {2, "2"},
+                         {0, "0"},
+                         {1e-8, "0"},
+                         {-1e-8, "0"},
+                         {0.12345675, "0.1234568"},
+                         {-0.5, "-0.5"},
+                         {1234567, "1234567"},
+                         {0.99999999, "1"}};
   for (const TCase& c : cases)
     EXPECT_EQ(FormatReportCount(c.Value), c.Text) << c.Value;
 

@@ -851,9 +851,8 @@ void TEventCallback::eventCallbackFunction(unsigned length, const unsigned char*
 }
 
 IEvents* QueueRequest(IAttachment* a, IEventCallback* cb, const std::vector<unsigned char>& block) {
-  return Call([&](ThrowStatusWrapper& st) {
-    return a->queEvents(&st, cb, static_cast<unsigned>(block.size()), block.data());
-  });
+  return Call(
+      [&](ThrowStatusWrapper& st) { return a->queEvents(&st, cb, static_cast<unsigned>(block.size()), block.data()); });
 }
 
 void CancelRequest(IEvents* e) {

@@ -9,7 +9,8 @@ TEventDispatcher QueuedEventDispatcher() {
   QCoreApplication* app = QCoreApplication::instance();
   if (!app) return {};
   return [app](std::function<void()> task) {
-    QMetaObject::invokeMethod(app, [task = std::move(task)] { task(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        app, [task = std::move(task)] { task(); }, Qt::QueuedConnection);
   };
 }
 
