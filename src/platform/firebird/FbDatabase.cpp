@@ -948,7 +948,7 @@ std::vector<uint32_t> TFbEventListener::CountRises(const std::vector<unsigned ch
 
 void TFbEventListener::SetAutoRegister(bool on) {
   FAutoRegister = on;
-  if (on && FDatabase && FDatabase->Connected()) Register();
+  if (on && FDatabase && FDatabase->Connected()) DatabaseAttached();
 }
 
 bool TFbEventListener::Registered() const {

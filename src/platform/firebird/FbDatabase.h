@@ -281,7 +281,9 @@ public:
   TFbEventListener& operator=(const TFbEventListener&) = delete;
 
   const std::vector<std::string>& Names() const { return FNames; }
-  // Registers at once when the database is connected.
+  // Registers at once when the database is connected. A registration that
+  // fails here or on an attach leaves the listener unregistered and the
+  // attachment working (a server whose event port cannot be reached).
   void SetAutoRegister(bool on);
   bool AutoRegister() const { return FAutoRegister; }
 

@@ -206,6 +206,37 @@ TEST_F(FbEvents, ADatabaseFreedFirstCancelsItsListeners) {
   EXPECT_THROW(l.Register(), EFbError);
 }
 
+// Through a server the events come over the client's own event connection.
+TEST(FbEventsOnAServer, ACommittedPostReachesAListenerOfAnotherAttachment) {
+  test::TPrivateFirebirdServer server;
+  if (!server.Started()) GTEST_SKIP() << server.Failure();
+  auto params = [&](TFbDatabase& db, const std::string& file) {
+    db.Params().Server = server.ServerName();
+    db.Params().FileName = file;
+    db.Params().User = "SYSDBA";
+    db.Params().Password = server.Password();
+  };
+  const std::string file = server.NewBasePath("events");
+  TFbDatabase a, b;
+  params(a, file);
+  a.CreateDatabase();
+  params(b, file);
+  b.Attach();
+  THeard heard;
+  TFbEventListener l(a, {"E_ONE", "E_TWO"}, heard.Handler());
+  l.SetAutoRegister(true);
+  ASSERT_TRUE(l.Registered());
+  TFbTransaction t(b);
+  t.ExecuteImmediate("EXECUTE BLOCK AS BEGIN POST_EVENT 'E_TWO'; END");
+  t.Commit();
+  ASSERT_TRUE(heard.WaitForTotal(1));
+  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(heard.Counts(), (std::map<std::string, uint32_t>{{"E_TWO", 1}}));
+  b.Detach();
+  a.Drop();
+  EXPECT_FALSE(l.Registered());
+}
+
 TEST(FbEventListenerNames, NamesAreChecked) {
   TFbDatabase db;
   EXPECT_THROW(TFbEventListener(db, {}, nullptr), EFbError);
