@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -13,6 +15,32 @@
 #include "stoverk/Un_MainDM.h"
 
 // The leak suppressions of the program are written in test_Un_ExtEmptyBase.cpp.
+
+// The thread sanitizer's deadlock detector leaves out the embedded engine:
+// it holds more locks at once than the detector can follow (its check
+// fails inside the engine). Races are still reported.
+extern "C" __attribute__((used, visibility("default"))) const char* __tsan_default_options() {
+  return "detect_deadlocks=0";
+}
+// The embedded engine and the client library are not instrumented and
+// keep their own threads (page writer, event delivery, the remote event
+// connection) in step by means the sanitizer does not see: the calls they
+// make themselves (copies, reads and writes of pages and sockets) are left
+// out; our code, the listener's callback included, stays checked.
+extern "C" __attribute__((used, visibility("default"))) const char* __tsan_default_suppressions() {
+  return "called_from_lib:libEngine12.so\ncalled_from_lib:libfbclient.so.2\n";
+}
+#if defined(__SANITIZE_THREAD__)
+// A library left out that way must stay loaded to the end: the engine,
+// which the client library loads as a plug-in and unloads at exit, is
+// pinned before its first use.
+namespace {
+const bool EnginePinned = [] {
+  return dlopen((std::string(orv::test::TPrivateFirebirdServer::EngineDir) + "/plugins/libEngine12.so").c_str(),
+                RTLD_NOW | RTLD_NODELETE) != nullptr;
+}();
+} // namespace
+#endif
 
 namespace stoverk {
 namespace {

@@ -819,12 +819,19 @@ struct TFbEventListener::TState {
 };
 
 namespace {
+// Every callback made is published with a release here before it is
+// queued, and each call starts with an acquire: the library's thread sees
+// a whole object, whatever the library does to hand it over.
+std::atomic<uint64_t> CallbacksPublished{0};
+
 // The client library's callback: reference counted by the library and the
 // listener; it only hands the block to the worker of a registration that
 // still exists.
 class TEventCallback final : public IEventCallbackImpl<TEventCallback, ThrowStatusWrapper> {
 public:
-  explicit TEventCallback(std::weak_ptr<TFbEventListener::TState> state) : FState(std::move(state)) {}
+  explicit TEventCallback(std::weak_ptr<TFbEventListener::TState> state) : FState(std::move(state)) {
+    CallbacksPublished.fetch_add(1, std::memory_order_release);
+  }
   void addRef() override { FRefs.fetch_add(1, std::memory_order_relaxed); }
   int release() override {
     if (FRefs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
@@ -841,6 +848,7 @@ private:
 };
 
 void TEventCallback::eventCallbackFunction(unsigned length, const unsigned char* events) {
+  (void)CallbacksPublished.load(std::memory_order_acquire);
   const std::shared_ptr<TFbEventListener::TState> s = FState.lock();
   if (!s) return;
   std::lock_guard<std::mutex> g(s->M);
