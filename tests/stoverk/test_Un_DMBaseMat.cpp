@@ -52,12 +52,6 @@ using orv::TFbTransaction;
 using orv::test::TNotingPresenter;
 using orv::test::TTestMaterialBase;
 
-void Exec(TFbDatabase& db, const std::string& sql, const std::vector<orv::TFbValue>& params = {}) {
-  TFbTransaction t(db);
-  t.ExecuteImmediate(sql, params);
-  t.Commit();
-}
-
 // The first column of the first row in a transaction of its own ("<none>",
 // "<null>").
 std::string One(TFbDatabase& db, const std::string& sql, const std::vector<orv::TFbValue>& params = {}) {
