@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
@@ -855,7 +856,7 @@ void TEventCallback::eventCallbackFunction(unsigned length, const unsigned char*
   if (s->Stop) return;
   s->Result.assign(events, events + length);
   s->Pending = true;
-  s->Cv.notify_one();
+  s->Cv.notify_all(); // the worker, and Register waiting for the first one
 }
 
 IEvents* QueueRequest(IAttachment* a, IEventCallback* cb, const std::vector<unsigned char>& block) {
@@ -977,6 +978,13 @@ void TFbEventListener::Register() {
     throw;
   }
   s->Worker = std::thread(RunListener, s, FNames, FHandler);
+  // The first callback tells the counts as they are now; once it is in,
+  // every post committed after this returns is counted (a post made while
+  // it is awaited could otherwise be taken for the starting count).
+  {
+    std::unique_lock<std::mutex> l(s->M);
+    s->Cv.wait_for(l, std::chrono::seconds(5), [&] { return s->Pending || !s->First; });
+  }
   FState = std::move(s);
 }
 

@@ -287,8 +287,10 @@ public:
   void SetAutoRegister(bool on);
   bool AutoRegister() const { return FAutoRegister; }
 
-  // Queues the request (EFbError when the database is not connected);
-  // nothing when already registered.
+  // Queues the request (EFbError when the database is not connected) and
+  // waits for the server's first answer (the starting counts), so that a
+  // post committed after it returns is heard; nothing when already
+  // registered.
   void Register();
   void Unregister();
   bool Registered() const;
