@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -255,13 +256,21 @@ TEST_F(DMBaseMat, AChangeReachesTheOtherConnectionAfterItsCommitOnly) {
   EXPECT_EQ(queue.Pump(), 1);
   EXPECT_EQ(hooks.Counts(), (std::vector<int>{0, 0, 1}));
 
-  // An output-form table's change arrives and reloads nothing.
+  // An output-form table's change arrives as "REFRESH_TABLE_8" and reloads
+  // nothing.
+  std::atomic<int> heard8{0};
+  orv::TFbEventListener probe(b->db1, {"REFRESH_TABLE_8"}, [&](const std::string&, uint32_t) { ++heard8; });
+  probe.Register();
   TFbTransaction t(a->db1);
   EXPECT_TRUE(PostChange(*a, TBaseTable::btTabOutFormOperation, &t));
   t.Commit();
   ASSERT_TRUE(queue.WaitForTask());
   EXPECT_EQ(queue.Pump(), 1);
   EXPECT_EQ(hooks.Counts(), (std::vector<int>{0, 0, 1}));
+  for (int i = 0; i < 100 && heard8 == 0; ++i)
+    std::this_thread::sleep_for(20ms);
+  EXPECT_EQ(heard8, 1);
+  probe.Unregister();
 
   // B's reconnection registers the listener again.
   TBaseOption o;
