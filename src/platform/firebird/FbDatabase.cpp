@@ -3,9 +3,15 @@
 #include <firebird/Interface.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <limits>
+#include <mutex>
+#include <thread>
+#include <utility>
 
 namespace orv {
 
@@ -158,6 +164,8 @@ IMessageMetadata* Coerced(ThrowStatusWrapper& st, IMessageMetadata* meta, bool o
 TFbDatabase::TFbDatabase() = default;
 
 TFbDatabase::~TFbDatabase() {
+  for (TFbEventListener* l : std::vector<TFbEventListener*>(FListeners))
+    l->DatabaseGone();
   try {
     Detach();
   } catch (...) {
@@ -204,6 +212,8 @@ void TFbDatabase::CreateDatabase(int32_t pageSize, const std::string& defaultCha
     provider->release();
     return a;
   });
+  for (TFbEventListener* l : std::vector<TFbEventListener*>(FListeners))
+    l->DatabaseAttached();
 }
 
 void TFbDatabase::Attach() {
@@ -223,6 +233,13 @@ void TFbDatabase::Attach() {
     provider->release();
     return a;
   });
+  for (TFbEventListener* l : std::vector<TFbEventListener*>(FListeners))
+    l->DatabaseAttached();
+}
+
+void TFbDatabase::CancelListeners() {
+  for (TFbEventListener* l : std::vector<TFbEventListener*>(FListeners))
+    l->Unregister();
 }
 
 void TFbDatabase::RollbackAll() {
@@ -237,6 +254,7 @@ void TFbDatabase::RollbackAll() {
 
 void TFbDatabase::Detach() {
   if (!FAttachment) return;
+  CancelListeners();
   RollbackAll();
   IAttachment* a = FAttachment;
   FAttachment = nullptr;
@@ -250,6 +268,7 @@ void TFbDatabase::Detach() {
 
 void TFbDatabase::Drop() {
   if (!FAttachment) Attach();
+  CancelListeners();
   RollbackAll();
   IAttachment* a = FAttachment;
   Call([&](ThrowStatusWrapper& st) { a->dropDatabase(&st); });
@@ -751,6 +770,256 @@ double TFbQuery::AsDouble(const std::string& name) const {
 
 std::string TFbQuery::AsString(const std::string& name) const {
   return AsText(Field(name));
+}
+
+// ---------------------------------------------------------------------------
+// TFbEventListener
+
+namespace {
+constexpr unsigned char EpbVersion1 = 1;
+
+// One name's entry of an event block: its offset and its count.
+struct TEpbEntry {
+  std::string Name;
+  size_t CountOffset;
+};
+
+std::vector<TEpbEntry> ParseEventBlock(const std::vector<unsigned char>& b) {
+  if (b.empty() || b[0] != EpbVersion1) throw EFbError("Not an event parameter block");
+  std::vector<TEpbEntry> entries;
+  size_t i = 1;
+  while (i < b.size()) {
+    const size_t n = b[i];
+    if (n == 0 || i + 1 + n + 4 > b.size()) throw EFbError("A damaged event parameter block");
+    entries.push_back({std::string(reinterpret_cast<const char*>(&b[i + 1]), n), i + 1 + n});
+    i += 1 + n + 4;
+  }
+  return entries;
+}
+
+uint32_t CountAt(const std::vector<unsigned char>& b, size_t offset) {
+  return static_cast<uint32_t>(b[offset]) | static_cast<uint32_t>(b[offset + 1]) << 8 |
+         static_cast<uint32_t>(b[offset + 2]) << 16 | static_cast<uint32_t>(b[offset + 3]) << 24;
+}
+} // namespace
+
+// The shared state of one registration: the worker thread's inbox filled
+// by the callback, the request block and the queued request.
+struct TFbEventListener::TState {
+  std::mutex M;
+  std::condition_variable Cv;
+  std::vector<unsigned char> Request; // the counts the queued request waits beyond
+  std::vector<unsigned char> Result;  // the block of the last callback
+  bool Pending = false;
+  bool Stop = false;
+  bool First = true;
+  IAttachment* Attachment = nullptr;
+  IEvents* Events = nullptr;
+  IEventCallback* Callback = nullptr;
+  std::thread Worker;
+};
+
+namespace {
+// Every callback made is published with a release here before it is
+// queued, and each call starts with an acquire: the library's thread sees
+// a whole object, whatever the library does to hand it over.
+std::atomic<uint64_t> CallbacksPublished{0};
+
+// The client library's callback: reference counted by the library and the
+// listener; it only hands the block to the worker of a registration that
+// still exists.
+class TEventCallback final : public IEventCallbackImpl<TEventCallback, ThrowStatusWrapper> {
+public:
+  explicit TEventCallback(std::weak_ptr<TFbEventListener::TState> state) : FState(std::move(state)) {
+    CallbacksPublished.fetch_add(1, std::memory_order_release);
+  }
+  void addRef() override { FRefs.fetch_add(1, std::memory_order_relaxed); }
+  int release() override {
+    if (FRefs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+      delete this;
+      return 0;
+    }
+    return 1;
+  }
+  void eventCallbackFunction(unsigned length, const unsigned char* events) override;
+
+private:
+  std::atomic<int> FRefs{1};
+  std::weak_ptr<TFbEventListener::TState> FState;
+};
+
+void TEventCallback::eventCallbackFunction(unsigned length, const unsigned char* events) {
+  (void)CallbacksPublished.load(std::memory_order_acquire);
+  const std::shared_ptr<TFbEventListener::TState> s = FState.lock();
+  if (!s) return;
+  std::lock_guard<std::mutex> g(s->M);
+  if (s->Stop) return;
+  s->Result.assign(events, events + length);
+  s->Pending = true;
+  s->Cv.notify_all(); // the worker, and Register waiting for the first one
+}
+
+IEvents* QueueRequest(IAttachment* a, IEventCallback* cb, const std::vector<unsigned char>& block) {
+  return Call(
+      [&](ThrowStatusWrapper& st) { return a->queEvents(&st, cb, static_cast<unsigned>(block.size()), block.data()); });
+}
+
+void CancelRequest(IEvents* e) {
+  try {
+    Call([&](ThrowStatusWrapper& st) { e->cancel(&st); });
+  } catch (const EFbError&) {
+    e->release(); // the attachment is gone: nothing is queued any more
+  }
+}
+
+void RunListener(std::shared_ptr<TFbEventListener::TState> s, std::vector<std::string> names,
+                 TFbEventListener::THandler handler) {
+  std::unique_lock<std::mutex> l(s->M);
+  for (;;) {
+    s->Cv.wait(l, [&] { return s->Stop || s->Pending; });
+    if (s->Stop) return;
+    s->Pending = false;
+    const bool first = std::exchange(s->First, false);
+    std::vector<uint32_t> rises;
+    try {
+      rises = TFbEventListener::CountRises(s->Request, s->Result);
+      s->Request = s->Result;
+    } catch (const EFbError&) {
+      rises.assign(names.size(), 0); // a block not of our names: wait on with the old counts
+    }
+    IEvents* spent = std::exchange(s->Events, nullptr);
+    const std::vector<unsigned char> request = s->Request;
+    l.unlock();
+    if (spent) spent->release();
+    IEvents* next = nullptr;
+    try {
+      next = QueueRequest(s->Attachment, s->Callback, request);
+    } catch (const EFbError&) {
+      // The attachment broke: no more events until it is registered again.
+    }
+    l.lock();
+    s->Events = next;
+    if (first || rises.size() != names.size()) continue;
+    for (size_t i = 0; i < names.size(); ++i) {
+      if (rises[i] == 0) continue;
+      l.unlock();
+      handler(names[i], rises[i]);
+      l.lock();
+      if (s->Stop) return;
+    }
+  }
+}
+} // namespace
+
+TFbEventListener::TFbEventListener(TFbDatabase& db, std::vector<std::string> names, THandler handler)
+    : FDatabase(&db), FNames(std::move(names)), FHandler(std::move(handler)) {
+  if (FNames.empty() || FNames.size() > 255) throw EFbError("An event listener needs 1 to 255 event names");
+  for (const std::string& n : FNames)
+    if (n.empty() || n.size() > 255) throw EFbError("An event name must have 1 to 255 bytes");
+  FDatabase->FListeners.push_back(this);
+}
+
+TFbEventListener::~TFbEventListener() {
+  Unregister();
+  if (FDatabase) {
+    auto& list = FDatabase->FListeners;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+  }
+}
+
+std::vector<unsigned char> TFbEventListener::EventBlock(const std::vector<std::string>& names,
+                                                        const std::vector<uint32_t>& counts) {
+  std::vector<unsigned char> b{EpbVersion1};
+  for (size_t i = 0; i < names.size(); ++i) {
+    const std::string& n = names[i];
+    if (n.empty() || n.size() > 255) throw EFbError("An event name must have 1 to 255 bytes");
+    b.push_back(static_cast<unsigned char>(n.size()));
+    b.insert(b.end(), n.begin(), n.end());
+    const uint32_t c = i < counts.size() ? counts[i] : 0;
+    for (int k = 0; k < 4; ++k)
+      b.push_back(static_cast<unsigned char>(c >> (8 * k)));
+  }
+  return b;
+}
+
+std::vector<uint32_t> TFbEventListener::CountRises(const std::vector<unsigned char>& before,
+                                                   const std::vector<unsigned char>& after) {
+  const std::vector<TEpbEntry> a = ParseEventBlock(before), b = ParseEventBlock(after);
+  if (a.size() != b.size()) throw EFbError("The event blocks name different events");
+  std::vector<uint32_t> rises(a.size(), 0);
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (a[i].Name != b[i].Name) throw EFbError("The event blocks name different events");
+    const uint32_t x = CountAt(before, a[i].CountOffset), y = CountAt(after, b[i].CountOffset);
+    rises[i] = y > x ? y - x : 0;
+  }
+  return rises;
+}
+
+void TFbEventListener::SetAutoRegister(bool on) {
+  FAutoRegister = on;
+  if (on && FDatabase && FDatabase->Connected()) DatabaseAttached();
+}
+
+bool TFbEventListener::Registered() const {
+  return FState != nullptr;
+}
+
+void TFbEventListener::Register() {
+  if (FState) return;
+  if (!FDatabase || !FDatabase->Handle()) throw EFbError("The database is not connected");
+  auto s = std::make_shared<TState>();
+  s->Attachment = FDatabase->Handle();
+  s->Request = EventBlock(FNames);
+  s->Callback = new TEventCallback(s);
+  try {
+    s->Events = QueueRequest(s->Attachment, s->Callback, s->Request);
+  } catch (...) {
+    s->Callback->release();
+    throw;
+  }
+  s->Worker = std::thread(RunListener, s, FNames, FHandler);
+  // The first callback tells the counts as they are now; once it is in,
+  // every post committed after this returns is counted (a post made while
+  // it is awaited could otherwise be taken for the starting count).
+  {
+    std::unique_lock<std::mutex> l(s->M);
+    s->Cv.wait_for(l, std::chrono::seconds(5), [&] { return s->Pending || !s->First; });
+  }
+  FState = std::move(s);
+}
+
+void TFbEventListener::Unregister() {
+  if (!FState) return;
+  const std::shared_ptr<TState> s = std::move(FState);
+  FState.reset();
+  {
+    std::lock_guard<std::mutex> g(s->M);
+    s->Stop = true;
+    s->Cv.notify_one();
+  }
+  if (s->Worker.joinable()) s->Worker.join();
+  IEvents* e = nullptr;
+  {
+    std::lock_guard<std::mutex> g(s->M);
+    e = std::exchange(s->Events, nullptr);
+  }
+  if (e) CancelRequest(e);
+  s->Callback->release();
+}
+
+void TFbEventListener::DatabaseAttached() {
+  if (!FAutoRegister) return;
+  try {
+    Register();
+  } catch (const EFbError&) {
+    // The base works without its events (a server whose event port cannot
+    // be reached): the connection is not refused for it.
+  }
+}
+
+void TFbEventListener::DatabaseGone() {
+  Unregister();
+  FDatabase = nullptr;
 }
 
 // ---------------------------------------------------------------------------

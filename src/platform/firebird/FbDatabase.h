@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -73,6 +74,7 @@ struct TFbConnectParams {
 };
 
 class TFbTransaction;
+class TFbEventListener;
 
 // One attachment to a base.
 class TFbDatabase {
@@ -99,13 +101,16 @@ public:
 
 private:
   friend class TFbTransaction;
+  friend class TFbEventListener;
   void Register(TFbTransaction* t);
   void Unregister(TFbTransaction* t);
   void RollbackAll();
+  void CancelListeners();
 
   TFbConnectParams FParams;
   Firebird::IAttachment* FAttachment = nullptr;
   std::vector<TFbTransaction*> FTransactions;
+  std::vector<TFbEventListener*> FListeners;
 };
 
 enum class TFbTransactionKind {
@@ -247,9 +252,73 @@ private:
   std::string FText;
 };
 
-// The event listener and the service manager are filled by the record-lock
-// and backup work; declared here so that their users can already name them.
-class TFbEventListener;
+// Waits for the database events of a list of names on one attachment.
+//
+// Registering queues the names with the server (one request for them all);
+// the server calls back on a thread of the client library, which only hands
+// the new counts to the listener's own thread. That thread compares them
+// with the counts of the previous request, queues the request again (so no
+// event is lost between two callbacks) and calls the handler once for every
+// name whose count rose, with the number of posts since the last call. The
+// first callback after registering only tells the counts at that moment and
+// calls nothing. Events are delivered when the posting transaction commits.
+//
+// The handler runs on the listener's thread: it must hand its work on (it
+// must not wait for the thread that unregisters, nor unregister itself).
+// With AutoRegister the listener registers whenever its database attaches
+// and is cancelled before it detaches. Unregister (and the destructor)
+// cancels the request and returns once the handler runs no more. A
+// listener must not outlive its database; a database freed first cancels
+// it.
+class TFbEventListener {
+public:
+  using THandler = std::function<void(const std::string& name, uint32_t count)>;
+
+  // Names: 1 to 255 bytes each, at most 255 of them (EFbError otherwise).
+  TFbEventListener(TFbDatabase& db, std::vector<std::string> names, THandler handler);
+  ~TFbEventListener();
+  TFbEventListener(const TFbEventListener&) = delete;
+  TFbEventListener& operator=(const TFbEventListener&) = delete;
+
+  const std::vector<std::string>& Names() const { return FNames; }
+  // Registers at once when the database is connected. A registration that
+  // fails here or on an attach leaves the listener unregistered and the
+  // attachment working (a server whose event port cannot be reached).
+  void SetAutoRegister(bool on);
+  bool AutoRegister() const { return FAutoRegister; }
+
+  // Queues the request (EFbError when the database is not connected) and
+  // waits for the server's first answer (the starting counts), so that a
+  // post committed after it returns is heard; nothing when already
+  // registered.
+  void Register();
+  void Unregister();
+  bool Registered() const;
+
+  // The event parameter block of names with their counts, and the rise of
+  // each count from a block `before` to a block `after` of the same names
+  // (0 where it did not rise; EFbError when the blocks do not match).
+  static std::vector<unsigned char> EventBlock(const std::vector<std::string>& names,
+                                               const std::vector<uint32_t>& counts = {});
+  static std::vector<uint32_t> CountRises(const std::vector<unsigned char>& before,
+                                          const std::vector<unsigned char>& after);
+
+  struct TState; // shared with the client library's callback
+
+private:
+  friend class TFbDatabase;
+  void DatabaseAttached();
+  void DatabaseGone();
+
+  TFbDatabase* FDatabase;
+  std::vector<std::string> FNames;
+  THandler FHandler;
+  bool FAutoRegister = false;
+  std::shared_ptr<TState> FState;
+};
+
+// The service manager is filled by the backup work; declared here so that
+// its users can already name it.
 class TFbService;
 
 } // namespace orv

@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "base/forms/Localization.Forms.h"
+#include "stoverk/forms/Un_DMBaseMat.Forms.h"
 
 namespace stoverk {
 
@@ -10,6 +11,7 @@ void ConnectLibraryWindows() {
   static bool done = false;
   if (done || !qobject_cast<QApplication*>(QCoreApplication::instance())) return;
   orv::RegisterQtForms();
+  SetEventDispatcher(QueuedEventDispatcher());
   done = true;
 }
 

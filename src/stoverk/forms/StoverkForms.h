@@ -5,8 +5,9 @@
 
 namespace stoverk {
 
-// Connects the library's message service to Qt windows when a
-// QApplication exists; does nothing otherwise or when already done.
+// Connects the library's message service to Qt windows and the data
+// modules' change events to the application's thread when a QApplication
+// exists; does nothing otherwise or when already done.
 void ConnectLibraryWindows();
 
 } // namespace stoverk
