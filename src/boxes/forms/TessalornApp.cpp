@@ -12,6 +12,7 @@
 #include "base/OrvParams.Paths.h"
 #include "base/OrvUtils.h"
 #include "base/forms/Localization.Forms.h"
+#include "base/forms/ProgramRun.h"
 #include "boxes/TessalornCommandLine.h"
 #include "boxes/forms/BoxPageServices.h"
 #include "boxes/forms/FormSplashScreen.h"
@@ -156,28 +157,12 @@ void TTessalornApp::Finish() {
   FSequence.Finish();
 }
 
-namespace {
-std::function<void(TTessalornApp&)>& StartedHook() {
-  static std::function<void(TTessalornApp&)> hook;
-  return hook;
-}
-std::function<void(TTessalornOptions&)>& OptionsHook() {
-  static std::function<void(TTessalornOptions&)> hook;
-  return hook;
-}
-
-} // namespace
-
 std::function<void(TTessalornOptions&)> SetTessalornOptionsHook(std::function<void(TTessalornOptions&)> hook) {
-  std::function<void(TTessalornOptions&)> old = std::move(OptionsHook());
-  OptionsHook() = std::move(hook);
-  return old;
+  return TProgramHooks<TTessalornApp, TTessalornOptions>::SetOptions(std::move(hook));
 }
 
 std::function<void(TTessalornApp&)> SetTessalornStartedHook(std::function<void(TTessalornApp&)> hook) {
-  std::function<void(TTessalornApp&)> old = std::move(StartedHook());
-  StartedHook() = std::move(hook);
-  return old;
+  return TProgramHooks<TTessalornApp, TTessalornOptions>::SetStarted(std::move(hook));
 }
 
 int RunTessalorn8(int argc, char** argv) {
@@ -193,15 +178,6 @@ int RunTessalorn8(int argc, char** argv) {
     options.Params.push_back(argv[i]);
   SetCommandLineParams(options.Params);
   options.WorkingFolder = QDir::currentPath().toStdString();
-  std::unique_ptr<std::ofstream> trace;
-  if (const char* file = std::getenv("TESSALORN8_TRACE"); file && *file) {
-    trace = std::make_unique<std::ofstream>(file, std::ios::app);
-    options.Trace = [&trace](const std::string& line) { *trace << line << std::endl; };
-  }
-  options.ShowError = [](const std::string& msg) {
-    std::fprintf(stderr, "tessalorn8: %s\n", msg.c_str());
-    TDialogs::ErrBox(msg);
-  };
   // The fastener editors and selector, the file dialogs of the parameter
   // pages and the selector as their fastener chooser.
   RegisterFastenerEditorWindows();
@@ -212,12 +188,7 @@ int RunTessalorn8(int argc, char** argv) {
         TParamFastener* chosen = TFrmFastenerSelector::ChooseParamFastener(path, filter);
         return chosen ? chosen->MakeCopy() : nullptr;
       });
-  if (OptionsHook()) OptionsHook()(options);
-  TTessalornApp program(std::move(options));
-  int code = program.Start();
-  if (code < 0 && StartedHook()) StartedHook()(program);
-  if (code < 0) code = QApplication::exec();
-  program.Finish();
+  const int code = RunProgramLoop<TTessalornApp>("tessalorn8", "TESSALORN8_TRACE", std::move(options));
   FreeBoxPageServices();
   return code;
 }

@@ -9,6 +9,7 @@
 
 #include "base/MessageDialogs.h"
 #include "base/forms/Localization.Forms.h"
+#include "base/forms/ProgramRun.h"
 #include "druvok/forms/FormPrint.h"
 #include "druvok/forms/MultInst.h"
 #include "platform/qt/QtSingleInstance.h"
@@ -80,30 +81,12 @@ void TDruvokApp::Finish() {
   FInstance.reset();
 }
 
-namespace {
-
-std::function<void(TDruvokApp&)>& StartedHook() {
-  static std::function<void(TDruvokApp&)> hook;
-  return hook;
-}
-
-std::function<void(TDruvokOptions&)>& OptionsHook() {
-  static std::function<void(TDruvokOptions&)> hook;
-  return hook;
-}
-
-} // namespace
-
 std::function<void(TDruvokOptions&)> SetDruvokOptionsHook(std::function<void(TDruvokOptions&)> hook) {
-  std::function<void(TDruvokOptions&)> old = std::move(OptionsHook());
-  OptionsHook() = std::move(hook);
-  return old;
+  return TProgramHooks<TDruvokApp, TDruvokOptions>::SetOptions(std::move(hook));
 }
 
 std::function<void(TDruvokApp&)> SetDruvokStartedHook(std::function<void(TDruvokApp&)> hook) {
-  std::function<void(TDruvokApp&)> old = std::move(StartedHook());
-  StartedHook() = std::move(hook);
-  return old;
+  return TProgramHooks<TDruvokApp, TDruvokOptions>::SetStarted(std::move(hook));
 }
 
 } // namespace orv::druvok
@@ -122,22 +105,7 @@ int RunDruvok8(int argc, char** argv) {
   for (int i = 1; i < argc; ++i)
     options.Params.push_back(argv[i]);
   options.WorkingFolder = QDir::currentPath().toStdString();
-  std::unique_ptr<std::ofstream> trace;
-  if (const char* file = std::getenv("DRUVOK8_TRACE"); file && *file) {
-    trace = std::make_unique<std::ofstream>(file, std::ios::app);
-    options.Trace = [&trace](const std::string& line) { *trace << line << std::endl; };
-  }
-  options.ShowError = [](const std::string& msg) {
-    std::fprintf(stderr, "druvok8: %s\n", msg.c_str());
-    TDialogs::ErrBox(msg);
-  };
-  if (OptionsHook()) OptionsHook()(options);
-  TDruvokApp program(std::move(options));
-  int code = program.Start();
-  if (code < 0 && StartedHook()) StartedHook()(program);
-  if (code < 0) code = QApplication::exec();
-  program.Finish();
-  return code;
+  return RunProgramLoop<TDruvokApp>("druvok8", "DRUVOK8_TRACE", std::move(options));
 }
 
 } // namespace orv

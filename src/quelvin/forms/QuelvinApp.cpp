@@ -10,6 +10,7 @@
 #include "base/MessageDialogs.h"
 #include "base/OrvParams.Paths.h"
 #include "base/forms/Localization.Forms.h"
+#include "base/forms/ProgramRun.h"
 #include "doc2d/Doc2DStartup.h"
 #include "draw2d/Typebuf.h"
 #include "quelvin/forms/ViewerForm.h"
@@ -70,30 +71,12 @@ void TQuelvinApp::Finish() {
   FMainForm.reset();
 }
 
-namespace {
-
-std::function<void(TQuelvinApp&)>& StartedHook() {
-  static std::function<void(TQuelvinApp&)> hook;
-  return hook;
-}
-
-std::function<void(TQuelvinOptions&)>& OptionsHook() {
-  static std::function<void(TQuelvinOptions&)> hook;
-  return hook;
-}
-
-} // namespace
-
 std::function<void(TQuelvinOptions&)> SetQuelvinOptionsHook(std::function<void(TQuelvinOptions&)> hook) {
-  std::function<void(TQuelvinOptions&)> old = std::move(OptionsHook());
-  OptionsHook() = std::move(hook);
-  return old;
+  return TProgramHooks<TQuelvinApp, TQuelvinOptions>::SetOptions(std::move(hook));
 }
 
 std::function<void(TQuelvinApp&)> SetQuelvinStartedHook(std::function<void(TQuelvinApp&)> hook) {
-  std::function<void(TQuelvinApp&)> old = std::move(StartedHook());
-  StartedHook() = std::move(hook);
-  return old;
+  return TProgramHooks<TQuelvinApp, TQuelvinOptions>::SetStarted(std::move(hook));
 }
 
 } // namespace orv::quelvin
@@ -111,22 +94,7 @@ int RunQuelvin8(int argc, char** argv) {
   TQuelvinOptions options;
   for (int i = 1; i < argc; ++i)
     options.Params.push_back(argv[i]);
-  std::unique_ptr<std::ofstream> trace;
-  if (const char* file = std::getenv("QUELVIN8_TRACE"); file && *file) {
-    trace = std::make_unique<std::ofstream>(file, std::ios::app);
-    options.Trace = [&trace](const std::string& line) { *trace << line << std::endl; };
-  }
-  options.ShowError = [](const std::string& msg) {
-    std::fprintf(stderr, "quelvin8: %s\n", msg.c_str());
-    TDialogs::ErrBox(msg);
-  };
-  if (OptionsHook()) OptionsHook()(options);
-  TQuelvinApp program(std::move(options));
-  int code = program.Start();
-  if (code < 0 && StartedHook()) StartedHook()(program);
-  if (code < 0) code = QApplication::exec();
-  program.Finish();
-  return code;
+  return RunProgramLoop<TQuelvinApp>("quelvin8", "QUELVIN8_TRACE", std::move(options));
 }
 
 } // namespace orv
