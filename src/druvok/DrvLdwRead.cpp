@@ -238,8 +238,8 @@ void ReadText(TReadContext& c, TOblBufer& target, uint16_t kind) {
   TDrvState& g = Drv();
   if (!g.ScratchBufer) g.ScratchBufer = std::make_unique<TOblBufer>(1000);
   DrawText(1, color, slant, text, at, widthFactor, height, angle);
-  CopyElements(target, *g.ScratchBufer);
-  g.ScratchBufer->AllClear();
+  // The strokes move over (copying each would cost as much again).
+  target.TakeAll(*g.ScratchBufer);
 }
 
 void ReadHatch(TReadContext& c, TOblBufer& target, int64_t count) {

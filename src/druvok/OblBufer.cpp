@@ -61,6 +61,14 @@ int32_t TOblBufer::Add(std::unique_ptr<TElement> element) {
   return Count() - 1;
 }
 
+void TOblBufer::TakeAll(TOblBufer& source) {
+  if (&source == this) return;
+  FItems.reserve(FItems.size() + source.FItems.size());
+  for (auto& e : source.FItems)
+    FItems.push_back(std::move(e));
+  source.FItems.clear();
+}
+
 void TOblBufer::Insert(int32_t index, std::unique_ptr<TElement> element) {
   index = std::clamp(index, 0, Count());
   FItems.insert(FItems.begin() + index, std::move(element));

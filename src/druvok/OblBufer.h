@@ -37,6 +37,8 @@ public:
   int32_t Count() const { return static_cast<int32_t>(FItems.size()); }
   TElement* Item(int32_t i) const { return FItems[static_cast<size_t>(i)].get(); }
   void Insert(int32_t index, std::unique_ptr<TElement> element);
+  // Appends every element of source, in order; source ends empty.
+  void TakeAll(TOblBufer& source);
 
   // Extents in the elements' own coordinates; (1e11, 1e11)-(−1e11, −1e11)
   // when nothing gives extents.
