@@ -329,7 +329,7 @@ bool TBoxesMaker::MakeBoxes() {
     }
     Owner->Build();
     if (CheckBuiltAll)
-      CheckErrors();
+      CheckErrors(false);
     else if (CheckBuiltSizes)
       CheckSizes();
     if (DeleteGabPanels) niche.DeletePanels();
@@ -366,7 +366,7 @@ void TBoxesMaker::CheckSizes() {
     box->FindErrors();
 }
 
-void TBoxesMaker::CheckErrors() {
+void TBoxesMaker::CheckErrors(bool withIntersections) {
   if (!SetupErrorList || FCreatedBoxList.empty()) return;
   CheckSizes();
   const bool sys = dynamic_cast<const TBoxParamsSys*>(Params) != nullptr;
@@ -376,6 +376,7 @@ void TBoxesMaker::CheckErrors() {
       SetupErrorList->AddNew(TranslateFmt("Ошибка установки крепежа \"%s\"", {ExtractMaterialName(fast->Name())}), fast,
                              nullptr, false);
   // 5. Intersecting bodies.
+  if (!withIntersections) return;
   std::vector<TSolidBody*> a;
   if (!sys)
     for (auto& box : FCreatedBoxList)

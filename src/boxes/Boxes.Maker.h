@@ -86,7 +86,9 @@ public:
   // clearances, each builder's own checks, the fasteners that cannot drill
   // their holes and the intersecting bodies. Nothing without an error list
   // or a built drawer. Published as "CheckErrors".
-  void CheckErrors();
+  void CheckErrors() { CheckErrors(true); }
+  // Without the intersection step when withIntersections is false.
+  void CheckErrors(bool withIntersections);
   // The first three of those: the clearances and each builder's own checks
   // (cheap; they need no niche panel).
   void CheckSizes();
@@ -112,8 +114,10 @@ public:
   // Run CheckSizes at the end of a successful build, before the niche
   // panels go (the preview's checks).
   bool CheckBuiltSizes = false;
-  // Run every check of CheckErrors instead (sizes, the builders' own,
-  // fasteners that cannot drill, intersecting bodies), at the same point.
+  // Run the checks of CheckErrors but the intersections instead (sizes, the
+  // builders' own, fasteners that cannot drill), at the same point: the
+  // intersection tests of every body pair would take several times the
+  // preview's own build.
   bool CheckBuiltAll = false;
   // Thicknesses of the niche panels.
   T2DRect SidesThickness{16, 16, 16, 16};

@@ -245,8 +245,8 @@ void TPreviewThread::Execute() {
     maker.OnNextProgress = FData.OnNextProgress;
     maker.SetupErrorList = errors;
     maker.DeleteGabPanels = FData.DeleteGabPanels;
-    // Impossible sizes, fasteners that cannot be set and bodies that cut
-    // into each other are told beside the preview.
+    // Impossible sizes and fasteners that cannot be set are told beside the
+    // preview.
     maker.CheckBuiltAll = true;
     maker.BuildContext = FContext.get();
     maker.MakeBoxes();

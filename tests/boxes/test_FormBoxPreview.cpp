@@ -590,16 +590,6 @@ TEST_F(PreviewLogic, ImpossibleSizesAreToldBesideTheViewAndNoDrawerEmptiesIt) {
   ASSERT_FALSE(View.SetupTexts.empty());
   EXPECT_EQ(View.SetupTexts[0], "Ошибка: Не выдерживается параметр \"Y1 min\" ящика \"Ящик\"");
 
-  // Sides that cut into the niche: the bodies' intersections are told too.
-  drawer->FOffsetTop = test::QuickDrawer()->FOffsetTop;
-  drawer->FOffsetSide = -20;
-  Logic->UpdateBox(drawer.get());
-  ASSERT_TRUE(WaitHandedOver(3));
-  const bool crossing = std::any_of(View.SetupTexts.begin(), View.SetupTexts.end(), [](const std::string& t) {
-    return t.find("Пересечение объектов \"") != std::string::npos && t.find("Ниша") != std::string::npos;
-  });
-  EXPECT_TRUE(crossing) << (View.SetupTexts.empty() ? std::string("no messages") : View.SetupTexts[0]);
-
   // An empty library: no drawer, no model, no messages.
   const int clears = View.Clears;
   Logic->ClearBox();
