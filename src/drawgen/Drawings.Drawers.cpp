@@ -196,8 +196,7 @@ void TSizeDrawer::DrawLineRazmer(TOblBufer* AOblBufer, const Pnt& p1, const Pnt&
   DrawLinear(AOblBufer, p1, p2, p3, false, zw ? 0 : -1, nullptr);
 }
 
-void TSizeDrawer::DrawParallelRazmer(TOblBufer* AOblBufer, const Pnt& p1, const Pnt& p2, const Pnt& p3,
-                                     double Value) {
+void TSizeDrawer::DrawParallelRazmer(TOblBufer* AOblBufer, const Pnt& p1, const Pnt& p2, const Pnt& p3, double Value) {
   DrawLinear(AOblBufer, p1, p2, p3, true, -1, &Value);
 }
 

@@ -51,8 +51,7 @@ protected:
     Gpr().Reset();
   }
 
-  template <class T>
-  static std::vector<T*> Of(const TOblBufer& list, int kind) {
+  template <class T> static std::vector<T*> Of(const TOblBufer& list, int kind) {
     std::vector<T*> found;
     for (int32_t i = 0; i < list.Count(); ++i)
       if (list.Items(i)->nom == kind) found.push_back(static_cast<T*>(list.Items(i)));
@@ -60,7 +59,8 @@ protected:
   }
   static std::vector<std::string> Texts(const TOblBufer& list) {
     std::vector<std::string> texts;
-    for (TText* t : Of<TText>(list, KindText)) texts.push_back(t->Tte.txt);
+    for (TText* t : Of<TText>(list, KindText))
+      texts.push_back(t->Tte.txt);
     return texts;
   }
   TSpecznak* OnlySign(int32_t number) {
@@ -88,8 +88,8 @@ TEST_F(Drawers, TextAlignsByItsLengthAndHeight) {
   };
   // "AB" at (100, 50), height 3.5, scale 0.5: the height is 7 drawing units.
   const Case cases[] = {
-      {taRightJustify, alTop, -1, 43},  {taCenter, alClient, -0.5, 46.5}, {taLeftJustify, alBottom, 0, 50},
-      {taLeftJustify, alNone, 0, 50},   {taCenter, alLeft, -0.5, 50},
+      {taRightJustify, alTop, -1, 43}, {taCenter, alClient, -0.5, 46.5}, {taLeftJustify, alBottom, 0, 50},
+      {taLeftJustify, alNone, 0, 50},  {taCenter, alLeft, -0.5, 50},
   };
   const double L = GetTextLength(90, "AB", 1, 3.5);
   ASSERT_GT(L, 0);
@@ -185,7 +185,8 @@ TEST_F(Drawers, APanelMarkListsItsFacingsAtTwiceTheTextHeight) {
   TSpecznak* s = OnlySign(19);
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(Texts(*s->Structur), (std::vector<std::string>{"12", "12а", "12б"}));
-  for (TText* t : Of<TText>(*s->Structur, KindText)) EXPECT_DOUBLE_EQ(t->Tte.hsim, 5);
+  for (TText* t : Of<TText>(*s->Structur, KindText))
+    EXPECT_DOUBLE_EQ(t->Tte.hsim, 5);
 }
 
 TEST_F(Drawers, AMarkOfAPlainObjectIsItsPositionAlone) {

@@ -1,13 +1,11 @@
 #include <gtest/gtest.h>
 
-
 #include <limits>
 
 #include "drawgen/OrvProgress.h"
 
 namespace orv::test {
 namespace {
-
 
 // The stage bar, the overall bar over the stages and the stage text.
 TEST(OrvProgress, ReportsMoveTheStageAndTheOverallBar) {
@@ -22,7 +20,7 @@ TEST(OrvProgress, ReportsMoveTheStageAndTheOverallBar) {
   EXPECT_EQ(state.CurrentProgress(), 1);
   state.OnProgress(75.9, cancel, "");
   EXPECT_EQ(state.StagePosition(), 75);
-  EXPECT_EQ(state.OverallPosition(), 58); // trunc(75 / 100 * 100 / 3 + 100 / 3)
+  EXPECT_EQ(state.OverallPosition(), 58);      // trunc(75 / 100 * 100 / 3 + 100 / 3)
   EXPECT_EQ(state.StageText(), "Вид спереди"); // an empty Info keeps the text
   EXPECT_EQ(messages, 2);
   EXPECT_FALSE(cancel);
@@ -42,7 +40,8 @@ TEST(OrvProgress, OverallBarByStageCount) {
   };
   for (const Case& c : cases) {
     TProgressState state(c.Count);
-    for (int i = 0; i < c.Stage; ++i) state.NextProgress();
+    for (int i = 0; i < c.Stage; ++i)
+      state.NextProgress();
     bool cancel = false;
     state.OnProgress(c.Progress, cancel, "");
     EXPECT_TRUE(state.OverallVisible());

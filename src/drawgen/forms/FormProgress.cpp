@@ -1,9 +1,6 @@
 #include "drawgen/forms/FormProgress.h"
 
 #include <QApplication>
-#include <algorithm>
-#include <exception>
-#include <utility>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -14,6 +11,9 @@
 #include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <exception>
+#include <utility>
 
 #include "base/Localization.h"
 
@@ -21,7 +21,9 @@ namespace orv {
 
 namespace {
 
-QString Tr(const char* text) { return QString::fromStdString(TranslateStr(text)); }
+QString Tr(const char* text) {
+  return QString::fromStdString(TranslateStr(text));
+}
 
 QWidget* HostMainWindow() {
   if (auto* main = qobject_cast<QMainWindow*>(QApplication::activeWindow())) return main;
@@ -142,8 +144,7 @@ void TFormProgress::keyPressEvent(QKeyEvent* event) {
     FState.CancelClick();
     event->accept();
     return;
-  default:
-    QDialog::keyPressEvent(event);
+  default: QDialog::keyPressEvent(event);
   }
 }
 

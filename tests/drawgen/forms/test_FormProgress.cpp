@@ -138,7 +138,8 @@ TEST(FormProgress, TheModalFormRunsItsWorkOnceAndCloses) {
 
 TEST(FormProgress, AnErrorOfTheModalWorkReachesTheCaller) {
   WidgetApp();
-  TFormProgress form("Загрузка", [](TFormProgress&) { throw std::runtime_error("нет модели"); }, 1);
+  TFormProgress form(
+      "Загрузка", [](TFormProgress&) { throw std::runtime_error("нет модели"); }, 1);
   EXPECT_THROW(form.exec(), std::runtime_error);
   EXPECT_FALSE(form.isVisible());
 }
