@@ -143,13 +143,18 @@ void TSPCDrawer::Draw(TOblBufer* AOblBufer, const TDrillHoleList& HoleList, cons
   const double d = Group == sRight ? 1 : -1;
   const double gap = 2 / g.TekMstb;
   const TPColor color = g.TablColor[2];
-  for (const TDrilledHole* hole : HoleList)
-    NewLin(list, color, 2, 0, 1, -1, LIN::Of(Center, Pnt{hole->Position().x, hole->Position().y}));
   const double L = CurrentTextLength(text);
   const Pnt shelfEnd{Center.xp + (gap + L) * d, Center.yp};
-  NewLin(list, color, 2, 0, 0, -1, LIN::Of(Center, shelfEnd));
   const Pnt left = Group == sRight ? Center : shelfEnd;
-  NewCurrentText(list, Pnt{left.xp + gap, left.yp + gap}, text);
+  bool firstHole = true;
+  for (const TDrilledHole* hole : HoleList) {
+    NewLin(list, color, 2, 0, 1, -1, LIN::Of(Center, Pnt{hole->Position().x, hole->Position().y}));
+    if (!firstHole) continue;
+    // The shelf and the text follow the first hole's leader.
+    firstHole = false;
+    NewLin(list, color, 2, 0, 0, -1, LIN::Of(Center, shelfEnd));
+    NewCurrentText(list, Pnt{left.xp + gap, left.yp + gap}, text);
+  }
 }
 
 void TSPCDrawer::DrawAssembly(TOblBufer* AOblBufer, const Pnt& Center, const Pnt& SpcPos, const std::string& Txt) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -146,17 +147,22 @@ TEST_F(HoleCallout, LeadersShelfAndTextOnEitherSide) {
     ExpectPnt(s->Tp, 200, 80);
     const auto lines = Of<TLin>(*s->Structur, KindLin);
     ASSERT_EQ(lines.size(), 4u);
+    // The leader to the first hole, the shelf, then the other leaders.
+    const TLin* shelf = lines[1];
+    const TLin* leaders[] = {lines[0], lines[2], lines[3]};
     for (int i = 0; i < 3; ++i) {
       const Pnt hole{Holes[i]->Position().x, Holes[i]->Position().y};
-      ExpectPnt(lines[i]->Tli.pl1(), 200, 80);
-      ExpectPnt(lines[i]->Tli.pl2(), hole.xp, hole.yp);
-      EXPECT_EQ(lines[i]->tipl, 2);
-      EXPECT_EQ(lines[i]->tipns, 0);
-      EXPECT_EQ(lines[i]->tipks, 1) << "the arrowhead is at the hole";
+      ExpectPnt(leaders[i]->Tli.pl1(), 200, 80);
+      ExpectPnt(leaders[i]->Tli.pl2(), hole.xp, hole.yp);
+      EXPECT_EQ(leaders[i]->tipl, 2);
+      EXPECT_EQ(leaders[i]->tipns, 0);
+      EXPECT_EQ(leaders[i]->tipks, 1) << "the arrowhead is at the hole";
+      EXPECT_EQ(leaders[i]->ColorEl, Gpr().TablColor[2]);
     }
-    ExpectPnt(lines[3]->Tli.pl1(), 200, 80);
-    ExpectPnt(lines[3]->Tli.pl2(), c.ShelfEnd, 80);
-    EXPECT_EQ(lines[3]->tipl, 2);
+    ExpectPnt(shelf->Tli.pl1(), 200, 80);
+    ExpectPnt(shelf->Tli.pl2(), c.ShelfEnd, 80);
+    EXPECT_EQ(shelf->tipl, 2);
+    EXPECT_EQ(shelf->tipns + shelf->tipks, 0);
     const auto texts = Of<TText>(*s->Structur, KindText);
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0]->Tte.txt, text);
@@ -244,6 +250,13 @@ TEST_F(Drawers, AParallelDimensionWritesTheGivenValue) {
   EXPECT_EQ(Texts(*R->Structur), (std::vector<std::string>{"42"}));
   EXPECT_FALSE(RazmerState().RazmParal);
   EXPECT_EQ(Gpr().TekStructur, &Outer);
+  // The dimension line runs along p1-p2 (50 long), not along an axis.
+  bool along = false;
+  for (TLin* l : Of<TLin>(*R->Structur, KindLin)) {
+    const double dx = l->Tli.xl2 - l->Tli.xl1, dy = l->Tli.yl2 - l->Tli.yl1;
+    if (std::fabs(dx * 4 - dy * 3) < 1e-6 && std::fabs(std::hypot(dx, dy) - 50) < 1e-6) along = true;
+  }
+  EXPECT_TRUE(along);
 }
 
 TEST_F(Drawers, ALineDimensionWithTheStarClearsTheToleranceAndShelf) {
