@@ -33,3 +33,19 @@ struct TRadLeader {
 TRadLeader RadLeaderLines(const Pnt& Start, const Pnt& Far, int32_t Kind, double TextWidth, double Scale);
 
 } // namespace orv
+
+namespace orv {
+
+class TRazmer;
+
+// The edit routine of diametral dimensions (kind 5, not one-sided), a pick
+// routine of pick state 11 on the engine of RazmEdit.h. Grips: 1 and 2 the
+// dimension line's ends, 3 the leader start on a shelf, else the
+// inscription. A line end turns the whole dimension about the centre, or,
+// with the inscription on a shelf, only the dimension line.
+void EditDiamRazmer(bool DrawFlag);
+// The inscription mode of the diametral routine: the dialog, then the
+// texts on the line, a shelf or their own place.
+void EditRazmerNadpRad(TRazmer& Dimension);
+
+} // namespace orv

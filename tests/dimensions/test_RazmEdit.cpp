@@ -555,5 +555,61 @@ TEST_F(RazmEditTest, OneSidedFreeEndMovesAlongTheLineAndTheTextIsPlacedAgain) {
   EXPECT_EQ(CommandState2D().Step, 1);
 }
 
+
+// A diametral dimension across the circle (-10,0)-(10,0) about the origin,
+// its text on the line (or, with gde 2, counted as on a shelf), after a
+// line in front of it in the layer.
+TRazmer* AddDiameter(TOblBufer* layer, uint8_t gde) {
+  TGprDat& g = Gpr();
+  NewLin(layer, TPColor{}, 1, 0, 0, -1, LIN{50, 50, 60, 60});
+  TRazmer* R = NewRazmer(layer);
+  const LIN line{-10, 0, 10, 0};
+  NewLin(R->Structur.get(), TPColor{}, 2, 1, 1, -1, line);
+  RazmPrim().L = line;
+  bool steep = false;
+  RazmerTextAngle(RazmPrim().L, steep);
+  RazmTxt1().tt.txt = MakeRazmerText(5, "", 1, 20, 0, 0, -1, false, "", "", "");
+  RazmTxt1().MIN = GetTextLength(g.ParRazRis.NaklSim, RazmTxt1().tt.txt, 1, g.ParRazRis.VysTxt);
+  RazmTxt2() = Primitiv{};
+  RazmerTextWidth();
+  RazmerTextsOnLine(RazmPrim().L);
+  SetParamRazmer(R, 5, 1, false, -1, 0, "", 20, 0, 0, "", "", "");
+  R->gde_nadp = gde;
+  g.TekStructur = nullptr;
+  ResetRazmerState();
+  return R;
+}
+
+TEST_F(RazmEditTest, DiameterTurnsWholeOrOnlyItsLineOnAShelf) {
+  for (uint8_t gde : {1, 2}) {
+    SCOPED_TRACE(gde);
+    Layer()->AllClear();
+    AddDiameter(Layer(), gde);
+    const int32_t texts = DimAt(1)->Structur->Count();
+    const auto* before = dynamic_cast<TText*>(DimAt(1)->Structur->Items(1));
+    ASSERT_NE(before, nullptr);
+    const Pnt was = before->Tte.tp;
+    StartOn(3, 0.5);
+    ASSERT_EQ(CommandState2D().PickState, 11);
+    PassClick(-9, 1); // grip 1
+    ASSERT_EQ(CommandState2D().TekCount, 1);
+    PassMove(5, 5);
+    PassClick(0, 15);
+    ASSERT_EQ(Layer()->Count(), 2);
+    TRazmer* R = DimAt(1);
+    ASSERT_NE(R, nullptr);
+    ExpectLin(Lin(R, 0)->Tli, 0, 10, 0, -10, 1e-3);
+    EXPECT_EQ(R->Structur->Count(), texts);
+    // The texts turn with the whole dimension, stay with a shelf.
+    const auto* text = dynamic_cast<TText*>(R->Structur->Items(1));
+    ASSERT_NE(text, nullptr);
+    if (gde == 1)
+      ExpectPnt(text->Tte.tp, was.yp, -was.xp, 1e-3);
+    else
+      ExpectPnt(text->Tte.tp, was.xp, was.yp, 1e-9);
+    StartCommand(cmDefault);
+  }
+}
+
 } // namespace
 } // namespace orv::test
