@@ -489,6 +489,8 @@ void DispatchRazmerEdit() {
     }
   } else if (R->tiprazm == 5 && R->podtip != 1) {
     routine = [](int32_t draw) { EditDiamRazmer(draw != 0); };
+  } else if (R->tiprazm == 3 || R->tiprazm == 4 || R->tiprazm == 5) {
+    routine = [](int32_t draw) { EditRadRazmer(draw != 0); };
   }
   if (!routine) {
     // The other families are not edited here: the command ends.

@@ -70,6 +70,9 @@ constexpr int32_t RadialFamily = 1;
 
 struct TDiamEdit {
   Pnt Centre;
+  double Radius = 0;
+  bool OnArc = false;
+  DUGA Arc; // the measured arc of a radial dimension
   double Angle = 0;
   Pnt Base, Target;
   LIN Line; // the turned dimension line (on a shelf)
@@ -246,7 +249,114 @@ TRazmEditHooks DiamHooks() {
   return h;
 }
 
+
+TRazmEditHooks RadHooks() {
+  TRazmEditHooks h;
+  h.Family = RadialFamily;
+  h.Lines = 2;
+  h.StartUp = [](TRazmer& R) {
+    TGprDat& g = Gpr();
+    TDiamEdit& d = DiamEdit();
+    TOblBufer* inner = R.Structur.get();
+    TElement* measured = inner && inner->Count() > 0 ? inner->Items(0) : nullptr;
+    TLin* dl = LinOf(R, 1);
+    auto* okr = dynamic_cast<TOkr*>(measured);
+    auto* dug = dynamic_cast<TDug*>(measured);
+    if (!dl || (!okr && !dug)) {
+      if (TcmCommand* c = CommandState2D().Current.get()) c->CmdFinish = true;
+      return;
+    }
+    g.TipRazm = R.tiprazm;
+    g.ColorRazm = dl->ColorEl;
+    if (TOblBufer* wyd = g.WydBufer) {
+      wyd->AllClear();
+      std::unique_ptr<TElement> c;
+      R.Copy(c);
+      if (c) wyd->Add(std::move(c));
+    }
+    Primitiv& isk = RazmerState().IskPrim;
+    d.OnArc = dug != nullptr;
+    if (okr) {
+      isk.O = okr->TOk;
+      isk.npr = 2;
+      d.Centre = okr->TOk.pl1();
+      d.Radius = okr->TOk.RO;
+    } else {
+      isk.D = dug->Tdu;
+      isk.npr = 3;
+      d.Arc = dug->Tdu;
+      d.Centre = dug->Tdu.pl3();
+      d.Radius = RasstPnt(dug->Tdu.pl1(), dug->Tdu.pl3());
+    }
+    isk.pl = d.Centre;
+    isk.MIN = d.Radius;
+    RazmPrim().L = dl->Tli;
+    const int32_t after = RazmerState().NadpNaPolke ? 3 : 2;
+    RazmerState().LeaderFromCircle = LinOf(R, after) != nullptr;
+    TRazmEditState& st = RazmEditState();
+    st.StartType = dl->tipns;
+    st.EndType = dl->tipks;
+    g.ParRazRis.TipStrel = static_cast<uint8_t>(dl->tipns != 0 ? dl->tipns : dl->tipks);
+    LoadRazmerTexts(&R);
+    Grip(1) = dl->Tli.pl1();
+    Grip(2) = RazmTxt1().tt.tp;
+    st.Offered[1] = st.Offered[2] = true;
+  };
+  // The inscription wins ties.
+  h.Choose = [](const Pnt& p) { return RasstPnt(p, Grip(2)) <= RasstPnt(p, Grip(1)) ? 2 : 1; };
+  h.Setup = [](int32_t grip) {
+    TDiamEdit& d = DiamEdit();
+    RazmPnts()[0] = RazmPnts()[5] = CommandState2D().Point;
+    RazmPnts()[3] = Grip(grip);
+    if (grip == 1) {
+      d.Angle = 0;
+      d.Base = d.Target = Grip(1);
+    } else if (grip == 2) {
+      KeepValue() = true;
+      if (RazmerState().NadpNaPolke) {
+        RazmEditStartShelf(2);
+      } else {
+        ++CommandState2D().TekCount;
+        RazmEditStartOwnPos();
+      }
+    }
+  };
+  h.Band = [](int32_t grip) {
+    if (grip == 1) DrawTurnedCopy();
+  };
+  h.Follow = [](int32_t grip) {
+    if (grip != 1) return;
+    TDiamEdit& d = DiamEdit();
+    d.Target = RotateRadTarget(d.Centre, d.Radius, d.OnArc ? &d.Arc : nullptr, CommandState2D().Point, d.Target);
+    d.Angle = std::atan2(d.Target.yp - d.Centre.yp, d.Target.xp - d.Centre.xp) -
+              std::atan2(d.Base.yp - d.Centre.yp, d.Base.xp - d.Centre.xp);
+  };
+  h.Commit = [](TRazmer&, int32_t grip) {
+    if (grip != 1) return;
+    // The measured element does not turn with the dimension.
+    std::unique_ptr<TElement> measured;
+    if (TRazmer* copy = BufferCopy(); copy && copy->Structur && copy->Structur->Count() > 0)
+      copy->Structur->Items(0)->Copy(measured);
+    if (TRazmer* turned = ReplaceByTurnedCopy()) {
+      if (measured && turned->Structur->Count() > 0) {
+        turned->Delete();
+        std::unique_ptr<TElement> old = turned->Structur->Delete(0);
+        turned->Structur->Insert(0, std::move(measured));
+      }
+      RazmEditChanged(*turned);
+    }
+    SetCommandStep(0);
+  };
+  h.Inscription = [](TRazmer& R) { EditRazmerNadpRad(R); };
+  return h;
+}
+
 } // namespace
+
+void EditRadRazmer(bool DrawFlag) {
+  static const TRazmEditHooks hooks = RadHooks();
+  RunRazmerEdit(hooks, DrawFlag ? 1 : 0);
+}
 
 void EditDiamRazmer(bool DrawFlag) {
   static const TRazmEditHooks hooks = DiamHooks();

@@ -44,6 +44,11 @@ class TRazmer;
 // inscription. A line end turns the whole dimension about the centre, or,
 // with the inscription on a shelf, only the dimension line.
 void EditDiamRazmer(bool DrawFlag);
+// The edit routine of radial dimensions (kinds 3 and 4) and one-sided
+// diametral ones: grip 1 the leader's start on the circle turns the whole
+// dimension about the centre, kept on a measured arc, the measured
+// element staying where it was; grip 2 (winning ties) the inscription.
+void EditRadRazmer(bool DrawFlag);
 // The inscription mode of the diametral routine: the dialog, then the
 // texts on the line, a shelf or their own place.
 void EditRazmerNadpRad(TRazmer& Dimension);

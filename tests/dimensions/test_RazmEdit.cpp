@@ -611,5 +611,49 @@ TEST_F(RazmEditTest, DiameterTurnsWholeOrOnlyItsLineOnAShelf) {
   }
 }
 
+
+TEST_F(RazmEditTest, RadiusTurnsOnItsArcAndKeepsTheArc) {
+  TGprDat& g = Gpr();
+  TRazmer* R = NewRazmer(Layer());
+  DUGA arc;
+  arc.ORN = 1;
+  arc.SetPl1({10, 0});
+  arc.SetPl2({0, 10});
+  arc.SetPl3({0, 0});
+  NewDug(R->Structur.get(), TPColor{}, 10, 0, 0, -1, arc);
+  const double c = std::cos(M_PI / 4);
+  const LIN leader{10 * c, 10 * c, 30 * c, 30 * c};
+  NewLin(R->Structur.get(), TPColor{}, 2, 1, 0, -1, leader);
+  RazmPrim().L = leader;
+  bool steep = false;
+  RazmerTextAngle(RazmPrim().L, steep);
+  RazmTxt1().tt.txt = MakeRazmerText(3, "", 0, 10, 0, 0, -1, false, "", "", "");
+  RazmTxt1().MIN = GetTextLength(g.ParRazRis.NaklSim, RazmTxt1().tt.txt, 1, g.ParRazRis.VysTxt);
+  RazmTxt2() = Primitiv{};
+  RazmerTextWidth();
+  RazmerTextsOnLine(RazmPrim().L);
+  SetParamRazmer(R, 3, 0, false, -1, 0, "", 10, 0, 0, "", "", "");
+  R->gde_nadp = 1;
+  g.TekStructur = nullptr;
+  ResetRazmerState();
+
+  StartOn(10 * c, 10 * c + 0.2);
+  ASSERT_EQ(CommandState2D().PickState, 11);
+  PassClick(7, 7);
+  ASSERT_EQ(CommandState2D().TekCount, 1);
+  PassMove(1.5, 1.5 * std::sqrt(3.0)); // towards 60 degrees
+  PassMove(-1.5, 2.6); // towards 120 degrees: off the arc
+  PassClick(-1.5, 2.6);
+  ASSERT_EQ(Layer()->Count(), 1);
+  TRazmer* turned = DimAt(0);
+  ASSERT_NE(turned, nullptr);
+  ExpectPnt(Lin(turned, 1)->Tli.pl1(), 5, 8.660254, 1e-3);
+  auto* kept = dynamic_cast<TDug*>(turned->Structur->Items(0));
+  ASSERT_NE(kept, nullptr);
+  ExpectPnt(kept->Tdu.pl1(), 10, 0);
+  ExpectPnt(kept->Tdu.pl2(), 0, 10);
+  ExpectPnt(kept->Tdu.pl3(), 0, 0);
+}
+
 } // namespace
 } // namespace orv::test
