@@ -324,9 +324,9 @@ void TForm81::FormActivate() {
     if (kind == 1) {
       Controls[CheckAvto].Enabled = true;
       const bool free = g.PodtipRazm <= 1;
-      for (auto [button, flag] : {std::pair<TId, bool*>{SBDiam, &par.diametr},
-                                  std::pair<TId, bool*>{SBRezba, &par.rezba},
-                                  std::pair<TId, bool*>{SBFaska, &par.faska}}) {
+      for (auto [button, flag] :
+           {std::pair<TId, bool*>{SBDiam, &par.diametr}, std::pair<TId, bool*>{SBRezba, &par.rezba},
+            std::pair<TId, bool*>{SBFaska, &par.faska}}) {
         if (free)
           Controls[button].Enabled = true;
         else
@@ -394,33 +394,22 @@ char32_t TForm81::KeyPress(TId id, char32_t key) {
   case TKind::Angle:
     if (key == '.' || key == ',' || key == static_cast<char32_t>(DecimalSeparator())) return 0;
     return FiltrKlawChisla(key, c.Min < 0, c.Text, false, false);
-  case TKind::Number:
-    return FiltrKlawChisla(key, c.Min < 0, c.Text, false, true);
+  case TKind::Number: return FiltrKlawChisla(key, c.Min < 0, c.Text, false, true);
   case TKind::Edit:
     if (id == EditZvezda) return FiltrKlaw(key, false, false);
     return key;
-  default:
-    return key;
+  default: return key;
   }
 }
 
 bool TForm81::Exit(TId id) {
   switch (id) {
-  case EditZvezda:
-    EditZvezdaExit();
-    return Focus != EditZvezda;
+  case EditZvezda: EditZvezdaExit(); return Focus != EditZvezda;
   case EditKv:
-  case NumZna:
-    KvEntered();
-    return true;
-  case NumEditVd:
-    Gpr().TekParRaz.vdop = Number(NumEditVd);
-    return true;
-  case NumEditNd:
-    Gpr().TekParRaz.ndop = Number(NumEditNd);
-    return true;
-  default:
-    return true;
+  case NumZna: KvEntered(); return true;
+  case NumEditVd: Gpr().TekParRaz.vdop = Number(NumEditVd); return true;
+  case NumEditNd: Gpr().TekParRaz.ndop = Number(NumEditNd); return true;
+  default: return true;
   }
 }
 
@@ -622,8 +611,8 @@ bool RunForm81(TRazmer& R) {
   const std::string& before = form[TForm81::EditTPered].Text;
   const std::string& after = form[TForm81::EditTPosle].Text;
   const std::string& under = form[TForm81::EditTPod].Text;
-  RazmTxt1().tt.txt = MakeRazmerText(kind, kw, attr, RazmZna(), upper, lower, par.zwezda, par.pozdop, before, after,
-                                     under);
+  RazmTxt1().tt.txt =
+      MakeRazmerText(kind, kw, attr, RazmZna(), upper, lower, par.zwezda, par.pozdop, before, after, under);
   RazmTxt2().tt.txt = kind == 1 && g.PodtipRazm == 3 ? std::string() : under;
   for (Primitiv* t : {&RazmTxt1(), &RazmTxt2()})
     t->MIN = t->tt.txt.empty() ? 0.0 : GetTextLength(g.ParRazRis.NaklSim, t->tt.txt, 1, g.ParRazRis.VysTxt);

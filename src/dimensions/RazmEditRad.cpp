@@ -109,7 +109,8 @@ void DrawTurnedCopy() {
   TRazmer* copy = BufferCopy();
   if (!copy || !copy->Structur) return;
   for (int32_t i = 0; i < copy->Structur->Count(); ++i)
-    if (auto* l = dynamic_cast<TLin*>(copy->Structur->Items(i))) DrawXorLine(Turned(l->Tli.pl1()), Turned(l->Tli.pl2()));
+    if (auto* l = dynamic_cast<TLin*>(copy->Structur->Items(i)))
+      DrawXorLine(Turned(l->Tli.pl1()), Turned(l->Tli.pl2()));
 }
 
 // The dimension replaced by its copy turned about the centre, at its old
@@ -248,7 +249,6 @@ TRazmEditHooks DiamHooks() {
   h.Inscription = [](TRazmer& R) { EditRazmerNadpRad(R); };
   return h;
 }
-
 
 TRazmEditHooks RadHooks() {
   TRazmEditHooks h;

@@ -555,7 +555,6 @@ TEST_F(RazmEditTest, OneSidedFreeEndMovesAlongTheLineAndTheTextIsPlacedAgain) {
   EXPECT_EQ(CommandState2D().Step, 1);
 }
 
-
 // A diametral dimension across the circle (-10,0)-(10,0) about the origin,
 // its text on the line (or, with gde 2, counted as on a shelf), after a
 // line in front of it in the layer.
@@ -611,7 +610,6 @@ TEST_F(RazmEditTest, DiameterTurnsWholeOrOnlyItsLineOnAShelf) {
   }
 }
 
-
 TEST_F(RazmEditTest, RadiusTurnsOnItsArcAndKeepsTheArc) {
   TGprDat& g = Gpr();
   TRazmer* R = NewRazmer(Layer());
@@ -642,7 +640,7 @@ TEST_F(RazmEditTest, RadiusTurnsOnItsArcAndKeepsTheArc) {
   PassClick(7, 7);
   ASSERT_EQ(CommandState2D().TekCount, 1);
   PassMove(1.5, 1.5 * std::sqrt(3.0)); // towards 60 degrees
-  PassMove(-1.5, 2.6); // towards 120 degrees: off the arc
+  PassMove(-1.5, 2.6);                 // towards 120 degrees: off the arc
   PassClick(-1.5, 2.6);
   ASSERT_EQ(Layer()->Count(), 1);
   TRazmer* turned = DimAt(0);

@@ -29,20 +29,24 @@ QString Q(const std::string& s) {
 // The short faces of the form toggles; their hints say what they are.
 const char* ToggleFace(F::TId id) {
   switch (id) {
-  case F::SBDiam: return "\xE2\x8C\x80";          // diameter sign
-  case F::SBRezba: return "M";                     // thread
-  case F::SBPozDop: return "\xE2\x8C\x96";        // position
-  case F::SBFaska: return "\xC3\x97" "45\xC2\xB0"; // chamfer
+  case F::SBDiam: return "\xE2\x8C\x80";   // diameter sign
+  case F::SBRezba: return "M";             // thread
+  case F::SBPozDop: return "\xE2\x8C\x96"; // position
+  case F::SBFaska:
+    return "\xC3\x97"
+           "45\xC2\xB0"; // chamfer
   default: return "...";
   }
 }
 
-const char* ObjectNames[F::ControlCount] = {
-    "LZna",      "LTosRaz",   "LPered",    "LPosle",    "LPod",         "LZvezda",    "LKv",     "LVd",
-    "LNd",       "SpeedButton1", "SBDiam", "SBRezba",   "SBPozDop",     "SBFaska",    "SpeedButtonParR",
-    "NumZna",    "EditKv",    "NumEditVd", "NumEditNd", "ZnaGra",       "ZnaMin",     "ZnaSec",  "VdGra",
-    "VdMin",     "VdSec",     "NdGra",     "NdMin",     "NdSec",        "EditTPered", "EditTPosle",
-    "EditTPod",  "EditZvezda", "CheckAvto", "CheckPolka", "CBTosLRaz",   "CBTosURaz",  "BitBtn1", "BitBtn2"};
+const char* ObjectNames[F::ControlCount] = {"LZna",      "LTosRaz",    "LPered",    "LPosle",     "LPod",
+                                            "LZvezda",   "LKv",        "LVd",       "LNd",        "SpeedButton1",
+                                            "SBDiam",    "SBRezba",    "SBPozDop",  "SBFaska",    "SpeedButtonParR",
+                                            "NumZna",    "EditKv",     "NumEditVd", "NumEditNd",  "ZnaGra",
+                                            "ZnaMin",    "ZnaSec",     "VdGra",     "VdMin",      "VdSec",
+                                            "NdGra",     "NdMin",      "NdSec",     "EditTPered", "EditTPosle",
+                                            "EditTPod",  "EditZvezda", "CheckAvto", "CheckPolka", "CBTosLRaz",
+                                            "CBTosURaz", "BitBtn1",    "BitBtn2"};
 
 } // namespace
 
@@ -61,7 +65,8 @@ TForm81Dialog::TForm81Dialog(TForm81& model, QWidget* parent) : QDialog(parent),
     case F::TKind::Edit: {
       auto* e = new QLineEdit(this);
       if (c.MaxLength > 0) e->setMaxLength(c.MaxLength);
-      if (c.Kind == F::TKind::Angle) e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("-0000")) + 12);
+      if (c.Kind == F::TKind::Angle)
+        e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("-0000")) + 12);
       connect(e, &QLineEdit::textEdited, this, [this, id](const QString& t) { FModel.UserEdit(id, t.toStdString()); });
       e->installEventFilter(this);
       w = e;
@@ -150,7 +155,8 @@ TForm81Dialog::TForm81Dialog(TForm81& model, QWidget* parent) : QDialog(parent),
     grid->addWidget(FWidgets[texts[i].first], 4 + i, 0);
     grid->addWidget(FWidgets[texts[i].second], 4 + i, 1, 1, 2);
   }
-  FWidgets[F::EditZvezda]->setMaximumWidth(FWidgets[F::EditZvezda]->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12);
+  FWidgets[F::EditZvezda]->setMaximumWidth(
+      FWidgets[F::EditZvezda]->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12);
   auto* main = new QVBoxLayout(this);
   main->addLayout(grid);
   main->addLayout(row({F::SBDiam, F::SBRezba, F::SBPozDop, F::SBFaska, F::SpeedButtonParR}));
