@@ -34,3 +34,20 @@ TUglArc UglRazmerArc(const Pnt& Vertex, const LIN& Vyn1, const LIN& Vyn2, const 
 double UglTextAngle(const Pnt& Centre, const Pnt& P, bool& Forbidden);
 
 } // namespace orv
+
+namespace orv {
+
+class TRazmer;
+
+// The edit routine of angular dimensions between two lines (every sub-kind
+// but one-sided), a pick routine of pick state 11 on the engine of
+// RazmEdit.h. Grips: 1 and 2 the extension line origins (each slides along
+// its own line), 3 the arc's start (the arc cut again at the cursor's
+// radius in the sector of its direction, RazmMalDuga choosing the smaller
+// or larger arc), 4 the inscription on a shelf.
+void EditUglRazmer(bool DrawFlag);
+// Its inscription mode: the dialog, then the texts along the arc or on a
+// shelf.
+void EditRazmerNadpUgl(TRazmer& Dimension);
+
+} // namespace orv

@@ -653,5 +653,82 @@ TEST_F(RazmEditTest, RadiusTurnsOnItsArcAndKeepsTheArc) {
   ExpectPnt(kept->Tdu.pl3(), 0, 0);
 }
 
+TEST_F(RazmEditTest, AngleArcCutAgainBySectorAndDirection) {
+  const auto polar = [](double r, double deg) {
+    return Pnt{r * std::cos(deg * M_PI / 180), r * std::sin(deg * M_PI / 180)};
+  };
+  struct Case {
+    bool small;
+    double radius;
+    uint16_t arrow;
+    uint8_t orn;
+  };
+  for (const Case& c : {Case{true, 8, 2, 1}, Case{true, 16, 1, 1}, Case{false, 8, 1, 0}}) {
+    SCOPED_TRACE(c.radius);
+    Layer()->AllClear();
+    TGprDat& g = Gpr();
+    TRazmer* R = NewRazmer(Layer());
+    NewLin(R->Structur.get(), TPColor{}, 2, 0, 0, -1, LIN::Of({0, 0}, {18, 0}));
+    NewLin(R->Structur.get(), TPColor{}, 2, 0, 0, -1, LIN::Of({0, 0}, polar(18, 60)));
+    DUGA arc;
+    arc.ORN = 1;
+    arc.SetPl1({16, 0});
+    arc.SetPl2(polar(16, 60));
+    NewDug(R->Structur.get(), TPColor{}, 2, 1, 1, -1, arc);
+    SetParamRazmer(R, 2, 0, false, -1, 0, "", 60, 0, 0, "", "", "");
+    R->gde_nadp = 1;
+    g.TekStructur = nullptr;
+    ResetRazmerState();
+    RazmMalDuga() = c.small;
+
+    const Pnt mid = polar(16, 30);
+    StartOn(mid.xp, mid.yp);
+    ASSERT_EQ(CommandState2D().PickState, 11);
+    EXPECT_TRUE(Host.Panel.Button("Малая дуга")->Visible);
+    PassClick(16, 0.1); // grip 3, the arc's start
+    ASSERT_EQ(CommandState2D().TekCount, 3);
+    const Pnt p2 = polar(c.radius, 30);
+    PassMove(p2.xp + 1, p2.yp);
+    PassClick(p2.xp, p2.yp);
+    TRazmer* D = DimAt(0);
+    ASSERT_NE(D, nullptr);
+    auto* cut = dynamic_cast<TDug*>(D->Structur->Items(2));
+    ASSERT_NE(cut, nullptr);
+    ExpectPnt(cut->Tdu.pl1(), c.radius, 0, 1e-3);
+    ExpectPnt(cut->Tdu.pl2(), polar(c.radius, 60).xp, polar(c.radius, 60).yp, 1e-3);
+    EXPECT_EQ(cut->Tdu.ORN, c.orn);
+    EXPECT_EQ(cut->tipns, c.arrow);
+    EXPECT_EQ(cut->tipks, c.arrow);
+    // The extension lines reach one gap past the arc.
+    ExpectLin(Lin(D, 0)->Tli, 0, 0, c.radius + 2, 0, 1e-3);
+    const LIN l2 = Lin(D, 1)->Tli;
+    EXPECT_NEAR(std::hypot(l2.xl2 - l2.xl1, l2.yl2 - l2.yl1), c.radius + 2, 1e-3);
+    EXPECT_NEAR(D->Zna, c.small ? 60 : 300, 1e-6);
+    StartCommand(cmDefault);
+  }
+}
+
+TEST_F(RazmEditTest, AngleOriginSlidesAlongItsLine) {
+  TGprDat& g = Gpr();
+  TRazmer* R = NewRazmer(Layer());
+  NewLin(R->Structur.get(), TPColor{}, 2, 0, 0, -1, LIN::Of({2, 0}, {18, 0}));
+  NewLin(R->Structur.get(), TPColor{}, 2, 0, 0, -1, LIN::Of({0, 2}, {0, 18}));
+  DUGA arc;
+  arc.ORN = 1;
+  arc.SetPl1({16, 0});
+  arc.SetPl2({0, 16});
+  NewDug(R->Structur.get(), TPColor{}, 2, 1, 1, -1, arc);
+  SetParamRazmer(R, 2, 0, false, -1, 0, "", 90, 0, 0, "", "", "");
+  R->gde_nadp = 1;
+  g.TekStructur = nullptr;
+  ResetRazmerState();
+  StartOn(11.3, 11.3);
+  PassClick(2, 0.5); // grip 1
+  ASSERT_EQ(CommandState2D().TekCount, 1);
+  PassClick(6, 40); // far off the line: the origin stays on it
+  ExpectLin(Lin(DimAt(0), 0)->Tli, 6, 0, 18, 0);
+  ExpectLin(Lin(DimAt(0), 1)->Tli, 0, 2, 0, 18);
+}
+
 } // namespace
 } // namespace orv::test
