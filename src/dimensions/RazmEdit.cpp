@@ -6,6 +6,8 @@
 
 #include "base/Localization.h"
 #include "dimensions/RazmEditLine.h"
+#include "dimensions/RazmEditRad.h"
+#include "dimensions/RazmEditUgl.h"
 #include "dimensions/RazmSeries.h"
 #include "dimensions/RazmerPolka.h"
 #include "dimensions/RazmerState.h"
@@ -486,6 +488,12 @@ void DispatchRazmerEdit() {
     case 4: routine = [](int32_t draw) { EditRazmerOtBazy(draw != 0); }; break;
     default: break;
     }
+  } else if (R->tiprazm == 5 && R->podtip != 1) {
+    routine = [](int32_t draw) { EditDiamRazmer(draw != 0); };
+  } else if (R->tiprazm == 2 && R->podtip != 1) {
+    routine = [](int32_t draw) { EditUglRazmer(draw != 0); };
+  } else if (R->tiprazm == 3 || R->tiprazm == 4 || R->tiprazm == 5) {
+    routine = [](int32_t draw) { EditRadRazmer(draw != 0); };
   }
   if (!routine) {
     // The other families are not edited here: the command ends.

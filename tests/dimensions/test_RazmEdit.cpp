@@ -555,5 +555,180 @@ TEST_F(RazmEditTest, OneSidedFreeEndMovesAlongTheLineAndTheTextIsPlacedAgain) {
   EXPECT_EQ(CommandState2D().Step, 1);
 }
 
+// A diametral dimension across the circle (-10,0)-(10,0) about the origin,
+// its text on the line (or, with gde 2, counted as on a shelf), after a
+// line in front of it in the layer.
+TRazmer* AddDiameter(TOblBufer* layer, uint8_t gde) {
+  TGprDat& g = Gpr();
+  NewLin(layer, TPColor{}, 1, 0, 0, -1, LIN{50, 50, 60, 60});
+  TRazmer* R = NewRazmer(layer);
+  const LIN line{-10, 0, 10, 0};
+  NewLin(R->Structur.get(), TPColor{}, 2, 1, 1, -1, line);
+  RazmPrim().L = line;
+  bool steep = false;
+  RazmerTextAngle(RazmPrim().L, steep);
+  RazmTxt1().tt.txt = MakeRazmerText(5, "", 1, 20, 0, 0, -1, false, "", "", "");
+  RazmTxt1().MIN = GetTextLength(g.ParRazRis.NaklSim, RazmTxt1().tt.txt, 1, g.ParRazRis.VysTxt);
+  RazmTxt2() = Primitiv{};
+  RazmerTextWidth();
+  RazmerTextsOnLine(RazmPrim().L);
+  SetParamRazmer(R, 5, 1, false, -1, 0, "", 20, 0, 0, "", "", "");
+  R->gde_nadp = gde;
+  g.TekStructur = nullptr;
+  ResetRazmerState();
+  return R;
+}
+
+TEST_F(RazmEditTest, DiameterTurnsWholeOrOnlyItsLineOnAShelf) {
+  for (uint8_t gde : {1, 2}) {
+    SCOPED_TRACE(gde);
+    Layer()->AllClear();
+    AddDiameter(Layer(), gde);
+    const int32_t texts = DimAt(1)->Structur->Count();
+    const auto* before = dynamic_cast<TText*>(DimAt(1)->Structur->Items(1));
+    ASSERT_NE(before, nullptr);
+    const Pnt was = before->Tte.tp;
+    StartOn(3, 0.5);
+    ASSERT_EQ(CommandState2D().PickState, 11);
+    PassClick(-9, 1); // grip 1
+    ASSERT_EQ(CommandState2D().TekCount, 1);
+    PassMove(5, 5);
+    PassClick(0, 15);
+    ASSERT_EQ(Layer()->Count(), 2);
+    TRazmer* R = DimAt(1);
+    ASSERT_NE(R, nullptr);
+    ExpectLin(Lin(R, 0)->Tli, 0, 10, 0, -10, 1e-3);
+    EXPECT_EQ(R->Structur->Count(), texts);
+    // The texts turn with the whole dimension, stay with a shelf.
+    const auto* text = dynamic_cast<TText*>(R->Structur->Items(1));
+    ASSERT_NE(text, nullptr);
+    if (gde == 1)
+      ExpectPnt(text->Tte.tp, was.yp, -was.xp, 1e-3);
+    else
+      ExpectPnt(text->Tte.tp, was.xp, was.yp, 1e-9);
+    StartCommand(cmDefault);
+  }
+}
+
+TEST_F(RazmEditTest, RadiusTurnsOnItsArcAndKeepsTheArc) {
+  TGprDat& g = Gpr();
+  TRazmer* R = NewRazmer(Layer());
+  DUGA arc;
+  arc.ORN = 1;
+  arc.SetPl1({10, 0});
+  arc.SetPl2({0, 10});
+  arc.SetPl3({0, 0});
+  NewDug(R->Structur.get(), TPColor{}, 10, 0, 0, -1, arc);
+  const double c = std::cos(M_PI / 4);
+  const LIN leader{10 * c, 10 * c, 30 * c, 30 * c};
+  NewLin(R->Structur.get(), TPColor{}, 2, 1, 0, -1, leader);
+  RazmPrim().L = leader;
+  bool steep = false;
+  RazmerTextAngle(RazmPrim().L, steep);
+  RazmTxt1().tt.txt = MakeRazmerText(3, "", 0, 10, 0, 0, -1, false, "", "", "");
+  RazmTxt1().MIN = GetTextLength(g.ParRazRis.NaklSim, RazmTxt1().tt.txt, 1, g.ParRazRis.VysTxt);
+  RazmTxt2() = Primitiv{};
+  RazmerTextWidth();
+  RazmerTextsOnLine(RazmPrim().L);
+  SetParamRazmer(R, 3, 0, false, -1, 0, "", 10, 0, 0, "", "", "");
+  R->gde_nadp = 1;
+  g.TekStructur = nullptr;
+  ResetRazmerState();
+
+  StartOn(10 * c, 10 * c + 0.2);
+  ASSERT_EQ(CommandState2D().PickState, 11);
+  PassClick(7, 7);
+  ASSERT_EQ(CommandState2D().TekCount, 1);
+  PassMove(1.5, 1.5 * std::sqrt(3.0)); // towards 60 degrees
+  PassMove(-1.5, 2.6);                 // towards 120 degrees: off the arc
+  PassClick(-1.5, 2.6);
+  ASSERT_EQ(Layer()->Count(), 1);
+  TRazmer* turned = DimAt(0);
+  ASSERT_NE(turned, nullptr);
+  ExpectPnt(Lin(turned, 1)->Tli.pl1(), 5, 8.660254, 1e-3);
+  auto* kept = dynamic_cast<TDug*>(turned->Structur->Items(0));
+  ASSERT_NE(kept, nullptr);
+  ExpectPnt(kept->Tdu.pl1(), 10, 0);
+  ExpectPnt(kept->Tdu.pl2(), 0, 10);
+  ExpectPnt(kept->Tdu.pl3(), 0, 0);
+}
+
+TEST_F(RazmEditTest, AngleArcCutAgainBySectorAndDirection) {
+  const auto polar = [](double r, double deg) {
+    return Pnt{r * std::cos(deg * M_PI / 180), r * std::sin(deg * M_PI / 180)};
+  };
+  struct Case {
+    bool small;
+    double radius;
+    uint16_t arrow;
+    uint8_t orn;
+  };
+  for (const Case& c : {Case{true, 8, 2, 1}, Case{true, 16, 1, 1}, Case{false, 8, 1, 0}}) {
+    SCOPED_TRACE(c.radius);
+    Layer()->AllClear();
+    TGprDat& g = Gpr();
+    TRazmer* R = NewRazmer(Layer());
+    NewLin(R->Structur.get(), TPColor{}, 2, 0, 0, -1, LIN::Of({0, 0}, {18, 0}));
+    NewLin(R->Structur.get(), TPColor{}, 2, 0, 0, -1, LIN::Of({0, 0}, polar(18, 60)));
+    DUGA arc;
+    arc.ORN = 1;
+    arc.SetPl1({16, 0});
+    arc.SetPl2(polar(16, 60));
+    NewDug(R->Structur.get(), TPColor{}, 2, 1, 1, -1, arc);
+    SetParamRazmer(R, 2, 0, false, -1, 0, "", 60, 0, 0, "", "", "");
+    R->gde_nadp = 1;
+    g.TekStructur = nullptr;
+    ResetRazmerState();
+    RazmMalDuga() = c.small;
+
+    const Pnt mid = polar(16, 30);
+    StartOn(mid.xp, mid.yp);
+    ASSERT_EQ(CommandState2D().PickState, 11);
+    EXPECT_TRUE(Host.Panel.Button("Малая дуга")->Visible);
+    PassClick(16, 0.1); // grip 3, the arc's start
+    ASSERT_EQ(CommandState2D().TekCount, 3);
+    const Pnt p2 = polar(c.radius, 30);
+    PassMove(p2.xp + 1, p2.yp);
+    PassClick(p2.xp, p2.yp);
+    TRazmer* D = DimAt(0);
+    ASSERT_NE(D, nullptr);
+    auto* cut = dynamic_cast<TDug*>(D->Structur->Items(2));
+    ASSERT_NE(cut, nullptr);
+    ExpectPnt(cut->Tdu.pl1(), c.radius, 0, 1e-3);
+    ExpectPnt(cut->Tdu.pl2(), polar(c.radius, 60).xp, polar(c.radius, 60).yp, 1e-3);
+    EXPECT_EQ(cut->Tdu.ORN, c.orn);
+    EXPECT_EQ(cut->tipns, c.arrow);
+    EXPECT_EQ(cut->tipks, c.arrow);
+    // The extension lines reach one gap past the arc.
+    ExpectLin(Lin(D, 0)->Tli, 0, 0, c.radius + 2, 0, 1e-3);
+    const LIN l2 = Lin(D, 1)->Tli;
+    EXPECT_NEAR(std::hypot(l2.xl2 - l2.xl1, l2.yl2 - l2.yl1), c.radius + 2, 1e-3);
+    EXPECT_NEAR(D->Zna, c.small ? 60 : 300, 1e-6);
+    StartCommand(cmDefault);
+  }
+}
+
+TEST_F(RazmEditTest, AngleOriginSlidesAlongItsLine) {
+  TGprDat& g = Gpr();
+  TRazmer* R = NewRazmer(Layer());
+  NewLin(R->Structur.get(), TPColor{}, 2, 0, 0, -1, LIN::Of({2, 0}, {18, 0}));
+  NewLin(R->Structur.get(), TPColor{}, 2, 0, 0, -1, LIN::Of({0, 2}, {0, 18}));
+  DUGA arc;
+  arc.ORN = 1;
+  arc.SetPl1({16, 0});
+  arc.SetPl2({0, 16});
+  NewDug(R->Structur.get(), TPColor{}, 2, 1, 1, -1, arc);
+  SetParamRazmer(R, 2, 0, false, -1, 0, "", 90, 0, 0, "", "", "");
+  R->gde_nadp = 1;
+  g.TekStructur = nullptr;
+  ResetRazmerState();
+  StartOn(11.3, 11.3);
+  PassClick(2, 0.5); // grip 1
+  ASSERT_EQ(CommandState2D().TekCount, 1);
+  PassClick(6, 40); // far off the line: the origin stays on it
+  ExpectLin(Lin(DimAt(0), 0)->Tli, 6, 0, 18, 0);
+  ExpectLin(Lin(DimAt(0), 1)->Tli, 0, 2, 0, 18);
+}
+
 } // namespace
 } // namespace orv::test

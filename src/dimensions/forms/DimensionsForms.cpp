@@ -14,6 +14,7 @@
 
 #include "base/Localization.h"
 #include "dimensions/forms/Form811Dialog.h"
+#include "dimensions/forms/Form81Dialog.h"
 
 namespace orv {
 
@@ -178,6 +179,7 @@ void RegisterDimensionsForms() {
     return dialog.exec() == QDialog::Accepted;
   });
   RegisterForm811Dialog();
+  RegisterForm81Dialog();
 }
 
 } // namespace orv
