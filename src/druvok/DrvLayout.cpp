@@ -117,7 +117,9 @@ std::string FormatSheetNumber(const std::string& templ, int32_t number, int32_t 
   return ShortStr(s);
 }
 
-TDrvLayout::TDrvLayout() { Drv().ColorHidden = DrvHiddenColor; }
+TDrvLayout::TDrvLayout() {
+  Drv().ColorHidden = DrvHiddenColor;
+}
 
 int32_t TDrvLayout::ImageCount() const {
   return static_cast<int32_t>(std::count_if(MasIzo.begin(), MasIzo.end(), [](const TIzo& i) { return !i.Deleted(); }));
@@ -154,8 +156,8 @@ void TDrvLayout::AddListEntry(const std::string& name) {
   ListIndex = static_cast<int32_t>(ListEntries.size()) - 1;
 }
 
-bool TDrvLayout::AddImage(std::unique_ptr<TOblBufer> layer, const std::string& name, double x, double y,
-                          double angle, double scale, int32_t adrLib, int32_t dlinLib) {
+bool TDrvLayout::AddImage(std::unique_ptr<TOblBufer> layer, const std::string& name, double x, double y, double angle,
+                          double scale, int32_t adrLib, int32_t dlinLib) {
   if (!layer || layer->Count() == 0) return false;
   Pnt mn, mx;
   layer->Gabarit(mn, mx);
@@ -261,8 +263,8 @@ bool TDrvLayout::OpenLibraryMember(const std::string& path, int32_t mode) {
   return true;
 }
 
-bool TDrvLayout::LoadOldLibraryMember(const std::string& library, const std::string& member, int32_t start,
-                                      int32_t end, bool noArrangement, int32_t count) {
+bool TDrvLayout::LoadOldLibraryMember(const std::string& library, const std::string& member, int32_t start, int32_t end,
+                                      bool noArrangement, int32_t count) {
   TDrvState& g = Drv();
   const Pnt at = NextPosition();
   auto layer = std::make_unique<TOblBufer>();
@@ -421,17 +423,20 @@ Pnt TDrvLayout::NumberPosition(const TLst& sheet, double pixMMX, double pixMMY, 
   const double h = std::fabs(n.FontSize * ppi / 72.0 / pixMMY) + 3;
   Pnt p;
   p.yp = n.Position == 1 ? sheet.Y2 - 3 : sheet.Y1 + h;
-  if (n.Alignment == 1) p.xp = sheet.X2 - textWidthPx / pixMMX - 3;
-  else if (n.Alignment == 2) p.xp = sheet.X1 + (sheet.X2 - sheet.X1) / 2;
-  else p.xp = sheet.X1 + 3;
+  if (n.Alignment == 1)
+    p.xp = sheet.X2 - textWidthPx / pixMMX - 3;
+  else if (n.Alignment == 2)
+    p.xp = sheet.X1 + (sheet.X2 - sheet.X1) / 2;
+  else
+    p.xp = sheet.X1 + 3;
   return p;
 }
 
 void TDrvLayout::BuildSheets(bool keep) {
   TDrvState& g = Drv();
   IDrvCanvas* c = g.CanvasTek;
-  if (c && g.PaintBoxTek) g.PaintBoxTek->Canvas().FillRect(0, 0, g.PaintBoxTek->Width(), g.PaintBoxTek->Height(),
-                                                             g.PaintBoxTek->Color());
+  if (c && g.PaintBoxTek)
+    g.PaintBoxTek->Canvas().FillRect(0, 0, g.PaintBoxTek->Width(), g.PaintBoxTek->Height(), g.PaintBoxTek->Color());
   if (c) {
     c->SetPen(ColorBlue, 1, TDrvPenMode::Copy);
     c->SetPenDotted(true);
@@ -457,10 +462,10 @@ void TDrvLayout::BuildSheets(bool keep) {
       for (int32_t col = 0; col < KolX; ++col) {
         const TLst& l = MasLst[static_cast<size_t>(r * KolX + col)];
         const Pnt a{l.X1, l.Y1}, b{l.X2, l.Y1}, cc{l.X2, l.Y2}, d{l.X1, l.Y2};
-        DrawClipped(d, cc);                  // top
-        DrawClipped(b, cc);                  // right
-        if (r == 0) DrawClipped(a, b);       // bottom
-        if (col == 0) DrawClipped(a, d);     // left
+        DrawClipped(d, cc);              // top
+        DrawClipped(b, cc);              // right
+        if (r == 0) DrawClipped(a, b);   // bottom
+        if (col == 0) DrawClipped(a, d); // left
       }
   }
   const int32_t toPrint = MarkEmptySheets();

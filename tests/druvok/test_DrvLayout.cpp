@@ -99,11 +99,11 @@ TEST_F(Layout, TheGridFollowsTheImagesByWholeSheets) {
     double W, H, X, Y, ToX, ToY, EndX, EndY;
     int32_t Cols, Rows;
   } cases[] = {
-      {100, 50, 0, 0, -30, 10, 170, 10, 2, 1},   // left of the grid: one sheet to the right
-      {100, 50, 0, 0, 10, -300, 10, 274, 1, 2},  // below: two sheets up
-      {50, 50, 0, 0, 450, 0, 50, 0, 1, 1},       // empty columns at the left are dropped
-      {50, 50, 0, 0, 250, 300, 50, 13, 1, 1},    // and empty rows below
-      {50, 50, 0, 0, 180, 100, 180, 100, 2, 1},  // across a boundary: two columns
+      {100, 50, 0, 0, -30, 10, 170, 10, 2, 1},  // left of the grid: one sheet to the right
+      {100, 50, 0, 0, 10, -300, 10, 274, 1, 2}, // below: two sheets up
+      {50, 50, 0, 0, 450, 0, 50, 0, 1, 1},      // empty columns at the left are dropped
+      {50, 50, 0, 0, 250, 300, 50, 13, 1, 1},   // and empty rows below
+      {50, 50, 0, 0, 180, 100, 180, 100, 2, 1}, // across a boundary: two columns
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.ToX);

@@ -3,10 +3,10 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 
-#include <algorithm>
 #include <QImage>
 #include <QPolygon>
 #include <QScreen>
+#include <algorithm>
 
 namespace orv::druvok {
 

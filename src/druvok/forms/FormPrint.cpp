@@ -770,8 +770,8 @@ void TForm72::Perform(int32_t tag) {
     }
     break;
   case 13:
-    if (FPrinter && FPrinter->ShowPrintDialog(this, FPrinterState.Kopii, FPrinterState.PoKopiyam,
-                                              FPrinterState.VFile)) {
+    if (FPrinter &&
+        FPrinter->ShowPrintDialog(this, FPrinterState.Kopii, FPrinterState.PoKopiyam, FPrinterState.VFile)) {
       ApplyPageSetup(*FPrinter, FPrinterState, FLayout, false);
     }
     break;
