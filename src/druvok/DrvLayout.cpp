@@ -9,6 +9,7 @@
 #include <random>
 #include <system_error>
 
+#include "base/LibManager.h"
 #include "druvok/DrvDosRead.h"
 #include "druvok/DrvLdwRead.h"
 #include "druvok/DrvTexts.h"
@@ -230,11 +231,11 @@ bool TDrvLayout::OpenFile(const std::string& file) {
 bool TDrvLayout::OpenLibraryMember(const std::string& path, int32_t mode) {
   const std::string lower = Lower(path);
   if (!EndsWith(lower, ".ldw") && !EndsWith(lower, ".frw")) return false;
-  const size_t cut = path.find('\\');
-  if (cut == std::string::npos || !ExtractLibraryMember) return false;
+  const std::string library = ExtractLibraryFileName(path), inner = ExtractLibraryInnerPath(path);
+  if (library.empty() || inner.empty() || !ExtractLibraryMember) return false;
   const std::string temp = PrivateTempFile(path.substr(path.size() - 4));
   if (temp.empty()) return false;
-  if (!ExtractLibraryMember(path.substr(0, cut), path.substr(cut + 1), temp)) {
+  if (!ExtractLibraryMember(library, inner, temp)) {
     RemovePrivateTemp(temp);
     return false;
   }

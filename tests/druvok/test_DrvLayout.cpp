@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,37 @@ TEST_F(Layout, AMissingFileIsAReadingErrorAndAddsNothing) {
   EXPECT_EQ(Errors.size(), 1u);
   EXPECT_TRUE(L.MasIzo.empty());
   EXPECT_EQ(L.TekIzo, -1);
+}
+
+TEST_F(Layout, LibraryMembersAreReadFromAPrivateFileThatIsRemoved) {
+  namespace fs = std::filesystem;
+  const std::string sheet = SheetFile("member.ldw", 0, 0, 40, 30);
+  std::vector<std::string> targets;
+  std::vector<fs::perms> perms;
+  L.ExtractLibraryMember = [&](const std::string& library, const std::string& inner, const std::string& target) {
+    EXPECT_EQ(library, "/lib/a.blf");
+    EXPECT_EQ(inner, "Шкафы\\s.ldw");
+    targets.push_back(target);
+    perms.push_back(fs::status(fs::path(target).parent_path()).permissions());
+    fs::copy_file(sheet, target);
+    return true;
+  };
+  const std::string path = "/lib/a.blf\\\\Шкафы\\s.ldw";
+  EXPECT_TRUE(L.OpenLibraryMember(path, 0));
+  EXPECT_TRUE(L.OpenLibraryMember(path, 0));
+  EXPECT_FALSE(L.OpenLibraryMember(path, -1)); // extracts only
+  EXPECT_FALSE(L.OpenLibraryMember("/lib/a.blf\\\\s.txt", 0));
+  ASSERT_EQ(targets.size(), 3u);
+  EXPECT_NE(targets[0], targets[1]);
+  for (size_t i = 0; i < targets.size(); ++i) {
+    EXPECT_EQ(fs::path(targets[i]).filename(), "Print.ldw");
+    EXPECT_EQ(perms[i] & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
+    EXPECT_FALSE(fs::exists(targets[i]));
+    EXPECT_FALSE(fs::exists(fs::path(targets[i]).parent_path()));
+  }
+  ASSERT_EQ(L.MasIzo.size(), 2u);
+  EXPECT_EQ(L.MasIzo[0].ImjIzo, path);
+  ExpectCorners(L.MasIzo[1], 40, 0, 80, 30);
 }
 
 TEST_F(Layout, TheGridFollowsTheImagesByWholeSheets) {
