@@ -613,6 +613,10 @@ void TForm72::CreateToolBars() {
   ComboBoxFile->setMinimumWidth(120);
   ComboBoxFile->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   ToolBarImages->addWidget(ComboBoxFile);
+  connect(ComboBoxFile, &QComboBox::activated, this, [this](int) {
+    FLayout.ChooseListEntry(ComboBoxFile->currentText().toStdString());
+    Redraw();
+  });
   WhatsThisPopup(ComboBoxFile);
   ToolBarPrompt = makeBar("Панель запросов и сообщений", "ToolBarPrompt", Qt::BottomToolBarArea);
   PanelDialog = new QLabel(ToolBarPrompt);
@@ -681,6 +685,32 @@ void TForm72::ToggleSheetAt(Pnt p) {
   for (const TLst& l : FLayout.MasLst)
     FExcluded.push_back(l.Pechat == 0);
   Redraw();
+}
+
+bool TForm72::SelectImageAt(Pnt p) {
+  const int32_t i = FLayout.ImageAtPoint(p);
+  if (i < 0) return false;
+  FLayout.MakeCurrent(i);
+  if (FLayout.ListIndex >= 0 && FLayout.ListIndex < ComboBoxFile->count())
+    ComboBoxFile->setCurrentIndex(FLayout.ListIndex);
+  Redraw();
+  return true;
+}
+
+double TForm72::CurrentScale() const {
+  return FLayout.TekIzo >= 0 ? FLayout.MasIzo[static_cast<size_t>(FLayout.TekIzo)].Mstb : 1;
+}
+
+double TForm72::CurrentAngle() const {
+  return FLayout.TekIzo >= 0 ? FLayout.MasIzo[static_cast<size_t>(FLayout.TekIzo)].Ugol : 0;
+}
+
+std::vector<TDrvRect> TForm72::OtherImageRects() const {
+  std::vector<TDrvRect> r;
+  for (size_t i = 0; i < FLayout.MasIzo.size(); ++i)
+    if (!FLayout.MasIzo[i].Deleted() && static_cast<int32_t>(i) != FLayout.TekIzo)
+      r.push_back(TDrvRect{FLayout.MasIzo[i].Ug1, FLayout.MasIzo[i].Ug3});
+  return r;
 }
 
 void TForm72::SyncImageList() {

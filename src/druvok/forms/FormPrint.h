@@ -143,7 +143,7 @@ public:
   bool PrinterInstalled() const override { return FPrinterState.PrinterNom >= 0; }
   TDrvRect GridExtent() const override;
   std::vector<TDrvRect> SheetRects() const override;
-  std::vector<TDrvRect> OtherImageRects() const override { return {}; }
+  std::vector<TDrvRect> OtherImageRects() const override;
   void Perform(int32_t tag) override;
   void PlaceOnSheetAt(Pnt) override {}
   void FitInto(const TDrvRect&) override {}
@@ -151,9 +151,9 @@ public:
   void MoveCurrentBy(double, double) override {}
   void CommitMove(double, double) override {}
   void ToggleSheetAt(Pnt p) override;
-  bool SelectImageAt(Pnt) override { return false; }
-  double CurrentScale() const override { return 1; }
-  double CurrentAngle() const override { return 0; }
+  bool SelectImageAt(Pnt p) override;
+  double CurrentScale() const override;
+  double CurrentAngle() const override;
   void SetCurrentScale(double) override {}
   void SetCurrentAngle(double) override {}
   void Redraw() override;
