@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCursor>
+#include <QDate>
 #include <QDir>
 #include <QFileDialog>
 #include <QKeyEvent>
@@ -333,6 +334,13 @@ TForm72::TForm72(TForm72Params params, QWidget* parent)
   FSettings = LoadDrvSettings(FSettingsFile, FProgDir, [](const std::string& dir) { return QDir(Q(dir)).exists(); });
   g.PrintBlack = FSettings.AllBlack ? 1 : 0;
   g.SheetNumbering.On = FSettings.Numbering ? 1 : 0;
+  g.SheetNumbering.Position = FSettings.NumberWhere;
+  g.SheetNumbering.Alignment = FSettings.NumberHow;
+  g.SheetNumbering.FirstNumber = FSettings.FirstNumber;
+  g.SheetNumbering.FontName = FSettings.NumberFont;
+  g.SheetNumbering.FontSize = FSettings.NumberFontSize;
+  g.SheetNumbering.Caption = FSettings.NumberTemplate;
+  g.SheetNumbering.Date = static_cast<double>(QDate::currentDate().toJulianDay() - QDate(1899, 12, 30).toJulianDay());
   g.LangCode = FSettings.Language;
   FLanguageFile = FParams.LanguageFile.empty() ? ChangeFileExt(ProgramFileName(), ".lcf") : FParams.LanguageFile;
   if (FStart.FilterIndex) FFilterIndex = FStart.FilterIndex;
