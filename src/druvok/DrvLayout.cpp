@@ -391,6 +391,7 @@ void TDrvLayout::FitSheetCount(int32_t& columns, int32_t& rows) {
 }
 
 bool TDrvLayout::SheetPrinted(int32_t index) const {
+  if (index < 0 || index >= static_cast<int32_t>(MasLst.size())) return false;
   const TLst& l = MasLst[static_cast<size_t>(index)];
   return l.Pechat == 1 && (l.Zapoln == 1 || !MarkEmpty);
 }

@@ -89,6 +89,9 @@ bool ApplyPageSetup(IDrvPrinter& printer, TDrvPrinterState& state, TDrvLayout& l
 TDrvPrintResult PrintSheets(IDrvPrinter& printer, TDrvPrinterState& state, TDrvLayout& layout,
                             const TDrvLineWidthsMM& widths, const std::function<bool()>& keepRunning) {
   if (layout.ImageCount() == 0) return TDrvPrintResult::NoImages;
+  // The sheets, their emptiness and numbers as they are now (a group of
+  // additions may have left the list behind the grid).
+  layout.BuildSheets(true);
   bool any = false;
   for (size_t i = 0; i < layout.MasLst.size(); ++i)
     any = any || layout.SheetPrinted(static_cast<int32_t>(i));
