@@ -57,6 +57,12 @@ public:
   virtual void FillPolygon(const std::vector<TPixel>& points, uint32_t color) = 0;
   virtual void FillRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t color) = 0;
   virtual void DrawPicture(const TDrvPicturePaint& picture) = 0;
+  // Dotted or solid pen lines (solid unless set).
+  virtual void SetPenDotted(bool) {}
+  // A text line of a font name and size in points, its top-left corner at a
+  // pixel, and the width in pixels it would take.
+  virtual void TextOut(int32_t, int32_t, const std::string&, const std::string&, int32_t) {}
+  virtual int32_t TextWidth(const std::string&, const std::string&, int32_t) const { return 0; }
 };
 
 // A paint box: a canvas of a size in pixels and a background colour.

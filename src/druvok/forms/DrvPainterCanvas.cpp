@@ -1,9 +1,12 @@
 #include "druvok/forms/DrvPainterCanvas.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
+
 #include <QImage>
 #include <QPolygon>
 #include <QScreen>
+#include <algorithm>
 
 namespace orv::druvok {
 
@@ -18,6 +21,36 @@ void TDrvPainterCanvas::SetPen(uint32_t color, int32_t width, TDrvPenMode mode) 
   // Not-xor is the inverse of the destination xor the pen.
   FPainter.setCompositionMode(mode == TDrvPenMode::NotXor ? QPainter::RasterOp_NotSourceXorDestination
                                                           : QPainter::CompositionMode_SourceOver);
+}
+
+void TDrvPainterCanvas::SetPenDotted(bool dotted) {
+  QPen pen = FPainter.pen();
+  pen.setStyle(dotted ? Qt::DotLine : Qt::SolidLine);
+  FPainter.setPen(pen);
+}
+
+namespace {
+QFont NumberFont(const std::string& font, int32_t size) {
+  QFont f(QString::fromStdString(font));
+  f.setPointSize(std::max(1, size));
+  return f;
+}
+} // namespace
+
+void TDrvPainterCanvas::TextOut(int32_t x, int32_t y, const std::string& text, const std::string& font, int32_t size) {
+  const QFont f = NumberFont(font, size);
+  const QFontMetrics m(f, FPainter.device());
+  FPainter.save();
+  FPainter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  FPainter.setFont(f);
+  FPainter.setPen(Qt::black);
+  FPainter.drawText(QPoint(x, y + m.ascent()), QString::fromStdString(text));
+  FPainter.restore();
+}
+
+int32_t TDrvPainterCanvas::TextWidth(const std::string& text, const std::string& font, int32_t size) const {
+  const QFontMetrics m(NumberFont(font, size), FPainter.device());
+  return m.horizontalAdvance(QString::fromStdString(text));
 }
 
 void TDrvPainterCanvas::SetBrush(uint32_t color, bool clear) {

@@ -27,6 +27,9 @@ public:
   void FillPolygon(const std::vector<TPixel>& points, uint32_t color) override;
   void FillRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t color) override;
   void DrawPicture(const TDrvPicturePaint& picture) override;
+  void SetPenDotted(bool dotted) override;
+  void TextOut(int32_t x, int32_t y, const std::string& text, const std::string& font, int32_t size) override;
+  int32_t TextWidth(const std::string& text, const std::string& font, int32_t size) const override;
 
 private:
   QPainter& FPainter;

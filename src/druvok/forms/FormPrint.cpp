@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCursor>
+#include <QDate>
 #include <QDir>
 #include <QFileDialog>
 #include <QKeyEvent>
@@ -28,6 +29,8 @@
 #include "druvok/DrvTexts.h"
 #include "druvok/LcUnit.h"
 #include "druvok/forms/DrvPainterCanvas.h"
+#include "druvok/forms/DrvQPrinter.h"
+#include "druvok/forms/FormLinii.h"
 #include "druvok/forms/GprdatRs.h"
 #include "druvok/forms/LcUnit.Forms.h"
 #include "platform/FileUtils.h"
@@ -236,22 +239,11 @@ void TPaintPrinter::paintEvent(QPaintEvent*) {
   TDrvPainterBox box(painter, width(), height());
   SetPaintBox(&box);
   UpdateWindowBounds();
-  const std::vector<TDrvRect> sheets = FForm.SheetRects();
-  for (size_t i = 0; i < sheets.size(); ++i) {
-    const QPoint a = FForm.ToPixel(sheets[i].Min), b = FForm.ToPixel(sheets[i].Max);
-    const QRect r = QRect(a, b).normalized();
-    painter.setPen(QPen(QColor(150, 150, 150), 1));
-    painter.setBrush(QColor(252, 252, 252));
-    painter.drawRect(r.translated(3, 3));
-    painter.setPen(QPen(Qt::black, 1));
-    painter.setBrush(Qt::white);
-    painter.drawRect(r);
-    if (i < FForm.FExcluded.size() && FForm.FExcluded[i]) {
-      painter.setPen(QPen(QColor(220, 0, 0), 2));
-      painter.drawLine(r.topLeft(), r.bottomRight());
-      painter.drawLine(r.topRight(), r.bottomLeft());
-    }
-  }
+  // The layout is drawn from its state on every paint: sheets, images, the
+  // current image's frame and the crosses.
+  SetPixelLineWidths(FForm.FWidths, Drv().PixMMX);
+  FForm.FLayout.RedrawLayout(true);
+  painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
   if (std::optional<TDrvRect> band = FForm.FCommander.RubberBand()) {
     painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
     painter.setBrush(Qt::NoBrush);
@@ -342,6 +334,13 @@ TForm72::TForm72(TForm72Params params, QWidget* parent)
   FSettings = LoadDrvSettings(FSettingsFile, FProgDir, [](const std::string& dir) { return QDir(Q(dir)).exists(); });
   g.PrintBlack = FSettings.AllBlack ? 1 : 0;
   g.SheetNumbering.On = FSettings.Numbering ? 1 : 0;
+  g.SheetNumbering.Position = FSettings.NumberWhere;
+  g.SheetNumbering.Alignment = FSettings.NumberHow;
+  g.SheetNumbering.FirstNumber = FSettings.FirstNumber;
+  g.SheetNumbering.FontName = FSettings.NumberFont;
+  g.SheetNumbering.FontSize = FSettings.NumberFontSize;
+  g.SheetNumbering.Caption = FSettings.NumberTemplate;
+  g.SheetNumbering.Date = static_cast<double>(QDate::currentDate().toJulianDay() - QDate(1899, 12, 30).toJulianDay());
   g.LangCode = FSettings.Language;
   FLanguageFile = FParams.LanguageFile.empty() ? ChangeFileExt(ProgramFileName(), ".lcf") : FParams.LanguageFile;
   if (FStart.FilterIndex) FFilterIndex = FStart.FilterIndex;
@@ -358,6 +357,31 @@ TForm72::TForm72(TForm72Params params, QWidget* parent)
   CreateToolBars();
   BuildLanguageMenu();
   FCommander.OnChanged = [this] { StateChanged(); };
+  // The layout and the printer.
+  FLayout.CopyText = GetCommandText(20);
+  FLayout.ShowError = [](const std::string& t) { ShowError(t); };
+  FLayout.RequestRedraw = [this] { Redraw(); };
+  FLayout.SetLineWidths = [this] { SetPixelLineWidths(FWidths, Drv().PixMMX); };
+  FLayout.ShowScaleAngle = [this](double scale, double angle) {
+    ComboBoxMs->setEditText(Q(FormatNumber(scale)));
+    ComboBoxUgol->setEditText(Q(FormatNumber(angle * 180 / std::numbers::pi)));
+  };
+  FWidths = {FSettings.ThickLine, FSettings.ThinLine, FSettings.OneLine, FSettings.OneWidth};
+  FPrinterState.Album = FSettings.Album;
+  FPrinterState.PoKopiyam = FSettings.PoKopiyam;
+  FPrinterState.VFile = FSettings.VFile;
+  FPrinterState.Margins = {FSettings.MarginTop, FSettings.MarginLeft, FSettings.MarginBottom, FSettings.MarginRight};
+  SetPixelLineWidths(FWidths, g.PixMMX);
+  {
+    auto printer = std::make_unique<TDrvQPrinter>();
+    if (printer->Index() >= 0) {
+      printer->OutputFile = (QDir::homePath() + "/Orvel.pdf").toStdString();
+      FPrinter = std::move(printer);
+    }
+  }
+  SetUpPrinter(FPrinter.get(), FPrinterState, FLayout);
+  FLayout.RecalcLayout(false);
+  FLayout.BuildSheets(false);
   FExcluded.assign(SheetRects().size(), false);
   resize(1024, 720);
   RefreshCommands();
@@ -597,6 +621,10 @@ void TForm72::CreateToolBars() {
   ComboBoxFile->setMinimumWidth(120);
   ComboBoxFile->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   ToolBarImages->addWidget(ComboBoxFile);
+  connect(ComboBoxFile, &QComboBox::activated, this, [this](int) {
+    FLayout.ChooseListEntry(ComboBoxFile->currentText().toStdString());
+    Redraw();
+  });
   WhatsThisPopup(ComboBoxFile);
   ToolBarPrompt = makeBar("Панель запросов и сообщений", "ToolBarPrompt", Qt::BottomToolBarArea);
   PanelDialog = new QLabel(ToolBarPrompt);
@@ -648,18 +676,90 @@ TDrvRect TForm72::GridExtent() const {
 }
 
 std::vector<TDrvRect> TForm72::SheetRects() const {
-  // One sheet of the page: A4, turned for landscape.
-  const double w = FSettings.Album ? 297 : 210, h = FSettings.Album ? 210 : 297;
-  return {TDrvRect{{0, 0}, {w, h}}};
+  std::vector<TDrvRect> r;
+  for (const TLst& l : FLayout.MasLst)
+    r.push_back(TDrvRect{{l.X1, l.Y1}, {l.X2, l.Y2}});
+  if (r.empty()) r.push_back(TDrvRect{{0, 0}, {FLayout.ShirL, FLayout.VysL}});
+  return r;
 }
 
 void TForm72::ToggleSheetAt(Pnt p) {
-  const std::vector<TDrvRect> sheets = SheetRects();
-  FExcluded.resize(sheets.size(), false);
-  for (size_t i = 0; i < sheets.size(); ++i)
-    if (p.xp >= sheets[i].Min.xp && p.xp <= sheets[i].Max.xp && p.yp >= sheets[i].Min.yp && p.yp <= sheets[i].Max.yp)
-      FExcluded[i] = !FExcluded[i];
+  const int32_t i = FLayout.SheetAtPoint(p);
+  if (i >= 0 && i < static_cast<int32_t>(FLayout.MasLst.size())) {
+    TLst& l = FLayout.MasLst[static_cast<size_t>(i)];
+    l.Pechat = l.Pechat ? 0 : 1;
+  }
+  FExcluded.clear();
+  for (const TLst& l : FLayout.MasLst)
+    FExcluded.push_back(l.Pechat == 0);
   Redraw();
+}
+
+bool TForm72::SelectImageAt(Pnt p) {
+  const int32_t i = FLayout.ImageAtPoint(p);
+  if (i < 0) return false;
+  FLayout.MakeCurrent(i);
+  if (FLayout.ListIndex >= 0 && FLayout.ListIndex < ComboBoxFile->count())
+    ComboBoxFile->setCurrentIndex(FLayout.ListIndex);
+  Redraw();
+  return true;
+}
+
+double TForm72::CurrentScale() const {
+  return FLayout.TekIzo >= 0 ? FLayout.MasIzo[static_cast<size_t>(FLayout.TekIzo)].Mstb : 1;
+}
+
+double TForm72::CurrentAngle() const {
+  return FLayout.TekIzo >= 0 ? FLayout.MasIzo[static_cast<size_t>(FLayout.TekIzo)].Ugol : 0;
+}
+
+std::vector<TDrvRect> TForm72::OtherImageRects() const {
+  std::vector<TDrvRect> r;
+  for (size_t i = 0; i < FLayout.MasIzo.size(); ++i)
+    if (!FLayout.MasIzo[i].Deleted() && static_cast<int32_t>(i) != FLayout.TekIzo)
+      r.push_back(TDrvRect{FLayout.MasIzo[i].Ug1, FLayout.MasIzo[i].Ug3});
+  return r;
+}
+
+void TForm72::SyncImageList() {
+  ComboBoxFile->clear();
+  for (const std::string& e : FLayout.ListEntries)
+    ComboBoxFile->addItem(Q(e));
+  if (FLayout.ListIndex >= 0) ComboBoxFile->setCurrentIndex(FLayout.ListIndex);
+}
+
+void TForm72::SetPrinter(std::unique_ptr<TDrvQPrinter> printer) {
+  FPrinter = std::move(printer);
+  SetUpPrinter(FPrinter.get(), FPrinterState, FLayout);
+  FLayout.RecalcLayout(false);
+  FLayout.BuildSheets(false);
+  RefreshCommands();
+}
+
+TDrvPrintResult TForm72::PrintLayout() {
+  if (!FPrinter) return TDrvPrintResult::Failed;
+  SetPrinting(true);
+  const TDrvPrintResult r = PrintSheets(*FPrinter, FPrinterState, FLayout, FWidths, [this] {
+    QApplication::processEvents();
+    return FPrinting;
+  });
+  if (r == TDrvPrintResult::NothingToPrint) ShowError(GetErrorText(6));
+  SetPrinting(false);
+  return r;
+}
+
+void TForm72::TakeSettingsFromState() {
+  FSettings.ThickLine = FWidths.Thick;
+  FSettings.ThinLine = FWidths.Thin;
+  FSettings.OneLine = FWidths.One;
+  FSettings.OneWidth = FWidths.OneWidth;
+  FSettings.Album = FPrinterState.Album;
+  FSettings.PoKopiyam = FPrinterState.PoKopiyam;
+  FSettings.VFile = FPrinterState.VFile;
+  FSettings.MarginTop = FPrinterState.Margins.Top;
+  FSettings.MarginLeft = FPrinterState.Margins.Left;
+  FSettings.MarginBottom = FPrinterState.Margins.Bottom;
+  FSettings.MarginRight = FPrinterState.Margins.Right;
 }
 
 void TForm72::Perform(int32_t tag) {
@@ -672,6 +772,7 @@ void TForm72::Perform(int32_t tag) {
   case 1:
     if (AskQuestion(GetCommandText(22))) {
       FImageNames.clear();
+      FLayout.DeleteAll();
       ComboBoxFile->clear();
       FExcluded.assign(SheetRects().size(), false);
     }
@@ -679,8 +780,14 @@ void TForm72::Perform(int32_t tag) {
   case 2:
     if (!FImageNames.empty() && AskQuestion(GetCommandText(23) + "\r" + ComboBoxFile->currentText().toStdString())) {
       const int i = std::max(0, ComboBoxFile->currentIndex());
+      const std::string name = FImageNames[static_cast<size_t>(i)];
       FImageNames.erase(FImageNames.begin() + i);
       ComboBoxFile->removeItem(i);
+      for (size_t k = 0; k < FLayout.MasIzo.size(); ++k)
+        if (FLayout.MasIzo[k].ImjIzo == name) {
+          FLayout.DeleteImage(static_cast<int32_t>(k));
+          break;
+        }
     }
     break;
   case 22:
@@ -692,6 +799,22 @@ void TForm72::Perform(int32_t tag) {
   case 181:
     FSettings.AllBlack = tag == 181;
     Drv().PrintBlack = FSettings.AllBlack ? 1 : 0;
+    break;
+  case 11: PrintLayout(); break;
+  case 12:
+    if (FPrinter) {
+      FPrinter->ShowPageDialog(this, FPrinterState.Margins);
+      ApplyPageSetup(*FPrinter, FPrinterState, FLayout, false);
+    }
+    break;
+  case 13:
+    if (FPrinter &&
+        FPrinter->ShowPrintDialog(this, FPrinterState.Kopii, FPrinterState.PoKopiyam, FPrinterState.VFile)) {
+      ApplyPageSetup(*FPrinter, FPrinterState, FLayout, false);
+    }
+    break;
+  case 17:
+    if (ShowLinesDialog(this, FWidths)) SetPixelLineWidths(FWidths, Drv().PixMMX);
     break;
   default: break; // the parts of the program still to come
   }
@@ -732,10 +855,22 @@ bool TForm72::OpenFile(const std::string& file, const std::string& imageName, bo
     ShowError(GetErrorText(10));
     return false;
   }
-  if (!OpenFileHook || !OpenFileHook(file, imageName, allAtOnce)) return false;
-  FImageNames.push_back(imageName.empty() ? file : imageName);
-  ComboBoxFile->addItem(Q(FImageNames.back()));
-  ComboBoxFile->setCurrentIndex(ComboBoxFile->count() - 1);
+  const size_t before = FLayout.ListEntries.size();
+  if (OpenFileHook) {
+    if (!OpenFileHook(file, imageName, allAtOnce)) return false;
+  } else {
+    FLayout.PendingName = imageName == "/R" ? std::string() : imageName;
+    const bool ok = FLayout.OpenFile(file);
+    FLayout.PendingName.clear();
+    if (!ok) return false;
+  }
+  FImageNames.push_back(imageName.empty() || imageName == "/R" ? file : imageName);
+  if (FLayout.ListEntries.size() > before) {
+    SyncImageList();
+  } else {
+    ComboBoxFile->addItem(Q(FImageNames.back()));
+    ComboBoxFile->setCurrentIndex(ComboBoxFile->count() - 1);
+  }
   ComboBoxMs->setEditText("1");
   ComboBoxUgol->setEditText("0");
   return true;
@@ -823,7 +958,9 @@ void TForm72::closeEvent(QCloseEvent* e) {
     e->ignore();
     return;
   }
+  // A running print is stopped; the run aborts its job.
   if (FPrinting) SetPrinting(false);
+  TakeSettingsFromState();
   FSettings.Filter = FFilterIndex;
   try {
     SaveDrvSettings(FSettingsFile, FSettings);

@@ -5,10 +5,10 @@
 // plain TDrvCommander, the hand-over to ReceiveHandOver, the settings to
 // Druvok80.ini through DrvSettings.
 //
-// Until the sheet layout is part of the program the window keeps a stand-in
-// of it: one sheet of the page (A4, turned for landscape), the names of the
-// images the opening road took, no undo steps and no printer. Opening a
-// file goes through OpenFileHook, the "Добавить" road of the layout.
+// The window holds the sheet layout (TDrvLayout) and the printer; the
+// paint box draws the layout from its state on every paint. Opening a file
+// goes through OpenFileHook, the "Добавить" road, which reads the file into
+// the layout.
 #pragma once
 
 #include <QMainWindow>
@@ -22,6 +22,8 @@
 #include "druvok/DrvCommands.h"
 #include "druvok/DrvGlobals.h"
 #include "druvok/DrvHandOver.h"
+#include "druvok/DrvLayout.h"
+#include "druvok/DrvPrint.h"
 #include "druvok/DrvSettings.h"
 
 class QAction;
@@ -36,6 +38,7 @@ namespace orv::druvok {
 
 class TForm72;
 class TFormRes;
+class TDrvQPrinter;
 
 // PaintPrinter: the white paint box that shows the layout and what the
 // running command draws over it (rubber rectangle, crosses of the sheets
@@ -94,7 +97,7 @@ public:
   Pnt ToLayout(QPointF pixel) const;
 
   // The "Добавить" road of the layout: opens one file; true when it was
-  // read. Without it a file is not read.
+  // read. It reads into the layout unless replaced.
   std::function<bool(const std::string& file, const std::string& imageName, bool allAtOnce)> OpenFileHook;
   // Shows the open dialog; without it the window's own file dialog.
   std::function<bool(TDrvOpenDialog&)> OpenDialogHook;
@@ -126,13 +129,21 @@ public:
 
   // IDrvCommandHost
   int32_t ImageCount() const override { return static_cast<int32_t>(FImageNames.size()); }
+  TDrvLayout& Layout() { return FLayout; }
+  TDrvPrinterState& PrinterState() { return FPrinterState; }
+  TDrvLineWidthsMM& LineWidths() { return FWidths; }
+  // The printer in use (nil without one); tests put a PDF printer in.
+  TDrvQPrinter* Printer() { return FPrinter.get(); }
+  void SetPrinter(std::unique_ptr<TDrvQPrinter> printer);
+  // "Печать": the result of the run.
+  TDrvPrintResult PrintLayout();
   int32_t UndoCount() const override { return 0; }
   int32_t RedoCount() const override { return 0; }
   bool Printing() const override { return FPrinting; }
-  bool PrinterInstalled() const override { return false; }
+  bool PrinterInstalled() const override { return FPrinterState.PrinterNom >= 0; }
   TDrvRect GridExtent() const override;
   std::vector<TDrvRect> SheetRects() const override;
-  std::vector<TDrvRect> OtherImageRects() const override { return {}; }
+  std::vector<TDrvRect> OtherImageRects() const override;
   void Perform(int32_t tag) override;
   void PlaceOnSheetAt(Pnt) override {}
   void FitInto(const TDrvRect&) override {}
@@ -140,9 +151,9 @@ public:
   void MoveCurrentBy(double, double) override {}
   void CommitMove(double, double) override {}
   void ToggleSheetAt(Pnt p) override;
-  bool SelectImageAt(Pnt) override { return false; }
-  double CurrentScale() const override { return 1; }
-  double CurrentAngle() const override { return 0; }
+  bool SelectImageAt(Pnt p) override;
+  double CurrentScale() const override;
+  double CurrentAngle() const override;
   void SetCurrentScale(double) override {}
   void SetCurrentAngle(double) override {}
   void Redraw() override;
@@ -193,6 +204,12 @@ private:
   bool FShown = false;
   bool FFitPending = false;
   std::unique_ptr<IDrvPaintBox> FPaintBox;
+  TDrvLayout FLayout;
+  TDrvPrinterState FPrinterState;
+  TDrvLineWidthsMM FWidths;
+  std::unique_ptr<TDrvQPrinter> FPrinter;
+  void SyncImageList();
+  void TakeSettingsFromState();
 };
 
 } // namespace orv::druvok

@@ -24,8 +24,10 @@
 
 #include "../../base/BaseTestSupport.h"
 #include "../../base/forms/QtFormsTestSupport.h"
+#include "../LdwBytes.h"
 #include "druvok/DrvGlobals.h"
 #include "druvok/DrvTexts.h"
+#include "druvok/forms/DrvQPrinter.h"
 #include "druvok/forms/FormPrint.h"
 
 namespace orv::druvok {
@@ -40,7 +42,7 @@ std::string Shown(const TTaskDialogConfig& c) {
 class FormPrintTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    test::TQtFormsEnvironment::App();
+    orv::test::TQtFormsEnvironment::App();
     ResetDrvState();
     ResetCommandTexts();
     char pattern[] = "/tmp/formprint-XXXXXX";
@@ -56,7 +58,7 @@ protected:
     ResetDrvState();
   }
   TForm72& Make(std::vector<std::string> params = {}) {
-    FPresenter = std::make_unique<test::TScriptedPresenter>();
+    FPresenter = std::make_unique<orv::test::TScriptedPresenter>();
     FForm = std::make_unique<TForm72>(
         TForm72Params{std::move(params), FDir.string(), (FDir / "prog").string(), (FDir / "Druvok80.ini").string()});
     FForm->OpenFileHook = [this](const std::string& f, const std::string& name, bool) {
@@ -85,7 +87,7 @@ protected:
   }
 
   fs::path FDir;
-  std::unique_ptr<test::TScriptedPresenter> FPresenter;
+  std::unique_ptr<orv::test::TScriptedPresenter> FPresenter;
   std::unique_ptr<TForm72> FForm;
   std::vector<std::string> FOpened;
 };
@@ -333,6 +335,58 @@ TEST_F(FormPrintTest, ClosingAsksAndWritesTheSettings) {
   EXPECT_NE(bytes.find("Тонкая_линия= 1.00000000000000E-0001"), std::string::npos);
   EXPECT_NE(bytes.find("Листы=" + (FDir / "prog").string()), std::string::npos);
   EXPECT_EQ(fs::current_path(), before);
+}
+
+} // namespace
+} // namespace orv::druvok
+
+namespace orv::druvok {
+namespace {
+
+// The window's own road: a real sheet read into the layout, printed into a
+// PDF file; with every sheet left out "Печать" says there is nothing to do.
+TEST_F(FormPrintTest, PrintsTheLayoutOfAHandedOverSheetIntoAPdfFile) {
+  TForm72& f = Make();
+  f.OpenFileHook = nullptr;
+  Show();
+  test::TLdwBytes b(81);
+  std::vector<double> h(10, 0.0);
+  h[5] = 1;
+  h[6] = 5;
+  b.Head(false, h);
+  b.Square(10, 10, 50);
+  const std::string sheet = (FDir / "square.ldw").string();
+  {
+    std::ofstream out(sheet, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(b.B.data()), static_cast<std::streamsize>(b.B.size()));
+  }
+  f.HandOver({sheet}, FDir.string());
+  ASSERT_EQ(f.Layout().ImageCount(), 1);
+  EXPECT_EQ(f.ComboBoxFile->count(), 1);
+  const std::string pdf = (FDir / "out.pdf").string();
+  f.SetPrinter(std::make_unique<TDrvQPrinter>(pdf));
+  EXPECT_TRUE(f.PrinterInstalled());
+  const double pix = Drv().PixMMX;
+  const int32_t h1 = Drv().OknoH1;
+  f.Perform(11);
+  EXPECT_TRUE(fs::exists(pdf));
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(("pdfinfo '" + pdf + "'").c_str(), "r"), pclose);
+  std::string info;
+  char buf[256];
+  while (pipe && fgets(buf, sizeof buf, pipe.get()))
+    info += buf;
+  const size_t pages = info.find("Pages:");
+  ASSERT_NE(pages, std::string::npos) << info;
+  EXPECT_EQ(std::atoi(info.c_str() + pages + 6), 1) << info;
+  EXPECT_EQ(Drv().PixMMX, pix);
+  EXPECT_EQ(Drv().OknoH1, h1);
+  EXPECT_FALSE(f.Printing());
+  FPresenter->Shown.clear();
+  f.ToggleSheetAt({20, 20});
+  ASSERT_EQ(f.SheetExcluded(), std::vector<bool>{true});
+  f.Perform(11);
+  ASSERT_EQ(FPresenter->Shown.size(), 1u);
+  EXPECT_EQ(Shown(FPresenter->Shown[0]), GetErrorText(6));
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include <iterator>
 
 #include "../../base/BaseTestSupport.h"
+#include "../LdwBytes.h"
 #include "druvok/forms/DruvokApp.h"
 #include "druvok/forms/FormPrint.h"
 
@@ -57,17 +58,33 @@ double NonWhiteShare(const QImage& image) {
   return double(n) / (double(image.width()) * image.height());
 }
 
-// Columns of the image holding a dark run at least half its height long:
-// the vertical edges of the sheet.
+// A pixel of a sheet's border (dotted blue) or of a drawing's line.
+bool BorderPixel(QRgb p) {
+  return qGray(p) < 100 || (qBlue(p) > 150 && qRed(p) < 100 && qGreen(p) < 100);
+}
+
+// Columns of the image holding border pixels over at least a quarter of
+// its height: the vertical edges of the sheet (dotted lines).
 int DarkColumns(const QImage& image) {
   int columns = 0;
   for (int x = 0; x < image.width(); ++x) {
     int dark = 0;
     for (int y = 0; y < image.height(); ++y)
-      if (qGray(image.pixel(x, y)) < 100) ++dark;
-    if (dark > image.height() / 2) ++columns;
+      if (BorderPixel(image.pixel(x, y))) ++dark;
+    if (dark > image.height() / 4) ++columns;
   }
   return columns;
+}
+
+// Black pixels: the lines of the drawings (the sheet borders are blue).
+int BlackPixels(const QImage& image) {
+  int n = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb p = image.pixel(x, y);
+      if (qRed(p) < 80 && qGreen(p) < 80 && qBlue(p) < 80) ++n;
+    }
+  return n;
 }
 
 class DruvokMainWindow : public ::testing::Test {
@@ -96,7 +113,7 @@ protected:
   }
   // Closes the window through its question, answered Yes, and ends the loop.
   static void CloseAndQuit(TForm72* form) {
-    test::TScriptedPresenter yes;
+    orv::test::TScriptedPresenter yes;
     form->close();
     QCoreApplication::quit();
   }
@@ -151,6 +168,62 @@ TEST_F(DruvokMainWindow, ShowsTheOneSheetGridAndSavesAScreenshot) {
                       << " paint box";
   // Closing wrote the settings file.
   EXPECT_TRUE(fs::exists(FDir.filePath("data/Orvel8/Druvok80.ini").toStdString()));
+}
+
+TEST_F(DruvokMainWindow, ASheetFileOfTheCommandLineIsShownOnItsSheet) {
+  const fs::path shots = BuildFolder() / "screenshots";
+  fs::create_directories(shots);
+  const std::string shot = (shots / "druvok8-sheet.png").string();
+  fs::remove(shot);
+  // A sheet with a square of 100 mm and its diagonal.
+  druvok::test::TLdwBytes f(81);
+  std::vector<double> h(10, 0.0);
+  h[5] = 1;
+  h[6] = 5;
+  f.Head(false, h);
+  f.Square(20, 20, 100);
+  f.Line(20, 20, 120, 120);
+  const std::string file = FDir.filePath("docs/square.ldw").toStdString();
+  {
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(f.B.data()), static_cast<std::streamsize>(f.B.size()));
+  }
+  SetDruvokOptionsHook([](TDruvokOptions& o) { o.ShowError = [](const std::string& msg) { ADD_FAILURE() << msg; }; });
+  bool timedOut = false;
+  int black = -1, edges = 0, images = -1;
+  std::vector<std::string> names;
+  SetDruvokStartedHook([&](TDruvokApp& app) {
+    TForm72* form = app.MainForm();
+    ASSERT_TRUE(form);
+    auto* guard = new QTimer(form);
+    guard->setSingleShot(true);
+    QObject::connect(guard, &QTimer::timeout, form, [&timedOut, form] {
+      timedOut = true;
+      CloseAndQuit(form);
+    });
+    guard->start(90000);
+    QTimer::singleShot(800, form, [&, form, guard] {
+      guard->stop();
+      const QImage paint = form->PaintPrinter->grab().toImage();
+      black = BlackPixels(paint);
+      edges = DarkColumns(paint);
+      images = form->Layout().ImageCount();
+      for (int i = 0; i < form->ComboBoxFile->count(); ++i)
+        names.push_back(form->ComboBoxFile->itemText(i).toStdString());
+      form->grab().toImage().save(QString::fromStdString(shot));
+      CloseAndQuit(form);
+    });
+  });
+  std::string arg0 = "druvok8";
+  std::string arg1 = file;
+  char* argv[] = {arg0.data(), arg1.data(), nullptr};
+  EXPECT_EQ(RunDruvok8(2, argv), 0);
+  ASSERT_FALSE(timedOut);
+  EXPECT_EQ(images, 1);
+  EXPECT_EQ(names, std::vector<std::string>{file});
+  EXPECT_GT(black, 100) << "the square and its diagonal";
+  EXPECT_GE(edges, 2) << "the sheet's edges";
+  EXPECT_TRUE(fs::exists(shot));
 }
 
 TEST_F(DruvokMainWindow, ASecondStartHandsItsFileToTheRunningWindowAndEndsWithoutOne) {

@@ -1,0 +1,153 @@
+// The sheet layout of the print program: images (drawings, fragments and
+// library members read into element layers) placed in one plane in
+// millimetres, and the grid of equal printer sheets from (0, 0) that covers
+// them. The layout adds images, keeps the extents and the grid following
+// them, marks empty sheets, numbers the sheets, hit-tests and snaps, and
+// draws itself on the kernel's current canvas.
+//
+// Layout coordinates: X to the right, Y upwards. A deleted image keeps its
+// entry and its layer (an empty name marks it) so that indices stay valid.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "druvok/DrvGlobals.h"
+#include "druvok/OblBufer.h"
+
+namespace orv::druvok {
+
+struct TLst {
+  double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+  uint8_t Pechat = 1;
+  uint8_t Zapoln = 0;
+  double NomX = 0, NomY = 0;
+  std::string NomText;
+};
+
+struct TIzo {
+  std::string ImjIzo;
+  int32_t AdrLib = 0, DlinLib = 0;
+  double Mstb = 1, Ugol = 0, SmX = 0, SmY = 0, SmXt = 0, SmYt = 0;
+  Pnt GabIzoMin{0, 0}, GabIzoMax{0, 0};
+  Pnt Ug1{0, 0}, Ug2{0, 0}, Ug3{0, 0}, Ug4{0, 0};
+  int32_t NomLst = 0;
+  bool Deleted() const { return ImjIzo.empty(); }
+  TPlacement Placement() const { return {Ugol, SmX, SmY, Mstb}; }
+};
+
+using TMasizo = std::vector<TIzo>;
+using TMasOblIzo = std::vector<std::unique_ptr<TOblBufer>>;
+using TMaslst = std::vector<TLst>;
+
+// The silver of hidden elements on the screen (0x00BBGGRR).
+constexpr uint32_t DrvHiddenColor = 0xC0C0C0;
+constexpr double SnapStartDistance = 1e21;
+
+// The text of a sheet number from the template: the first "%1" becomes the
+// number, the first "%2" the count, "%3" the order, "%4" the product and
+// "%5" the date (short form); cut to 255 characters.
+std::string FormatSheetNumber(const std::string& templ, int32_t number, int32_t count, const std::string& order,
+                              const std::string& product, const std::string& date);
+// The short date form (dd.mm.yyyy) of a day count from 30.12.1899.
+std::string ShortDateText(double date);
+
+class TDrvLayout {
+public:
+  TDrvLayout();
+
+  // Printable sheet size in whole millimetres.
+  double ShirL = 210, VysL = 297;
+  int32_t KolX = 1, KolY = 1;
+  TMasizo MasIzo;
+  TMasOblIzo MasOblIzo;
+  TMaslst MasLst;
+  int32_t TekIzo = -1;
+  Pnt GabMin{0, 0}, GabMax{210, 297};
+  bool BatchLoad = false;
+  bool MarkEmpty = true;
+  // Set while a drag of the current image is armed or running.
+  bool DragArmed = false;
+  // While printing invisible elements are left out.
+  bool Printing = false;
+
+  // The image list box: one entry an image, copies numbered.
+  std::vector<std::string> ListEntries;
+  int32_t ListIndex = -1;
+  // Command text 20.
+  std::string CopyText = "Копия";
+
+  // Seams: an error text to show (caption "Ошибка"), the undo step of an
+  // added image, a redraw request, the toolbar's scale and angle.
+  std::function<void(const std::string&)> ShowError;
+  std::function<void(int32_t index)> RecordAdded;
+  std::function<void()> RequestRedraw;
+  std::function<void(double scale, double angle)> ShowScaleAngle;
+  // Copies a library member (library file, inner path) to a file; false
+  // when it cannot.
+  std::function<bool(const std::string& library, const std::string& inner, const std::string& target)>
+      ExtractLibraryMember;
+  // The pending second parameter of the hand-over (image name or "/R").
+  std::string PendingName;
+
+  int32_t ImageCount() const;
+  // Where the next image starts: right of all images, level with their
+  // lowest point; (0, 0) without images.
+  Pnt NextPosition() const;
+
+  // Reads a sheet or fragment file (then a DOS sheet, then a DOS fragment)
+  // into a new image; false with the kernel's error code set on failure
+  // (the error text was shown).
+  bool LoadImageFile(const std::string& file, double x, double y, double angle, double scale);
+  // Adds an image of a layer already read; false (layer dropped) when it
+  // has no elements.
+  bool AddImage(std::unique_ptr<TOblBufer> layer, const std::string& name, double x, double y, double angle,
+                double scale, int32_t adrLib = 0, int32_t dlinLib = 0);
+  // The "Добавить" road for one file: the image at NextPosition, made
+  // current, the layout recomputed and the addition recorded.
+  bool OpenFile(const std::string& file);
+  // A member of a library: "library\\inner" path; mode −1 extracts only,
+  // 0 adds one, n ≥ 1 counts down a group. Extracted to a private unique
+  // temporary file that is removed after the read.
+  bool OpenLibraryMember(const std::string& path, int32_t mode);
+  bool LoadOldLibraryMember(const std::string& library, const std::string& member, int32_t start, int32_t end,
+                            bool noArrangement, int32_t count);
+
+  void RecalcLayout(bool redraw);
+  void FitSheetCount(int32_t& columns, int32_t& rows);
+  void BuildSheets(bool keep);
+  int32_t MarkEmptySheets();
+  bool SheetPrinted(int32_t index) const;
+  // Top-left point of the number text of a sheet for a device's pixels per
+  // millimetre and the text's width in pixels.
+  Pnt NumberPosition(const TLst& sheet, double pixMMX, double pixMMY, int32_t textWidthPx) const;
+  void RedrawLayout(bool keep);
+  void DrawImage(bool toBuffer, int32_t index, bool draw);
+  void MoveImage(int32_t index, double dx, double dy);
+  void MakeCurrent(int32_t index);
+  void ChooseListEntry(const std::string& entry);
+  int32_t SheetAtPoint(Pnt p) const;
+  int32_t ImageAtPoint(Pnt p) const;
+  Pnt SnapToImages(Pnt p) const;
+  Pnt SnapToSheets(Pnt p) const;
+  // "Удалить все": images, layers and the list emptied.
+  void DeleteAll();
+  // Marks an image deleted.
+  void DeleteImage(int32_t index);
+  // Recomputes an image's corners from its placement.
+  void UpdateCorners(int32_t index);
+  // The numbering: the sheets to print is the count "%2".
+  std::string SheetNumberText(int32_t number, int32_t count) const;
+  // Pixel line widths of the print program before images are drawn
+  // (the print part sets them; nil leaves the kernel's).
+  std::function<void()> SetLineWidths;
+
+private:
+  void AddListEntry(const std::string& name);
+  void DrawFrame(int32_t index);
+};
+
+} // namespace orv::druvok
