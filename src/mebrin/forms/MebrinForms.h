@@ -6,7 +6,9 @@
 namespace mebrin {
 
 // Connects the library's message service to Qt windows when a
-// QApplication exists; does nothing otherwise or when already done.
+// QApplication exists and gives the interface objects made from then on a
+// connection timer of the event loop; does nothing otherwise or when
+// already done.
 void ConnectLibraryWindows();
 
 } // namespace mebrin
