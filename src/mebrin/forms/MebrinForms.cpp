@@ -33,11 +33,15 @@ private:
 };
 } // namespace
 
+std::unique_ptr<IConnectionTimer> MakeQtConnectionTimer() {
+  return std::make_unique<TQtConnectionTimer>();
+}
+
 void ConnectLibraryWindows() {
   static bool done = false;
   if (done || !qobject_cast<QApplication*>(QCoreApplication::instance())) return;
   orv::RegisterQtForms();
-  SetTimerFactory([] { return std::make_unique<TQtConnectionTimer>(); });
+  SetTimerFactory(MakeQtConnectionTimer);
   done = true;
 }
 
