@@ -12,9 +12,9 @@ namespace mebrin {
 namespace {
 
 // The XML elements of PARAM_1 .. PARAM_14 (ambient light has none).
-const char* const ParamElement[14] = {"Color",   "UseColor", "TexStretch", "TexRetry", nullptr,
-                                      "Reflection", "Transparency", "Shiness", "Brightness", "TexDx",
-                                      "TexDy",   "TexSx",    "TexSy",      "Angle"};
+const char* const ParamElement[14] = {"Color",      "UseColor",     "TexStretch", "TexRetry",   nullptr,
+                                      "Reflection", "Transparency", "Shiness",    "Brightness", "TexDx",
+                                      "TexDy",      "TexSx",        "TexSy",      "Angle"};
 // The order the elements are written in ("" stands for Texture).
 const int WriteOrder[14] = {2, 1, 7, 6, 8, 9, 0, 4, 3, 10, 11, 12, 13, 14};
 bool IsFlag(int index) {
@@ -56,7 +56,7 @@ std::string TextureParamsToXml(const TTextureRow& row, const std::string& folder
   for (int index : WriteOrder) {
     if (index == 0) {
       root.NodeNew("Texture").SetValueAsString(row.NameTexture.empty() ? std::string()
-                                                                        : folderTexture + row.NameTexture);
+                                                                       : folderTexture + row.NameTexture);
       continue;
     }
     const double v = row.Params[index - 1];
@@ -100,12 +100,12 @@ TTextureRow TextureParamsFromXml(const std::string& xml, const std::string& fold
 
 // ---- the base on a data module ----
 
-bool TMdmMebrinBase::FindMaterial(const std::string& name, const std::string& article, int32_t& idM,
-                                  int32_t& idGroup) {
+bool TMdmMebrinBase::FindMaterial(const std::string& name, const std::string& article, int32_t& idM, int32_t& idGroup) {
   orv::TFbTransaction t(FMdm.db1, orv::TFbTransactionKind::Read);
   t.Start();
   std::vector<orv::TFbValue> params;
-  const std::string sql = "SELECT FIRST 1 M.ID_M, M.ID_GRM FROM MATERIAL M" + NameCondition("M.", article, params, name);
+  const std::string sql =
+      "SELECT FIRST 1 M.ID_M, M.ID_GRM FROM MATERIAL M" + NameCondition("M.", article, params, name);
   orv::TFbQuery q(t, sql);
   q.Execute(params);
   if (!q.Next()) return false;
@@ -147,7 +147,8 @@ bool TMdmMebrinBase::ReadTexture(int32_t idM, TTextureRow& row) {
   q.Execute({int64_t(idM)});
   if (!q.Next()) return false;
   row.NameTexture = q.AsString("NAME_TEXTURE");
-  for (int i = 0; i < 14; ++i) row.Params[i] = q.AsDouble("PARAM_" + std::to_string(i + 1));
+  for (int i = 0; i < 14; ++i)
+    row.Params[i] = q.AsDouble("PARAM_" + std::to_string(i + 1));
   return true;
 }
 

@@ -35,8 +35,7 @@ class IMebrinBase {
 public:
   virtual ~IMebrinBase() = default;
   // The first material with that name (and article when it is not empty).
-  virtual bool FindMaterial(const std::string& name, const std::string& article, int32_t& idM,
-                            int32_t& idGroup) = 0;
+  virtual bool FindMaterial(const std::string& name, const std::string& article, int32_t& idM, int32_t& idGroup) = 0;
   // Fills info of the first such material; false when there is none.
   virtual bool ReadInfo(const std::string& name, const std::string& article, TInfoMaterial& info) = 0;
   virtual bool ReadTexture(int32_t idM, TTextureRow& row) = 0;

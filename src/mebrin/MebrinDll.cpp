@@ -55,7 +55,8 @@ int32_t CopyOut(const std::string& text, char* buffer, int32_t size) {
   if (!buffer || size <= 0) return static_cast<int32_t>(text.size());
   size_t n = std::min(text.size(), static_cast<size_t>(size - 1));
   // A cut text ends before a whole character.
-  while (n < text.size() && n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+  while (n < text.size() && n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
+    --n;
   text.copy(buffer, n);
   buffer[n] = 0;
   return static_cast<int32_t>(n);

@@ -179,12 +179,14 @@ void TListIntBaseMaterial::SortWithinKinds(
         items.push_back(std::move(FItems[i]));
       }
     std::stable_sort(items.begin(), items.end(), [&](const auto& x, const auto& y) { return cmp(*x, *y) * dir < 0; });
-    for (size_t k = 0; k < slots.size(); ++k) FItems[slots[k]] = std::move(items[k]);
+    for (size_t k = 0; k < slots.size(); ++k)
+      FItems[slots[k]] = std::move(items[k]);
   }
 }
 
 void TListIntBaseMaterial::SortByName() {
-  SortWithinKinds([](const TIntBaseMaterial& a, const TIntBaseMaterial& b) { return CompareLatinFold(a.Name, b.Name); });
+  SortWithinKinds(
+      [](const TIntBaseMaterial& a, const TIntBaseMaterial& b) { return CompareLatinFold(a.Name, b.Name); });
 }
 
 void TListIntBaseMaterial::SortByThinkess() {
@@ -250,8 +252,8 @@ void TListMaterial::SaveToFile(const std::string& fileName) {
     if (std::filesystem::exists(fileName, ec) && !std::filesystem::exists(bak, ec)) {
       std::filesystem::copy_file(fileName, bak, ec);
       if (!ec)
-        orv::TDialogs::MsgBox(orv::TranslateFmt("Файл \"%s\" не удалось прочитать, он сохранён как \"%s\"",
-                                                   {fileName, bak}));
+        orv::TDialogs::MsgBox(
+            orv::TranslateFmt("Файл \"%s\" не удалось прочитать, он сохранён как \"%s\"", {fileName, bak}));
     }
     if (failed != FUnreadFiles.end()) FUnreadFiles.erase(failed);
   }
@@ -263,7 +265,8 @@ void TListMaterial::SaveToFile(const std::string& fileName) {
   WriteSettings(settings);
   orv::TXmlNode list = section.NodeFindOrCreate("ListMaterial");
   list.NodesClear();
-  for (int i = 0; i < ListObjectMat.Count(); ++i) WriteMaterial(list.NodeNew("Material"), ListObjectMat[i]);
+  for (int i = 0; i < ListObjectMat.Count(); ++i)
+    WriteMaterial(list.NodeNew("Material"), ListObjectMat[i]);
   doc.SaveToFile(fileName);
 }
 
@@ -300,7 +303,7 @@ TListMaterialFurn::TListMaterialFurn(std::string folderSetting, std::string dirT
 
 orv::TIntf<orv::IMebrinerial> TListMaterialFurn::Hand(const TIntBaseMaterial& m) {
   return orv::MakeIntf<orv::TTempMebrinerial, orv::IMebrinerial>(orv::MakeMaterialName(m.Name, m.Article), m.Thickness,
-                                                                  m.TypeMaterial == 2 ? -1.0 : m.Width);
+                                                                 m.TypeMaterial == 2 ? -1.0 : m.Width);
 }
 
 orv::TIntf<orv::IMebrinerial> TListMaterialFurn::GetMebrinerial(int32_t index) {
@@ -364,8 +367,8 @@ void TListMaterialFurn::Copy(TListMaterialFurn& dest) const {
 }
 
 orv::TIntf<TListMaterialFurn> TListMaterialFurn::CopyCreation() const {
-  auto copy = orv::MakeIntf<TListMaterialFurn>(FolderSetting, FolderTexture, UILanguage, AppHandle, OnMaterialInfo,
-                                               false);
+  auto copy =
+      orv::MakeIntf<TListMaterialFurn>(FolderSetting, FolderTexture, UILanguage, AppHandle, OnMaterialInfo, false);
   Copy(*copy.Get());
   return copy;
 }
@@ -511,8 +514,8 @@ void TListMaterialButt::Copy(TListMaterialButt& dest) const {
 }
 
 orv::TIntf<TListMaterialButt> TListMaterialButt::CopyCreation() const {
-  auto copy = orv::MakeIntf<TListMaterialButt>(FolderSetting, FolderTexture, UILanguage, AppHandle, OnMaterialInfo,
-                                               false);
+  auto copy =
+      orv::MakeIntf<TListMaterialButt>(FolderSetting, FolderTexture, UILanguage, AppHandle, OnMaterialInfo, false);
   Copy(*copy.Get());
   return copy;
 }

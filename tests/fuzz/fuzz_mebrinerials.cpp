@@ -34,7 +34,8 @@ void Hand(mebrin::TListMaterialButt& l, int i) {
 template <class L> void RoundTrip(const std::string& in, const std::string& out) {
   auto list = orv::MakeIntf<L>(Folder(), "", "", nullptr, mebrin::TGetMaterialInfo(), false);
   list->LoadFromFile(in);
-  for (int i = -1; i <= list->MtCount(); ++i) Hand(*list, i);
+  for (int i = -1; i <= list->MtCount(); ++i)
+    Hand(*list, i);
   std::filesystem::remove(out);
   list->SaveToFile(out);
   auto back = orv::MakeIntf<L>(Folder(), "", "", nullptr, mebrin::TGetMaterialInfo(), false);

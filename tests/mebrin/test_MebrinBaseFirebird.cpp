@@ -27,7 +27,8 @@ protected:
     orv::TFbDatabase& db = Base.Db();
     Exec(db, "INSERT INTO GROUP_MATERIAL (ID_GRM, NAME_GROUP, ENTRY, ID_TM) VALUES (900, 'Плиты', 1, 2)");
     Exec(db, "INSERT INTO GROUP_PARAM_MODEL (ID_GRPM, NAME_GROUP, ENTRY) VALUES (901, 'Паз 4x8', NULL)");
-    Exec(db, "INSERT INTO MATERIAL (ID_M, ID_GRM, NAME_MAT, ARTICLE, PRICE, NOAVAILABLE) VALUES (?, 900, ?, ?, 14.5, 1)",
+    Exec(db,
+         "INSERT INTO MATERIAL (ID_M, ID_GRM, NAME_MAT, ARTICLE, PRICE, NOAVAILABLE) VALUES (?, 900, ?, ?, 14.5, 1)",
          {int64_t(910), std::string("Дуб 'Престиж'"), std::string("A'1")});
     Exec(db, "INSERT INTO MATERIAL (ID_M, ID_GRM, NAME_MAT, ARTICLE) VALUES (?, 900, ?, 'B2')",
          {int64_t(911), std::string("Дуб 'Престиж'")});
@@ -101,9 +102,10 @@ TEST_F(MebrinBaseFirebird, TextureParametersAreStoredInOneRowAndReadBack) {
   EXPECT_NE(xml.find("<Angle>45</Angle>"), std::string::npos) << xml;
   EXPECT_EQ(Connects, 1);
   dll.Reset();
-  const std::string out = Isql("SELECT COUNT(*) AS N, MIN(NAME_TEXTURE) AS NAME, MIN(PARAM_1) AS P1, MIN(PARAM_2) AS P2, "
-                               "MIN(PARAM_4) AS P4, MIN(PARAM_5) AS P5, MIN(PARAM_12) AS P12, MIN(PARAM_13) AS P13, "
-                               "MIN(PARAM_14) AS P14 FROM PARAM_TEXTURE WHERE ID_M = 910;");
+  const std::string out =
+      Isql("SELECT COUNT(*) AS N, MIN(NAME_TEXTURE) AS NAME, MIN(PARAM_1) AS P1, MIN(PARAM_2) AS P2, "
+           "MIN(PARAM_4) AS P4, MIN(PARAM_5) AS P5, MIN(PARAM_12) AS P12, MIN(PARAM_13) AS P13, "
+           "MIN(PARAM_14) AS P14 FROM PARAM_TEXTURE WHERE ID_M = 910;");
   EXPECT_EQ(IsqlValue(out, "N"), "1") << out;
   EXPECT_EQ(IsqlValue(out, "NAME"), "sub/oak.jpg");
   EXPECT_EQ(std::stod(IsqlValue(out, "P1")), 255);

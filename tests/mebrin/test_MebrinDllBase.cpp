@@ -216,7 +216,8 @@ TEST_F(MebrinDllBase, StoredTexturesTakeEveryValueTheXmlCarries) {
 
   // Written and read back: the same values.
   TTextureRow sent = DefaultTextureRow();
-  for (int i = 0; i < 14; ++i) sent.Params[i] = i == 1 || i == 2 || i == 3 ? 1 : (i == 0 ? 255 : i * 1.25);
+  for (int i = 0; i < 14; ++i)
+    sent.Params[i] = i == 1 || i == 2 || i == 3 ? 1 : (i == 0 ? 255 : i * 1.25);
   sent.NameTexture = "a.jpg";
   const std::string xml = TextureParamsToXml(sent, "/home/u/tex/");
   dll->SetTextureParams("Дуб", xml);
@@ -313,13 +314,12 @@ TEST_F(MebrinDllBase, TheListsAreMadeOnceAndReadTheSettingsFolder) {
 
 TEST_F(MebrinDllBase, TheChoosersAnswerThroughTheInterface) {
   std::string seen;
-  auto old = SetBaseChoosers({[&](const std::string& folder, void*) {
-                                seen = folder;
-                                return std::string("Дуб\rD1");
-                              },
-                              [](const std::string&, void*, const std::string& language) {
-                                return "Паз " + language;
-                              }});
+  auto old =
+      SetBaseChoosers({[&](const std::string& folder, void*) {
+                         seen = folder;
+                         return std::string("Дуб\rD1");
+                       },
+                       [](const std::string&, void*, const std::string& language) { return "Паз " + language; }});
   orv::TIntf<orv::IMebrinDll> dll(new TMebrinDll("/s/", "", "en", nullptr));
   char buf[16];
   EXPECT_EQ(dll->SelectBaseMaterial(buf, sizeof buf), 9);

@@ -3,8 +3,8 @@
 #include <filesystem>
 
 #include "../support/NotingDialogPresenter.h"
-#include "base/Localization.h"
 #include "MebrinTestSupport.h"
+#include "base/Localization.h"
 #include "mebrin/MebrinLists.h"
 
 namespace mebrin {
@@ -168,10 +168,11 @@ TEST_F(MebrinLists, AProfileWithoutPreviewHasNoBitmapAndAnEmptyEdgeListNoActiveI
   list->LoadBitmapProfile();
   EXPECT_FALSE(m.ProfileBmp);
   // Without the kernel library (the preview raises) no bitmap and no message.
-  auto old = TListMaterialButt::SetFragments(
-      {[] { return std::string(); }, [](const std::string&, int32_t, int32_t) -> std::unique_ptr<orv::TBmpImage> {
-         throw std::runtime_error("no Korvanel");
-       }});
+  auto old =
+      TListMaterialButt::SetFragments({[] { return std::string(); },
+                                       [](const std::string&, int32_t, int32_t) -> std::unique_ptr<orv::TBmpImage> {
+                                         throw std::runtime_error("no Korvanel");
+                                       }});
   orv::test::TNotingPresenter noting;
   m.Profile_Edge = "x.frw";
   list->LoadBitmapProfile();
@@ -195,17 +196,16 @@ s = root.find('TableButtMaterial/CurrentSettings')
 print(','.join(c.tag + '=' + (c.text or '') for c in s))
 for m in root.findall('TableButtMaterial/ListMaterial/Material'):
     print(','.join(c.tag + '=' + (c.text or '') for c in m)))");
-  EXPECT_EQ(out,
-            "Настройки\n"
-            "<PositionTableMebrinerial><State>2</State><Col w=\"40\">x</Col></PositionTableMebrinerial>\n"
-            "ActiveID=7,ActiveGR=1,CurrentTabSet=0,CurrentID_Tab1=-1,CurrentGR_Tab1=-1,CurrentID_Tab2=-1,"
-            "CurrentGR_Tab2=-1,Allowance=1.5,HasAllowance=Y,ClipPanel=N,SingleCut=N\n"
-            "ID=7,ID_GR=1,Name=Кромка ПВХ,Article=K2,Type=2,Thickness=2,Width=5E-9,IsTape=N,Sign=П,Overhang=0.5,"
-            "ProfileEdge=p.frw,GrooveName=Паз 4\n"
-            "ID=8,ID_GR=1,Name=Профиль,Article=,Type=3,Thickness=18,Width=22,IsTape=Y,Sign=,Overhang=0,"
-            "ProfileEdge=,GrooveName=\n"
-            "ID=9,ID_GR=1,Name=Кант,Article=,Type=3,Thickness=18,Width=20,IsTape=Y,Sign=,Overhang=0,"
-            "ProfileEdge=k.frw,GrooveName=\n");
+  EXPECT_EQ(out, "Настройки\n"
+                 "<PositionTableMebrinerial><State>2</State><Col w=\"40\">x</Col></PositionTableMebrinerial>\n"
+                 "ActiveID=7,ActiveGR=1,CurrentTabSet=0,CurrentID_Tab1=-1,CurrentGR_Tab1=-1,CurrentID_Tab2=-1,"
+                 "CurrentGR_Tab2=-1,Allowance=1.5,HasAllowance=Y,ClipPanel=N,SingleCut=N\n"
+                 "ID=7,ID_GR=1,Name=Кромка ПВХ,Article=K2,Type=2,Thickness=2,Width=5E-9,IsTape=N,Sign=П,Overhang=0.5,"
+                 "ProfileEdge=p.frw,GrooveName=Паз 4\n"
+                 "ID=8,ID_GR=1,Name=Профиль,Article=,Type=3,Thickness=18,Width=22,IsTape=Y,Sign=,Overhang=0,"
+                 "ProfileEdge=,GrooveName=\n"
+                 "ID=9,ID_GR=1,Name=Кант,Article=,Type=3,Thickness=18,Width=20,IsTape=Y,Sign=,Overhang=0,"
+                 "ProfileEdge=k.frw,GrooveName=\n");
 
   // And the sheet list beside it: a new file has the default root, and
   // each list leaves the other's section alone.
@@ -257,7 +257,8 @@ TEST_F(MebrinLists, ADamagedFileIsKeptOnceBeforeTheFirstSaveOverIt) {
   EXPECT_EQ(ReadText(File() + ".bak"), damaged);
   // No temporary files are left beside it.
   int files = 0;
-  for (const auto& e : std::filesystem::directory_iterator(Dir)) files += e.is_regular_file();
+  for (const auto& e : std::filesystem::directory_iterator(Dir))
+    files += e.is_regular_file();
   EXPECT_EQ(files, 2);
 }
 
@@ -276,10 +277,12 @@ TEST_F(MebrinLists, AFileUnreadableWhenLoadedIsKeptEvenWhenItCanBeReadAtSaveTime
 
 TEST_F(MebrinLists, SortingOrdersEachKindByItsKeyWithOnlyLatinLettersFolded) {
   auto list = Furn(false);
-  for (const char* name : {"b", "A", "Б", "а"}) list->ListObjectMat.Add(0, 0).Name = name;
+  for (const char* name : {"b", "A", "Б", "а"})
+    list->ListObjectMat.Add(0, 0).Name = name;
   auto names = [&] {
     std::vector<std::string> n;
-    for (int i = 0; i < list->ListObjectMat.Count(); ++i) n.push_back(list->ListObjectMat[i].Name);
+    for (int i = 0; i < list->ListObjectMat.Count(); ++i)
+      n.push_back(list->ListObjectMat[i].Name);
     return n;
   };
   list->ListObjectMat.SortIndex = 1;
@@ -311,7 +314,8 @@ TEST_F(MebrinLists, SortingOrdersEachKindByItsKeyWithOnlyLatinLettersFolded) {
   EXPECT_EQ(profile, (std::vector<double>{1, 5}));
   mixed->ListObjectMat.SortByLabelMaterial();
   std::string signs;
-  for (int i = 0; i < 4; ++i) signs += mixed->ListObjectMat[i].LabelMaterial;
+  for (int i = 0; i < 4; ++i)
+    signs += mixed->ListObjectMat[i].LabelMaterial;
   EXPECT_EQ(signs, "abCD");
 }
 
@@ -373,16 +377,15 @@ TEST_F(MebrinLists, TheSelectOperationsGoThroughTheWindowsAndAnswerNoneWithout) 
   EXPECT_FALSE(furn->SelectMaterial(true));
   EXPECT_FALSE(butt->ChooseButtMaterial());
   std::vector<int> modes;
-  auto old = SetListWindows(
-      {[&](TListMaterialFurn&, TFurnWindowMode m) {
-         modes.push_back(static_cast<int>(m));
-         return std::string(m == TFurnWindowMode::Profile ? "" : "Дуб");
-       },
-       [&](TListMaterialButt&, TButtWindowMode m, bool, TButtWindowParams& p) {
-         p.Allowance = -1;
-         p.ClipPanel = orv::bcmClip;
-         return std::string(m == TButtWindowMode::Choose ? "Нет такой" : "Кромка");
-       }});
+  auto old = SetListWindows({[&](TListMaterialFurn&, TFurnWindowMode m) {
+                               modes.push_back(static_cast<int>(m));
+                               return std::string(m == TFurnWindowMode::Profile ? "" : "Дуб");
+                             },
+                             [&](TListMaterialButt&, TButtWindowMode m, bool, TButtWindowParams& p) {
+                               p.Allowance = -1;
+                               p.ClipPanel = orv::bcmClip;
+                               return std::string(m == TButtWindowMode::Choose ? "Нет такой" : "Кромка");
+                             }});
   EXPECT_FALSE(furn->SelectProfileMaterial()) << "cancelled";
   ASSERT_TRUE(furn->SelectMaterial(false));
   EXPECT_EQ(furn->SelectMaterial(false)->Name(), "Дуб");

@@ -11,7 +11,8 @@ namespace {
 void RunFor(int ms) {
   QElapsedTimer t;
   t.start();
-  while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  while (t.elapsed() < ms)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
 TEST(MebrinForms, TheConnectionTimerRunsOutOnceAndAStartWhileRunningKeepsItsTime) {
