@@ -35,7 +35,7 @@ template <class L> void RoundTrip(const std::string& in, const std::string& out)
   auto list = orv::MakeIntf<L>(Folder(), "", "", nullptr, mebrin::TGetMaterialInfo(), false);
   list->LoadFromFile(in);
   for (int i = -1; i <= list->MtCount(); ++i)
-    Hand(*list, i);
+    Hand(*list.Get(), i);
   std::filesystem::remove(out);
   list->SaveToFile(out);
   auto back = orv::MakeIntf<L>(Folder(), "", "", nullptr, mebrin::TGetMaterialInfo(), false);
