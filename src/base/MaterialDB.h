@@ -92,6 +92,17 @@ public:
   virtual TIntf<IButtMaterial> ChooseButtMaterial() = 0;
 };
 
+// What the materials base keeps of one material's sheet: its width and
+// height, price, group name and availability (fixed when made).
+class IMebrinerialInfo : public IOrvUnknown {
+public:
+  virtual double GetSheetWidth() = 0;
+  virtual double GetSheetHeight() = 0;
+  virtual double GetPrice() = 0;
+  virtual std::string GetGroupName() = 0;
+  virtual bool GetIsAvailable() = 0;
+};
+
 // ---- stored material names ----
 
 // name CR article, or the name alone when the article is empty.

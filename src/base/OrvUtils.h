@@ -55,23 +55,54 @@ class IEstimate : public IOrvUnknown {
 public:
   static constexpr const char* IID = "{B1241770-9D9B-4896-A159-34E0943D8F2F}";
 };
+// The materials library's interface object. Its own operations in slot
+// order: the used sheet-materials list (FurnDB), the used edge-facings list
+// (ButtDB), the two choosers, the texture parameters (read and write), the
+// sheet data of a material, the textures folder. Texts are UTF-8; a
+// material is named by its stored name ("name" CR "article"). The later
+// slots answer empty unless a library implements them.
 class IMebrinDll : public IOrvUnknown {
 public:
-  virtual void GetMaterialBase(IMebrinerialBase** base) = 0;
-  virtual void GetButtMaterialBase(IButtMaterialBase** base) = 0;
-  // The hardware chooser of the materials base: the chosen article's stored
-  // name ("name" CR "article") into the buffer (UTF-8, zero-terminated,
-  // cut to its size); its length, 0 when nothing was chosen.
+  virtual void GetMaterialBase(IMebrinerialBase** base) = 0;      // FurnDB
+  virtual void GetButtMaterialBase(IButtMaterialBase** base) = 0; // ButtDB
+  // The material chooser of the materials base: the chosen material's
+  // stored name into the buffer (zero-terminated, cut to its size); its
+  // length, 0 when nothing was chosen.
   virtual int32_t SelectBaseMaterial(char* name, int32_t nameSize) {
     if (name && nameSize > 0) name[0] = 0;
     return 0;
-  } // The texture parameters of a stored material name: an XML text (UTF-8)
-  // into the buffer, zero-terminated when it fits; its full length, 0 when
-  // the material is unknown. A length not below bufferSize asks for a
-  // larger buffer.
+  }
+  // The groove chooser: a groove parameter's name, as SelectBaseMaterial.
+  virtual int32_t GetNameGroove(char* name, int32_t nameSize) {
+    if (name && nameSize > 0) name[0] = 0;
+    return 0;
+  }
+  // The texture parameters of a stored material name: an XML text into the
+  // buffer, zero-terminated when it fits; its full length, 0 when the
+  // material is unknown. A length not below bufferSize asks for a larger
+  // buffer.
   virtual int32_t GetTextureParams(const char* materialName, char* xml, int32_t bufferSize) {
     if (xml && bufferSize > 0) xml[0] = 0;
     return 0;
+  }
+  // Stores the texture parameters (the XML of GetTextureParams).
+  virtual void SetTextureParams(const char* /*materialName*/, const char* /*xml*/) {}
+  // The sheet data of a material (defaults when unknown); left empty when
+  // the library gives none.
+  virtual void GetMaterialInfo(const char* /*materialName*/, IMebrinerialInfo** info) {
+    if (info) *info = nullptr;
+  }
+  virtual void SetFolderTexture(const char* /*folder*/) {}
+
+  TIntf<IMebrinerialBase> FurnDB() {
+    TIntf<IMebrinerialBase> b;
+    GetMaterialBase(b.Out());
+    return b;
+  }
+  TIntf<IButtMaterialBase> ButtDB() {
+    TIntf<IButtMaterialBase> b;
+    GetButtMaterialBase(b.Out());
+    return b;
   }
 };
 

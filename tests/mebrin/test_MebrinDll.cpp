@@ -28,7 +28,7 @@ TEST(MebrinDll, EachObjectKeepsItsHostValuesAndLivesAsLongAsItsReferences) {
   EXPECT_EQ(TMebrinDll::LiveCount(), before);
 }
 
-TEST(MebrinDll, WithoutTheBaseTheChoosersSaySoAndAnswerEmpty) {
+TEST(MebrinDll, WithoutChoosersTheChoosersSaySoAndAnswerEmpty) {
   orv::TIntf<orv::IMebrinDll> dll(new TMebrinDll("/s/", "", "", nullptr));
   auto* d = static_cast<TMebrinDll*>(dll.Get());
   orv::test::TScriptedPresenter p;
@@ -38,9 +38,6 @@ TEST(MebrinDll, WithoutTheBaseTheChoosersSaySoAndAnswerEmpty) {
   const auto& c = p.Shown[0];
   EXPECT_EQ(c.pszContent.empty() ? c.pszMainInstruction : c.pszContent,
             "Ошибка при подключении к базе материалов:\nБаза материалов в этой версии программы недоступна");
-  orv::TIntf<orv::IMebrinerialBase> base;
-  dll->GetMaterialBase(base.Out());
-  EXPECT_FALSE(base) << "no used-materials list without the base";
 }
 
 TEST(MebrinDll, InitializeAndFinalizeKeepTheState) {

@@ -83,6 +83,15 @@ public:
     }
     return static_cast<int32_t>(text.size());
   }
+  // What is stored is what GetTextureParams answers afterwards.
+  void SetTextureParams(const char* materialName, const char* xml) override {
+    std::lock_guard<std::mutex> g(Lists().Lock);
+    Lists().TextureParams[materialName ? materialName : ""] = xml ? xml : "";
+  }
+  void SetFolderTexture(const char* folder) override {
+    std::lock_guard<std::mutex> g(Lists().Lock);
+    Lists().FolderTexture = folder ? folder : "";
+  }
 };
 
 } // namespace
