@@ -399,7 +399,7 @@ FormOpenBase::FormOpenBase(Tmdm& mdm, TBaseOption& options, bool hasSave, QWidge
   FComputer->setEditText(Q(FChooser.Computer()));
   FBase->setEditText(Q(FChooser.BaseBox()));
   UpdateMode();
-  setMinimumWidth(520);
+  setMinimumWidth(620);
 }
 
 void FormOpenBase::UpdateMode() {
