@@ -159,6 +159,8 @@ protected:
       t.ExecuteImmediate("INSERT INTO ORVEL_BASE VALUES (3, 1, 'OTHER', '/srv/other.fdb')");
       t.Commit();
     }
+    // The server sees a changed databases.conf by its time stamp, in seconds.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
     std::ofstream(Server.Root() + "/databases.conf", std::ios::app) << "OrvelBases = " << registry << "\n";
     Options.SetServerPort(Server.Port());
     Options.SetServerLogin("127.0.0.1", "SYSDBA", Server.Password());

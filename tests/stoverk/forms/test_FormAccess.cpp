@@ -11,6 +11,7 @@
 #include <QTableView>
 
 #include <filesystem>
+#include <fstream>
 
 #include "../../support/FirebirdTestSupport.h"
 #include "../../support/NotingDialogPresenter.h"
@@ -206,6 +207,52 @@ TEST_F(AccessWindows, TheChooserSwitchesModesAndStaysOpenWithoutANewFile) {
   EXPECT_TRUE(f.isVisible());
   EXPECT_EQ(p.Shown.back(), "Файл не существует. Создать файл базы материалов?");
   EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+TEST(AliasWindow, AliasesAreAddedAndDeletedInTheRegistry) {
+  orv::test::WidgetApp();
+  orv::test::TPrivateFirebirdServer server;
+  if (!server.Started()) GTEST_SKIP() << server.Failure();
+  const std::string registry = server.Root() + "/orvelbases.fdb";
+  {
+    orv::TFbDatabase db;
+    db.Params().Server = server.ServerName();
+    db.Params().FileName = registry;
+    db.Params().Password = server.Password();
+    db.CreateDatabase();
+    orv::TFbTransaction t(db);
+    t.Start();
+    t.ExecuteImmediate("CREATE TABLE ORVEL_BASE (KODBASE INTEGER NOT NULL PRIMARY KEY, KOD_TYPE INTEGER, "
+                       "NAMEALIAS VARCHAR(250), FULLPATH VARCHAR(1000))");
+    t.ExecuteImmediate("CREATE SEQUENCE GEN_ORVEL_BASE_ID");
+    t.Commit();
+    t.Start();
+    t.ExecuteImmediate("INSERT INTO ORVEL_BASE VALUES (100, 2, 'MAIN', '/srv/main.fdb')");
+    t.Commit();
+  }
+  // The server sees a changed databases.conf by its time stamp, in seconds.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+  std::ofstream(server.Root() + "/databases.conf", std::ios::app) << "OrvelBases = " << registry << "\n";
+  TNotingPresenter p(orv::mrYes);
+  TBaseOption o;
+  o.SetServerPort(server.Port());
+  o.SetServerLogin("127.0.0.1", "SYSDBA", server.Password());
+  TAliasRegistry r(o);
+  ASSERT_TRUE(r.Open("127.0.0.1")) << (p.Shown.empty() ? "" : p.Shown.back());
+  FormAliases f(r);
+  ExpectLaidOut(f);
+  QAbstractItemModel* m = f.View()->model();
+  ASSERT_EQ(m->rowCount(), 1);
+  EXPECT_EQ(m->headerData(1, Qt::Horizontal).toString().toStdString(), "Псевдоним");
+  f.AddAlias("ARCH", "/srv/arch.fdb");
+  ASSERT_EQ(m->rowCount(), 2);
+  EXPECT_EQ(m->index(0, 1).data().toString().toStdString(), "ARCH");
+  EXPECT_EQ(m->index(0, 2).data().toString().toStdString(), "/srv/arch.fdb");
+  f.View()->setCurrentIndex(m->index(1, 1));
+  f.DeleteAlias();
+  EXPECT_EQ(p.Shown, (std::vector<std::string>{"Удалить псевдоним \"MAIN\"?"}));
+  ASSERT_EQ(m->rowCount(), 1);
+  EXPECT_EQ(r.Rows().size(), 1u);
 }
 
 } // namespace
