@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "../support/FirebirdTestSupport.h"
 #include "../support/NotingDialogPresenter.h"
@@ -313,6 +314,21 @@ TEST_F(AccessBase, TheRightGateWantsReadOrWrite) {
   EXPECT_FALSE(CheckAccessRight(Options, 3));
   EXPECT_EQ(p.Shown,
             (std::vector<std::string>{"У Вас нет прав на выполнение данной команды.\nОбратитесь к администратору"}));
+}
+
+TEST_F(AccessBase, AfterThreeWrongPasswordsTheNextTryWaits) {
+  const int32_t id = AddUser("Петров", "k9");
+  TAccessLogin l(*Mdm, Options);
+  TNotingPresenter p;
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(l.Login(IndexOf(l, id), "bad", false), TAccessLogin::TResult::WrongPassword);
+  // Refused unchecked, even with the right password.
+  EXPECT_EQ(l.Login(IndexOf(l, id), "k9", false), TAccessLogin::TResult::TooSoon);
+  EXPECT_EQ(p.Shown.back(), "Повторите попытку через 1 с.");
+  EXPECT_LE(Options.IDUserApp(), 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1050));
+  EXPECT_EQ(l.Login(IndexOf(l, id), "k9", false), TAccessLogin::TResult::Ok);
+  EXPECT_EQ(LoginThrottle().Failures(), 0);
 }
 
 } // namespace
