@@ -75,6 +75,14 @@ void TBaseOption::SetServerLogin(const std::string& server, const std::string& u
   FLogins[server] = {user.empty() ? std::string(DefaultAdminUser) : user, password};
 }
 
+bool TBaseOption::ServerLoginOf(const std::string& server, std::string& user, std::string& password) const {
+  auto it = FLogins.find(server);
+  if (it == FLogins.end()) return false;
+  user = it->second.first;
+  password = it->second.second;
+  return true;
+}
+
 namespace {
 TServerLoginPrompt CurrentPrompt() {
   std::lock_guard<std::mutex> g(Hooks().Lock);

@@ -118,6 +118,8 @@ public:
   std::string AdminPassword() const;
   // The login for one server ("" the local machine), kept in memory only.
   void SetServerLogin(const std::string& server, const std::string& user, const std::string& password);
+  // The login given for exactly that server; false when none was given.
+  bool ServerLoginOf(const std::string& server, std::string& user, std::string& password) const;
   // After a server refused the login: asks the registered prompt once per
   // server for this object; true when it gave a new login (stored).
   bool AskServerLogin(const std::string& server);

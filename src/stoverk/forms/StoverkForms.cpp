@@ -3,15 +3,26 @@
 #include <QApplication>
 
 #include "base/forms/Localization.Forms.h"
+#include "stoverk/forms/FormAccess.h"
 #include "stoverk/forms/Un_DMBaseMat.Forms.h"
 
 namespace stoverk {
+
+namespace {
+bool ChooserRegistered = false;
+}
+
+bool HasBaseChooserWindow() {
+  return ChooserRegistered;
+}
 
 void ConnectLibraryWindows() {
   static bool done = false;
   if (done || !qobject_cast<QApplication*>(QCoreApplication::instance())) return;
   orv::RegisterQtForms();
   SetEventDispatcher(QueuedEventDispatcher());
+  RegisterAccessWindows();
+  ChooserRegistered = true;
   done = true;
 }
 

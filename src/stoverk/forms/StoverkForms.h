@@ -9,5 +9,7 @@ namespace stoverk {
 // modules' change events to the application's thread when a QApplication
 // exists; does nothing otherwise or when already done.
 void ConnectLibraryWindows();
+// True once the base chooser's window is registered.
+bool HasBaseChooserWindow();
 
 } // namespace stoverk

@@ -8,7 +8,9 @@
 #include <type_traits>
 
 #include "base/OrvUtils.h"
+#include "stoverk/StoverkEntryPoints.h"
 #include "stoverk/StoverkServices.h"
+#include "stoverk/Un_CallFrame.h"
 #include "stoverk/Un_ExtEmptyBase.h"
 #include "stoverk/forms/StoverkForms.h"
 
@@ -24,6 +26,9 @@ void CopyOut(const std::string& value, char* buffer, int32_t size) {
   std::memcpy(buffer, value.data(), n);
   buffer[n] = '\0';
 }
+uintptr_t Handle(void* h) {
+  return reinterpret_cast<uintptr_t>(h);
+}
 } // namespace
 
 STOVERK_EXPORT void dxInitializeBase() {
@@ -38,16 +43,74 @@ STOVERK_EXPORT void dxFinalizeBase() {
 STOVERK_EXPORT int32_t ShowFormOpenBase(const char* folderSetting, const char* language, void* appHandle,
                                         char* pathBase, int32_t pathBaseSize) {
   stoverk::ConnectLibraryWindows();
-  std::string path = pathBase && pathBaseSize > 0 ? std::string(pathBase, strnlen(pathBase, pathBaseSize)) : "";
-  const bool ok = stoverk::ShowFormOpenBase(Text(folderSetting), Text(language), path);
+  std::string path;
+  bool ok = false;
+  if (stoverk::HasBaseChooserWindow())
+    ok = stoverk::RunShowFormOpenBase(Text(folderSetting), Text(language), Handle(appHandle), path);
+  else
+    ok = stoverk::ShowFormOpenBase(Text(folderSetting), Text(language), path);
   CopyOut(path, pathBase, pathBaseSize);
   return ok ? 1 : 0;
 }
 
+// The groove chooser, pick-only, behind the login.
 STOVERK_EXPORT void GetCutName(char* name, int32_t nameSize, const char* folderSetting, const char* language,
                                void* appHandle) {
   stoverk::ConnectLibraryWindows();
-  CopyOut(stoverk::GetCutName(Text(folderSetting), Text(language)), name, nameSize);
+  CopyOut(stoverk::RunGetCutName(Text(folderSetting), Text(language), Handle(appHandle)), name, nameSize);
+}
+
+STOVERK_EXPORT int32_t ShowMaterialBase(const char* folderSetting, const char* language, void* appHandle) {
+  stoverk::ConnectLibraryWindows();
+  return stoverk::RunBaseWindow(Text(folderSetting), Text(language), Handle(appHandle), 1, -1);
+}
+
+STOVERK_EXPORT int32_t ShowMaterialCard(const char* folderSetting, const char* language, void* appHandle,
+                                        int32_t idMaterial) {
+  stoverk::ConnectLibraryWindows();
+  return stoverk::RunBaseWindow(Text(folderSetting), Text(language), Handle(appHandle), 1, idMaterial);
+}
+
+STOVERK_EXPORT int32_t ShowOperationBase(const char* folderSetting, const char* language, void* appHandle) {
+  stoverk::ConnectLibraryWindows();
+  return stoverk::RunBaseWindow(Text(folderSetting), Text(language), Handle(appHandle), 2, -1);
+}
+
+STOVERK_EXPORT int32_t ShowCostsBase(const char* folderSetting, const char* language, void* appHandle) {
+  stoverk::ConnectLibraryWindows();
+  return stoverk::RunBaseWindow(Text(folderSetting), Text(language), Handle(appHandle), 3, -1);
+}
+
+STOVERK_EXPORT int32_t ShowTableOutFormMaterial(const char* folderSetting, const char* language, void* appHandle) {
+  stoverk::ConnectLibraryWindows();
+  return stoverk::RunBaseWindow(Text(folderSetting), Text(language), Handle(appHandle), 10, -1);
+}
+
+STOVERK_EXPORT int32_t ShowTableOutFormOperation(const char* folderSetting, const char* language, void* appHandle) {
+  stoverk::ConnectLibraryWindows();
+  return stoverk::RunBaseWindow(Text(folderSetting), Text(language), Handle(appHandle), 11, -1);
+}
+
+STOVERK_EXPORT int32_t ShowTableOutFormCosts(const char* folderSetting, const char* language, void* appHandle) {
+  stoverk::ConnectLibraryWindows();
+  return stoverk::RunBaseWindow(Text(folderSetting), Text(language), Handle(appHandle), 12, -1);
+}
+
+STOVERK_EXPORT int32_t ShowFormPassword(const char* folderSetting, const char* language, void* appHandle) {
+  stoverk::ConnectLibraryWindows();
+  return stoverk::RunShowFormPassword(Text(folderSetting), Text(language), Handle(appHandle));
+}
+
+STOVERK_EXPORT void SetVisiblePassword(const char* folderSetting, int32_t value) {
+  stoverk::RunSetVisiblePassword(Text(folderSetting), value != 0);
+}
+
+STOVERK_EXPORT int32_t GetVisiblePassword(const char* folderSetting) {
+  return stoverk::RunGetVisiblePassword(Text(folderSetting));
+}
+
+STOVERK_EXPORT void GetPathToBase(char* path, int32_t pathSize, const char* folderSetting) {
+  CopyOut(stoverk::RunGetPathToBase(Text(folderSetting)), path, pathSize);
 }
 
 // Creates a new, empty materials base file: 1 when created, 0 when the file
@@ -60,3 +123,11 @@ STOVERK_EXPORT int32_t CreateMaterialBase(const char* dbFile, const char* client
 
 static_assert(std::is_same_v<decltype(&ShowFormOpenBase), orv::TShowFormOpenBaseProc>);
 static_assert(std::is_same_v<decltype(&GetCutName), orv::TGetCutNameProc>);
+static_assert(std::is_same_v<decltype(&ShowMaterialBase), stoverk::TShowBaseProc>);
+static_assert(std::is_same_v<decltype(&ShowTableOutFormCosts), stoverk::TShowBaseProc>);
+static_assert(std::is_same_v<decltype(&ShowFormPassword), stoverk::TShowBaseProc>);
+static_assert(std::is_same_v<decltype(&ShowMaterialCard), stoverk::TShowMaterialCardProc>);
+static_assert(std::is_same_v<decltype(&SetVisiblePassword), stoverk::TSetVisiblePasswordProc>);
+static_assert(std::is_same_v<decltype(&GetVisiblePassword), stoverk::TGetVisiblePasswordProc>);
+static_assert(std::is_same_v<decltype(&GetPathToBase), stoverk::TGetPathToBaseProc>);
+static_assert(std::is_same_v<decltype(&CreateMaterialBase), stoverk::TCreateMaterialBaseProc>);

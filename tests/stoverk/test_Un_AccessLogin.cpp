@@ -1,0 +1,335 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "../support/FirebirdTestSupport.h"
+#include "../support/NotingDialogPresenter.h"
+#include "stoverk/Un_AccessLogin.h"
+#include "stoverk/Un_BaseOption.h"
+#include "stoverk/Un_MainDM.h"
+
+// The leak suppressions of the program are written in test_Un_ExtEmptyBase.cpp.
+
+namespace stoverk {
+namespace {
+
+using orv::test::TNotingPresenter;
+using orv::test::TTestMaterialBase;
+using TClock = TLoginThrottle::TClock;
+
+size_t Chars(const std::string& s) {
+  size_t n = 0;
+  for (unsigned char c : s)
+    n += (c & 0xC0) != 0x80;
+  return n;
+}
+
+TEST(AccessLogin, ScrambleIsAnExactInverseThatKeepsTheLength) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"s3", "Сидоров"},           {"k9", "Петров"},    {"", "Петров"},
+      {"пароль", "Администратор"}, {"~ !\"#zZ09", "a"}, {"Abc def", ""},
+      {"Смесь mix 42", "Гость"},   {"\x7f", "x"},       {"long password text that wraps the key", "ab"},
+  };
+  for (const auto& [password, user] : cases) {
+    const std::string s = Scramble(password, user);
+    EXPECT_EQ(Unscramble(s, user), password) << password << " / " << user;
+    EXPECT_EQ(Chars(s), Chars(password)) << password;
+    if (Chars(password) > 1 && !user.empty()) {
+      EXPECT_NE(s, password) << password;
+    }
+  }
+  // Keyed: another name reads something else.
+  EXPECT_NE(Unscramble(Scramble("s3", "Сидоров"), "Петров"), "s3");
+  EXPECT_FALSE(IsPasswordHash(Scramble("s3", "Сидоров")));
+}
+
+TEST(AccessLogin, PasswordsAreHashedWithArgon2idAndMatchExactly) {
+  const std::string h = HashPassword("k9");
+  EXPECT_EQ(h.rfind("$argon2id$", 0), 0u) << h;
+  EXPECT_EQ(h.find("k9"), std::string::npos);
+  EXPECT_NE(HashPassword("k9"), h); // salted
+  EXPECT_TRUE(PasswordMatches(h, "Петров", "k9"));
+  EXPECT_FALSE(PasswordMatches(h, "Петров", "K9"));
+  EXPECT_FALSE(PasswordMatches(h, "Петров", ""));
+  // The older form and the empty password.
+  EXPECT_TRUE(PasswordMatches(Scramble("s3", "Сидоров"), "Сидоров", "s3"));
+  EXPECT_FALSE(PasswordMatches(Scramble("s3", "Сидоров"), "Сидоров", "S3"));
+  EXPECT_TRUE(PasswordMatches("", "Гость", ""));
+  EXPECT_FALSE(PasswordMatches("", "Гость", "x"));
+  EXPECT_EQ(HashPassword(""), "");
+}
+
+TEST(AccessLogin, TheTokenCoversUserTargetAndAccount) {
+  const std::string pass = HashPassword("k9");
+  const std::string t = MakeLoginToken(pass, 5, "/b.fdb", "anna");
+  EXPECT_EQ(t.size(), 64u);
+  EXPECT_EQ(MakeLoginToken(pass, 5, "/b.fdb", "anna"), t);
+  EXPECT_NE(MakeLoginToken(pass, 1, "/b.fdb", "anna"), t);
+  EXPECT_NE(MakeLoginToken(pass, 5, "/c.fdb", "anna"), t);
+  EXPECT_NE(MakeLoginToken(pass, 5, "/b.fdb", "olga"), t);
+  EXPECT_NE(MakeLoginToken(HashPassword("k9"), 5, "/b.fdb", "anna"), t);
+  EXPECT_EQ(MakeLoginToken("", 5, "/b.fdb", "anna"), "");
+}
+
+TEST(AccessLogin, WrongPasswordsDelayTheNextTryFromTheThirdOn) {
+  TLoginThrottle th;
+  const TClock::time_point t0 = TClock::now();
+  for (int i = 0; i < 2; ++i)
+    th.Failed(t0);
+  EXPECT_EQ(th.WaitSeconds(t0), 0);
+  const std::vector<std::pair<int, int>> delays = {{3, 1}, {4, 2}, {5, 4}, {6, 8}, {7, 16}, {8, 30}, {12, 30}};
+  int failures = 2;
+  for (const auto& [n, seconds] : delays) {
+    while (failures < n) {
+      th.Failed(t0);
+      ++failures;
+    }
+    EXPECT_EQ(th.WaitSeconds(t0), seconds) << n;
+    EXPECT_EQ(th.WaitSeconds(t0 + std::chrono::seconds(seconds)), 0) << n;
+  }
+  th.Succeeded();
+  th.Failed(t0);
+  EXPECT_EQ(th.WaitSeconds(t0), 0);
+}
+
+// A base with its connection, the settings in a folder of their own.
+class AccessBase : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Folder = orv::test::NewTestBaseName("settings") + "/";
+    std::filesystem::create_directories(Folder);
+    Options.SetBaseName(Base.FileName());
+    Options.SetDirectorySetting(Folder);
+    ASSERT_TRUE(Mdm->ConnectionBase(Options, false));
+    RegisterAccessLoader(*Mdm);
+  }
+  void TearDown() override { TBaseOption::SetFillListAccess(nullptr); }
+
+  int32_t AddUser(const std::string& name, const std::string& password) {
+    TUserAccessModel m(*Mdm);
+    int32_t id = 0;
+    EXPECT_TRUE(m.AddUser(name, password, id));
+    m.Commit();
+    return id;
+  }
+  void SetPass(int32_t id, const std::string& stored) {
+    Mdm->tr2.Start();
+    Mdm->tr2.ExecuteImmediate("UPDATE USERS_BASE SET PASS = ? WHERE ID_UB = ?", {stored, int64_t{id}});
+    Mdm->tr2.Commit();
+  }
+  int IndexOf(TAccessLogin& l, int32_t id) {
+    for (size_t i = 0; i < l.Users().size(); ++i)
+      if (l.Users()[i].Id == id) return static_cast<int>(i);
+    return -1;
+  }
+  // PASS of a user as isql-fb reads it (the connection is dropped first).
+  std::string IsqlPass(int32_t id) {
+    Mdm.reset();
+    const std::string out =
+        Base.Isql("SET LIST ON; SELECT PASS FROM USERS_BASE WHERE ID_UB = " + std::to_string(id) + ";");
+    Mdm = std::make_unique<Tmdm>();
+    EXPECT_TRUE(Mdm->ConnectionBase(Options, false));
+    RegisterAccessLoader(*Mdm);
+    return orv::test::IsqlValue(out, "PASS");
+  }
+
+  TTestMaterialBase Base;
+  TBaseOption Options;
+  std::string Folder;
+  std::unique_ptr<Tmdm> Mdm = std::make_unique<Tmdm>();
+};
+
+TEST_F(AccessBase, AnAddedUserHasAHashAndEveryRight) {
+  const int32_t id = AddUser("Петров", "k9");
+  ASSERT_GT(id, 1);
+  const std::string pass = IsqlPass(id);
+  EXPECT_EQ(pass.rfind("$argon2id$", 0), 0u) << pass;
+  EXPECT_EQ(pass.find("k9"), std::string::npos);
+
+  TUserAccessModel m(*Mdm);
+  const auto rights = m.Rights(id);
+  ASSERT_EQ(rights.size(), 3u);
+  for (const TUserRight& r : rights)
+    EXPECT_TRUE(r.Read && r.Write) << r.Name;
+  // The window never holds a password.
+  for (const TUserRow& u : m.Users())
+    EXPECT_EQ(u.Pass, "");
+}
+
+TEST_F(AccessBase, NamesAreUniqueWithoutRegardToLetterCase) {
+  const int32_t id = AddUser("Петров", "k9");
+  TUserAccessModel m(*Mdm);
+  int32_t again = -1;
+  EXPECT_TRUE(m.AddUser("  петров ", "x", again));
+  EXPECT_EQ(again, 0);
+  EXPECT_EQ(m.Users().size(), 2u);
+  // A change of letter case alone is refused, so is another user's name.
+  EXPECT_FALSE(m.RenameUser(id, "ПЕТРОВ", ""));
+  EXPECT_FALSE(m.RenameUser(id, "администратор", ""));
+  // Nothing changed: counts as cancelled.
+  EXPECT_FALSE(m.RenameUser(id, "Петров", ""));
+  TNotingPresenter p;
+  EXPECT_FALSE(m.AddUser("   ", "x", again));
+  EXPECT_EQ(p.Shown, (std::vector<std::string>{"Не введено имя пользователя"}));
+}
+
+TEST_F(AccessBase, RenamingKeepsThePasswordAndItsHash) {
+  const int32_t id = AddUser("Петров", "k9");
+  const std::string before = IsqlPass(id);
+  {
+    TUserAccessModel m(*Mdm);
+    ASSERT_TRUE(m.RenameUser(id, "Петрова", ""));
+    m.Commit();
+  }
+  EXPECT_EQ(IsqlPass(id), before);
+  TAccessLogin l(*Mdm, Options);
+  ASSERT_EQ(l.Users()[IndexOf(l, id)].Name, "Петрова");
+  TNotingPresenter p;
+  EXPECT_EQ(l.Login(IndexOf(l, id), "k9", false), TAccessLogin::TResult::Ok);
+  EXPECT_TRUE(p.Shown.empty());
+  // An older scrambled value is keyed by the name: a rename turns it into
+  // a hash of the same password.
+  const int32_t old = AddUser("Сидоров", "");
+  SetPass(old, Scramble("s3", "Сидоров"));
+  {
+    TUserAccessModel m(*Mdm);
+    ASSERT_TRUE(m.RenameUser(old, "Сидорова", ""));
+    m.Commit();
+  }
+  TAccessLogin l2(*Mdm, Options);
+  EXPECT_EQ(l2.Login(IndexOf(l2, old), "s3", false), TAccessLogin::TResult::Ok);
+}
+
+TEST_F(AccessBase, RightsStayConsistentAndUserOneIsProtected) {
+  const int32_t id = AddUser("Петров", "k9");
+  TUserAccessModel m(*Mdm);
+  auto right = [&](int32_t obj) {
+    for (const TUserRight& r : m.Rights(id))
+      if (r.IDObject == obj) return std::make_pair(r.Read, r.Write);
+    return std::make_pair(false, false);
+  };
+  ASSERT_TRUE(m.ToggleRight(id, 2, false)); // read off: both off
+  EXPECT_EQ(right(2), std::make_pair(false, false));
+  ASSERT_TRUE(m.ToggleRight(id, 2, true)); // write on: both on
+  EXPECT_EQ(right(2), std::make_pair(true, true));
+  ASSERT_TRUE(m.ToggleRight(id, 2, true)); // write off: read stays
+  EXPECT_EQ(right(2), std::make_pair(true, false));
+
+  TNotingPresenter p(orv::mrYes);
+  EXPECT_FALSE(m.ToggleRight(1, 2, false));
+  EXPECT_FALSE(m.DeleteUser(1));
+  EXPECT_EQ(p.Shown, (std::vector<std::string>{"Редактирование параметров у данного пользователя запрещено",
+                                               "Удаление данного пользователя запрещено"}));
+  EXPECT_TRUE(m.DeleteUser(id));
+  EXPECT_EQ(p.Shown.back(), "Удалить пользователя \"Петров\"?");
+  // Not committed: rolled back with the window.
+  m.Rollback();
+  EXPECT_EQ(m.Users().size(), 2u);
+  EXPECT_EQ(right(2), std::make_pair(true, true));
+}
+
+TEST_F(AccessBase, LoginChecksThePasswordAndReplacesAnOlderValue) {
+  const int32_t id = AddUser("Петров", "k9");
+  const int32_t old = AddUser("Сидоров", "");
+  SetPass(old, Scramble("s3", "Сидоров"));
+  TAccessLogin l(*Mdm, Options);
+  ASSERT_EQ(l.Users().size(), 3u);
+  EXPECT_EQ(l.Users()[0].Name, "Администратор");
+  TNotingPresenter p;
+  EXPECT_EQ(l.Login(IndexOf(l, id), "K9", false), TAccessLogin::TResult::WrongPassword);
+  EXPECT_EQ(p.Shown, (std::vector<std::string>{"Неправильный пароль"}));
+  EXPECT_LE(Options.IDUserApp(), 0);
+  EXPECT_EQ(l.Login(IndexOf(l, id), "k9", false), TAccessLogin::TResult::Ok);
+  EXPECT_EQ(Options.IDUserApp(), id);
+  EXPECT_FALSE(Options.FirstStartDLL());
+  EXPECT_EQ(Options.ListObjAccess().size(), 3u);
+
+  EXPECT_EQ(l.Login(IndexOf(l, old), "s3", false), TAccessLogin::TResult::Ok);
+  EXPECT_EQ(IsqlPass(old).rfind("$argon2id$", 0), 0u);
+  TAccessLogin again(*Mdm, Options);
+  EXPECT_EQ(again.Login(IndexOf(again, old), "s3", false), TAccessLogin::TResult::Ok);
+}
+
+TEST_F(AccessBase, AUserWithoutPasswordIsToSetOne) {
+  const int32_t id = AddUser("Гость", "");
+  TAccessLogin l(*Mdm, Options);
+  ASSERT_EQ(l.Login(IndexOf(l, id), "", true), TAccessLogin::TResult::Ok);
+  EXPECT_TRUE(l.MustSetPassword());
+  // No token without a password: the next process asks again.
+  EXPECT_TRUE(Options.VisiblePassword());
+  EXPECT_EQ(Options.LoginToken(), "");
+  l.SetPassword("g1");
+  EXPECT_EQ(IsqlPass(id).rfind("$argon2id$", 0), 0u);
+  TAccessLogin next(*Mdm, Options);
+  EXPECT_EQ(next.Login(IndexOf(next, id), "g1", false), TAccessLogin::TResult::Ok);
+  EXPECT_FALSE(next.MustSetPassword());
+}
+
+TEST_F(AccessBase, ARememberedLoginHoldsOnlyWithItsToken) {
+  const int32_t id = AddUser("Петров", "k9");
+  TAccessLogin l(*Mdm, Options);
+  ASSERT_EQ(l.Login(IndexOf(l, id), "k9", true), TAccessLogin::TResult::Ok);
+  std::ifstream in(Folder + "BaseSettings.xml");
+  const std::string xml((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(xml.find("<VisiblePassword>N</VisiblePassword>"), std::string::npos) << xml;
+  EXPECT_NE(xml.find("<IDUser>" + std::to_string(id) + "</IDUser>"), std::string::npos) << xml;
+  EXPECT_NE(xml.find("<LoginToken>"), std::string::npos) << xml;
+
+  TBaseOption fresh;
+  fresh.LoadFromFile(Folder + "BaseSettings.xml");
+  fresh.SetBaseName(Base.FileName());
+  EXPECT_TRUE(StoredLoginValid(*Mdm, fresh));
+  // Another user id with the same token.
+  TBaseOption forged;
+  forged.LoadFromFile(Folder + "BaseSettings.xml");
+  forged.SetBaseName(Base.FileName());
+  forged.SetIDUserApp(1);
+  forged.SetLoginToken(fresh.LoginToken());
+  EXPECT_FALSE(StoredLoginValid(*Mdm, forged));
+  // A new password makes the token stale.
+  TUserAccessModel m(*Mdm);
+  m.SetPassword(id, "new");
+  m.Commit();
+  EXPECT_FALSE(StoredLoginValid(*Mdm, fresh));
+}
+
+TEST_F(AccessBase, TheRightGateWantsReadOrWrite) {
+  const int32_t id = AddUser("Петров", "k9");
+  {
+    TUserAccessModel m(*Mdm);
+    m.ToggleRight(id, 3, false); // costs: nothing
+    m.ToggleRight(id, 2, true);  // operations: read only
+    m.Commit();
+  }
+  Options.SetIDUserApp(id);
+  EXPECT_TRUE(HasAccessRead(Options, 2));
+  EXPECT_FALSE(HasAccessWrite(Options, 2));
+  EXPECT_FALSE(HasAccessRead(Options, 7));
+  TNotingPresenter p;
+  EXPECT_TRUE(CheckAccessRight(Options, 2));
+  EXPECT_TRUE(CheckAccessRight(Options, 1));
+  EXPECT_TRUE(p.Shown.empty());
+  EXPECT_FALSE(CheckAccessRight(Options, 3));
+  EXPECT_EQ(p.Shown,
+            (std::vector<std::string>{"У Вас нет прав на выполнение данной команды.\nОбратитесь к администратору"}));
+}
+
+TEST_F(AccessBase, AfterThreeWrongPasswordsTheNextTryWaits) {
+  const int32_t id = AddUser("Петров", "k9");
+  TAccessLogin l(*Mdm, Options);
+  TNotingPresenter p;
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(l.Login(IndexOf(l, id), "bad", false), TAccessLogin::TResult::WrongPassword);
+  // Refused unchecked, even with the right password.
+  EXPECT_EQ(l.Login(IndexOf(l, id), "k9", false), TAccessLogin::TResult::TooSoon);
+  EXPECT_EQ(p.Shown.back(), "Повторите попытку через 1 с.");
+  EXPECT_LE(Options.IDUserApp(), 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1050));
+  EXPECT_EQ(l.Login(IndexOf(l, id), "k9", false), TAccessLogin::TResult::Ok);
+  EXPECT_EQ(LoginThrottle().Failures(), 0);
+}
+
+} // namespace
+} // namespace stoverk
