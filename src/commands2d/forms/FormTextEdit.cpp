@@ -1,5 +1,6 @@
 #include "commands2d/forms/FormTextEdit.h"
 
+#include <QFont>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -86,12 +87,16 @@ TFormTextEditDialog::TFormTextEditDialog(TFormTextEdit& model, QWidget* parent) 
   auto* palette = new QGridLayout;
   palette->setSpacing(0);
   const auto& codes = TFormTextEdit::PaletteCodes();
+  // The codes in a small type, so that two digits fit a 30 x 30 button.
+  QFont small = font();
+  small.setPixelSize(9);
   for (int32_t i = 0; i < TFormTextEdit::PaletteCount; ++i) {
     auto* b = new QToolButton(this);
     b->setObjectName(Q(TFormTextEdit::PaletteName(i)));
     const int32_t code = codes[static_cast<size_t>(i)];
     b->setText(QString::number(code));
     b->setFixedSize(PaletteButtonSize, PaletteButtonSize);
+    b->setFont(small);
     b->setFocusPolicy(Qt::NoFocus);
     connect(b, &QToolButton::clicked, this, [this, code] { Run([this, code] { FModel.PaletteClick(code); }); });
     palette->addWidget(b, i / TFormTextEdit::PaletteColumns, i % TFormTextEdit::PaletteColumns);
