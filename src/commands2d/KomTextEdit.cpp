@@ -295,8 +295,8 @@ void TextEditStep(bool Draw) {
       Primitiv lod;
       // Text lines of the layer and those inside text blocks.
       FindElementAtPoint(TKindSet{KindText, KindBlokTxt}, state.Point, false, lod);
-      const bool ignored = lod.npr != KindText || lod.ins == 7 || lod.ins == 9 ||
-                           (lod.ins == KindBlokTxt && state.CountSpl > 0);
+      const bool ignored =
+          lod.npr != KindText || lod.ins == 7 || lod.ins == 9 || (lod.ins == KindBlokTxt && state.CountSpl > 0);
       if (!ignored) {
         if (lod.jrk_swet || list->FindEl(lod) >= 0) {
           list->Del(lod);

@@ -74,9 +74,8 @@ TFormTextEditDialog::TFormTextEditDialog(TFormTextEdit& model, QWidget* parent) 
     b->setCheckable(true);
     b->setFocusPolicy(Qt::NoFocus);
     const int tag = static_cast<int>(i);
-    connect(b, &QToolButton::clicked, this, [this, tag](bool down) {
-      Run([this, tag, down] { FModel.AlignmentClick(tag, down); });
-    });
+    connect(b, &QToolButton::clicked, this,
+            [this, tag](bool down) { Run([this, tag, down] { FModel.AlignmentClick(tag, down); }); });
     FAlign[i] = b;
     align->addWidget(b);
   }
