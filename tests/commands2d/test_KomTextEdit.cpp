@@ -143,6 +143,29 @@ TEST_F(KomTextEditTest, DraggedGripsMoveOrStretchTheLineInPlace) {
   EXPECT_NEAR(TextAt(0)->Tte.sug, std::hypot(2 * L - 20, 10) / L, 1e-9);
 }
 
+TEST_F(KomTextEditTest, TheThirdGripOpensTheDialogForItsLine) {
+  AddText({"Вал", {0, 0}, 5});
+  AddText({"Ось", {0, 30}, 5});
+  TShapeList& grips = *Gpr().SpisMarkerov;
+  Layer()->dai_lod(1, grips.lod);
+  grips.lod.OblAdres = Layer();
+  grips.lod.adres = 1;
+  grips.lod.ins = 0;
+  grips.Add({0, 30});
+  grips.Add({10, 35});
+  grips.Add({5, 32.5});
+  grips.nom = 3;
+  Dialog([](TFormTextEdit& f) {
+    EXPECT_EQ(f.Memo, std::vector<std::string>{"Ось"});
+    f.Memo = {"Стойка"};
+  });
+  StepAt(5, 32.5, false);
+  EXPECT_EQ(Shown, 1);
+  EXPECT_EQ(grips.Count(), 0);
+  EXPECT_EQ(Texts(Layer()), (std::vector<std::string>{"Вал", "Стойка"}));
+  EXPECT_TRUE(CurrentCommand().CmdFinish);
+}
+
 TEST_F(KomTextEditTest, ABlockIsLaidOutByItsAlignmentAndStep) {
   TBlokTxt* block = AddBlock({0, 0}, {100, 0}, 8, {});
   Settings().Napravlen = 1;
