@@ -6,6 +6,7 @@
 #include "commands2d/forms/FormInfo.h"
 #include "commands2d/forms/FormShtampDialog.h"
 #include "commands2d/forms/FormSpecifDialog.h"
+#include "commands2d/forms/FormTextEdit.h"
 #include "doc2d/forms/SheetWindowMaker.h"
 
 namespace orv {
@@ -33,6 +34,10 @@ void RegisterCommands2DForms() {
   });
   SetSetPosDialog([](TFormSetPos& model) {
     TFormSetPosDialog dialog(model);
+    return dialog.exec() == QDialog::Accepted;
+  });
+  SetTextEditDialog([](TFormTextEdit& model) {
+    TFormTextEditDialog dialog(model);
     return dialog.exec() == QDialog::Accepted;
   });
   // The specification sheets go into new 2D windows of the host.
