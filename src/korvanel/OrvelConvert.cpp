@@ -37,29 +37,24 @@ bool Convert(const std::function<bool(TOblOkn*)>& readSheet, const std::function
   auto article = TFurnArticle::Create(&ds);
   std::string estimate;
   TLDWImporter importer;
-  bool converted = false;
-  {
-    // The new drawing is the current 2D document while it is read and
-    // converted; it stops being current when it is freed.
-    std::unique_ptr<TOblOkn> drawing = NewOknObl();
-    bool read = false;
-    try {
-      read = readSheet(drawing.get());
-    } catch (const Exception&) {
-      read = false;
-    }
-    if (read) {
-      importer.Convert(*drawing, ds.Model());
-      estimate = importer.EstimateData();
-      article->SetName(drawing->SaveNameIzdelie);
-      article->SetOrderName(drawing->SaveNameZakaz);
-      article->SetCode(drawing->SaveKodIsdelie);
-      converted = true;
-    }
+  // The new drawing is the current 2D document while the source is read
+  // and converted (a fragment is read into the buffer on it); it stops
+  // being current when it is freed.
+  std::unique_ptr<TOblOkn> drawing = NewOknObl();
+  bool read = false;
+  try {
+    read = readSheet(drawing.get());
+  } catch (const Exception&) {
+    read = false;
   }
-  if (!converted) {
+  if (read) {
+    importer.Convert(*drawing, ds.Model());
+    estimate = importer.EstimateData();
+    article->SetName(drawing->SaveNameIzdelie);
+    article->SetOrderName(drawing->SaveNameZakaz);
+    article->SetCode(drawing->SaveKodIsdelie);
+  } else {
     TOblBufer buffer(1000);
-    bool read = false;
     try {
       read = readFragment(&buffer);
     } catch (const Exception&) {
