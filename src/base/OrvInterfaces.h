@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 
 namespace orv {
 
@@ -90,6 +89,8 @@ template <class T, class U> TIntf<T> Supports(U* p) {
   if (q->QueryInterface(T::IID, &out) && out) return TIntf<T>(static_cast<T*>(out));
   return result;
 }
-template <class T, class U> TIntf<T> Supports(const TIntf<U>& p) { return Supports<T>(p.Get()); }
+template <class T, class U> TIntf<T> Supports(const TIntf<U>& p) {
+  return Supports<T>(p.Get());
+}
 
 } // namespace orv

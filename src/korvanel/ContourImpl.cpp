@@ -95,13 +95,17 @@ TContour2D::TContour2D(const T2DElemList& list) {
   FContour = std::move(copy);
 }
 
-int32_t TContour2D::GetCount() { return FContour->Count(); }
+int32_t TContour2D::GetCount() {
+  return FContour->Count();
+}
 
 IElem2D* TContour2D::GetElem(int32_t index) {
   if (index < 0 || index >= FContour->Count()) throw ERangeError();
   return NewElem(FContour, FContour->Objects(index));
 }
 
-TIntf<IContour2D> MakeContour2D(const T2DElemList& list) { return MakeIntf<TContour2D, IContour2D>(list); }
+TIntf<IContour2D> MakeContour2D(const T2DElemList& list) {
+  return MakeIntf<TContour2D, IContour2D>(list);
+}
 
 } // namespace orv

@@ -31,7 +31,9 @@ constexpr int32_t TriDataVersion = 1;
 // coordinates) and the edge bits.
 constexpr int64_t TriangleRecordSize = 108 + 4;
 
-void WriteInt(TStream& s, int32_t v) { s.WriteBuffer(&v, 4); }
+void WriteInt(TStream& s, int32_t v) {
+  s.WriteBuffer(&v, 4);
+}
 void WriteFloat(TStream& s, double v) {
   const float f = static_cast<float>(v);
   s.WriteBuffer(&f, 4);
@@ -104,7 +106,9 @@ struct TReadList {
 
 static_assert(sizeof(TVector2f) == 2 * sizeof(float));
 
-TFalvisDoc::TFalvisDoc(TDesigner3D* ds) : TXBS3DFile(ds) { SetCompress(true); }
+TFalvisDoc::TFalvisDoc(TDesigner3D* ds) : TXBS3DFile(ds) {
+  SetCompress(true);
+}
 
 void TFalvisDoc::WriteTriData(const TTriMesh& mesh, TStream& s) {
   WriteInt(s, TriDataVersion);

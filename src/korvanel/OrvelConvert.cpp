@@ -70,11 +70,10 @@ bool Convert(const std::function<bool(TOblOkn*)>& readSheet, const std::function
 } // namespace
 
 int32_t ConvertDrawingFile(const std::string& srcFileName, const std::string& dstFileName) {
-  const bool done = Convert([&](TOblOkn* d) { return TRWFiles::ReadLDWFromFile(srcFileName, d); },
-                            [&](TOblBufer* b) { return TRWFiles::ReadFrgFromFile(srcFileName, b); },
-                            [&](const std::function<void(TStream&)>& save) {
-                              GetLibManager().WriteFile(dstFileName, save);
-                            });
+  const bool done =
+      Convert([&](TOblOkn* d) { return TRWFiles::ReadLDWFromFile(srcFileName, d); },
+              [&](TOblBufer* b) { return TRWFiles::ReadFrgFromFile(srcFileName, b); },
+              [&](const std::function<void(TStream&)>& save) { GetLibManager().WriteFile(dstFileName, save); });
   return done ? ConvertDone : ConvertNotADrawing;
 }
 

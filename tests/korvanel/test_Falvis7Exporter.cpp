@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "furniture/FurnBlocks.h"
-#include "kernel/Kernel3D.h"
 #include "kernel/Kernel3D.Materials.h"
+#include "kernel/Kernel3D.h"
 #include "korvanel/Falvis7Exporter.h"
 #include "platform/Classes.h"
 #include "platform/Exceptions.h"
@@ -27,7 +27,9 @@ std::filesystem::path TestFolder() {
   return folder;
 }
 
-std::vector<uint8_t> Bytes(TMemoryStream& s) { return std::vector<uint8_t>(s.Memory(), s.Memory() + s.Size()); }
+std::vector<uint8_t> Bytes(TMemoryStream& s) {
+  return std::vector<uint8_t>(s.Memory(), s.Memory() + s.Size());
+}
 
 // Mesh "МДФ" with one side-surface list "Кромка" of two triangles (edge
 // bits 5 and 2).
@@ -59,9 +61,8 @@ TEST(FalvisTriData, LayoutAndReadBack) {
   TFalvisDoc::WriteTriData(*mesh, data);
   const std::vector<uint8_t> b = Bytes(data);
   ASSERT_EQ(b.size(), 257u);
-  const std::vector<uint8_t> head = {1,    0,    0,    0,    3,    0,    0,    0,    0xCC, 0xC4, 0xD4, 1,    0,
-                                     0,    0,    6,    0,    0,    0,    0xCA, 0xF0, 0xEE, 0xEC, 0xEA, 0xE0, 1,
-                                     0,    0,    0,    2,    0,    0,    0};
+  const std::vector<uint8_t> head = {1, 0, 0,    0,    3,    0,    0,    0,    0xCC, 0xC4, 0xD4, 1, 0, 0, 0, 6, 0,
+                                     0, 0, 0xCA, 0xF0, 0xEE, 0xEC, 0xEA, 0xE0, 1,    0,    0,    0, 2, 0, 0, 0};
   EXPECT_EQ(std::vector<uint8_t>(b.begin(), b.begin() + head.size()), head);
   const size_t firstEnd = head.size() + 112;
   EXPECT_EQ(std::vector<uint8_t>(b.begin() + firstEnd - 4, b.begin() + firstEnd), (std::vector<uint8_t>{5, 0, 0, 0}));

@@ -74,7 +74,9 @@ IPathInterface* TOrvelImpl::GetPathInterface() {
   return params.PathsInterface().get();
 }
 
-IPathInterface* TOrvelImpl::GetPaths() { return GetPathInterface(); }
+IPathInterface* TOrvelImpl::GetPaths() {
+  return GetPathInterface();
+}
 
 bool TOrvelImpl::SelectFileFRW(std::string& fileName) {
   OrvelSettings();
@@ -117,6 +119,8 @@ int32_t TOrvelImpl::ConvertDrawingFile(const std::string& srcFileName, const std
   return orv::ConvertDrawingFile(srcFileName, dstFileName);
 }
 
-int32_t TOrvelImpl::ConvertDrawingStream(TStream& src, TStream& dst) { return orv::ConvertDrawingStream(src, dst); }
+int32_t TOrvelImpl::ConvertDrawingStream(TStream& src, TStream& dst) {
+  return orv::ConvertDrawingStream(src, dst);
+}
 
 } // namespace orv

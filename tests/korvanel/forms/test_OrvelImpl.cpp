@@ -93,8 +93,8 @@ TEST_F(OrvelImplTest, EdgeCutCancelledStillRewritesTheCutDocument) {
   EXPECT_EQ(name, "");
   const std::string text = TSettingsSandbox::Read(cutEdge);
   EXPECT_EQ(text.find("Stale"), std::string::npos) << text; // written anew
-  const std::string cmd = "python3 -c \"import sys,xml.etree.ElementTree as E;print(E.parse(sys.argv[1]).getroot().tag)\" " +
-                          cutEdge;
+  const std::string cmd =
+      "python3 -c \"import sys,xml.etree.ElementTree as E;print(E.parse(sys.argv[1]).getroot().tag)\" " + cutEdge;
   FILE* p = popen(cmd.c_str(), "r");
   ASSERT_NE(p, nullptr);
   char out[32] = {};
