@@ -4,6 +4,10 @@
 #include <fstream>
 #include <string>
 
+#include "doc2d/RWFiles.h"
+#include "draw2d/Typebuf.h"
+#include "draw2d/TypebufOkn.h"
+#include "draw2d/gprdat.h"
 #include "furniture/FurnArticles.h"
 #include "kernel/Kernel3D.h"
 #include "korvanel/OrvelConvert.h"
@@ -67,6 +71,35 @@ TEST_F(ConvertTest, SheetByFileAndByStreamGiveTheSameArticle) {
   EXPECT_EQ(a.Code, b.Code);
   EXPECT_EQ(a.Estimate, b.Estimate);
   EXPECT_EQ(a.Objects, b.Objects);
+}
+
+TEST_F(ConvertTest, SheetNamesBecomeTheArticle) {
+  // A sheet whose estimate record carries the product and order names.
+  if (!Gpr().WydBufer || !Gpr().SpisMarkerov) InitTypebuf();
+  const std::string sheet = (folder / "named.ldw").string();
+  {
+    std::unique_ptr<TOblOkn> doc = NewOknObl();
+    ASSERT_TRUE(TRWFiles::ReadLDWFromFile(Fixture("sheet80.ldw"), doc.get()));
+    doc->SaveNameIzdelie = "Шкаф-купе";
+    doc->SaveNameZakaz = "З-12";
+    TRWFiles::WriteOblToFile(doc.get(), sheet, false);
+  }
+  const std::string dst = (folder / "named.b3d").string();
+  ASSERT_EQ(ConvertDrawingFile(sheet, dst), ConvertDone);
+  TFileStream in(dst, fmOpenRead);
+  const TConverted c = ReadDocument(in);
+  EXPECT_EQ(c.Name, "Шкаф-купе");
+  EXPECT_EQ(c.OrderName, "З-12");
+  EXPECT_GT(c.Objects, 0);
+
+  const std::string bytes = ReadAll(sheet);
+  TMemoryStream src(bytes.data(), bytes.size());
+  TMemoryStream out;
+  ASSERT_EQ(ConvertDrawingStream(src, out), ConvertDone);
+  out.SetPosition(0);
+  const TConverted s = ReadDocument(out);
+  EXPECT_EQ(s.Name, c.Name);
+  EXPECT_EQ(s.OrderName, c.OrderName);
 }
 
 TEST_F(ConvertTest, FragmentHasANewArticle) {
