@@ -103,15 +103,19 @@ std::string TOrvelImpl::ChooseEdgeCut() {
   TOvParams& params = OrvelSettings();
   if (!params.Main().ActiveLanguage.empty()) TLocalization::SetLanguage(params.Main().ActiveLanguage);
   TCutEdgeDocument& doc = params.CutEdgeDoc();
+  // Saved whatever the outcome; a document that could not be read is never
+  // written over the user's file.
+  auto save = [&doc] {
+    if (!doc.LoadFailed()) doc.SaveToFile();
+  };
   std::string name;
-  struct TSave {
-    TCutEdgeDocument& Doc;
-    // A document that could not be read is never written over the file.
-    ~TSave() {
-      if (!Doc.LoadFailed()) Doc.SaveToFile();
-    }
-  } save{doc};
-  if (TCutParams* cut = TFrmCutParams::ChooseEdgeCut(doc.Cuts())) name = cut->FName;
+  try {
+    if (TCutParams* cut = TFrmCutParams::ChooseEdgeCut(doc.Cuts())) name = cut->FName;
+  } catch (...) {
+    save();
+    throw;
+  }
+  save();
   return name;
 }
 
