@@ -69,4 +69,28 @@ template <class T, class Intf = T, class... Args> TIntf<Intf> MakeIntf(Args&&...
   return TIntf<Intf>(obj);
 }
 
+// An interface object that answers for interfaces other than the one it was
+// handed out as: a new reference in out when the identity (an IID text) is
+// one of its own, else out is null and the result false. The libraries use
+// it to recognise their own wrappers among the interfaces a host hands back.
+class IOrvQueryable : public IOrvUnknown {
+public:
+  static constexpr const char* IID = "{5C1D0E52-7B8A-4A63-9E0F-2D4B6A9C3E71}";
+  virtual bool QueryInterface(const char* iid, void** out) = 0;
+};
+
+// The object behind p as a T (one new reference held by the result); empty
+// when p is null, does not answer queries or is not a T.
+template <class T, class U> TIntf<T> Supports(U* p) {
+  TIntf<T> result;
+  auto* q = dynamic_cast<IOrvQueryable*>(p);
+  if (!q) return result;
+  void* out = nullptr;
+  if (q->QueryInterface(T::IID, &out) && out) return TIntf<T>(static_cast<T*>(out));
+  return result;
+}
+template <class T, class U> TIntf<T> Supports(const TIntf<U>& p) {
+  return Supports<T>(p.Get());
+}
+
 } // namespace orv
