@@ -27,8 +27,8 @@ constexpr double Eps = 0.001;
 
 TCrDrawingParSpecifPlasticRotate GPlasticRotate = prAuto;
 
-const std::vector<std::string> ObjTypeNames = {"otNone",     "otObject3D", "otPanel",   "otPlastic",
-                                               "otKromka",   "otAssembly", "otFastener"};
+const std::vector<std::string> ObjTypeNames = {"otNone",   "otObject3D", "otPanel",   "otPlastic",
+                                               "otKromka", "otAssembly", "otFastener"};
 const std::vector<std::string> PanelTypeNames = {"ptHorizontal", "ptVertical", "ptFrontal"};
 const std::vector<std::string> TextureNames = {"ftoNone", "ftoHorizontal", "ftoVertical"};
 
@@ -38,7 +38,9 @@ TFurnTextureOrientation ExchangeTexture(TFurnTextureOrientation t) {
   return ftoNone;
 }
 
-const char* YesNo(bool v) { return v ? "Y" : "N"; }
+const char* YesNo(bool v) {
+  return v ? "Y" : "N";
+}
 
 // A whole number that is not negative: digits only.
 bool IsWholeNumber(const std::string& s) {
@@ -74,8 +76,12 @@ void SetPositionIndexed(std::unordered_map<std::string, std::vector<size_t>>& ma
 
 } // namespace
 
-TCrDrawingParSpecifPlasticRotate SpecifPlasticRotate() { return GPlasticRotate; }
-void SetSpecifPlasticRotate(TCrDrawingParSpecifPlasticRotate value) { GPlasticRotate = value; }
+TCrDrawingParSpecifPlasticRotate SpecifPlasticRotate() {
+  return GPlasticRotate;
+}
+void SetSpecifPlasticRotate(TCrDrawingParSpecifPlasticRotate value) {
+  GPlasticRotate = value;
+}
 
 int32_t SpecifCheckedAdd(int32_t a, int32_t b) {
   int32_t r;
@@ -217,13 +223,27 @@ template <class T> T& CastItem(TCustomSpecifObj* item) {
 }
 } // namespace
 
-TSpecifCustomPanel& TCustomSpecifObj::AsCustomPanel() { return CastItem<TSpecifCustomPanel>(this); }
-TSpecifPanel& TCustomSpecifObj::AsPanel() { return CastItem<TSpecifPanel>(this); }
-TSpecifPlstic& TCustomSpecifObj::AsPlstic() { return CastItem<TSpecifPlstic>(this); }
-TSpecifKromka& TCustomSpecifObj::AsKromka() { return CastItem<TSpecifKromka>(this); }
-TSpecifObject3D& TCustomSpecifObj::AsObject3D() { return CastItem<TSpecifObject3D>(this); }
-TSpecifAssembly& TCustomSpecifObj::AsAssembly() { return CastItem<TSpecifAssembly>(this); }
-TSpecifFastener& TCustomSpecifObj::AsFastener() { return CastItem<TSpecifFastener>(this); }
+TSpecifCustomPanel& TCustomSpecifObj::AsCustomPanel() {
+  return CastItem<TSpecifCustomPanel>(this);
+}
+TSpecifPanel& TCustomSpecifObj::AsPanel() {
+  return CastItem<TSpecifPanel>(this);
+}
+TSpecifPlstic& TCustomSpecifObj::AsPlstic() {
+  return CastItem<TSpecifPlstic>(this);
+}
+TSpecifKromka& TCustomSpecifObj::AsKromka() {
+  return CastItem<TSpecifKromka>(this);
+}
+TSpecifObject3D& TCustomSpecifObj::AsObject3D() {
+  return CastItem<TSpecifObject3D>(this);
+}
+TSpecifAssembly& TCustomSpecifObj::AsAssembly() {
+  return CastItem<TSpecifAssembly>(this);
+}
+TSpecifFastener& TCustomSpecifObj::AsFastener() {
+  return CastItem<TSpecifFastener>(this);
+}
 
 // ---------------------------------------------------------------------------
 // TSpecifObject3D
@@ -648,7 +668,9 @@ void TSpecifFastener::LoadSubItemsFromObject(const TObject3D* obj, TSpecifObjLis
 // ---------------------------------------------------------------------------
 // TSpecifObjList
 
-TSpecifObjList::~TSpecifObjList() { Clear(); }
+TSpecifObjList::~TSpecifObjList() {
+  Clear();
+}
 
 TCustomSpecifObj& TSpecifObjList::Add(std::unique_ptr<TCustomSpecifObj> item) {
   FItems.push_back(item.release());
@@ -699,8 +721,7 @@ TCustomSpecifObj* TSpecifObjList::FindByKey(bool byPosition, const std::string& 
   return nullptr;
 }
 
-TCustomSpecifObj* TSpecifObjList::AddObject(const TObject3D* obj, int32_t count, bool byArtPos,
-                                            ISpecifDataPtr data) {
+TCustomSpecifObj* TSpecifObjList::AddObject(const TObject3D* obj, int32_t count, bool byArtPos, ISpecifDataPtr data) {
   if (!obj) return nullptr;
   std::unique_ptr<TCustomSpecifObj> item;
   const auto* fastener = dynamic_cast<const TFastener*>(obj);

@@ -163,9 +163,9 @@ public:
   virtual void RotateData(bool reverse);
 
   double Thickness = 0;
-  double GabRaspilWidth = 0, GabRaspilHeight = 0;                     // workpiece
+  double GabRaspilWidth = 0, GabRaspilHeight = 0;                   // workpiece
   double GabDetailNotKromkaWidth = 0, GabDetailNotKromkaHeight = 0; // part without edge facing
-  double GabDetailWidth = 0, GabDetailHeight = 0;                     // finished part
+  double GabDetailWidth = 0, GabDetailHeight = 0;                   // finished part
 
 protected:
   void DeclareProperties(TXmlProperties& p) const override;

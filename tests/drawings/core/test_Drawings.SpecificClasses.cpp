@@ -72,7 +72,9 @@ TEST_F(SpecifItems, GroupingByNameAndByPosition) {
   EXPECT_EQ(shelf->Count(), 2);
   EXPECT_EQ(shelf->Position(), "");
   // The emptied position is what a later lookup by position sees.
-  EXPECT_EQ(list.AddObject(Panel("Другая", "4"), 1, true), &list.Items(1));
+  TCustomSpecifObj* other = list.AddObject(Panel("Другая", "4"), 1, true);
+  ASSERT_EQ(list.Count(), 2);
+  EXPECT_EQ(other, &list.Items(1));
 
   TSpecifObjList byPos;
   byPos.AddObject(Panel("Дно", "6"), 1, true);
@@ -287,10 +289,16 @@ TEST_F(SpecifItems, PanelSeenFromItsSideTurnsItsData) {
   TSpecifObjList list;
   TSpecifCustomPanel& item = list.AddObject(p, 1, false, std::make_shared<RecordingData>(&calls))->AsCustomPanel();
   EXPECT_EQ(item.PanelType, ptVertical);
-  ASSERT_EQ(calls.size(), 4u); // three quarter turns, then the mirror
-  for (int i = 0; i < 3; ++i)
-    EXPECT_DOUBLE_EQ(calls[static_cast<size_t>(i)].second, std::numbers::pi / 2);
+  // Three quarter turns, the mirror, then the turn of the exchange test
+  // (no texture, and the turned workpiece is 400 wide and 600 high).
+  ASSERT_EQ(calls.size(), 5u);
+  for (size_t i : {0u, 1u, 2u, 4u}) {
+    EXPECT_EQ(calls[i].first, ssNone);
+    EXPECT_DOUBLE_EQ(calls[i].second, std::numbers::pi / 2);
+  }
   EXPECT_EQ(calls[3].first, ssAxisY);
+  EXPECT_TRUE(item.IsRotated);
+  EXPECT_NEAR(item.GabRaspilWidth, 600, 1e-6);
 }
 
 TEST_F(SpecifItems, EdgeBandAndFacingSubItems) {
@@ -449,7 +457,7 @@ protected:
   std::string ListWithPanel(TSpecifObjList& list) {
     TFurnPanel* p = Panel("Полка", "1");
     p->SetTextureOrientation(ftoHorizontal);
-    Band(p, 3, "Кромка");
+    Band(p, 3, "Кромка", fbtTape);
     for (const char* name : {"П1", "П2"}) {
       TFurnCut* cut = p->Cuts()->Add();
       cut->SetName(name);
@@ -483,9 +491,7 @@ TEST_F(SpecifStrings, WrittenReadBackAndCheckedByXmllint) {
 
   if (std::system("command -v xmllint >/dev/null 2>&1") != 0) GTEST_SKIP() << "xmllint is not installed";
   const std::string file = "specif_" + std::to_string(getpid()) + ".xml";
-  {
-    std::ofstream(file, std::ios::binary) << text;
-  }
+  { std::ofstream(file, std::ios::binary) << text; }
   auto query = [&](const std::string& xpath) {
     std::string out;
     FILE* pipe = popen(("xmllint --xpath '" + xpath + "' " + file + " 2>&1").c_str(), "r");
@@ -493,6 +499,7 @@ TEST_F(SpecifStrings, WrittenReadBackAndCheckedByXmllint) {
     while (pipe && fgets(buf, sizeof buf, pipe))
       out += buf;
     if (pipe) pclose(pipe);
+    if (!out.empty() && out.back() == '\n') out.pop_back();
     return out;
   };
   EXPECT_EQ(query("count(/SpecifObjList/Obj)"), "2");
