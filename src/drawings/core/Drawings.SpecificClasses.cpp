@@ -751,7 +751,7 @@ TCustomSpecifObj* TSpecifObjList::AddObject(const TObject3D* obj, int32_t count,
     if (found->Position() != obj->ArtPos()) {
       const std::string old = found->Position();
       found->SetPosition("");
-      if (FIndexValid) {
+      if (FIndexValid && !old.empty()) {
         const size_t index = static_cast<size_t>(std::find(FItems.begin(), FItems.end(), found) - FItems.begin());
         SetPositionIndexed(FByPosition, old, "", index);
       }
