@@ -430,6 +430,36 @@ TEST(SpecifSorting, CyclicPositionsSortTheSameWayEveryTime) {
   EXPECT_EQ(sorted, original); // nothing lost or doubled
 }
 
+TEST(SpecifSorting, SizelessItemsAmongPanelsUnderTheWidthKey) {
+  // A fastener equals every panel while the panels are ordered among
+  // themselves: no order is consistent with that, yet the sort ends with
+  // every item once, the same way each time.
+  auto make = [] {
+    auto list = std::make_unique<TSpecifObjList>();
+    for (int i = 0; i < 200; ++i) {
+      std::unique_ptr<TCustomSpecifObj> item;
+      if (i % 3 == 0) {
+        item = std::make_unique<TSpecifFastener>();
+      } else {
+        auto panel = std::make_unique<TSpecifPanel>();
+        panel->GabRaspilWidth = (i * 37) % 11 * 0.0007; // ties within 0.001 chain across values
+        item = std::move(panel);
+      }
+      item->SetPosition(std::to_string(i));
+      list->Add(std::move(item));
+    }
+    return list;
+  };
+  auto a = make(), b = make();
+  a->SortList(sstWidth);
+  b->SortList(sstWidth);
+  EXPECT_EQ(Positions(*a), Positions(*b));
+  std::vector<std::string> sorted = Positions(*a), original = Positions(*make());
+  std::sort(sorted.begin(), sorted.end());
+  std::sort(original.begin(), original.end());
+  EXPECT_EQ(sorted, original);
+}
+
 TEST(SpecifCounts, CheckedArithmetic) {
   TCustomSpecifObj item;
   item.SetCount(2147483646);
