@@ -15,6 +15,7 @@
 #include "furniture/FurnCut.h"
 #include "furniture/FurnPanel.h"
 #include "kernel/BodyOnTrajectory.h"
+#include "kernel/ContourExtrusion.h"
 #include "kernel/Kernel3D.h"
 #include "platform/Exceptions.h"
 #include "view3d/ObjPropertyClasses.h"
@@ -114,6 +115,27 @@ TEST_F(SpecifItems, KindsChosenByClass) {
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(f->ObjType(), otFastener);
   EXPECT_EQ(f->Material(), "Винт");
+}
+
+TEST_F(SpecifItems, ExtrusionBodyGivesItsRealHeightAsWidth) {
+  TExtrusionBody* body = TExtrusionBody::CreateOwned(ds.Model());
+  auto contour = std::make_unique<T2DElemList>();
+  contour->AddRectangle(0, 0, 50, 30);
+  body->SetContour(std::move(contour));
+  body->SetThickness(120);
+  body->SetName("Брус");
+  body->SetMaterialWidth(18);
+  body->Build();
+  TSpecifObjList list;
+  TCustomSpecifObj* item = list.AddObject(body, 2, false);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->ObjType(), otObject3D);
+  EXPECT_THROW(item->AsCustomPanel(), EInvalidCast);
+  EXPECT_EQ(item->MaterialType(), 2);
+  EXPECT_EQ(item->Count(), 2);
+  const TSpecifObject3D& o = item->AsObject3D();
+  for (double w : {o.GabRaspilWidth, o.GabDetailNotKromkaWidth, o.GabDetailWidth})
+    EXPECT_NEAR(w, 120, 1e-6);
 }
 
 TEST_F(SpecifItems, FastenerKitListsItsElements) {
