@@ -63,6 +63,13 @@ public:
   using Exception::Exception;
 };
 
+// A result outside the range of its integer type: "Integer overflow".
+class EIntOverflow : public Exception {
+public:
+  EIntOverflow() : Exception("Integer overflow") {}
+  using Exception::Exception;
+};
+
 // Operation not possible in the current state.
 class EInvalidOperation : public Exception {
 public:
