@@ -31,8 +31,8 @@ TEST(SiblingLibraries, StoverkAndMebrinExportTheirEntriesAndMebrinHandsOutAnInte
   ASSERT_TRUE(b);
   EXPECT_NE(a.Get(), b.Get()) << "every call makes a new object";
   TIntf<IMebrinerialBase> base;
-  a->GetMaterialBase(base.Out());
-  EXPECT_FALSE(base);
+  a->GetMaterialBase(base.Out()); // the sheet-material list, empty without its file
+  EXPECT_TRUE(base);
   EXPECT_EQ(a->AddRef(), 2);
   EXPECT_EQ(a->Release(), 1);
 }
