@@ -399,6 +399,37 @@ bool RunRazmerTextDialog(TRazmer& R) {
   return runner ? runner(R) : false;
 }
 
+bool RazmEditInscriptionDialog(TRazmer& R, bool withAttributes) {
+  TGprDat& g = Gpr();
+  TRazmerState& rs = RazmerState();
+  RazmTxt1().tt.txt = R.txtdo;
+  RazmTxt2().tt.txt = R.txtpo;
+  RazmPrim().MIN = R.Zna;
+  Tparraz& par = g.TekParRaz;
+  par.pozdop = R.pdop;
+  par.rezba = withAttributes && R.atrrazm == 2;
+  par.faska = withAttributes && R.atrrazm == 3;
+  par.diametr = withAttributes && R.atrrazm == 1;
+  par.polka = rs.NadpNaPolke;
+  par.zwezda = R.nzw;
+  par.Kwalitet = R.Kw;
+  par.Handrn = rs.NadpOtdelno;
+  par.vdop = R.vd;
+  par.ndop = R.nd;
+  KeepValue() = true;
+  if (!RunRazmerTextDialog(R) || (!withAttributes && RazmTxt1().tt.txt.empty())) {
+    // Nothing changed: the texts of the dimension, and its grips, again.
+    KeepValue() = false;
+    SetCommandStep(0);
+    return false;
+  }
+  g.PdopRazm = par.pozdop ? 1 : 0;
+  RazmPnts()[5] = CommandState2D().Point;
+  RazmTxt2().tt.txt = R.txtpod;
+  RazmEditMakeTexts(R);
+  return true;
+}
+
 std::function<bool(TRazmer&)>& RazmerTextDialogRunner() {
   static std::function<bool(TRazmer&)> runner;
   return runner;

@@ -64,6 +64,11 @@ void DispatchRazmerEdit();
 // registered runner; without one the dialog counts as cancelled.
 bool RunRazmerTextDialog(TRazmer& R);
 std::function<bool(TRazmer&)>& RazmerTextDialogRunner();
+// The inscription step of every family: the dialog starts from the
+// dimension's texts, value and parameters (an angular one has no thread,
+// chamfer or diameter), then, confirmed, the point and the dimension's texts
+// are taken anew. False when it was cancelled (the grips are offered again).
+bool RazmEditInscriptionDialog(TRazmer& R, bool withAttributes);
 
 // ---- the engine the family routines share ----
 

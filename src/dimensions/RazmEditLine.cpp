@@ -467,32 +467,9 @@ void EditRazmerNadpLine(TRazmer& R) {
   TRazmerState& rs = RazmerState();
   Primitiv& prim = RazmPrim();
   // What the dialog starts from.
-  RazmTxt1().tt.txt = R.txtdo;
-  RazmTxt2().tt.txt = R.txtpo;
   RazmPrev().tt.txt = R.txtpod;
-  prim.MIN = R.Zna;
+  if (!RazmEditInscriptionDialog(R, true)) return;
   Tparraz& par = g.TekParRaz;
-  par.pozdop = R.pdop;
-  par.rezba = R.atrrazm == 2;
-  par.faska = R.atrrazm == 3;
-  par.diametr = R.atrrazm == 1;
-  par.polka = rs.NadpNaPolke;
-  par.zwezda = R.nzw;
-  par.Kwalitet = R.Kw;
-  par.Handrn = rs.NadpOtdelno;
-  par.vdop = R.vd;
-  par.ndop = R.nd;
-  KeepValue() = true;
-  if (!RunRazmerTextDialog(R)) {
-    // Nothing changed: the texts of the dimension, and its grips, again.
-    KeepValue() = false;
-    SetCommandStep(0);
-    return;
-  }
-  g.PdopRazm = par.pozdop ? 1 : 0;
-  RazmPnts()[5] = s.Point;
-  RazmTxt2().tt.txt = R.txtpod;
-  RazmEditMakeTexts(R);
   bool steep = false;
   RazmerTextAngle(prim.L, steep);
   rs.NadpNaPolke = steep || par.polka;

@@ -368,30 +368,8 @@ void EditRazmerNadpRad(TRazmer& R) {
   TCommandState2D& s = CommandState2D();
   TRazmerState& rs = RazmerState();
   Primitiv& prim = RazmPrim();
-  RazmTxt1().tt.txt = R.txtdo;
-  RazmTxt2().tt.txt = R.txtpo;
-  prim.MIN = R.Zna;
+  if (!RazmEditInscriptionDialog(R, true)) return;
   Tparraz& par = g.TekParRaz;
-  par.pozdop = R.pdop;
-  par.rezba = R.atrrazm == 2;
-  par.faska = R.atrrazm == 3;
-  par.diametr = R.atrrazm == 1;
-  par.polka = rs.NadpNaPolke;
-  par.zwezda = R.nzw;
-  par.Kwalitet = R.Kw;
-  par.Handrn = rs.NadpOtdelno;
-  par.vdop = R.vd;
-  par.ndop = R.nd;
-  KeepValue() = true;
-  if (!RunRazmerTextDialog(R)) {
-    KeepValue() = false;
-    SetCommandStep(0);
-    return;
-  }
-  g.PdopRazm = par.pozdop ? 1 : 0;
-  RazmPnts()[5] = s.Point;
-  RazmTxt2().tt.txt = R.txtpod;
-  RazmEditMakeTexts(R);
   bool steep = false;
   RazmerTextAngle(prim.L, steep);
   rs.NadpNaPolke = steep || par.polka;

@@ -321,28 +321,8 @@ void EditRazmerNadpUgl(TRazmer& R) {
   TRazmerState& rs = RazmerState();
   Primitiv& prim = RazmPrim();
   UglRazmerLine(prim.D);
-  RazmTxt1().tt.txt = R.txtdo;
-  RazmTxt2().tt.txt = R.txtpo;
-  prim.MIN = R.Zna;
+  if (!RazmEditInscriptionDialog(R, false)) return;
   Tparraz& par = g.TekParRaz;
-  par.pozdop = R.pdop;
-  par.rezba = par.faska = par.diametr = false;
-  par.polka = rs.NadpNaPolke;
-  par.zwezda = R.nzw;
-  par.Kwalitet = R.Kw;
-  par.Handrn = rs.NadpOtdelno;
-  par.vdop = R.vd;
-  par.ndop = R.nd;
-  KeepValue() = true;
-  if (!RunRazmerTextDialog(R) || RazmTxt1().tt.txt.empty()) {
-    KeepValue() = false;
-    SetCommandStep(0);
-    return;
-  }
-  g.PdopRazm = par.pozdop ? 1 : 0;
-  RazmPnts()[5] = s.Point;
-  RazmTxt2().tt.txt = R.txtpod;
-  RazmEditMakeTexts(R);
   // The arcs with arrows take the current arrow type.
   R.Delete();
   for (int32_t i = 0; i < R.Structur->Count(); ++i)
