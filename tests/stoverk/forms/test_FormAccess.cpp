@@ -9,9 +9,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTimer>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "../../support/FirebirdTestSupport.h"
 #include "../../support/NotingDialogPresenter.h"
@@ -68,6 +70,38 @@ void Key(QWidget* w, int key) {
   QCoreApplication::sendEvent(w, &press);
   QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
   QCoreApplication::sendEvent(w, &release);
+}
+
+// Types text into the widget with focus, a key event a character.
+void Type(const QString& text) {
+  for (QChar c : text) {
+    QWidget* w = QApplication::focusWidget();
+    ASSERT_NE(w, nullptr);
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QCoreApplication::sendEvent(w, &press);
+  }
+}
+
+// Acts on the modal window that opens next, once it is up; the action
+// must close it.
+template <class TWindow> void WhenModal(std::function<void(TWindow&)> act) {
+  QTimer::singleShot(0, [act] {
+    auto* w = dynamic_cast<TWindow*>(QApplication::activeModalWidget());
+    ASSERT_NE(w, nullptr) << "no modal window";
+    w->activateWindow();
+    QCoreApplication::processEvents();
+    act(*w);
+    if (w->isVisible()) { // never leave a test waiting on a card
+      ADD_FAILURE() << "the window is still open";
+      w->reject();
+    }
+  });
+}
+
+// Presses a button the way a keyboard user does: focus and space.
+void Press(QAbstractButton* b) {
+  b->setFocus();
+  Key(b, Qt::Key_Space);
 }
 
 class AccessWindows : public ::testing::Test {
@@ -176,6 +210,115 @@ TEST_F(AccessWindows, TheUserCardWantsAName) {
   EXPECT_FALSE(card.isVisible());
   EXPECT_EQ(card.Name(), "Гость");
   EXPECT_EQ(card.Password(), "g");
+}
+
+TEST_F(AccessWindows, TheUserCardOpensFromTheUsersWindowAndAnswersItsKeys) {
+  FormUserAccess f(Mdm);
+  f.show();
+  QCoreApplication::processEvents();
+  auto* add = f.findChild<QPushButton*>("Add");
+  auto* rename = f.findChild<QPushButton*>("Rename");
+  ASSERT_NE(add, nullptr);
+  ASSERT_NE(rename, nullptr);
+
+  // Add: type the name, Tab to the password, Enter confirms.
+  WhenModal<FormUserCard>([](FormUserCard& card) {
+    EXPECT_TRUE(card.NameBox()->text().isEmpty());
+    card.NameBox()->setFocus();
+    Type("Сидоров");
+    card.PasswordBox()->setFocus();
+    Type("s1");
+    Key(QApplication::focusWidget(), Qt::Key_Return);
+  });
+  Press(add);
+  ASSERT_EQ(f.UsersView()->model()->rowCount(), 3);
+  const int32_t sidorov = f.CurrentUser();
+  EXPECT_GT(sidorov, 0);
+  EXPECT_EQ(f.UsersView()->currentIndex().siblingAtColumn(1).data().toString().toStdString(), "Сидоров");
+
+  // Rename: the card shows the name but never the password; Escape leaves all as it was.
+  WhenModal<FormUserCard>([](FormUserCard& card) {
+    EXPECT_EQ(card.NameBox()->text().toStdString(), "Сидоров");
+    EXPECT_TRUE(card.PasswordBox()->text().isEmpty());
+    Key(&card, Qt::Key_Escape);
+  });
+  Press(rename);
+  EXPECT_EQ(f.UsersView()->currentIndex().siblingAtColumn(1).data().toString().toStdString(), "Сидоров");
+
+  // Enter with an empty name keeps the card open with the message; a name then confirms.
+  WhenModal<FormUserCard>([](FormUserCard& card) {
+    TNotingPresenter p;
+    card.NameBox()->setFocus();
+    card.NameBox()->selectAll();
+    Key(card.NameBox(), Qt::Key_Backspace);
+    Key(card.NameBox(), Qt::Key_Return);
+    EXPECT_TRUE(card.isVisible());
+    EXPECT_EQ(p.Shown, (std::vector<std::string>{"Не введено имя пользователя"}));
+    Type("Сидорова");
+    Key(card.NameBox(), Qt::Key_Return);
+    EXPECT_FALSE(card.isVisible());
+  });
+  Press(rename);
+  EXPECT_EQ(f.CurrentUser(), sidorov);
+  EXPECT_EQ(f.UsersView()->currentIndex().siblingAtColumn(1).data().toString().toStdString(), "Сидорова");
+  f.accept();
+
+  // The empty password field of the rename kept the stored one.
+  TAccessLogin l(Mdm, Options);
+  int index = -1;
+  for (size_t i = 0; i < l.Users().size(); ++i)
+    if (l.Users()[i].Id == sidorov) index = static_cast<int>(i);
+  ASSERT_GE(index, 0);
+  EXPECT_EQ(l.Login(index, "s1", false), TAccessLogin::TResult::Ok);
+}
+
+TEST_F(AccessWindows, AFirstLoginOpensTheCardAndEscapeLeavesThePasswordToSet) {
+  int32_t guest = 0;
+  {
+    TUserAccessModel m(Mdm);
+    ASSERT_TRUE(m.AddUser("Гость", "", guest));
+    m.Commit();
+  }
+  for (const bool setIt : {false, true}) {
+    FormAccess f(Mdm, Options);
+    f.show();
+    QCoreApplication::processEvents();
+    const int index = f.UserBox()->findText("Гость");
+    ASSERT_GE(index, 0);
+    f.UserBox()->setCurrentIndex(index);
+    bool opened = false;
+    WhenModal<FormUserCard>([&](FormUserCard& card) {
+      opened = true;
+      EXPECT_EQ(card.NameBox()->text().toStdString(), "Гость");
+      EXPECT_TRUE(card.NameBox()->isReadOnly());
+      if (!setIt) {
+        Key(&card, Qt::Key_Escape);
+        return;
+      }
+      card.PasswordBox()->setFocus();
+      Type("g1");
+      Key(card.PasswordBox(), Qt::Key_Return);
+    });
+    // Enter in the password box moves to OK; Enter there logs in.
+    f.PasswordBox()->setFocus();
+    Key(f.PasswordBox(), Qt::Key_Return);
+    Key(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+    EXPECT_EQ(Options.IDUserApp(), guest);
+
+    TAccessLogin next(Mdm, Options);
+    const int i = f.UserBox()->findText("Гость");
+    if (!setIt) {
+      ASSERT_EQ(next.Login(i, "", false), TAccessLogin::TResult::Ok);
+      EXPECT_TRUE(next.MustSetPassword());
+    } else {
+      TNotingPresenter p;
+      EXPECT_EQ(next.Login(i, "", false), TAccessLogin::TResult::WrongPassword);
+      EXPECT_EQ(next.Login(i, "g1", false), TAccessLogin::TResult::Ok);
+      EXPECT_FALSE(next.MustSetPassword());
+    }
+  }
 }
 
 TEST_F(AccessWindows, TheChooserSwitchesModesAndStaysOpenWithoutANewFile) {
