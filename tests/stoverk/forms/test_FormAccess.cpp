@@ -387,7 +387,22 @@ TEST(AliasWindow, AliasesAreAddedAndDeletedInTheRegistry) {
   QAbstractItemModel* m = f.View()->model();
   ASSERT_EQ(m->rowCount(), 1);
   EXPECT_EQ(m->headerData(1, Qt::Horizontal).toString().toStdString(), "Псевдоним");
-  f.AddAlias("ARCH", "/srv/arch.fdb");
+  // "Добавить псевдоним" opens the card; Enter with a field empty keeps it open.
+  WhenModal<FormAliasCard>([](FormAliasCard& card) {
+    ExpectLaidOut(card);
+    card.AliasBox()->setFocus();
+    Type("ARCH");
+    Key(card.AliasBox(), Qt::Key_Return);
+    EXPECT_TRUE(card.isVisible());
+    card.FileBox()->setFocus();
+    Type("/srv/arch.fdb");
+    Key(card.FileBox(), Qt::Key_Return);
+  });
+  auto* add = f.findChildren<QPushButton*>().at(0);
+  ASSERT_EQ(add->text().toStdString(), "Добавить псевдоним");
+  Press(add);
+  EXPECT_EQ(p.Shown, (std::vector<std::string>{"Некорректно введены данные"}));
+  p.Shown.clear();
   ASSERT_EQ(m->rowCount(), 2);
   EXPECT_EQ(m->index(0, 1).data().toString().toStdString(), "ARCH");
   EXPECT_EQ(m->index(0, 2).data().toString().toStdString(), "/srv/arch.fdb");
