@@ -12,16 +12,14 @@
 #include "furniture/FurnArticles.h"
 #include "kernel/Kernel3D.h"
 #include "view3d/FileFormatX3D.h"
+#include "view3d/ModelDocument.h"
 
 namespace orv {
 
-void SaveModelDocument(TStream& stream, const TModel3D* model, const TFurnArticle& article,
-                       const std::string& estimateData) {
-  TXBS3DFile file(model->DS());
+void SaveModelDocument(TStream& stream, TDesigner3D& ds, TFurnArticle& article, const std::string& estimateData) {
+  TXBS3DFile file(&ds);
   file.WriteHeader();
-  article.SaveToXBS(file.ArticleNode());
-  if (!estimateData.empty()) file.EstimateNode()->SetData(estimateData.data(), estimateData.size());
-  file.SaveList(model, file.ModelNode());
+  WriteModelDocument(file, ds, article, estimateData, false);
   file.SaveToStream(stream);
 }
 
@@ -63,7 +61,7 @@ bool Convert(const std::function<bool(TOblOkn*)>& readSheet, const std::function
     if (!read) return false;
     importer.Convert(buffer, ds.Model());
   }
-  write([&](TStream& stream) { SaveModelDocument(stream, ds.Model(), *article, estimate); });
+  write([&](TStream& stream) { SaveModelDocument(stream, ds, *article, estimate); });
   return true;
 }
 

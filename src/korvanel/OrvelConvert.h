@@ -11,7 +11,7 @@
 
 namespace orv {
 
-class TModel3D;
+class TDesigner3D;
 class TFurnArticle;
 
 // The conversion's results.
@@ -25,9 +25,9 @@ constexpr int32_t ConvertNotADrawing = 2;
 int32_t ConvertDrawingFile(const std::string& srcFileName, const std::string& dstFileName);
 int32_t ConvertDrawingStream(TStream& src, TStream& dst);
 
-// The whole model as a ".b3d" document: the header's article, the estimate
-// data (when not empty) and the model's objects.
-void SaveModelDocument(TStream& stream, const TModel3D* model, const TFurnArticle& article,
-                       const std::string& estimateData);
+// The designer's whole model as a ".b3d" document, written as the 3D
+// control writes it but without a window: the header, the article, the
+// estimate data (when not empty), the model's objects and the camera.
+void SaveModelDocument(TStream& stream, TDesigner3D& ds, TFurnArticle& article, const std::string& estimateData);
 
 } // namespace orv

@@ -10,6 +10,7 @@
 #include "kernel/Kernel3D.h"
 #include "view3d/ActionDataStorage.h"
 #include "view3d/ActionOptions.h"
+#include "view3d/ModelDocument.h"
 #include "view3d/UndoRedo3D.h"
 
 namespace orv {
@@ -170,48 +171,7 @@ void TControl3D::SaveStream(TStream& stream, bool selection) {
   std::unique_ptr<TXBS3DFile> file = CreateFileObject();
   file->WriteHeader();
   if (FWriteThumbnail) WritePreview(file->ThumbnailNode(), selection, -1, -1);
-  FArticle->SaveToXBS(file->ArticleNode());
-  if (!FEstimateData.empty()) file->EstimateNode()->SetData(FEstimateData.data(), FEstimateData.size());
-  if (FArticle->DatumMode() != fdmNone) {
-    // A trial conversion into hardware: the fastener's writer puts its
-    // definition into "FurnList" on the way.
-    auto fastener = TFastener::Create(DS());
-    TObject3D* limits = Model()->FindChild(&TModelLimits::ClassInfo, true);
-    const bool limitsVisible = limits && limits->Visible();
-    const double accuracy = DS()->ModelAccuracy();
-    auto restore = [&] {
-      if (limits) limits->SetVisible(limitsVisible);
-      DS()->SetModelAccuracy(accuracy);
-      Model()->Build();
-    };
-    try {
-      if (limits) limits->SetVisible(false);
-      TList3D rotated;
-      const TUIDList& ids = FArticle->RotationList();
-      for (int32_t i = 0; i < ids.Count(); ++i)
-        if (TObject3D* obj = DS()->FindObject(ids.ID(i))) rotated.Add(obj);
-      DS()->SetModelAccuracy(0.7);
-      Model()->Build();
-      DS()->Repaint();
-      fastener->MakeFromModel(Model(), &rotated, file->FurnListNode());
-      FArticle->AssignToFastener(fastener.get());
-    } catch (...) {
-      restore();
-      throw;
-    }
-    restore();
-    TXBSNode* temp = file->NodeNew("temp");
-    file->SaveObj(fastener.get(), temp);
-    temp->Delete();
-  }
-  if (selection) {
-    TList3D selected;
-    Model()->GetSelectedObjects(selected);
-    file->SaveListGCS(selected, file->ModelNode());
-  } else {
-    file->SaveList(Model(), file->ModelNode());
-  }
-  DS()->Camera()->SaveToXBS(file->CameraNode(true));
+  WriteModelDocument(*file, *DS(), *FArticle, FEstimateData, selection);
   BeforeSaveFile(file.get());
   file->SaveToStream(stream);
 }
