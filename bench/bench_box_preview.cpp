@@ -276,6 +276,40 @@ void BM_ChangeToShown_WorkerBuild(benchmark::State& state) {
 }
 BENCHMARK(BM_ChangeToShown_WorkerBuild)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The checks of the built drawers without and with the intersection step
+// (the preview runs the first; the second is the full check of the host).
+void CheckBuilt(benchmark::State& state, bool withIntersections) {
+  TScene& scene = Scene();
+  std::unique_ptr<TBoxesSetupParams> setup = scene.Setup->MakeCopy();
+  setup->FForPreView = true;
+  setup->FHandles->FHandleType = bhtNone;
+  TDesigner3D worker(nullptr);
+  TBoxesMaker maker;
+  maker.Gabarits = {{0, 0, 0}, {600, 900, scene.Params->BoxWidthList().FCurrentWidth}};
+  maker.Owner = worker.Model();
+  maker.SetupParams = setup.get();
+  maker.Params = scene.Params.get();
+  TBoxSetupErrorList errors;
+  maker.SetupErrorList = &errors;
+  if (!maker.MakeBoxes()) {
+    state.SkipWithError("build failed");
+    return;
+  }
+  for (auto _ : state) {
+    errors.Clear();
+    maker.CheckErrors(withIntersections);
+  }
+  state.counters["messages"] = double(errors.Count());
+}
+void BM_CheckBuilt_Sizes(benchmark::State& state) {
+  CheckBuilt(state, false);
+}
+void BM_CheckBuilt_Intersections(benchmark::State& state) {
+  CheckBuilt(state, true);
+}
+BENCHMARK(BM_CheckBuilt_Sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckBuilt_Intersections)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

@@ -366,6 +366,30 @@ void TBoxesMaker::CheckSizes() {
     box->FindErrors();
 }
 
+namespace {
+
+struct TWorldBox {
+  TVector3d Min, Max;
+  bool Valid = false;
+};
+
+TWorldBox WorldBox(const TSolidBody* body) {
+  TWorldBox box;
+  box.Valid = body->CalculateGabarits(box.Min, box.Max, body->GlobalMatrix());
+  return box;
+}
+
+// True only when both boxes are known and a gap wider than the kernel's
+// contact tolerances lies between them along some axis.
+bool BoxesApart(const TWorldBox& a, const TWorldBox& b) {
+  constexpr double Gap = 0.01;
+  if (!a.Valid || !b.Valid) return false;
+  return a.Min.x > b.Max.x + Gap || b.Min.x > a.Max.x + Gap || a.Min.y > b.Max.y + Gap || b.Min.y > a.Max.y + Gap ||
+         a.Min.z > b.Max.z + Gap || b.Min.z > a.Max.z + Gap;
+}
+
+} // namespace
+
 void TBoxesMaker::CheckErrors(bool withIntersections) {
   if (!SetupErrorList || FCreatedBoxList.empty()) return;
   CheckSizes();
@@ -385,10 +409,19 @@ void TBoxesMaker::CheckErrors(bool withIntersections) {
           a.push_back(body);
   const T3DObjectList* model = Owner->Model() ? static_cast<const T3DObjectList*>(Owner->Model()) : Owner;
   const std::vector<TSolidBody*> b = AllBelow<TSolidBody>(model);
+  // Bodies whose world boxes lie apart cannot meet: only the pairs whose
+  // boxes overlap (or nearly touch) go to the exact test.
+  std::vector<TWorldBox> boxes;
+  boxes.reserve(b.size());
+  for (TSolidBody* body : b)
+    boxes.push_back(WorldBox(body));
   for (TSolidBody* first : a) {
     if (dynamic_cast<T2DTrajectoryBody*>(first)) continue;
-    for (TSolidBody* second : b) {
+    const TWorldBox firstBox = WorldBox(first);
+    for (size_t j = 0; j < b.size(); ++j) {
+      TSolidBody* second = b[j];
       if (second == first) continue;
+      if (BoxesApart(firstBox, boxes[j])) continue;
       if (SetupErrorList->FindError(first, second)) continue;
       if (TCSGOperator::IsBodiesIntersect(first, second, 0))
         SetupErrorList->AddNew(TranslateFmt("Пересечение объектов \"%s\" и \"%s\"", {first->Name(), second->Name()}),

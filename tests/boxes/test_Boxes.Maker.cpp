@@ -21,6 +21,7 @@
 #include "furniture/FurnPanel.h"
 #include "furniture/ParamFasteners.h"
 #include "kernel/BodyOnTrajectory.h"
+#include "kernel/CSG_Operations.h"
 #include "kernel/ContourExtrusion.h"
 #include "kernel/Kernel3D.h"
 #include "platform/Exceptions.h"
@@ -348,6 +349,59 @@ TEST_F(Maker, CheckErrorsReportsEachIntersectingPairOnce) {
     EXPECT_TRUE(pairs.insert(key).second) << e.FText;
   }
   EXPECT_GT(crossings, 0);
+}
+
+// The intersection step reports exactly the pairs a test of every pair
+// finds: passing over the pairs whose boxes lie apart loses none.
+TEST_F(Maker, CheckErrorsFindsTheSameCrossingsAsATestOfEveryPair) {
+  Niche(600, 600, 500);
+  Heights({0, 0});
+  AddOn().FZ2 = -150; // the two drawers overlap
+  Setup->FBox->FSetupSelectType = bsstLineLine;
+  ASSERT_TRUE(M.MakeBoxes());
+  // A shelf through the drawers and a side standing 0.5 mm clear of the
+  // fronts.
+  TFurnPanel* through = TFurnPanel::CreateOwned(ds.Model());
+  through->SetName("through");
+  through->MakeRectangleContour(T2DPoint{-50, -50}, T2DPoint{650, 550});
+  through->SetThickness(16);
+  through->RotateInCurSys({1, 0, 0}, -1.5707963267948966);
+  through->Translate(0, 300, 600);
+  TFurnPanel* clear = TFurnPanel::CreateOwned(ds.Model());
+  clear->SetName("clear");
+  clear->MakeRectangleContour(T2DPoint{0, 0}, T2DPoint{500, 600});
+  clear->SetThickness(16);
+  clear->RotateInCurSys({0, 1, 0}, -1.5707963267948966);
+  clear->Translate(-14.5, 0, 0);
+  ds.Model()->Build();
+  M.CheckErrors();
+
+  using TPair = std::pair<int32_t, int32_t>;
+  std::set<TPair> reported;
+  for (int32_t i = 0; i < Errors.Count(); ++i)
+    if (Errors.Items(i).FText.rfind("Пересечение объектов", 0) == 0)
+      reported.insert(std::minmax(Errors.Items(i).FObjId1, Errors.Items(i).FObjId2));
+  // Every body of the drawers against every body of the model.
+  std::vector<TSolidBody*> drawers, all;
+  for (TObject3D* obj : ds.Model()->Enumerate(&TSolidBody::ClassInfo)) {
+    auto* body = static_cast<TSolidBody*>(obj);
+    all.push_back(body);
+    if (body != through && body != clear && !dynamic_cast<T2DTrajectoryBody*>(body)) drawers.push_back(body);
+  }
+  std::set<TPair> expected;
+  for (TSolidBody* first : drawers)
+    for (TSolidBody* second : all) {
+      const TPair key = std::minmax(first->UID(), second->UID());
+      if (first == second || expected.count(key)) continue;
+      if (TCSGOperator::IsBodiesIntersect(first, second, 0)) expected.insert(key);
+    }
+  EXPECT_EQ(reported, expected);
+  const auto meets = [&](TObject3D* o) {
+    return std::any_of(reported.begin(), reported.end(),
+                       [&](const TPair& p) { return p.first == o->UID() || p.second == o->UID(); });
+  };
+  EXPECT_TRUE(meets(through));
+  EXPECT_FALSE(meets(clear));
 }
 
 TEST_F(Maker, CheckErrorsReportsAFastenerThatDrillsNothing) {
