@@ -6,6 +6,7 @@
 #include "../support/FirebirdTestSupport.h"
 #include "../support/NotingDialogPresenter.h"
 #include "estimate/Un_EstLookups.h"
+#include "estimate/Un_TypeEstimateData.h"
 #include "stoverk/Un_BaseOption.h"
 #include "stoverk/Un_MainDM.h"
 #include "support/EstimateTestSupport.h"
@@ -173,6 +174,42 @@ TEST_F(EstLookups, SeriesIntervals) {
     EXPECT_DOUBLE_EQ(sc, c.startCoef) << c.count;
     EXPECT_DOUBLE_EQ(ec, c.endCoef) << c.count;
   }
+}
+
+TEST_F(EstLookups, AProductIsPricedFromTheBase) {
+  TListEstimate list(&Lookups);
+  TEstimate& e = list.Items(0);
+  list.LoadFromBaseOutFormClass();
+  list.LoadFromBaseCosts();
+  e.FillDataListCost(list);
+  auto m = list.GetEstimateMaterial("Плита 'Люкс'", "A-1", 0);
+  ASSERT_EQ(m->ID(), 100);
+  m->SetCountByCalcul(2);
+  TEstimateObject& line = e.ListObjectMat().Add(std::move(m));
+  auto o = list.GetEstimateOperation("Сверление", 0);
+  o->SetCountByCalcul(4);
+  e.ListObjectOpr().Add(std::move(o));
+  e.SetAutoCoefSeria(true);
+  e.SetOrderCount(20);
+  EXPECT_NEAR(line.PriceEstimate(), 1.05 * 2 * 120.5, 1e-9);
+  EXPECT_NEAR(line.CountAftRound(), 42, 1e-12) << "1.05 x 2 x 20 up to a multiple of 0.5";
+  EXPECT_NEAR(line.PriceEstAftRound(), 42 * 120.5, 1e-9);
+  const auto& op = static_cast<const TEstimateOperation&>(e.ListObjectOpr().Items(0));
+  EXPECT_NEAR(op.CoefSeria(), 0.9 + 9 * (-0.1 / 39), 1e-12) << "interval 11-50 at 20";
+  EXPECT_NEAR(op.PriceEstimate(), 10 * 4 * 0.25 * op.CoefSeria(), 1e-9);
+  ASSERT_EQ(e.ListObjectCost().Count(), 1);
+  const TEstimateObject& cost = e.ListObjectCost().Items(0);
+  EXPECT_EQ(cost.Name(), "Доставка");
+  EXPECT_EQ(cost.ParentGroupName(), "Накладные");
+  EXPECT_NEAR(cost.PriceEstimate(), 0.1 * line.PriceEstimate(), 1e-9) << "M0 takes every material";
+  EXPECT_NEAR(e.PriceCosts(), 20 * 0.1 * line.PriceEstimate(), 1e-9);
+  e.SetModeRound(true, false);
+  EXPECT_NEAR(e.PriceCosts(), 0.1 * 42 * 120.5, 1e-9);
+
+  list.Clear(true);
+  auto again = list.GetEstimateMaterial("", "", 100);
+  EXPECT_EQ(again->Name(), "Плита 'Люкс'");
+  EXPECT_EQ(list.GetEstimateMaterial("Нет в базе", "", 0)->ID(), -1);
 }
 
 class EstLookupsNewBase : public EstLookupsBase {};
