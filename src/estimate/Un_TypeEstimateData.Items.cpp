@@ -257,6 +257,14 @@ void TListEstimateObject::Remove(TEstimateObject* item) {
   if (i >= 0) Delete(i);
 }
 
+std::unique_ptr<TEstimateObject> TListEstimateObject::Extract(TEstimateObject* item) {
+  const int32_t i = IndexOf(item);
+  if (i < 0) return nullptr;
+  std::unique_ptr<TEstimateObject> p = std::move(FItems[i]);
+  FItems.erase(FItems.begin() + i);
+  return p;
+}
+
 void TListEstimateObject::ClearOfNegativeObject() {
   for (int32_t i = Count() - 1; i >= 0; --i)
     if (FItems[i]->ID() < 0) Delete(i);

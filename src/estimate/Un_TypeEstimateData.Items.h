@@ -90,6 +90,11 @@ public:
   // the attendants, as an attendant (materials take their parameter list
   // only when asked).
   virtual std::unique_ptr<TEstimateObject> CopyCreation(bool copyParam = false) const = 0;
+  // Fits the attendant tree to a product's parameters: with addCount the
+  // item's own count follows newCount (the parent's total) or its linked
+  // parameter; attendants that answer false are dropped. False when the
+  // item itself does not belong under its parent.
+  virtual bool SetCorrectAttendant(const TListParamModel& parentListParam, bool addCount, double newCount) = 0;
 
   // Both prices computed again from the counts.
   void Reprice();
@@ -142,6 +147,8 @@ public:
   double CountCurrentOrder(bool hasRound, bool hasRoundAdd) const override;
   double PriceCurrentOrder(bool hasRound, bool hasRoundAdd) const override;
   std::unique_ptr<TEstimateObject> CopyCreation(bool copyParam = false) const override;
+  // The parameters seen below it are the parent's and its own.
+  bool SetCorrectAttendant(const TListParamModel& parentListParam, bool addCount, double newCount) override;
 
 private:
   TListParamModel FListParamModel;
@@ -173,6 +180,14 @@ public:
   double CountCurrentOrder(bool hasRound, bool hasRoundAdd) const override;
   double PriceCurrentOrder(bool hasRound, bool hasRoundAdd) const override;
   std::unique_ptr<TEstimateObject> CopyCreation(bool copyParam = false) const override;
+  // With a linked parameter the count is Count x its value (false when the
+  // list lacks it); without one it follows the parent's total.
+  bool SetCorrectAttendant(const TListParamModel& parentListParam, bool addCount, double newCount) override;
+  // A model operation: the count from its linked parameter (nothing when
+  // the list lacks it), then its attendants fitted.
+  void SetCountOperModel(const TListParamModel& parentListParam);
+  // Its own group as its heading.
+  void SetParentData(TListParentData& parentData, IEstimateLookups* lookups);
 
 private:
   friend class TEstimate;
@@ -198,6 +213,7 @@ public:
   // materials only: PriceMatAftRound; operations only: PriceOprAftRound.
   double PriceCurrentOrder(bool hasRound, bool hasRoundAdd) const override;
   std::unique_ptr<TEstimateObject> CopyCreation(bool copyParam = false) const override;
+  bool SetCorrectAttendant(const TListParamModel&, bool, double) override { return false; }
 
 private:
   friend class TEstimate;
@@ -221,6 +237,8 @@ public:
   void Clear();
   void Delete(int32_t index);
   void Remove(TEstimateObject* item);
+  // Takes an item out of the list without freeing it (null when absent).
+  std::unique_ptr<TEstimateObject> Extract(TEstimateObject* item);
   int32_t IndexOf(const TEstimateObject* item) const;
   // Deletes, from the last to the first, every item of negative identifier.
   void ClearOfNegativeObject();

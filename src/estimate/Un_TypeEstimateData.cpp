@@ -104,6 +104,7 @@ TEstimate& TListEstimate::Add(std::unique_ptr<TEstimate> e) {
 
 void TListEstimate::Clear(bool newEst) {
   FCurrentNegID = -1;
+  FLoopReported = false;
   FCurrentEstimate = nullptr;
   FItems.clear();
   FListEsimateObject.ClearOfNegativeObject();

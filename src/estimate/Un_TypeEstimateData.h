@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "estimate/Un_EstLookups.h"
@@ -103,7 +104,41 @@ public:
   // cache (made-up ones left out) and the output-form sums.
   void FillDataListCost(TListEstimate& list);
 
+  // ---- attendants and count edits ----
+  // Every material line fits its attendant tree to the product.
+  void SetCorrectAttendant();
+  // The attendants of every material line enter the lists.
+  void FillDataListMatOper();
+  // The model operations of the list's prototypes enter the lists.
+  void FillDataListOperModel(TListEstimate& list);
+  // An item and its attendants enter the lists: a material by identifier,
+  // an operation by heading and identifier; an item of total 0 brings
+  // nothing.
+  void AddToListDataObject(TEstimateObject& item, bool isAttend);
+  // The edits of a line's attendant count (tolerance 1e-8) and hand count
+  // (1e-7), carried down its attendant tree.
+  bool SetCountByAttendObject(TEstimateObject& line, double newCount);
+  bool SetCountHandObject(TEstimateObject& line, double newCount);
+  bool NullingDataCountByAttend();
+  bool NullingDataCountHand();
+  // Removes a line and what it alone brought (oParentID: an operation's
+  // heading).
+  void DeleteFromListObject(TTypeBaseObject oType, int32_t oID, int32_t oParentID);
+  // The attendants of total 0 of one kind shown as lines, or removed again.
+  bool AddToListNullAttendant(TTypeBaseObject oType);
+  bool DeleteFromListNullAttendant(TTypeBaseObject oType);
+  // Hand counts and notes of a stored estimate carried into this one.
+  bool AddCountHandFromEstimate(TEstimate& newEst);
+  bool AddNoteFromEstimate(const TEstimate& newEst);
+
 private:
+  bool ChangeAttendant(TEstimateObject& attendant, bool removing, double delta);
+  TListEstimateObject* ListOfKind(TTypeBaseObject type);
+  // A line taken out of its list, freed when the edit that removed it ends
+  // (an attendant being walked may sit in its tree).
+  void Discard(TListEstimateObject& list, TEstimateObject* line);
+
+  std::vector<std::unique_ptr<TEstimateObject>> FDiscarded;
   std::string FFileName;
   bool FModify = true;
   std::string FOrderName;
@@ -169,8 +204,13 @@ public:
   std::unique_ptr<TEstimateOperation> GetEstimateOperation(const std::string& name, int32_t id);
   std::unique_ptr<TEstimateCosts> GetEstimateCosts(const std::string& name, int32_t id);
 
-  // Fills the attendant tree of a new prototype.
+  // Fills the attendant tree of a new prototype from the base. An item
+  // already being expanded further up is attached without attendants of
+  // its own, and "Замкнутый цикл сопутствий" is shown once per run (until
+  // the next Clear).
   void LoadAttendants(TEstimateObject& prototype);
+  // The prototypes of every model operation of the base.
+  void LoadModelOperations();
 
 private:
   // The cached base object, else the one the base gives (cached), else a
@@ -178,6 +218,13 @@ private:
   stoverk::TBaseObject* FindOrReadBase(TTypeBaseObject type, const std::string& name, const std::string& article,
                                        int32_t id, const std::string& madeUpArticle);
 
+  // A base object by identifier: cached, else read and cached; null when
+  // the base has none.
+  stoverk::TBaseObject* ReadBaseByID(TTypeBaseObject type, int32_t id);
+  std::unique_ptr<TEstimateObject> MakePrototype(TTypeBaseObject type, stoverk::TBaseObject* base);
+
+  std::vector<std::pair<TTypeBaseObject, int32_t>> FAttendChain;
+  bool FLoopReported = false;
   int32_t FCurrentNegID = -1;
   TEstimate* FCurrentEstimate = nullptr;
   TListBaseObject FListBaseObject;

@@ -17,6 +17,7 @@ namespace estimate {
 namespace {
 
 using orv::test::TTestMaterialBase;
+using stoverk::TTypeBaseObject;
 
 // A base copy with the rows of a fixture script (none for an empty name),
 // the data module connected to it.
@@ -231,6 +232,54 @@ TEST_F(EstLookupsNewBase, OutputFormVariablesOfANewBase) {
   EXPECT_EQ(kinds, (std::vector<int32_t>{1, 1, 1, 2, 2, 2, 1, 1, 1, 2, 2, 2}));
   for (size_t i = 0; i < entries.size(); ++i)
     EXPECT_EQ(entries[i], kinds[i] == 1 ? "M0" : "O0") << names[i];
+}
+
+TEST_F(EstLookupsNewBase, AttendantsOfTheBaseFollowTheProduct) {
+  Open("attendants.sql");
+  TListEstimate list(&Lookups);
+  TEstimate& e = list.Items(0);
+  auto add = [&](const std::string& name, double calc) -> TEstimateObject& {
+    auto m = list.GetEstimateMaterial(name, "", 0);
+    m->SetCountByCalcul(calc);
+    return e.ListObjectMat().Add(std::move(m));
+  };
+  static_cast<TEstimateMaterial&>(add("Фасад", 5)).ListParamModel().AddParam(15, 8);
+  add("Полка", 3);
+  add("Петля", 2);
+  e.SetCorrectAttendant();
+  e.FillDataListMatOper();
+  const TEstimateObject* glue = e.GetMaterialByName("Клей", "");
+  ASSERT_TRUE(glue);
+  EXPECT_NEAR(glue->CountTotal(), 0.8, 1e-12);
+  const TEstimateObject* spread = e.GetOperationByName("Нанесение клея");
+  ASSERT_TRUE(spread);
+  EXPECT_NEAR(spread->CountTotal(), 1.6, 1e-12);
+  EXPECT_EQ(spread->ParentID_GR(), -20);
+  EXPECT_DOUBLE_EQ(spread->OutputNorm(), 0.2) << "the link's output norm";
+  const TEstimateObject* drill = e.GetOperationByName("Сверление");
+  ASSERT_TRUE(drill);
+  EXPECT_NEAR(drill->CountTotal(), 8, 1e-12);
+  const auto* byGroup = e.ListObjectOpr().FindObjectByParentID(TTypeBaseObject::tbOperation, 7, 42);
+  const auto* byItem = e.ListObjectOpr().FindObjectByParentID(TTypeBaseObject::tbOperation, -12, 42);
+  ASSERT_TRUE(byGroup && byItem);
+  EXPECT_EQ(byGroup->ParentGroupName(), "Фурнитура");
+  EXPECT_EQ(byItem->ParentGroupName(), "Петля");
+  EXPECT_TRUE(Noting.Shown.empty());
+}
+
+TEST_F(EstLookupsNewBase, AClosedChainOfTheBaseEndsWithOneMessage) {
+  ASSERT_EQ(Base.Isql(test::ReadText(test::FixturePath("attendants.sql"))), "");
+  Open("attend_cycle.sql");
+  TListEstimate list(&Lookups);
+  auto facade = list.GetEstimateMaterial("Фасад", "", 0);
+  auto glue = list.GetEstimateMaterial("Клей", "", 0);
+  ASSERT_EQ(facade->ListAttendant().Count(), 2);
+  const TEstimateObject& g = facade->ListAttendant().Items(0);
+  EXPECT_EQ(g.Name(), "Клей");
+  ASSERT_EQ(g.ListAttendant().Count(), 2);
+  EXPECT_EQ(g.ListAttendant().Items(0).Name(), "Фасад") << "materials before operations";
+  EXPECT_EQ(g.ListAttendant().Items(0).ListAttendant().Count(), 0);
+  EXPECT_EQ(Noting.Shown, std::vector<std::string>{"Замкнутый цикл сопутствий"});
 }
 
 TEST_F(EstLookupsNewBase, AHoleValueThatIsNoNumberNamesItsKeyAndKeepsWhatWasRead) {
