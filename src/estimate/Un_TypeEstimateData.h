@@ -18,6 +18,7 @@
 #include "estimate/Un_EstLookups.h"
 #include "estimate/Un_TypeEstimateData.Items.h"
 #include "estimate/Un_TypeEstimateData.Lists.h"
+#include "formats/NativeXml.h"
 
 namespace estimate {
 
@@ -131,7 +132,16 @@ public:
   bool AddCountHandFromEstimate(TEstimate& newEst);
   bool AddNoteFromEstimate(const TEstimate& newEst);
 
+  // ---- the estimate element (Un_EstimateFiles) ----
+  // Writes "Order", "Materials", "Operations", "Costs" and "OutForms" into
+  // node (the four lists replaced).
+  void SaveToXml(orv::TXmlNode node) const;
+  // Reads them: items are found or made through the list's caches and take
+  // their stored counts and prices; only the totals are summed again.
+  void LoadFromXml(orv::TXmlNode node, TListEstimate& list);
+
 private:
+  friend class TEstimateFileIO;
   bool ChangeAttendant(TEstimateObject& attendant, bool removing, double delta);
   TListEstimateObject* ListOfKind(TTypeBaseObject type);
   // A line taken out of its list, freed when the edit that removed it ends

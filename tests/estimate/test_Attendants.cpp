@@ -3,6 +3,7 @@
 #include <string>
 
 #include "../support/NotingDialogPresenter.h"
+#include "estimate/Un_EstimateFiles.h"
 #include "estimate/Un_TypeEstimateData.h"
 #include "support/EstimateLookupsDouble.h"
 
@@ -160,20 +161,15 @@ TEST_F(Attendants, HandCountsAndNotesOfAStoredEstimateAreCarriedOver) {
   L.LoadFromBaseCosts();
   E().FillDataListCost(L);
   Product();
-  TEstimate stored(&D);
-  auto facade = L.GetEstimateMaterial("Фасад", "", 0);
-  facade->SetCountByCalcul(7);
-  facade->SetCountHand(2);
-  stored.ListObjectMat().Add(std::move(facade));
-  auto paint = L.GetEstimateOperation("Покраска", 0);
-  paint->SetCountHand(1);
-  stored.ListObjectOpr().Add(std::move(paint));
-  auto delivery = L.GetEstimateCosts("Доставка", 0);
-  delivery->SetNote("до подъезда");
-  stored.ListObjectCost().Add(std::move(delivery));
-
-  EXPECT_TRUE(E().AddCountHandFromEstimate(stored));
-  EXPECT_TRUE(E().AddNoteFromEstimate(stored));
+  // The estimate text a host kept in its model.
+  auto stored = EstimateFromText("<Estimate><Order><OrderCount>3</OrderCount></Order><Materials><Material>"
+                                 "<Name>Фасад</Name><CountByCalcul>7</CountByCalcul><CountHand>2</CountHand>"
+                                 "</Material></Materials><Operations><Operation><Name>Покраска</Name>"
+                                 "<CountHand>1</CountHand></Operation></Operations><Costs><Cost>"
+                                 "<Name>Доставка</Name><Note>до подъезда</Note></Cost></Costs></Estimate>",
+                                 L, false, false);
+  EXPECT_TRUE(E().AddCountHandFromEstimate(*stored));
+  EXPECT_TRUE(E().AddNoteFromEstimate(*stored));
   EXPECT_NEAR(Mat("Фасад")->CountHand(), 2, 1e-12);
   EXPECT_NEAR(Mat("Фасад")->CountByCalcul(), 5, 1e-12);
   EXPECT_NEAR(Total(Mat("Клей")), 0.8, 1e-12) << "nothing carried down";
