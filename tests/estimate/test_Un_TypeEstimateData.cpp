@@ -412,6 +412,38 @@ TEST_F(EstimateData, CopiesAreAttendantsAndNegativeItemsAreCleared) {
   EXPECT_FALSE(E().HasDataCountHand());
 }
 
+TEST_F(EstimateData, BaseCommentsAndRoundingModesReachEveryEstimate) {
+  D.AddMaterial(5, 3, "Дуб", "", 10).SetComment("шлифовать");
+  D.Materials.back()->SetModeRound(-1);
+  TEstimateMaterial& a = AddMaterialLine("Дуб", "", 0.5);
+  TEstimate& second = L.AddNewEstimate();
+  auto m = L.GetEstimateMaterial("Дуб", "", 0);
+  m->SetCountByCalcul(0.5);
+  m->SetNote("свой текст");
+  TEstimateObject& b = second.ListObjectMat().Add(std::move(m));
+  L.SetBaseComment(true);
+  EXPECT_EQ(a.Note(), "шлифовать");
+  EXPECT_EQ(b.Note(), "свой текст") << "a note of the user's own stays";
+  L.SetBaseComment(false);
+  EXPECT_EQ(a.Note(), "");
+  EXPECT_EQ(b.Note(), "свой текст");
+
+  E().SetOrderCount(1);
+  second.SetOrderCount(1);
+  L.SetModeRoundEstimate(true, false);
+  EXPECT_TRUE(E().HasMatAftRound());
+  EXPECT_TRUE(second.HasMatAftRound());
+  EXPECT_DOUBLE_EQ(E().PriceMaterial(), 10) << "the rounded order price";
+  EXPECT_TRUE(L.AddNewEstimate().HasMatAftRound()) << "new estimates take the modes";
+  L.SetEstimateCurrent(1);
+  EXPECT_EQ(L.EstimateCurrent(), &second);
+  L.SetEstimateCurrent(9);
+  EXPECT_EQ(L.EstimateCurrent(), &second);
+  second.SetFileName("/a.est");
+  EXPECT_EQ(L.GetEstimateByFileName("/a.est"), &second);
+  EXPECT_EQ(L.GetEstimateByFileName("/A.est"), nullptr);
+}
+
 TEST(EstimateHelpers, RoundToDigitsHalvesToEvenAndSplitAtLineBreak) {
   struct Case {
     int digits;
