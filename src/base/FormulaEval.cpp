@@ -61,7 +61,7 @@ bool SameName(std::string_view a, const char* b) {
 //   primary:= number | name | name "(" expr ")" | "(" expr ")"
 class TParser {
 public:
-  explicit TParser(std::string_view text) : FText(text) {}
+  TParser(std::string_view text, const TFormulaVariables* variables) : FText(text), FVariables(variables) {}
 
   bool Parse(double& value) {
     if (!Expr(value)) return false;
@@ -161,6 +161,12 @@ private:
           }
         return false;
       }
+      if (FVariables)
+        for (const auto& [varName, varValue] : *FVariables)
+          if (SameName(name, varName.c_str())) {
+            v = varValue;
+            return true;
+          }
       if (SameName(name, "PI")) {
         v = 3.141592653589793;
         return true;
@@ -204,6 +210,7 @@ private:
   }
 
   std::string_view FText;
+  const TFormulaVariables* FVariables;
   size_t FPos = 0;
   int FDepth = 0;
 };
@@ -218,13 +225,17 @@ std::string BaseText(double base) {
 } // namespace
 
 bool CalcFormula(const std::string& text, double& value, double base) {
+  return CalcFormula(text, value, base, {});
+}
+
+bool CalcFormula(const std::string& text, double& value, double base, const TFormulaVariables& variables) {
   std::string t = text;
   size_t pct = t.find('%');
   if (pct != std::string::npos) t.replace(pct, 1, BaseText(base));
   for (char& c : t)
     if (c == ',') c = '.';
   double v = 0;
-  TParser parser(t);
+  TParser parser(t, variables.empty() ? nullptr : &variables);
   if (!parser.Parse(v)) return false;
   value = v;
   return true;

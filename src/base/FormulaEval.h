@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace orv {
 
@@ -17,6 +19,11 @@ namespace orv {
 // untouched) when the text is not a formula. Arithmetic outside a
 // function's domain gives an infinite or NaN value and true.
 bool CalcFormula(const std::string& text, double& value, double base);
+// Named values a formula may use, matched without regard to letter case
+// (the first of equal names counts) before the constants PI and e; a name
+// that is neither makes the text no formula.
+using TFormulaVariables = std::vector<std::pair<std::string, double>>;
+bool CalcFormula(const std::string& text, double& value, double base, const TFormulaVariables& variables);
 // CalcFormula with base 0.
 bool EvalFormula(const std::string& text, double& value);
 // The value of EvalFormula, or def when the text is not a formula.
