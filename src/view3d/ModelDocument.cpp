@@ -9,6 +9,21 @@ namespace orv {
 
 namespace {
 
+// The estimate element as the text of a document of its own; empty when
+// the element holds nothing.
+std::string XmlEstimateText(TXmlNode node) {
+  if (!node || (node.NodeCount() == 0 && node.ValueAsString().empty())) return std::string();
+  TNativeXml doc;
+  doc.SetRootName("Estimate");
+  doc.Root().Assign(node);
+  return doc.WriteToString();
+}
+
+void PassDatumMode(TDesigner3D& ds, const TFurnArticle& article) {
+  if (auto* limits = dynamic_cast<TModelLimits*>(ds.Model()->FindChild(&TModelLimits::ClassInfo, false)))
+    limits->SetDatumMode(article.DatumMode());
+}
+
 // A trial conversion into hardware: the fastener's writer puts its
 // definition into "FurnList" on the way.
 void WriteFastenerTrial(TXBS3DFile& file, TDesigner3D& ds, TFurnArticle& article) {
@@ -58,6 +73,34 @@ void WriteModelDocument(TXBS3DFile& file, TDesigner3D& ds, TFurnArticle& article
     file.SaveList(ds.Model(), file.ModelNode());
   }
   ds.Camera()->SaveToXBS(file.CameraNode(true));
+}
+
+std::string LoadModelDocument(TStream& stream, TDesigner3D& ds, T3DObjectList* dest, TFurnArticle& article, bool own,
+                              const TModelDocumentHooks& hooks) {
+  if (TXBS3DFile::CheckHeader(stream)) {
+    std::unique_ptr<TXBS3DFile> file = hooks.MakeFile ? hooks.MakeFile() : std::make_unique<TXBS3DFile>(&ds);
+    file->SetRestoreID(own);
+    file->LoadFromStream(stream);
+    article.LoadFromXBS(file->ArticleNode());
+    file->LoadList(file->ModelNode(), dest);
+    const std::vector<uint8_t>& bytes = file->EstimateNode()->Data();
+    std::string estimate(bytes.begin(), bytes.end());
+    PassDatumMode(ds, article);
+    if (own)
+      if (TXBSNode* camera = file->CameraNode(false)) ds.Camera()->LoadFromXBS(camera);
+    if (hooks.AfterLoad) hooks.AfterLoad(*file);
+    return estimate;
+  }
+  FileFormatX3D::TXml3D xml(&ds);
+  xml.SetRestoreID(own);
+  xml.LoadFromStream(stream);
+  article.LoadFromXml(xml.ArticleNode());
+  xml.LoadList(xml.ModelNode(), dest);
+  std::string estimate = XmlEstimateText(xml.Root().NodeByName("Estimate"));
+  PassDatumMode(ds, article);
+  if (own)
+    if (TXmlNode camera = xml.CameraNode(false)) ds.Camera()->LoadFromXml(camera);
+  return estimate;
 }
 
 } // namespace orv

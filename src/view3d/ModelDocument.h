@@ -3,13 +3,33 @@
 // drawing converter.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 
 namespace orv {
 
+class TStream;
+class T3DObjectList;
 class TDesigner3D;
 class TFurnArticle;
 class TXBS3DFile;
+
+// How a ".b3d" document is read: the file object to read it with (a plain
+// TXBS3DFile when empty) and what runs once it is read.
+struct TModelDocumentHooks {
+  std::function<std::unique_ptr<TXBS3DFile>()> MakeFile;
+  std::function<void(TXBS3DFile&)> AfterLoad;
+};
+
+// Reads a ".b3d" document or an XML model document into dest, a list of
+// the designer's: the article, the objects, the estimate text (empty when
+// the document holds none) and the article's datum mode into the model's
+// limits. With own set (dest is the designer's model) the stored
+// identifiers are kept and the camera is read. A damaged document raises
+// its read error; what was read before it stays in dest.
+std::string LoadModelDocument(TStream& stream, TDesigner3D& ds, T3DObjectList* dest, TFurnArticle& article, bool own,
+                              const TModelDocumentHooks& hooks = {});
 
 // Writes into a file whose header is written: the article, the estimate
 // data (when not empty), for an article with a datum mode the trial

@@ -15,20 +15,6 @@
 
 namespace orv {
 
-namespace {
-
-// The estimate element as the text of a document of its own; empty when
-// the element holds nothing.
-std::string XmlEstimateText(TXmlNode node) {
-  if (!node || (node.NodeCount() == 0 && node.ValueAsString().empty())) return std::string();
-  TNativeXml doc;
-  doc.SetRootName("Estimate");
-  doc.Root().Assign(node);
-  return doc.WriteToString();
-}
-
-} // namespace
-
 TControl3D::TControl3D(QWidget* parent) : TGLControl(parent) {
   RegisterPersistentClasses();
   RegisterQtThumbnailDecoder();
@@ -117,34 +103,11 @@ void TControl3D::ActionFinished(TBaseAction* action) {
 
 bool TControl3D::LoadStream(TStream& stream, T3DObjectList* dest) {
   try {
-    const bool own = dest == Model();
-    if (TXBS3DFile::CheckHeader(stream)) {
-      std::unique_ptr<TXBS3DFile> file = CreateFileObject();
-      file->SetRestoreID(own);
-      file->LoadFromStream(stream);
-      FArticle->LoadFromXBS(file->ArticleNode());
-      FFurnitureModel = true;
-      file->LoadList(file->ModelNode(), dest);
-      const std::vector<uint8_t>& bytes = file->EstimateNode()->Data();
-      FEstimateData.assign(bytes.begin(), bytes.end());
-      if (auto* limits = dynamic_cast<TModelLimits*>(Model()->FindChild(&TModelLimits::ClassInfo, false)))
-        limits->SetDatumMode(FArticle->DatumMode());
-      if (own)
-        if (TXBSNode* camera = file->CameraNode(false)) DS()->Camera()->LoadFromXBS(camera);
-      AfterLoadFile(file.get());
-    } else {
-      FileFormatX3D::TXml3D xml(DS());
-      xml.SetRestoreID(own);
-      xml.LoadFromStream(stream);
-      FArticle->LoadFromXml(xml.ArticleNode());
-      FFurnitureModel = true;
-      xml.LoadList(xml.ModelNode(), dest);
-      FEstimateData = XmlEstimateText(xml.Root().NodeByName("Estimate"));
-      if (auto* limits = dynamic_cast<TModelLimits*>(Model()->FindChild(&TModelLimits::ClassInfo, false)))
-        limits->SetDatumMode(FArticle->DatumMode());
-      if (own)
-        if (TXmlNode camera = xml.CameraNode(false)) DS()->Camera()->LoadFromXml(camera);
-    }
+    TModelDocumentHooks hooks;
+    hooks.MakeFile = [this] { return CreateFileObject(); };
+    hooks.AfterLoad = [this](TXBS3DFile& file) { AfterLoadFile(&file); };
+    FEstimateData = LoadModelDocument(stream, *DS(), dest, *FArticle, dest == Model(), hooks);
+    FFurnitureModel = true;
     return true;
   } catch (...) {
     return false;
