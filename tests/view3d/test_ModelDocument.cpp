@@ -81,3 +81,65 @@ TEST_F(WindowlessModelDocument, ASelectionWritesItsObjectsInWorldPlace) {
 
 } // namespace
 } // namespace orv
+
+namespace orv {
+namespace {
+
+// Both document kinds read back into a designer of their own: the objects,
+// the estimate text, the article's datum mode in the limits and, when the
+// list is the model, the stored identifiers and the camera.
+TEST(WindowlessModelDocumentRead, BothKindsComeBackWithArticleEstimateAndCamera) {
+  StartUp();
+  for (const bool xmlKind : {false, true}) {
+    TDesigner3D source;
+    auto article = TFurnArticle::Create(&source);
+    article->SetName("Тумба");
+    article->SetDatumMode(fdmFaceFace);
+    TSphere3D::CreateOwned(source.Model())->SetName("шар");
+    TModelLimits::CreateOwned(source.Model());
+    source.Camera()->SetAngleX(33);
+    const int32_t sphereId = source.Model()->Objects(0)->UID();
+    TMemoryStream s;
+    if (!xmlKind) {
+      TXBS3DFile file(&source);
+      file.WriteHeader();
+      article->SetDatumMode(fdmNone); // no trial conversion here
+      WriteModelDocument(file, source, *article, "<Estimate/>", false);
+      article->SetDatumMode(fdmFaceFace);
+      article->SaveToXBS(file.ArticleNode());
+      file.SaveToStream(s);
+    } else {
+      FileFormatX3D::TXml3D xml(&source);
+      article->SaveToXml(xml.ArticleNode());
+      xml.SaveList(source.Model(), xml.ModelNode());
+      source.Camera()->SaveToXml(xml.CameraNode(true));
+      xml.SaveToStream(s);
+    }
+    s.SetPosition(0);
+
+    TDesigner3D target;
+    auto read = TFurnArticle::Create(&target);
+    const std::string estimate = LoadModelDocument(s, target, target.Model(), *read, true);
+    SCOPED_TRACE(xmlKind ? "XML" : ".b3d");
+    EXPECT_EQ(read->Name(), "Тумба");
+    ASSERT_EQ(target.Model()->Count(), 2);
+    EXPECT_EQ(target.Model()->Objects(0)->UID(), sphereId);
+    auto* limits = dynamic_cast<TModelLimits*>(target.Model()->Objects(1));
+    ASSERT_NE(limits, nullptr);
+    EXPECT_EQ(limits->DatumMode(), fdmFaceFace);
+    EXPECT_DOUBLE_EQ(target.Camera()->AngleX(), 33);
+    EXPECT_EQ(estimate, xmlKind ? "" : "<Estimate/>");
+  }
+}
+
+TEST(WindowlessModelDocumentRead, ADamagedDocumentRaisesItsReadError) {
+  StartUp();
+  const std::string bytes = "OV85 and nothing a document holds";
+  TMemoryStream s(bytes.data(), bytes.size());
+  TDesigner3D ds;
+  auto article = TFurnArticle::Create(&ds);
+  EXPECT_ANY_THROW(LoadModelDocument(s, ds, ds.Model(), *article, true));
+}
+
+} // namespace
+} // namespace orv
