@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -142,8 +143,11 @@ void BM_MovePreview_Qt(benchmark::State& state) {
     for (const auto& r : rec->Recording().Of(TRecordingCanvas2D::TOp::Line))
       lines.emplace_back(r.Points[0].X, r.Points[0].Y, r.Points[1].X, r.Points[1].Y);
   }
-  // The arrow's three strokes aside, one pass draws each outline twice.
-  if (lines.size() < 20000) std::abort();
+  // One pass draws each outline twice, the parts off the image clipped.
+  if (lines.size() < 15000) {
+    std::fprintf(stderr, "segments recorded: %zu\n", lines.size());
+    std::abort();
+  }
   QImage image(W, H, QImage::Format_RGB32);
   image.fill(Qt::white);
   QPainter p(&image);

@@ -108,8 +108,52 @@ void DrawSelectionXform(const TCopyXform& x) {
 }
 
 void MakeSelectionXform(const TCopyXform& x) {
-  TGprGuard<bool> affin(Gpr().IdetAffin, true);
-  AffinWydOtkat(x.Target, x.Base, true, x.Angle, x.Factor);
+  MakeSelectionXforms({x});
+}
+
+void MakeSelectionXforms(const std::vector<TCopyXform>& xs) {
+  TGprDat& g = Gpr();
+  TOblBufer* wyd = g.WydBufer;
+  if (!wyd || wyd->Count() == 0 || xs.empty()) return;
+  TGprGuard<bool> affin(g.IdetAffin, true);
+  TOtkat* undo = GetTekOtkat();
+  IFastenerServices2D& fasteners = FastenerServices2D();
+  // The new elements of one layer that follow each other share one undo
+  // record (the batch undoes as one group either way).
+  TOblBufer* runLayer = nullptr;
+  int32_t runFirst = 0, runLast = -1;
+  auto flush = [&] {
+    if (undo && runLayer && runLast >= runFirst) {
+      undo->Add(runFirst, runLast, runLayer);
+      undo->AddCount();
+    }
+    runLayer = nullptr;
+  };
+  for (const TCopyXform& x : xs) {
+    // Each copy's fasteners get numbers of their own.
+    if (!fasteners.SohranNomPaneli()) fasteners.NumerKrepegSloy(wyd);
+    for (int32_t i = 0; i < wyd->Count(); ++i) {
+      TElement* e = wyd->Items(i);
+      TOblBufer* layer = e->AdresObl;
+      const int32_t before = layer ? layer->Count() : 0;
+      e->Affin(true, x.Angle, x.Target.xp, x.Target.yp, x.Factor, x.Base, true);
+      if (!layer || layer->Count() <= before) continue;
+      if (layer != runLayer || before != runLast + 1) {
+        flush();
+        runLayer = layer;
+        runFirst = before;
+      }
+      runLast = layer->Count() - 1;
+    }
+  }
+  flush();
+  g.FlagRazm = false;
+  // The fasteners of the document once for the whole batch, when it copied
+  // furniture (or a structure that may hold some).
+  bool furniture = false;
+  for (int32_t i = 0; i < wyd->Count() && !furniture; ++i)
+    furniture = IsModelKind(wyd->Items(i)->nom) || wyd->Items(i)->InnerLayer() != nullptr;
+  if (furniture) fasteners.SoberiKrepegOkn(g.TekOkn);
 }
 
 void NewUndoGroup() {
@@ -250,13 +294,13 @@ void CopyOnLineStep(TcmOperCopyOnLine& c, int32_t draw) {
   }
   const double d = UglPnt(p1, p2);
   const double step = Value(c.Step);
-  TCopyXform x;
-  x.Base = Point(3);
-  NewUndoGroup();
+  std::vector<TCopyXform> xs(static_cast<size_t>(count));
   for (int32_t i = 1; i <= count; ++i) {
-    x.Target = PntPoUglu(p1, d, step * (i - 1));
-    MakeSelectionXform(x);
+    xs[static_cast<size_t>(i - 1)].Base = Point(3);
+    xs[static_cast<size_t>(i - 1)].Target = PntPoUglu(p1, d, step * (i - 1));
   }
+  NewUndoGroup();
+  MakeSelectionXforms(xs);
   p2 = p1;
   DrawXorCross(p1);
   c.CmdFinish = true;
@@ -290,15 +334,17 @@ void MakeEvenCopies(TcmOperCopyOnCircle& c) {
     const double n = c.KsKopiFr > 1 ? c.KsKopiFr - 1 : 1;
     step = RawnyChisla(a0, first) ? sweep / n : (sweep - SweepCcw(first, a0)) / n;
   }
-  TCopyXform x;
-  x.Base = Point(3);
-  NewUndoGroup();
+  std::vector<TCopyXform> xs;
   for (int32_t i = 1; i <= c.KsKopiFr; ++i) {
     const double a = a0 + (i - 1) * step;
+    TCopyXform x;
+    x.Base = Point(3);
     x.Angle = c.Povorot && i > 1 ? c.Rot0 + (a - a0) : c.Rot0;
     x.Target = PointOfCircle(c, a);
-    MakeSelectionXform(x);
+    xs.push_back(x);
   }
+  NewUndoGroup();
+  MakeSelectionXforms(xs);
 }
 
 // Picks the circle or arc at the click into the base element; false when
@@ -403,11 +449,12 @@ void CopyOnGridPlace(TcmOperCopyOnGrid& c, bool make) {
   x.Angle = Rad(p.fi);
   Pnt o = Point(1);
   Pnt t = Point(2);
+  std::vector<TCopyXform> xs;
   for (int32_t row = 1; row <= p.koly; ++row) {
     for (int32_t j = 1; j <= p.kolx; ++j) {
       x.Target = t;
       if (make)
-        MakeSelectionXform(x);
+        xs.push_back(x);
       else
         DrawSelectionXform(x);
       t = PntPoUglu(o, 0, p.dx1 * j);
@@ -415,6 +462,7 @@ void CopyOnGridPlace(TcmOperCopyOnGrid& c, bool make) {
     o = PntPoUglu(o, std::numbers::pi / 2, p.dx2);
     t = o;
   }
+  if (make) MakeSelectionXforms(xs);
 }
 
 void CopyOnGridStep(TcmOperCopyOnGrid& c, int32_t draw) {

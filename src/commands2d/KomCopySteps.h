@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "commands2d/OrvCommands.h"
 #include "draw2d/gprdat.h"
@@ -65,6 +66,9 @@ struct TCopyXform {
 // made in the elements' own layers with their undo records.
 void DrawSelectionXform(const TCopyXform& x);
 void MakeSelectionXform(const TCopyXform& x);
+// The copies of every transform as one batch (the document's fasteners
+// gathered once, after the last copy).
+void MakeSelectionXforms(const std::vector<TCopyXform>& xs);
 // Raises the undo group counter of the current document (a new group).
 void NewUndoGroup();
 
