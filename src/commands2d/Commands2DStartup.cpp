@@ -2,6 +2,7 @@
 
 #include "commands2d/DraftServices2D.h"
 #include "commands2d/KomCopySteps.h"
+#include "commands2d/KomEditGrips.h"
 #include "commands2d/OrvCommands.Default.h"
 #include "commands2d/OrvCommands.h"
 #include "doc2d/Doc2DStartup.h"
@@ -15,6 +16,7 @@ void StartUpCommands2D() {
   RegisterCommand2D<TcmDefault>(cmDefault);
   ConnectDefaultCommand2D();
   RegisterCopyCommands2D();
+  RegisterEditGripCommands2D();
 }
 
 } // namespace orv
