@@ -73,16 +73,30 @@ TElement* EditedElement(const Primitiv& r) {
   return r.OblAdres->Items(r.adres);
 }
 
+// The picked record with the attributes of its element.
+Primitiv EditedRecord() {
+  Primitiv r = PickedRecord();
+  if (TElement* e = EditedElement(r)) {
+    r.ColorPr = e->ColorEl;
+    r.tl = e->tipl;
+    r.tns = e->tipns;
+    r.tks = e->tipks;
+    r.Width = e->tolst;
+  }
+  return r;
+}
+
 void Refuse() {
   TcmCommand::Error(TranslateStr(CannotBuildMessage));
 }
 
 // Replaces the element of the record: one undo record of a new group over
-// the elements the insert put at its index.
-template <class F> void ReplaceEdited(const Primitiv& r, F&& insert) {
+// the elements the insert put at its index. When the insert makes nothing
+// (the element constructors refuse what they cannot build) the old element
+// goes back in its place, no undo step is left and false is answered.
+template <class F> bool ReplaceEdited(const Primitiv& r, F&& insert) {
   TOblBufer* layer = r.OblAdres;
   const int32_t index = r.adres;
-  ClearGrips();
   NewUndoGroup();
   TOtkat* undo = GetTekOtkat();
   if (undo) {
@@ -93,7 +107,25 @@ template <class F> void ReplaceEdited(const Primitiv& r, F&& insert) {
   const int32_t before = layer->Count();
   insert(layer, index);
   const int32_t added = layer->Count() - before;
-  if (undo) undo->SetAdres(index, index + std::max(added, 1) - 1, layer);
+  if (added <= 0) {
+    // The deleted element is the open record's (or ours without one).
+    if (!old && undo && !undo->Last().OblOtkat.empty()) {
+      TElOblOtkat& saved = undo->Last().OblOtkat.back();
+      old.reset(saved.Elem);
+      saved.Elem = nullptr;
+      undo->Last().OblOtkat.pop_back();
+    }
+    if (undo) {
+      undo->es = false;
+      undo->Delete(undo->Count() - 1, true);
+    }
+    if (old) layer->Insert(index, std::move(old));
+    Refuse();
+    return false;
+  }
+  if (undo) undo->SetAdres(index, index + added - 1, layer);
+  ClearGrips();
+  return true;
 }
 
 Pnt Dir(double a) {
@@ -406,7 +438,7 @@ void EditLineStep(TcmEditLine& c, int32_t draw) {
   if (c.CmdFirstRun) {
     if (draw == 0) return;
     c.CmdFirstRun = false;
-    c.Edited = PickedRecord();
+    c.Edited = EditedRecord();
     c.Grip = GripNumber();
     const LIN l = c.Edited.L;
     p1 = c.Grip == 1 ? l.pl2() : l.pl1();
@@ -477,8 +509,13 @@ void EditLineStep(TcmEditLine& c, int32_t draw) {
   const Primitiv& r = c.Edited;
   const uint16_t tns = c.Grip == 1 ? r.tks : r.tns, tks = c.Grip == 1 ? r.tns : r.tks;
   const LIN line = LIN::Of(p1, p2);
-  ReplaceEdited(
+  const bool made = ReplaceEdited(
       r, [&](TOblBufer* layer, int32_t index) { InsertLin(layer, index, r.ColorPr, r.tl, tns, tks, r.Width, line); });
+  if (!made) {
+    LinePreview(c);
+    DrawLineImage(c, c.ShownSm);
+    return;
+  }
   if (c.SmezhnElem) {
     c.Edited.L = line;
     ApplySmezhn(c.Sources, p2, p1);
@@ -520,7 +557,7 @@ void EditCircleStep(TcmEditCircle& c, int32_t draw) {
   if (c.CmdFirstRun) {
     if (draw == 0) return;
     c.CmdFirstRun = false;
-    c.Edited = PickedRecord();
+    c.Edited = EditedRecord();
     c.Grip = GripNumber();
     const OKR& o = c.Edited.O;
     c.GripPoint = c.Grip >= 1 && c.Grip <= 5 ? Point(c.Grip) : o.pl1();
@@ -556,7 +593,7 @@ void EditCircleStep(TcmEditCircle& c, int32_t draw) {
   const double mark = 1 / g.TekMstb;
   const int32_t rezba = c.RezbaOkr() != 0 && R > mark ? c.RezbaOkr() : 0;
   const bool axes = Pressed(c.OkrOsi);
-  ReplaceEdited(r, [&](TOblBufer* layer, int32_t index) {
+  const bool made = ReplaceEdited(r, [&](TOblBufer* layer, int32_t index) {
     int32_t k = index;
     InsertOkr(layer, k++, r.ColorPr, r.tl, 0, 0, r.Width, OKR{centre.xp, centre.yp, rezba == 2 ? R - mark : R});
     if (axes) {
@@ -574,6 +611,10 @@ void EditCircleStep(TcmEditCircle& c, int32_t draw) {
       InsertDug(layer, k++, g.TablColor[2], 2, 0, 0, -1, d);
     }
   });
+  if (!made) {
+    DrawCircleImage(c);
+    return;
+  }
   c.CmdFinish = true;
 }
 
@@ -702,7 +743,7 @@ void EditDugStep(TcmEditDug& c, int32_t draw) {
   if (c.CmdFirstRun) {
     if (draw == 0) return;
     c.CmdFirstRun = false;
-    c.Edited = PickedRecord();
+    c.Edited = EditedRecord();
     c.Grip = GripNumber();
     const DUGA& o = c.Edited.D;
     c.Edited.max = RasstPnt(o.pl2(), o.pl3());
@@ -741,12 +782,16 @@ void EditDugStep(TcmEditDug& c, int32_t draw) {
   }
   const Primitiv& r = c.Edited;
   const bool closed = RawnyPnt(d.pl1(), d.pl2());
-  ReplaceEdited(r, [&](TOblBufer* layer, int32_t index) {
+  const bool made = ReplaceEdited(r, [&](TOblBufer* layer, int32_t index) {
     if (closed)
       InsertOkr(layer, index, r.ColorPr, r.tl, 0, 0, r.Width, OKR{d.XDC, d.YDC, RasstPnt(d.pl1(), d.pl3())});
     else
       InsertDug(layer, index, r.ColorPr, r.tl, r.tns, r.tks, r.Width, d);
   });
+  if (!made) {
+    DrawArcImage(c, c.ShownSm);
+    return;
+  }
   if (Pressed(c.EditDugSm)) {
     c.Edited.D = d;
     ApplySmezhn(c.Sources, d.pl1(), d.pl2());
@@ -767,7 +812,7 @@ void EditBitMapStep(TcmEditBitMap& c, int32_t draw) {
   if (c.CmdFirstRun) {
     if (draw == 0) return;
     c.CmdFirstRun = false;
-    c.Edited = PickedRecord();
+    c.Edited = EditedRecord();
     const int32_t grip = GripNumber();
     const int32_t opposite = grip == 1 ? 3 : grip == 2 ? 4 : grip == 3 ? 1 : 2;
     const Pnt clicked = grip >= 1 && grip <= 4 ? Point(grip) : s.Point;
@@ -806,7 +851,10 @@ void EditBitMapStep(TcmEditBitMap& c, int32_t draw) {
   pic->kx = width / old->w;
   pic->ky = height / old->h;
   pic->RefreshCorners();
-  ReplaceEdited(c.Edited, [&](TOblBufer* layer, int32_t index) { layer->Insert(index, std::move(copy)); });
+  if (!ReplaceEdited(c.Edited, [&](TOblBufer* layer, int32_t index) { layer->Insert(index, std::move(copy)); })) {
+    DrawXorWindowRect(a, b);
+    return;
+  }
   c.CmdFinish = true;
 }
 
