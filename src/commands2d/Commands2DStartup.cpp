@@ -3,6 +3,8 @@
 #include "commands2d/DraftServices2D.h"
 #include "commands2d/KomCopySteps.h"
 #include "commands2d/KomEditGrips.h"
+#include "commands2d/KomSplineEdit.h"
+#include "commands2d/KomStretch.h"
 #include "commands2d/OrvCommands.Default.h"
 #include "commands2d/OrvCommands.h"
 #include "doc2d/Doc2DStartup.h"
@@ -17,6 +19,8 @@ void StartUpCommands2D() {
   ConnectDefaultCommand2D();
   RegisterCopyCommands2D();
   RegisterEditGripCommands2D();
+  RegisterStretchCommands2D();
+  RegisterSplineEditCommands2D();
 }
 
 } // namespace orv
