@@ -159,47 +159,65 @@ void CollectIn(TOblBufer* layer, const Primitiv& edited, const Pnt& first, const
                std::vector<TSmezhnSource>& sources) {
   TOblBufer* wyd = Gpr().WydBufer;
   if (!layer || !wyd) return;
-  for (int32_t i = 0; i < layer->Count(); ++i) {
+  // RawnyPnt with the tolerance read once: this runs over whole layers.
+  const double eps = Gpr().EpsRawn;
+  auto same = [eps](const Pnt& a, const Pnt& b) {
+    return std::fabs(a.xp - b.xp) < eps && std::fabs(a.yp - b.yp) < eps;
+  };
+  // Only the elements whose boxes meet the two points can touch them (the
+  // layer's spatial index finds those); they are taken in layer order.
+  std::vector<int32_t> near;
+  auto gather = [&](int32_t i, TElement*) { near.push_back(i); };
+  for (const Pnt& p : {first, second})
+    layer->ScanBox({p.xp - eps, p.yp - eps}, {p.xp + eps, p.yp + eps}, gather);
+  std::sort(near.begin(), near.end());
+  near.erase(std::unique(near.begin(), near.end()), near.end());
+  for (const int32_t i : near) {
+    if (i < 0 || i >= layer->Count()) continue;
     TElement* e = layer->Items(i);
+    const uint8_t kind = e->nom;
+    if (kind != KindLin && kind != KindDug && kind != KindBlock) continue;
     if (layer == edited.OblAdres && i == edited.adres) continue;
-    if (e->nom == KindBlock) {
+    if (kind == KindBlock) {
       CollectIn(e->InnerLayer(), edited, first, second, sources);
       continue;
     }
-    if (auto* l = dynamic_cast<TLin*>(e); l && e->nom == KindLin) {
-      const Pnt a = l->Tli.pl1(), b = l->Tli.pl2();
-      int kind = 0;
+    if (kind == KindLin) {
+      const LIN& g = static_cast<TLin*>(e)->Tli;
+      const Pnt a = g.pl1(), b = g.pl2();
+      int touch = 0;
       bool swap = false;
-      if (RawnyPnt(a, first))
-        kind = 1;
-      else if (RawnyPnt(b, first))
-        kind = 1, swap = true;
-      else if (RawnyPnt(b, second))
-        kind = 10;
-      else if (RawnyPnt(a, second))
-        kind = 10, swap = true;
-      if (kind == 0) continue;
-      auto* c = static_cast<TLin*>(wyd->Wrobl(e));
+      if (same(a, first))
+        touch = 1;
+      else if (same(b, first))
+        touch = 1, swap = true;
+      else if (same(b, second))
+        touch = 10;
+      else if (same(a, second))
+        touch = 10, swap = true;
+      if (touch == 0) continue;
+      auto* c = dynamic_cast<TLin*>(wyd->Wrobl(e));
       if (!c) continue;
       if (swap) SwapLine(*c);
-      c->nom = static_cast<uint8_t>(kind);
+      c->nom = static_cast<uint8_t>(touch);
       sources.push_back({layer, i});
-    } else if (auto* d = dynamic_cast<TDug*>(e); d && e->nom == KindDug) {
-      const Pnt s = d->Tdu.pl1(), f = d->Tdu.pl2();
-      const bool onFirst = RawnyPnt(s, first) || RawnyPnt(f, first);
-      const bool onSecond = RawnyPnt(s, second) || RawnyPnt(f, second);
-      if (!onFirst && !onSecond) continue;
-      auto* c = static_cast<TDug*>(wyd->Wrobl(e));
-      if (!c) continue;
-      if (onFirst) {
-        if (!RawnyPnt(c->Tdu.pl1(), first)) SwapArc(*c);
-        c->nom = onSecond ? 31 : 3;
-      } else {
-        if (!RawnyPnt(c->Tdu.pl2(), second)) SwapArc(*c);
-        c->nom = 30;
-      }
-      sources.push_back({layer, i});
+      continue;
     }
+    const DUGA& g = static_cast<TDug*>(e)->Tdu;
+    const Pnt s = g.pl1(), f = g.pl2();
+    const bool onFirst = same(s, first) || same(f, first);
+    const bool onSecond = same(s, second) || same(f, second);
+    if (!onFirst && !onSecond) continue;
+    auto* c = dynamic_cast<TDug*>(wyd->Wrobl(e));
+    if (!c) continue;
+    if (onFirst) {
+      if (!same(c->Tdu.pl1(), first)) SwapArc(*c);
+      c->nom = onSecond ? 31 : 3;
+    } else {
+      if (!same(c->Tdu.pl2(), second)) SwapArc(*c);
+      c->nom = 30;
+    }
+    sources.push_back({layer, i});
   }
 }
 
