@@ -177,6 +177,37 @@ TEST_F(TEditGripsTest, ALengthThatBuildsNothingIsRefusedAndTheLineStays) {
   EXPECT_NEAR(LineAt(1)->Tli.xl2, 0.01, 1e-9);
 }
 
+// ---- pictures ----
+
+TEST_F(TEditGripsTest, APictureTakesTheDraggedWindowAndAnEmptyOneIsRefused) {
+  Marker();
+  // 40 x 20 pixels: 10 x 5 at 4 pixels a millimetre and scale 1.
+  auto* pic =
+      static_cast<TRastr*>(Layer()->Add(std::make_unique<TRastr>(EditColor, Pnt{0, 0}, TBitmap2D(40, 20), 1, 1)));
+  pic->RefreshCorners();
+  StartOnGrip({5, 2.5}, {10, 5});
+  ASSERT_EQ(CurrentCommandClass(), cmEditBitMap);
+  // No height: refused, the picture and the step stay.
+  PassMove(30, 0);
+  PassClick(30, 0);
+  EXPECT_EQ(Host.Status, CannotBuildMessage);
+  EXPECT_EQ(CurrentCommandClass(), cmEditBitMap);
+  PassMove(20, 15);
+  PassClick(20, 15);
+  EXPECT_EQ(CurrentCommandClass(), cmDefault);
+  ASSERT_EQ(Layer()->Count(), 2);
+  auto* edited = dynamic_cast<TRastr*>(Layer()->Items(1));
+  ASSERT_NE(edited, nullptr);
+  EXPECT_TRUE(Near(edited->Tp, 0, 0));
+  EXPECT_NEAR(edited->kx, 2, Eps);
+  EXPECT_NEAR(edited->ky, 3, Eps);
+  EXPECT_TRUE(Near(edited->tk, 20, 15));
+  Undo();
+  auto* back = dynamic_cast<TRastr*>(Layer()->Items(1));
+  ASSERT_NE(back, nullptr);
+  EXPECT_NEAR(back->kx, 1, Eps);
+}
+
 // ---- circles ----
 
 class TEditCircleTest : public TEditGripsTest {
@@ -335,6 +366,31 @@ TEST_F(TEditArcTest, DraggingTheMiddleKeepsTheArcsDirection) {
   const double r = cgeom::RasstPnt(a->Tdu.pl3(), a->Tdu.pl1());
   EXPECT_NEAR(cgeom::RasstPnt(a->Tdu.pl3(), {3, 3}), r, Eps);
   EXPECT_NEAR(cgeom::RasstPnt(a->Tdu.pl3(), a->Tdu.pl2()), r, Eps);
+}
+
+TEST_F(TEditArcTest, TheNeighboursOfAnArcFollowItsMovedEnd) {
+  Layer()->AllClear();
+  EditedArc(10, 0, std::numbers::pi / 2);
+  AddLine(0, 20, 0, 10); // its end on the arc's end
+  AddLine(10, 0, 20, 0); // its start on the arc's start
+  const double h = 10 / std::sqrt(2.0);
+  StartOnGrip({h, h}, {0, 10});
+  CurrentCommand().SetSubCommand(2);
+  Host.Panel.Button("Редактировать смежные элементы")->Click();
+  Field("&Fi")->Type(135);
+  Finish({0, 10});
+  ASSERT_EQ(Layer()->Count(), 3);
+  EXPECT_TRUE(Near(ArcAt(0)->Tdu.pl2(), -7.0710678, 7.0710678));
+  // The segment at the arc's end follows with its end; the one at the
+  // start stays.
+  TLin* moved = LineAt(1);
+  ASSERT_NE(moved, nullptr);
+  EXPECT_TRUE(Near(moved->Tli.pl1(), 0, 20) && Near(moved->Tli.pl2(), -7.0710678, 7.0710678))
+      << moved->Tli.xl1 << "," << moved->Tli.yl1 << " " << moved->Tli.xl2 << "," << moved->Tli.yl2;
+  EXPECT_TRUE(Near(LineAt(2)->Tli.pl1(), 10, 0) && Near(LineAt(2)->Tli.pl2(), 20, 0));
+  Undo();
+  EXPECT_TRUE(Near(ArcAt(0)->Tdu.pl2(), 0, 10));
+  EXPECT_TRUE(Near(LineAt(1)->Tli.pl2(), 0, 10));
 }
 
 TEST_F(TEditArcTest, ARadiusOfNothingIsRefused) {
