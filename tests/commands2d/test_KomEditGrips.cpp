@@ -150,6 +150,18 @@ TEST_F(TEditGripsTest, TheNeighbourOfTheMovedEndFollowsInTheSameUndoStep) {
   EXPECT_TRUE(Near(LineAt(1)->Tli.pl1(), 10, 0));
 }
 
+TEST_F(TEditGripsTest, TheNeighbourSettingIsKeptForTheNextEdit) {
+  EditedLine(0, 0, 10, 0);
+  StartOnGrip({5, 0}, {10, 0});
+  Host.Panel.Button("Редактировать смежные элементы")->Click();
+  Key(VK_ESCAPE2D);
+  EXPECT_EQ(CurrentCommandClass(), cmDefault);
+  StartOnGrip({5, 0}, {10, 0});
+  ASSERT_EQ(CurrentCommandClass(), cmEditLine);
+  EXPECT_TRUE(dynamic_cast<TcmEditLine&>(CurrentCommand()).SmezhnElem);
+  EXPECT_TRUE(Host.Panel.Button("Редактировать смежные элементы")->Checked);
+}
+
 TEST_F(TEditGripsTest, ALengthThatBuildsNothingIsRefusedAndTheLineStays) {
   Marker();
   EditedLine(0, 0, 10, 0);

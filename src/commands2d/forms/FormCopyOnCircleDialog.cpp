@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "base/Localization.h"
 
@@ -88,6 +89,7 @@ TFormCopyOnCircleDialog::TFormCopyOnCircleDialog(TFormCopyOnCircle& model, QWidg
   ShowModel();
   // The circle's height leaves the information group under the buttons.
   FInfo->setVisible(model.IsArc());
+  resize(sizeHint().width(), std::max(model.Height, sizeHint().height()));
   if (model.PoOkrFitsText) FPoOkr->setFixedWidth(QFontMetrics(FPoOkr->font()).horizontalAdvance(FPoOkr->text()) + 20);
 }
 
