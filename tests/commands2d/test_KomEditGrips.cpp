@@ -115,6 +115,14 @@ TEST_F(TEditGripsTest, TheMouseDragsTheGripAlongTheLineAndShowsTheLength) {
   EXPECT_NEAR(Field("&L")->Value, 17, Eps);
   PassClick(17, 6);
   EXPECT_TRUE(Near(LineAt(0)->Tli.pl2(), 17, 0));
+  // The symmetric change: the end dragged 10 outwards moves both ends.
+  StartOnGrip({5, 0}, {17, 0});
+  CurrentCommand().SetSubCommand(2);
+  PassMove(27, -3);
+  EXPECT_NEAR(Field("&L")->Value, 37, Eps);
+  PassClick(27, -3);
+  EXPECT_TRUE(Near(LineAt(0)->Tli.pl1(), -10, 0) && Near(LineAt(0)->Tli.pl2(), 27, 0))
+      << LineAt(0)->Tli.xl1 << " " << LineAt(0)->Tli.xl2;
 }
 
 TEST_F(TEditGripsTest, DraggingTheStartKeepsTheArrowAtItsEnd) {
