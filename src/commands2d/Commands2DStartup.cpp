@@ -1,6 +1,10 @@
 #include "commands2d/Commands2DStartup.h"
 
 #include "commands2d/DraftServices2D.h"
+#include "commands2d/KomCopySteps.h"
+#include "commands2d/KomEditGrips.h"
+#include "commands2d/KomSplineEdit.h"
+#include "commands2d/KomStretch.h"
 #include "commands2d/OrvCommands.Default.h"
 #include "commands2d/OrvCommands.h"
 #include "doc2d/Doc2DStartup.h"
@@ -13,6 +17,10 @@ void StartUpCommands2D() {
   RegisterDraftServices2D();
   RegisterCommand2D<TcmDefault>(cmDefault);
   ConnectDefaultCommand2D();
+  RegisterCopyCommands2D();
+  RegisterEditGripCommands2D();
+  RegisterStretchCommands2D();
+  RegisterSplineEditCommands2D();
 }
 
 } // namespace orv

@@ -425,6 +425,8 @@ TEST_F(TDefaultCommandTest, AClickOnAGripStartsTheEditingCommandOfTheElement) {
 }
 
 TEST_F(TDefaultCommandTest, AnEditingCommandNotRegisteredLeavesTheDefaultCommand) {
+  // The arc's command taken out of the registry for this test.
+  RegisterCommandClass2D(cmEditDug, nullptr);
   AddArc(DUGA{1, 10, 0, 0, 10, 0, 0});
   DoubleClick(10, 0);
   ASSERT_EQ(Grips().size(), 4u);

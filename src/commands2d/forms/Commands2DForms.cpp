@@ -2,6 +2,8 @@
 
 #include "commands2d/Commands2DStartup.h"
 #include "commands2d/forms/Form90.h"
+#include "commands2d/forms/FormCopyOnCircleDialog.h"
+#include "commands2d/forms/FormCopyOnGridDialog.h"
 #include "commands2d/forms/FormGetMaterialDialog.h"
 #include "commands2d/forms/FormInfo.h"
 #include "commands2d/forms/FormShtampDialog.h"
@@ -38,6 +40,14 @@ void RegisterCommands2DForms() {
   });
   SetTextEditDialog([](TFormTextEdit& model) {
     TFormTextEditDialog dialog(model);
+    return dialog.exec() == QDialog::Accepted;
+  });
+  SetCopyOnCircleDialog([](TFormCopyOnCircle& model) {
+    TFormCopyOnCircleDialog dialog(model);
+    return dialog.exec() == QDialog::Accepted;
+  });
+  SetCopyOnGridDialog([](TFormCopyOnGrid& model) {
+    TFormCopyOnGridDialog dialog(model);
     return dialog.exec() == QDialog::Accepted;
   });
   // The specification sheets go into new 2D windows of the host.

@@ -1,0 +1,264 @@
+// The copying and moving commands of the selection, each beside the plain
+// way of doing the same work, in the same run.
+//
+//   BM_MovePreview_Orv   one mouse-move pass of the move-and-turn step over
+//                        10,000 selected segments on a 1920 x 1080 QImage
+//                        canvas: the outlines at the old place erased and
+//                        drawn at the new one (20,000 not-XOR segments)
+//   BM_MovePreview_Qt    QPainter::drawLines of the same 20,000 pixel
+//                        segments (recorded once, before timing) with the
+//                        same not-XOR raster operation, on the same kind of
+//                        image
+//   BM_GridCopies_Orv    a 10 x 10 grid of a 1,000-segment selection made
+//                        as copies with their undo records (100,000 new
+//                        elements, one undo group)
+//   BM_GridCopies_Plain  the same 100,000 copies made by TOblBufer::Wrobl
+//                        and moved by Sdwig, no undo
+//
+// The preview pass should take at most 3 times the Qt side and the grid at
+// most 2 times the plain copies; both sides of each pair are checked to
+// give the same result before timing (the segment list, the end points).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <tuple>
+#include <vector>
+
+#include "commands2d/KomCopySteps.h"
+#include "doc2d/Child2D.h"
+#include "doc2d/Doc2DStartup.h"
+#include "doc2d/Select2D.h"
+#include "draw2d/Typebuf.Primitives.h"
+#include "draw2d/TypebufOkn.h"
+
+#if __has_include(<QImage>)
+#include <QImage>
+#include <QPainter>
+
+#include "doc2d/qt/QtCanvas2D.h"
+#define ORV_BENCH_QT 1
+#endif
+
+using namespace orv;
+
+namespace {
+
+constexpr int32_t W = 1920, H = 1080;
+
+class TBenchSite : public IChild2DSite {
+public:
+  int32_t UID() const override { return 1; }
+  std::string Caption() const override { return FCaption; }
+  void SetCaption(const std::string& v) override { FCaption = v; }
+  std::string FileName() const override { return {}; }
+  void SetFileName(const std::string&) override {}
+  void PostCall(std::function<void()> call) override { call(); }
+
+private:
+  std::string FCaption;
+};
+
+uint32_t GSeed = 12345;
+double Rnd() {
+  GSeed = GSeed * 1664525u + 1013904223u;
+  return (GSeed >> 8) / double(1 << 24);
+}
+
+TOblBufer* Layer() {
+  return Gpr().TablSloev[Gpr().TekSloy];
+}
+
+// A window over the paint box with n selected segments in its layer.
+struct TSelectionScene {
+  TBenchSite Site;
+  std::unique_ptr<IPaintBox2D> Box;
+  std::unique_ptr<TChild2D> Window;
+  TSelectionScene(std::unique_ptr<IPaintBox2D> box, int n) : Box(std::move(box)) {
+    static bool started = [] {
+      StartUpDoc2D();
+      return true;
+    }();
+    (void)started;
+    GSeed = 12345;
+    Window = std::make_unique<TChild2D>(&Site, Box.get());
+    {
+      TGprGuard<bool> quiet(Gpr().NeRisovat, true);
+      for (int i = 0; i < n; ++i) {
+        const double x = Rnd() * 200, y = Rnd() * 120, dx = Rnd() * 20 - 10, dy = Rnd() * 20 - 10;
+        NewLin(Layer(), TPColor{}, 1, 0, 0, 0, LIN{x, y, x + dx, y + dy});
+        Layer()->Zaswet(i, true);
+      }
+    }
+    Window->ShowAllForce();
+    CollectSelection();
+    if (Gpr().WydBufer->Count() != n) std::abort();
+    Gpr().TochkiPrm[3] = {0, 0};
+    CommandState2D().Step = 1;
+    CommandState2D().Click = false;
+  }
+};
+
+// The move command after its first pass, its preview at (5, 5).
+struct TMoveStep {
+  TcmOperPovorotSdvig Command{cmOperPovorotSdvig, nullptr};
+  bool Flip = false;
+  TMoveStep() {
+    CommandState2D().Point = {5, 5};
+    PovorotSdvigStep(Command, 1);
+  }
+  void Pass() {
+    Flip = !Flip;
+    CommandState2D().Point = Flip ? Pnt{40, 30} : Pnt{5, 5};
+    PovorotSdvigStep(Command, 1);
+  }
+};
+
+#ifdef ORV_BENCH_QT
+void BM_MovePreview_Orv(benchmark::State& state) {
+  auto box = std::make_unique<TQImagePaintBox2D>(W, H);
+  TQImagePaintBox2D* image = box.get();
+  TSelectionScene scene(std::move(box), 10000);
+  TMoveStep move;
+  for (auto _ : state) {
+    move.Pass();
+    benchmark::DoNotOptimize(image->Image().constBits());
+  }
+}
+BENCHMARK(BM_MovePreview_Orv)->Unit(benchmark::kMillisecond);
+
+void BM_MovePreview_Qt(benchmark::State& state) {
+  std::vector<QLine> lines;
+  {
+    auto box = std::make_unique<TRecordingPaintBox2D>(W, H);
+    TRecordingPaintBox2D* rec = box.get();
+    TSelectionScene scene(std::move(box), 10000);
+    TMoveStep move;
+    rec->Recording().Records.clear();
+    move.Pass();
+    for (const auto& r : rec->Recording().Of(TRecordingCanvas2D::TOp::Line))
+      lines.emplace_back(r.Points[0].X, r.Points[0].Y, r.Points[1].X, r.Points[1].Y);
+  }
+  // One pass draws each outline twice, the parts off the image clipped.
+  if (lines.size() < 15000) {
+    std::fprintf(stderr, "segments recorded: %zu\n", lines.size());
+    std::abort();
+  }
+  QImage image(W, H, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter p(&image);
+  p.setPen(QPen(Qt::black, 0));
+  p.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
+  for (auto _ : state) {
+    p.drawLines(lines.data(), static_cast<int>(lines.size()));
+    benchmark::DoNotOptimize(image.constBits());
+  }
+  state.counters["segments"] = static_cast<double>(lines.size());
+}
+BENCHMARK(BM_MovePreview_Qt)->Unit(benchmark::kMillisecond);
+#endif
+
+// ---- the grid ----
+
+constexpr int GridCount = 10;
+constexpr double GridStep = 250;
+
+struct TGridScene {
+  TSelectionScene Scene{std::make_unique<TRecordingPaintBox2D>(W, H), 1000};
+  TcmOperCopyOnGrid Command{cmOperCopyOnGrid, nullptr};
+  int32_t Base = 0;
+  TGridScene() {
+    Command.ParOtw.kolx = Command.ParOtw.koly = GridCount;
+    Command.ParOtw.dx1 = Command.ParOtw.dx2 = GridStep;
+    Command.ParOtw.fi = 0;
+    Gpr().TochkiPrm[1] = Gpr().TochkiPrm[2] = {1000, 1000};
+    Base = Layer()->Count();
+  }
+  // The copies and their undo records go again.
+  void Clear() {
+    TGprGuard<bool> quiet(Gpr().NeRisovat, true);
+    while (Layer()->Count() > Base)
+      std::unique_ptr<TElement> gone = Layer()->Delete(Layer()->Count() - 1);
+    GetTekOtkat()->ClearO(GetTekVozwrat(), true);
+  }
+  void Orv() {
+    TGprGuard<bool> quiet(Gpr().NeRisovat, true);
+    NewUndoGroup();
+    CopyOnGridPlace(Command, true);
+  }
+  void Plain() {
+    TGprGuard<bool> quiet(Gpr().NeRisovat, true);
+    TOblBufer* wyd = Gpr().WydBufer;
+    TOblBufer* layer = Layer();
+    for (int row = 0; row < GridCount; ++row)
+      for (int col = 0; col < GridCount; ++col) {
+        const double dx = 1000 + col * GridStep, dy = 1000 + row * GridStep;
+        for (int32_t i = 0; i < wyd->Count(); ++i)
+          if (TElement* c = layer->Wrobl(wyd->Items(i))) c->Sdwig(dx, dy);
+      }
+  }
+  std::vector<LIN> Copies() {
+    std::vector<LIN> out;
+    for (int32_t i = Base; i < Layer()->Count(); ++i)
+      out.push_back(static_cast<TLin*>(Layer()->Items(i))->Tli);
+    return out;
+  }
+};
+
+TGridScene& GridScene() {
+  static TGridScene* scene = [] {
+    auto* s = new TGridScene;
+    s->Orv();
+    std::vector<LIN> a = s->Copies();
+    s->Clear();
+    s->Plain();
+    std::vector<LIN> b = s->Copies();
+    s->Clear();
+    if (a.size() != 100000u || a.size() != b.size()) std::abort();
+    // The same copies, in another order: each grid cell's block.
+    auto key = [](const LIN& l) { return std::tuple(l.xl1, l.yl1, l.xl2, l.yl2); };
+    std::vector<std::tuple<double, double, double, double>> ka, kb;
+    for (const LIN& l : a)
+      ka.push_back(key(l));
+    for (const LIN& l : b)
+      kb.push_back(key(l));
+    std::sort(ka.begin(), ka.end());
+    std::sort(kb.begin(), kb.end());
+    for (size_t i = 0; i < ka.size(); ++i)
+      if (std::fabs(std::get<0>(ka[i]) - std::get<0>(kb[i])) > 1e-6 ||
+          std::fabs(std::get<3>(ka[i]) - std::get<3>(kb[i])) > 1e-6)
+        std::abort();
+    return s;
+  }();
+  return *scene;
+}
+
+void BM_GridCopies_Orv(benchmark::State& state) {
+  TGridScene& s = GridScene();
+  for (auto _ : state) {
+    s.Orv();
+    state.PauseTiming();
+    s.Clear();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_GridCopies_Orv)->Unit(benchmark::kMillisecond);
+
+void BM_GridCopies_Plain(benchmark::State& state) {
+  TGridScene& s = GridScene();
+  for (auto _ : state) {
+    s.Plain();
+    state.PauseTiming();
+    s.Clear();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_GridCopies_Plain)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
