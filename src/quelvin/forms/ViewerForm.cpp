@@ -34,6 +34,7 @@
 #include "kernel/Kernel3D.Materials.h"
 #include "kernel/Kernel3D.h"
 #include "platform/Exceptions.h"
+#include "quelvin/forms/DynPanelTBX.h"
 #include "quelvin/forms/FormModelUnits.h"
 #include "quelvin/forms/ViewerIcons.h"
 #include "view3d/GLControl.Pictures.h"
@@ -83,84 +84,6 @@ QStringList QtNameFilters(const std::string& filter) {
 
 // ---- Position edits and parameter panel ----
 
-TVector3d TViewerPos::Value() const {
-  TVector3d v;
-  for (int i = 0; i < 3; ++i) {
-    QString text = FEdits[i]->text();
-    text.replace(',', '.');
-    v[i] = text.toDouble();
-  }
-  return v;
-}
-
-void TViewerPos::SetValue(const TVector3d& value) {
-  for (int i = 0; i < 3; ++i)
-    FEdits[i]->setText(QString::number(value[i], 'f', 1));
-}
-
-class TViewerMenuButton : public IDynButton {
-public:
-  explicit TViewerMenuButton(QAction* action) : FAction(action) {
-    QObject::connect(FAction, &QAction::triggered, FAction, [this] {
-      if (FOnChange) FOnChange(this);
-    });
-  }
-  ~TViewerMenuButton() override { delete FAction; }
-  QAction* Action() const { return FAction; }
-  void SetEnabled(bool v) override { FAction->setEnabled(v); }
-  bool GetEnabled() const override { return FAction->isEnabled(); }
-  void SetVisible(bool v) override { FAction->setVisible(v); }
-  bool GetVisible() const override { return FAction->isVisible(); }
-  void SetCaption(const std::string& c) override { FAction->setText(Q(c)); }
-  std::string GetCaption() const override { return FAction->text().toStdString(); }
-  void SetTag(int32_t t) override { FTag = t; }
-  int32_t GetTag() const override { return FTag; }
-  void SetShortCut(const std::string& key) override { FAction->setShortcut(QKeySequence(Q(key))); }
-  void SetOnChange(TDynChangeEvent handler) override { FOnChange = std::move(handler); }
-  void SetAutoFocus(bool) override {}
-  void SetAutoCheck(bool v) override { FAction->setCheckable(v); }
-  bool GetChecked() const override { return FAction->isChecked(); }
-  void SetChecked(bool v) override { FAction->setChecked(v); }
-  void SetImageIndex(int32_t) override {}
-  void SetDisplayMode(int32_t) override {}
-  void Assign(const IDynButton& other) override {
-    SetCaption(other.GetCaption());
-    SetEnabled(other.GetEnabled());
-    SetVisible(other.GetVisible());
-    SetTag(other.GetTag());
-    SetChecked(other.GetChecked());
-  }
-
-private:
-  QAction* FAction;
-  int32_t FTag = 0;
-  TDynChangeEvent FOnChange;
-};
-
-TViewerParams::TViewerParams(QWidget* owner, TViewerPos* pos) : FPos(pos), FMenu(new QMenu(owner)) {
-  FMenu->setObjectName("ParamPopupMenu");
-}
-
-TViewerParams::~TViewerParams() {
-  FButtons.clear();
-}
-
-void TViewerParams::PopupAt(int32_t x, int32_t y) {
-  FMenu->popup(QPoint(x, y));
-}
-
-IDynButton* TViewerParams::AddPopupTopButton(const std::string& caption) {
-  auto* action = new QAction(Q(caption), FMenu);
-  const QList<QAction*> actions = FMenu->actions();
-  FMenu->insertAction(actions.isEmpty() ? nullptr : actions.first(), action);
-  FButtons.push_back(std::make_unique<TViewerMenuButton>(action));
-  return FButtons.back().get();
-}
-
-void TViewerParams::RemoveButton(IDynButton* button) {
-  std::erase_if(FButtons, [button](const auto& b) { return b.get() == button; });
-}
-
 // ---- Default action ----
 
 TDefaultAction::TDefaultAction(IActionControl* gl, IDynParameters* params, TActionOptions* options, TUndo3D* undo)
@@ -195,14 +118,14 @@ std::unique_ptr<TActionOptions> TViewerControl3D::CreateActionOptions() {
 bool TViewerControl3D::ShowContextMenu(int32_t x, int32_t y) {
   const QPoint screen = mapToGlobal(QPoint(x, y));
   UpdateMenuItems();
-  if (FViewerParams) FViewerParams->PopupAt(screen.x(), screen.y());
+  if (FViewerParams) FViewerParams->PopupMenu(screen.x(), screen.y());
   return true;
 }
 
 void TViewerControl3D::ReleaseButtons() {
   if (FViewerParams) {
-    if (FMenuCancel) FViewerParams->RemoveButton(FMenuCancel);
-    if (FMenuClearSelection) FViewerParams->RemoveButton(FMenuClearSelection);
+    if (FMenuCancel) FViewerParams->RemoveItem(FMenuCancel);
+    if (FMenuClearSelection) FViewerParams->RemoveItem(FMenuClearSelection);
   }
   FMenuCancel = nullptr;
   FMenuClearSelection = nullptr;
@@ -211,11 +134,11 @@ void TViewerControl3D::ReleaseButtons() {
 void TViewerControl3D::SetParams(IDynParameters* value) {
   ReleaseButtons();
   TControl3D::SetParams(value);
-  FViewerParams = dynamic_cast<TViewerParams*>(value);
+  FViewerParams = ToolParameters(value);
   if (!FViewerParams) return;
-  FMenuCancel = FViewerParams->AddPopupTopButton(TranslateStr("Отменить"));
+  FMenuCancel = FViewerParams->AddMenuItemTop(TranslateStr("Отменить"));
   FMenuCancel->SetOnChange([this](IDynControl*) { SetDefaultAction(); });
-  FMenuClearSelection = FViewerParams->AddPopupTopButton(TranslateStr("Снять выделение"));
+  FMenuClearSelection = FViewerParams->AddMenuItemTop(TranslateStr("Снять выделение"));
   FMenuClearSelection->SetOnChange([this](IDynControl*) {
     Model()->UnSelectAll(nullptr);
     DS()->Repaint();
@@ -258,9 +181,16 @@ TFrmViewer::TFrmViewer(const std::string& firstParam, QWidget* parent) : QMainWi
   FSettings = std::make_unique<TOvParamsHolder>();
   // 2. and 3. The position edits and the parameter panel.
   CreateParamToolBar();
-  FDynPos = std::make_unique<TViewerPos>(edX, edY, edZ);
-  FDynPos->SetOnChange([] {});
-  FParamIntf = std::make_unique<TViewerParams>(this, FDynPos.get());
+  FDynPos = std::make_unique<TDynTBXPos>(edX, edY, edZ);
+  FParamIntf = std::make_unique<TDynTBXParameters>(ParamToolBar, FDynPos.get());
+  // The keys the panel's hints announce: Alt with a digit starts editing
+  // a field, Shift with a digit clicks a button.
+  for (int n = 1; n <= 9; ++n) {
+    auto* field = new QShortcut(QKeySequence(Qt::ALT | Qt::Key(Qt::Key_0 + n)), this);
+    connect(field, &QShortcut::activated, this, [this, n] { FParamIntf->ActivateEditControl(n - 1, 0); });
+    auto* button = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key(Qt::Key_0 + n)), this);
+    connect(button, &QShortcut::activated, this, [this, n] { FParamIntf->ClickButton(n - 1); });
+  }
   // 4. The open dialog.
   FOpenDialog3D = new TOpenMainDlg(this);
   FOpenDialog3D->setNameFilters(QtNameFilters(ViewerOpenFilter()));

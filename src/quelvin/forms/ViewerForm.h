@@ -31,45 +31,8 @@ class TSettingsNotice;
 
 namespace orv::quelvin {
 
-class TViewerMenuButton;
-
-// The X/Y/Z edits of the parameter toolbar as the actions' position editor.
-class TViewerPos : public IDynPos {
-public:
-  TViewerPos(QLineEdit* x, QLineEdit* y, QLineEdit* z) : FEdits{x, y, z} {}
-  TVector3d Value() const override;
-  void SetValue(const TVector3d& value) override;
-  // The edits' change handler (the viewer sets an empty one).
-  void SetOnChange(std::function<void()> handler) { FOnChange = std::move(handler); }
-
-private:
-  QLineEdit* FEdits[3];
-  std::function<void()> FOnChange;
-};
-
-// The parameter panel of the viewer: the position edits and the popup menu
-// of the view, to whose top buttons can be added.
-class TViewerParams : public IDynParameters {
-public:
-  TViewerParams(QWidget* owner, TViewerPos* pos);
-  ~TViewerParams() override;
-
-  void BeginUpdate() override {}
-  void EndUpdate() override {}
-  IDynPos* Pos3() override { return FPos; }
-  void PopupAt(int32_t x, int32_t y) override;
-
-  // A button at the top of the popup menu (above the ones added before);
-  // the panel owns it until RemoveButton.
-  IDynButton* AddPopupTopButton(const std::string& caption);
-  void RemoveButton(IDynButton* button);
-  QMenu* PopupMenu() const { return FMenu; }
-
-private:
-  TViewerPos* FPos;
-  QMenu* FMenu;
-  std::vector<std::unique_ptr<TViewerMenuButton>> FButtons;
-};
+class TDynTBXParameters;
+class TDynTBXPos;
 
 // The action that runs whenever no other does: selection of whole
 // top-level objects, no edge highlighting, binding points shown. In the
@@ -118,7 +81,7 @@ private:
   void ReleaseButtons();
 
   std::unique_ptr<TViewerActionOptions> FViewerOptions;
-  TViewerParams* FViewerParams = nullptr;
+  IDynToolParameters* FViewerParams = nullptr;
   IDynButton* FMenuCancel = nullptr;
   IDynButton* FMenuClearSelection = nullptr;
 };
@@ -131,7 +94,7 @@ public:
   ~TFrmViewer() override;
 
   TViewerControl3D* Control() const { return FControl; }
-  TViewerParams* ParamIntf() const { return FParamIntf.get(); }
+  TDynTBXParameters* ParamIntf() const { return FParamIntf.get(); }
   const std::string& LastFileName() const { return FLastFileName; }
   TViewerSaveChoice& SaveChoice() { return FSaveChoice; }
   const TViewerMaterials& Materials() const { return FMaterials; }
@@ -191,8 +154,8 @@ private:
   void SetEdgesColor(TColor color);
 
   std::unique_ptr<TOvParamsHolder> FSettings;
-  std::unique_ptr<TViewerPos> FDynPos;
-  std::unique_ptr<TViewerParams> FParamIntf;
+  std::unique_ptr<TDynTBXPos> FDynPos;
+  std::unique_ptr<TDynTBXParameters> FParamIntf;
   TOpenMainDlg* FOpenDialog3D = nullptr;
   TViewerControl3D* FControl = nullptr;
   TSettingsNotice* FNotice = nullptr;

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -28,6 +29,7 @@
 #include "kernel/Kernel3D.Lights.h"
 #include "kernel/Kernel3D.Lists.h"
 #include "kernel/Kernel3D.Materials.h"
+#include "quelvin/forms/DynPanelTBX.h"
 #include "quelvin/forms/FormModelUnits.h"
 #include "view3d/ImportedMesh.h"
 #include "view3d/UndoRedo3D.h"
@@ -253,7 +255,7 @@ TEST_F(ViewerForm, AClickInsideACabinetSelectsTheCabinetAndEnablesMoveAndRotate)
 
   // The view's menu during the default action, opened by a right click.
   Click(form, centre, Qt::RightButton);
-  QMenu* menu = form.ParamIntf()->PopupMenu();
+  QMenu* menu = form.ParamIntf()->Menu();
   orv::test::ProcessUntil([menu] { return menu->isVisible(); }, 2000);
   EXPECT_TRUE(menu->isVisible());
   const QList<QAction*> actions = menu->actions();
@@ -505,6 +507,44 @@ TEST_F(ViewerFormCommands, TheSettingsNoticeReloadsAndAppliesTheSettings) {
   EXPECT_TRUE(orv::test::ProcessUntil([&form] { return form.Control()->DS()->GreyLinesColor() == 0x0000ABu; }));
   EXPECT_EQ(form.Control()->ViewerOptions()->ActiveColor(), 0x00CD00u);
   EXPECT_EQ(settings->GLPar().HideLineColor, 0x0000ABu) << "read again from the file";
+}
+
+} // namespace
+} // namespace orv::quelvin
+
+namespace orv::quelvin {
+namespace {
+
+// The keys the parameter panel's hints announce reach its items: the
+// window's Alt and Shift digit shortcuts.
+TEST_F(ViewerForm, AltAndShiftDigitsReachTheParameterPanel) {
+  TFrmViewer form;
+  ShowReady(form);
+  TDynTBXParameters* panel = form.ParamIntf();
+  IDynButton* button = panel->AddButton("Кнопка");
+  IDynFloat* field = panel->AddFloat("Длина");
+  int clicks = 0;
+  button->SetOnChange([&](IDynControl*) { ++clicks; });
+  EXPECT_EQ(panel->ItemAction(button)->toolTip().toStdString(), "Кнопка (Shift+1)");
+  EXPECT_EQ(panel->ItemEdit(field)->toolTip().toStdString(), "Длина (Alt+1)");
+  auto fire = [&](const QKeySequence& key) {
+    for (QShortcut* s : form.findChildren<QShortcut*>())
+      if (s->key() == key && s->isEnabled()) {
+        emit s->activated();
+        return true;
+      }
+    return false;
+  };
+  form.activateWindow();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(fire(QKeySequence(Qt::ALT | Qt::Key_1)));
+  EXPECT_TRUE(panel->ItemEdit(field)->hasFocus());
+  ASSERT_TRUE(fire(QKeySequence(Qt::SHIFT | Qt::Key_1)));
+  EXPECT_EQ(clicks, 1);
+  ASSERT_TRUE(fire(QKeySequence(Qt::SHIFT | Qt::Key_2)));
+  EXPECT_EQ(clicks, 1); // no second button
+  panel->RemoveItem(button);
+  panel->RemoveItem(field);
 }
 
 } // namespace
