@@ -4,9 +4,12 @@
 #include "commands2d/forms/Form90.h"
 #include "commands2d/forms/FormGetMaterialDialog.h"
 #include "commands2d/forms/FormInfo.h"
+#include "commands2d/forms/FormSetRazdel.h"
 #include "commands2d/forms/FormShtampDialog.h"
 #include "commands2d/forms/FormSpecifDialog.h"
+#include "commands2d/forms/FormTablica.h"
 #include "commands2d/forms/FormTextEdit.h"
+#include "commands2d/forms/FormTextParam.h"
 #include "doc2d/forms/SheetWindowMaker.h"
 
 namespace orv {
@@ -38,6 +41,18 @@ void RegisterCommands2DForms() {
   });
   SetTextEditDialog([](TFormTextEdit& model) {
     TFormTextEditDialog dialog(model);
+    return dialog.exec() == QDialog::Accepted;
+  });
+  SetTablicaDialog([](TFormTablica& model) {
+    TFormTablicaDialog dialog(model);
+    return dialog.exec() == QDialog::Accepted;
+  });
+  SetSetRazdelDialog([](TFormSetRazdel& model) {
+    TFormSetRazdelDialog dialog(model);
+    dialog.exec();
+  });
+  SetTextParamDialog([](TFormTextParam& model) {
+    TFormTextParamDialog dialog(model);
     return dialog.exec() == QDialog::Accepted;
   });
   // The specification sheets go into new 2D windows of the host.
