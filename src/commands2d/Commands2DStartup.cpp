@@ -1,6 +1,7 @@
 #include "commands2d/Commands2DStartup.h"
 
 #include "commands2d/DraftServices2D.h"
+#include "commands2d/KomTT.h"
 #include "commands2d/KomTable.h"
 #include "commands2d/OrvCommands.Default.h"
 #include "commands2d/OrvCommands.h"
@@ -15,6 +16,7 @@ void StartUpCommands2D() {
   RegisterCommand2D<TcmDefault>(cmDefault);
   ConnectDefaultCommand2D();
   RegisterCommand2D<TcmOformTable>(cmOformTable);
+  RegisterCommand2D<TcmOformTT>(cmOformTT);
 }
 
 } // namespace orv

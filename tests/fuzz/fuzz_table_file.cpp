@@ -2,7 +2,7 @@
 // under each separator of the separator dialog (a Cyrillic letter for
 // "Другой"): the grid is either left as it was or sized within 1 .. 1000
 // data rows and columns, numbered, with no cell holding the separator or a
-// line break; the table built from it is one block whose rules match the
+// line break (but the single blank of an empty field); the table built from it is one block whose rules match the
 // grid.
 #include <cstdint>
 #include <span>
@@ -50,7 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       Check(f.Cells(0, r) == std::to_string(r));
       for (int32_t c = 1; c < f.ColCount(); ++c) {
         const std::string& t = f.Cells(c, r);
-        Check(t.find(s) == std::string::npos && t.find_first_of("\r\n") == std::string::npos);
+        // The blank of an empty field is the only cell that may hold the
+        // separator (the blank one).
+        Check((t == " " || t.find(s) == std::string::npos) && t.find_first_of("\r\n") == std::string::npos);
       }
     }
     f.BuildTable();

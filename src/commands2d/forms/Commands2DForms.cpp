@@ -7,6 +7,7 @@
 #include "commands2d/forms/FormSetRazdel.h"
 #include "commands2d/forms/FormShtampDialog.h"
 #include "commands2d/forms/FormSpecifDialog.h"
+#include "commands2d/forms/FormTT.h"
 #include "commands2d/forms/FormTablica.h"
 #include "commands2d/forms/FormTextEdit.h"
 #include "commands2d/forms/FormTextParam.h"
@@ -53,6 +54,10 @@ void RegisterCommands2DForms() {
   });
   SetTextParamDialog([](TFormTextParam& model) {
     TFormTextParamDialog dialog(model);
+    return dialog.exec() == QDialog::Accepted;
+  });
+  SetTTDialog([](TFormTT& model) {
+    TFormTTDialog dialog(model);
     return dialog.exec() == QDialog::Accepted;
   });
   // The specification sheets go into new 2D windows of the host.
