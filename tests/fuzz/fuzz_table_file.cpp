@@ -1,8 +1,9 @@
 // Feeds arbitrary bytes to the table dialog as a delimited text file, once
 // under each separator of the separator dialog (a Cyrillic letter for
 // "Другой"): the grid is either left as it was or sized within 1 .. 1000
-// data rows and columns, numbered, with no cell holding the separator or a
-// line break (but the single blank of an empty field); the table built from it is one block whose rules match the
+// data rows and columns, numbered, with no cell holding a line break or
+// the separator (save the single blank of an empty field under the blank
+// separator); the table built from it is one block whose rules match the
 // grid.
 #include <cstdint>
 #include <span>
@@ -51,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       for (int32_t c = 1; c < f.ColCount(); ++c) {
         const std::string& t = f.Cells(c, r);
         // The blank of an empty field is the only cell that may hold the
-        // separator (the blank one).
+        // separator (when the separator is the blank).
         Check((t == " " || t.find(s) == std::string::npos) && t.find_first_of("\r\n") == std::string::npos);
       }
     }

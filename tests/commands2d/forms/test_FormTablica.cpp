@@ -28,6 +28,7 @@
 #include "doc2d/forms/NumEdit.h"
 #include "draw2d/Typebuf.Structures.h"
 #include "draw2d/Typebuf.h"
+#include "platform/Exceptions.h"
 
 namespace orv::test {
 namespace {
@@ -121,6 +122,22 @@ TEST_F(FormTablicaTest, ButtonsAndCountFieldsWorkOnTheTypedCells) {
   Dialog->NumEdit1()->setText("1001");
   emit Dialog->NumEdit1()->editingFinished();
   EXPECT_EQ(Model->ColCount(), 5);
+}
+
+TEST_F(FormTablicaTest, AnErrorWhileOpeningIsShownAndTheDialogKeepsItsCells) {
+  Open();
+  Put(0, 0, "Вал");
+  Model->OpenDialog = [](const std::string&, const std::string&, const std::string&, std::string& name) {
+    name = "/proc/self/status"; // an existing file
+    return true;
+  };
+  SetSetRazdelDialog([](TFormSetRazdel&) { throw EReadError("Cannot read file"); });
+  Dialog->Button(0)->click();
+  EXPECT_TRUE(Dialog->isVisible());
+  ASSERT_EQ(Messages.Shown.size(), 1u);
+  EXPECT_EQ(Messages.Shown[0], "Cannot read file");
+  EXPECT_EQ(At(0, 0), QStringLiteral("Вал"));
+  EXPECT_EQ(Dialog->StringGrid1()->rowCount(), 4);
 }
 
 TEST_F(FormTablicaTest, AMovedRowTakesItsCellsAndTheHeadersAreNumberedAgain) {
