@@ -145,6 +145,15 @@ TFormTTDialog::TFormTTDialog(TFormTT& model, QWidget* parent) : QDialog(parent),
   resize(std::max(sizeHint().width(), MinWidth), std::max(sizeHint().height(), MinHeight));
 }
 
+TFormTTDialog::~TFormTTDialog() {
+  FUpdating = true;
+  FHeight->lineEdit()->removeEventFilter(this);
+  FMemo->removeEventFilter(this);
+  FMemo->viewport()->removeEventFilter(this);
+  FMemo->disconnect(this);
+  FHeight->disconnect(this);
+}
+
 QToolButton* TFormTTDialog::ToolButton(const char* name) const {
   return findChild<QToolButton*>(QString::fromLatin1(name));
 }

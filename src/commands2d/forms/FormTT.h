@@ -26,6 +26,9 @@ public:
   static constexpr int MinWidth = 520, MinHeight = 360;
 
   explicit TFormTTDialog(TFormTT& model, QWidget* parent = nullptr);
+  // The memo and the height box lose the focus while the children go:
+  // their filters and signals are cut first.
+  ~TFormTTDialog() override;
 
   QPlainTextEdit* MemoTT() const { return FMemo; }
   QComboBox* ComboBoxHtxt() const { return FHeight; }

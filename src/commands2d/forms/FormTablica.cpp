@@ -153,6 +153,14 @@ TFormTablicaDialog::TFormTablicaDialog(TFormTablica& model, QWidget* parent) : Q
   resize(std::max(sizeHint().width(), MinWidth), std::max(sizeHint().height(), MinHeight));
 }
 
+TFormTablicaDialog::~TFormTablicaDialog() {
+  FUpdating = true;
+  FNumEdit1->disconnect(this);
+  FNumEdit2->disconnect(this);
+  FGrid->horizontalHeader()->disconnect(this);
+  FGrid->verticalHeader()->disconnect(this);
+}
+
 void TFormTablicaDialog::ToModel() {
   const QHeaderView* cols = FGrid->horizontalHeader();
   const QHeaderView* rows = FGrid->verticalHeader();

@@ -29,6 +29,9 @@ public:
   static constexpr int MinWidth = 560, MinHeight = 380;
 
   explicit TFormTablicaDialog(TFormTablica& model, QWidget* parent = nullptr);
+  // The number fields lose the focus while the children go: their
+  // signals are cut first.
+  ~TFormTablicaDialog() override;
 
   QTableWidget* StringGrid1() const { return FGrid; }
   TNumEdit* NumEdit1() const { return FNumEdit1; }
