@@ -5,6 +5,8 @@
 #include "commands2d/KomEditGrips.h"
 #include "commands2d/KomSplineEdit.h"
 #include "commands2d/KomStretch.h"
+#include "commands2d/KomTT.h"
+#include "commands2d/KomTable.h"
 #include "commands2d/OrvCommands.Default.h"
 #include "commands2d/OrvCommands.h"
 #include "doc2d/Doc2DStartup.h"
@@ -21,6 +23,8 @@ void StartUpCommands2D() {
   RegisterEditGripCommands2D();
   RegisterStretchCommands2D();
   RegisterSplineEditCommands2D();
+  RegisterCommand2D<TcmOformTable>(cmOformTable);
+  RegisterCommand2D<TcmOformTT>(cmOformTT);
 }
 
 } // namespace orv

@@ -6,9 +6,13 @@
 #include "commands2d/forms/FormCopyOnGridDialog.h"
 #include "commands2d/forms/FormGetMaterialDialog.h"
 #include "commands2d/forms/FormInfo.h"
+#include "commands2d/forms/FormSetRazdel.h"
 #include "commands2d/forms/FormShtampDialog.h"
 #include "commands2d/forms/FormSpecifDialog.h"
+#include "commands2d/forms/FormTT.h"
+#include "commands2d/forms/FormTablica.h"
 #include "commands2d/forms/FormTextEdit.h"
+#include "commands2d/forms/FormTextParam.h"
 #include "doc2d/forms/SheetWindowMaker.h"
 
 namespace orv {
@@ -48,6 +52,22 @@ void RegisterCommands2DForms() {
   });
   SetCopyOnGridDialog([](TFormCopyOnGrid& model) {
     TFormCopyOnGridDialog dialog(model);
+    return dialog.exec() == QDialog::Accepted;
+  });
+  SetTablicaDialog([](TFormTablica& model) {
+    TFormTablicaDialog dialog(model);
+    return dialog.exec() == QDialog::Accepted;
+  });
+  SetSetRazdelDialog([](TFormSetRazdel& model) {
+    TFormSetRazdelDialog dialog(model);
+    dialog.exec();
+  });
+  SetTextParamDialog([](TFormTextParam& model) {
+    TFormTextParamDialog dialog(model);
+    return dialog.exec() == QDialog::Accepted;
+  });
+  SetTTDialog([](TFormTT& model) {
+    TFormTTDialog dialog(model);
     return dialog.exec() == QDialog::Accepted;
   });
   // The specification sheets go into new 2D windows of the host.
