@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <random>
@@ -224,8 +225,45 @@ bool TDrvLayout::OpenFile(const std::string& file) {
   MakeCurrent(index);
   RecalcLayout(true);
   if (ShowScaleAngle) ShowScaleAngle(1, 0);
-  if (RecordAdded) RecordAdded(index);
+  RecordAddition(index);
   return true;
+}
+
+namespace {
+
+// "*Библиотека Чертежей ОРВЕЛ*" in the files' code page.
+constexpr char OldLibraryMark[] = "*\xC1\xE8\xE1\xEB\xE8\xEE\xF2\xE5\xEA\xE0 \xD7\xE5\xF0\xF2\xE5\xE6\xE5\xE9 "
+                                  "\xCE\xD0\xC2\xC5\xCB*";
+
+// The first short string of a file is the old-library mark.
+bool IsOldLibrary(const std::string& file) {
+  std::FILE* f = std::fopen(file.c_str(), "rb");
+  if (!f) return false;
+  unsigned char head[256] = {};
+  const size_t n = std::fread(head, 1, sizeof head, f);
+  std::fclose(f);
+  const size_t len = sizeof OldLibraryMark - 1;
+  return n >= 1 + len && head[0] == len && std::memcmp(head + 1, OldLibraryMark, len) == 0;
+}
+
+} // namespace
+
+TDrvLayout::TOpenRoute TDrvLayout::OpenAnyFile(const std::string& file, bool fromParameter, bool placeAll) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) {
+    if (!fromParameter && ShowError) ShowError(GetErrorText(10));
+    return TOpenRoute::Missing;
+  }
+  if (EndsWith(Lower(file), ".bln")) {
+    if (ShowLibraryWindow) ShowLibraryWindow(file);
+    return TOpenRoute::Library;
+  }
+  if (IsOldLibrary(file)) {
+    StoreFileDir(LibrariesDir, 255, file);
+    if (ShowOldLibraryPicker) ShowOldLibraryPicker(file, fromParameter && placeAll);
+    return TOpenRoute::OldLibrary;
+  }
+  return OpenFile(file) ? TOpenRoute::Image : TOpenRoute::Failed;
 }
 
 bool TDrvLayout::OpenLibraryMember(const std::string& path, int32_t mode) {
@@ -258,7 +296,7 @@ bool TDrvLayout::OpenLibraryMember(const std::string& path, int32_t mode) {
   MakeCurrent(index);
   BatchLoad = true;
   RecalcLayout(false);
-  if (RecordAdded) RecordAdded(index);
+  RecordAddition(index);
   BatchLoad = false;
   if (mode == 0) RedrawLayout(false);
   return true;
@@ -618,7 +656,15 @@ Pnt TDrvLayout::SnapToSheets(Pnt p) const {
   return best;
 }
 
+void TDrvLayout::RecordAddition(int32_t index) {
+  RecordUndo(MasOtkat, 1, index, true);
+  RecordUndo(MasOtkat, 1, index, false);
+  if (RecordAdded) RecordAdded(index);
+}
+
 void TDrvLayout::DeleteAll() {
+  MasOtkat.Steps.clear();
+  MasVozwrat.Steps.clear();
   MasIzo.clear();
   MasOblIzo.clear();
   ListEntries.clear();

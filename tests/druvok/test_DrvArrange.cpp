@@ -1,0 +1,246 @@
+// Fitting, the three arrangements, deleting and the undo history of the
+// sheet layout.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "DrvTestSupport.h"
+#include "LayoutTestSupport.h"
+#include "druvok/DrvLayout.h"
+
+namespace orv::druvok {
+namespace {
+
+using test::BoxLayer;
+using test::DrvTest;
+
+constexpr double HalfTurn = std::numbers::pi / 2;
+
+class Arrange : public DrvTest {
+protected:
+  TDrvLayout L;
+  void SetUp() override {
+    DrvTest::SetUp();
+    L.ShirL = 210;
+    L.VysL = 297;
+    Drv().PixMMX = Drv().PixMMY = 96 / 25.4;
+  }
+  // An image of w × h from (0, 0) added as the "Добавить" road does: current,
+  // the layout recomputed, its addition recorded.
+  int32_t Add(double w, double h, const std::string& name = "img") {
+    const Pnt at = L.NextPosition();
+    EXPECT_TRUE(L.AddImage(BoxLayer(0, 0, w, h), name, at.xp, at.yp, 0, 1));
+    const int32_t i = static_cast<int32_t>(L.MasIzo.size()) - 1;
+    L.MakeCurrent(i);
+    L.RecalcLayout(true);
+    L.RecordAddition(i);
+    return i;
+  }
+  const TIzo& Z(int32_t i) const { return L.MasIzo[static_cast<size_t>(i)]; }
+};
+
+TEST_F(Arrange, FittingToASheetLeavesHalfAMillimetreAndTheNumberRoom) {
+  Add(100, 50);
+  L.BuildSheets(false);
+  L.FitImageToSheet(0, 0, true);
+  EXPECT_DOUBLE_EQ(Z(0).Mstb, 2.09);
+  EXPECT_NEAR(Z(0).Ug1.xp, 0.5, 1e-9);
+  EXPECT_NEAR(Z(0).Ug1.yp, 96.25, 1e-9);
+  EXPECT_EQ(Z(0).NomLst, 0);
+  EXPECT_EQ(L.MasOtkat.Steps.size(), 2u) << "the addition and the fitting";
+
+  // Numbering on with two images: the number room is trunc(2.822 + 5) = 7
+  // at the bottom of the sheet.
+  Add(100, 50);
+  Drv().SheetNumbering.On = 1;
+  Drv().SheetNumbering.FontSize = 8;
+  EXPECT_DOUBLE_EQ(L.NumberRoom(), 7);
+  L.MakeCurrent(0);
+  const int32_t sheet = L.SheetAtPoint({1, 1});
+  ASSERT_GE(sheet, 0);
+  L.FitImageToSheet(0, sheet, true);
+  const TLst& s = L.MasLst[static_cast<size_t>(sheet)];
+  EXPECT_DOUBLE_EQ(Z(0).Mstb, 2.09);
+  EXPECT_NEAR(Z(0).Ug1.yp - (s.Y1 + 7), 92.75, 1e-9);
+  // At the top the room is taken off the top instead.
+  Drv().SheetNumbering.Position = 1;
+  L.FitImageToSheet(0, sheet, true);
+  EXPECT_NEAR(Z(0).Ug1.yp - s.Y1, 92.75, 1e-9);
+}
+
+TEST_F(Arrange, FittingToAnAreaOrdersTheCornersAndTakesScaleOneForAnEmptyArea) {
+  Add(100, 50);
+  L.FitImageToArea({101, 51}, {0, 0}); // an area one larger than the image
+  EXPECT_DOUBLE_EQ(Z(0).Mstb, 1);
+  EXPECT_NEAR(Z(0).Ug1.xp, 0.5, 1e-9);
+  EXPECT_NEAR(Z(0).Ug1.yp, 0.5, 1e-9);
+  // An area narrower than the millimetre left free would give a scale of
+  // 0 or below, which turns the image inside out: it becomes 1.
+  L.FitImageToArea({5, 5}, {5, 5});
+  EXPECT_DOUBLE_EQ(Z(0).Mstb, 1);
+  L.FitImageToArea({5, 5}, {5.5, 80});
+  EXPECT_DOUBLE_EQ(Z(0).Mstb, 1);
+}
+
+TEST_F(Arrange, EachOnItsOwnSheetTurnsImagesAgainstTheSheet) {
+  for (bool turn : {true, false}) {
+    SCOPED_TRACE(turn);
+    L.DeleteAll();
+    Add(100, 50);
+    Add(100, 50);
+    Add(50, 100);
+    L.ArrangeEachOnSheet(turn);
+    EXPECT_EQ(L.KolX, 2);
+    EXPECT_EQ(L.KolY, 2);
+    for (int32_t i = 0; i < 3; ++i) {
+      EXPECT_EQ(Z(i).NomLst, i);
+      EXPECT_DOUBLE_EQ(Z(i).Ugol, turn && i < 2 ? HalfTurn : 0);
+      if (turn) EXPECT_DOUBLE_EQ(Z(i).Mstb, 2.96);
+    }
+    // One step of a before and an after record per image.
+    ASSERT_FALSE(L.MasOtkat.Steps.empty());
+    const TElOtkat& step = L.MasOtkat.Steps.back();
+    ASSERT_EQ(step.size(), 6u);
+    for (int32_t i = 0; i < 3; ++i) {
+      EXPECT_EQ(step[2 * i].NomIzo, i);
+      EXPECT_EQ(step[2 * i + 1].NomIzo, i);
+      EXPECT_EQ(step[2 * i].Ugol, 0);
+      EXPECT_DOUBLE_EQ(step[2 * i + 1].Mstb, Z(i).Mstb);
+    }
+  }
+  // A square counts as wider than high, the portrait sheet as higher.
+  L.DeleteAll();
+  Add(80, 80);
+  L.ArrangeEachOnSheet(true);
+  EXPECT_DOUBLE_EQ(Z(0).Ugol, HalfTurn);
+  // "Откат" puts the arrangement back.
+  L.UndoStep();
+  EXPECT_DOUBLE_EQ(Z(0).Ugol, 0);
+  EXPECT_DOUBLE_EQ(Z(0).Mstb, 1);
+}
+
+TEST_F(Arrange, TwoPerSheetPutsTheTurnedImagesFirstAndEmptiesTheHistory) {
+  Add(100, 50, "A");
+  Add(50, 100, "B");
+  Add(100, 50, "C");
+  Add(50, 100, "D");
+  ASSERT_FALSE(L.MasOtkat.Steps.empty());
+  L.ArrangeTwoPerSheet(false);
+  EXPECT_EQ(L.KolX, 2);
+  EXPECT_EQ(L.KolY, 1);
+  std::vector<std::string> order;
+  for (const TIzo& z : L.MasIzo)
+    order.push_back(z.ImjIzo);
+  EXPECT_EQ(order, (std::vector<std::string>{"D", "B", "A", "C"}));
+  for (int32_t i = 0; i < 4; ++i)
+    EXPECT_EQ(Z(i).NomLst, i / 2) << order[i];
+  // D in the lower half of sheet 0 and B in the upper, A and C likewise on
+  // sheet 1; the layers went with their images.
+  EXPECT_LT(Z(0).Ug3.yp, 148.5);
+  EXPECT_GT(Z(1).Ug1.yp, 148);
+  EXPECT_GE(Z(2).Ug1.xp, 210);
+  EXPECT_GT(Z(3).Ug1.yp, 148);
+  EXPECT_DOUBLE_EQ(Z(0).Ugol, HalfTurn);
+  EXPECT_DOUBLE_EQ(Z(1).Ugol, HalfTurn);
+  EXPECT_DOUBLE_EQ(Z(2).Ugol, 0);
+  for (int32_t i = 0; i < 4; ++i) {
+    Pnt mn, mx;
+    L.MasOblIzo[static_cast<size_t>(i)]->Gabarit(mn, mx);
+    EXPECT_EQ(mx.xp > mx.yp, order[i] == "A" || order[i] == "C") << order[i];
+  }
+  EXPECT_TRUE(L.MasOtkat.Steps.empty());
+  EXPECT_TRUE(L.MasVozwrat.Steps.empty());
+  EXPECT_EQ(L.TekIzo, 0);
+}
+
+TEST_F(Arrange, DeletingAndBringingBackAnImage) {
+  Add(100, 50, "first");
+  Add(40, 40, "second");
+  L.MakeCurrent(1);
+  L.SetPlacement(true, 30, 250, 0.5, 2);
+  const TIzo kept = Z(1);
+  L.DeleteCurrentImage(true);
+  EXPECT_TRUE(Z(1).Deleted());
+  EXPECT_EQ(L.ImageCount(), 1);
+  EXPECT_EQ(L.TekIzo, 0);
+  EXPECT_EQ(L.ListEntries, std::vector<std::string>{"first"});
+
+  L.UndoStep();
+  EXPECT_EQ(Z(1).ImjIzo, "second");
+  EXPECT_EQ(Z(1).Mstb, kept.Mstb);
+  EXPECT_EQ(Z(1).Ugol, kept.Ugol);
+  EXPECT_EQ(Z(1).SmX, kept.SmX);
+  EXPECT_EQ(Z(1).SmY, kept.SmY);
+  EXPECT_EQ(L.TekIzo, 1);
+  EXPECT_EQ(L.ListEntries.size(), 2u);
+  ASSERT_EQ(L.MasVozwrat.Steps.size(), 1u);
+
+  L.RedoStep();
+  EXPECT_TRUE(Z(1).Deleted());
+  EXPECT_TRUE(L.MasVozwrat.Steps.empty());
+  L.UndoStep();
+  EXPECT_EQ(Z(1).ImjIzo, "second");
+
+  // A placement step goes back and forth with its values.
+  L.MakeCurrent(0);
+  const double x0 = Z(0).SmX;
+  L.SetPlacement(true, Z(0).SmY, x0 + 5, 0, 1);
+  L.UndoStep();
+  EXPECT_EQ(Z(0).SmX, x0);
+  L.RedoStep();
+  EXPECT_EQ(Z(0).SmX, x0 + 5);
+
+  // Deleting the last image empties the layout.
+  L.DeleteAll();
+  Add(10, 10);
+  L.DeleteCurrentImage(true);
+  EXPECT_EQ(L.TekIzo, -1);
+  EXPECT_EQ(L.KolX, 1);
+  EXPECT_EQ(L.KolY, 1);
+}
+
+TEST_F(Arrange, UndoingAnAdditionThenChangingAnotherImageMakesItsReturnImpossible) {
+  Add(100, 50, "first");
+  Add(40, 40, "second");
+  L.UndoStep();
+  EXPECT_TRUE(Z(1).Deleted());
+  EXPECT_GT(L.MasOblIzo[1]->Count(), 0) << "it may still come back";
+  ASSERT_EQ(L.MasVozwrat.Steps.size(), 1u);
+  L.MakeCurrent(0);
+  L.SetPlacement(true, 10, 10, 0, 1);
+  EXPECT_TRUE(L.MasVozwrat.Steps.empty());
+  EXPECT_EQ(L.MasOblIzo[1]->Count(), 0);
+  // "Удалить все" empties both lists.
+  L.UndoStep();
+  ASSERT_FALSE(L.MasVozwrat.Steps.empty());
+  L.DeleteAll();
+  EXPECT_TRUE(L.MasOtkat.Steps.empty());
+  EXPECT_TRUE(L.MasVozwrat.Steps.empty());
+}
+
+TEST_F(Arrange, AllOnOneSheetScalesTheLayoutOntoTheFirstSheet) {
+  Add(300, 100);
+  Add(100, 400);
+  L.ArrangeOnOneSheet();
+  EXPECT_EQ(L.KolX, 1);
+  EXPECT_EQ(L.KolY, 1);
+  // The layout was 400 × 400: k = 209 / 400, centred across the sheet.
+  const double k = 209.0 / 400;
+  EXPECT_DOUBLE_EQ(Z(0).Mstb, k);
+  EXPECT_DOUBLE_EQ(Z(1).Mstb, k);
+  EXPECT_NEAR(L.GabMin.xp, 0.5, 1e-9);
+  EXPECT_NEAR(L.GabMin.yp, (297 - 400 * k) / 2, 1e-9);
+  EXPECT_LE(L.GabMax.xp, 210);
+  EXPECT_LE(L.GabMax.yp, 297);
+  ASSERT_EQ(L.MasOtkat.Steps.back().size(), 4u);
+  L.UndoStep();
+  EXPECT_DOUBLE_EQ(Z(0).Mstb, 1);
+  EXPECT_DOUBLE_EQ(Z(1).Mstb, 1);
+  EXPECT_NEAR(Z(1).Ug1.xp, 300, 1e-9);
+}
+
+} // namespace
+} // namespace orv::druvok
