@@ -4,7 +4,9 @@
 #include <cmath>
 #include <numbers>
 
+#include "druvok/DrvCut.h"
 #include "druvok/DrvLayout.h"
+#include "druvok/DrvTexts.h"
 
 namespace orv::druvok {
 
@@ -221,6 +223,126 @@ void TDrvLayout::ArrangeTwoPerSheet(bool landscape) {
   BuildSheets(false);
   RecalcLayout(true);
   if (RequestRedraw) RequestRedraw();
+}
+
+namespace {
+
+// The kernel state of copying elements between frames: drawing scale 1,
+// base point (0, 0), the given output buffer and a working buffer, put back
+// afterwards.
+class TCopyScope {
+public:
+  TCopyScope() {
+    TDrvState& g = Drv();
+    FScale = g.TekMstb;
+    FBase = g.BazaPnt;
+    FOut = g.OutBufer;
+    FWork = g.WorkBufer;
+    g.TekMstb = 1;
+    g.BazaPnt = {0, 0};
+    if (!g.WorkBufer) g.WorkBufer = &FOwnWork;
+  }
+  ~TCopyScope() {
+    TDrvState& g = Drv();
+    g.TekMstb = FScale;
+    g.BazaPnt = FBase;
+    g.OutBufer = FOut;
+    g.WorkBufer = FWork;
+  }
+
+private:
+  double FScale = 1;
+  Pnt FBase;
+  TOblBufer *FOut = nullptr, *FWork = nullptr;
+  TOblBufer FOwnWork;
+};
+
+// Every element of a list drawn into another under a placement.
+std::unique_ptr<TOblBufer> Placed(const TOblBufer& from, Pnt base, const TPlacement& placement) {
+  auto out = std::make_unique<TOblBufer>();
+  Drv().OutBufer = out.get();
+  for (int32_t i = 0; i < from.Count(); ++i)
+    from.Item(i)->Draw(true, base, true, placement);
+  return out;
+}
+
+} // namespace
+
+bool TDrvLayout::CopyCutPart(Pnt a, Pnt b, bool cut) {
+  if (!Valid(*this, TekIzo)) return false;
+  const int32_t source = TekIzo;
+  TCopyScope scope;
+  TDrvState& g = Drv();
+  BatchLoad = true;
+  const TIzo z = MasIzo[static_cast<size_t>(source)];
+  TOblBufer& layer = *MasOblIzo[static_cast<size_t>(source)];
+  // 1-2. The image placed, and cut to the rectangle.
+  std::unique_ptr<TOblBufer> part = Placed(layer, z.GabIzoMin, z.Placement());
+  const Pnt mn{std::min(a.xp, b.xp), std::min(a.yp, b.yp)}, mx{std::max(a.xp, b.xp), std::max(a.yp, b.yp)};
+  g.WorkBufer->AllClear();
+  for (LIN side : {LIN{mn.xp, mn.yp, mx.xp, mn.yp}, LIN{mx.xp, mn.yp, mx.xp, mx.yp}, LIN{mx.xp, mx.yp, mn.xp, mx.yp},
+                   LIN{mn.xp, mx.yp, mn.xp, mn.yp}})
+    g.WorkBufer->AddLine({}, 1, 0, 0, 0, side);
+  CutByContour(*part, true);
+  // 3. Back to the image's orientation and size.
+  std::unique_ptr<TOblBufer> fragment = Placed(*part, g.BazaPnt, TPlacement{-z.Ugol, 0, 0, 1 / z.Mstb});
+  part.reset();
+  BatchLoad = false;
+  Pnt fmn, fmx;
+  if (fragment->Count() > 0) fragment->Gabarit(fmn, fmx);
+  if (fragment->Count() == 0 || fmn.xp > fmx.xp || fmn.yp > fmx.yp) {
+    if (ShowError) ShowError(GetErrorText(6));
+    return false;
+  }
+  // 5. The new image right of the layout.
+  ++NomFragm;
+  if (!AddImage(std::move(fragment), "Фрагмент" + std::to_string(NomFragm), GabMax.xp, GabMin.yp, z.Ugol, z.Mstb))
+    return false;
+  const int32_t added = static_cast<int32_t>(MasIzo.size()) - 1;
+  MakeCurrent(added);
+  RecalcLayout(true);
+  RecordAddition(added);
+  if (ShowScaleAngle) ShowScaleAngle(z.Mstb, 0);
+  if (cut) {
+    // 6. The rest of the source, placed, cut the other way and brought
+    // back into the image's own coordinates, so that it keeps its place.
+    MakeCurrent(source);
+    const TIzo& s = MasIzo[static_cast<size_t>(source)];
+    BatchLoad = true;
+    std::unique_ptr<TOblBufer> rest = Placed(*MasOblIzo[static_cast<size_t>(source)], s.GabIzoMin, s.Placement());
+    CutByContour(*rest, false);
+    std::unique_ptr<TOblBufer> own =
+        Placed(*rest, {s.SmX, s.SmY}, TPlacement{-s.Ugol, s.GabIzoMin.xp, s.GabIzoMin.yp, 1 / s.Mstb});
+    BatchLoad = false;
+    Pnt rmn, rmx;
+    own->Gabarit(rmn, rmx);
+    if (own->Count() == 0 || rmn.xp > rmx.xp || rmn.yp > rmx.yp) {
+      // Nothing is left of the source.
+      DeleteCurrentImage(false);
+    } else {
+      // The offset follows the new lower left corner of the elements.
+      TIzo& t = MasIzo[static_cast<size_t>(source)];
+      const Pnt shift = TransformPoint(rmn, t.GabIzoMin, t.Ugol, 0, 0, t.Mstb); // Mstb·R(Ugol)·(new min − old min)
+      MasOblIzo[static_cast<size_t>(source)] = std::move(own);
+      t.GabIzoMin = rmn;
+      t.GabIzoMax = rmx;
+      SetPlacement(false, t.SmY + shift.yp, t.SmX + shift.xp, t.Ugol, t.Mstb);
+    }
+  }
+  if (RequestRedraw) RequestRedraw();
+  return true;
+}
+
+std::string TDrvLayout::DosSaveName() const {
+  if (!Valid(*this, TekIzo)) return {};
+  const std::string& name = MasIzo[static_cast<size_t>(TekIzo)].ImjIzo;
+  const size_t slash = name.find_last_of("\\/"), dot = name.find_last_of('.');
+  return dot != std::string::npos && (slash == std::string::npos || dot > slash) ? name.substr(0, dot) : name;
+}
+
+void TDrvLayout::SaveImageDos(const std::string& fileName) const {
+  // Texts of drawing files go out as their strokes (TStrokeText).
+  if (Valid(*this, TekIzo)) SaveDosDrawing(fileName, *MasOblIzo[static_cast<size_t>(TekIzo)]);
 }
 
 void TDrvLayout::RefillList() {

@@ -189,6 +189,17 @@ public:
   // "Удалить текущее" with its undo step (recorded when withUndo).
   void DeleteCurrentImage(bool withUndo = false);
   void ResetLayout();
+  // "Копировать часть изображения" and "Вырезать часть изображения": the
+  // part of the current image inside the rectangle becomes a new image
+  // ("Фрагмент" and a number) right of the layout; a cut leaves the rest
+  // in the source, every remaining element keeping its place on the sheet.
+  // False (error 6 shown) when the part is empty.
+  bool CopyCutPart(Pnt a, Pnt b, bool cut);
+  // "Сохранить в формате DOS": the current image's elements, in their own
+  // coordinates, as a DOS sheet.
+  void SaveImageDos(const std::string& fileName) const;
+  // The name the save dialog proposes: the image name without extension.
+  std::string DosSaveName() const;
   // The image list box filled again from the images that are left.
   void RefillList();
 

@@ -9,7 +9,9 @@
 
 #include "DrvTestSupport.h"
 #include "LayoutTestSupport.h"
+#include "druvok/DrvDosRead.h"
 #include "druvok/DrvLayout.h"
+#include "druvok/DrvTexts.h"
 
 namespace orv::druvok {
 namespace {
@@ -240,6 +242,79 @@ TEST_F(Arrange, AllOnOneSheetScalesTheLayoutOntoTheFirstSheet) {
   EXPECT_DOUBLE_EQ(Z(0).Mstb, 1);
   EXPECT_DOUBLE_EQ(Z(1).Mstb, 1);
   EXPECT_NEAR(Z(1).Ug1.xp, 300, 1e-9);
+}
+
+// The placed extents of the elements of an image.
+void PlacedExtents(const TDrvLayout& l, int32_t i, Pnt& mn, Pnt& mx) {
+  const TIzo& z = l.MasIzo[static_cast<size_t>(i)];
+  ListGabarit(*l.MasOblIzo[static_cast<size_t>(i)], z.GabIzoMin, mn, mx, z.Placement());
+}
+
+TEST_F(Arrange, CopyingAndCuttingAPartKeepEveryElementInItsPlace) {
+  std::vector<std::string> errors;
+  L.ShowError = [&](const std::string& t) { errors.push_back(t); };
+  // Two lines side by side in an image turned and scaled.
+  auto layer = std::make_unique<TOblBufer>();
+  test::AddTestLine(*layer, 0, 0, 10, 0);
+  test::AddTestLine(*layer, 20, 5, 30, 5);
+  ASSERT_TRUE(L.AddImage(std::move(layer), "two.ldw", 40, 30, 0.3, 2));
+  L.MakeCurrent(0);
+  L.RecalcLayout(true);
+  Pnt mn0, mx0;
+  PlacedExtents(L, 0, mn0, mx0);
+  // The placed second line, to keep through the cut.
+  const TIzo z = Z(0);
+  const Pnt far1 = z.Placement().Apply({20, 5}, z.GabIzoMin), far2 = z.Placement().Apply({30, 5}, z.GabIzoMin);
+  const Pnt near1 = z.Placement().Apply({0, 0}, z.GabIzoMin), near2 = z.Placement().Apply({10, 0}, z.GabIzoMin);
+
+  // An empty rectangle: error 6, nothing added.
+  EXPECT_FALSE(L.CopyCutPart({500, 500}, {510, 510}, true));
+  ASSERT_EQ(errors, std::vector<std::string>{GetErrorText(6)});
+  EXPECT_EQ(L.MasIzo.size(), 1u);
+  EXPECT_EQ(L.NomFragm, 0);
+
+  // Cut a rectangle round the first line only.
+  const Pnt a{std::min(near1.xp, near2.xp) - 1, std::min(near1.yp, near2.yp) - 1};
+  const Pnt b{std::max(near1.xp, near2.xp) + 1, std::max(near1.yp, near2.yp) + 1};
+  ASSERT_TRUE(L.CopyCutPart(a, b, true));
+  ASSERT_EQ(L.MasIzo.size(), 2u);
+  EXPECT_EQ(Z(1).ImjIzo, "Фрагмент1");
+  EXPECT_EQ(L.NomFragm, 1);
+  EXPECT_DOUBLE_EQ(Z(1).Mstb, 2);
+  EXPECT_DOUBLE_EQ(Z(1).Ugol, 0.3);
+  // The fragment holds the first line at its size: 10 long in its own
+  // coordinates.
+  ASSERT_EQ(L.MasOblIzo[1]->Count(), 1);
+  const LIN f = static_cast<const TLin*>(L.MasOblIzo[1]->Item(0))->Lin;
+  EXPECT_NEAR(std::hypot(f.xl2 - f.xl1, f.yl2 - f.yl1), 10, 1e-9);
+  // The source keeps the second line where it stood on the sheet.
+  ASSERT_EQ(L.MasOblIzo[0]->Count(), 1);
+  Pnt mn, mx;
+  PlacedExtents(L, 0, mn, mx);
+  EXPECT_NEAR(mn.xp, std::min(far1.xp, far2.xp), 1e-9);
+  EXPECT_NEAR(mn.yp, std::min(far1.yp, far2.yp), 1e-9);
+  EXPECT_NEAR(mx.xp, std::max(far1.xp, far2.xp), 1e-9);
+  EXPECT_NEAR(mx.yp, std::max(far1.yp, far2.yp), 1e-9);
+  EXPECT_DOUBLE_EQ(Z(0).Mstb, 2);
+  EXPECT_DOUBLE_EQ(Z(0).Ugol, 0.3);
+  // Only the addition of the fragment went into the history.
+  ASSERT_FALSE(L.MasOtkat.Steps.empty());
+  EXPECT_EQ(L.MasOtkat.Steps.back()[0].VidIzm, 1);
+  EXPECT_EQ(L.MasOtkat.Steps.back()[0].NomIzo, 1);
+}
+
+TEST_F(Arrange, AnImageSavedAsADosSheetReadsBack) {
+  Add(100, 50, "sheet.ldw");
+  EXPECT_EQ(L.DosSaveName(), "sheet");
+  const std::string file = test::LayoutTestDir("druvok_arrange") + "saved.ldr";
+  L.SaveImageDos(file);
+  TOblBufer back;
+  LoadDosSheet(back, file);
+  EXPECT_EQ(Drv().ErrorCode, 0);
+  ASSERT_EQ(back.Count(), 1);
+  const LIN l = static_cast<const TLin*>(back.Item(0))->Lin;
+  EXPECT_NEAR(l.xl2, 100, 1e-6);
+  EXPECT_NEAR(l.yl2, 50, 1e-6);
 }
 
 } // namespace

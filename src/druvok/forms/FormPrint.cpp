@@ -746,6 +746,40 @@ void TForm72::ArrangeEachOnSheet(bool allowTurn) {
   LayoutChanged();
 }
 
+void TForm72::CopyPart(const TDrvRect& r, bool cut) {
+  if (FLayout.CopyCutPart(r.Min, r.Max, cut)) LayoutChanged();
+}
+
+void TForm72::SaveDos() {
+  if (FLayout.TekIzo < 0) return;
+  TDrvOpenDialog d;
+  d.Title = "Сохранение в формате DOS";
+  d.Filter = "Файлы DOS (*.ldr)|*.ldr";
+  d.Files = {FLayout.DosSaveName()};
+  bool chosen = false;
+  if (SaveDialogHook) {
+    chosen = SaveDialogHook(d);
+  } else {
+    QFileDialog dialog(this, Q(d.Title), Q(d.Files[0]));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix("ldr");
+    dialog.setNameFilters(Q(FileDialogFilterToNameFilters(d.Filter)).split(";;"));
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+      chosen = true;
+      d.Files = {dialog.selectedFiles().front().toStdString()};
+    }
+  }
+  if (!chosen || d.Files.empty() || d.Files[0].empty()) return;
+  std::string file = d.Files[0];
+  const size_t slash = file.find_last_of('/');
+  if (file.find('.', slash == std::string::npos ? 0 : slash + 1) == std::string::npos) file += ".ldr";
+  try {
+    FLayout.SaveImageDos(file);
+  } catch (const std::exception& e) {
+    ShowError(e.what());
+  }
+}
+
 void TForm72::PlaceOnSheetAt(Pnt p) {
   if (FLayout.PlaceOnSheetAt(p)) LayoutChanged();
 }
@@ -868,6 +902,7 @@ void TForm72::Perform(int32_t tag) {
     FLayout.ArrangeTwoPerSheet(FPrinterState.Album);
     LayoutChanged();
     break;
+  case 21: SaveDos(); break;
   case 22:
   case 222:
     FSettings.Numbering = !FSettings.Numbering;

@@ -101,6 +101,9 @@ public:
   std::function<bool(const std::string& file, const std::string& imageName, bool allAtOnce)> OpenFileHook;
   // Shows the open dialog; without it the window's own file dialog.
   std::function<bool(TDrvOpenDialog&)> OpenDialogHook;
+  // Shows the save dialog of "Сохранить в формате DOS" (the proposed name
+  // in Files[0], the chosen one back there); without it the window's own.
+  std::function<bool(TDrvOpenDialog&)> SaveDialogHook;
   // The system's wheel scroll lines (QApplication's when not set).
   std::function<int()> WheelScrollLines;
 
@@ -147,7 +150,7 @@ public:
   void Perform(int32_t tag) override;
   void PlaceOnSheetAt(Pnt p) override;
   void FitInto(const TDrvRect& r) override;
-  void CopyPart(const TDrvRect&, bool) override {}
+  void CopyPart(const TDrvRect& r, bool cut) override;
   void MoveCurrentBy(double dx, double dy) override;
   void CommitMove(double dx, double dy) override;
   void ToggleSheetAt(Pnt p) override;
@@ -183,6 +186,7 @@ private:
   void CreateToolBars();
   void BuildLanguageMenu();
   void AddFiles(int32_t tag);
+  void SaveDos();
   void ShowCoordinates();
   void StateChanged();
   void PaintResized();

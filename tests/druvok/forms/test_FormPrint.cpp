@@ -528,5 +528,38 @@ TEST_F(FormPrintTest, TheHistoryCommandsFollowTheLayout) {
   EXPECT_TRUE(f.Layout().MarkEmpty);
 }
 
+TEST_F(FormPrintTest, AnImageIsSavedAsADosSheetAndAnEmptyPartIsRefused) {
+  TForm72& f = Make();
+  f.OpenFileHook = nullptr;
+  Show();
+  f.HandOver({SquareSheet(FDir, "part.ldw", 10, 50)}, FDir.string());
+  ASSERT_EQ(f.Layout().ImageCount(), 1);
+  TDrvOpenDialog asked;
+  f.SaveDialogHook = [&](TDrvOpenDialog& d) {
+    asked = d;
+    d.Files = {(FDir / "saved").string()};
+    return true;
+  };
+  f.Perform(21);
+  EXPECT_EQ(asked.Title, "Сохранение в формате DOS");
+  EXPECT_EQ(asked.Filter, "Файлы DOS (*.ldr)|*.ldr");
+  ASSERT_EQ(asked.Files.size(), 1u);
+  EXPECT_EQ(asked.Files[0], (FDir / "part").string());
+  EXPECT_TRUE(fs::exists(FDir / "saved.ldr"));
+  EXPECT_EQ(f.Layout().ImageCount(), 1);
+
+  FPresenter->Shown.clear();
+  f.CopyPart(TDrvRect{{900, 900}, {910, 910}}, false);
+  ASSERT_EQ(FPresenter->Shown.size(), 1u);
+  EXPECT_EQ(Shown(FPresenter->Shown[0]), "Нет информации для работы команды.");
+  EXPECT_EQ(FPresenter->Shown[0].pszWindowTitle, "Ошибка");
+  EXPECT_EQ(f.Layout().MasIzo.size(), 1u);
+  // A rectangle over the whole image copies it into "Фрагмент1".
+  const TIzo& z = f.Layout().MasIzo[0];
+  f.CopyPart(TDrvRect{{z.Ug1.xp - 1, z.Ug1.yp - 1}, {z.Ug3.xp + 1, z.Ug3.yp + 1}}, false);
+  EXPECT_EQ(f.Layout().ImageCount(), 2);
+  EXPECT_EQ(f.ImageNames().back(), "Фрагмент1");
+}
+
 } // namespace
 } // namespace orv::druvok
