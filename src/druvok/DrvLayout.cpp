@@ -302,6 +302,22 @@ bool TDrvLayout::OpenLibraryMember(const std::string& path, int32_t mode) {
   return true;
 }
 
+bool TDrvLayout::ReadLibraryMember(const std::string& path, TOblBufer& layer) {
+  const std::string lower = Lower(path);
+  if (!EndsWith(lower, ".ldw") && !EndsWith(lower, ".frw")) return false;
+  const std::string library = ExtractLibraryFileName(path), inner = ExtractLibraryInnerPath(path);
+  if (library.empty() || inner.empty() || !ExtractLibraryMember) return false;
+  const std::string temp = PrivateTempFile(path.substr(path.size() - 4));
+  if (temp.empty()) return false;
+  struct TRemove {
+    std::string File;
+    ~TRemove() { RemovePrivateTemp(File); }
+  } remove{temp};
+  if (!ExtractLibraryMember(library, inner, temp)) return false;
+  ReadDrawingFile(temp, layer, 0, 0);
+  return true;
+}
+
 bool TDrvLayout::LoadOldLibraryMember(const std::string& library, const std::string& member, int32_t start, int32_t end,
                                       bool noArrangement, int32_t count) {
   TDrvState& g = Drv();

@@ -200,6 +200,10 @@ public:
   void SaveImageDos(const std::string& fileName) const;
   // The name the save dialog proposes: the image name without extension.
   std::string DosSaveName() const;
+  // A member of a ".bln" library ("library\\inner path") read into a
+  // layer through a private temporary file, removed afterwards; false when
+  // it cannot be extracted (the reader's exceptions pass).
+  bool ReadLibraryMember(const std::string& path, TOblBufer& layer);
   // The image list box filled again from the images that are left.
   void RefillList();
 

@@ -27,6 +27,7 @@
 
 #include "base/MessageDialogs.h"
 #include "druvok/DrvGlobals.h"
+#include "druvok/DrvScheme.h"
 #include "druvok/DrvTexts.h"
 #include "druvok/LcUnit.h"
 #include "druvok/forms/DrvPainterCanvas.h"
@@ -750,26 +751,26 @@ void TForm72::CopyPart(const TDrvRect& r, bool cut) {
   if (FLayout.CopyCutPart(r.Min, r.Max, cut)) LayoutChanged();
 }
 
+bool TForm72::RunSaveDialog(TDrvOpenDialog& d, const char* suffix) {
+  if (SaveDialogHook) return SaveDialogHook(d);
+  QFileDialog dialog(this, Q(d.Title), Q(d.Files.empty() ? d.InitialDir : d.Files[0]));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix(suffix);
+  const QStringList filters = Q(FileDialogFilterToNameFilters(d.Filter)).split(";;");
+  dialog.setNameFilters(filters);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+  d.FilterIndex = static_cast<int32_t>(filters.indexOf(dialog.selectedNameFilter())) + 1;
+  d.Files = {dialog.selectedFiles().front().toStdString()};
+  return true;
+}
+
 void TForm72::SaveDos() {
   if (FLayout.TekIzo < 0) return;
   TDrvOpenDialog d;
   d.Title = "Сохранение в формате DOS";
   d.Filter = "Файлы DOS (*.ldr)|*.ldr";
   d.Files = {FLayout.DosSaveName()};
-  bool chosen = false;
-  if (SaveDialogHook) {
-    chosen = SaveDialogHook(d);
-  } else {
-    QFileDialog dialog(this, Q(d.Title), Q(d.Files[0]));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix("ldr");
-    dialog.setNameFilters(Q(FileDialogFilterToNameFilters(d.Filter)).split(";;"));
-    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
-      chosen = true;
-      d.Files = {dialog.selectedFiles().front().toStdString()};
-    }
-  }
-  if (!chosen || d.Files.empty() || d.Files[0].empty()) return;
+  if (!RunSaveDialog(d, "ldr") || d.Files.empty() || d.Files[0].empty()) return;
   std::string file = d.Files[0];
   const size_t slash = file.find_last_of('/');
   if (file.find('.', slash == std::string::npos ? 0 : slash + 1) == std::string::npos) file += ".ldr";
@@ -778,6 +779,44 @@ void TForm72::SaveDos() {
   } catch (const std::exception& e) {
     ShowError(e.what());
   }
+}
+
+void TForm72::SaveLayoutScheme() {
+  if (FLayout.ImageCount() == 0) return;
+  TDrvOpenDialog d;
+  d.Title = GetCommandText(19);
+  d.InitialDir = FSettings.SchemesDir;
+  d.Filter = GetCommandText(28) + " (*.sxm)|*.sxm|" + GetCommandText(29) + " (*.sxt)|*.sxt";
+  if (!RunSaveDialog(d, "sxm") || d.Files.empty() || d.Files[0].empty()) return;
+  try {
+    SaveScheme(FLayout, d.Files[0], d.FilterIndex == 2 ? TSchemeForm::Text : TSchemeForm::Binary, FPrinterState.Album);
+  } catch (const std::exception& e) {
+    ShowError(e.what());
+  }
+}
+
+void TForm72::LoadLayoutScheme() {
+  TDrvOpenDialog d;
+  d.Title = GetCommandText(19);
+  d.InitialDir = FSettings.SchemesDir;
+  d.Filter = GetCommandText(27) + " (*.sxm, *.sxt)|*.sxm;*.sxt|" + GetCommandText(28) + " (*.sxm)|*.sxm|" +
+             GetCommandText(29) + " (*.sxt)|*.sxt";
+  bool chosen = false;
+  if (OpenDialogHook) {
+    chosen = OpenDialogHook(d);
+  } else {
+    const QString f =
+        QFileDialog::getOpenFileName(this, Q(d.Title), Q(d.InitialDir), Q(FileDialogFilterToNameFilters(d.Filter)));
+    if (!f.isEmpty()) {
+      chosen = true;
+      d.Files = {f.toStdString()};
+    }
+  }
+  if (!chosen || d.Files.empty()) return;
+  if (!LoadScheme(FLayout, d.Files[0])) return;
+  FExcluded.assign(SheetRects().size(), false);
+  FCommander.ShowAll();
+  LayoutChanged();
 }
 
 void TForm72::PlaceOnSheetAt(Pnt p) {
@@ -903,6 +942,8 @@ void TForm72::Perform(int32_t tag) {
     LayoutChanged();
     break;
   case 21: SaveDos(); break;
+  case 14: LoadLayoutScheme(); break;
+  case 15: SaveLayoutScheme(); break;
   case 22:
   case 222:
     FSettings.Numbering = !FSettings.Numbering;

@@ -187,6 +187,10 @@ private:
   void BuildLanguageMenu();
   void AddFiles(int32_t tag);
   void SaveDos();
+  void SaveLayoutScheme();
+  void LoadLayoutScheme();
+  // The save dialog (hook or the window's own); false when cancelled.
+  bool RunSaveDialog(TDrvOpenDialog& d, const char* suffix);
   void ShowCoordinates();
   void StateChanged();
   void PaintResized();

@@ -561,5 +561,51 @@ TEST_F(FormPrintTest, AnImageIsSavedAsADosSheetAndAnEmptyPartIsRefused) {
   EXPECT_EQ(f.ImageNames().back(), "Фрагмент1");
 }
 
+// The chosen filter decides the form of a saved scheme, and loading it
+// rebuilds the layout with an empty history; a file that is no scheme is
+// refused and changes nothing.
+TEST_F(FormPrintTest, ASchemeSavedInTheChosenFormRebuildsTheLayout) {
+  TForm72& f = Make();
+  f.OpenFileHook = nullptr;
+  Show();
+  f.HandOver({SquareSheet(FDir, "one.ldw", 10, 50), SquareSheet(FDir, "two.ldw", 0, 20)}, FDir.string());
+  ASSERT_EQ(f.Layout().ImageCount(), 2);
+  TDrvOpenDialog asked;
+  f.SaveDialogHook = [&](TDrvOpenDialog& d) {
+    asked = d;
+    d.Files = {(FDir / "plan.sxm").string()};
+    d.FilterIndex = 2;
+    return true;
+  };
+  f.Perform(15);
+  EXPECT_EQ(asked.Filter, "Схемы в формате Орвел (*.sxm)|*.sxm|Схемы в формате txt (*.sxt)|*.sxt");
+  EXPECT_EQ(asked.Title, "Введите имя файла");
+  ASSERT_TRUE(fs::exists(FDir / "plan.sxt"));
+  EXPECT_FALSE(fs::exists(FDir / "plan.sxm"));
+  const double scale = f.Layout().MasIzo[1].Mstb;
+
+  std::string chosen = (FDir / "plan.sxt").string();
+  f.OpenDialogHook = [&](TDrvOpenDialog& d) {
+    asked = d;
+    d.Files = {chosen};
+    return true;
+  };
+  FPresenter->Shown.clear();
+  f.Perform(14);
+  EXPECT_EQ(asked.Filter, "Схемы (*.sxm, *.sxt)|*.sxm;*.sxt|Схемы в формате Орвел (*.sxm)|*.sxm|Схемы в формате "
+                          "txt (*.sxt)|*.sxt");
+  EXPECT_TRUE(FPresenter->Shown.empty());
+  ASSERT_EQ(f.Layout().ImageCount(), 2);
+  EXPECT_DOUBLE_EQ(f.Layout().MasIzo[1].Mstb, scale);
+  EXPECT_EQ(f.ComboBoxFile->count(), 2);
+  EXPECT_FALSE(f.Action(19)->isEnabled());
+
+  chosen = Touch("nothing.sxm");
+  f.Perform(14);
+  ASSERT_EQ(FPresenter->Shown.size(), 1u);
+  EXPECT_EQ(Shown(FPresenter->Shown[0]), "Ошибка в структуре файла.");
+  EXPECT_EQ(f.Layout().ImageCount(), 2);
+}
+
 } // namespace
 } // namespace orv::druvok
