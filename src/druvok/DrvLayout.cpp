@@ -299,6 +299,7 @@ bool TDrvLayout::OpenLibraryMember(const std::string& path, int32_t mode) {
   RecordAddition(index);
   BatchLoad = false;
   if (mode == 0) RedrawLayout(false);
+  if (mode == 1) ArrangeEach();
   return true;
 }
 
@@ -346,8 +347,10 @@ bool TDrvLayout::LoadOldLibraryMember(const std::string& library, const std::str
   RecalcLayout(true);
   if (count == 1) {
     BatchLoad = false;
-    (void)noArrangement; // arranging each on its own sheet comes with the arranging commands
-    RedrawLayout(false);
+    if (noArrangement)
+      RedrawLayout(false);
+    else
+      ArrangeEach();
     if (ShowScaleAngle) ShowScaleAngle(1, 0);
   }
   return true;
@@ -670,6 +673,13 @@ Pnt TDrvLayout::SnapToSheets(Pnt p) const {
   for (const TLst& l : MasLst)
     SnapRect(p, {l.X1, l.Y1}, {l.X2, l.Y2}, best, d);
   return best;
+}
+
+void TDrvLayout::ArrangeEach() {
+  if (ArrangeEachCommand)
+    ArrangeEachCommand();
+  else
+    ArrangeEachOnSheet(false);
 }
 
 void TDrvLayout::RecordAddition(int32_t index) {

@@ -230,6 +230,10 @@ public:
   // (the print part sets them; nil leaves the kernel's).
   std::function<void()> SetLineWidths;
 
+  // "Разместить каждое на отдельном листе" as the command runs it (with its
+  // question); without the seam each image goes on its sheet unturned.
+  std::function<void()> ArrangeEachCommand;
+  void ArrangeEach();
   // The undo step of an image added (two records of kind 1).
   void RecordAddition(int32_t index);
 

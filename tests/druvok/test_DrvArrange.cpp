@@ -9,6 +9,7 @@
 
 #include "DrvTestSupport.h"
 #include "LayoutTestSupport.h"
+#include "LdwBytes.h"
 #include "druvok/DrvDosRead.h"
 #include "druvok/DrvLayout.h"
 #include "druvok/DrvTexts.h"
@@ -315,6 +316,41 @@ TEST_F(Arrange, AnImageSavedAsADosSheetReadsBack) {
   const LIN l = static_cast<const TLin*>(back.Item(0))->Lin;
   EXPECT_NEAR(l.xl2, 100, 1e-6);
   EXPECT_NEAR(l.yl2, 50, 1e-6);
+}
+
+// The last member of a group from an old library arranges the images each
+// on its own sheet unless the caller asked for no arrangement, and a group
+// member of mode 1 from a library window does the same.
+TEST_F(Arrange, TheLastMemberOfAGroupArrangesTheImages) {
+  auto sheet = [](double side) {
+    test::TLdwBytes f(81);
+    std::vector<double> h(10, 0.0);
+    h[5] = 1;
+    h[6] = 5;
+    f.Head(false, h);
+    f.Square(0, 0, side);
+    return f.B;
+  };
+  std::vector<uint8_t> lib = sheet(100), second = sheet(40);
+  const int32_t start2 = static_cast<int32_t>(lib.size());
+  lib.insert(lib.end(), second.begin(), second.end());
+  const std::string file = test::WriteBytes(test::LayoutTestDir("druvok_arrange") + "old.lib", lib);
+  int32_t arranged = 0;
+  for (bool noArrangement : {true, false}) {
+    SCOPED_TRACE(noArrangement);
+    L.DeleteAll();
+    L.ArrangeEachCommand = [&] {
+      ++arranged;
+      L.ArrangeEachOnSheet(false);
+    };
+    arranged = 0;
+    ASSERT_TRUE(L.LoadOldLibraryMember(file, "a", 0, start2, noArrangement, 2));
+    ASSERT_TRUE(L.LoadOldLibraryMember(file, "b", start2, 0, noArrangement, 1));
+    EXPECT_EQ(L.MasIzo[0].ImjIzo, file + ">>a");
+    EXPECT_EQ(arranged, noArrangement ? 0 : 1);
+    EXPECT_EQ(L.MasIzo[1].NomLst, noArrangement ? 0 : 1);
+    EXPECT_TRUE(L.MasOtkat.Steps.size() == (noArrangement ? 0u : 1u)) << "old-library members record no addition";
+  }
 }
 
 } // namespace

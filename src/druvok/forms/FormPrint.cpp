@@ -363,6 +363,7 @@ TForm72::TForm72(TForm72Params params, QWidget* parent)
   FLayout.CopyText = GetCommandText(20);
   FLayout.ShowError = [](const std::string& t) { ShowError(t); };
   FLayout.RequestRedraw = [this] { Redraw(); };
+  FLayout.ArrangeEachCommand = [this] { Perform(9); };
   FLayout.SetLineWidths = [this] { SetPixelLineWidths(FWidths, Drv().PixMMX); };
   FLayout.ShowScaleAngle = [this](double scale, double angle) {
     ComboBoxMs->setEditText(Q(FormatNumber(scale)));
