@@ -589,10 +589,23 @@ void TDrvLayout::DrawImage(bool toBuffer, int32_t index, bool draw) {
   Drv().ColorHidden = DrvHiddenColor;
   const TPlacement placement = z.Placement();
   const TOblBufer& layer = *MasOblIzo[static_cast<size_t>(index)];
+  TDrvState& g = Drv();
   for (int32_t k = 0; k < layer.Count(); ++k) {
     TElement* e = layer.Item(k);
     if (Printing && !e->widim) continue;
-    e->Draw(toBuffer, z.GabIzoMin, draw, placement);
+    if (e->nom != ekText || toBuffer || !g.CanvasTek) {
+      e->Draw(toBuffer, z.GabIzoMin, draw, placement);
+      continue;
+    }
+    // A text (of a DOS drawing) leaves its placed strokes in the scratch
+    // buffer without painting them: they are painted from there.
+    if (!g.ScratchBufer) g.ScratchBufer = std::make_unique<TOblBufer>(1000);
+    g.ScratchBufer->AllClear();
+    e->Draw(false, z.GabIzoMin, draw, placement);
+    const TOblBufer& strokes = *g.ScratchBufer;
+    for (int32_t i = 0; i < strokes.Count(); ++i)
+      strokes.Item(i)->Draw(false, {0, 0}, draw, TPlacement{});
+    g.ScratchBufer->AllClear();
   }
 }
 
