@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <random>
@@ -224,8 +225,45 @@ bool TDrvLayout::OpenFile(const std::string& file) {
   MakeCurrent(index);
   RecalcLayout(true);
   if (ShowScaleAngle) ShowScaleAngle(1, 0);
-  if (RecordAdded) RecordAdded(index);
+  RecordAddition(index);
   return true;
+}
+
+namespace {
+
+// "*Библиотека Чертежей ОРВЕЛ*" in the files' code page.
+constexpr char OldLibraryMark[] = "*\xC1\xE8\xE1\xEB\xE8\xEE\xF2\xE5\xEA\xE0 \xD7\xE5\xF0\xF2\xE5\xE6\xE5\xE9 "
+                                  "\xCE\xD0\xC2\xC5\xCB*";
+
+// The first short string of a file is the old-library mark.
+bool IsOldLibrary(const std::string& file) {
+  std::FILE* f = std::fopen(file.c_str(), "rb");
+  if (!f) return false;
+  unsigned char head[256] = {};
+  const size_t n = std::fread(head, 1, sizeof head, f);
+  std::fclose(f);
+  const size_t len = sizeof OldLibraryMark - 1;
+  return n >= 1 + len && head[0] == len && std::memcmp(head + 1, OldLibraryMark, len) == 0;
+}
+
+} // namespace
+
+TDrvLayout::TOpenRoute TDrvLayout::OpenAnyFile(const std::string& file, bool fromParameter, bool placeAll) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) {
+    if (!fromParameter && ShowError) ShowError(GetErrorText(10));
+    return TOpenRoute::Missing;
+  }
+  if (EndsWith(Lower(file), ".bln")) {
+    if (ShowLibraryWindow) ShowLibraryWindow(file);
+    return TOpenRoute::Library;
+  }
+  if (IsOldLibrary(file)) {
+    StoreFileDir(LibrariesDir, 255, file);
+    if (ShowOldLibraryPicker) ShowOldLibraryPicker(file, fromParameter && placeAll);
+    return TOpenRoute::OldLibrary;
+  }
+  return OpenFile(file) ? TOpenRoute::Image : TOpenRoute::Failed;
 }
 
 bool TDrvLayout::OpenLibraryMember(const std::string& path, int32_t mode) {
@@ -258,9 +296,26 @@ bool TDrvLayout::OpenLibraryMember(const std::string& path, int32_t mode) {
   MakeCurrent(index);
   BatchLoad = true;
   RecalcLayout(false);
-  if (RecordAdded) RecordAdded(index);
+  RecordAddition(index);
   BatchLoad = false;
   if (mode == 0) RedrawLayout(false);
+  if (mode == 1) ArrangeEach();
+  return true;
+}
+
+bool TDrvLayout::ReadLibraryMember(const std::string& path, TOblBufer& layer) {
+  const std::string lower = Lower(path);
+  if (!EndsWith(lower, ".ldw") && !EndsWith(lower, ".frw")) return false;
+  const std::string library = ExtractLibraryFileName(path), inner = ExtractLibraryInnerPath(path);
+  if (library.empty() || inner.empty() || !ExtractLibraryMember) return false;
+  const std::string temp = PrivateTempFile(path.substr(path.size() - 4));
+  if (temp.empty()) return false;
+  struct TRemove {
+    std::string File;
+    ~TRemove() { RemovePrivateTemp(File); }
+  } remove{temp};
+  if (!ExtractLibraryMember(library, inner, temp)) return false;
+  ReadDrawingFile(temp, layer, 0, 0);
   return true;
 }
 
@@ -292,8 +347,10 @@ bool TDrvLayout::LoadOldLibraryMember(const std::string& library, const std::str
   RecalcLayout(true);
   if (count == 1) {
     BatchLoad = false;
-    (void)noArrangement; // arranging each on its own sheet comes with the arranging commands
-    RedrawLayout(false);
+    if (noArrangement)
+      RedrawLayout(false);
+    else
+      ArrangeEach();
     if (ShowScaleAngle) ShowScaleAngle(1, 0);
   }
   return true;
@@ -532,10 +589,23 @@ void TDrvLayout::DrawImage(bool toBuffer, int32_t index, bool draw) {
   Drv().ColorHidden = DrvHiddenColor;
   const TPlacement placement = z.Placement();
   const TOblBufer& layer = *MasOblIzo[static_cast<size_t>(index)];
+  TDrvState& g = Drv();
   for (int32_t k = 0; k < layer.Count(); ++k) {
     TElement* e = layer.Item(k);
     if (Printing && !e->widim) continue;
-    e->Draw(toBuffer, z.GabIzoMin, draw, placement);
+    if (e->nom != ekText || toBuffer || !g.CanvasTek) {
+      e->Draw(toBuffer, z.GabIzoMin, draw, placement);
+      continue;
+    }
+    // A text (of a DOS drawing) leaves its placed strokes in the scratch
+    // buffer without painting them: they are painted from there.
+    if (!g.ScratchBufer) g.ScratchBufer = std::make_unique<TOblBufer>(1000);
+    g.ScratchBufer->AllClear();
+    e->Draw(false, z.GabIzoMin, draw, placement);
+    const TOblBufer& strokes = *g.ScratchBufer;
+    for (int32_t i = 0; i < strokes.Count(); ++i)
+      strokes.Item(i)->Draw(false, {0, 0}, draw, TPlacement{});
+    g.ScratchBufer->AllClear();
   }
 }
 
@@ -618,7 +688,22 @@ Pnt TDrvLayout::SnapToSheets(Pnt p) const {
   return best;
 }
 
+void TDrvLayout::ArrangeEach() {
+  if (ArrangeEachCommand)
+    ArrangeEachCommand();
+  else
+    ArrangeEachOnSheet(false);
+}
+
+void TDrvLayout::RecordAddition(int32_t index) {
+  RecordUndo(MasOtkat, 1, index, true);
+  RecordUndo(MasOtkat, 1, index, false);
+  if (RecordAdded) RecordAdded(index);
+}
+
 void TDrvLayout::DeleteAll() {
+  MasOtkat.Steps.clear();
+  MasVozwrat.Steps.clear();
   MasIzo.clear();
   MasOblIzo.clear();
   ListEntries.clear();

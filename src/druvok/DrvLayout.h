@@ -39,6 +39,22 @@ struct TIzo {
   TPlacement Placement() const { return {Ugol, SmX, SmY, Mstb}; }
 };
 
+// One recorded image state of the undo history: added (1), placement
+// changed (2) or deleted (3).
+struct TIzoRC {
+  int32_t VidIzm = 0;
+  int32_t NomIzo = 0;
+  std::string ImjIzo;
+  double Mstb = 1, Ugol = 0, SmX = 0, SmY = 0;
+};
+// One step: records in pairs, before (even entries) and after (odd) the
+// change of one image.
+using TElOtkat = std::vector<TIzoRC>;
+struct TMasOtkat {
+  uint8_t Nazad = 1;
+  std::vector<TElOtkat> Steps;
+};
+
 using TMasizo = std::vector<TIzo>;
 using TMasOblIzo = std::vector<std::unique_ptr<TOblBufer>>;
 using TMaslst = std::vector<TLst>;
@@ -80,8 +96,8 @@ public:
   // Command text 20.
   std::string CopyText = "Копия";
 
-  // Seams: an error text to show (caption "Ошибка"), the undo step of an
-  // added image, a redraw request, the toolbar's scale and angle.
+  // Seams: an error text to show (caption "Ошибка"), a note after the undo
+  // step of an added image, a redraw request, the toolbar's scale and angle.
   std::function<void(const std::string&)> ShowError;
   std::function<void(int32_t index)> RecordAdded;
   std::function<void()> RequestRedraw;
@@ -92,6 +108,14 @@ public:
       ExtractLibraryMember;
   // The pending second parameter of the hand-over (image name or "/R").
   std::string PendingName;
+  // The library windows: a ".bln" library shown in its window, which hands
+  // the chosen members to OpenLibraryMember and stays open; an old drawing
+  // library shown in the old-library picker, all its drawings placed at once
+  // when asked ("/R"). Without them such a file opens nothing.
+  std::function<void(const std::string& library)> ShowLibraryWindow;
+  std::function<void(const std::string& library, bool placeAll)> ShowOldLibraryPicker;
+  // The folder of the last old library opened (while RememberPaths is on).
+  std::string LibrariesDir;
 
   int32_t ImageCount() const;
   // Where the next image starts: right of all images, level with their
@@ -109,6 +133,15 @@ public:
   // The "Добавить" road for one file: the image at NextPosition, made
   // current, the layout recomputed and the addition recorded.
   bool OpenFile(const std::string& file);
+  // One file of the "Добавить" commands or of the hand-over, by its kind: a
+  // missing file is reported (error 10) unless it came as a parameter; a
+  // ".bln" library goes to its library window and an old drawing library
+  // (its first short string the library mark) to the picker, and the files
+  // after either are not taken; anything else is read as an image.
+  enum class TOpenRoute { Missing, Library, OldLibrary, Image, Failed };
+  TOpenRoute OpenAnyFile(const std::string& file, bool fromParameter = false, bool placeAll = false);
+  // Whether a route ends the list of files being opened.
+  static bool EndsFileList(TOpenRoute r) { return r == TOpenRoute::Library || r == TOpenRoute::OldLibrary; }
   // A member of a library: "library\\inner" path; mode −1 extracts only,
   // 0 adds one, n ≥ 1 counts down a group. Extracted to a private unique
   // temporary file that is removed after the read.
@@ -133,8 +166,60 @@ public:
   int32_t ImageAtPoint(Pnt p) const;
   Pnt SnapToImages(Pnt p) const;
   Pnt SnapToSheets(Pnt p) const;
-  // "Удалить все": images, layers and the list emptied.
+  // "Удалить все": images, layers, the list and both undo lists emptied.
   void DeleteAll();
+
+  // Arranging and editing (the current image unless an index is given).
+  // The fitting rule: scale k and offset (X, Y) that centre an image at its
+  // angle in an area, half a millimetre left free on each side.
+  void FitToArea(int32_t index, double ax, double ay, double w, double h, double& x, double& y, double& k) const;
+  // The extents of an image's elements placed at scale 1 and its angle.
+  void OwnExtents(int32_t index, Pnt& min, Pnt& max) const;
+  void FitImageToSheet(int32_t index, int32_t sheet, bool withUndo);
+  void FitImageToArea(Pnt a, Pnt b);
+  void SetPlacement(bool withUndo, double y, double x, double angle, double scale);
+  // "Разместить изображение на указанном листе": false when the point is on
+  // no sheet.
+  bool PlaceOnSheetAt(Pnt p);
+  void ArrangeOnOneSheet();
+  void ArrangeEachOnSheet(bool allowTurn);
+  // Reorders the images: both undo lists are emptied, since their records
+  // address images by index.
+  void ArrangeTwoPerSheet(bool landscape);
+  // "Удалить текущее" with its undo step (recorded when withUndo).
+  void DeleteCurrentImage(bool withUndo = false);
+  void ResetLayout();
+  // "Копировать часть изображения" and "Вырезать часть изображения": the
+  // part of the current image inside the rectangle becomes a new image
+  // ("Фрагмент" and a number) right of the layout; a cut leaves the rest
+  // in the source, every remaining element keeping its place on the sheet.
+  // False (error 6 shown) when the part is empty.
+  bool CopyCutPart(Pnt a, Pnt b, bool cut);
+  // "Сохранить в формате DOS": the current image's elements, in their own
+  // coordinates, as a DOS sheet.
+  void SaveImageDos(const std::string& fileName) const;
+  // The name the save dialog proposes: the image name without extension.
+  std::string DosSaveName() const;
+  // A member of a ".bln" library ("library\\inner path") read into a
+  // layer through a private temporary file, removed afterwards; false when
+  // it cannot be extracted (the reader's exceptions pass).
+  bool ReadLibraryMember(const std::string& path, TOblBufer& layer);
+  // The image list box filled again from the images that are left.
+  void RefillList();
+
+  // Undo history.
+  TMasOtkat MasOtkat{1, {}}, MasVozwrat{0, {}};
+  int32_t NomFragm = 0;
+  void RecordUndo(TMasOtkat& list, int32_t kind, int32_t image, bool newStep);
+  void InsertUndoAfter(TMasOtkat& list, int32_t kind, int32_t image, int32_t position);
+  void UndoStep();
+  void RedoStep();
+  // The redo list emptied; images that only a redo could bring back lose
+  // their elements.
+  void ClearRedo();
+  // The number room above or below the sheet number (0 without numbering
+  // or with fewer than two images).
+  double NumberRoom() const;
   // Marks an image deleted.
   void DeleteImage(int32_t index);
   // Recomputes an image's corners from its placement.
@@ -144,6 +229,13 @@ public:
   // Pixel line widths of the print program before images are drawn
   // (the print part sets them; nil leaves the kernel's).
   std::function<void()> SetLineWidths;
+
+  // "Разместить каждое на отдельном листе" as the command runs it (with its
+  // question); without the seam each image goes on its sheet unturned.
+  std::function<void()> ArrangeEachCommand;
+  void ArrangeEach();
+  // The undo step of an image added (two records of kind 1).
+  void RecordAddition(int32_t index);
 
 private:
   void AddListEntry(const std::string& name);

@@ -220,13 +220,16 @@ void ReadArc(TReadContext& c, TOblBufer& target) {
   target.AddArc(color, I16(r), I16(r + 2), I16(r + 4), F64(r + 6), arc);
 }
 
-// Texts are stroked into the kernel's scratch buffer and the strokes copied
-// into the target.
+// Texts of the layer are kept as texts and stroked when first drawn or
+// measured (TStrokeText); those of contours and panel lists, which other
+// routines take apart element by element, are stroked at once into the
+// kernel's scratch buffer and the strokes moved over. A discarded text is
+// passed over.
 void ReadText(TReadContext& c, TOblBufer& target, uint16_t kind) {
   const bool v32 = c.V32();
   const size_t size = v32 ? 156 : kind == 25 ? 332 : 157;
   const uint8_t* r = c.In.Take(size);
-  if (!r) return;
+  if (!r || &target == &c.Discard) return;
   const uint32_t color = static_cast<uint32_t>(I32(r));
   const uint8_t* s = r + (v32 ? 4 : 5); // the text-line record
   const int16_t slant = I16(s + 5);
@@ -234,7 +237,12 @@ void ReadText(TReadContext& c, TOblBufer& target, uint16_t kind) {
   double widthFactor = F64(s + 23);
   if (kind == 25 && widthFactor < Drv().EpsRawn) widthFactor = 1.0;
   const Pnt at{F64(s + 31), F64(s + 39)};
-  const std::string text = ShortStrAt(c.Ansi, s + 71, kind == 25 ? ShortStrBytes : 81);
+  std::string text = ShortStrAt(c.Ansi, s + 71, kind == 25 ? ShortStrBytes : 81);
+  if (text.find_first_not_of(' ') == std::string::npos) return; // no strokes
+  if (&target == c.Layer) {
+    target.Add(std::make_unique<TStrokeText>(color, slant, std::move(text), at, widthFactor, height, angle));
+    return;
+  }
   TDrvState& g = Drv();
   if (!g.ScratchBufer) g.ScratchBufer = std::make_unique<TOblBufer>(1000);
   DrawText(1, color, slant, text, at, widthFactor, height, angle);

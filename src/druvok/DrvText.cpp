@@ -297,3 +297,141 @@ void InstallTextLength() {
 }
 
 } // namespace orv::druvok
+
+namespace orv::druvok {
+
+namespace {
+
+void Widen(bool& any, Pnt& min, Pnt& max, Pnt a, Pnt b) {
+  if (!any) {
+    min = max = a;
+    any = true;
+  }
+  for (Pnt p : {a, b}) {
+    min.xp = std::min(min.xp, p.xp);
+    min.yp = std::min(min.yp, p.yp);
+    max.xp = std::max(max.xp, p.xp);
+    max.yp = std::max(max.yp, p.yp);
+  }
+}
+
+// The kernel state a text is stroked in: the read's scale and base point
+// and a scratch buffer of its own, put back however the stroking ends.
+class TStrokeScope {
+public:
+  TStrokeScope(double scale, Pnt base)
+      : FScale(Drv().TekMstb), FBase(Drv().BazaPnt), FScratch(std::move(Drv().ScratchBufer)) {
+    TDrvState& g = Drv();
+    g.TekMstb = scale;
+    g.BazaPnt = base;
+    g.ScratchBufer = std::make_unique<TOblBufer>(1000);
+  }
+  ~TStrokeScope() {
+    TDrvState& g = Drv();
+    g.TekMstb = FScale;
+    g.BazaPnt = FBase;
+    g.ScratchBufer = std::move(FScratch);
+  }
+  std::unique_ptr<TOblBufer> Take() { return std::move(Drv().ScratchBufer); }
+
+private:
+  double FScale;
+  Pnt FBase;
+  std::unique_ptr<TOblBufer> FScratch;
+};
+
+} // namespace
+
+TStrokeText::TStrokeText(uint32_t color, int16_t slant, std::string text, Pnt at, double widthFactor, double height,
+                         double angle)
+    : TElement(ekStrokes, TPColor{color, 0}, std::fabs(height) >= 7 ? 1 : 2, 0, 0, 0), Color(color), Slant(slant),
+      Text(std::move(text)), At(at), WidthFactor(widthFactor), Height(height), Angle(angle), FScale(Drv().TekMstb),
+      FBase(Drv().BazaPnt) {}
+
+const TOblBufer& TStrokeText::Strokes() const {
+  if (!FStrokes) {
+    TStrokeScope scope(FScale, FBase);
+    DrawText(1, Color, Slant, Text, At, WidthFactor, Height, Angle);
+    FStrokes = scope.Take();
+  }
+  return *FStrokes;
+}
+
+void TStrokeText::AppendStrokes(TOblBufer& target) const {
+  const TOblBufer& s = Strokes();
+  for (int32_t i = 0; i < s.Count(); ++i)
+    if (std::unique_ptr<TElement> copy = s.Item(i)->Copy()) target.Add(std::move(copy));
+}
+
+std::unique_ptr<TElement> TStrokeText::Copy() {
+  auto c = std::make_unique<TStrokeText>(Color, Slant, Text, At, WidthFactor, Height, Angle);
+  c->widim = widim;
+  c->FScale = FScale;
+  c->FBase = FBase;
+  return c;
+}
+
+void TStrokeText::NearestPoint(Pnt point, Pnt& nearest, double& distance) {
+  const TOblBufer& s = Strokes();
+  distance = -1;
+  for (int32_t i = 0; i < s.Count(); ++i) {
+    Pnt p;
+    double d = -1;
+    s.Item(i)->NearestPoint(point, p, d);
+    if (d >= 0 && (distance < 0 || d < distance)) {
+      distance = d;
+      nearest = p;
+    }
+  }
+}
+
+void TStrokeText::Draw(bool toBuffer, Pnt base, bool drawNotErase, const TPlacement& placement) {
+  const TOblBufer& s = Strokes();
+  for (int32_t i = 0; i < s.Count(); ++i)
+    s.Item(i)->Draw(toBuffer, base, drawNotErase, placement);
+}
+
+void TStrokeText::SaveToDos(TDosWriter& w) const {
+  const TOblBufer& s = Strokes();
+  for (int32_t i = 0; i < s.Count(); ++i)
+    s.Item(i)->SaveToDos(w);
+}
+
+bool TStrokeText::Gabarit(Pnt& min, Pnt& max) const {
+  const TOblBufer& s = Strokes();
+  bool any = false;
+  for (int32_t i = 0; i < s.Count(); ++i) {
+    Pnt a, b;
+    if (s.Item(i)->Gabarit(a, b)) Widen(any, min, max, a, b);
+  }
+  return any;
+}
+
+bool TStrokeText::GabaritPlaced(Pnt base, Pnt& min, Pnt& max, const TPlacement& placement) const {
+  const TOblBufer& s = Strokes();
+  bool any = false;
+  for (int32_t i = 0; i < s.Count(); ++i) {
+    Pnt a, b;
+    if (s.Item(i)->GabaritPlaced(base, a, b, placement)) Widen(any, min, max, a, b);
+  }
+  return any;
+}
+
+bool TStrokeText::InoknoPlaced(Pnt base, Pnt min, Pnt max, const TPlacement& placement) const {
+  const TOblBufer& s = Strokes();
+  for (int32_t i = 0; i < s.Count(); ++i)
+    if (s.Item(i)->InoknoPlaced(base, min, max, placement)) return true;
+  return false;
+}
+
+void ExpandStrokeTexts(TOblBufer& list) {
+  std::vector<std::unique_ptr<TElement>> items = list.ReleaseAll();
+  for (auto& e : items) {
+    if (const auto* t = dynamic_cast<const TStrokeText*>(e.get()))
+      t->AppendStrokes(list);
+    else
+      list.Add(std::move(e));
+  }
+}
+
+} // namespace orv::druvok

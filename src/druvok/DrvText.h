@@ -6,10 +6,12 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "druvok/Geom.h"
+#include "druvok/OblBufer.h"
 
 namespace orv::druvok {
 
@@ -44,5 +46,43 @@ std::array<Pnt, 4> TextFrameOnBaseLine(int32_t slant, const std::string& text, P
                                        double widthFactor);
 // Registers CalcTextLength as the kernel's text length.
 void InstallTextLength();
+
+// A text line read from a drawing file, kept as its text: its strokes (the
+// line and circle elements DrawText gives in mode 1, in the buffer frame of
+// the read) are made on first use and kept. The drawing scale and BazaPnt
+// of the read are remembered so that the strokes are those the read would
+// have made; the fonts are those in use when the strokes are made. Every
+// operation of an element works on the strokes, as if they stood in the list
+// in place of this one.
+class TStrokeText : public TElement {
+public:
+  TStrokeText(uint32_t color, int16_t slant, std::string text, Pnt at, double widthFactor, double height, double angle);
+  std::unique_ptr<TElement> Copy() override;
+  void NearestPoint(Pnt point, Pnt& nearest, double& distance) override;
+  void Draw(bool toBuffer, Pnt base, bool drawNotErase, const TPlacement& placement) override;
+  void SaveToDos(TDosWriter& w) const override;
+  bool Gabarit(Pnt& min, Pnt& max) const override;
+  bool GabaritPlaced(Pnt base, Pnt& min, Pnt& max, const TPlacement& placement) const override;
+  bool InoknoPlaced(Pnt base, Pnt min, Pnt max, const TPlacement& placement) const override;
+
+  // The strokes, made on the first call.
+  const TOblBufer& Strokes() const;
+  // Appends copies of the strokes to a list.
+  void AppendStrokes(TOblBufer& target) const;
+
+  uint32_t Color;
+  int16_t Slant;
+  std::string Text;
+  Pnt At;
+  double WidthFactor, Height, Angle;
+
+private:
+  double FScale;
+  Pnt FBase;
+  mutable std::unique_ptr<TOblBufer> FStrokes;
+};
+
+// A list with every TStrokeText replaced by its strokes, in place.
+void ExpandStrokeTexts(TOblBufer& list);
 
 } // namespace orv::druvok

@@ -69,6 +69,16 @@ void TOblBufer::TakeAll(TOblBufer& source) {
   source.FItems.clear();
 }
 
+void TOblBufer::Delete(int32_t index) {
+  if (index >= 0 && index < Count()) FItems.erase(FItems.begin() + index);
+}
+
+std::vector<std::unique_ptr<TElement>> TOblBufer::ReleaseAll() {
+  std::vector<std::unique_ptr<TElement>> items;
+  items.swap(FItems);
+  return items;
+}
+
 void TOblBufer::Insert(int32_t index, std::unique_ptr<TElement> element) {
   index = std::clamp(index, 0, Count());
   FItems.insert(FItems.begin() + index, std::move(element));

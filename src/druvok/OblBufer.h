@@ -39,6 +39,10 @@ public:
   void Insert(int32_t index, std::unique_ptr<TElement> element);
   // Appends every element of source, in order; source ends empty.
   void TakeAll(TOblBufer& source);
+  // Frees the element at an index.
+  void Delete(int32_t index);
+  // Hands the elements over; the list ends empty.
+  std::vector<std::unique_ptr<TElement>> ReleaseAll();
 
   // Extents in the elements' own coordinates; (1e11, 1e11)-(−1e11, −1e11)
   // when nothing gives extents.

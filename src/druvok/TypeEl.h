@@ -22,7 +22,17 @@
 
 namespace orv::druvok {
 
-enum TElementKind : uint8_t { ekLine = 1, ekCircle = 2, ekArc = 3, ekPoint = 4, ekText = 5, ekPicture = 17 };
+// ekStrokes: a text line of a drawing file kept as its text and stroked on
+// first use (TStrokeText of DrvText.h).
+enum TElementKind : uint8_t {
+  ekLine = 1,
+  ekCircle = 2,
+  ekArc = 3,
+  ekPoint = 4,
+  ekText = 5,
+  ekStrokes = 6,
+  ekPicture = 17
+};
 
 constexpr int16_t LineTypeThick = 8; // solid line of given thickness
 constexpr int16_t LineTypeNone = 10; // not drawn, left out of extents

@@ -9,6 +9,7 @@
 #include "DrvTestSupport.h"
 #include "LayoutTestSupport.h"
 #include "LdwBytes.h"
+#include "druvok/DrvText.h"
 #include "druvok/DrvTexts.h"
 
 namespace orv::druvok {
@@ -293,6 +294,36 @@ TEST_F(Layout, RedrawDrawsHiddenElementsSilverAndCrossesExcludedSheets) {
   L.RedrawLayout(true);
   EXPECT_FALSE(has("pen " + std::to_string(0x123456) + " 1 copy"));
   EXPECT_TRUE(has("pen " + std::to_string(DrvHiddenColor) + " 1 copy"));
+  SetPaintBox(nullptr);
+}
+
+// Texts of DOS drawings stroke into the scratch buffer without painting;
+// the layout paints their strokes, placed, and leaves the buffer empty.
+TEST_F(Layout, TextsOfDosDrawingsArePaintedAsTheirStrokes) {
+  test::TRecordingBox box(800, 600);
+  SetPaintBox(&box);
+  Drv().OknoH1 = 599;
+  UpdateWindowBounds();
+  InstallTextLength();
+  auto layer = std::make_unique<TOblBufer>();
+  layer->AddText({0x00FF00, 0}, 90, "AB", {0, 0}, 0, 0, 1, 10, 0);
+  ASSERT_EQ(layer->Count(), 1);
+  ASSERT_TRUE(L.AddImage(std::move(layer), "dos.ldr", 20, 20, 0, 1));
+  Drv().PrintBlack = 0;
+  box.Rec.Lines.clear();
+  L.DrawImage(false, 0, true);
+  ASSERT_GT(box.Rec.Lines.size(), 4u);
+  EXPECT_EQ(Drv().ScratchBufer->Count(), 0);
+  // Every stroke lies in the placed frame of the text.
+  const TIzo& z = L.MasIzo[0];
+  for (const auto& l : box.Rec.Lines)
+    for (TPixel p : {l.a, l.b}) {
+      const Pnt m = ScreenToModel(p.x, p.y);
+      EXPECT_GE(m.xp, z.Ug1.xp - 1);
+      EXPECT_LE(m.xp, z.Ug3.xp + 1);
+      EXPECT_GE(m.yp, z.Ug1.yp - 1);
+      EXPECT_LE(m.yp, z.Ug3.yp + 1);
+    }
   SetPaintBox(nullptr);
 }
 

@@ -13,6 +13,7 @@
 #include "DrvTestSupport.h"
 #include "LdwBytes.h"
 #include "druvok/DrvLdwRead.h"
+#include "druvok/DrvText.h"
 #include "druvok/OblBufer.h"
 #include "platform/BmpFile.h"
 #include "platform/Exceptions.h"
@@ -339,6 +340,7 @@ TEST_F(LdwRead, TextWidthFactors) {
     f.Text(kind, "!12;34!", widthFactor);
     Load(f.B);
     EXPECT_EQ(Drv().ErrorCode, 0);
+    ExpandStrokeTexts(Layer);
     std::vector<double> ends;
     for (int32_t i = 0; i < Layer.Count(); ++i)
       if (const auto* l = dynamic_cast<const TLin*>(Layer.Item(i))) ends.push_back(l->Lin.xl2);
@@ -351,6 +353,68 @@ TEST_F(LdwRead, TextWidthFactors) {
   EXPECT_NE(strokes(25, 0.5), one);
   EXPECT_NE(strokes(5, 0.0), one);
   EXPECT_EQ(strokes(5, 1.0), one);
+}
+
+// A text of the layer is one element until it is used; its strokes are
+// those DrawText makes at the scale and base point of the read, even when
+// the program has reset the scale since, and its extents are theirs. A
+// blank text gives no element, and a text inside a hatch contour is stroked
+// into the contour.
+TEST_F(LdwRead, TextsAreStrokedOnFirstUseAtTheScaleOfTheRead) {
+  TLdwBytes f(81);
+  f.Head(false, SheetHeader(2));
+  f.Text(25, "A1 !1;2!", 1.0, 7, 10, 20);
+  f.Text(25, "   ", 1.0, 7, 10, 20);
+  f.Line(0, 0, 1, 0);
+  Load(f.B);
+  ASSERT_EQ(Drv().ErrorCode, 0);
+  ASSERT_EQ(Layer.Count(), 2);
+  ASSERT_EQ(Layer.Item(0)->nom, ekStrokes);
+  const Pnt base = Drv().BazaPnt;
+  const double scale = Drv().TekMstb;
+  EXPECT_EQ(scale, 2);
+
+  Drv().TekMstb = 1;
+  Pnt min, max;
+  ASSERT_TRUE(Layer.Item(0)->Gabarit(min, max));
+  ExpandStrokeTexts(Layer);
+
+  Drv().TekMstb = scale;
+  Drv().BazaPnt = base;
+  if (!Drv().ScratchBufer) Drv().ScratchBufer = std::make_unique<TOblBufer>(1000);
+  DrawText(1, 0, 75, "A1 !1;2!", {10, 20}, 1.0, 7, 0);
+  const TOblBufer& eager = *Drv().ScratchBufer;
+  ASSERT_GT(eager.Count(), 10);
+  ASSERT_EQ(Layer.Count(), eager.Count() + 1);
+  Pnt emin{1e30, 1e30}, emax{-1e30, -1e30};
+  for (int32_t i = 0; i < eager.Count(); ++i) {
+    Primitiv a, b;
+    eager.dai_lod(i, a);
+    Layer.dai_lod(i, b);
+    ASSERT_EQ(a.npr, b.npr) << i;
+    EXPECT_EQ(a.tl, 1);
+    EXPECT_EQ(b.tl, a.tl);
+    if (a.npr == ekLine) {
+      EXPECT_DOUBLE_EQ(a.lin.xl1, b.lin.xl1);
+      EXPECT_DOUBLE_EQ(a.lin.yl2, b.lin.yl2);
+      for (Pnt p : {Pnt{a.lin.xl1, a.lin.yl1}, Pnt{a.lin.xl2, a.lin.yl2}}) {
+        emin = {std::min(emin.xp, p.xp), std::min(emin.yp, p.yp)};
+        emax = {std::max(emax.xp, p.xp), std::max(emax.yp, p.yp)};
+      }
+    }
+  }
+  EXPECT_DOUBLE_EQ(min.xp, emin.xp);
+  EXPECT_DOUBLE_EQ(max.yp, emax.yp);
+
+  TLdwBytes h(81);
+  h.Head(false, SheetHeader());
+  h.Hatch(5, 3);
+  h.Square(0, 0, 100);
+  h.Text(25, "X", 1.0, 5, 50, 50);
+  Load(h.B);
+  EXPECT_EQ(Drv().ErrorCode, 0);
+  EXPECT_EQ(Count(Layer, ekStrokes), 0);
+  EXPECT_GT(Count(Layer, ekLine), 0);
 }
 
 TEST_F(LdwRead, HatchesBuildIntoTheTargetAndEnd) {

@@ -46,12 +46,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TOblBufer layer;
   LoadDrawingFile(layer, Write("sheet.ldw", data, size));
   if (Drv().ErrorCode != 0 && Drv().ErrorCode != 9) std::abort();
+  // The texts are stroked when first measured, as a program does next.
+  orv::druvok::Pnt min, max;
+  layer.Gabarit(min, max);
   if (size >= 4) {
     uint16_t start, end;
     std::memcpy(&start, data, 2);
     std::memcpy(&end, data + 2, 2);
     ReadDrawingFile(Write("library.lib", data, size), layer, start % (size + 1), end % (size + 1));
     if (Drv().ErrorCode != 0 && Drv().ErrorCode != 9) std::abort();
+    layer.Gabarit(min, max);
   }
   // The kernel state read by the next input starts as a program leaves it.
   Drv().TekMstb = 1;

@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolTip>
 #include <QWheelEvent>
@@ -26,6 +27,7 @@
 
 #include "base/MessageDialogs.h"
 #include "druvok/DrvGlobals.h"
+#include "druvok/DrvScheme.h"
 #include "druvok/DrvTexts.h"
 #include "druvok/LcUnit.h"
 #include "druvok/forms/DrvPainterCanvas.h"
@@ -361,6 +363,7 @@ TForm72::TForm72(TForm72Params params, QWidget* parent)
   FLayout.CopyText = GetCommandText(20);
   FLayout.ShowError = [](const std::string& t) { ShowError(t); };
   FLayout.RequestRedraw = [this] { Redraw(); };
+  FLayout.ArrangeEachCommand = [this] { Perform(9); };
   FLayout.SetLineWidths = [this] { SetPixelLineWidths(FWidths, Drv().PixMMX); };
   FLayout.ShowScaleAngle = [this](double scale, double angle) {
     ComboBoxMs->setEditText(Q(FormatNumber(scale)));
@@ -483,7 +486,11 @@ void TForm72::CreateMenus() {
   markEmpty->setObjectName("TBXItem1");
   markEmpty->setCheckable(true);
   markEmpty->setChecked(true);
-  connect(markEmpty, &QAction::toggled, this, [this] { Redraw(); });
+  connect(markEmpty, &QAction::toggled, this, [this](bool on) {
+    // Empty sheets are crossed and left out of printing while it is on.
+    FLayout.MarkEmpty = on;
+    Redraw();
+  });
   MenuSettings->addAction("Пути к рабочим файлам");
   MenuLanguage = MenuSettings->addMenu("Язык (Language)");
   MenuLanguage->setObjectName("MenuLanguage");
@@ -721,6 +728,135 @@ std::vector<TDrvRect> TForm72::OtherImageRects() const {
   return r;
 }
 
+void TForm72::LayoutChanged() {
+  FImageNames.clear();
+  for (const TIzo& z : FLayout.MasIzo)
+    if (!z.Deleted()) FImageNames.push_back(z.ImjIzo);
+  SyncImageList();
+  if (FLayout.TekIzo >= 0) {
+    const TIzo& z = FLayout.MasIzo[static_cast<size_t>(FLayout.TekIzo)];
+    ComboBoxMs->setEditText(Q(FormatNumber(z.Mstb)));
+    ComboBoxUgol->setEditText(Q(FormatNumber(z.Ugol * 180 / std::numbers::pi)));
+  }
+  FExcluded.resize(SheetRects().size(), false);
+  RefreshCommands();
+  Redraw();
+}
+
+void TForm72::ArrangeEachOnSheet(bool allowTurn) {
+  FLayout.ArrangeEachOnSheet(allowTurn);
+  LayoutChanged();
+}
+
+void TForm72::CopyPart(const TDrvRect& r, bool cut) {
+  if (FLayout.CopyCutPart(r.Min, r.Max, cut)) LayoutChanged();
+}
+
+bool TForm72::RunSaveDialog(TDrvOpenDialog& d, const char* suffix) {
+  if (SaveDialogHook) return SaveDialogHook(d);
+  QFileDialog dialog(this, Q(d.Title), Q(d.Files.empty() ? d.InitialDir : d.Files[0]));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix(suffix);
+  const QStringList filters = Q(FileDialogFilterToNameFilters(d.Filter)).split(";;");
+  dialog.setNameFilters(filters);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+  d.FilterIndex = static_cast<int32_t>(filters.indexOf(dialog.selectedNameFilter())) + 1;
+  d.Files = {dialog.selectedFiles().front().toStdString()};
+  return true;
+}
+
+void TForm72::SaveDos() {
+  if (FLayout.TekIzo < 0) return;
+  TDrvOpenDialog d;
+  d.Title = "Сохранение в формате DOS";
+  d.Filter = "Файлы DOS (*.ldr)|*.ldr";
+  d.Files = {FLayout.DosSaveName()};
+  if (!RunSaveDialog(d, "ldr") || d.Files.empty() || d.Files[0].empty()) return;
+  std::string file = d.Files[0];
+  const size_t slash = file.find_last_of('/');
+  if (file.find('.', slash == std::string::npos ? 0 : slash + 1) == std::string::npos) file += ".ldr";
+  try {
+    FLayout.SaveImageDos(file);
+  } catch (const std::exception& e) {
+    ShowError(e.what());
+  }
+}
+
+void TForm72::SaveLayoutScheme() {
+  if (FLayout.ImageCount() == 0) return;
+  TDrvOpenDialog d;
+  d.Title = GetCommandText(19);
+  d.InitialDir = FSettings.SchemesDir;
+  d.Filter = GetCommandText(28) + " (*.sxm)|*.sxm|" + GetCommandText(29) + " (*.sxt)|*.sxt";
+  if (!RunSaveDialog(d, "sxm") || d.Files.empty() || d.Files[0].empty()) return;
+  try {
+    SaveScheme(FLayout, d.Files[0], d.FilterIndex == 2 ? TSchemeForm::Text : TSchemeForm::Binary, FPrinterState.Album);
+  } catch (const std::exception& e) {
+    ShowError(e.what());
+  }
+}
+
+void TForm72::LoadLayoutScheme() {
+  TDrvOpenDialog d;
+  d.Title = GetCommandText(19);
+  d.InitialDir = FSettings.SchemesDir;
+  d.Filter = GetCommandText(27) + " (*.sxm, *.sxt)|*.sxm;*.sxt|" + GetCommandText(28) + " (*.sxm)|*.sxm|" +
+             GetCommandText(29) + " (*.sxt)|*.sxt";
+  bool chosen = false;
+  if (OpenDialogHook) {
+    chosen = OpenDialogHook(d);
+  } else {
+    const QString f =
+        QFileDialog::getOpenFileName(this, Q(d.Title), Q(d.InitialDir), Q(FileDialogFilterToNameFilters(d.Filter)));
+    if (!f.isEmpty()) {
+      chosen = true;
+      d.Files = {f.toStdString()};
+    }
+  }
+  if (!chosen || d.Files.empty()) return;
+  if (!LoadScheme(FLayout, d.Files[0])) return;
+  FExcluded.assign(SheetRects().size(), false);
+  FCommander.ShowAll();
+  LayoutChanged();
+}
+
+void TForm72::PlaceOnSheetAt(Pnt p) {
+  if (FLayout.PlaceOnSheetAt(p)) LayoutChanged();
+}
+
+void TForm72::FitInto(const TDrvRect& r) {
+  FLayout.FitImageToArea(r.Min, r.Max);
+  LayoutChanged();
+}
+
+void TForm72::MoveCurrentBy(double dx, double dy) {
+  if (FLayout.TekIzo < 0) return;
+  FLayout.MoveImage(FLayout.TekIzo, dx, dy);
+  Redraw();
+}
+
+void TForm72::CommitMove(double, double) {
+  // The working offset followed every move; it becomes the placement.
+  if (FLayout.TekIzo < 0) return;
+  const TIzo& z = FLayout.MasIzo[static_cast<size_t>(FLayout.TekIzo)];
+  FLayout.SetPlacement(true, z.SmYt, z.SmXt, z.Ugol, z.Mstb);
+  LayoutChanged();
+}
+
+void TForm72::SetCurrentScale(double scale) {
+  if (FLayout.TekIzo < 0) return;
+  const TIzo& z = FLayout.MasIzo[static_cast<size_t>(FLayout.TekIzo)];
+  FLayout.SetPlacement(true, z.SmY, z.SmX, z.Ugol, scale);
+  LayoutChanged();
+}
+
+void TForm72::SetCurrentAngle(double angle) {
+  if (FLayout.TekIzo < 0) return;
+  const TIzo& z = FLayout.MasIzo[static_cast<size_t>(FLayout.TekIzo)];
+  FLayout.SetPlacement(true, z.SmY, z.SmX, angle, z.Mstb);
+  LayoutChanged();
+}
+
 void TForm72::SyncImageList() {
   ComboBoxFile->clear();
   for (const std::string& e : FLayout.ListEntries)
@@ -779,17 +915,36 @@ void TForm72::Perform(int32_t tag) {
     break;
   case 2:
     if (!FImageNames.empty() && AskQuestion(GetCommandText(23) + "\r" + ComboBoxFile->currentText().toStdString())) {
+      if (FLayout.ImageCount() > 0) {
+        FLayout.DeleteCurrentImage(true);
+        LayoutChanged();
+        break;
+      }
       const int i = std::max(0, ComboBoxFile->currentIndex());
-      const std::string name = FImageNames[static_cast<size_t>(i)];
       FImageNames.erase(FImageNames.begin() + i);
       ComboBoxFile->removeItem(i);
-      for (size_t k = 0; k < FLayout.MasIzo.size(); ++k)
-        if (FLayout.MasIzo[k].ImjIzo == name) {
-          FLayout.DeleteImage(static_cast<int32_t>(k));
-          break;
-        }
     }
     break;
+  case 19:
+    FLayout.UndoStep();
+    LayoutChanged();
+    break;
+  case 20:
+    FLayout.RedoStep();
+    LayoutChanged();
+    break;
+  case 8:
+    FLayout.ArrangeOnOneSheet();
+    LayoutChanged();
+    break;
+  case 9: ArrangeEachOnSheet(FStart.ParamKey == "/R" || AskQuestion(GetCommandText(31))); break;
+  case 26:
+    FLayout.ArrangeTwoPerSheet(FPrinterState.Album);
+    LayoutChanged();
+    break;
+  case 21: SaveDos(); break;
+  case 14: LoadLayoutScheme(); break;
+  case 15: SaveLayoutScheme(); break;
   case 22:
   case 222:
     FSettings.Numbering = !FSettings.Numbering;
@@ -845,24 +1000,29 @@ void TForm72::AddFiles(int32_t tag) {
   if (!chosen) return;
   if (tag == 10) FFilterIndex = d.FilterIndex;
   FSettings.Filter = d.FilterIndex;
-  for (const std::string& f : d.Files)
+  for (const std::string& f : d.Files) {
     OpenFile(f, {}, false);
+    // A library goes to its window or picker, and the files after it wait.
+    if (TDrvLayout::EndsFileList(FLastRoute)) break;
+  }
   RefreshCommands();
 }
 
 bool TForm72::OpenFile(const std::string& file, const std::string& imageName, bool allAtOnce) {
-  if (!FileExists(file)) {
-    ShowError(GetErrorText(10));
-    return false;
-  }
+  FLastRoute = TDrvLayout::TOpenRoute::Failed;
   const size_t before = FLayout.ListEntries.size();
   if (OpenFileHook) {
+    if (!FileExists(file)) {
+      ShowError(GetErrorText(10));
+      return false;
+    }
     if (!OpenFileHook(file, imageName, allAtOnce)) return false;
   } else {
     FLayout.PendingName = imageName == "/R" ? std::string() : imageName;
-    const bool ok = FLayout.OpenFile(file);
+    FLastRoute = FLayout.OpenAnyFile(file, false, imageName == "/R");
     FLayout.PendingName.clear();
-    if (!ok) return false;
+    if (!FLayout.LibrariesDir.empty()) FSettings.LibrariesDir = FLayout.LibrariesDir;
+    if (FLastRoute != TDrvLayout::TOpenRoute::Image) return false;
   }
   FImageNames.push_back(imageName.empty() || imageName == "/R" ? file : imageName);
   if (FLayout.ListEntries.size() > before) {
@@ -951,6 +1111,10 @@ void TForm72::showEvent(QShowEvent* e) {
   FCommander.ShowAll();
   RefreshCommands();
   EditNil->setFocus();
+  // Without a working printer the user learns it once the window stands.
+  const int32_t printer = FPrinterState.PrinterNom;
+  if (printer == PrinterNone || printer == PrinterFailed)
+    QTimer::singleShot(0, this, [printer] { ShowError(GetErrorText(printer == PrinterNone ? 11 : 12)); });
 }
 
 void TForm72::closeEvent(QCloseEvent* e) {

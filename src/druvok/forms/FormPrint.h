@@ -101,6 +101,9 @@ public:
   std::function<bool(const std::string& file, const std::string& imageName, bool allAtOnce)> OpenFileHook;
   // Shows the open dialog; without it the window's own file dialog.
   std::function<bool(TDrvOpenDialog&)> OpenDialogHook;
+  // Shows the save dialog of "Сохранить в формате DOS" (the proposed name
+  // in Files[0], the chosen one back there); without it the window's own.
+  std::function<bool(TDrvOpenDialog&)> SaveDialogHook;
   // The system's wheel scroll lines (QApplication's when not set).
   std::function<int()> WheelScrollLines;
 
@@ -137,32 +140,32 @@ public:
   void SetPrinter(std::unique_ptr<TDrvQPrinter> printer);
   // "Печать": the result of the run.
   TDrvPrintResult PrintLayout();
-  int32_t UndoCount() const override { return 0; }
-  int32_t RedoCount() const override { return 0; }
+  int32_t UndoCount() const override { return static_cast<int32_t>(FLayout.MasOtkat.Steps.size()); }
+  int32_t RedoCount() const override { return static_cast<int32_t>(FLayout.MasVozwrat.Steps.size()); }
   bool Printing() const override { return FPrinting; }
   bool PrinterInstalled() const override { return FPrinterState.PrinterNom >= 0; }
   TDrvRect GridExtent() const override;
   std::vector<TDrvRect> SheetRects() const override;
   std::vector<TDrvRect> OtherImageRects() const override;
   void Perform(int32_t tag) override;
-  void PlaceOnSheetAt(Pnt) override {}
-  void FitInto(const TDrvRect&) override {}
-  void CopyPart(const TDrvRect&, bool) override {}
-  void MoveCurrentBy(double, double) override {}
-  void CommitMove(double, double) override {}
+  void PlaceOnSheetAt(Pnt p) override;
+  void FitInto(const TDrvRect& r) override;
+  void CopyPart(const TDrvRect& r, bool cut) override;
+  void MoveCurrentBy(double dx, double dy) override;
+  void CommitMove(double dx, double dy) override;
   void ToggleSheetAt(Pnt p) override;
   bool SelectImageAt(Pnt p) override;
   double CurrentScale() const override;
   double CurrentAngle() const override;
-  void SetCurrentScale(double) override {}
-  void SetCurrentAngle(double) override {}
+  void SetCurrentScale(double scale) override;
+  void SetCurrentAngle(double angle) override;
   void Redraw() override;
   void MovePointer(Pnt p) override;
 
   // IDrvHandOverHost
   bool OpenFile(const std::string& file, const std::string& imageName, bool allAtOnce) override;
   bool AskEachOnSheet() override;
-  void ArrangeEachOnSheet(bool) override { Redraw(); }
+  void ArrangeEachOnSheet(bool allowTurn) override;
   void RebuildGrid() override { Redraw(); }
 
   // Sheets left out of printing (index in SheetRects).
@@ -183,6 +186,11 @@ private:
   void CreateToolBars();
   void BuildLanguageMenu();
   void AddFiles(int32_t tag);
+  void SaveDos();
+  void SaveLayoutScheme();
+  void LoadLayoutScheme();
+  // The save dialog (hook or the window's own); false when cancelled.
+  bool RunSaveDialog(TDrvOpenDialog& d, const char* suffix);
   void ShowCoordinates();
   void StateChanged();
   void PaintResized();
@@ -201,6 +209,7 @@ private:
   std::vector<std::string> FImageNames;
   std::vector<bool> FExcluded;
   bool FPrinting = false;
+  TDrvLayout::TOpenRoute FLastRoute = TDrvLayout::TOpenRoute::Failed;
   bool FShown = false;
   bool FFitPending = false;
   std::unique_ptr<IDrvPaintBox> FPaintBox;
@@ -209,6 +218,8 @@ private:
   TDrvLineWidthsMM FWidths;
   std::unique_ptr<TDrvQPrinter> FPrinter;
   void SyncImageList();
+  // The window's image names and list box after the layout changed them.
+  void LayoutChanged();
   void TakeSettingsFromState();
 };
 

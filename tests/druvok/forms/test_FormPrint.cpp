@@ -67,9 +67,17 @@ protected:
     };
     return *FForm;
   }
+  // Shows the window; the message of a missing printer that follows the
+  // first showing is taken off the list (its own test looks at it).
   void Show() {
     FForm->show();
     QApplication::processEvents();
+    QApplication::processEvents();
+    auto& shown = FPresenter->Shown;
+    std::erase_if(shown, [](const TTaskDialogConfig& c) {
+      return c.pszContent == GetErrorText(11) || c.pszContent == GetErrorText(12) ||
+             c.pszMainInstruction == GetErrorText(11) || c.pszMainInstruction == GetErrorText(12);
+    });
   }
   std::string Touch(const std::string& name) {
     const std::string f = (FDir / name).string();
@@ -387,6 +395,216 @@ TEST_F(FormPrintTest, PrintsTheLayoutOfAHandedOverSheetIntoAPdfFile) {
   f.Perform(11);
   ASSERT_EQ(FPresenter->Shown.size(), 1u);
   EXPECT_EQ(Shown(FPresenter->Shown[0]), GetErrorText(6));
+}
+
+// Without a printer the window says so once it stands: 11 when none is
+// installed, 12 when the driver failed at start.
+TEST_F(FormPrintTest, AMissingOrFailingPrinterIsReportedAfterTheFirstShowing) {
+  for (int32_t state : {PrinterNone, PrinterFailed}) {
+    SCOPED_TRACE(state);
+    TForm72& f = Make();
+    f.PrinterState().PrinterNom = state;
+    f.show();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    ASSERT_EQ(FPresenter->Shown.size(), 1u);
+    EXPECT_EQ(Shown(FPresenter->Shown[0]), GetErrorText(state == PrinterNone ? 11 : 12));
+    EXPECT_EQ(FPresenter->Shown[0].pszWindowTitle, "Ошибка");
+    f.hide();
+    f.show();
+    QApplication::processEvents();
+    EXPECT_EQ(FPresenter->Shown.size(), 1u) << "only the first showing";
+    FForm.reset();
+    FPresenter.reset();
+  }
+}
+
+// A sheet file of one square written for the window tests.
+std::string SquareSheet(const fs::path& dir, const std::string& name, double x, double side) {
+  test::TLdwBytes b(81);
+  std::vector<double> h(10, 0.0);
+  h[5] = 1;
+  h[6] = 5;
+  b.Head(false, h);
+  b.Square(x, 10, side);
+  const std::string sheet = (dir / name).string();
+  std::ofstream out(sheet, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(b.B.data()), static_cast<std::streamsize>(b.B.size()));
+  return sheet;
+}
+
+// A ".bln" library goes to the library window and an old drawing library to
+// the picker; the files chosen after either wait.
+TEST_F(FormPrintTest, LibrariesGoToTheirWindowsAndStopTheFileList) {
+  TForm72& f = Make();
+  f.OpenFileHook = nullptr;
+  Show();
+  std::vector<std::string> windows, pickers;
+  f.Layout().ShowLibraryWindow = [&](const std::string& lib) { windows.push_back(lib); };
+  f.Layout().ShowOldLibraryPicker = [&](const std::string& lib, bool all) {
+    pickers.push_back(lib);
+    EXPECT_FALSE(all);
+  };
+  const std::string sheet = SquareSheet(FDir, "a.ldw", 10, 50);
+  const std::string bln = Touch("Kitchen.BLN");
+  const std::string old = (FDir / "old.lib").string();
+  {
+    // The mark "*Библиотека Чертежей ОРВЕЛ*" as a short string.
+    const std::string mark = "*\xC1\xE8\xE1\xEB\xE8\xEE\xF2\xE5\xEA\xE0 \xD7\xE5\xF0\xF2\xE5\xE6\xE5\xE9 "
+                             "\xCE\xD0\xC2\xC5\xCB*";
+    std::ofstream out(old, std::ios::binary);
+    out << static_cast<char>(mark.size()) << mark << std::string(300, '\0');
+  }
+  std::vector<std::string> chosen;
+  f.OpenDialogHook = [&](TDrvOpenDialog& d) {
+    d.Files = chosen;
+    return true;
+  };
+  chosen = {bln, sheet};
+  f.Perform(10);
+  EXPECT_EQ(windows, std::vector<std::string>{bln});
+  EXPECT_EQ(f.Layout().ImageCount(), 0);
+  chosen = {old, sheet};
+  f.Perform(10);
+  EXPECT_EQ(pickers, std::vector<std::string>{old});
+  EXPECT_EQ(f.Layout().ImageCount(), 0);
+  EXPECT_EQ(f.Settings().LibrariesDir, FDir.string());
+  chosen = {(FDir / "missing.ldw").string(), sheet};
+  f.Perform(10);
+  EXPECT_EQ(f.Layout().ImageCount(), 1) << "a missing file is reported and the next one opens";
+  ASSERT_EQ(FPresenter->Shown.size(), 1u);
+  EXPECT_EQ(Shown(FPresenter->Shown[0]), GetErrorText(10));
+}
+
+// Deleting, arranging and the two history commands through the window, and
+// the menu item that marks empty sheets.
+TEST_F(FormPrintTest, TheHistoryCommandsFollowTheLayout) {
+  TForm72& f = Make();
+  f.OpenFileHook = nullptr;
+  Show();
+  f.HandOver({SquareSheet(FDir, "a.ldw", 10, 50), SquareSheet(FDir, "b.ldw", 0, 20)}, FDir.string());
+  ASSERT_EQ(f.Layout().ImageCount(), 2);
+  EXPECT_TRUE(f.Action(19)->isEnabled());
+  EXPECT_FALSE(f.Action(20)->isEnabled());
+  FPresenter->Press = "Да";
+  f.Perform(2);
+  EXPECT_EQ(f.Layout().ImageCount(), 1);
+  EXPECT_EQ(f.ImageNames().size(), 1u);
+  EXPECT_EQ(f.ComboBoxFile->count(), 1);
+  f.Perform(19);
+  EXPECT_EQ(f.Layout().ImageCount(), 2);
+  EXPECT_EQ(f.ComboBoxFile->count(), 2);
+  EXPECT_TRUE(f.Action(20)->isEnabled());
+  f.Perform(20);
+  EXPECT_EQ(f.Layout().ImageCount(), 1);
+  f.Perform(19);
+  // A typed scale is one step, undone in one.
+  const int32_t current = f.Layout().TekIzo;
+  ASSERT_GE(current, 0);
+  const double scale = f.Layout().MasIzo[current].Mstb;
+  f.SetCurrentScale(2);
+  EXPECT_DOUBLE_EQ(f.Layout().MasIzo[current].Mstb, 2);
+  EXPECT_EQ(f.ComboBoxMs->currentText().toStdString(), "2");
+  f.Perform(19);
+  EXPECT_DOUBLE_EQ(f.Layout().MasIzo[current].Mstb, scale);
+  // A drag moves the working offset and is placed when it ends.
+  const double x = f.Layout().MasIzo[current].SmX;
+  f.MoveCurrentBy(3, 0);
+  f.MoveCurrentBy(4, 0);
+  EXPECT_EQ(f.Layout().MasIzo[current].SmX, x);
+  f.CommitMove(7, 0);
+  EXPECT_NEAR(f.Layout().MasIzo[current].Ug1.xp - f.Layout().MasIzo[current].SmX, 0, 1e-9);
+  f.Perform(19);
+  EXPECT_EQ(f.Layout().MasIzo[current].SmX, x);
+
+  QAction* markEmpty = nullptr;
+  for (QAction* a : f.MenuSettings->actions())
+    if (a->objectName() == "TBXItem1") markEmpty = a;
+  ASSERT_TRUE(markEmpty);
+  EXPECT_TRUE(f.Layout().MarkEmpty);
+  markEmpty->setChecked(false);
+  EXPECT_FALSE(f.Layout().MarkEmpty);
+  markEmpty->setChecked(true);
+  EXPECT_TRUE(f.Layout().MarkEmpty);
+}
+
+TEST_F(FormPrintTest, AnImageIsSavedAsADosSheetAndAnEmptyPartIsRefused) {
+  TForm72& f = Make();
+  f.OpenFileHook = nullptr;
+  Show();
+  f.HandOver({SquareSheet(FDir, "part.ldw", 10, 50)}, FDir.string());
+  ASSERT_EQ(f.Layout().ImageCount(), 1);
+  TDrvOpenDialog asked;
+  f.SaveDialogHook = [&](TDrvOpenDialog& d) {
+    asked = d;
+    d.Files = {(FDir / "saved").string()};
+    return true;
+  };
+  f.Perform(21);
+  EXPECT_EQ(asked.Title, "Сохранение в формате DOS");
+  EXPECT_EQ(asked.Filter, "Файлы DOS (*.ldr)|*.ldr");
+  ASSERT_EQ(asked.Files.size(), 1u);
+  EXPECT_EQ(asked.Files[0], (FDir / "part").string());
+  EXPECT_TRUE(fs::exists(FDir / "saved.ldr"));
+  EXPECT_EQ(f.Layout().ImageCount(), 1);
+
+  FPresenter->Shown.clear();
+  f.CopyPart(TDrvRect{{900, 900}, {910, 910}}, false);
+  ASSERT_EQ(FPresenter->Shown.size(), 1u);
+  EXPECT_EQ(Shown(FPresenter->Shown[0]), "Нет информации для работы команды.");
+  EXPECT_EQ(FPresenter->Shown[0].pszWindowTitle, "Ошибка");
+  EXPECT_EQ(f.Layout().MasIzo.size(), 1u);
+  // A rectangle over the whole image copies it into "Фрагмент1".
+  const TIzo& z = f.Layout().MasIzo[0];
+  f.CopyPart(TDrvRect{{z.Ug1.xp - 1, z.Ug1.yp - 1}, {z.Ug3.xp + 1, z.Ug3.yp + 1}}, false);
+  EXPECT_EQ(f.Layout().ImageCount(), 2);
+  EXPECT_EQ(f.ImageNames().back(), "Фрагмент1");
+}
+
+// The chosen filter decides the form of a saved scheme, and loading it
+// rebuilds the layout with an empty history; a file that is no scheme is
+// refused and changes nothing.
+TEST_F(FormPrintTest, ASchemeSavedInTheChosenFormRebuildsTheLayout) {
+  TForm72& f = Make();
+  f.OpenFileHook = nullptr;
+  Show();
+  f.HandOver({SquareSheet(FDir, "one.ldw", 10, 50), SquareSheet(FDir, "two.ldw", 0, 20)}, FDir.string());
+  ASSERT_EQ(f.Layout().ImageCount(), 2);
+  TDrvOpenDialog asked;
+  f.SaveDialogHook = [&](TDrvOpenDialog& d) {
+    asked = d;
+    d.Files = {(FDir / "plan.sxm").string()};
+    d.FilterIndex = 2;
+    return true;
+  };
+  f.Perform(15);
+  EXPECT_EQ(asked.Filter, "Схемы в формате Орвел (*.sxm)|*.sxm|Схемы в формате txt (*.sxt)|*.sxt");
+  EXPECT_EQ(asked.Title, "Введите имя файла");
+  ASSERT_TRUE(fs::exists(FDir / "plan.sxt"));
+  EXPECT_FALSE(fs::exists(FDir / "plan.sxm"));
+  const double scale = f.Layout().MasIzo[1].Mstb;
+
+  std::string chosen = (FDir / "plan.sxt").string();
+  f.OpenDialogHook = [&](TDrvOpenDialog& d) {
+    asked = d;
+    d.Files = {chosen};
+    return true;
+  };
+  FPresenter->Shown.clear();
+  f.Perform(14);
+  EXPECT_EQ(asked.Filter, "Схемы (*.sxm, *.sxt)|*.sxm;*.sxt|Схемы в формате Орвел (*.sxm)|*.sxm|Схемы в формате "
+                          "txt (*.sxt)|*.sxt");
+  EXPECT_TRUE(FPresenter->Shown.empty());
+  ASSERT_EQ(f.Layout().ImageCount(), 2);
+  EXPECT_DOUBLE_EQ(f.Layout().MasIzo[1].Mstb, scale);
+  EXPECT_EQ(f.ComboBoxFile->count(), 2);
+  EXPECT_FALSE(f.Action(19)->isEnabled());
+
+  chosen = Touch("nothing.sxm");
+  f.Perform(14);
+  ASSERT_EQ(FPresenter->Shown.size(), 1u);
+  EXPECT_EQ(Shown(FPresenter->Shown[0]), "Ошибка в структуре файла.");
+  EXPECT_EQ(f.Layout().ImageCount(), 2);
 }
 
 } // namespace

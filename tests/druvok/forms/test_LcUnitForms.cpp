@@ -111,6 +111,8 @@ TEST_F(LcFormsTest, MainWindowTranslated) {
   TForm72& f = Make();
   f.show();
   QApplication::processEvents();
+  QApplication::processEvents();
+  FPresenter->Shown.clear(); // the message of a missing printer
   const std::string hintX = S(f.EditX->toolTip());
   EXPECT_FALSE(TranslateForm(f)) << "no file loaded";
   ASSERT_EQ(LoadLanguageBytes(PrintFile(), 1058), 1);
