@@ -108,6 +108,11 @@ struct TRazmEditState {
   // The end types of the dimension line of the working record.
   uint16_t StartType = 0, EndType = 0;
   bool MarkersShown = false, BandShown = false;
+  // The shelf rubber band is on the screen.
+  bool ShelfShown = false;
+  // The number of line elements before the texts when the family's
+  // start-up found it in the dimension (-1: the hooks' Lines).
+  int32_t Lines = -1;
   // The edit changed the dimension since its start-up record was opened.
   bool Committed = false;
   // The last click was refused by the grip's commit.

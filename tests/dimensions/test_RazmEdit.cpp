@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../commands2d/GripsTestSupport.h"
+#include "../support/ScreenView2D.h"
 #include "dimensions/DimensionsStartup.h"
 #include "dimensions/RazmEdit.Command.h"
 #include "dimensions/RazmEdit.h"
@@ -26,6 +27,12 @@ namespace {
 void ExpectPnt(const Pnt& p, double x, double y, double eps = 1e-9) {
   EXPECT_NEAR(p.xp, x, eps);
   EXPECT_NEAR(p.yp, y, eps);
+}
+double Dist(const Pnt& a, const Pnt& b) {
+  return std::hypot(a.xp - b.xp, a.yp - b.yp);
+}
+bool Same(const Pnt& a, const Pnt& b) {
+  return Dist(a, b) < 1e-9;
 }
 void ExpectLin(const LIN& l, double x1, double y1, double x2, double y2, double eps = 1e-9) {
   EXPECT_NEAR(l.xl1, x1, eps);
@@ -553,6 +560,97 @@ TEST_F(RazmEditTest, OneSidedFreeEndMovesAlongTheLineAndTheTextIsPlacedAgain) {
   EXPECT_EQ(R->gde_nadp, 3);
   EXPECT_EQ(UpperText(R), "40");
   EXPECT_EQ(CommandState2D().Step, 1);
+}
+
+TEST_F(RazmEditTest, OneSidedWorkingLineTakesTheEndTypesOfItsEnds) {
+  TRazmer* R = AddDimension({0, 0}, {40, 0}, {40, 10}, 1);
+  TLin* dl = Lin(R, 2);
+  // The arrow at one end only.
+  dl->tipns = 0;
+  // Stored from right to left, the working line reads from left to right.
+  ASSERT_GT(dl->Tli.xl1, dl->Tli.xl2);
+  const uint16_t ns = dl->tipns, ks = dl->tipks;
+  StartOn(20, 10.2);
+  ASSERT_EQ(CommandState2D().PickState, 11);
+  EXPECT_LT(RazmPrim().L.xl1, RazmPrim().L.xl2);
+  EXPECT_EQ(RazmEditState().StartType, ks);
+  EXPECT_EQ(RazmEditState().EndType, ns);
+}
+
+TEST_F(RazmEditTest, OneSidedInscriptionSentToItsOwnPlaceStartsNearTheExtensionLine) {
+  AddDimension({0, 0}, {40, 0}, {40, 10}, 1);
+  RazmerTextDialogRunner() = [](TRazmer&) {
+    Gpr().TekParRaz.Handrn = true;
+    return true;
+  };
+  StartOn(20, 10.2);
+  const Pnt atExt = RazmEditState().EditGrips[2];
+  Host.Panel.Button("Редактирование надписи и полки")->Click();
+  ASSERT_EQ(RazmEditState().Phase, TRazmEditPhase::OwnPos);
+  // The free end 1 millimetre from the end at the extension line.
+  TRazmer* R = DimAt(0);
+  const LIN dl = Lin(R, 2)->Tli;
+  EXPECT_NEAR(Dist(dl.pl1(), dl.pl2()), 1, 1e-9);
+  EXPECT_TRUE(Same(dl.pl1(), atExt) || Same(dl.pl2(), atExt));
+  // Beyond the free end.
+  PassMove(-20, 12);
+  PassClick(-20, 12);
+  R = DimAt(0);
+  EXPECT_EQ(R->gde_nadp, 3);
+  EXPECT_EQ(UpperText(R), "40");
+  // The line under the text carries the dimension line on to the text.
+  ASSERT_GE(R->Structur->Count(), 4);
+  const LIN under = Lin(R, 3)->Tli;
+  const Pnt near = Dist(dl.pl1(), atExt) < 1e-9 ? dl.pl2() : dl.pl1();
+  EXPECT_TRUE(Same(under.pl1(), near) || Same(under.pl2(), near));
+  EXPECT_LT(std::min(under.xl1, under.xl2), -20);
+}
+
+TEST_F(RazmEditTest, NoRubberBandIsLeftWhenTheEditIsFinishedOnAShelf) {
+  const auto bands = [this] { return TScreenView2D(Rec(), 1000, 1000).Xor().size(); };
+  // Finished with the shelf start pending, and with its direction pending.
+  for (bool started : {false, true}) {
+    SCOPED_TRACE(started);
+    Layer()->AllClear();
+    TRazmer* R = Plain();
+    R->gde_nadp = 2;
+    const size_t before = bands();
+    StartOn(20, 10.2);
+    const Pnt anchor = RazmEditState().EditGrips[5];
+    PassClick(anchor.xp, anchor.yp + 0.3);
+    ASSERT_EQ(RazmEditState().Phase, TRazmEditPhase::Shelf);
+    PassMove(50, 25);
+    if (started) {
+      PassClick(50, 25);
+      PassMove(70, 26);
+    }
+    EXPECT_GT(bands(), before);
+    Finish();
+    EXPECT_EQ(bands(), before);
+    ExpectLin(Lin(DimAt(0), 2)->Tli, 40, 10, 0, 10);
+  }
+}
+
+TEST_F(RazmEditTest, ARepaintWhileTheDialogIsOpenOpensNoSecondOne) {
+  Plain();
+  int runs = 0;
+  RazmerTextDialogRunner() = [&runs](TRazmer&) {
+    // The window under the dialog repaints with the click still pending:
+    // both passes of the repaint reach the edit routine.
+    if (++runs == 1) {
+      TGprGuard<bool> painting(Gpr().NetSoobsh, true);
+      TPickRoutine2D pick = CommandState2D().Pick;
+      pick(0);
+      pick(1);
+    }
+    return false;
+  };
+  StartOn(20, 10.2);
+  Host.Panel.Button("Редактирование надписи и полки")->Click();
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(CommandState2D().Step, 1);
+  EXPECT_EQ(CommandState2D().PickState, 11);
+  EXPECT_TRUE(RazmEditState().MarkersShown);
 }
 
 // A diametral dimension across the circle (-10,0)-(10,0) about the origin,
