@@ -200,8 +200,12 @@ void OwnPosStep(TRazmer& R, const TRazmEditHooks& h, int32_t draw) {
   }
   const int32_t before = R.Structur->Count();
   R.Delete();
-  PlaceRazmerTextAt(true);
-  RazmEditRemoveTexts(R, LinesOf(h), before);
+  if (h.OwnPosFinal) {
+    h.OwnPosFinal(R);
+  } else {
+    PlaceRazmerTextAt(true);
+    RazmEditRemoveTexts(R, LinesOf(h), before);
+  }
   R.gde_nadp = 3;
   st.Committed = true;
   RazmEditChanged(R);
@@ -543,8 +547,13 @@ void DispatchRazmerEdit() {
     }
   } else if (R->tiprazm == 5 && R->podtip != 1) {
     routine = [](int32_t draw) { EditDiamRazmer(draw != 0); };
-  } else if (R->tiprazm == 2 && R->podtip != 1) {
-    routine = [](int32_t draw) { EditUglRazmer(draw != 0); };
+  } else if (R->tiprazm == 2 && R->podtip <= 4) {
+    if (R->podtip == 1) {
+      routine = [](int32_t draw) { EditUglRazmerObryv(draw != 0); };
+    } else {
+      RazmMalDuga() = true;
+      routine = [](int32_t draw) { EditUglRazmer(draw != 0); };
+    }
   } else if (R->tiprazm == 3 || R->tiprazm == 4 || R->tiprazm == 5) {
     routine = [](int32_t draw) { EditRadRazmer(draw != 0); };
   }

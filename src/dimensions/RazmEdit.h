@@ -98,6 +98,9 @@ struct TRazmEditHooks {
   std::function<void(TRazmer&, int32_t grip)> Commit;
   // The inscription mode: the dialog and the placement after it.
   std::function<void(TRazmer&)> Inscription;
+  // The click that fixes the inscription at its own position, the
+  // dimension erased (unset: the texts built there, the old ones removed).
+  std::function<void(TRazmer&)> OwnPosFinal;
 };
 
 struct TRazmEditState {

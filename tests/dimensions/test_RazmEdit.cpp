@@ -777,12 +777,16 @@ TEST_F(RazmEditTest, AngleArcCutAgainBySectorAndDirection) {
     R->gde_nadp = 1;
     g.TekStructur = nullptr;
     ResetRazmerState();
-    RazmMalDuga() = c.small;
+    RazmMalDuga() = false;
 
     const Pnt mid = polar(16, 30);
     StartOn(mid.xp, mid.yp);
     ASSERT_EQ(CommandState2D().PickState, 11);
     EXPECT_TRUE(Host.Panel.Button("Малая дуга")->Visible);
+    // Every angular edit starts on the small arc.
+    EXPECT_TRUE(RazmMalDuga());
+    if (!c.small) Host.Panel.Button("Большая дуга")->Click();
+    EXPECT_EQ(RazmMalDuga(), c.small);
     PassClick(16, 0.1); // grip 3, the arc's start
     ASSERT_EQ(CommandState2D().TekCount, 3);
     const Pnt p2 = polar(c.radius, 30);
