@@ -6,11 +6,11 @@
 #include <memory>
 #include <utility>
 
+#include "base/Localization.h"
 #include "base/OrvParams.h"
 #include "dimensions/RazmEdit.h"
 #include "dimensions/RazmerLines.h"
 #include "dimensions/RazmerState.h"
-#include "base/Localization.h"
 #include "dimensions/Specznak.Geometry.h"
 #include "doc2d/Commands2D.h"
 #include "doc2d/LineDraw2D.h"
@@ -402,6 +402,9 @@ void StartAlongArc() {
   RazmPnts()[5] = s.Point;
   PlaceUglRazmerText(false);
   RazmEditState().BandShown = true;
+  // The place is asked for next, whatever the first rubber band reported.
+  SetCommandStep(std::max(s.Step + 1, 2));
+  s.Click = false;
 }
 
 TRazmEditHooks UglObryvHooks() {
@@ -532,20 +535,28 @@ TRazmEditHooks UglObryvHooks() {
         StartObryvShelf();
       else
         StartAlongArc();
+      SetCommandStep(3);
+      s.Click = false;
       return;
     }
     if (grip != 4) return;
+    const int32_t before = R.Structur->Count();
     R.Delete();
-    RazmEditRemoveTexts(R, rs.RazmDuga.adres + 1, R.Structur->Count());
     g.TekStructur = R.Structur.get();
     PlaceUglRazmerText(true);
-    RazmEditState().Committed = true;
     RazmEditChanged(R);
     if (rs.NadpNaPolke) {
+      // The old texts stay until the shelf is built.
       StartObryvShelf(false);
+      SetCommandStep(3);
+      s.Click = false;
       return;
     }
+    R.Delete();
+    RazmEditRemoveTexts(R, rs.RazmDuga.adres + 1, before);
+    RazmEditState().Committed = true;
     R.gde_nadp = 3;
+    RazmEditChanged(R);
     SetCommandStep(0);
   };
   h.Inscription = [](TRazmer& R) { EditRazmerNadpUgl(R); };
@@ -608,7 +619,8 @@ void PlaceUglRazmerText(bool DrawFlag) {
   } else {
     const double t = rs.UgolTexta, w = rs.ShirTexta / 2;
     const Pnt P = o.TextPoint;
-    RazmPrim().L = LIN::Of({P.xp - w * std::cos(t), P.yp - w * std::sin(t)}, {P.xp + w * std::cos(t), P.yp + w * std::sin(t)});
+    RazmPrim().L =
+        LIN::Of({P.xp - w * std::cos(t), P.yp - w * std::sin(t)}, {P.xp + w * std::cos(t), P.yp + w * std::sin(t)});
     UglNadpFit(stored);
     // Of the arc's points at the two ends of the text the one that leaves
     // the longer arc (at most half a turn) becomes its free end.
@@ -677,6 +689,22 @@ void EditRazmerNadpUgl(TRazmer& R) {
   rs.NadpOtdelno = false;
   g.TekStructur = R.Structur.get();
   s.FirstPoint = true;
+  if (R.podtip == 1) {
+    // One-sided: its shelf, or the inscription along the arc; the old
+    // texts stay until the new ones are placed.
+    RazmEditState().Committed = true;
+    RazmEditChanged(R);
+    RazmerTextWidth();
+    if (rs.NadpNaPolke) {
+      StartObryvShelf();
+      SetCommandStep(2);
+    } else {
+      StartAlongArc();
+    }
+    KeepValue() = false;
+    s.Click = false;
+    return;
+  }
   if (!rs.NadpNaPolke) RazmEditRemoveTexts(R, 3, R.Structur->Count());
   PlaceAlongArc(R, prim.D);
   KeepValue() = false;
