@@ -1,0 +1,243 @@
+// Editing special signs by their grips on a window: the default command's
+// grips, the sign edit command started on one, the sign rebuilt from the
+// moved point at its old place in one undo step, with its own text height,
+// slant and colour, and the settings as they were afterwards.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "../commands2d/GripsTestSupport.h"
+#include "base/Localization.h"
+#include "dimensions/KomSpecznakText.h"
+#include "dimensions/RazmEditUgl.h"
+#include "dimensions/RazmerState.h"
+#include "dimensions/Specznak.Geometry.h"
+#include "dimensions/Specznak.Symbols.h"
+#include "dimensions/SpecznakEdit.h"
+#include "dimensions/SpecznakLeaders.h"
+#include "draw2d/Typebuf.Primitives.h"
+#include "draw2d/Typebuf.Structures.h"
+#include "draw2d/TypebufOkn.h"
+
+namespace orv::test {
+namespace {
+
+void ExpectPnt(const Pnt& p, double x, double y, double eps = 1e-3) {
+  EXPECT_NEAR(p.xp, x, eps);
+  EXPECT_NEAR(p.yp, y, eps);
+}
+
+class SpecznakEditTest : public TGripsTest {
+protected:
+  void SetUp() override {
+    TGripsTest::SetUp();
+    RegisterSpecznakEditCommand();
+    SpecznakTextDialogRunner() = nullptr;
+  }
+  void TearDown() override {
+    if (CommandState2D().Current) StartCommand(cmDefault);
+    SpecznakTextDialogRunner() = nullptr;
+    EndSpecznakEdit();
+    Gpr().TekStructur = nullptr;
+    RegisterCommandClass2D(cmEditSpecznak, nullptr);
+    TGripsTest::TearDown();
+  }
+  // A sign of the kind at P built by Build into its inner layer.
+  TSpecznak* AddSign(int32_t kind, const Pnt& P, const std::function<void()>& Build) {
+    TSpecznak* s = NewSpecznak(Layer(), kind, P);
+    TGprGuard<TOblBufer*> target(Gpr().TekStructur, s->InnerLayer());
+    Build();
+    return s;
+  }
+  TSpecznak* SignAt(int32_t i) { return dynamic_cast<TSpecznak*>(Layer()->Items(i)); }
+  int32_t UndoCount() { return GetTekOtkat() ? GetTekOtkat()->Count() : -1; }
+  static void PassMove(double x, double y) {
+    TCommandState2D& s = CommandState2D();
+    s.Point = {x, y};
+    s.Click = false;
+    ProcessCommandStep(1);
+  }
+  // The grips shown by a double click on the sign, and the edit started
+  // by a click on grip i.
+  void StartOnGrip(const Pnt& onSign, int32_t i) {
+    DoubleClick(onSign.xp, onSign.yp);
+    const std::vector<Pnt> grips = Grips();
+    ASSERT_GE(static_cast<int32_t>(grips.size()), i);
+    const Pnt g = grips[static_cast<size_t>(i - 1)];
+    Click(g.xp, g.yp);
+    ASSERT_EQ(CurrentCommandClass(), cmEditSpecznak);
+    ASSERT_EQ(Gpr().SpisMarkerov->nom, i);
+  }
+  static std::vector<TText*> Texts(TSpecznak* s) {
+    std::vector<TText*> out;
+    for (int32_t i = 0; i < s->InnerLayer()->Count(); ++i)
+      if (auto* t = dynamic_cast<TText*>(s->InnerLayer()->Items(i))) out.push_back(t);
+    return out;
+  }
+  static std::vector<TLin*> Lines(TSpecznak* s) {
+    std::vector<TLin*> out;
+    for (int32_t i = 0; i < s->InnerLayer()->Count(); ++i)
+      if (auto* l = dynamic_cast<TLin*>(s->InnerLayer()->Items(i))) out.push_back(l);
+    return out;
+  }
+};
+
+TEST_F(SpecznakEditTest, ArrowTurnsAboutItsEndAndKeepsItsLength) {
+  // Drawn at scale 2.
+  {
+    TGprGuard<double> scale(Gpr().TekMstb, 2);
+    AddSign(50, {0, 0}, [] { BuildStrelkaZnak(50, {0, 0}, 0); });
+  }
+  const int32_t undoBefore = UndoCount();
+  StartOnGrip({3, 0}, 1);
+  ExpectPnt(Gpr().SpisMarkerov->Point(2), 12.165, 0);
+  Gpr().TekMstb = 2;
+  PassMove(12.165, 30);
+  PassClick(12.165, 40);
+  EXPECT_EQ(CurrentCommandClass(), cmDefault);
+  TSpecznak* s = SignAt(0);
+  ASSERT_NE(s, nullptr);
+  ExpectPnt(s->Tp, 12.165, 12.165);
+  const std::vector<TLin*> lines = Lines(s);
+  ASSERT_FALSE(lines.empty());
+  ExpectPnt(lines.front()->Tli.pl1(), 12.165, 12.165);
+  EXPECT_NEAR(lines.front()->Tli.xl2, 12.165, 1e-6); // towards point 2
+  EXPECT_EQ(UndoCount(), undoBefore + 1);
+}
+
+TEST_F(SpecznakEditTest, ViewArrowTurnsAboutItsPoint) {
+  AddSign(39, {0, -15}, [] { BuildVidStrelka(true, {0, -15}, "А", M_PI / 2); });
+  StartOnGrip({0, -7}, 1);
+  PassMove(20, 20);
+  PassClick(30, 40);
+  TSpecznak* s = SignAt(0);
+  ASSERT_NE(s, nullptr);
+  ExpectPnt(s->Tp, 9, 12);
+  ASSERT_EQ(Texts(s).size(), 1u);
+  EXPECT_EQ(Texts(s)[0]->Tte.txt, "А");
+}
+
+TEST_F(SpecznakEditTest, PositionNumberRefusesTheForbiddenZones) {
+  const auto build = [] { BuildPozicLeader(35, true, {0, 0}, "", "", "1", {0, 17.5}); };
+  AddSign(35, {0, 0}, build);
+  StartOnGrip({0, 5}, 2);
+  // 285 degrees: refused, the edit goes on.
+  const TSpecznak* before = SignAt(0);
+  PassMove(2, -8);
+  PassClick(2.588, -9.659);
+  EXPECT_EQ(CurrentCommandClass(), cmEditSpecznak);
+  EXPECT_EQ(SignAt(0), before);
+  EXPECT_TRUE(CommandState2D().ErrorState);
+  EXPECT_NE(std::find(Host.Statuses.begin(), Host.Statuses.end(), std::pair{TranslateStr(MsgNadpZapretZona), imkError}),
+            Host.Statuses.end());
+  // 300.0007 degrees, 300 in whole degrees: rebuilt.
+  CommandState2D().ErrorState = false;
+  PassClick(5, -8.660);
+  EXPECT_EQ(CurrentCommandClass(), cmDefault);
+  EXPECT_NE(SignAt(0), before);
+}
+
+TEST_F(SpecznakEditTest, PositionNumberCircleLiesBeyondTheLeader) {
+  AddSign(35, {0, 0}, [] { BuildPozicLeader(35, true, {0, 0}, "", "", "1", {0, 17.5}); });
+  StartOnGrip({0, 5}, 2);
+  PassMove(5, 5);
+  PassClick(6, 8);
+  EXPECT_EQ(CurrentCommandClass(), cmDefault);
+  TSpecznak* s = SignAt(0);
+  ASSERT_NE(s, nullptr);
+  TOkr* circle = nullptr;
+  for (int32_t i = 0; i < s->InnerLayer()->Count(); ++i)
+    if (auto* c = dynamic_cast<TOkr*>(s->InnerLayer()->Items(i))) circle = c;
+  ASSERT_NE(circle, nullptr);
+  ExpectPnt(circle->TOk.pl1(), 10.5, 14);
+  ExpectPnt(s->Tp, 0, 0);
+  ASSERT_EQ(Texts(s).size(), 1u);
+  EXPECT_EQ(Texts(s)[0]->Tte.txt, "1");
+}
+
+TEST_F(SpecznakEditTest, LeaderIsRebuiltWithItsOwnTextsAndColour) {
+  TGprDat& g = Gpr();
+  AddLine(-60, -60, -50, -60);
+  {
+    TGprGuard<double> height(g.ParRazRis.VysTxt, 7);
+    TGprGuard<int16_t> slope(g.ParRazRis.NaklSim, 75);
+    TGprGuard<TPColor> colour(g.TablColor[2], TPColor{0x0000FF});
+    TSpecznak* s = AddSign(5, {0, 0}, [] {
+      BuildSpecznakLeader(5, {0, 0}, {20, 20}, {40, 20}, "", "", "B", "A", 1, 0);
+    });
+    // A text at no role's distance.
+    NewTextEl(s->InnerLayer(), TPColor{0x0000FF}, 75, 0, 7, 1, 0, 0, Pnt{60, 60}, "note");
+  }
+  AddLine(-60, 60, -50, 60);
+  ASSERT_EQ(Texts(SignAt(1)).size(), 3u);
+  g.ParRazRis.VysTxt = 3.5;
+  g.ParRazRis.NaklSim = 90;
+  const TPColor before = g.TablColor[2];
+  const int32_t undoBefore = UndoCount();
+  StartOnGrip({5, 5}, 2); // the shelf start
+  PassMove(22, 25);
+  PassClick(25, 30);
+  ASSERT_EQ(CurrentCommandClass(), cmDefault);
+  TSpecznak* s = SignAt(1);
+  ASSERT_NE(s, nullptr);
+  const std::vector<TLin*> lines = Lines(s);
+  ASSERT_GE(lines.size(), 2u);
+  ExpectPnt(lines[0]->Tli.pl1(), 0, 0);
+  ExpectPnt(lines[0]->Tli.pl2(), 25, 30);
+  // The shelf end moved with its start.
+  ExpectPnt(lines[1]->Tli.pl1(), 25, 30);
+  EXPECT_NEAR(lines[1]->Tli.yl2, 30, 1e-6);
+  EXPECT_EQ(lines[0]->tipns, 1);
+  std::vector<std::string> texts;
+  for (TText* t : Texts(s)) {
+    texts.push_back(t->Tte.txt);
+    EXPECT_DOUBLE_EQ(t->Tte.hsim, 7) << t->Tte.txt;
+    EXPECT_EQ(t->Tte.naksim, 75) << t->Tte.txt;
+    EXPECT_EQ(t->ColorEl.Color, 0x0000FFu) << t->Tte.txt;
+  }
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "A"), texts.end());
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "B"), texts.end());
+  // The text no role takes is kept where it was.
+  auto note = std::find(texts.begin(), texts.end(), "note");
+  ASSERT_NE(note, texts.end());
+  ExpectPnt(Texts(s)[static_cast<size_t>(note - texts.begin())]->Tte.tp, 60, 60);
+  EXPECT_EQ(lines[0]->ColorEl.Color, 0x0000FFu);
+  // The settings are the user's again.
+  EXPECT_DOUBLE_EQ(g.ParRazRis.VysTxt, 3.5);
+  EXPECT_EQ(g.ParRazRis.NaklSim, 90);
+  EXPECT_EQ(g.TablColor[2].Color, before.Color);
+  // One undo brings the old sign back at its index.
+  ASSERT_EQ(UndoCount(), undoBefore + 1);
+  GetTekOtkat()->Get();
+  ASSERT_EQ(Layer()->Count(), 3);
+  ASSERT_NE(SignAt(1), nullptr);
+  ExpectPnt(Lines(SignAt(1))[0]->Tli.pl2(), 20, 20);
+}
+
+TEST_F(SpecznakEditTest, TextGripOpensTheDialogOkRebuildsCancelLeavesAlone) {
+  for (bool ok : {true, false}) {
+    SCOPED_TRACE(ok);
+    Layer()->AllClear();
+    AddSign(39, {0, -15}, [] { BuildVidStrelka(true, {0, -15}, "А", M_PI / 2); });
+    const int32_t undoBefore = UndoCount();
+    int32_t fields = 0;
+    SpecznakTextDialogRunner() = [ok, &fields](TForm47_1& f) {
+      fields = f.VKolText;
+      f.SetText(0, "Б");
+      return ok;
+    };
+    DoubleClick(0, -7);
+    ASSERT_EQ(Grips().size(), 3u);
+    // The text grip: the dialog at once.
+    Click(Grips()[2].xp, Grips()[2].yp);
+    EXPECT_EQ(fields, 1);
+    EXPECT_EQ(CurrentCommandClass(), cmDefault);
+    TSpecznak* s = SignAt(0);
+    ASSERT_EQ(Texts(s).size(), 1u);
+    EXPECT_EQ(Texts(s)[0]->Tte.txt, ok ? "Б" : "А");
+    EXPECT_EQ(UndoCount(), undoBefore + (ok ? 1 : 0));
+  }
+}
+
+} // namespace
+} // namespace orv::test
