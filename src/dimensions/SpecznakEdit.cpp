@@ -15,6 +15,7 @@
 #include "dimensions/SpecznakLeaders.h"
 #include "doc2d/Commands2D.h"
 #include "doc2d/ScreenDraw2D.h"
+#include "doc2d/Search2D.h"
 #include "draw2d/Typebuf.Primitives.h"
 #include "draw2d/Typebuf.Structures.h"
 #include "draw2d/Typebuf.h"
@@ -408,6 +409,177 @@ TEditor StrelkaEditor(int32_t kind) {
   return ed;
 }
 
+// ---- 41 to 46: roughness signs ----
+
+struct TSheroh {
+  double Angle = 0; // the axis direction (RazmPrim.MIN)
+  Pnt Start;        // the tip as the edit began
+};
+TSheroh& Sheroh() {
+  static TSheroh s;
+  return s;
+}
+
+// The element under the tip other than the sign: a segment, circle or arc
+// passing through the tip binds the sign to it.
+void BindSheroh() {
+  Primitiv& isk = RazmerState().IskPrim;
+  const Primitiv& lod = RazmPrim();
+  isk = Primitiv{};
+  FindOtherElementAtPoint(lod.OblAdres, lod.adres, TKindSet{0}, isk, false, RazmPnts()[1]);
+  const bool plain = isk.npr == KindLin || isk.npr == KindOkr || isk.npr == KindDug;
+  const bool through = isk.npr != 0 && isk.MIN <= Gpr().EpsRawn;
+  isk.ins = plain && through && isk.ins == 0 ? isk.npr : 0;
+}
+
+// The texts of a roughness sign: 1 the value by the line through point 2
+// along the first text, 2 on the shelf, 3 the other; a further text that
+// would take a role already taken is kept as it is.
+void ReadSherohTexts(TSpecznak& sign) {
+  TGprDat& g = Gpr();
+  for (int32_t i = 1; i <= 3; ++i)
+    EditedSignText(i).clear();
+  TOblBufer* inner = sign.Structur.get();
+  if (!inner) return;
+  const Pnt p2 = RazmPnts()[2];
+  const double a = RazmPrim().tt.nakstr;
+  const LIN valueLine = LIN::Of(p2, {p2.xp + std::cos(a), p2.yp + std::sin(a)});
+  // The shelf: the second segment that starts at point 2, its far end.
+  LIN shelfLine = valueLine;
+  int32_t seen = 0;
+  for (int32_t i = 0; i < inner->Count(); ++i)
+    if (auto* l = dynamic_cast<TLin*>(inner->Items(i)); l && RawnyPnt(l->Tli.pl1(), p2) && ++seen == 2) {
+      const Pnt far = l->Tli.pl2();
+      shelfLine = LIN::Of(far, {far.xp + std::cos(a), far.yp + std::sin(a)});
+    }
+  for (int32_t i = 0; i < inner->Count(); ++i) {
+    auto* t = dynamic_cast<TText*>(inner->Items(i));
+    if (!t) continue;
+    const double d = LineDistance(t->Tte.tp, valueLine);
+    int32_t role = 3;
+    if (RawnyChisla(d, Mm(2)) || RawnyChisla(d, Mm(t->Tte.hsim + 2)))
+      role = 1;
+    else if (seen >= 2 && RawnyChisla(LineDistance(t->Tte.tp, shelfLine), Mm(2)))
+      role = 2;
+    if (EditedSignText(role).empty()) {
+      EditedSignText(role) = t->Tte.txt;
+    } else {
+      std::unique_ptr<TElement> keep;
+      t->Copy(keep);
+      if (keep) Edit().Kept.push_back(std::move(keep));
+    }
+  }
+  (void)g;
+}
+
+// The axis direction of a sign from its two legs from the tip: the legs
+// stand at 30 degrees on either side of the normal to the axis.
+double SherohAngle(TSpecznak& sign, const Pnt& tip) {
+  TOblBufer* inner = sign.Structur.get();
+  std::vector<double> legs;
+  for (int32_t i = 0; inner && i < inner->Count() && legs.size() < 2; ++i)
+    if (auto* l = dynamic_cast<TLin*>(inner->Items(i)); l && RawnyPnt(l->Tli.pl1(), tip))
+      legs.push_back(UglPnt(l->Tli.pl1(), l->Tli.pl2()));
+  if (legs.size() < 2) return 0;
+  const double phi = std::atan2(std::sin(legs[0]) + std::sin(legs[1]), std::cos(legs[0]) + std::cos(legs[1]));
+  return phi - M_PI / 2;
+}
+
+TEditor SherohEditor(int32_t kind) {
+  TEditor ed;
+  ed.First = [] {
+    auto& p = RazmPnts();
+    p[1] = GripAt(1);
+    p[2] = GripCount() >= 2 ? GripAt(2) : GripAt(1);
+    Sheroh().Start = p[1];
+    if (TSpecznak* sign = EditedSign()) {
+      Sheroh().Angle = SherohAngle(*sign, p[1]);
+      ReadSherohTexts(*sign);
+    }
+    RazmPrim().MIN = Sheroh().Angle;
+    BindSheroh();
+  };
+  const auto draw = [kind](bool final) {
+    const auto& p = RazmPnts();
+    BuildSherohZnak(kind, final, p[1], LIN{}, LIN{}, false, EditedSignText(3), EditedSignText(2), EditedSignText(1),
+                    p[2], RazmPrim().MIN);
+  };
+  ed.Band = [draw] { draw(false); };
+  ed.Move = [](const Pnt& cur) {
+    auto& p = RazmPnts();
+    const Primitiv& isk = RazmerState().IskPrim;
+    if (Moved() == 2) {
+      p[2] = cur;
+      return;
+    }
+    if (Moved() != 1) return;
+    if (isk.ins == KindLin) {
+      p[1] = ProekPntLin(isk.L, cur);
+      RazmPrim().MIN = UglPnt(isk.L.pl1(), isk.L.pl2());
+    } else if (isk.ins == KindOkr || isk.ins == KindDug) {
+      const Pnt c = isk.ins == KindOkr ? isk.O.pl1() : isk.D.pl3();
+      const double r = isk.ins == KindOkr ? isk.O.RO : RasstPnt(isk.D.pl1(), isk.D.pl3());
+      if (RasstPnt(c, cur) < 1e-12) return;
+      const double turn = UglPnt(c, cur) - UglPnt(c, p[1]);
+      p[1] = Toward(c, cur, r);
+      double a = UglPnt(c, p[1]) + M_PI / 2;
+      if (a > 2 * M_PI) a -= 2 * M_PI;
+      RazmPrim().MIN = a;
+      const double d = RasstPnt(c, p[2]), b = UglPnt(c, p[2]) + turn;
+      p[2] = {c.xp + d * std::cos(b), c.yp + d * std::sin(b)};
+    } else {
+      p[2] = {p[2].xp + cur.xp - p[1].xp, p[2].yp + cur.yp - p[1].yp};
+      p[1] = cur;
+      Edit().Shift = {cur.xp - Sheroh().Start.xp, cur.yp - Sheroh().Start.yp};
+    }
+  };
+  ed.TextGrip = [] { return EditedSignHasText() ? 3 : 0; };
+  ed.Dialog = [] { return TextsDialog(false); };
+  ed.Click = [draw] {
+    ReplaceSign([draw] { draw(true); }, RazmPnts()[1]);
+    return true;
+  };
+  return ed;
+}
+
+// ---- 32, 33: outlines ----
+
+TEditor KonturEditor() {
+  TEditor ed;
+  ed.First = [] {
+    auto& p = RazmPnts();
+    for (int32_t i = 1; i <= 4; ++i)
+      p[i] = GripCount() >= i ? GripAt(i) : GripAt(GripCount());
+    TakePickTexts();
+  };
+  ed.Band = [] {
+    const auto& p = RazmPnts();
+    DrawKonturZnak(false, p[1], p[2], EditedSignText(1), p[4], p[3]);
+  };
+  ed.Move = [](const Pnt& cur) {
+    auto& p = RazmPnts();
+    switch (Moved()) {
+    case 1: p[1] = cur; break;
+    case 2: p[2] = cur; break;
+    case 3:
+      p[4] = {p[4].xp + cur.xp - p[3].xp, p[4].yp + cur.yp - p[3].yp};
+      p[3] = cur;
+      break;
+    case 4: p[4].xp = cur.xp; break;
+    default: break;
+    }
+  };
+  ed.TextGrip = [] { return EditedSignHasText() ? GripCount() : 0; };
+  ed.Dialog = [] { return TextsDialog(false); };
+  ed.Click = [] {
+    const auto& p = RazmPnts();
+    const Pnt p1 = p[1], p2 = p[2], p3 = p[3], p4 = p[4];
+    ReplaceSign([=] { DrawKonturZnak(true, p1, p2, EditedSignText(1), p4, p3); }, p1);
+    return true;
+  };
+  return ed;
+}
+
 // The kind of the sign the grips belong to.
 int32_t EditedKind() {
   TSpecznak* sign = EditedSign();
@@ -450,6 +622,10 @@ void SpecznakEditDraw(bool DrawFlag) {
     ed = VidEditor();
   else if (kind == 50 || kind == 51)
     ed = StrelkaEditor(kind);
+  else if (kind >= 41 && kind <= 46)
+    ed = SherohEditor(kind);
+  else if (kind == 32 || kind == 33)
+    ed = KonturEditor();
   else {
     // No editor for the kind: nothing to move.
     cmd.CmdFinish = true;

@@ -2,6 +2,7 @@
 // grips, the sign edit command started on one, the sign rebuilt from the
 // moved point at its old place in one undo step, with its own text height,
 // slant and colour, and the settings as they were afterwards.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -237,6 +238,88 @@ TEST_F(SpecznakEditTest, TextGripOpensTheDialogOkRebuildsCancelLeavesAlone) {
     EXPECT_EQ(Texts(s)[0]->Tte.txt, ok ? "Б" : "А");
     EXPECT_EQ(UndoCount(), undoBefore + (ok ? 1 : 0));
   }
+}
+
+// A roughness sign with its tip at Tip, its leg up to Tip + (0,8), a second
+// leg and the value "3.2".
+TSpecznak* AddRoughness(TOblBufer* layer, const Pnt& Tip) {
+  TSpecznak* s = NewSpecznak(layer, 41, Tip);
+  NewLin(s->InnerLayer(), TPColor{}, 2, 0, 0, -1, LIN::Of(Tip, {Tip.xp, Tip.yp + 8}));
+  NewLin(s->InnerLayer(), TPColor{}, 2, 0, 0, -1, LIN::Of(Tip, {Tip.xp + 4, Tip.yp + 8}));
+  NewTextEl(s->InnerLayer(), TPColor{}, 90, 0, 3.5, 1, 1, 0, Pnt{Tip.xp + 2, Tip.yp + 10}, "3.2");
+  return s;
+}
+
+TEST_F(SpecznakEditTest, RoughnessOnACircleTurnsWithItsTip) {
+  OKR circle;
+  circle.RO = 10;
+  NewOkr(Layer(), TPColor{}, 1, -1, circle);
+  AddRoughness(Layer(), {10, 0});
+  StartOnGrip({10, 4}, 1);
+  ExpectPnt(RazmPnts()[2], 10, 8);
+  PassMove(0, 30);
+  ExpectPnt(RazmPnts()[1], 0, 10);
+  ExpectPnt(RazmPnts()[2], -8, 10);
+  EXPECT_NEAR(RazmPrim().MIN, M_PI, 1e-9);
+  PassClick(0, 30);
+  TSpecznak* s = SignAt(1);
+  ASSERT_NE(s, nullptr);
+  ExpectPnt(s->Tp, 0, 10);
+  ASSERT_EQ(Texts(s).size(), 1u);
+  EXPECT_EQ(Texts(s)[0]->Tte.txt, "3.2");
+  // The circle stays.
+  EXPECT_NE(dynamic_cast<TOkr*>(Layer()->Items(0)), nullptr);
+}
+
+TEST_F(SpecznakEditTest, RoughnessOnASegmentSlidesAlongIt) {
+  AddLine(0, 0, 20, 0);
+  AddRoughness(Layer(), {5, 0});
+  StartOnGrip({5, 4}, 1);
+  PassMove(12, 7);
+  ExpectPnt(RazmPnts()[1], 12, 0);
+  EXPECT_NEAR(RazmPrim().MIN, 0, 1e-9);
+  PassClick(12, 7);
+  ExpectPnt(SignAt(1)->Tp, 12, 0);
+}
+
+TEST_F(SpecznakEditTest, RoughnessStandingFreeMovesWholeAndKeepsEveryText) {
+  TSpecznak* old = AddRoughness(Layer(), {5, 5});
+  // Two texts off the value's line: the first is text 3, the second no
+  // role takes; it moves with the sign.
+  NewTextEl(old->InnerLayer(), TPColor{}, 90, 0, 3.5, 1, 1, 0, Pnt{20, 20}, "x");
+  NewTextEl(old->InnerLayer(), TPColor{}, 90, 0, 3.5, 1, 1, 0, Pnt{25, 25}, "y");
+  StartOnGrip({5, 9}, 1);
+  PassMove(10, 10);
+  ExpectPnt(RazmPnts()[2], 10, 18);
+  PassClick(15, 15);
+  TSpecznak* s = SignAt(0);
+  ExpectPnt(s->Tp, 15, 15);
+  std::vector<std::string> texts;
+  for (TText* t : Texts(s)) {
+    texts.push_back(t->Tte.txt);
+    if (t->Tte.txt == "y") ExpectPnt(t->Tte.tp, 35, 35);
+  }
+  std::sort(texts.begin(), texts.end());
+  EXPECT_EQ(texts, (std::vector<std::string>{"3.2", "x", "y"}));
+}
+
+TEST_F(SpecznakEditTest, OutlineLeaderInsideTheOutlineIsRefused) {
+  CurrentCommand().SubCommand = 33;
+  AddSign(33, {0, 0}, [] { DrawKonturZnak(true, {0, 0}, {40, 10}, "A", {70, 20}, {50, 20}); });
+  const size_t before = Lines(SignAt(0)).size();
+  StartOnGrip({20, 0}, 3);
+  const auto refused = [this] {
+    return std::count(Host.Statuses.begin(), Host.Statuses.end(),
+                      std::pair{TranslateStr(MsgPostroenieNevozmozhno), imkError});
+  };
+  PassMove(25, 6);
+  EXPECT_GE(refused(), 1);
+  CommandState2D().ErrorState = false;
+  PassClick(25, 6);
+  TSpecznak* s = SignAt(0);
+  ASSERT_NE(s, nullptr);
+  // Rebuilt without the leader.
+  EXPECT_EQ(Lines(s).size(), before - 1);
 }
 
 } // namespace
