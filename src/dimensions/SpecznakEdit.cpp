@@ -1,5 +1,7 @@
 #include "dimensions/SpecznakEdit.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -98,7 +100,6 @@ void ReplaceSign(const std::function<void()>& Build, const Pnt& Tp) {
     cmd.CmdFinish = true;
     return;
   }
-  if (TShapeList* grips = GripList()) grips->Cleer();
   std::unique_ptr<TElement> c;
   sign->Copy(c);
   auto* copy = dynamic_cast<TSpecznak*>(c.get());
@@ -121,6 +122,8 @@ void ReplaceSign(const std::function<void()>& Build, const Pnt& Tp) {
     }
   }
   copy->Tp = Tp;
+  // The grips go once the sign is built from them.
+  if (TShapeList* grips = GripList()) grips->Cleer();
   TOblBufer* layer = lod.OblAdres;
   sign->Delete();
   if (TOtkat* undo = GetTekOtkat()) {
@@ -580,6 +583,239 @@ TEditor KonturEditor() {
   return ed;
 }
 
+// ---- signs drawn through their grips: 20 to 30, 40, 52 ----
+
+void SetGrip(int32_t i, const Pnt& P) {
+  if (TShapeList* grips = GripList(); grips && i >= 1 && i <= grips->Count()) grips->Marker(i).Tp = P;
+}
+
+// The moved vertex takes the point; the second one in ortho mode slides
+// along the line through the first two as the edit began.
+void MoveVertex(const Pnt& cur, const std::array<Pnt, 2>& first) {
+  const int32_t grip = Moved();
+  Pnt p = cur;
+  if (grip == 2 && Gpr().EsOrto && !RawnyPnt(first[0], first[1])) p = ProekPntLin(LIN::Of(first[0], first[1]), cur);
+  SetGrip(grip, p);
+}
+
+struct TVertexEdit {
+  std::array<Pnt, 2> First;
+  Pnt LastStart; // the last grip as the edit began
+};
+TVertexEdit& VertexEdit() {
+  static TVertexEdit v;
+  return v;
+}
+
+void FirstVertices() {
+  TVertexEdit& v = VertexEdit();
+  v.First = {GripAt(1), GripCount() >= 2 ? GripAt(2) : GripAt(1)};
+  v.LastStart = GripAt(GripCount());
+  TakePickTexts();
+}
+
+TEditor LomanayaEditor() {
+  TEditor ed;
+  ed.First = FirstVertices;
+  ed.Band = [] { DrawLomanayaRamka(false); };
+  ed.Move = [](const Pnt& cur) { MoveVertex(cur, VertexEdit().First); };
+  ed.TextGrip = [] { return EditedSignHasText() ? GripCount() : 0; };
+  ed.Dialog = [] { return TextsDialog(false); };
+  ed.Click = [] {
+    ReplaceSign([] { DrawLomanayaRamka(true); }, GripAt(1));
+    return true;
+  };
+  return ed;
+}
+
+TEditor RamkaEditor() {
+  TEditor ed;
+  ed.First = [] {
+    FirstVertices();
+    // The leader's last vertex and the frame point.
+    const int32_t n = GripCount() - (EditedSignHasText() ? 3 : 2);
+    RazmPnts()[1] = GripAt(std::max(1, n + 1));
+    RazmPnts()[2] = GripAt(GripCount());
+  };
+  ed.Band = [] { DrawRamkaLeader(false); };
+  ed.Move = [](const Pnt& cur) {
+    if (Gpr().NetSoobsh) return;
+    MoveVertex(cur, VertexEdit().First);
+    if (Moved() == GripCount()) RazmPnts()[2] = cur;
+  };
+  ed.TextGrip = [] { return EditedSignHasText() ? GripCount() - 1 : 0; };
+  ed.Dialog = [] { return TextsDialog(false); };
+  ed.Click = [] {
+    ReplaceSign([] { DrawRamkaLeader(true); }, GripAt(1));
+    return true;
+  };
+  return ed;
+}
+
+TEditor RazrezEditor() {
+  TEditor ed;
+  ed.First = FirstVertices;
+  ed.Band = [] { DrawRazrez(false); };
+  ed.Move = [](const Pnt& cur) {
+    const int32_t grip = Moved();
+    if (!EditedSignHasText() && grip == GripCount()) {
+      // The view side moves with the last vertex.
+      const Pnt was = GripAt(grip);
+      RazmPnts()[3] = {RazmPnts()[3].xp + cur.xp - was.xp, RazmPnts()[3].yp + cur.yp - was.yp};
+    }
+    SetGrip(grip, cur);
+  };
+  ed.TextGrip = [] { return EditedSignHasText() && Moved() >= GripCount() - 1 ? Moved() : 0; };
+  ed.Dialog = [] { return TextsDialog(false); };
+  ed.Click = [] {
+    ReplaceSign([] { DrawRazrez(true); }, GripAt(1));
+    return true;
+  };
+  return ed;
+}
+
+TEditor KrugEditor() {
+  TEditor ed;
+  ed.First = FirstVertices;
+  ed.Band = [] { BuildKrugText(false, EditedSignText(1)); };
+  ed.Move = [](const Pnt& cur) { MoveVertex(cur, VertexEdit().First); };
+  ed.TextGrip = [] { return EditedSignHasText() ? GripCount() : 0; };
+  ed.Dialog = [] { return TextsDialog(false); };
+  ed.Click = [] {
+    ReplaceSign([] { BuildKrugText(true, EditedSignText(1)); }, GripAt(1));
+    return true;
+  };
+  return ed;
+}
+
+// ---- 19: a group of positions ----
+
+struct TGroupEdit {
+  std::vector<std::string> Lines;
+};
+TGroupEdit& GroupEdit() {
+  static TGroupEdit e;
+  return e;
+}
+
+TEditor GroupEditor() {
+  TEditor ed;
+  ed.EveryPass = true;
+  ed.First = [] {
+    RazmPnts()[1] = GripAt(1);
+    RazmPnts()[2] = GripCount() >= 2 ? GripAt(2) : GripAt(1);
+    std::vector<std::string>& lines = GroupEdit().Lines;
+    lines.clear();
+    // The texts of the elements 1, 3, 5 and so on, up to the one before
+    // the last.
+    if (TSpecznak* sign = EditedSign(); sign && sign->Structur)
+      for (int32_t i = 1; i < sign->Structur->Count() - 1; i += 2)
+        if (auto* t = dynamic_cast<TText*>(sign->Structur->Items(i))) lines.push_back(t->Tte.txt);
+  };
+  ed.Band = [] { BuildGroupPozic(false, RazmPnts()[1], RazmPnts()[2], GroupEdit().Lines); };
+  ed.Move = [](const Pnt& cur) {
+    if (Moved() == 1) RazmPnts()[1] = cur;
+    if (Moved() == 2) RazmPnts()[2] = cur;
+  };
+  ed.TextGrip = [] { return GripCount() >= 3 ? 3 : 0; };
+  ed.Dialog = [] { return EditGroupPozic(GroupEdit().Lines); };
+  ed.Click = [] {
+    const Pnt p1 = RazmPnts()[1], p2 = RazmPnts()[2];
+    ReplaceSign([=] { BuildGroupPozic(true, p1, p2, GroupEdit().Lines); }, p1);
+    return true;
+  };
+  return ed;
+}
+
+// ---- 31: a circle with a leader ----
+
+TEditor OkrEditor() {
+  TEditor ed;
+  ed.First = [] {
+    auto& p = RazmPnts();
+    for (int32_t i = 1; i <= 4; ++i)
+      p[i] = GripAt(std::min(i, GripCount()));
+    TakePickTexts();
+  };
+  const auto draw = [](bool final) {
+    const auto& p = RazmPnts();
+    BuildOkrZnak(final, p[1], p[2], EditedSignText(1), p[4], p[3]);
+  };
+  ed.Band = [draw] { draw(false); };
+  ed.Move = [](const Pnt& cur) {
+    auto& p = RazmPnts();
+    switch (Moved()) {
+    case 1: {
+      const double dx = cur.xp - p[1].xp, dy = cur.yp - p[1].yp;
+      for (int32_t i = 2; i <= 4; ++i)
+        p[i] = {p[i].xp + dx, p[i].yp + dy};
+      p[1] = cur;
+      break;
+    }
+    case 2: p[2] = cur; break;
+    case 3:
+      p[4] = {p[4].xp + cur.xp - p[3].xp, p[4].yp + cur.yp - p[3].yp};
+      p[3] = cur;
+      break;
+    case 4: p[4].xp = cur.xp; break;
+    default: break;
+    }
+  };
+  ed.TextGrip = [] { return EditedSignHasText() ? GripCount() : 0; };
+  ed.Dialog = [] { return TextsDialog(false); };
+  ed.Click = [draw] {
+    ReplaceSign([draw] { draw(true); }, RazmPnts()[1]);
+    return true;
+  };
+  return ed;
+}
+
+// ---- 47: a shelf with several leaders ----
+
+TEditor MnogoEditor() {
+  TEditor ed;
+  ed.EveryPass = true;
+  ed.First = [] {
+    auto& p = RazmPnts();
+    // Grips 1 and 2 the shelf, 3 the main tip, then the extra tips.
+    p[2] = GripAt(1);
+    p[3] = GripCount() >= 2 ? GripAt(2) : GripAt(1);
+    p[1] = GripCount() >= 3 ? GripAt(3) : p[2];
+    TakePickTexts();
+    RazmPrim().ins = static_cast<uint8_t>(std::max(0, GripCount() - (EditedSignHasText() ? 1 : 0)));
+  };
+  ed.Band = [] { DrawMnogoLeaders(false); };
+  ed.Move = [](const Pnt& cur) {
+    auto& p = RazmPnts();
+    const int32_t grip = Moved();
+    if (grip == 1) {
+      p[3] = {p[3].xp + cur.xp - p[2].xp, p[3].yp + cur.yp - p[2].yp};
+      p[2] = cur;
+    } else if (grip == 2) {
+      p[3] = cur;
+    } else if (grip == 3) {
+      p[1] = cur;
+    } else if (grip > 3 && grip <= RazmPrim().ins) {
+      SetGrip(grip, cur);
+    }
+    if (grip <= 3) SetGrip(grip, cur);
+  };
+  ed.TextGrip = [] { return EditedSignHasText() ? GripCount() : 0; };
+  ed.Dialog = [] { return TextsDialog(false); };
+  ed.Click = [] {
+    const auto& p = RazmPnts();
+    const Pnt p1 = p[1], p2 = p[2], p3 = p[3];
+    ReplaceSign(
+        [=] {
+          BuildSpecznakLeader(47, p1, p2, p3, "", "", EditedSignText(2), EditedSignText(1), 1, 0);
+          DrawMnogoLeaders(true);
+        },
+        p1);
+    return true;
+  };
+  return ed;
+}
+
 // The kind of the sign the grips belong to.
 int32_t EditedKind() {
   TSpecznak* sign = EditedSign();
@@ -626,6 +862,20 @@ void SpecznakEditDraw(bool DrawFlag) {
     ed = SherohEditor(kind);
   else if (kind == 32 || kind == 33)
     ed = KonturEditor();
+  else if (kind == 19)
+    ed = GroupEditor();
+  else if (kind >= 20 && kind <= 22)
+    ed = LomanayaEditor();
+  else if (kind >= 23 && kind <= 30)
+    ed = RamkaEditor();
+  else if (kind == 31)
+    ed = OkrEditor();
+  else if (kind == 40)
+    ed = RazrezEditor();
+  else if (kind == 47)
+    ed = MnogoEditor();
+  else if (kind == 52)
+    ed = KrugEditor();
   else {
     // No editor for the kind: nothing to move.
     cmd.CmdFinish = true;

@@ -38,6 +38,7 @@ protected:
   void TearDown() override {
     if (CommandState2D().Current) StartCommand(cmDefault);
     SpecznakTextDialogRunner() = nullptr;
+    GroupPozicDialogRunner() = nullptr;
     EndSpecznakEdit();
     Gpr().TekStructur = nullptr;
     RegisterCommandClass2D(cmEditSpecznak, nullptr);
@@ -320,6 +321,60 @@ TEST_F(SpecznakEditTest, OutlineLeaderInsideTheOutlineIsRefused) {
   ASSERT_NE(s, nullptr);
   // Rebuilt without the leader.
   EXPECT_EQ(Lines(s).size(), before - 1);
+}
+
+TEST_F(SpecznakEditTest, PolylineVertexMovesAndTheFrameFollowsTheEnd) {
+  Gpr().EsOrto = false;
+  TSpecznak* sign = NewSpecznak(Layer(), 21, {0, 0});
+  {
+    TShapeList* g = Gpr().SpisMarkerov;
+    g->Empty();
+    for (const Pnt& p : {Pnt{0, 0}, Pnt{20, 10}, Pnt{40, 10}, Pnt{40, 10}})
+      g->AddN(p);
+    EditedSignText(1) = "A";
+    CurrentCommand().SubCommand = 21;
+    TGprGuard<TOblBufer*> target(Gpr().TekStructur, sign->InnerLayer());
+    DrawLomanayaRamka(true);
+    g->Empty();
+    EditedSignText(1).clear();
+  }
+  StartOnGrip({10, 5}, 2);
+  PassMove(20, 15);
+  PassClick(20, 20);
+  TSpecznak* s = SignAt(0);
+  ASSERT_NE(s, nullptr);
+  const std::vector<TLin*> lines = Lines(s);
+  ASSERT_GE(lines.size(), 2u);
+  ExpectPnt(lines[0]->Tli.pl1(), 0, 0);
+  ExpectPnt(lines[0]->Tli.pl2(), 20, 20);
+  EXPECT_EQ(lines[0]->tipns, 1);
+  ExpectPnt(lines[1]->Tli.pl1(), 20, 20);
+  ExpectPnt(lines[1]->Tli.pl2(), 40, 10);
+  ASSERT_EQ(Texts(s).size(), 1u);
+  EXPECT_EQ(Texts(s)[0]->Tte.txt, "A");
+}
+
+TEST_F(SpecznakEditTest, GroupOfPositionsTakesItsLinesFromTheDialog) {
+  AddSign(19, {0, 0}, [] {
+    std::vector<std::string> lines = {"1", "2"};
+    BuildGroupPozic(true, {0, 0}, {20, 20}, lines);
+  });
+  std::vector<std::string> shown;
+  GroupPozicDialogRunner() = [&shown](TForm47_19& f) {
+    shown = f.Memo;
+    f.Memo = {"7", "8", "9"};
+    return true;
+  };
+  DoubleClick(10, 10);
+  ASSERT_EQ(Grips().size(), 3u);
+  Click(Grips()[2].xp, Grips()[2].yp);
+  GroupPozicDialogRunner() = nullptr;
+  EXPECT_EQ(shown, (std::vector<std::string>{"1", "2"}));
+  EXPECT_EQ(CurrentCommandClass(), cmDefault);
+  std::vector<std::string> texts;
+  for (TText* t : Texts(SignAt(0)))
+    texts.push_back(t->Tte.txt);
+  EXPECT_EQ(texts, (std::vector<std::string>{"7", "8", "9"}));
 }
 
 } // namespace
