@@ -4,6 +4,7 @@
 // slant and colour, and the settings as they were afterwards.
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -41,7 +42,6 @@ protected:
     GroupPozicDialogRunner() = nullptr;
     EndSpecznakEdit();
     Gpr().TekStructur = nullptr;
-    RegisterCommandClass2D(cmEditSpecznak, nullptr);
     TGripsTest::TearDown();
   }
   // A sign of the kind at P built by Build into its inner layer.
@@ -375,6 +375,24 @@ TEST_F(SpecznakEditTest, GroupOfPositionsTakesItsLinesFromTheDialog) {
   for (TText* t : Texts(SignAt(0)))
     texts.push_back(t->Tte.txt);
   EXPECT_EQ(texts, (std::vector<std::string>{"7", "8", "9"}));
+}
+
+TEST_F(SpecznakEditTest, SettingsComeBackWhenTheDialogFails) {
+  TGprDat& g = Gpr();
+  {
+    TGprGuard<double> height(g.ParRazRis.VysTxt, 7);
+    AddSign(39, {0, -15}, [] { BuildVidStrelka(true, {0, -15}, "А", M_PI / 2); });
+  }
+  g.ParRazRis.VysTxt = 3.5;
+  SpecznakTextDialogRunner() = [](TForm47_1&) -> bool {
+    EXPECT_DOUBLE_EQ(Gpr().ParRazRis.VysTxt, 7);
+    throw std::runtime_error("dialog");
+  };
+  DoubleClick(0, -7);
+  ASSERT_EQ(Grips().size(), 3u);
+  const Pnt text = Grips()[2];
+  EXPECT_THROW(Click(text.xp, text.yp), std::runtime_error);
+  EXPECT_DOUBLE_EQ(g.ParRazRis.VysTxt, 3.5);
 }
 
 } // namespace
