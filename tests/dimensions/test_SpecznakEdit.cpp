@@ -174,6 +174,7 @@ TEST_F(SpecznakEditTest, LeaderIsRebuiltWithItsOwnTextsAndColour) {
   ASSERT_EQ(Texts(SignAt(1)).size(), 3u);
   g.ParRazRis.VysTxt = 3.5;
   g.ParRazRis.NaklSim = 90;
+  Params().Text().Suzhenie = 0.8;
   const TPColor before = g.TablColor[2];
   const int32_t undoBefore = UndoCount();
   StartOnGrip({5, 5}, 2); // the shelf start
@@ -208,6 +209,7 @@ TEST_F(SpecznakEditTest, LeaderIsRebuiltWithItsOwnTextsAndColour) {
   EXPECT_DOUBLE_EQ(g.ParRazRis.VysTxt, 3.5);
   EXPECT_EQ(g.ParRazRis.NaklSim, 90);
   EXPECT_EQ(g.TablColor[2].Color, before.Color);
+  EXPECT_DOUBLE_EQ(Params().Text().Suzhenie, 0.8);
   // One undo brings the old sign back at its index.
   ASSERT_EQ(UndoCount(), undoBefore + 1);
   GetTekOtkat()->Get();
