@@ -397,5 +397,99 @@ TEST_F(SpecznakEditTest, SettingsComeBackWhenTheDialogFails) {
   EXPECT_DOUBLE_EQ(g.ParRazRis.VysTxt, 3.5);
 }
 
+TEST_F(SpecznakEditTest, TextCircleMovesByItsCentre) {
+  TSpecznak* sign = NewSpecznak(Layer(), 52, {0, 0});
+  {
+    TShapeList* g = Gpr().SpisMarkerov;
+    g->Empty();
+    g->AddN({0, 0});
+    TGprGuard<TOblBufer*> target(Gpr().TekStructur, sign->InnerLayer());
+    TGprGuard<double> height(Gpr().ParRazRis.VysTxt, 5);
+    BuildKrugText(true, "7");
+    g->Empty();
+  }
+  StartOnGrip({0, 5}, 1);
+  PassMove(5, 5);
+  PassClick(10, 5);
+  TSpecznak* s = SignAt(0);
+  ExpectPnt(s->Tp, 10, 5);
+  TOkr* circle = nullptr;
+  for (int32_t i = 0; i < s->InnerLayer()->Count(); ++i)
+    if (auto* c = dynamic_cast<TOkr*>(s->InnerLayer()->Items(i))) circle = c;
+  ASSERT_NE(circle, nullptr);
+  ExpectPnt(circle->TOk.pl1(), 10, 5);
+  EXPECT_NEAR(circle->TOk.RO, 5, 1e-9);
+  ASSERT_EQ(Texts(s).size(), 1u);
+  EXPECT_EQ(Texts(s)[0]->Tte.txt, "7");
+}
+
+TEST_F(SpecznakEditTest, ExtraLeaderOfAShelfFollowsItsTip) {
+  TSpecznak* sign = NewSpecznak(Layer(), 47, {0, 0});
+  {
+    TShapeList* g = Gpr().SpisMarkerov;
+    g->Empty();
+    for (const Pnt& p : {Pnt{20, 20}, Pnt{40, 20}, Pnt{0, 0}, Pnt{30, 0}})
+      g->AddN(p);
+    RazmPrim().ins = 4;
+    RazmPnts()[2] = {20, 20};
+    RazmPnts()[3] = {40, 20};
+    TGprGuard<TOblBufer*> target(Gpr().TekStructur, sign->InnerLayer());
+    BuildSpecznakLeader(47, {0, 0}, {20, 20}, {40, 20}, "", "", "", "A", 1, 0);
+    DrawMnogoLeaders(true);
+    g->Empty();
+    RazmPrim().ins = 0;
+  }
+  StartOnGrip({25, 20}, 4);
+  PassMove(30, -5);
+  PassClick(35, -10);
+  TSpecznak* s = SignAt(0);
+  ASSERT_NE(s, nullptr);
+  const std::vector<TLin*> lines = Lines(s);
+  ASSERT_EQ(lines.size(), 3u);
+  ExpectPnt(lines[0]->Tli.pl1(), 0, 0);
+  ExpectPnt(lines[0]->Tli.pl2(), 20, 20);
+  // The extra leader from its new tip to the shelf start, marked at the tip.
+  ExpectPnt(lines[2]->Tli.pl1(), 35, -10);
+  ExpectPnt(lines[2]->Tli.pl2(), 20, 20);
+  EXPECT_EQ(lines[2]->tipns, 1);
+  ASSERT_EQ(Texts(s).size(), 1u);
+  EXPECT_EQ(Texts(s)[0]->Tte.txt, "A");
+}
+
+TEST_F(SpecznakEditTest, SectionLineVertexMovesWithItsViewSide) {
+  TSpecznak* sign = NewSpecznak(Layer(), 40, {0, 0});
+  {
+    TShapeList* g = Gpr().SpisMarkerov;
+    g->Empty();
+    for (const Pnt& p : {Pnt{0, 0}, Pnt{40, 0}, Pnt{40, 40}})
+      g->AddN(p);
+    RazmPnts()[3] = {60, 20};
+    CurrentCommand().SubCommand = 40;
+    TGprGuard<TOblBufer*> target(Gpr().TekStructur, sign->InnerLayer());
+    DrawRazrez(true);
+    g->Empty();
+  }
+  // The grips are the vertices, so that each moves as one.
+  DoubleClick(40, 38);
+  EXPECT_TRUE(SamePoints(Grips(), {{0, 0}, {40, 0}, {40, 40}})) << Describe(Grips());
+  ExpectPnt(RazmPnts()[3], 55, 40);
+  Click(40, 40);
+  ASSERT_EQ(CurrentCommandClass(), cmEditSpecznak);
+  PassMove(40, 45);
+  PassClick(40, 50);
+  TSpecznak* s = SignAt(0);
+  ASSERT_NE(s, nullptr);
+  // The last stroke ends 3 past the moved vertex, and the arrow there
+  // points to the view side as before.
+  bool stroke = false, arrow = false;
+  for (TLin* l : Lines(s)) {
+    const LIN& t = l->Tli;
+    if (std::hypot(t.xl2 - 40, t.yl2 - 53) < 1e-6 && std::hypot(t.xl1 - 40, t.yl1 - 43) < 1e-6) stroke = true;
+    if (std::hypot(t.xl1 - 40, t.yl1 - 50) < 1e-6 && std::hypot(t.xl2 - 55, t.yl2 - 50) < 1e-6) arrow = true;
+  }
+  EXPECT_TRUE(stroke);
+  EXPECT_TRUE(arrow);
+}
+
 } // namespace
 } // namespace orv::test
