@@ -491,5 +491,34 @@ TEST_F(SpecznakEditTest, SectionLineVertexMovesWithItsViewSide) {
   EXPECT_TRUE(arrow);
 }
 
+TEST_F(SpecznakEditTest, CircleSignMovesWhole) {
+  AddSign(31, {0, 0}, [] { BuildOkrZnak(true, {0, 0}, {10, 0}, "5", {40, 20}, {20, 20}); });
+  DoubleClick(10, 0);
+  const std::vector<Pnt> before = Grips();
+  ASSERT_GE(before.size(), 4u);
+  ExpectPnt(before[0], 0, 0);
+  ExpectPnt(before[1], 10, 0);
+  Click(0, 0);
+  ASSERT_EQ(CurrentCommandClass(), cmEditSpecznak);
+  PassMove(2, 2);
+  PassClick(5, 5);
+  TSpecznak* s = SignAt(0);
+  ExpectPnt(s->Tp, 5, 5);
+  TOkr* circle = nullptr;
+  for (int32_t i = 0; i < s->InnerLayer()->Count(); ++i)
+    if (auto* c = dynamic_cast<TOkr*>(s->InnerLayer()->Items(i))) circle = c;
+  ASSERT_NE(circle, nullptr);
+  ExpectPnt(circle->TOk.pl1(), 5, 5);
+  EXPECT_NEAR(circle->TOk.RO, 10, 1e-6);
+  ASSERT_EQ(Texts(s).size(), 1u);
+  EXPECT_EQ(Texts(s)[0]->Tte.txt, "5");
+  // Every grip moved by the same offset.
+  DoubleClick(15, 5);
+  const std::vector<Pnt> after = Grips();
+  ASSERT_EQ(after.size(), before.size());
+  for (size_t i = 0; i < before.size(); ++i)
+    ExpectPnt(after[i], before[i].xp + 5, before[i].yp + 5);
+}
+
 } // namespace
 } // namespace orv::test
