@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../commands2d/GripsTestSupport.h"
+#include "../support/ScreenView2D.h"
 #include "base/Localization.h"
 #include "dimensions/KomSpecznakText.h"
 #include "dimensions/RazmEditUgl.h"
@@ -518,6 +519,23 @@ TEST_F(SpecznakEditTest, CircleSignMovesWhole) {
   ASSERT_EQ(after.size(), before.size());
   for (size_t i = 0; i < before.size(); ++i)
     ExpectPnt(after[i], before[i].xp + 5, before[i].yp + 5);
+}
+
+TEST_F(SpecznakEditTest, EscLeavesTheSignAndNoRubberBand) {
+  const auto bands = [this] { return TScreenView2D(Rec(), 1000, 1000).Xor().size(); };
+  TSpecznak* sign = AddSign(39, {0, -15}, [] { BuildVidStrelka(true, {0, -15}, "А", M_PI / 2); });
+  const int32_t undoBefore = UndoCount();
+  const size_t before = bands();
+  DoubleClick(0, -7);
+  Click(Grips()[0].xp, Grips()[0].yp);
+  ASSERT_EQ(CurrentCommandClass(), cmEditSpecznak);
+  PassMove(20, 20);
+  EXPECT_GT(bands(), before);
+  Key(VK_ESCAPE2D);
+  EXPECT_EQ(CurrentCommandClass(), cmDefault);
+  EXPECT_EQ(SignAt(0), sign);
+  EXPECT_EQ(UndoCount(), undoBefore);
+  EXPECT_EQ(bands(), before);
 }
 
 } // namespace
