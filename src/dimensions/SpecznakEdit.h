@@ -10,9 +10,8 @@
 // own first text, width factor 1 and the colour of its first inner
 // element; those settings come back after every pass.
 //
-// Edited here: the leaders with a shelf (kinds 1 to 18), the position
-// numbers (35 to 38), the view arrow (39), the roughness signs (41 to 46)
-// and the arrows (50, 51).
+// Every kind with grips has its editor; kinds 34, 48, 49 and above 52 have
+// none (the command finishes).
 #pragma once
 
 #include <array>
