@@ -11,6 +11,7 @@
 #include "dimensions/RazmerPolka.h"
 #include "dimensions/RazmerState.h"
 #include "dimensions/RazmerText.h"
+#include "dimensions/SpecznakEdit.h"
 #include "dimensions/SpecznakLeaders.h"
 #include "draw2d/Typebuf.Structures.h"
 #include "draw2d/geom.h"
@@ -113,6 +114,7 @@ void StartUpDimensions() {
   started = true;
   SetDimServices2D(&DimensionServices());
   RegisterRazmEditCommand();
+  RegisterSpecznakEditCommand();
 }
 
 } // namespace orv

@@ -84,6 +84,7 @@ void TcmRazmEdit::ShowControlsFor(int32_t kind, bool Orto) {
   EditOrto->SetVisible(kind == 1);
   EditMalDuga->SetVisible(kind == 2);
   EditBolshDuga->SetVisible(kind == 2);
+  if (kind == 2) EditMalDuga->SetChecked(RazmMalDuga());
   ShowButtonOk(true);
 }
 

@@ -102,7 +102,8 @@ void StartUp(const TRazmEditHooks& h) {
   }
   st.Committed = false;
   st.Phase = TRazmEditPhase::Grip;
-  st.BandShown = st.MarkersShown = false;
+  st.BandShown = st.MarkersShown = st.ShelfShown = false;
+  st.Lines = -1;
   st.Offered = {};
   if (!k.StructurSaved) {
     k.StructurSaved = true;
@@ -145,6 +146,20 @@ void ErasePhaseImage(const TRazmEditHooks& h) {
   }
 }
 
+// The number of line elements before the texts.
+int32_t LinesOf(const TRazmEditHooks& h) {
+  const int32_t lines = RazmEditState().Lines;
+  return lines >= 0 ? lines : h.Lines;
+}
+
+// The command ends with a shelf being given: its rubber band goes.
+void EraseShelfBand() {
+  TRazmEditState& st = RazmEditState();
+  if (st.Phase != TRazmEditPhase::Shelf || !st.ShelfShown) return;
+  st.ShelfShown = false;
+  BuildRazmerPolka(st.ShelfKind, CommandState2D().FirstPoint, false);
+}
+
 // The grip nearest to the point; of equally near grips the first.
 int32_t NearestGrip(const Pnt& p) {
   const TRazmEditState& st = RazmEditState();
@@ -163,8 +178,10 @@ void ShelfStep(TRazmer& R, const TRazmEditHooks& h, int32_t draw) {
   const int32_t before = R.Structur->Count();
   const bool final = draw != 0 && s.Click && !s.FirstPoint;
   PolkaRazmerStep(RazmEditState().ShelfKind, draw != 0);
+  // Each pass draws the band again but the erasing one and the last.
+  RazmEditState().ShelfShown = draw != 0 && !(final && s.Step == 0);
   if (final && s.Step == 0) {
-    RazmEditRemoveTexts(R, h.Lines, before);
+    RazmEditRemoveTexts(R, LinesOf(h), before);
     R.gde_nadp = 2;
     RazmEditState().Committed = true;
     RazmEditChanged(R);
@@ -183,8 +200,12 @@ void OwnPosStep(TRazmer& R, const TRazmEditHooks& h, int32_t draw) {
   }
   const int32_t before = R.Structur->Count();
   R.Delete();
-  PlaceRazmerTextAt(true);
-  RazmEditRemoveTexts(R, h.Lines, before);
+  if (h.OwnPosFinal) {
+    h.OwnPosFinal(R);
+  } else {
+    PlaceRazmerTextAt(true);
+    RazmEditRemoveTexts(R, LinesOf(h), before);
+  }
   R.gde_nadp = 3;
   st.Committed = true;
   RazmEditChanged(R);
@@ -199,6 +220,7 @@ void RunOnce(const TRazmEditHooks& h, int32_t draw) {
   if (cmd->CmdFinish) {
     if (draw == 0) {
       ErasePhaseImage(h);
+      EraseShelfBand();
       HideMarkers();
       EndRazmerEdit();
     }
@@ -230,6 +252,9 @@ void RunOnce(const TRazmEditHooks& h, int32_t draw) {
       return;
     }
     if (s.TekCount == 7) {
+      // A repaint while the dialog is open passes here again: no second
+      // dialog is opened from it.
+      if (Gpr().NetSoobsh) return;
       if (h.Inscription) h.Inscription(*R);
     } else if (s.TekCount == 0) {
       int32_t grip = h.Choose ? h.Choose(s.Point) : NearestGrip(s.Point);
@@ -361,6 +386,7 @@ void RazmEditStartShelf(uint8_t Kind) {
   st.ShelfKind = Kind;
   CommandState2D().FirstPoint = true;
   BuildRazmerPolka(Kind, true, false);
+  st.ShelfShown = true;
 }
 
 void RazmEditStartOwnPos() {
@@ -521,8 +547,13 @@ void DispatchRazmerEdit() {
     }
   } else if (R->tiprazm == 5 && R->podtip != 1) {
     routine = [](int32_t draw) { EditDiamRazmer(draw != 0); };
-  } else if (R->tiprazm == 2 && R->podtip != 1) {
-    routine = [](int32_t draw) { EditUglRazmer(draw != 0); };
+  } else if (R->tiprazm == 2 && R->podtip <= 4) {
+    if (R->podtip == 1) {
+      routine = [](int32_t draw) { EditUglRazmerObryv(draw != 0); };
+    } else {
+      RazmMalDuga() = true;
+      routine = [](int32_t draw) { EditUglRazmer(draw != 0); };
+    }
   } else if (R->tiprazm == 3 || R->tiprazm == 4 || R->tiprazm == 5) {
     routine = [](int32_t draw) { EditRadRazmer(draw != 0); };
   }

@@ -98,6 +98,9 @@ struct TRazmEditHooks {
   std::function<void(TRazmer&, int32_t grip)> Commit;
   // The inscription mode: the dialog and the placement after it.
   std::function<void(TRazmer&)> Inscription;
+  // The click that fixes the inscription at its own position, the
+  // dimension erased (unset: the texts built there, the old ones removed).
+  std::function<void(TRazmer&)> OwnPosFinal;
 };
 
 struct TRazmEditState {
@@ -108,6 +111,11 @@ struct TRazmEditState {
   // The end types of the dimension line of the working record.
   uint16_t StartType = 0, EndType = 0;
   bool MarkersShown = false, BandShown = false;
+  // The shelf rubber band is on the screen.
+  bool ShelfShown = false;
+  // The number of line elements before the texts when the family's
+  // start-up found it in the dimension (-1: the hooks' Lines).
+  int32_t Lines = -1;
   // The edit changed the dimension since its start-up record was opened.
   bool Committed = false;
   // The last click was refused by the grip's commit.

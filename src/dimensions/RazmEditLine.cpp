@@ -3,6 +3,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <memory>
+#include <utility>
 
 #include "dimensions/RazmEdit.h"
 #include "dimensions/RazmSeries.h"
@@ -363,6 +364,15 @@ TRazmEditHooks ObryvHooks() {
     Grip(3) = startAtExt ? dl.pl2() : dl.pl1();
     Grip(4) = RazmTxt1().tt.tp;
     Offer({1, 2, 3, 4});
+    // The working line reads from left to right; its end types follow
+    // its ends.
+    const Pnt start = RazmPrim().L.pl1();
+    bool steep = false;
+    RazmerTextAngle(RazmPrim().L, steep);
+    if (!RawnyPnt(start, RazmPrim().L.pl1())) {
+      TRazmEditState& st = RazmEditState();
+      std::swap(st.StartType, st.EndType);
+    }
   };
   h.Setup = [](int32_t grip) {
     TEditXform& x = EditXform();
@@ -439,6 +449,35 @@ TRazmEditHooks ObryvHooks() {
   return h;
 }
 
+// Before the inscription of a one-sided dimension goes to its own place:
+// its free end brought to 1 paper millimetre from the end at the extension
+// line, in the working line and in the dimension line itself, so that the
+// line under the text carries it on from there.
+void OneSidedFreeEndNear(TRazmer& R) {
+  LIN& L = RazmPrim().L;
+  const Pnt free = Grip(3);
+  const bool freeAtStart = RasstPnt(L.pl1(), free) < RasstPnt(L.pl2(), free);
+  const Pnt fixed = freeAtStart ? L.pl2() : L.pl1();
+  const Pnt far = freeAtStart ? L.pl1() : L.pl2();
+  const double len = RasstPnt(fixed, far);
+  if (len < 1e-12) return;
+  const double k = PaperToDrawing(1) / len;
+  const Pnt near{fixed.xp + (far.xp - fixed.xp) * k, fixed.yp + (far.yp - fixed.yp) * k};
+  if (freeAtStart)
+    L.SetPl1(near);
+  else
+    L.SetPl2(near);
+  TLin* dl = LinOf(R, 2);
+  if (!dl) return;
+  LIN l = dl->Tli;
+  if (RasstPnt(l.pl1(), free) < RasstPnt(l.pl2(), free))
+    l.SetPl1(near);
+  else
+    l.SetPl2(near);
+  ChangeLin(R.Structur.get(), 2, dl->tipl, dl->tipns, dl->tipks, dl->tolst, l);
+  Grip(3) = near;
+}
+
 } // namespace
 
 void EditLineRazmer(bool DrawFlag) {
@@ -502,6 +541,7 @@ void EditRazmerNadpLine(TRazmer& R) {
     RazmEditChanged(R);
     RazmEditStartShelf(R.podtip == 3 ? 2 : 1);
   } else if (rs.NadpOtdelno) {
+    if (R.podtip == 1) OneSidedFreeEndNear(R);
     RazmEditChanged(R);
     RazmEditStartOwnPos();
   } else {

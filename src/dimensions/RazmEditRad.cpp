@@ -43,7 +43,7 @@ TRadLeader RadLeaderLines(const Pnt& Start, const Pnt& Far, int32_t Kind, double
   const double e = RasstPnt(Start, Far);
   const double a = std::atan2(Far.yp - Start.yp, Far.xp - Start.xp);
   const double t = e / 3;
-  if (Kind == 3 || t + TextWidth > e) {
+  if (Kind != 4 || t + TextWidth > e) {
     r.Lines.push_back(LIN::Of(Start, Far));
     return r;
   }
@@ -56,6 +56,39 @@ TRadLeader RadLeaderLines(const Pnt& Start, const Pnt& Far, int32_t Kind, double
   const Pnt textStart{end.xp - TextWidth * std::cos(a), end.yp - TextWidth * std::sin(a)};
   r.TextBase = LIN::Of(textStart, end);
   return r;
+}
+
+void BuildRadRazmerLeader() {
+  TGprDat& g = Gpr();
+  TRazmerState& rs = RazmerState();
+  Primitiv& isk = rs.IskPrim;
+  const Pnt centre = isk.pl;
+  const double radius = isk.MIN;
+  const Pnt S = RazmPrim().pl;
+  const LIN& L = RazmPrim().L;
+  const Pnt far = RasstPnt(S, L.pl1()) >= RasstPnt(S, L.pl2()) ? L.pl1() : L.pl2();
+  const TRadLeader lead = RadLeaderLines(S, far, g.TipRazm, rs.ShirTexta, g.TekMstb);
+  TOblBufer* inner = g.TekStructur;
+  ChangeLin(inner, RazmPrim().adres, 2, g.ParRazRis.TipStrel, 0, -1, lead.Lines.front());
+  isk.pl = lead.Lines.front().pl1();
+  for (size_t i = 1; i < lead.Lines.size(); ++i)
+    NewLin(inner, g.ColorRazm, 2, 0, 0, -1, lead.Lines[i]);
+  if (lead.Jogged) {
+    LIN base = lead.TextBase;
+    bool steep = false;
+    RazmerTextAngle(base, steep);
+    PlaceRazmerTexts(base);
+  }
+  const Pnt end = lead.Lines.back().pl2();
+  if (rs.LeaderFromCircle && RasstPnt(centre, end) > radius + 1e-9) {
+    const double d = RasstPnt(S, centre);
+    if (d > 1e-12) {
+      const double k = radius / d;
+      NewLin(inner, g.ColorRazm, 2, 0, 0, -1,
+             LIN::Of(S, {S.xp + (centre.xp - S.xp) * k, S.yp + (centre.yp - S.yp) * k}));
+    }
+  }
+  AddRazmerTexts(rs.UgolTexta);
 }
 
 } // namespace orv
@@ -250,6 +283,23 @@ TRazmEditHooks DiamHooks() {
   return h;
 }
 
+// The working line of a radial dimension's inscription: from the
+// leader's start, 1 paper millimetre along the leader; the leader element
+// (index 1) is the one the shelf or the rebuilt leader changes.
+void RadWorkingLine() {
+  Primitiv& prim = RazmPrim();
+  LIN& L = prim.L;
+  prim.pl = L.pl1();
+  prim.adres = 1;
+  const double len = RasstPnt(L.pl1(), L.pl2());
+  if (len > 1e-12) {
+    const double k = PaperToDrawing(1) / len;
+    L.SetPl2({L.xl1 + (L.xl2 - L.xl1) * k, L.yl1 + (L.yl2 - L.yl1) * k});
+  }
+  bool steep = false;
+  RazmerTextAngle(L, steep);
+}
+
 TRazmEditHooks RadHooks() {
   TRazmEditHooks h;
   h.Family = RadialFamily;
@@ -313,6 +363,7 @@ TRazmEditHooks RadHooks() {
       d.Base = d.Target = Grip(1);
     } else if (grip == 2) {
       KeepValue() = true;
+      RadWorkingLine();
       if (RazmerState().NadpNaPolke) {
         RazmEditStartShelf(2);
       } else {
@@ -320,6 +371,13 @@ TRazmEditHooks RadHooks() {
         RazmEditStartOwnPos();
       }
     }
+  };
+  h.OwnPosFinal = [](TRazmer& R) {
+    PlaceRazmerTextAt(true);
+    RazmEditRemoveTexts(R, 2, R.Structur->Count());
+    Gpr().TekStructur = R.Structur.get();
+    RazmPrim().adres = 1;
+    BuildRadRazmerLeader();
   };
   h.Band = [](int32_t grip) {
     if (grip == 1) DrawTurnedCopy();
@@ -371,6 +429,26 @@ void EditRazmerNadpRad(TRazmer& R) {
   if (!RazmEditInscriptionDialog(R, true)) return;
   Tparraz& par = g.TekParRaz;
   bool steep = false;
+  // A radius has no automatic placement: its shelf, or its own position
+  // along the leader.
+  const bool radial = R.tiprazm != 5 || R.podtip == 1;
+  if (radial) {
+    RadWorkingLine();
+    rs.NadpNaPolke = par.polka;
+    rs.NadpOtdelno = !rs.NadpNaPolke;
+    RazmEditState().Committed = true;
+    s.FirstPoint = true;
+    RazmEditChanged(R);
+    if (rs.NadpNaPolke) {
+      RazmEditStartShelf(2);
+    } else {
+      s.TekCount = 4;
+      RazmEditStartOwnPos();
+    }
+    KeepValue() = false;
+    s.Click = false;
+    return;
+  }
   RazmerTextAngle(prim.L, steep);
   rs.NadpNaPolke = steep || par.polka;
   const double margin = PaperToDrawing(RazmEditState().StartType < 3 ? 11 : 2);

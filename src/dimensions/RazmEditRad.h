@@ -32,6 +32,15 @@ struct TRadLeader {
 };
 TRadLeader RadLeaderLines(const Pnt& Start, const Pnt& Far, int32_t Kind, double TextWidth, double Scale);
 
+// The leader of a radial dimension rebuilt towards its inscription: from
+// the leader's start RazmPrim.pl to the far end of RazmPrim.L (the line
+// under the texts placed there), straight or jogged (RadLeaderLines), into
+// the dimension line element at RazmPrim.adres of TekStructur and the
+// lines after it; with LeaderFromCircle a line of the radius from the
+// leader's start towards the centre when the leader ends outside the
+// circle; then the texts.
+void BuildRadRazmerLeader();
+
 } // namespace orv
 
 namespace orv {

@@ -33,6 +33,37 @@ TUglArc UglRazmerArc(const Pnt& Vertex, const LIN& Vyn1, const LIN& Vyn2, const 
 // and 300 degrees.
 double UglTextAngle(const Pnt& Centre, const Pnt& P, bool& Forbidden);
 
+// An extension line from its origin to the end of the arc on it,
+// lengthened past the arc by the gap (2 paper millimetres); a stub runs
+// only from one gap before the arc to one gap past it.
+LIN UglExtensionLine(const Pnt& Origin, const Pnt& ArcEnd, bool Stub);
+// An extension line two gaps long is a stub.
+bool UglExtensionIsStub(const LIN& Line);
+
+// The two extension lines and the dimension arc from the vertex
+// RazmPrim.pl, the point on the arc RazmPnts 2 and the extension lines
+// RazmVyn1 and RazmVyn2 (a stub where the line kind tl of RazmDuga or
+// RazmPolka is 0): without DrawFlag as rubber bands, with it added to
+// TekStructur, the arc's index in RazmDuga.adres and the text line and
+// value set from the arc.
+void BuildUglRazmerArc(bool DrawFlag);
+// The arc of a one-sided angular dimension: from RazmPnts 2 about the
+// centre RazmPrim.pl to the nearer cut of its circle with the line of
+// RazmVyn1, the shorter way round, its arrow at that end; the extension
+// line (when the dimension has one) from the origin of RazmVyn1 to the
+// arc, lengthened past it by the gap.
+void BuildUglRazmerObryvArc(bool DrawFlag);
+// The inscription of a one-sided angular dimension along its stored arc
+// (RazmDuga.D, its element at RazmDuga.adres) at the direction of
+// RazmPnts 5. A text direction in the forbidden zone is refused: with
+// DrawFlag "Надпись в запретной зоне" and the shelf (NadpNaPolke) asked
+// for, without it "Tребуемое построение выполнить невозможно" and nothing
+// drawn. Otherwise the arc is cut back to end under the text; with
+// DrawFlag the arc element is changed and the texts added (or, for a
+// shelf, the whole arc kept and the shelf's base line set), without it
+// the rubber band shown.
+void PlaceUglRazmerText(bool DrawFlag);
+
 } // namespace orv
 
 namespace orv {
@@ -46,6 +77,11 @@ class TRazmer;
 // radius in the sector of its direction, RazmMalDuga choosing the smaller
 // or larger arc), 4 the inscription on a shelf.
 void EditUglRazmer(bool DrawFlag);
+// The edit routine of one-sided angular dimensions: grip 1 the extension
+// line's origin (offered when the dimension has one), 2 the arc's free
+// end (the arc cut again from it), 3 the inscription: its shelf, or the
+// inscription along the arc.
+void EditUglRazmerObryv(bool DrawFlag);
 // Its inscription mode: the dialog, then the texts along the arc or on a
 // shelf.
 void EditRazmerNadpUgl(TRazmer& Dimension);

@@ -204,6 +204,10 @@ void PolkaRazmerStep(uint8_t Kind, bool DrawFlag) {
     }
     p6 = p5;
     cs.FirstPoint = false;
+    // The image on the screen becomes that of the second step, which its
+    // next pass erases.
+    BuildRazmerPolka(Kind, true, false);
+    BuildRazmerPolka(Kind, false, false);
     return;
   }
   BuildRazmerPolka(Kind, false, false);

@@ -339,7 +339,9 @@ void DrawRazrez(bool Build) {
       ends.LastVertex = b;
       ends.LastDir = dir;
     } else {
-      tail = LIN::Of(PntPoUglu(b, dir, -Mm(5)), b);
+      // From the bend back along its segment: the pick of the grips finds
+      // the bend as the stroke's start.
+      tail = LIN::Of(b, PntPoUglu(b, dir, -Mm(5)));
     }
     SignStrokeLine(Build, head);
     SignStrokeLine(Build, tail);

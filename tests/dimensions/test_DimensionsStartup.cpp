@@ -171,6 +171,7 @@ TEST_F(DimensionsStartupTest, StartUpRegistersTheServicesOnce) {
   EXPECT_EQ(&DimServices2D(), &DimensionServices());
   const std::vector<std::string> classes = RegisteredCommandClasses2D();
   EXPECT_EQ(std::count(classes.begin(), classes.end(), "TcmRazmEdit"), 1);
+  EXPECT_EQ(std::count(classes.begin(), classes.end(), "TcmEditSpecznak"), 1);
 }
 
 } // namespace

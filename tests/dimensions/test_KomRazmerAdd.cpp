@@ -74,7 +74,9 @@ TEST_F(TForm81Test, AngularOpeningByPrecision) {
     Gpr().TekParRaz.TochnUgl = static_cast<int16_t>(c.precision);
     Open(2, 12.75);
     EXPECT_DOUBLE_EQ(Form.Number(F::ZnaGra), c.deg);
-    if (c.minShown) EXPECT_DOUBLE_EQ(Form.Number(F::ZnaMin), c.min);
+    if (c.minShown) {
+      EXPECT_DOUBLE_EQ(Form.Number(F::ZnaMin), c.min);
+    }
     EXPECT_TRUE(Form[F::ZnaGra].Visible);
     EXPECT_EQ(Form[F::ZnaMin].Visible, c.minShown);
     EXPECT_EQ(Form[F::ZnaSec].Visible, c.secShown);

@@ -1,6 +1,7 @@
 // The dimension editing command on a window: picking a dimension, its
 // grips, moving a grip, the undo step of an edit, the settings around it,
 // the dispatch by kind and the inscription dialog.
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -8,12 +9,16 @@
 #include <vector>
 
 #include "../commands2d/GripsTestSupport.h"
+#include "../support/ScreenView2D.h"
+#include "base/Localization.h"
 #include "dimensions/DimensionsStartup.h"
 #include "dimensions/RazmEdit.Command.h"
 #include "dimensions/RazmEdit.h"
+#include "dimensions/RazmEditUgl.h"
 #include "dimensions/RazmerLines.h"
 #include "dimensions/RazmerState.h"
 #include "dimensions/RazmerText.h"
+#include "dimensions/Specznak.Geometry.h"
 #include "doc2d/Search2D.h"
 #include "doc2d/TextDraw2D.h"
 #include "draw2d/Typebuf.Primitives.h"
@@ -26,6 +31,12 @@ namespace {
 void ExpectPnt(const Pnt& p, double x, double y, double eps = 1e-9) {
   EXPECT_NEAR(p.xp, x, eps);
   EXPECT_NEAR(p.yp, y, eps);
+}
+double Dist(const Pnt& a, const Pnt& b) {
+  return std::hypot(a.xp - b.xp, a.yp - b.yp);
+}
+bool Same(const Pnt& a, const Pnt& b) {
+  return Dist(a, b) < 1e-9;
 }
 void ExpectLin(const LIN& l, double x1, double y1, double x2, double y2, double eps = 1e-9) {
   EXPECT_NEAR(l.xl1, x1, eps);
@@ -231,6 +242,7 @@ TEST_F(RazmEditTest, DispatchByKindAndSubKind) {
       {1, 3, true, false, {1}},
       {1, 4, true, false, {2, 3, 4}},
       {1, 5, false, false, {}},
+      {2, 5, false, false, {}},
       {6, 0, false, false, {}},
   };
   for (const Case& c : cases) {
@@ -555,6 +567,97 @@ TEST_F(RazmEditTest, OneSidedFreeEndMovesAlongTheLineAndTheTextIsPlacedAgain) {
   EXPECT_EQ(CommandState2D().Step, 1);
 }
 
+TEST_F(RazmEditTest, OneSidedWorkingLineTakesTheEndTypesOfItsEnds) {
+  TRazmer* R = AddDimension({0, 0}, {40, 0}, {40, 10}, 1);
+  TLin* dl = Lin(R, 2);
+  // The arrow at one end only.
+  dl->tipns = 0;
+  // Stored from right to left, the working line reads from left to right.
+  ASSERT_GT(dl->Tli.xl1, dl->Tli.xl2);
+  const uint16_t ns = dl->tipns, ks = dl->tipks;
+  StartOn(20, 10.2);
+  ASSERT_EQ(CommandState2D().PickState, 11);
+  EXPECT_LT(RazmPrim().L.xl1, RazmPrim().L.xl2);
+  EXPECT_EQ(RazmEditState().StartType, ks);
+  EXPECT_EQ(RazmEditState().EndType, ns);
+}
+
+TEST_F(RazmEditTest, OneSidedInscriptionSentToItsOwnPlaceStartsNearTheExtensionLine) {
+  AddDimension({0, 0}, {40, 0}, {40, 10}, 1);
+  RazmerTextDialogRunner() = [](TRazmer&) {
+    Gpr().TekParRaz.Handrn = true;
+    return true;
+  };
+  StartOn(20, 10.2);
+  const Pnt atExt = RazmEditState().EditGrips[2];
+  Host.Panel.Button("Редактирование надписи и полки")->Click();
+  ASSERT_EQ(RazmEditState().Phase, TRazmEditPhase::OwnPos);
+  // The free end 1 millimetre from the end at the extension line.
+  TRazmer* R = DimAt(0);
+  const LIN dl = Lin(R, 2)->Tli;
+  EXPECT_NEAR(Dist(dl.pl1(), dl.pl2()), 1, 1e-9);
+  EXPECT_TRUE(Same(dl.pl1(), atExt) || Same(dl.pl2(), atExt));
+  // Beyond the free end.
+  PassMove(-20, 12);
+  PassClick(-20, 12);
+  R = DimAt(0);
+  EXPECT_EQ(R->gde_nadp, 3);
+  EXPECT_EQ(UpperText(R), "40");
+  // The line under the text carries the dimension line on to the text.
+  ASSERT_GE(R->Structur->Count(), 4);
+  const LIN under = Lin(R, 3)->Tli;
+  const Pnt near = Dist(dl.pl1(), atExt) < 1e-9 ? dl.pl2() : dl.pl1();
+  EXPECT_TRUE(Same(under.pl1(), near) || Same(under.pl2(), near));
+  EXPECT_LT(std::min(under.xl1, under.xl2), -20);
+}
+
+TEST_F(RazmEditTest, NoRubberBandIsLeftWhenTheEditIsFinishedOnAShelf) {
+  const auto bands = [this] { return TScreenView2D(Rec(), 1000, 1000).Xor().size(); };
+  // Finished with the shelf start pending, and with its direction pending.
+  for (bool started : {false, true}) {
+    SCOPED_TRACE(started);
+    Layer()->AllClear();
+    TRazmer* R = Plain();
+    R->gde_nadp = 2;
+    const size_t before = bands();
+    StartOn(20, 10.2);
+    const Pnt anchor = RazmEditState().EditGrips[5];
+    PassClick(anchor.xp, anchor.yp + 0.3);
+    ASSERT_EQ(RazmEditState().Phase, TRazmEditPhase::Shelf);
+    PassMove(50, 25);
+    if (started) {
+      PassClick(50, 25);
+      PassMove(70, 26);
+    }
+    EXPECT_GT(bands(), before);
+    Finish();
+    EXPECT_EQ(bands(), before);
+    ExpectLin(Lin(DimAt(0), 2)->Tli, 40, 10, 0, 10);
+  }
+}
+
+TEST_F(RazmEditTest, ARepaintWhileTheDialogIsOpenOpensNoSecondOne) {
+  Plain();
+  int runs = 0;
+  RazmerTextDialogRunner() = [&runs](TRazmer&) {
+    // The window under the dialog repaints with the click still pending:
+    // both passes of the repaint reach the edit routine.
+    if (++runs == 1) {
+      TGprGuard<bool> painting(Gpr().NetSoobsh, true);
+      TPickRoutine2D pick = CommandState2D().Pick;
+      pick(0);
+      pick(1);
+    }
+    return false;
+  };
+  StartOn(20, 10.2);
+  Host.Panel.Button("Редактирование надписи и полки")->Click();
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(CommandState2D().Step, 1);
+  EXPECT_EQ(CommandState2D().PickState, 11);
+  EXPECT_TRUE(RazmEditState().MarkersShown);
+}
+
 // A diametral dimension across the circle (-10,0)-(10,0) about the origin,
 // its text on the line (or, with gde 2, counted as on a shelf), after a
 // line in front of it in the layer.
@@ -610,31 +713,48 @@ TEST_F(RazmEditTest, DiameterTurnsWholeOrOnlyItsLineOnAShelf) {
   }
 }
 
-TEST_F(RazmEditTest, RadiusTurnsOnItsArcAndKeepsTheArc) {
+// A radial dimension of kind 3 or 4 of the circle about the origin of
+// radius 10 (of the counter-clockwise arc 0-90 degrees with Arc), its
+// leader from the circle at 45 degrees (along 0 degrees with Along) for 20,
+// its text on the leader; with FromCircle a radius line after the leader.
+TRazmer* AddRadius(TOblBufer* layer, uint8_t kind, bool Arc, bool Along = false, bool FromCircle = false) {
   TGprDat& g = Gpr();
-  TRazmer* R = NewRazmer(Layer());
-  DUGA arc;
-  arc.ORN = 1;
-  arc.SetPl1({10, 0});
-  arc.SetPl2({0, 10});
-  arc.SetPl3({0, 0});
-  NewDug(R->Structur.get(), TPColor{}, 10, 0, 0, -1, arc);
-  const double c = std::cos(M_PI / 4);
-  const LIN leader{10 * c, 10 * c, 30 * c, 30 * c};
+  TRazmer* R = NewRazmer(layer);
+  if (Arc) {
+    DUGA arc;
+    arc.ORN = 1;
+    arc.SetPl1({10, 0});
+    arc.SetPl2({0, 10});
+    arc.SetPl3({0, 0});
+    NewDug(R->Structur.get(), TPColor{}, 10, 0, 0, -1, arc);
+  } else {
+    OKR circle;
+    circle.SetPl1({0, 0});
+    circle.RO = 10;
+    NewOkr(R->Structur.get(), TPColor{}, 10, -1, circle);
+  }
+  const double c = Along ? 1 : std::cos(M_PI / 4), d = Along ? 0 : std::sin(M_PI / 4);
+  const LIN leader{10 * c, 10 * d, 30 * c, 30 * d};
   NewLin(R->Structur.get(), TPColor{}, 2, 1, 0, -1, leader);
+  if (FromCircle) NewLin(R->Structur.get(), TPColor{}, 2, 0, 0, -1, LIN{10 * c, 10 * d, 0, 0});
   RazmPrim().L = leader;
   bool steep = false;
   RazmerTextAngle(RazmPrim().L, steep);
-  RazmTxt1().tt.txt = MakeRazmerText(3, "", 0, 10, 0, 0, -1, false, "", "", "");
+  RazmTxt1().tt.txt = MakeRazmerText(kind, "", 0, 10, 0, 0, -1, false, "", "", "");
   RazmTxt1().MIN = GetTextLength(g.ParRazRis.NaklSim, RazmTxt1().tt.txt, 1, g.ParRazRis.VysTxt);
   RazmTxt2() = Primitiv{};
   RazmerTextWidth();
   RazmerTextsOnLine(RazmPrim().L);
-  SetParamRazmer(R, 3, 0, false, -1, 0, "", 10, 0, 0, "", "", "");
+  SetParamRazmer(R, kind, 0, false, -1, 0, "", 10, 0, 0, "", "", "");
   R->gde_nadp = 1;
   g.TekStructur = nullptr;
   ResetRazmerState();
+  return R;
+}
 
+TEST_F(RazmEditTest, RadiusTurnsOnItsArcAndKeepsTheArc) {
+  AddRadius(Layer(), 3, true);
+  const double c = std::cos(M_PI / 4);
   StartOn(10 * c, 10 * c + 0.2);
   ASSERT_EQ(CommandState2D().PickState, 11);
   PassClick(7, 7);
@@ -679,12 +799,16 @@ TEST_F(RazmEditTest, AngleArcCutAgainBySectorAndDirection) {
     R->gde_nadp = 1;
     g.TekStructur = nullptr;
     ResetRazmerState();
-    RazmMalDuga() = c.small;
+    RazmMalDuga() = false;
 
     const Pnt mid = polar(16, 30);
     StartOn(mid.xp, mid.yp);
     ASSERT_EQ(CommandState2D().PickState, 11);
     EXPECT_TRUE(Host.Panel.Button("Малая дуга")->Visible);
+    // Every angular edit starts on the small arc.
+    EXPECT_TRUE(RazmMalDuga());
+    if (!c.small) Host.Panel.Button("Большая дуга")->Click();
+    EXPECT_EQ(RazmMalDuga(), c.small);
     PassClick(16, 0.1); // grip 3, the arc's start
     ASSERT_EQ(CommandState2D().TekCount, 3);
     const Pnt p2 = polar(c.radius, 30);
@@ -728,6 +852,329 @@ TEST_F(RazmEditTest, AngleOriginSlidesAlongItsLine) {
   PassClick(6, 40); // far off the line: the origin stays on it
   ExpectLin(Lin(DimAt(0), 0)->Tli, 6, 0, 18, 0);
   ExpectLin(Lin(DimAt(0), 1)->Tli, 0, 2, 0, 18);
+}
+
+std::vector<LIN> LinesOf(TRazmer* R) {
+  std::vector<LIN> lines;
+  for (int32_t i = 0; i < R->Structur->Count(); ++i)
+    if (auto* l = dynamic_cast<TLin*>(R->Structur->Items(i))) lines.push_back(l->Tli);
+  return lines;
+}
+int32_t TextsOf(TRazmer* R) {
+  int32_t n = 0;
+  for (int32_t i = 0; i < R->Structur->Count(); ++i)
+    if (dynamic_cast<TText*>(R->Structur->Items(i))) ++n;
+  return n;
+}
+
+TEST_F(RazmEditTest, RadialInscriptionAtItsOwnPlaceRebuildsTheLeader) {
+  struct Case {
+    uint8_t kind;
+    bool fromCircle;
+  };
+  for (const Case& c : {Case{3, false}, Case{4, false}, Case{3, true}}) {
+    SCOPED_TRACE(std::to_string(c.kind) + (c.fromCircle ? " from the circle" : ""));
+    Layer()->AllClear();
+    TRazmer* R = AddRadius(Layer(), c.kind, false, true, c.fromCircle);
+    const std::string text = UpperText(R);
+    StartOn(20, 0.5);
+    ASSERT_EQ(CommandState2D().PickState, 11);
+    const Pnt anchor = RazmEditState().EditGrips[2];
+    PassClick(anchor.xp, anchor.yp);
+    ASSERT_EQ(RazmEditState().Phase, TRazmEditPhase::OwnPos);
+    PassMove(40, 2);
+    PassClick(40, 2);
+    R = DimAt(0);
+    EXPECT_EQ(R->gde_nadp, 3);
+    EXPECT_NE(dynamic_cast<TOkr*>(R->Structur->Items(0)), nullptr);
+    EXPECT_EQ(UpperText(R), text);
+    EXPECT_EQ(TextsOf(R), 1);
+    const double W = RazmerState().ShirTexta;
+    const std::vector<LIN> lines = LinesOf(R);
+    TLin* leader = Lin(R, 1);
+    ASSERT_NE(leader, nullptr);
+    EXPECT_EQ(leader->tipns, 1);
+    EXPECT_EQ(leader->tipks, 0);
+    if (c.kind == 3) {
+      ASSERT_EQ(lines.size(), c.fromCircle ? 2u : 1u);
+      ExpectLin(lines[0], 10, 0, 40 + W, 0, 1e-6);
+      if (c.fromCircle) ExpectLin(lines[1], 10, 0, 0, 0, 1e-6);
+    } else {
+      // A third, the jog of 5 and two thirds, the text over the last part.
+      const double t = (30 + W) / 3;
+      ASSERT_EQ(lines.size(), 3u);
+      ExpectLin(lines[0], 10, 0, 10 + t, 0, 1e-6);
+      ExpectLin(lines[1], 10 + t, 0, 10 + t, 5, 1e-6);
+      ExpectLin(lines[2], 10 + t, 5, 40 + W, 5, 1e-6);
+      for (int32_t i = 0; i < R->Structur->Count(); ++i)
+        if (auto* tx = dynamic_cast<TText*>(R->Structur->Items(i))) {
+          EXPECT_GT(tx->Tte.tp.yp, 5);
+          EXPECT_GE(tx->Tte.tp.xp, 40 - 1e-6);
+        }
+    }
+    EXPECT_EQ(CommandState2D().Step, 1);
+    StartCommand(cmDefault);
+  }
+}
+
+TEST_F(RazmEditTest, RadialInscriptionGripOnAShelfStartsTheShelfAtTheLeader) {
+  TRazmer* R = AddRadius(Layer(), 3, false);
+  R->gde_nadp = 2;
+  const double c = 10 * std::cos(M_PI / 4);
+  StartOn(15, 15.3);
+  ASSERT_EQ(CommandState2D().PickState, 11);
+  const Pnt anchor = RazmEditState().EditGrips[2];
+  PassClick(anchor.xp, anchor.yp);
+  ASSERT_EQ(RazmEditState().Phase, TRazmEditPhase::Shelf);
+  PassMove(25, 20);
+  PassClick(25, 20); // its foot on the leader's line: (22.5,22.5)
+  PassClick(45, 23);
+  R = DimAt(0);
+  EXPECT_EQ(R->gde_nadp, 2);
+  EXPECT_EQ(TextsOf(R), 1);
+  const std::vector<LIN> lines = LinesOf(R);
+  ASSERT_GE(lines.size(), 2u);
+  // The leader from its start on the circle to the shelf, the shelf level.
+  ExpectLin(lines[0], c, c, 22.5, 22.5, 1e-6);
+  EXPECT_NEAR(lines.back().yl1, 22.5, 1e-6);
+  EXPECT_NEAR(lines.back().yl2, 22.5, 1e-6);
+  EXPECT_EQ(CommandState2D().Step, 1);
+}
+
+TEST_F(RazmEditTest, RadialInscriptionDialogSendsTheTextAlongTheLeader) {
+  AddRadius(Layer(), 3, false, true);
+  RazmerTextDialogRunner() = [](TRazmer& R) {
+    R.txtdo = "2x";
+    Gpr().TekParRaz.Handrn = true;
+    return true;
+  };
+  StartOn(20, 0.5);
+  Host.Panel.Button("Редактирование надписи и полки")->Click();
+  ASSERT_EQ(RazmEditState().Phase, TRazmEditPhase::OwnPos);
+  PassMove(50, 2);
+  PassClick(50, 2);
+  TRazmer* R = DimAt(0);
+  EXPECT_EQ(R->gde_nadp, 3);
+  EXPECT_EQ(UpperText(R).substr(0, 2), "2x");
+  const std::vector<LIN> lines = LinesOf(R);
+  ASSERT_EQ(lines.size(), 1u);
+  ExpectLin(lines[0], 10, 0, 50 + RazmerState().ShirTexta, 0, 1e-6);
+}
+
+Pnt Polar(double r, double deg) {
+  return {r * std::cos(deg * M_PI / 180), r * std::sin(deg * M_PI / 180)};
+}
+
+// An angular dimension between the lines from the origin along 0 and 60
+// degrees, its arc at radius 16 with arrows; the extension lines in full
+// from 2 off the vertex, or stubs of two gaps at the arc.
+TRazmer* AddAngle(TOblBufer* layer, bool stubs) {
+  TGprDat& g = Gpr();
+  TRazmer* R = NewRazmer(layer);
+  const double from = stubs ? 14 : 2;
+  NewLin(R->Structur.get(), TPColor{}, 2, 0, 0, -1, LIN::Of({from, 0}, {18, 0}));
+  NewLin(R->Structur.get(), TPColor{}, 2, 0, 0, -1, LIN::Of(Polar(from, 60), Polar(18, 60)));
+  DUGA arc;
+  arc.ORN = 1;
+  arc.SetPl1({16, 0});
+  arc.SetPl2(Polar(16, 60));
+  NewDug(R->Structur.get(), TPColor{}, 2, 1, 1, -1, arc);
+  SetParamRazmer(R, 2, 0, false, -1, 0, "", 60, 0, 0, "", "", "");
+  R->gde_nadp = 1;
+  g.TekStructur = nullptr;
+  ResetRazmerState();
+  return R;
+}
+
+TEST_F(RazmEditTest, AngleStubsStayStubsAtTheNewArc) {
+  AddAngle(Layer(), true);
+  StartOn(Polar(16, 30).xp, Polar(16, 30).yp);
+  PassClick(16, 0.1); // grip 3, the arc's start
+  ASSERT_EQ(CommandState2D().TekCount, 3);
+  PassMove(23, 13);
+  PassClick(Polar(24, 30).xp, Polar(24, 30).yp);
+  TRazmer* R = DimAt(0);
+  ExpectLin(Lin(R, 0)->Tli, 22, 0, 26, 0, 1e-6);
+  const LIN l2 = Lin(R, 1)->Tli;
+  ExpectPnt(l2.pl1(), Polar(22, 60).xp, Polar(22, 60).yp, 1e-6);
+  ExpectPnt(l2.pl2(), Polar(26, 60).xp, Polar(26, 60).yp, 1e-6);
+  auto* arc = dynamic_cast<TDug*>(R->Structur->Items(2));
+  ASSERT_NE(arc, nullptr);
+  ExpectPnt(arc->Tdu.pl1(), 24, 0, 1e-6);
+}
+
+TEST_F(RazmEditTest, AngleInscriptionGripMovesItsShelf) {
+  TRazmer* R = AddAngle(Layer(), false);
+  // A text on a shelf.
+  TGprDat& g = Gpr();
+  g.TekStructur = R->Structur.get();
+  RazmTxt1().tt.txt = "60";
+  RazmTxt1().MIN = GetTextLength(g.ParRazRis.NaklSim, "60", 1, g.ParRazRis.VysTxt);
+  RazmerTextsOnLine(LIN::Of({30, 30}, {40, 30}));
+  g.TekStructur = nullptr;
+  R->gde_nadp = 2;
+  ResetRazmerState();
+  StartOn(Polar(16, 30).xp, Polar(16, 30).yp);
+  ASSERT_TRUE(RazmEditState().Offered[4]);
+  const Pnt anchor = RazmEditState().EditGrips[4];
+  PassClick(anchor.xp, anchor.yp);
+  ASSERT_EQ(RazmEditState().Phase, TRazmEditPhase::Shelf);
+  PassMove(30, 25);
+  PassClick(30, 25);
+  PassClick(50, 26);
+  R = DimAt(0);
+  EXPECT_EQ(R->gde_nadp, 2);
+  EXPECT_EQ(TextsOf(R), 1);
+  // The three lines of the dimension, the leader and the shelf.
+  ASSERT_EQ(LinesOf(R).size(), 4u);
+  const LIN shelf = LinesOf(R).back();
+  EXPECT_NEAR(shelf.yl1, 25, 1e-6);
+  EXPECT_NEAR(shelf.yl2, 25, 1e-6);
+  EXPECT_NE(dynamic_cast<TDug*>(R->Structur->Items(2)), nullptr);
+}
+
+// A one-sided angular dimension about the origin: with Ext its extension
+// line from (0,-2) down past the arc, the counter-clockwise arc of radius
+// 20 from 180 degrees to its arrow at 270 degrees, its text beside it.
+TRazmer* AddOneSidedAngle(TOblBufer* layer, bool Ext) {
+  TGprDat& g = Gpr();
+  g.ParRazRis.VysTxt = 2.5;
+  TRazmer* R = NewRazmer(layer);
+  if (Ext) NewLin(R->Structur.get(), TPColor{}, 2, 0, 0, -1, LIN::Of({0, -2}, {0, -22}));
+  DUGA arc;
+  arc.ORN = 1;
+  arc.SetPl1({-20, 0});
+  arc.SetPl2({0, -20});
+  NewDug(R->Structur.get(), TPColor{}, 2, 0, 1, -1, arc);
+  g.TekStructur = R->Structur.get();
+  RazmTxt1().tt.txt = MakeRazmerText(2, "", 0, 90, 0, 0, -1, false, "", "", "");
+  RazmTxt1().MIN = GetTextLength(g.ParRazRis.NaklSim, RazmTxt1().tt.txt, 1, g.ParRazRis.VysTxt);
+  RazmTxt2() = Primitiv{};
+  RazmerTextWidth();
+  RazmerTextsOnLine(LIN::Of(Polar(22, 200), Polar(22, 240)));
+  SetParamRazmer(R, 2, 0, false, -1, 0, "", 90, 0, 0, "", "", "");
+  R->podtip = 1;
+  R->gde_nadp = 3;
+  g.TekStructur = nullptr;
+  ResetRazmerState();
+  return R;
+}
+
+TEST_F(RazmEditTest, OneSidedAngleFreeEndCutsTheArcAgainAndTheTextFollowsIt) {
+  for (bool ext : {true, false}) {
+    SCOPED_TRACE(ext);
+    Layer()->AllClear();
+    AddOneSidedAngle(Layer(), ext);
+    StartOn(Polar(20, 225).xp, Polar(20, 225).yp);
+    ASSERT_EQ(CommandState2D().PickState, 11);
+    const TRazmEditState& st = RazmEditState();
+    EXPECT_EQ(st.Offered[1], ext);
+    EXPECT_TRUE(st.Offered[2] && st.Offered[3]);
+    ExpectPnt(st.EditGrips[2], -20, 0, 1e-9);
+    PassClick(-19.5, 0.5);
+    ASSERT_EQ(CommandState2D().TekCount, 2);
+    PassMove(-14, -2);
+    PassClick(Polar(15, 200).xp, Polar(15, 200).yp);
+    TRazmer* R = DimAt(0);
+    const int32_t arcAt = ext ? 1 : 0;
+    ASSERT_EQ(R->Structur->Count(), arcAt + 1); // the texts wait for their place
+    if (ext) ExpectLin(Lin(R, 0)->Tli, 0, -2, 0, -17, 1e-6);
+    auto* arc = dynamic_cast<TDug*>(R->Structur->Items(arcAt));
+    ASSERT_NE(arc, nullptr);
+    ExpectPnt(arc->Tdu.pl1(), Polar(15, 200).xp, Polar(15, 200).yp, 1e-6);
+    ExpectPnt(arc->Tdu.pl2(), 0, -15, 1e-6);
+    EXPECT_EQ(arc->Tdu.ORN, 1);
+    EXPECT_EQ(arc->tipns, 0);
+    EXPECT_EQ(arc->tipks, 1);
+    // The inscription along the arc.
+    EXPECT_EQ(CommandState2D().TekCount, 4);
+    EXPECT_EQ(CommandState2D().Step, 3);
+    PassMove(Polar(15, 240).xp, Polar(15, 240).yp);
+    PassClick(Polar(15, 225).xp, Polar(15, 225).yp);
+    R = DimAt(0);
+    EXPECT_EQ(R->gde_nadp, 3);
+    EXPECT_EQ(TextsOf(R), 1);
+    EXPECT_EQ(CommandState2D().Step, 1);
+    StartCommand(cmDefault);
+  }
+}
+
+TEST_F(RazmEditTest, OneSidedAngleInscriptionOutsideTheForbiddenDirections) {
+  AddOneSidedAngle(Layer(), true);
+  TGprDat& g = Gpr();
+  g.ParRazRis.VysTxt = 3.5;
+  const int32_t undoBefore = UndoCount();
+  StartOn(Polar(20, 225).xp, Polar(20, 225).yp);
+  const Pnt anchor = RazmEditState().EditGrips[3];
+  PassClick(anchor.xp, anchor.yp);
+  ASSERT_EQ(CommandState2D().TekCount, 4);
+  const auto errors = [this](const char* msg) {
+    return std::count(Host.Statuses.begin(), Host.Statuses.end(), std::pair{TranslateStr(msg), imkError});
+  };
+  // Towards 185 degrees the text would read at 275 degrees.
+  PassMove(Polar(20, 185).xp, Polar(20, 185).yp);
+  EXPECT_GE(errors(MsgPostroenieNevozmozhno), 1);
+  CommandState2D().ErrorState = false;
+  PassClick(Polar(20, 185).xp, Polar(20, 185).yp);
+  EXPECT_EQ(errors(MsgNadpZapretZona), 1);
+  EXPECT_EQ(RazmEditState().Phase, TRazmEditPhase::Shelf);
+  StartCommand(cmDefault);
+  // Nothing changed, and the settings are the user's again.
+  EXPECT_EQ(UndoCount(), undoBefore);
+  EXPECT_EQ(TextsOf(DimAt(0)), 1);
+  EXPECT_DOUBLE_EQ(g.ParRazRis.VysTxt, 3.5);
+
+  // Towards 250 degrees it reads at 340 degrees; placed at 225 degrees the
+  // arc ends under the text's far end.
+  StartOn(Polar(20, 225).xp, Polar(20, 225).yp);
+  PassClick(anchor.xp, anchor.yp);
+  ASSERT_EQ(CommandState2D().TekCount, 4);
+  PassMove(Polar(20, 250).xp, Polar(20, 250).yp);
+  EXPECT_NEAR(RazmerState().UgolTexta, 5.934119456780721, 1e-12);
+  PassClick(Polar(20, 225).xp, Polar(20, 225).yp);
+  TRazmer* R = DimAt(0);
+  EXPECT_EQ(R->gde_nadp, 3);
+  EXPECT_EQ(TextsOf(R), 1);
+  auto* arc = dynamic_cast<TDug*>(R->Structur->Items(1));
+  ASSERT_NE(arc, nullptr);
+  ExpectPnt(arc->Tdu.pl2(), 0, -20, 1e-6);
+  const double start = std::atan2(arc->Tdu.YD1, arc->Tdu.XD1) * 180 / M_PI + 360;
+  EXPECT_GT(start, 205);
+  EXPECT_LT(start, 225);
+  // The old text is gone; the extension line is still a line.
+  EXPECT_NE(Lin(R, 0), nullptr);
+}
+
+TEST_F(RazmEditTest, OneSidedAngleOriginSlidesAlongItsLine) {
+  AddOneSidedAngle(Layer(), true);
+  StartOn(Polar(20, 225).xp, Polar(20, 225).yp);
+  PassClick(0.3, -2);
+  ASSERT_EQ(CommandState2D().TekCount, 1);
+  PassClick(30, -10);
+  TRazmer* R = DimAt(0);
+  ExpectLin(Lin(R, 0)->Tli, 0, -10, 0, -22, 1e-9);
+  EXPECT_NE(dynamic_cast<TDug*>(R->Structur->Items(1)), nullptr);
+  EXPECT_EQ(TextsOf(R), 1);
+}
+
+TEST_F(RazmEditTest, OneSidedAngleInscriptionDialogPlacesTheTextAlongTheArc) {
+  AddOneSidedAngle(Layer(), true);
+  RazmerTextDialogRunner() = [](TRazmer& R) {
+    R.txtdo = "~";
+    RazmTxt1().tt.txt = "~90";
+    return true;
+  };
+  StartOn(Polar(20, 225).xp, Polar(20, 225).yp);
+  Host.Panel.Button("Редактирование надписи и полки")->Click();
+  EXPECT_EQ(CommandState2D().TekCount, 4);
+  EXPECT_EQ(CommandState2D().Step, 2);
+  PassMove(Polar(20, 230).xp, Polar(20, 230).yp);
+  PassClick(Polar(20, 225).xp, Polar(20, 225).yp);
+  TRazmer* R = DimAt(0);
+  EXPECT_EQ(R->gde_nadp, 3);
+  EXPECT_EQ(TextsOf(R), 1);
+  EXPECT_EQ(UpperText(R).substr(0, 1), "~");
+  EXPECT_EQ(CommandState2D().Step, 1);
 }
 
 } // namespace

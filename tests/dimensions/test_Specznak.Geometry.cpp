@@ -207,7 +207,7 @@ TEST_F(SpecznakGeometryTest, SectionLineStrokesArrowsAndLetters) {
   DrawRazrez(true);
   auto lines = Lines(Built);
   ASSERT_EQ(lines.size(), 6u);
-  const LIN strokes[] = {{-3, 0, 7, 0}, {35, 0, 40, 0}, {40, 0, 40, 5}, {40, 23, 40, 33}};
+  const LIN strokes[] = {{-3, 0, 7, 0}, {40, 0, 35, 0}, {40, 0, 40, 5}, {40, 23, 40, 33}};
   for (int i = 0; i < 4; ++i) {
     ExpectLin(lines[static_cast<size_t>(i)]->Tli, strokes[i].xl1, strokes[i].yl1, strokes[i].xl2, strokes[i].yl2, 1e-9);
     ExpectLineKind(lines[static_cast<size_t>(i)], 8);
@@ -239,7 +239,7 @@ TEST_F(SpecznakGeometryTest, SectionLineAtAnotherScaleAndWithoutText) {
   DrawRazrez(true);
   auto lines = Lines(Built);
   ASSERT_EQ(lines.size(), 6u);
-  const LIN expected[] = {{-1.5, 0, 3.5, 0},    {37.5, 0, 40, 0},   {40, 0, 40, 2.5},
+  const LIN expected[] = {{-1.5, 0, 3.5, 0},    {40, 0, 37.5, 0},   {40, 0, 40, 2.5},
                           {40, 26.5, 40, 31.5}, {40, 30, 47.5, 30}, {0, 0, 0, -7.5}};
   for (int i = 0; i < 6; ++i)
     ExpectLin(lines[static_cast<size_t>(i)]->Tli, expected[i].xl1, expected[i].yl1, expected[i].xl2, expected[i].yl2,

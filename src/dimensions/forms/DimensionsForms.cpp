@@ -15,6 +15,7 @@
 #include "base/Localization.h"
 #include "dimensions/forms/Form811Dialog.h"
 #include "dimensions/forms/Form81Dialog.h"
+#include "dimensions/forms/SpecznakTextDialog.h"
 
 namespace orv {
 
@@ -180,6 +181,7 @@ void RegisterDimensionsForms() {
   });
   RegisterForm811Dialog();
   RegisterForm81Dialog();
+  RegisterSpecznakTextDialogs();
 }
 
 } // namespace orv

@@ -81,9 +81,12 @@ TEST_F(Form81DialogTest, NothingClippedOrOverlapping) {
       shown.push_back(w);
       EXPECT_TRUE(dialog.rect().contains(w->geometry())) << w->objectName().toStdString();
       EXPECT_GE(w->width(), w->minimumSizeHint().width()) << w->objectName().toStdString();
-      if (auto* l = qobject_cast<QLabel*>(w))
+      if (auto* l = qobject_cast<QLabel*>(w)) {
         EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text())) << l->objectName().toStdString();
-      if (auto* b = qobject_cast<QAbstractButton*>(w)) EXPECT_GE(b->width(), b->sizeHint().width() - 1);
+      }
+      if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+        EXPECT_GE(b->width(), b->sizeHint().width() - 1);
+      }
     }
     for (size_t a = 0; a < shown.size(); ++a)
       for (size_t b = a + 1; b < shown.size(); ++b)
