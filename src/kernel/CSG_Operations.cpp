@@ -156,8 +156,9 @@ bool ExactlyClosed(TCSGOperand& A, TCSGOperand& B) {
 // was welded to (less than the tolerance away) and the collapsed triangles
 // go, so that its sides meet with the very same corners and any later weld
 // of a smaller tolerance finds it closed too.
+// (The exact test is left out then: the seam closing has just made it.)
 bool WeldedClosed(TCSGOperand& A, TCSGOperand& B, bool Snap = false) {
-  if (ExactlyClosed(A, B)) return true;
+  if (!Snap && ExactlyClosed(A, B)) return true;
   csg::TPointWelder welder(Eps());
   std::vector<uint64_t> sides;
   sides.reserve(static_cast<size_t>(A.TriCount() + B.TriCount()) * 3);
@@ -964,23 +965,16 @@ void TCSGOperation::Build() {
     op.Apply();
     FResultClosed = FResultClosed && op.ResultClosed();
   };
-  if (FCSGFunction == csgfIntersection && rounds.size() > 1) {
-    // The tools are united first, so that the base keeps what lies in any.
-    std::vector<TObject3D*> united = rounds[0];
-    for (size_t r = 1; r < rounds.size(); ++r) {
-      run(csgfUnion, united, rounds[r]);
-      united.insert(united.end(), rounds[r].begin(), rounds[r].end());
-    }
-    run(csgfIntersection, {Objects(0)}, united);
-  } else {
-    // Each round works on the result so far: the base and the kept pieces
-    // of the earlier tools.
-    std::vector<TObject3D*> result{Objects(0)};
-    for (const auto& round : rounds) {
-      run(FCSGFunction, result, round);
-      result.insert(result.end(), round.begin(), round.end());
-    }
+  // Overlapping tools are united first, round by round, into one closed
+  // surface; the base then meets all of them in one operation, so that
+  // each of its cut triangles is triangulated once with the cuts of every
+  // tool (the base minus, with or times the union of the tools).
+  std::vector<TObject3D*> united = rounds[0];
+  for (size_t r = 1; r < rounds.size(); ++r) {
+    run(csgfUnion, united, rounds[r]);
+    united.insert(united.end(), rounds[r].begin(), rounds[r].end());
   }
+  run(FCSGFunction, {Objects(0)}, united);
   if (!FResultClosed && DebugLogActive()) WriteDebugLog(std::string(ECSGResultNotClosed::Message) + ": " + Name());
   bracket.Close();
 }

@@ -395,10 +395,11 @@ public:
   TCSGFunction CSGFunction() const { return FCSGFunction; }
   void SetCSGFunction(TCSGFunction Value) { FCSGFunction = Value; }
 
-  // Builds every child, then applies the function. The tools are applied
-  // in rounds of tools that do not overlap each other, the result so
-  // far (the base and the kept pieces of the earlier tools) being the base
-  // of the next round, so that overlapping tools act like one. A result
+  // Builds every child, then applies the function. Tools that overlap
+  // each other are united first (in rounds of tools that do not overlap
+  // each other), so that they act like one body; then one operation takes
+  // the base and all the tools, and every cut triangle of the base is
+  // triangulated once with the cuts of every tool. A result
   // that is not closed raises nothing: the node is marked (ResultClosed)
   // and the fault noted in the kernel's debug log, so that the model still
   // shows.
