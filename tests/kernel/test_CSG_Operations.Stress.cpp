@@ -1,7 +1,8 @@
 // Boolean operations on closed meshes at random scales (0.05 to 20,000
 // across), turns, positions and tool placements: every result closed with
 // the very same corners on both sides of each seam, and the volumes adding
-// up. ORV_CSG_STRESS=<cases> and ORV_CSG_SEED=<seed> run longer series.
+// up. ORV_CSG_STRESS=<cases> and ORV_CSG_SEED=<seed> run longer series,
+// ORV_CSG_CASE=<n> the case n of a series alone.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -122,6 +123,7 @@ TEST(CSGStress, RandomScalesTurnsAndTools) {
     double rel[5];
     for (double& r : rel)
       r = rnd.RandomFloat();
+    if (EnvInt("ORV_CSG_CASE", n) != n) continue;
     double va = 0, vt = 0, v[3] = {0, 0, 0};
     for (TCSGFunction f : {csgfSubstraction, csgfUnion, csgfIntersection}) {
       TDesigner3D ds;
@@ -158,6 +160,7 @@ TEST(CSGStress, CrossingToolsOfOneNode) {
     std::vector<double> rel;
     for (int k = 0; k < tools * 4; ++k)
       rel.push_back(rnd.RandomFloat());
+    if (EnvInt("ORV_CSG_CASE", n) != n) continue;
     double va = 0, v[3] = {0, 0, 0};
     for (TCSGFunction f : {csgfSubstraction, csgfIntersection}) {
       TDesigner3D ds;
