@@ -125,7 +125,7 @@ double CSGToleranceForExtent(double Extent) {
   return GeomEpsilon * Extent / FullSize;
 }
 
-TCSGToleranceScope::TCSGToleranceScope(double Value) : FPrevious(Tolerance) {
+TCSGToleranceScope::TCSGToleranceScope(double Value) : FPrevious(Tolerance), FValue(Value) {
   Tolerance = Value;
 }
 

@@ -151,16 +151,24 @@ bool ExactlyClosed(TCSGOperand& A, TCSGOperand& B) {
 
 // True when the triangles of both operands, welded within the tolerance,
 // use every side once in each direction (triangles the weld collapses left
-// out): a closed, consistently oriented surface.
-bool WeldedClosed(TCSGOperand& A, TCSGOperand& B) {
-  if (ExactlyClosed(A, B)) return true;
+// out): a closed, consistently oriented surface. With Snap, a surface that
+// is closed so is made closed exactly: every corner moves to the point it
+// was welded to (less than the tolerance away) and the collapsed triangles
+// go, so that its sides meet with the very same corners and any later weld
+// of a smaller tolerance finds it closed too.
+// (The exact test is left out then: the seam closing has just made it.)
+bool WeldedClosed(TCSGOperand& A, TCSGOperand& B, bool Snap = false) {
+  if (!Snap && ExactlyClosed(A, B)) return true;
   csg::TPointWelder welder(Eps());
   std::vector<uint64_t> sides;
   sides.reserve(static_cast<size_t>(A.TriCount() + B.TriCount()) * 3);
+  std::vector<int32_t> ids;
+  ids.reserve(static_cast<size_t>(A.TriCount() + B.TriCount()) * 3);
   for (TCSGOperand* op : {&A, &B})
     for (int32_t i = 0; i < op->TriCount(); ++i) {
       const TCSG3DTriangle& t = *op->GetTriangle(i);
       const int32_t v[3] = {welder.Weld(t.Vertex1), welder.Weld(t.Vertex2), welder.Weld(t.Vertex3)};
+      ids.insert(ids.end(), v, v + 3);
       if (v[0] == v[1] || v[1] == v[2] || v[2] == v[0]) continue;
       for (int32_t k = 0; k < 3; ++k)
         sides.push_back((static_cast<uint64_t>(static_cast<uint32_t>(v[k])) << 32) |
@@ -171,6 +179,25 @@ bool WeldedClosed(TCSGOperand& A, TCSGOperand& B) {
     if (i + 1 < sides.size() && sides[i + 1] == sides[i]) return false;
     const uint64_t back = (sides[i] << 32) | (sides[i] >> 32);
     if (!std::binary_search(sides.begin(), sides.end(), back)) return false;
+  }
+  if (!Snap) return true;
+  size_t k = 0;
+  for (TCSGOperand* op : {&A, &B}) {
+    auto& list = op->Triangles();
+    std::vector<char> removed(list.size(), 0);
+    for (size_t i = 0; i < list.size(); ++i, k += 3) {
+      const int32_t* v = &ids[k];
+      if (v[0] == v[1] || v[1] == v[2] || v[2] == v[0]) {
+        removed[i] = 1;
+        continue;
+      }
+      TCSG3DTriangle& t = *list[i];
+      t.Vertex1 = welder.Points[static_cast<size_t>(v[0])];
+      t.Vertex2 = welder.Points[static_cast<size_t>(v[1])];
+      t.Vertex3 = welder.Points[static_cast<size_t>(v[2])];
+      t.CalcSize();
+    }
+    Compact(list, removed);
   }
   return true;
 }
@@ -399,6 +426,13 @@ void TCSGOperand::Clear() {
 
 void TCSGOperand::ClearTriangles() {
   FList.clear();
+}
+
+void TCSGOperand::RestoreTriangles(const TCSGOperand& Source) {
+  FList.clear();
+  FList.reserve(Source.FList.size());
+  for (const auto& t : Source.FList)
+    AppendCopy(*t);
 }
 
 bool TCSGOperand::CalcSize(TVector3d& Min, TVector3d& Max) const {
@@ -701,8 +735,13 @@ int64_t TCSGOperator::ApplyWithEdgesCount() {
 
 namespace {
 
+// The tolerances of the attempts of one operation, as shares of the
+// operation's own.
+constexpr double RetryTolerances[] = {1, 1.0 / 64, 1.0 / 4096};
+
 // The tolerance of an operation on the two operands: from the largest side
 // of their common box.
+
 double OperationTolerance(const TCSGOperand& A, const TCSGOperand& B) {
   TVector3d mn, mx, bmn, bmx;
   const bool a = A.CalcSize(mn, mx);
@@ -742,10 +781,26 @@ int32_t TCSGOperator::Apply() {
     }
     FResultClosed = WeldedClosed(A, B);
   } else {
-    SplitOperandsAlongCurve(A, copies.CopyA(), B, copies.CopyB());
-    Classify(A, *copies.CopyB().KDTree(), FCSGFunction, csFirst);
-    Classify(B, *copies.CopyA().KDTree(), FCSGFunction, csSecond);
-    FResultClosed = CloseSeams(A, B) || WeldedClosed(A, B);
+    // A cut that leaves the surface open comes from features of the two
+    // sides lying within the tolerance of each other without meeting (an
+    // edge of one passing an edge of the other, a vertex just off a face),
+    // which the tests decide differently for neighbouring triangles. The
+    // operation is then done again from the unsplit copies with finer
+    // tolerances, at which those features lie clearly apart; coincidences
+    // of the design (faces on faces, ends on faces) are exact to rounding
+    // and stay coincident at every one of them.
+    for (size_t attempt = 0; attempt < std::size(RetryTolerances); ++attempt) {
+      const TCSGToleranceScope finer(tolerance.Value() * RetryTolerances[attempt]);
+      if (attempt > 0) {
+        A.RestoreTriangles(copies.CopyA());
+        B.RestoreTriangles(copies.CopyB());
+      }
+      SplitOperandsAlongCurve(A, copies.CopyA(), B, copies.CopyB());
+      Classify(A, *copies.CopyB().KDTree(), FCSGFunction, csFirst);
+      Classify(B, *copies.CopyA().KDTree(), FCSGFunction, csSecond);
+      FResultClosed = CloseSeams(A, B) || WeldedClosed(A, B, true);
+      if (FResultClosed) break;
+    }
     if (FProcessEdges) {
       TCSGKDTree tree(A, &B);
       A.CutEdges(tree);
@@ -910,23 +965,16 @@ void TCSGOperation::Build() {
     op.Apply();
     FResultClosed = FResultClosed && op.ResultClosed();
   };
-  if (FCSGFunction == csgfIntersection && rounds.size() > 1) {
-    // The tools are united first, so that the base keeps what lies in any.
-    std::vector<TObject3D*> united = rounds[0];
-    for (size_t r = 1; r < rounds.size(); ++r) {
-      run(csgfUnion, united, rounds[r]);
-      united.insert(united.end(), rounds[r].begin(), rounds[r].end());
-    }
-    run(csgfIntersection, {Objects(0)}, united);
-  } else {
-    // Each round works on the result so far: the base and the kept pieces
-    // of the earlier tools.
-    std::vector<TObject3D*> result{Objects(0)};
-    for (const auto& round : rounds) {
-      run(FCSGFunction, result, round);
-      result.insert(result.end(), round.begin(), round.end());
-    }
+  // Overlapping tools are united first, round by round, into one closed
+  // surface; the base then meets all of them in one operation, so that
+  // each of its cut triangles is triangulated once with the cuts of every
+  // tool (the base minus, with or times the union of the tools).
+  std::vector<TObject3D*> united = rounds[0];
+  for (size_t r = 1; r < rounds.size(); ++r) {
+    run(csgfUnion, united, rounds[r]);
+    united.insert(united.end(), rounds[r].begin(), rounds[r].end());
   }
+  run(FCSGFunction, {Objects(0)}, united);
   if (!FResultClosed && DebugLogActive()) WriteDebugLog(std::string(ECSGResultNotClosed::Message) + ": " + Name());
   bracket.Close();
 }

@@ -24,8 +24,13 @@
 // distance to the other surface when that is nearer (but not on it).
 //
 // A result is checked: every side of its triangles, welded within the
-// tolerance, must meet one opposite side. When it does not (an open
-// operand, or a fault of the cut), the operator says so (ResultClosed) and
+// tolerance, must meet one opposite side; a result closed so gets the
+// welded corners themselves, so that both sides of every seam have the
+// very same corners. A cut that leaves the surface open (features of the
+// two sides lying within the tolerance of each other without meeting) is
+// done again from the unsplit triangles at 1/64 and at 1/4096 of the
+// tolerance. When no attempt closes (an open operand, or a fault of the
+// cut), the operator says so (ResultClosed) and
 // the model node keeps the mark (ResultClosed, ResultFault) instead of
 // raising, so that a view showing the model keeps working; callers that
 // want an error call CheckResultClosed (ECSGResultNotClosed).
@@ -63,11 +68,14 @@ class TCSGToleranceScope {
 public:
   explicit TCSGToleranceScope(double Tolerance);
   ~TCSGToleranceScope();
+  // The tolerance the scope set.
+  double Value() const { return FValue; }
   TCSGToleranceScope(const TCSGToleranceScope&) = delete;
   TCSGToleranceScope& operator=(const TCSGToleranceScope&) = delete;
 
 private:
   double FPrevious;
+  double FValue;
 };
 
 // The result of a Boolean operation is not a closed surface.
@@ -304,6 +312,9 @@ public:
   void SetKDTree(TCSGKDTree* Tree);
   // Frees the working triangles only.
   void ClearTriangles();
+  // The working triangles become copies of Source's (lists, objects and
+  // index stay).
+  void RestoreTriangles(const TCSGOperand& Source);
   // Writes the working triangles back (into ResultMesh or their lists).
   void ApplyResult();
   // Inserts P into Tri (one of this operand's triangles): 0 outside, 1 at a
@@ -346,7 +357,8 @@ public:
 
   // Performs CSGFunction, writes the results back, clears both operands and
   // returns the number of triangles of both after the operation. The
-  // result is checked (ResultClosed); an open one is written back as well.
+  // result is checked (ResultClosed), an open one done again at the finer
+  // tolerances; the last one is written back, closed or not.
   int32_t Apply();
   // After Apply: whether the result (the triangles of both operands),
   // welded within the tolerance, uses every side once in each direction.
@@ -383,10 +395,11 @@ public:
   TCSGFunction CSGFunction() const { return FCSGFunction; }
   void SetCSGFunction(TCSGFunction Value) { FCSGFunction = Value; }
 
-  // Builds every child, then applies the function. The tools are applied
-  // in rounds of tools that do not overlap each other, the result so
-  // far (the base and the kept pieces of the earlier tools) being the base
-  // of the next round, so that overlapping tools act like one. A result
+  // Builds every child, then applies the function. Tools that overlap
+  // each other are united first (in rounds of tools that do not overlap
+  // each other), so that they act like one body; then one operation takes
+  // the base and all the tools, and every cut triangle of the base is
+  // triangulated once with the cuts of every tool. A result
   // that is not closed raises nothing: the node is marked (ResultClosed)
   // and the fault noted in the kernel's debug log, so that the model still
   // shows.

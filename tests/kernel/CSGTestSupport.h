@@ -93,6 +93,21 @@ inline double MeshVolume(const TTriMesh* mesh) {
   return v / 6;
 }
 
+// The same, measured about Origin: for a surface closed only within the
+// weld's tolerance, the volume of its small gaps then stays small whatever
+// the distance of the body from the origin of its coordinates.
+inline double MeshVolumeAbout(const TTriMesh* mesh, const TVector3d& Origin) {
+  double v = 0;
+  for (int32_t l = 0; l < mesh->TriListsCount(); ++l) {
+    const TTriangleList* list = mesh->TriLists(l);
+    for (int32_t i = 0; i < list->Count(); ++i) {
+      const T3DTriangle* t = list->Triangles(i);
+      v += (t->Vertex1 - Origin) * ((t->Vertex2 - Origin) / (t->Vertex3 - Origin));
+    }
+  }
+  return v / 6;
+}
+
 inline double MeshesVolume(const std::vector<TTriMesh*>& meshes) {
   double v = 0;
   for (const TTriMesh* m : meshes)

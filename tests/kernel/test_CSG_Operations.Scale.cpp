@@ -89,7 +89,7 @@ TOutcome Operate(TCSGFunction func, const std::vector<TVector3d>& mesh, TMeshToo
   op.Apply();
   TOutcome out;
   out.Marked = op.ResultClosed();
-  out.Fault = ClosedSurfaceFault({a, b}, CSGToleranceForExtent(e));
+  out.Fault = ClosedSurfaceFault({a, b}, 1e-9 * e);
   out.Volume = MeshVolume(a) + MeshVolume(b);
   return out;
 }
@@ -173,7 +173,7 @@ TEST(CSGAtEveryScale, ACornerJustBeyondAFace) {
       op.Operand2().AddMesh(b);
       op.Apply();
       EXPECT_TRUE(op.ResultClosed()) << where << " function " << f;
-      EXPECT_EQ(ClosedSurfaceFault({a, b}, CSGToleranceForExtent(e)), "") << where << " function " << f;
+      EXPECT_EQ(ClosedSurfaceFault({a, b}, 1e-9 * e), "") << where << " function " << f;
       v[f] = MeshVolume(a) + MeshVolume(b);
     }
     EXPECT_NEAR(v[csgfSubstraction] + v[csgfIntersection], va, 1e-9 * va) << where;

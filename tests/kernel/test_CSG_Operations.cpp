@@ -416,7 +416,7 @@ TEST(CSGCabinetSide, GroovesAndDrills) {
       expected *= k * k * k;
       op->Build();
       EXPECT_NEAR(MeshesVolume(all), expected, expected * 1e-6) << c << " at " << k;
-      EXPECT_EQ(ClosedSurfaceFault(all, CSGToleranceForExtent(600 * k)), "") << c << " at " << k;
+      EXPECT_EQ(ClosedSurfaceFault(all, 1e-9 * 600 * k), "") << c << " at " << k;
       EXPECT_TRUE(op->ResultClosed()) << c << " at " << k;
     }
 }
@@ -458,7 +458,7 @@ TEST(CSGCabinetSide, RandomDrillsLeaveAClosedPanel) {
       expected *= k * k * k;
       op->Build();
       EXPECT_NEAR(MeshesVolume(all), expected, expected * 1e-9) << seed << " at " << k;
-      EXPECT_EQ(ClosedSurfaceFault(all, CSGToleranceForExtent(600 * k)), "") << seed << " at " << k;
+      EXPECT_EQ(ClosedSurfaceFault(all, 1e-9 * 600 * k), "") << seed << " at " << k;
       EXPECT_TRUE(op->ResultClosed()) << seed << " at " << k;
     }
 }
