@@ -47,7 +47,8 @@ public:
 
 class EstSettings : public ::testing::Test {
 protected:
-  std::string Dir = orv::test::FreshTestDir("estimate/settings");
+  std::string Dir = orv::test::FreshTestDir(std::string("estimate/settings/") +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
   std::string File = Dir + "/EstimateSettings.xml";
 };
 

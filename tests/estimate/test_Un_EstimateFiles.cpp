@@ -21,7 +21,8 @@ using test::TLookupsDouble;
 
 class EstimateFiles : public ::testing::Test {
 protected:
-  std::string Dir = orv::test::FreshTestDir("estimate/files");
+  std::string Dir = orv::test::FreshTestDir(std::string("estimate/files/") +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
   TLookupsDouble D;
   TListEstimate L{&D};
   TEstimate& E() { return L.Items(0); }
