@@ -7,9 +7,10 @@
 //   end                    ... and closes it
 //   line X1 Y1 X2 Y2 TYPE  a segment of line type TYPE
 //   text X1 Y X2 HEIGHT ALIGN SLANT | TEXT
-//                          a text line from (X1, Y) to (X2, Y): its base
-//                          line spans the cell it fills; ALIGN 1 centres
-//                          it on that line, 0 starts it at X1
+//                          a text line in the cell from X1 to X2 on base
+//                          line Y: centred between them (a reader recomputes
+//                          a text's end from its length, so the centre is
+//                          what the cell keeps), or from X1 with ALIGN 0
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -17,8 +18,11 @@
 #include <string>
 #include <vector>
 
+#include "doc2d/Doc2DStartup.h"
 #include "doc2d/LdwFile.h"
 #include "doc2d/RWFiles.h"
+#include "doc2d/TextDraw2D.h"
+#include "doc2d/VectorFont.h"
 #include "draw2d/Typebuf.Primitives.h"
 #include "draw2d/Typebuf.Structures.h"
 #include "draw2d/gprdat.h"
@@ -49,6 +53,8 @@ int main(int argc, char** argv) {
     std::cerr << "cannot read " << argv[1] << "\n";
     return 1;
   }
+  StartUpDoc2D();
+  FontList().ReloadFrom("");
   TGprDat& g = Gpr();
   g.NeRisovat = true;
   g.TekMstb = 1;
@@ -79,7 +85,7 @@ int main(int argc, char** argv) {
       if (!(s >> l.xl1 >> l.yl1 >> l.xl2 >> l.yl2 >> type)) Fail(n, "line X1 Y1 X2 Y2 TYPE");
       if (!NewLin(stack.back(), byLayer, type, 0, 0, -1, l)) Fail(n, "the line was refused");
     } else if (cmd == "text") {
-      StrTxtNew t;
+      TStrTxtFields t;
       double x1 = 0, y = 0, x2 = 0;
       int align = 0, slant = 90;
       if (!(s >> x1 >> y >> x2 >> t.hsim >> align >> slant)) Fail(n, "text X1 Y X2 HEIGHT ALIGN SLANT | TEXT");
@@ -87,14 +93,13 @@ int main(int argc, char** argv) {
       if (bar == std::string::npos) Fail(n, "no \"|\" before the text");
       t.txt = Trim(line.substr(bar + 1));
       if (t.txt.empty()) Fail(n, "an empty text");
-      t.kolsim = static_cast<uint16_t>(Utf8ToUtf16(t.txt).size());
       t.naksim = static_cast<int16_t>(slant);
       t.sug = 1;
       t.gde_tp = static_cast<uint8_t>(align);
-      t.tp = {x1, y};
-      t.tk = {x2, y};
-      t.dlina = x2 - x1;
-      stack.back()->Add(std::make_unique<TText>(byLayer, t));
+      const double len = GetTextLength(t.naksim, t.txt, t.sug, t.hsim);
+      const double start = align == 1 ? (x1 + x2 - len) / 2 : x1;
+      if (!NewTextEl(stack.back(), byLayer, t.naksim, 0, t.hsim, 1, t.gde_tp, 0, Pnt{start, y}, t.txt))
+        Fail(n, "the text was refused");
     } else {
       Fail(n, "unknown command \"" + cmd + "\"");
     }

@@ -48,20 +48,13 @@ inline void WriteTitleCells(const std::string& path, int32_t count) {
   WriteFileAtomically(path, b.data(), b.size());
 }
 
-// A text line whose base line runs from (x1, y) to (x2, y).
-inline TText* AddCellText(TOblBufer* layer, double x1, double x2, double y, const std::string& text,
-                          uint8_t align = 1, double height = 5) {
-  StrTxtNew t;
-  t.txt = text;
-  t.kolsim = static_cast<uint16_t>(text.size());
-  t.naksim = 90;
-  t.sug = 1;
-  t.hsim = height;
-  t.gde_tp = align;
-  t.tp = {x1, y};
-  t.tk = {x2, y};
-  t.dlina = x2 - x1;
-  return static_cast<TText*>(layer->Add(std::make_unique<TText>(TPColor{0, true}, t)));
+// A text line of scale 1 centred on (cx, y) (a text's end is recomputed
+// from its length when it is read, so its centre is what a template keeps).
+inline void AddCellText(TOblBufer* layer, double cx, double y, const std::string& text, uint8_t align = 1,
+                        double height = 5) {
+  TGprGuard<double> one(Gpr().TekMstb, 1.0);
+  const double len = GetTextLength(90, text, 1, height);
+  NewTextEl(layer, TPColor{0, true}, 90, 0, height, 1, align, 0, Pnt{cx - len / 2, y}, text);
 }
 
 class TShtampTest : public TDoc2DTest {
@@ -115,16 +108,16 @@ protected:
     layer.AllClear();
     return path;
   }
-  // The furniture block: a block with the heading and its seven cells (each
-  // 96, 96, 96, 96, 18, 18 and 53 mm wide, one under another), then a
-  // frame line.
+  // The furniture block: a block with the heading and its seven cells
+  // (centred in cells 96, 96, 96, 96, 18, 18 and 53 mm wide from x 2, one
+  // under another), then a frame line.
   std::string WriteMebTemplate(const std::string& name = "MebStamp.frw", const std::string& heading = "mebstamp") {
     return WriteTemplate(name, [&](TOblBufer& layer) {
       TBlock* b = NewBlock(&layer, heading, false);
       TOblBufer* in = b->InnerLayer();
       const double widths[7] = {96, 96, 96, 96, 18, 18, 53};
       for (int i = 0; i < 7; ++i)
-        AddCellText(in, 2, 2 + widths[i], 50 - 7.0 * i, "cell" + std::to_string(i));
+        AddCellText(in, 2 + widths[i] / 2, 50 - 7.0 * i, "cell" + std::to_string(i));
       NewLin(in, TPColor{0, true}, 1, 0, 0, -1, LIN{0, 0, 185, 0});
     });
   }

@@ -41,13 +41,13 @@ protected:
     Obj.reset();
     TShtampTest::TearDown();
   }
-  // The user template of one field text (centred on 0..60 at y 10) and a
+  // The user template of one field text (centred on (30, 10)) and a
   // line, drawn; the field's text element of the drawer comes back.
   TText* DrawField(const std::string& field, bool assembly = false) {
     D.Clear();
     WriteTemplate("field.frw", [&](TOblBufer& layer) {
       NewLin(&layer, TPColor{0, true}, 1, 0, 0, -1, LIN{0, 0, 185, 0});
-      AddCellText(&layer, 0, 60, 10, field);
+      AddCellText(&layer, 30, 10, field);
     });
     D.ShtampFile = "field.frw";
     EXPECT_TRUE(D.DrawShtampUser(assembly));
@@ -169,7 +169,7 @@ TEST_F(Shtamp, FieldsInsideNestedBlocksAndTheLowerLeftCornerAtTheOrigin) {
     NewLin(&layer, TPColor{0, true}, 1, 0, 0, -1, LIN{195, 5, 195, 60});
     TBlock* outer = NewBlock(&layer, "a", false);
     TBlock* inner = NewBlock(outer->InnerLayer(), "b", false);
-    AddCellText(inner->InnerLayer(), 20, 80, 30, "%14-0");
+    AddCellText(inner->InnerLayer(), 50, 30, "%14-0");
   });
   D.ShtampFile = "nested.frw";
   Gpr().TekMstb = 0.5;
@@ -190,7 +190,7 @@ TEST_F(Shtamp, FieldsInsideNestedBlocksAndTheLowerLeftCornerAtTheOrigin) {
 }
 
 TEST_F(Shtamp, UserTemplateRefusals) {
-  WriteTemplate("good.frw", [&](TOblBufer& layer) { AddCellText(&layer, 0, 60, 10, "%14-0"); });
+  WriteTemplate("good.frw", [&](TOblBufer& layer) { AddCellText(&layer, 30, 10, "%14-0"); });
   std::filesystem::create_directories(Dir + "folder.frw");
   WriteTemplate("empty.frw", [](TOblBufer&) {});
   struct Case {
@@ -216,7 +216,7 @@ TEST_F(Shtamp, UserTemplateRefusals) {
 }
 
 TEST_F(Shtamp, ATemplatePathLeadsOnlyToARegularFile) {
-  WriteTemplate("good.frw", [&](TOblBufer& layer) { AddCellText(&layer, 0, 60, 10, "x"); });
+  WriteTemplate("good.frw", [&](TOblBufer& layer) { AddCellText(&layer, 30, 10, "x"); });
   std::filesystem::create_directories(Dir + "sub");
   const std::string canonical = std::filesystem::canonical(Dir + "good.frw").string();
   EXPECT_EQ(D.ResolveTemplate("good.frw"), canonical);
@@ -307,7 +307,7 @@ TEST_F(Shtamp, FurnitureTemplatesThatAreRefused) {
   WriteTemplate("line.frw", [&](TOblBufer& layer) {
     NewLin(&layer, TPColor{0, true}, 1, 0, 0, -1, LIN{0, 0, 10, 0});
     TBlock* b = NewBlock(&layer, "mebstamp", false);
-    AddCellText(b->InnerLayer(), 0, 10, 0, "a");
+    AddCellText(b->InnerLayer(), 5, 0, "a");
   });
   WriteMebTemplate("stamp.frw", "stamp");
   for (const char* file : {"line.frw", "stamp.frw", "missing.frw"}) {
