@@ -179,23 +179,16 @@ std::string TShtampDrawer::FieldText(int32_t code, bool isAssembly) const {
   const bool solid = SolidMaterial(DrawingObj, material);
   switch (code) {
   case 1:
-  case 13:
-    return FurnInfo ? FurnInfo->OrderName() : std::string();
-  case 2:
-    return isAssembly ? AssemblyDesignation() : Designation(true);
+  case 13: return FurnInfo ? FurnInfo->OrderName() : std::string();
+  case 2: return isAssembly ? AssemblyDesignation() : Designation(true);
   case 3:
     if (isAssembly) return TranslateStr("Сборочный чертеж");
     return solid ? MaterialCaption(material) : std::string();
-  case 4:
-    return isAssembly ? " " : std::to_string(count);
-  case 5:
-    return isAssembly ? std::to_string(CountInZakaz) : std::to_string(count * CountInZakaz);
-  case 6:
-    return s ? s->ValRazrab : std::string();
-  case 7:
-    return TodayText();
-  case 8:
-    return isAssembly ? " " : ObjName(DrawingObj);
+  case 4: return isAssembly ? " " : std::to_string(count);
+  case 5: return isAssembly ? std::to_string(CountInZakaz) : std::to_string(count * CountInZakaz);
+  case 6: return s ? s->ValRazrab : std::string();
+  case 7: return TodayText();
+  case 8: return isAssembly ? " " : ObjName(DrawingObj);
   case 9:
   case 10: {
     if (isAssembly) return " ";
@@ -203,25 +196,20 @@ std::string TShtampDrawer::FieldText(int32_t code, bool isAssembly) const {
     const bool panel = dynamic_cast<TFurnPanel*>(ObjOf(DrawingObj)) != nullptr;
     return SizePair(p.xp, p.yp, panel && TDrawingCalc::NeedExchangeGabs(TextureOrient, p.xp, p.yp));
   }
-  case 11:
-    return !isAssembly && PanelWithFacings(DrawingObj) ? FacingNote() : " ";
+  case 11: return !isAssembly && PanelWithFacings(DrawingObj) ? FacingNote() : " ";
   case 12: {
     const TGprDat& g = Gpr();
     const double scale = g.TekOkn ? g.TekOkn->TekView()->MstbW : g.TekMstb;
     return ChisloToStr(scale);
   }
-  case 14:
-    return FurnInfo ? FurnInfo->Code() : std::string();
-  case 15:
-    return solid ? ExtractMaterialArticle(material) : " ";
-  case 16:
-    return FurnInfo ? FurnInfo->Name() : std::string();
+  case 14: return FurnInfo ? FurnInfo->Code() : std::string();
+  case 15: return solid ? ExtractMaterialArticle(material) : " ";
+  case 16: return FurnInfo ? FurnInfo->Name() : std::string();
   case 17: {
     TObject3D* obj = ObjOf(DrawingObj);
     return !isAssembly && obj ? obj->ArtPos() : " ";
   }
-  default:
-    return {};
+  default: return {};
   }
 }
 

@@ -164,9 +164,7 @@ void TCustomDrawing::DrawShtamp(int32_t listIndex, int32_t listCount) {
   d.TextureOrient = panel ? panel->TextureOrientation() : ftoNone;
 
   switch (kind) {
-  case shtMebShtamp:
-    DrawMebShtamp();
-    break;
+  case shtMebShtamp: DrawMebShtamp(); break;
   case shtA4: {
     double width = 0, height = 0;
     d.DrawShtampA4(FOblOkn.get(), 4, width, height);
@@ -193,8 +191,7 @@ void TCustomDrawing::DrawShtamp(int32_t listIndex, int32_t listCount) {
     okn.SetTekwid(old);
     break;
   }
-  default:
-    break;
+  default: break;
   }
 }
 

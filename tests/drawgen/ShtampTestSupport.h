@@ -15,8 +15,8 @@
 
 #include "../doc2d/Doc2DTestSupport.h"
 #include "../doc2d/LdwTestSupport.h"
-#include "base/OrvParams.h"
 #include "base/OrvParams.Paths.h"
+#include "base/OrvParams.h"
 #include "doc2d/LdwFile.h"
 #include "doc2d/ListStamp.h"
 #include "doc2d/RWFiles.h"

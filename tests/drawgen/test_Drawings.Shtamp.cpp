@@ -8,8 +8,8 @@
 #include <string>
 
 #include "ShtampTestSupport.h"
-#include "drawgen/Drawings.Kernel.h"
 #include "base/OrvUtils.h"
+#include "drawgen/Drawings.Kernel.h"
 #include "furniture/FurnButt.h"
 #include "furniture/FurnPanel.h"
 
@@ -68,9 +68,9 @@ TEST_F(Shtamp, WorkingFieldFollowsTheActiveKind) {
     int32_t sheet;
     double w, h, x, y;
   } cases[] = {
-      {shtNone, false, 1, 210, 297, 7, 8},      {shtMebShtamp, false, 1, 210, 297, 7, 8},
-      {shtA4, false, 1, 185, 218, 20, 60},      {shtA4, false, 2, 185, 258, 20, 20},
-      {shtA4, true, 5, 185, 258, 20, 20},       {shtUser, true, 1, 165, 200, 30, 70},
+      {shtNone, false, 1, 210, 297, 7, 8}, {shtMebShtamp, false, 1, 210, 297, 7, 8},
+      {shtA4, false, 1, 185, 218, 20, 60}, {shtA4, false, 2, 185, 258, 20, 20},
+      {shtA4, true, 5, 185, 258, 20, 20},  {shtUser, true, 1, 165, 200, 30, 70},
       {shtUser, false, 1, 210, 297, 7, 8},
   };
   for (const Case& c : cases) {
@@ -93,11 +93,10 @@ TEST_F(Shtamp, UserFieldsOfAPartSheet) {
     const char* field;
     const char* text;
   } cases[] = {
-      {"%9-0", "596x396"},   {"%10-0", "600x400"},  {"%2-0", "Тумба.009"}, {"%14-0", "T-2"},
-      {"%1-0", "Заказ 5"},   {"%13-0", "Заказ 5"},  {"%16-0", "Тумба"},    {"%8-0", "Дверца"},
-      {"%4-0", "1"},         {"%5-0", "3"},         {"%17-0", "9"},        {"%15-0", "W-1"},
-      {"%12-0", "1"},        {"%11-0", " "},        {"%3--2", "%3--2"},    {"%abc", "%abc"},
-      {"%0-5", "%0-5"},      {"%18-0", "%18-0"},         {"%9", "%9"},          {"%9-", "%9-"},
+      {"%9-0", "596x396"},  {"%10-0", "600x400"}, {"%2-0", "Тумба.009"}, {"%14-0", "T-2"}, {"%1-0", "Заказ 5"},
+      {"%13-0", "Заказ 5"}, {"%16-0", "Тумба"},   {"%8-0", "Дверца"},    {"%4-0", "1"},    {"%5-0", "3"},
+      {"%17-0", "9"},       {"%15-0", "W-1"},     {"%12-0", "1"},        {"%11-0", " "},   {"%3--2", "%3--2"},
+      {"%abc", "%abc"},     {"%0-5", "%0-5"},     {"%18-0", "%18-0"},    {"%9", "%9"},     {"%9-", "%9-"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.field);
@@ -126,9 +125,8 @@ TEST_F(Shtamp, UserFieldsOfAnAssemblySheet) {
     const char* field;
     const char* text;
   } cases[] = {
-      {"%4-0", " "},     {"%8-0", " "}, {"%9-0", " "},      {"%10-0", " "},         {"%11-0", " "},
-      {"%17-0", " "},    {"%5-0", "3"}, {"%1-0", "Заказ 5"}, {"%2-0", "Тумба.000_СБ"},
-      {"%3-0", "Сборочный чертеж"},
+      {"%4-0", " "},  {"%8-0", " "}, {"%9-0", " "},       {"%10-0", " "},           {"%11-0", " "},
+      {"%17-0", " "}, {"%5-0", "3"}, {"%1-0", "Заказ 5"}, {"%2-0", "Тумба.000_СБ"}, {"%3-0", "Сборочный чертеж"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.field);
@@ -197,9 +195,8 @@ TEST_F(Shtamp, UserTemplateRefusals) {
     std::string file;
     bool drawn;
   } cases[] = {
-      {"good.frw", true},           {Dir + "good.frw", true}, {"нет.frw", false},
-      {"folder.frw", false},        {"", false},              {"empty.frw", false},
-      {"../nowhere/x.frw", false},
+      {"good.frw", true}, {Dir + "good.frw", true}, {"нет.frw", false},          {"folder.frw", false},
+      {"", false},        {"empty.frw", false},     {"../nowhere/x.frw", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);

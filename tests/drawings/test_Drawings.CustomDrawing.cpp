@@ -27,9 +27,7 @@ public:
   TTestDrawing(TDrawingObj* obj, TFurnArticle* article) : TCustomDrawing(obj), FArticle(article) {}
 
   void DrawAllWithShtampA4OrUser(bool firstPass) override { Passes.push_back({Gpr().TekMstb, firstPass, true}); }
-  void DrawAllWithShtampMebelOrNone(bool firstPass) override {
-    Passes.push_back({Gpr().TekMstb, firstPass, false});
-  }
+  void DrawAllWithShtampMebelOrNone(bool firstPass) override { Passes.push_back({Gpr().TekMstb, firstPass, false}); }
   void CalcFitScale(double& maxGabarit, double& scale) override {
     maxGabarit = MaxGabarit;
     scale = FitScale;

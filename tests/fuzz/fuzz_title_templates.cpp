@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "base/OrvParams.h"
 #include "base/OrvParams.Paths.h"
+#include "base/OrvParams.h"
 #include "doc2d/Doc2DStartup.h"
 #include "doc2d/VectorFont.h"
 #include "draw2d/Typebuf.h"
