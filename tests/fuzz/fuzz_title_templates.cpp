@@ -14,6 +14,7 @@
 #include "base/OrvParams.h"
 #include "doc2d/Doc2DStartup.h"
 #include "doc2d/ScreenDraw2D.h"
+#include "doc2d/VectorFont.h"
 #include "draw2d/Typebuf.h"
 #include "draw2d/TypebufOkn.h"
 #include "draw2d/gprdat.h"
