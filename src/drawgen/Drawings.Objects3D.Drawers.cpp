@@ -523,6 +523,8 @@ void TObjViewDrawer::InitViewAngles() {
 
 void TObjViewDrawer::SetParams(const TOvModelViewParams& value) {
   FParams->Assign(value);
+  // The stored form has no merging switch; the caller's choice is kept.
+  FParams->OptimizeLines = value.OptimizeLines;
 }
 
 int32_t TObjViewDrawer::HiddenLineType() const {

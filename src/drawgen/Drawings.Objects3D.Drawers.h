@@ -152,6 +152,8 @@ public:
 
   TAssemblyViewType ViewType() const { return FViewType; }
   const TOvModelViewParams& Params() const { return *FParams; }
+  // A copy through the stored form, and the merging switch, which that
+  // form does not carry.
   void SetParams(const TOvModelViewParams& value);
   const TBoundRect2P& ViewGabarits() const { return FViewGabarits; }
   const TBoundRect4P& ViewGabarits4P() const { return FViewGabarits4P; }

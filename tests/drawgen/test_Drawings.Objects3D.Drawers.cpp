@@ -237,6 +237,25 @@ TEST_F(ObjViewDrawer, HiddenLinesByStyle) {
   }
 }
 
+// Merging off reaches the drawer (the stored form of the parameters has no
+// such switch): the back edges of a cube stay drawn thin under its front
+// edges.
+TEST_F(ObjViewDrawer, UnmergedLinesInBlocks) {
+  Cube(Ds.Model(), 40, {0, 0, 0}, "Корпус");
+  TList3D list;
+  list.Add(Ds.Model()->Objects(0));
+  for (bool optimize : {true, false}) {
+    SCOPED_TRACE(optimize);
+    TObjViewDrawer d(avFront);
+    d.SetParams(Params(3, true, optimize));
+    EXPECT_EQ(d.Params().OptimizeLines, optimize);
+    d.Draw(&Ds, list);
+    TBlock* block = Block(d.DrBufer(), "Корпус");
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(Lines(block->InnerLayer()).size(), optimize ? 4u : 8u);
+  }
+}
+
 TEST_F(ObjViewDrawer, DashedHiddenLinesAndPositionHeadings) {
   HiddenScene();
   Ds.Model()->Objects(0)->SetArtPos("3б");
