@@ -130,7 +130,7 @@ void BM_ObjView_Orv(benchmark::State& state) {
     d.Clear();
     state.ResumeTiming();
   }
-  state.counters["us_per_box"] = benchmark::Counter(
+  state.counters["per_box"] = benchmark::Counter(
       static_cast<double>(n) * 1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ObjView_Orv)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond);
@@ -150,7 +150,7 @@ void BM_ObjView_HLModel(benchmark::State& state) {
     model.HideLines();
     benchmark::DoNotOptimize(model.HiddenLineCount());
   }
-  state.counters["us_per_box"] = benchmark::Counter(
+  state.counters["per_box"] = benchmark::Counter(
       static_cast<double>(n) * 1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ObjView_HLModel)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond);

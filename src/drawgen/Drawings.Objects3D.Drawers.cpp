@@ -626,8 +626,17 @@ void TObjViewDrawer::AddHLLinesToRects(THLModel& hl, const TMatrix4& m) {
   for (TObjectViewRect* rect : FRectList)
     byOwner[rect->Obj].push_back(rect);
   auto distribute = [&](int32_t count, auto lineAt, bool visible) {
-    for (TObjectViewRect* rect : FRectList)
-      (visible ? rect->VisibleLines : rect->HiddenLines).reserve(static_cast<size_t>(count));
+    // Each list is sized once to what it will hold (sizing every list to
+    // the model's line count would cost nodes x lines).
+    std::unordered_map<const TObject3D*, size_t> counts;
+    counts.reserve(byOwner.size());
+    for (int32_t i = 0; i < count; ++i)
+      if (byOwner.count(lineAt(i)->Owner)) ++counts[lineAt(i)->Owner];
+    for (TObjectViewRect* rect : FRectList) {
+      THLLines& lines = visible ? rect->VisibleLines : rect->HiddenLines;
+      auto it = counts.find(rect->Obj);
+      lines.reserve(lines.size() + (it == counts.end() ? 0 : it->second));
+    }
     for (int32_t i = 0; i < count; ++i) {
       THLLine* line = lineAt(i);
       auto it = byOwner.find(line->Owner);
@@ -635,8 +644,6 @@ void TObjViewDrawer::AddHLLinesToRects(THLModel& hl, const TMatrix4& m) {
       for (TObjectViewRect* rect : it->second)
         rect->AddHLLine(line, visible);
     }
-    for (TObjectViewRect* rect : FRectList)
-      (visible ? rect->VisibleLines : rect->HiddenLines).shrink_to_fit();
   };
   report(50, TranslateStr("Добавление видимых линий..."));
   distribute(

@@ -402,6 +402,26 @@ TEST_F(ObjViewDrawer, OverallSizes) {
   ASSERT_EQ(sizes.size(), 2u);
   EXPECT_NEAR(sizes[0]->Zna, 40, 1e-6);
   EXPECT_NEAR(sizes[1]->Zna, 40, 1e-6);
+  // The width's dimension line 5 (twice the text height) below the drawn
+  // square, the height's 5 left of it.
+  TBlock* block = Block(d.DrBufer(), "Корпус");
+  ASSERT_NE(block, nullptr);
+  double minX = 1e9, minY = 1e9;
+  for (const TLin* l : Lines(block->InnerLayer())) {
+    minX = std::min({minX, l->Tli.xl1, l->Tli.xl2});
+    minY = std::min({minY, l->Tli.yl1, l->Tli.yl2});
+  }
+  auto hasLine = [](TRazmer* r, bool horizontal, double at) {
+    for (const TLin* l : Lines(r->Structur.get())) {
+      const bool h = std::fabs(l->Tli.yl1 - l->Tli.yl2) < 1e-9 && std::fabs(l->Tli.xl1 - l->Tli.xl2) > 1;
+      const bool v = std::fabs(l->Tli.xl1 - l->Tli.xl2) < 1e-9 && std::fabs(l->Tli.yl1 - l->Tli.yl2) > 1;
+      if (horizontal && h && std::fabs(l->Tli.yl1 - at) < 1e-6) return true;
+      if (!horizontal && v && std::fabs(l->Tli.xl1 - at) < 1e-6) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(hasLine(sizes[0], true, minY - 5));
+  EXPECT_TRUE(hasLine(sizes[1], false, minX - 5));
 
   // With positions the sizes come after the balloons.
   p.PositionsEnabled = true;
