@@ -16,7 +16,7 @@
 // visible and the hidden segments the bare model gives (those that do not
 // project to a point), so that both sides did the same hiding. The goal:
 // at most twice the bare model, and the drawer's time growing linearly from
-// 100 to 400 boxes (the per-box counter stays flat).
+// 100 to 400 boxes (the per-box counter, seconds per box, stays flat).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -130,7 +130,7 @@ void BM_ObjView_Orv(benchmark::State& state) {
     d.Clear();
     state.ResumeTiming();
   }
-  state.counters["per_box"] = benchmark::Counter(
+  state.counters["time_per_box"] = benchmark::Counter(
       static_cast<double>(n) * 1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ObjView_Orv)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond);
@@ -150,7 +150,7 @@ void BM_ObjView_HLModel(benchmark::State& state) {
     model.HideLines();
     benchmark::DoNotOptimize(model.HiddenLineCount());
   }
-  state.counters["per_box"] = benchmark::Counter(
+  state.counters["time_per_box"] = benchmark::Counter(
       static_cast<double>(n) * 1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ObjView_HLModel)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond);
