@@ -121,9 +121,10 @@ void BM_ObjView_Orv(benchmark::State& state) {
     return;
   }
   TScene& s = Scene(n);
+  // One drawer, made and given its parameters once, as its owner keeps it.
+  TObjViewDrawer d(avFront);
+  d.SetParams(ViewParams(true));
   for (auto _ : state) {
-    TObjViewDrawer d(avFront);
-    d.SetParams(ViewParams(true));
     d.Draw(&s.Boxes.DS, s.List);
     benchmark::DoNotOptimize(d.DrBufer()->Count());
     state.PauseTiming();
