@@ -418,6 +418,9 @@ void TObjectViewRect::DrawLines(const THLProgressEvent& onProgress, const TMatri
     }
     child->DrawLines({}, transformationMatrix);
     if (block && block->InnerLayer()->Count() == 0) {
+      // The block goes; no node keeps its list (a balloon would be drawn
+      // into freed memory).
+      child->ForgetBuffer(block->InnerLayer());
       const int32_t index = BlockBufer->IndexOf(block);
       if (index >= 0) BlockBufer->Delete(index);
     }
@@ -428,6 +431,12 @@ void TObjectViewRect::DrawLines(const THLProgressEvent& onProgress, const TMatri
   DrawVisibleLines();
   Report(onProgress, cancel, 100);
   DrawSizes(transformationMatrix);
+}
+
+void TObjectViewRect::ForgetBuffer(const TOblBufer* layer) {
+  if (BlockBufer == layer) BlockBufer = nullptr;
+  for (auto& child : FRectList)
+    child->ForgetBuffer(layer);
 }
 
 bool TObjectViewRect::CalcRect() {

@@ -81,6 +81,7 @@ public:
   TObject3D* Obj;
   T2DPoint Min, Max, Center;
   T2DPoint SPCPos;
+  // Null when the node's block was left empty and deleted.
   TOblBufer* BlockBufer = nullptr;
   THLLines VisibleLines, HiddenLines;
   T2DElemList VisibleArcs, HiddenArcs;
@@ -96,6 +97,8 @@ private:
   void DrawHiddenLines();
   void DrawVisibleLines();
   void DrawSizes(const TMatrix4& m);
+  // The subtree's nodes that draw into layer draw nowhere from now on.
+  void ForgetBuffer(const TOblBufer* layer);
   TObjectViewRect* Root();
 
   TObjViewDrawer* FViewDrawer = nullptr;

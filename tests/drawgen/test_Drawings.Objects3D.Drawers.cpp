@@ -570,6 +570,22 @@ TEST_F(ObjViewDrawer, BalloonsOnTheObjects) {
   ASSERT_EQ(inA.size(), 1u);
   EXPECT_EQ(inA[0]->nomspc, 52);
   EXPECT_TRUE(signs(blockB->InnerLayer()).empty());
+
+  // An object that draws nothing leaves no block, and a balloon chosen for
+  // it goes nowhere.
+  TTriMesh* nothing = TTriMesh::CreateOwned(Ds.Model());
+  nothing->SetName("Пусто");
+  nothing->SetArtPos("5");
+  list.Add(nothing);
+  TObjViewDrawer e(avFront);
+  e.SetParams(p);
+  e.SetSPCAligner(&aligner);
+  e.Draw(&Ds, list);
+  EXPECT_EQ(Block(e.DrBufer(), "Пусто (поз.005)"), nullptr);
+  EXPECT_EQ(e.RectList().RectByObj(nothing)->BlockBufer, nullptr);
+  e.AlignAndDrawSPC();
+  ASSERT_NE(Block(e.DrBufer(), "A (поз.007)"), nullptr);
+  EXPECT_EQ(signs(Block(e.DrBufer(), "A (поз.007)")->InnerLayer()).size(), 1u);
 }
 
 TEST_F(ObjViewDrawer, ThePasteOfTheDraftingCommandsDrawsThroughTheDrawer) {
