@@ -10,7 +10,8 @@
 //                          a text line in the cell from X1 to X2 on base
 //                          line Y: centred between them (a reader recomputes
 //                          a text's end from its length, so the centre is
-//                          what the cell keeps), or from X1 with ALIGN 0
+//                          what the cell keeps), or from X1 with ALIGN 0;
+//                          a TEXT in double quotes is taken as it stands
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -23,6 +24,7 @@
 #include "doc2d/RWFiles.h"
 #include "doc2d/ScreenDraw2D.h"
 #include "doc2d/TextDraw2D.h"
+#include "doc2d/VectorFont.h"
 #include "draw2d/Typebuf.Primitives.h"
 #include "draw2d/Typebuf.Structures.h"
 #include "draw2d/gprdat.h"
@@ -92,6 +94,8 @@ int main(int argc, char** argv) {
       const size_t bar = line.find('|');
       if (bar == std::string::npos) Fail(n, "no \"|\" before the text");
       t.txt = Trim(line.substr(bar + 1));
+      // A text in double quotes is taken as it stands (a blank cell: " ").
+      if (t.txt.size() >= 2 && t.txt.front() == '"' && t.txt.back() == '"') t.txt = t.txt.substr(1, t.txt.size() - 2);
       if (t.txt.empty()) Fail(n, "an empty text");
       t.naksim = static_cast<int16_t>(slant);
       t.sug = 1;
