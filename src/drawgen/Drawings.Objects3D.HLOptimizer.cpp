@@ -350,6 +350,12 @@ private:
 
 void THLLines::FuseLinesToArcsAndCircles(const THLProgressEvent& OnProgress, T2DElemList& OutContour) {
   (void)OnProgress;
+  // Fewer segments than an arc needs: nothing is rebuilt, and the walk
+  // below would only hand the list back reversed.
+  if (size() < static_cast<size_t>(MinArcChords)) {
+    std::reverse(begin(), end());
+    return;
+  }
   std::vector<TDrHLTreePoint> points;
   MakePoints(*this, points);
   TDrHLTreePointNode root;

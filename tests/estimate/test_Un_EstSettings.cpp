@@ -29,7 +29,7 @@ public:
   }
   bool GetTablesInBlocks() override { return !Calls.empty() && Calls.back(); }
   void SetTablesInBlocks(bool value) override { Calls.push_back(value); }
-  void NewSheet(const std::string&, orv::TIntf<orv::ISpecificSheet>& sheet) override { sheet.Reset(); }
+  void NewSheet(const char*, orv::ISpecificSheet** sheet) override { *sheet = nullptr; }
 };
 
 class TFixedPaths : public orv::IPathInterface {
