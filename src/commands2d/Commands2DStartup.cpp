@@ -1,6 +1,7 @@
 #include "commands2d/Commands2DStartup.h"
 
 #include "commands2d/DraftServices2D.h"
+#include "commands2d/KomLineTypeChange.h"
 #include "commands2d/OrvCommands.Default.h"
 #include "commands2d/OrvCommands.h"
 #include "doc2d/Doc2DStartup.h"
@@ -13,6 +14,7 @@ void StartUpCommands2D() {
   RegisterDraftServices2D();
   RegisterCommand2D<TcmDefault>(cmDefault);
   ConnectDefaultCommand2D();
+  RegisterLineTypeCommands2D();
 }
 
 } // namespace orv

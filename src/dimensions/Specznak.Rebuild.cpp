@@ -279,9 +279,10 @@ bool ReadPosition(const TSpecznak& s, double X, double k, TPlan& plan) {
   } else if (sides.size() >= 2) {
     const LIN a = sides.front()->Tli, b = sides.back()->Tli;
     const Pnt ma = SeredinaLin(a), mb = SeredinaLin(b);
-    uint8_t code = PrsNone;
+    // Points outside the two segments count.
+    uint8_t code = PrsOne;
     Pnt c;
-    PeresPrjam(LIN::Of(ma, PntPoNormali(a, ma, 10)), LIN::Of(mb, PntPoNormali(b, mb, 10)), code, c);
+    PeresLinLin(LIN::Of(ma, PntPoNormali(a, ma, 10)), LIN::Of(mb, PntPoNormali(b, mb, 10)), code, c);
     if (code == PrsOne) C = c;
   }
   C = Scaled(O, C, k);
