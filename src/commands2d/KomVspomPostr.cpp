@@ -279,7 +279,7 @@ void BisectorStep(TVspomPostrState& c, bool Draw) {
     MakeAuxLine(X, M);
     MakeAuxLine(X, PntPoUglu(X, UglPnt(X, M) + Pi / 2, 10));
     Finish();
-  } else if (code == PrsParallel) {
+  } else if (!PntNaPrjam(b.pl1(), a.pl1(), a.pl2())) {
     Unlight(c);
     const Pnt M = SeredinaPnt(SeredinaLin(a), SeredinaLin(b));
     MakeAuxLine(M, PntPoUglu(M, UglPnt(a.pl1(), a.pl2()), 10));
