@@ -294,6 +294,50 @@ TEST_F(RazmerRescaleTest, CellsKeepTheirPolylineLeader) {
   ExpectLin(Lin(s, 2)->Tli, 15, 5, 15, 5 + 5.0, 1e-9);
 }
 
+TEST_F(RazmerRescaleTest, PositionTriangleKeepsItsCentreOnTheLeader) {
+  TSpecznak* s = Sign(37, {0, 0});
+  BuildPozicLeader(37, true, {0, 0}, "", "", "1", {30, 30});
+  Done();
+  Scale(2);
+  RescaleElemsMstb(&Layer, 1);
+  // The centre found from the sides (the triangle's circumcentre, 0.06
+  // below the builder's centre) comes half as far from the tip.
+  const std::vector<TLin*> lines = Lines(*s->Structur);
+  ASSERT_EQ(lines.size(), 4u);
+  ExpectLin(lines[0]->Tli, 15, 14.97 + 4.3, 15 + 3.75, 14.97 + 4.3 - 6.495, 0.01);
+  EXPECT_EQ(lines[3]->tipns, 1);
+  ExpectPnt(lines[3]->Tli.pl1(), 0, 0);
+}
+
+TEST_F(RazmerRescaleTest, LinearDimensionOnAShelfKeepsItsLeaderOnPaper) {
+  TRazmer* R = NewRazmer(&Layer);
+  R->tiprazm = 1;
+  R->gde_nadp = 2;
+  RazmPnts()[1] = {0, 0};
+  RazmPnts()[2] = {40, 0};
+  RazmPnts()[3] = {40, -10};
+  BuildLineRazmer(true, 0, 0, 0);
+  RazmTxt1().tt.txt = "40";
+  RazmTxt1().MIN = GetTextLength(75, "40", 1, 5);
+  RazmPnts()[5] = {20, -20};
+  RazmPnts()[6] = {40, -22};
+  BuildRazmerPolka(1, false, true);
+  ResetRazmerState();
+  Done();
+  ASSERT_EQ(R->Structur->Count(), 6);
+  const LIN leader = Lin(R, 3)->Tli;
+  Scale(2);
+  RescaleElemsMstb(&Layer, 1);
+  ASSERT_EQ(R->Structur->Count(), 6);
+  ExpectLin(Lin(R, 2)->Tli, 40, -5, 0, -5);
+  // The leader from the middle of the new dimension line, half as long.
+  const LIN moved = Lin(R, 3)->Tli;
+  ExpectPnt(moved.pl1(), 20, -5);
+  EXPECT_NEAR(RasstPnt(moved.pl1(), moved.pl2()), RasstPnt(leader.pl1(), leader.pl2()) / 2, 1e-6);
+  EXPECT_NEAR(Lin(R, 4)->Tli.yl1, Lin(R, 4)->Tli.yl2, 1e-9);
+  EXPECT_EQ(Txt(R, 5)->Tte.txt, "40");
+}
+
 TEST_F(RazmerRescaleTest, SymbolsWithoutARebuildStay) {
   for (const int32_t kind : {32, 33, 34, 40, 48, 49}) {
     SCOPED_TRACE(kind);
