@@ -3,6 +3,7 @@
 #include "commands2d/DraftServices2D.h"
 #include "commands2d/KomCopySteps.h"
 #include "commands2d/KomEditGrips.h"
+#include "commands2d/KomLineTypeChange.h"
 #include "commands2d/KomSplineEdit.h"
 #include "commands2d/KomStretch.h"
 #include "commands2d/KomTT.h"
@@ -25,6 +26,7 @@ void StartUpCommands2D() {
   RegisterSplineEditCommands2D();
   RegisterCommand2D<TcmOformTable>(cmOformTable);
   RegisterCommand2D<TcmOformTT>(cmOformTT);
+  RegisterLineTypeCommands2D();
 }
 
 } // namespace orv

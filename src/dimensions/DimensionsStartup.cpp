@@ -9,10 +9,13 @@
 #include "dimensions/RazmerLines.h"
 #include "dimensions/RazmerNadp.h"
 #include "dimensions/RazmerPolka.h"
+#include "dimensions/RazmerRescale.h"
 #include "dimensions/RazmerState.h"
 #include "dimensions/RazmerText.h"
+#include "dimensions/Specznak.Rebuild.h"
 #include "dimensions/SpecznakEdit.h"
 #include "dimensions/SpecznakLeaders.h"
+#include "doc2d/RWFiles.h"
 #include "draw2d/Typebuf.Structures.h"
 #include "draw2d/geom.h"
 
@@ -37,6 +40,7 @@ private:
 // the circle of a diameter goes into RazmPrim.pl and max.
 class TDimensionServices : public IDimServices2D {
 public:
+  void RebuildSpecznak(TSpecznak* sign, double scale) override { orv::RebuildSpecznak(sign, scale); }
   bool LoadRazmerTexts(TRazmer* dimension) override { return orv::LoadRazmerTexts(dimension); }
   void BuildLineRazmer(bool gde, int32_t podtip, int32_t arrow1, int32_t arrow2) override {
     orv::BuildLineRazmer(gde, static_cast<uint8_t>(podtip), static_cast<uint8_t>(arrow1), static_cast<uint8_t>(arrow2));
@@ -113,6 +117,7 @@ void StartUpDimensions() {
   if (started) return;
   started = true;
   SetDimServices2D(&DimensionServices());
+  ChangeElemsMstbHook() = RescaleElemsMstb;
   RegisterRazmEditCommand();
   RegisterSpecznakEditCommand();
 }

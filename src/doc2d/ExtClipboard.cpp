@@ -2,6 +2,7 @@
 
 #include "base/Localization.h"
 #include "base/MessageDialogs.h"
+#include "doc2d/Child2D.h"
 #include "doc2d/LdwFile.h"
 #include "doc2d/Obl2DConvert.h"
 #include "doc2d/RWFiles.h"
@@ -167,6 +168,7 @@ bool TExtClipboard::LoadObjectsFRW(TOblBufer* AOblBufer) {
     const Pnt base = FragmentInsertionPoint();
     if (TDialogs2D::MsgDlgQuest(TranslateStr("Масштабировать высоту текста?"))) {
       TGprGuard<bool> quiet(g.NeRisovat, true);
+      TGprGuard<bool> heights(RescaleTextHeight2D(), true);
       ChangeElemsMstb(AOblBufer, mm);
     }
     FragmentInsertionPoint() = base;

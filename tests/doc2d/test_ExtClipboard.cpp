@@ -145,5 +145,25 @@ TEST_F(ExtClipboard, FragmentRoundTripKeepsBaseAndAsksAboutTexts) {
   EXPECT_DOUBLE_EQ(FragmentInsertionPoint().yp, 5);
 }
 
+TEST_F(ExtClipboard, AYesRescalesTextHeightsForThatPasteOnly) {
+  TExtClipboard clip;
+  ASSERT_TRUE(NewTextEl(Layer(), TPColor{}, 90, 0, 5, 1, 0, 0, Pnt{1, 1}, "T"));
+  TOblBufer list(ScratchLayerNumber);
+  list.Wrobl(Layer()->Items(0));
+  ASSERT_TRUE(clip.SaveObjectsFRW(&list));
+  std::vector<std::pair<double, bool>> calls;
+  TGprGuard<std::function<void(TOblBufer*, double)>> hook(
+      ChangeElemsMstbHook(), [&calls](TOblBufer*, double old) { calls.emplace_back(old, RescaleTextHeight2D()); });
+  RescaleTextHeight2D() = false;
+  Gpr().TekMstb = 2;
+  TOblBufer back(ScratchLayerNumber);
+  Dialogs.Answers = {mrYes};
+  ASSERT_TRUE(clip.LoadObjectsFRW(&back));
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_DOUBLE_EQ(calls[0].first, 1);
+  EXPECT_TRUE(calls[0].second);
+  EXPECT_FALSE(RescaleTextHeight2D());
+}
+
 } // namespace
 } // namespace orv::test

@@ -8,7 +8,9 @@
 #include "commands2d/forms/FormInfo.h"
 #include "commands2d/forms/FormSetRazdel.h"
 #include "commands2d/forms/FormShtampDialog.h"
+#include "commands2d/forms/FormSloy2D.h"
 #include "commands2d/forms/FormSpecifDialog.h"
+#include "commands2d/forms/FormTLChange.h"
 #include "commands2d/forms/FormTT.h"
 #include "commands2d/forms/FormTablica.h"
 #include "commands2d/forms/FormTextEdit.h"
@@ -68,6 +70,18 @@ void RegisterCommands2DForms() {
   });
   SetTTDialog([](TFormTT& model) {
     TFormTTDialog dialog(model);
+    return dialog.exec() == QDialog::Accepted;
+  });
+  SetLineTypeDialog([](TFormTLChange& model) {
+    TFormTLChangeDialog dialog(model);
+    return dialog.exec() == QDialog::Accepted;
+  });
+  SetLayersDialog([](TFormSloy2D& model) {
+    TFormSloy2DDialog dialog(model);
+    return dialog.exec() == QDialog::Accepted;
+  });
+  SetLayerSeparationDialog([](TFormRassloenie& model) {
+    TFormRassloenieDialog dialog(model);
     return dialog.exec() == QDialog::Accepted;
   });
   // The specification sheets go into new 2D windows of the host.
