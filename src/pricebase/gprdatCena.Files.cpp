@@ -359,6 +359,24 @@ std::string PriceBaseHeader(int32_t kind, int32_t layout) {
   return std::string(layout == 60 ? "Вариант60" : "Вариант601") + tail;
 }
 
+bool LoadBazaStream(TBaza& B, TStream& Stream, int32_t kind) {
+  // A file too short for a header is no base either.
+  if (Stream.Remaining() >= 0 && Stream.Remaining() < 256) return false;
+  TOvStreamWrapper s(&Stream);
+  const std::string header = s.ReadShortString();
+  int32_t layout = 0;
+  if (header == PriceBaseHeader(kind, 60))
+    layout = 60;
+  else if (header == PriceBaseHeader(kind, 61))
+    layout = 61;
+  if (layout == 0) return false;
+  PriceCtx().Layout = layout;
+  B.EsPath = true;
+  B.LoadFile(s);
+  B.NewBaza = false;
+  return true;
+}
+
 namespace {
 
 void OpenBase(TBaza& B, const std::string& FileName, bool flag, int32_t kind) {
@@ -367,20 +385,7 @@ void OpenBase(TBaza& B, const std::string& FileName, bool flag, int32_t kind) {
   bool read = false;
   if (FileExists(FileName)) {
     TFileStream file(FileName, fmOpenRead);
-    TOvStreamWrapper s(&file);
-    const std::string header = s.ReadShortString();
-    int32_t layout = 0;
-    if (header == PriceBaseHeader(kind, 60))
-      layout = 60;
-    else if (header == PriceBaseHeader(kind, 61))
-      layout = 61;
-    if (layout != 0) {
-      PriceCtx().Layout = layout;
-      read = true;
-      B.EsPath = true;
-      B.LoadFile(s);
-      B.NewBaza = false;
-    }
+    read = LoadBazaStream(B, file, kind);
   }
   if (!read) B.AddNewGruppa("Noname");
   B.EsPath = read;

@@ -67,6 +67,11 @@ struct TZapisOperacij61 : TZapisOperacij60 {
 // 60 or 61.
 std::string PriceBaseHeader(int32_t kind, int32_t layout);
 
+// Reads a base of the kind from its header on into B (not emptied first):
+// false, with nothing read past the header, for a header of another kind
+// or layout.
+bool LoadBazaStream(TBaza& B, TStream& Stream, int32_t kind);
+
 // Opens a base file when flag is set: the base is emptied, then read when
 // the file exists with a header of its kind; otherwise it gets the single
 // group "Noname". EsPath tells whether a file was read.

@@ -358,3 +358,62 @@ TEST_F(PriceBase, CutFilesRaiseTheReadErrorKeepingWhatWasRead) {
 
 } // namespace
 } // namespace orv
+
+namespace orv {
+namespace {
+
+// The golden files read and write back to the same bytes; the layout-60
+// file gives the same base as its layout-61 form.
+TEST(PriceBaseFiles, GoldenFilesRoundTrip) {
+  PriceCtx().Reset();
+  const std::string fx = std::string(ORV_FIXTURES_DIR) + "/pricebase/";
+  const std::string dir = test::FreshFolder("golden");
+  {
+    TBaza b(1);
+    LoadFileM(b, fx + "OrvCenaM61.dat", true);
+    ASSERT_TRUE(b.EsPath);
+    TGruppa* g = nullptr;
+    ASSERT_TRUE(b.FindGruppa("Плиты/ЛДСП", g));
+    ASSERT_EQ(g->SoputM.Count(), 1);
+    EXPECT_EQ(g->SoputM[0]->imj, "Клей");
+    auto* m = dynamic_cast<TZapisMaterial*>(b.Find_TowarKod("L16"));
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->imj, "ЛДСП 16");
+    EXPECT_EQ(m->ParamM[2].znar, 2800);
+    EXPECT_EQ(m->ParamM[1].znas, "A");
+    EXPECT_EQ(m->SoputO[0]->ParamPanel, 1);
+    SaveFileM(b, dir + "m.dat");
+    EXPECT_EQ(test::ReadBytes(dir + "m.dat"), test::ReadBytes(fx + "OrvCenaM61.dat"));
+  }
+  {
+    TBaza z(3);
+    LoadFileZ(z, fx + "OrvCenaD61.dat", true);
+    ASSERT_TRUE(z.EsPath);
+    SaveFileZ(z, dir + "z.dat");
+    EXPECT_EQ(test::ReadBytes(dir + "z.dat"), test::ReadBytes(fx + "OrvCenaD61.dat"));
+    TBaza wrongKind(2);
+    LoadFileO(wrongKind, fx + "OrvCenaD61.dat", true);
+    EXPECT_FALSE(wrongKind.EsPath);
+  }
+  {
+    TBaza o(2);
+    LoadFileO(o, fx + "OrvCenaO60.dat", true);
+    auto* t = dynamic_cast<TZapisOperacij*>(o.Find_OperacijKod("T-1"));
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->Cena, 0.2);
+  }
+  PriceCtx().Reset();
+}
+
+TEST(PriceBaseFiles, ShortFileIsNoBase) {
+  const std::string dir = test::FreshFolder("short");
+  test::WriteBytes(dir + "s.dat", {0x12, 0xC2});
+  TBaza b(1);
+  LoadFileM(b, dir + "s.dat", true);
+  EXPECT_FALSE(b.EsPath);
+  ASSERT_EQ(b.Count(), 1);
+  EXPECT_EQ(b.Groups[0]->imj, "Noname");
+}
+
+} // namespace
+} // namespace orv

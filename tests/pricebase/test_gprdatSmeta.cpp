@@ -208,5 +208,22 @@ TEST_F(SmetaRecord, PlainEntryDataIsWrittenAsRecords) {
   EXPECT_EQ(back->DopZatrat[0]->imj, "Доставка");
 }
 
+TEST_F(SmetaRecord, GoldenRecordsReadAndWriteBack) {
+  const std::string fx = std::string(ORV_FIXTURES_DIR) + "/pricebase/";
+  const auto rec = test::ReadBytes(fx + "smeta_entries.rec");
+  ASSERT_EQ(rec.size(), 3756u);
+  int32_t left = -1;
+  auto s = Read(rec, 6, &left);
+  EXPECT_EQ(left, 0);
+  EXPECT_EQ(s->ImjZak, "З-12");
+  EXPECT_EQ(Record(*s), rec);
+  const auto old = test::ReadBytes(fx + "smeta_old.bin");
+  auto o = Read(old, 0, &left);
+  EXPECT_EQ(left, 0);
+  EXPECT_EQ(o->Material.size(), 1u);
+  ASSERT_EQ(o->Operacij.size(), 1u);
+  EXPECT_EQ(o->Operacij[0]->Cena, 0.125);
+}
+
 } // namespace
 } // namespace orv
