@@ -159,7 +159,9 @@ void WriteGroup(TOvStreamWrapper& s, const PlainGroup& g) {
     WriteGroup(s, sub);
 }
 
-int64_t FileSize(const std::string& name) { return static_cast<int64_t>(std::filesystem::file_size(name)); }
+int64_t FileSize(const std::string& name) {
+  return static_cast<int64_t>(std::filesystem::file_size(name));
+}
 
 void BM_PriceLoad_Orv(benchmark::State& state) {
   Source();

@@ -167,8 +167,12 @@ TZapisOperacij61 FieldsOf(const TZapisOperacij& o) {
   return f;
 }
 
-int32_t MaterialFieldsSize(int32_t layout) { return layout == 60 ? MaterialFields60Size : MaterialFields61Size; }
-int32_t OperationFieldsSize(int32_t layout) { return layout == 60 ? OperationFields60Size : OperationFields61Size; }
+int32_t MaterialFieldsSize(int32_t layout) {
+  return layout == 60 ? MaterialFields60Size : MaterialFields61Size;
+}
+int32_t OperationFieldsSize(int32_t layout) {
+  return layout == 60 ? OperationFields60Size : OperationFields61Size;
+}
 
 void WriteAttendants(TOvStreamWrapper& s, const TKomplektMaterial& SM, const TKomplektOperacij& SO) {
   s.WriteInteger(SM.Count());
@@ -242,8 +246,12 @@ void ReadOperationBlock(TZapisOperacij& o, TOvStreamWrapper& s, int32_t layout) 
 
 } // namespace
 
-void TZapisMaterial::LoadFile(TOvStreamWrapper& Stream) { ReadMaterialBlock(*this, Stream, 60); }
-void TZapisMaterial::LoadFile61(TOvStreamWrapper& Stream) { ReadMaterialBlock(*this, Stream, 61); }
+void TZapisMaterial::LoadFile(TOvStreamWrapper& Stream) {
+  ReadMaterialBlock(*this, Stream, 60);
+}
+void TZapisMaterial::LoadFile61(TOvStreamWrapper& Stream) {
+  ReadMaterialBlock(*this, Stream, 61);
+}
 
 void TZapisMaterial::SaveFile(TOvStreamWrapper& Stream) const {
   Stream.WriteInteger(PriceKindMaterial);
@@ -252,8 +260,12 @@ void TZapisMaterial::SaveFile(TOvStreamWrapper& Stream) const {
   WriteParams(Stream, ParamM);
 }
 
-void TZapisOperacij::LoadFile(TOvStreamWrapper& Stream) { ReadOperationBlock(*this, Stream, 60); }
-void TZapisOperacij::LoadFile61(TOvStreamWrapper& Stream) { ReadOperationBlock(*this, Stream, 61); }
+void TZapisOperacij::LoadFile(TOvStreamWrapper& Stream) {
+  ReadOperationBlock(*this, Stream, 60);
+}
+void TZapisOperacij::LoadFile61(TOvStreamWrapper& Stream) {
+  ReadOperationBlock(*this, Stream, 61);
+}
 
 void TZapisOperacij::SaveFile(TOvStreamWrapper& Stream) const {
   Stream.WriteInteger(PriceKindOperation);
@@ -401,11 +413,23 @@ void SaveBase(const TBaza& B, const std::string& FileName, int32_t kind) {
 
 } // namespace
 
-void LoadFileM(TBaza& B, const std::string& FileName, bool flag) { OpenBase(B, FileName, flag, 1); }
-void LoadFileO(TBaza& B, const std::string& FileName, bool flag) { OpenBase(B, FileName, flag, 2); }
-void LoadFileZ(TBaza& B, const std::string& FileName, bool flag) { OpenBase(B, FileName, flag, 3); }
-void SaveFileM(const TBaza& B, const std::string& FileName) { SaveBase(B, FileName, 1); }
-void SaveFileO(const TBaza& B, const std::string& FileName) { SaveBase(B, FileName, 2); }
-void SaveFileZ(const TBaza& B, const std::string& FileName) { SaveBase(B, FileName, 3); }
+void LoadFileM(TBaza& B, const std::string& FileName, bool flag) {
+  OpenBase(B, FileName, flag, 1);
+}
+void LoadFileO(TBaza& B, const std::string& FileName, bool flag) {
+  OpenBase(B, FileName, flag, 2);
+}
+void LoadFileZ(TBaza& B, const std::string& FileName, bool flag) {
+  OpenBase(B, FileName, flag, 3);
+}
+void SaveFileM(const TBaza& B, const std::string& FileName) {
+  SaveBase(B, FileName, 1);
+}
+void SaveFileO(const TBaza& B, const std::string& FileName) {
+  SaveBase(B, FileName, 2);
+}
+void SaveFileZ(const TBaza& B, const std::string& FileName) {
+  SaveBase(B, FileName, 3);
+}
 
 } // namespace orv

@@ -35,8 +35,8 @@ TZapisMaterial* TKomplektMaterial::FindObj(const std::string& s, const std::stri
   return nullptr;
 }
 
-void TKomplektMaterial::AddNM(const std::string& s, const std::string& kodt, const std::string& e, double k,
-                              double kh, double c, double f) {
+void TKomplektMaterial::AddNM(const std::string& s, const std::string& kodt, const std::string& e, double k, double kh,
+                              double c, double f) {
   const int32_t i = FindInd(s, kodt);
   if (i >= 0) {
     TZapisMaterial& m = *Items[static_cast<size_t>(i)];

@@ -61,9 +61,13 @@ void TSpisokParam::FillDefault() {
     Add({}, e, n);
 }
 
-PriceContext::PriceContext() { SpisokParam.FillDefault(); }
+PriceContext::PriceContext() {
+  SpisokParam.FillDefault();
+}
 
-void PriceContext::Reset() { *this = PriceContext(); }
+void PriceContext::Reset() {
+  *this = PriceContext();
+}
 
 PriceContext& PriceCtx() {
   static PriceContext ctx;
@@ -125,7 +129,9 @@ std::string CheckChain(const std::string& self, const TElGruppa* p) {
 
 } // namespace
 
-TZapisMaterial::TZapisMaterial() : TElGruppa(PriceKindMaterial) { AddDefaultParams(ParamM); }
+TZapisMaterial::TZapisMaterial() : TElGruppa(PriceKindMaterial) {
+  AddDefaultParams(ParamM);
+}
 TZapisMaterial::~TZapisMaterial() = default;
 
 std::unique_ptr<TZapisMaterial> TZapisMaterial::Copy() const {
@@ -169,14 +175,18 @@ void TZapisMaterial::ZameniImjElementa(int32_t ind, const std::string& OldI, con
     SetNameKod(SoputO, OldI, NewI, NewK);
 }
 
-std::string TZapisMaterial::Prowerka() const { return CheckChain(imj, Parend); }
+std::string TZapisMaterial::Prowerka() const {
+  return CheckChain(imj, Parend);
+}
 
 void TZapisMaterial::SoberiZapisi(TElList& S, bool all) {
   (void)all;
   S.push_back(this);
 }
 
-void TZapisMaterial::SoberiZapisiCopy(TElCopies& S) { S.push_back(Copy()); }
+void TZapisMaterial::SoberiZapisiCopy(TElCopies& S) {
+  S.push_back(Copy());
+}
 
 void TZapisMaterial::SoberiZapisiOO(TElCopies& S, const TKomplektOperacij& KO) const {
   auto c = Copy();
@@ -238,14 +248,18 @@ void TZapisOperacij::ZameniImjElementa(int32_t ind, const std::string& OldI, con
     SetNameKod(SoputO, OldI, NewI, NewK);
 }
 
-std::string TZapisOperacij::Prowerka() const { return CheckChain(imj, Parend); }
+std::string TZapisOperacij::Prowerka() const {
+  return CheckChain(imj, Parend);
+}
 
 void TZapisOperacij::SoberiZapisi(TElList& S, bool all) {
   (void)all;
   S.push_back(this);
 }
 
-void TZapisOperacij::SoberiZapisiCopy(TElCopies& S) { S.push_back(Copy()); }
+void TZapisOperacij::SoberiZapisiCopy(TElCopies& S) {
+  S.push_back(Copy());
+}
 
 void TZapisOperacij::AllClear() {
   SoputM.AllClear();
@@ -255,7 +269,9 @@ void TZapisOperacij::AllClear() {
 // ---------------------------------------------------------------------------
 // Groups
 
-TGruppa::TGruppa(const std::string& s) : TElGruppa(PriceKindGroup), fullimj(s) { imj = s; }
+TGruppa::TGruppa(const std::string& s) : TElGruppa(PriceKindGroup), fullimj(s) {
+  imj = s;
+}
 TGruppa::~TGruppa() = default;
 
 TGruppa* TGruppa::AddGruppaInGruppa(const std::string& s) {
@@ -423,8 +439,8 @@ void TGruppa::ClearSop() {
   }
 }
 
-void TGruppa::ZameniImjElementa(int32_t ind, const std::string& OldI, const std::string& OldK,
-                                const std::string& NewI, const std::string& NewK) {
+void TGruppa::ZameniImjElementa(int32_t ind, const std::string& OldI, const std::string& OldK, const std::string& NewI,
+                                const std::string& NewK) {
   if (ind == 1)
     SetNameKod(SoputM, OldI, NewI, NewK);
   else
@@ -574,8 +590,8 @@ bool TBaza::AddNewGruppa(const std::string& s) {
   return true;
 }
 
-bool TBaza::AddGRNMat(const std::string& imjg, const std::string& s, const std::string& e, double k, double c,
-                      double f, const std::string& kodt) {
+bool TBaza::AddGRNMat(const std::string& imjg, const std::string& s, const std::string& e, double k, double c, double f,
+                      const std::string& kodt) {
   TGruppa* g = nullptr;
   if (!FindGruppa(imjg, g)) return false;
   if (!g->AddNMaterial(s, e, kodt, f, c, k)) return false;
@@ -716,8 +732,12 @@ void TBaza::Link(TBaza* BO, bool materials) {
   }
 }
 
-void TBaza::UstanowkaPointerM(TBaza* BO) { Link(BO, true); }
-void TBaza::UstanowkaPointerO(TBaza* BO) { Link(BO, false); }
+void TBaza::UstanowkaPointerM(TBaza* BO) {
+  Link(BO, true);
+}
+void TBaza::UstanowkaPointerO(TBaza* BO) {
+  Link(BO, false);
+}
 
 void TBaza::ProwerkaSoputForM(TBaza* BO) {
   (void)BO;
@@ -733,6 +753,8 @@ void TBaza::ProwerkaSoputForM(TBaza* BO) {
     g->ProwerkaSoputForMO();
 }
 
-void TBaza::ProwerkaSoputForO(TBaza* BO) { ProwerkaSoputForM(BO); }
+void TBaza::ProwerkaSoputForO(TBaza* BO) {
+  ProwerkaSoputForM(BO);
+}
 
 } // namespace orv

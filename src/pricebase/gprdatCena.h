@@ -121,11 +121,14 @@ public:
   virtual void SoberiZapisi(TElList& S, bool all) { (void)S, (void)all; }
   virtual void SoberiZapisiO(TElCopies& S) { (void)S; }
   virtual void SoberiZapisiCopy(TElCopies& S) { (void)S; }
-  virtual bool Dai_KodT(const std::string& s, std::string& k) { (void)s, (void)k; return true; }
+  virtual bool Dai_KodT(const std::string& s, std::string& k) {
+    (void)s, (void)k;
+    return true;
+  }
   virtual void LoadFile(TOvStreamWrapper& Stream) { (void)Stream; }
   virtual void SaveFile(TOvStreamWrapper& Stream) const { (void)Stream; }
-  virtual void ZameniImjElementa(int32_t ind, const std::string& OldI, const std::string& OldK,
-                                 const std::string& NewI, const std::string& NewK) {
+  virtual void ZameniImjElementa(int32_t ind, const std::string& OldI, const std::string& OldK, const std::string& NewI,
+                                 const std::string& NewK) {
     (void)ind, (void)OldI, (void)OldK, (void)NewI, (void)NewK;
   }
 };

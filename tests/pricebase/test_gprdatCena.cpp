@@ -45,8 +45,8 @@ Bytes MaterialFields(int32_t cap, const std::string& imj, double cena) {
 TEST_F(PriceBase, ParameterListHoldsTheModelParametersInOrder) {
   const TSpisokParam& p = PriceCtx().SpisokParam;
   ASSERT_EQ(p.Count(), 29);
-  const int32_t order[] = {0, 27, 23, 28, 29, 1, 2, 3, 12, 13, 22, 4, 5, 6, 31,
-                           25, 30, 8, 15, 16, 17, 18, 19, 20, 21, 9, 10, 24, 11};
+  const int32_t order[] = {0,  27, 23, 28, 29, 1,  2,  3,  12, 13, 22, 4,  5,  6, 31,
+                           25, 30, 8,  15, 16, 17, 18, 19, 20, 21, 9,  10, 24, 11};
   for (int32_t i = 0; i < 29; ++i)
     EXPECT_EQ(p[i].nom, order[i]) << i;
   EXPECT_EQ(p.DaiEdIz(0), "кв.м");

@@ -12,13 +12,13 @@
 #include "base/OrvParams.h"
 #include "base/OrvUtils.h"
 #include "contour/forms/FormCutParams.h"
-#include "korvanel/forms/OrvelImpl.h"
-#include "platform/Classes.h"
 #include "doc2d/RWFiles.h"
 #include "draw2d/Typebuf.Smeta.h"
 #include "draw2d/Typebuf.h"
 #include "draw2d/TypebufOkn.h"
 #include "draw2d/gprdat.h"
+#include "korvanel/forms/OrvelImpl.h"
+#include "platform/Classes.h"
 #include "pricebase/gprdatCena.h"
 
 namespace orv {
