@@ -1,8 +1,9 @@
 // The materials base file against a bare walk of the same bytes: 20,000
 // materials in 400 groups, two attendant materials each.
 //   BM_PriceLoad_Orv   LoadFileM of the file
-//   BM_PriceLoad_Walk  the same file read through the same stream wrapper
-//                      into plain structs (fields, counts, nothing linked)
+//   BM_PriceLoad_Walk  the same file read into memory and walked through the
+//                      same stream wrapper into plain structs (fields,
+//                      counts, nothing linked), as LoadFileM reads it
 //   BM_PriceSave_Orv   SaveFileM of the base
 //   BM_PriceSave_Walk  the plain structs written through the wrapper into
 //                      memory and saved as one file (replaced atomically)
@@ -104,6 +105,18 @@ void WalkGroupRest(TOvStreamWrapper& s, PlainGroup& g) {
     s.ReadInteger();
     g.mats.push_back(WalkMat(s));
   }
+  const int32_t o = s.ReadInteger();
+  for (int32_t i = 0; i < o; ++i) {
+    s.ReadInteger();
+    TZapisOperacij61 op;
+    op.LoadFromStream(s);
+    const int32_t a = s.ReadInteger();
+    for (int32_t k = 0; k < a; ++k)
+      TZapisMaterial61().LoadFromStream(s);
+    const int32_t b = s.ReadInteger();
+    for (int32_t k = 0; k < b; ++k)
+      TZapisOperacij61().LoadFromStream(s);
+  }
   const int32_t n = s.ReadInteger();
   for (int32_t i = 0; i < n; ++i) {
     const int32_t kind = s.ReadInteger();
@@ -179,7 +192,8 @@ void BM_PriceLoad_Walk(benchmark::State& state) {
   Source();
   const std::string name = Folder() + "OrvCenaM60.dat";
   for (auto _ : state) {
-    TFileStream f(name, fmOpenRead);
+    TMemoryStream f;
+    f.LoadFromFile(name);
     auto groups = Walk(f);
     if (groups.size() != kGroups || f.Position() != f.Size()) state.SkipWithError("walk differs");
     benchmark::DoNotOptimize(groups.data());
@@ -198,7 +212,8 @@ void BM_PriceSave_Orv(benchmark::State& state) {
 
 void BM_PriceSave_Walk(benchmark::State& state) {
   Source();
-  TFileStream f(Folder() + "OrvCenaM60.dat", fmOpenRead);
+  TMemoryStream f;
+  f.LoadFromFile(Folder() + "OrvCenaM60.dat");
   const auto groups = Walk(f);
   const std::string name = Folder() + "saved_walk.dat";
   for (auto _ : state) {

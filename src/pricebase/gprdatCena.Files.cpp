@@ -143,13 +143,15 @@ TZapisOperacij60 ReadOperationFields(TOvStreamWrapper& s, int32_t layout) {
   return f;
 }
 
-void TakeFields(TZapisMaterial& m, const TZapisMaterial60& f) {
-  m.imj = f.imj, m.kod = f.kod, m.kodG = f.kodG, m.EdIz = f.EdIz, m.FF = f.FF;
+void TakeFields(TZapisMaterial& m, TZapisMaterial60&& f) {
+  m.imj = std::move(f.imj), m.kod = std::move(f.kod), m.kodG = std::move(f.kodG), m.EdIz = std::move(f.EdIz);
+  m.FF = std::move(f.FF);
   m.Cena = f.Cena, m.Kol = f.Kol, m.KolHand = f.KolHand, m.Kf = f.Kf;
 }
 
-void TakeFields(TZapisOperacij& o, const TZapisOperacij60& f) {
-  o.imjM = f.imjM, o.imj = f.imj, o.kod = f.kod, o.kodG = f.kodG, o.EdIz = f.EdIz, o.FF = f.FF;
+void TakeFields(TZapisOperacij& o, TZapisOperacij60&& f) {
+  o.imjM = std::move(f.imjM), o.imj = std::move(f.imj), o.kod = std::move(f.kod), o.kodG = std::move(f.kodG);
+  o.EdIz = std::move(f.EdIz), o.FF = std::move(f.FF);
   o.Cena = f.Cena, o.Kol = f.Kol, o.KolHand = f.KolHand, o.ParamPanel = f.ParamPanel;
 }
 
@@ -396,7 +398,10 @@ void OpenBase(TBaza& B, const std::string& FileName, bool flag, int32_t kind) {
   B.ClearBaza();
   bool read = false;
   if (FileExists(FileName)) {
-    TFileStream file(FileName, fmOpenRead);
+    // The file is read whole first: the reader checks every count against
+    // the bytes left, which a file stream would ask the system for each time.
+    TMemoryStream file;
+    file.LoadFromFile(FileName);
     read = LoadBazaStream(B, file, kind);
   }
   if (!read) B.AddNewGruppa("Noname");
@@ -404,11 +409,13 @@ void OpenBase(TBaza& B, const std::string& FileName, bool flag, int32_t kind) {
 }
 
 void SaveBase(const TBaza& B, const std::string& FileName, int32_t kind) {
-  WriteFileAtomically(FileName, [&](TStream& out) {
-    TOvStreamWrapper s(&out);
-    s.WriteShortString(PriceBaseHeader(kind, 61));
-    B.SaveFile(s);
-  });
+  // Written into memory first, then to a temporary file that replaces the
+  // old one.
+  TMemoryStream mem;
+  TOvStreamWrapper s(&mem);
+  s.WriteShortString(PriceBaseHeader(kind, 61));
+  B.SaveFile(s);
+  WriteFileAtomically(FileName, mem.Memory(), mem.Bytes().size());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "base/Localization.h"
 
@@ -114,9 +115,9 @@ std::string CheckChain(const std::string& self, const TElGruppa* p) {
     names.push_back(p->imj);
     group = p->MainG ? p->MainG->fullimj : std::string();
     const TElGruppa* next = nullptr;
-    if (auto* m = dynamic_cast<const TZapisMaterial*>(p))
+    if (auto* m = AsMaterial(p))
       next = m->Parend;
-    else if (auto* o = dynamic_cast<const TZapisOperacij*>(p))
+    else if (auto* o = AsOperation(p))
       next = o->Parend;
     p = next;
   }
@@ -339,7 +340,7 @@ bool TGruppa::DelZapis(TElGruppa* Z) {
 bool TGruppa::DeleteGr(TElGruppa* T) {
   if (DelZapis(T)) return true;
   for (auto& e : Structur)
-    if (auto* g = dynamic_cast<TGruppa*>(e.get()))
+    if (auto* g = AsGroup(e.get()))
       if (g->DeleteGr(T)) return true;
   return false;
 }
@@ -347,7 +348,7 @@ bool TGruppa::DeleteGr(TElGruppa* T) {
 void TGruppa::ZameniPath(const std::string& s) {
   fullimj = s;
   for (auto& e : Structur)
-    if (auto* g = dynamic_cast<TGruppa*>(e.get())) g->ZameniPath(s + "/" + g->imj);
+    if (auto* g = AsGroup(e.get())) g->ZameniPath(s + "/" + g->imj);
 }
 
 bool TGruppa::FindGruppa(const std::string& s, TGruppa*& G) {
@@ -356,7 +357,7 @@ bool TGruppa::FindGruppa(const std::string& s, TGruppa*& G) {
     return true;
   }
   for (auto& e : Structur)
-    if (auto* g = dynamic_cast<TGruppa*>(e.get()))
+    if (auto* g = AsGroup(e.get()))
       if (g->FindGruppa(s, G)) return true;
   return false;
 }
@@ -364,7 +365,7 @@ bool TGruppa::FindGruppa(const std::string& s, TGruppa*& G) {
 TGruppa* TGruppa::FindParendGruppa(const TGruppa* G) {
   const std::string target = PriceUpper(G->fullimj);
   for (auto& e : Structur)
-    if (auto* g = dynamic_cast<TGruppa*>(e.get())) {
+    if (auto* g = AsGroup(e.get())) {
       if (PriceUpper(g->fullimj) == target) return this;
       if (TGruppa* r = g->FindParendGruppa(G)) return r;
     }
@@ -375,7 +376,7 @@ namespace {
 
 template <class Match> TElGruppa* FindRecord(TGruppa& g, const Match& match) {
   for (auto& e : g.Structur) {
-    if (auto* sub = dynamic_cast<TGruppa*>(e.get())) {
+    if (auto* sub = AsGroup(e.get())) {
       if (TElGruppa* r = FindRecord(*sub, match)) return r;
     } else if (match(*e)) {
       e->MainG = &g;
@@ -410,18 +411,18 @@ bool TGruppa::Dai_KodT(const std::string& s, std::string& k) {
 
 void TGruppa::SetKodG(const std::string& k) {
   for (auto& e : Structur) {
-    if (auto* g = dynamic_cast<TGruppa*>(e.get()))
+    if (auto* g = AsGroup(e.get()))
       g->SetKodG(k);
-    else if (auto* m = dynamic_cast<TZapisMaterial*>(e.get()))
+    else if (auto* m = AsMaterial(e.get()))
       m->kodG = k;
-    else if (auto* o = dynamic_cast<TZapisOperacij*>(e.get()))
+    else if (auto* o = AsOperation(e.get()))
       o->kodG = k;
   }
 }
 
 void TGruppa::ClearKod() {
   for (auto& e : Structur) {
-    if (auto* g = dynamic_cast<TGruppa*>(e.get()))
+    if (auto* g = AsGroup(e.get()))
       g->ClearKod();
     else
       e->kod.clear();
@@ -432,7 +433,7 @@ void TGruppa::ClearSop() {
   SoputM.AllClear();
   SoputO.AllClear();
   for (auto& e : Structur) {
-    if (auto* g = dynamic_cast<TGruppa*>(e.get()))
+    if (auto* g = AsGroup(e.get()))
       g->ClearSop();
     else
       e->AllClear();
@@ -465,9 +466,9 @@ void TGruppa::SoberiZapisi(TElList& S, bool all) {
 
 void TGruppa::SoberiZapisiO(TElCopies& S) {
   for (auto& e : Structur) {
-    if (auto* g = dynamic_cast<TGruppa*>(e.get())) {
+    if (auto* g = AsGroup(e.get())) {
       g->SoberiZapisiO(S);
-    } else if (auto* m = dynamic_cast<TZapisMaterial*>(e.get())) {
+    } else if (auto* m = AsMaterial(e.get())) {
       TBaza* bm = PriceCtx().BazaM;
       for (TGruppa* g = this; g; g = bm ? bm->FindParendGruppa(g) : nullptr)
         m->SoberiZapisiOO(S, g->SoputO);
@@ -482,18 +483,40 @@ void TGruppa::SoberiZapisiCopy(TElCopies& S) {
 
 namespace {
 
-template <class T> T* FirstNamed(const TElList& list, const std::string& name) {
+// The first record of each name in a collected list, of the kind asked.
+template <class T> std::unordered_map<std::string, T*> FirstByName(const TElList& list, int32_t kind) {
+  std::unordered_map<std::string, T*> index;
   for (TElGruppa* e : list)
-    if (e->imj == name)
-      if (auto* r = dynamic_cast<T*>(e)) return r;
-  return nullptr;
+    if (e->tip == kind) index.emplace(e->imj, static_cast<T*>(e));
+  return index;
 }
 
-void LinkLists(TKomplektMaterial& SM, TKomplektOperacij& SO, const TElList& SpisokM, const TElList& SpisokO) {
-  for (auto& m : SM.Items)
-    m->InBM = FirstNamed<TZapisMaterial>(SpisokM, m->imj);
-  for (auto& o : SO.Items)
-    o->InBO = FirstNamed<TZapisOperacij>(SpisokO, o->imj);
+struct TLinkIndex {
+  TLinkIndex(const TElList& SpisokM, const TElList& SpisokO)
+      : M(FirstByName<TZapisMaterial>(SpisokM, PriceKindMaterial)),
+        O(FirstByName<TZapisOperacij>(SpisokO, PriceKindOperation)) {}
+  std::unordered_map<std::string, TZapisMaterial*> M;
+  std::unordered_map<std::string, TZapisOperacij*> O;
+};
+
+void LinkLists(TKomplektMaterial& SM, TKomplektOperacij& SO, const TLinkIndex& ix) {
+  for (auto& m : SM.Items) {
+    auto it = ix.M.find(m->imj);
+    m->InBM = it == ix.M.end() ? nullptr : it->second;
+  }
+  for (auto& o : SO.Items) {
+    auto it = ix.O.find(o->imj);
+    o->InBO = it == ix.O.end() ? nullptr : it->second;
+  }
+}
+
+void LinkGroup(TGruppa& g, const TLinkIndex& ix) {
+  LinkLists(g.SoputM, g.SoputO, ix);
+  for (auto& e : g.Structur)
+    if (auto* sub = AsGroup(e.get())) {
+      sub->MainG = &g;
+      LinkGroup(*sub, ix);
+    }
 }
 
 // Drops the entries without a base record; the others take its data and
@@ -516,27 +539,22 @@ void CheckLists(TKomplektMaterial& SM, TKomplektOperacij& SO) {
 } // namespace
 
 void TGruppa::UstanowkaPointer(const TElList& SpisokM, const TElList& SpisokO) {
-  LinkLists(SoputM, SoputO, SpisokM, SpisokO);
-  for (auto& e : Structur)
-    if (auto* g = dynamic_cast<TGruppa*>(e.get())) {
-      g->MainG = this;
-      g->UstanowkaPointer(SpisokM, SpisokO);
-    }
+  LinkGroup(*this, TLinkIndex(SpisokM, SpisokO));
 }
 
 void TGruppa::ProwerkaSoputForMO() {
   CheckLists(SoputM, SoputO);
   for (auto& e : Structur)
-    if (auto* g = dynamic_cast<TGruppa*>(e.get())) g->ProwerkaSoputForMO();
+    if (auto* g = AsGroup(e.get())) g->ProwerkaSoputForMO();
 }
 
 bool TGruppa::ProwerkaGrupp(const std::string& G) const {
   for (const auto& e : Structur) {
-    if (auto* g = dynamic_cast<const TGruppa*>(e.get())) {
+    if (auto* g = AsGroup(e.get())) {
       if (!g->ProwerkaGrupp(G)) return false;
-    } else if (auto* m = dynamic_cast<const TZapisMaterial*>(e.get())) {
+    } else if (auto* m = AsMaterial(e.get())) {
       if (m->kodG == G) return false;
-    } else if (auto* o = dynamic_cast<const TZapisOperacij*>(e.get())) {
+    } else if (auto* o = AsOperation(e.get())) {
       if (o->kodG == G) return false;
     }
   }
@@ -623,7 +641,7 @@ void TBaza::DeleteGr(TElGruppa* T) {
 bool TBaza::ObnowiCenaMat(const std::string& kod, const std::string& Name, double cena) {
   TElGruppa* e = Find_TowarKod(kod);
   if (!e) e = Find_TowarImj(Name);
-  auto* m = dynamic_cast<TZapisMaterial*>(e);
+  auto* m = AsMaterial(e);
   if (!m) return false;
   m->Cena = cena;
   return true;
@@ -715,20 +733,19 @@ void TBaza::Link(TBaza* BO, bool materials) {
   TElList own, other;
   SoberiZapisi(own);
   if (BO) BO->SoberiZapisi(other);
-  const TElList& listM = materials ? own : other;
-  const TElList& listO = materials ? other : own;
+  const TLinkIndex ix(materials ? own : other, materials ? other : own);
   for (TElGruppa* e : own) {
-    if (auto* m = dynamic_cast<TZapisMaterial*>(e)) {
+    if (auto* m = AsMaterial(e)) {
       m->InBM = m;
-      LinkLists(m->SoputM, m->SoputO, listM, listO);
-    } else if (auto* o = dynamic_cast<TZapisOperacij*>(e)) {
+      LinkLists(m->SoputM, m->SoputO, ix);
+    } else if (auto* o = AsOperation(e)) {
       o->InBO = o;
-      LinkLists(o->SoputM, o->SoputO, listM, listO);
+      LinkLists(o->SoputM, o->SoputO, ix);
     }
   }
   for (auto& g : Groups) {
     g->MainG = nullptr;
-    g->UstanowkaPointer(listM, listO);
+    LinkGroup(*g, ix);
   }
 }
 
@@ -744,9 +761,9 @@ void TBaza::ProwerkaSoputForM(TBaza* BO) {
   TElList own;
   SoberiZapisi(own);
   for (TElGruppa* e : own) {
-    if (auto* m = dynamic_cast<TZapisMaterial*>(e))
+    if (auto* m = AsMaterial(e))
       CheckLists(m->SoputM, m->SoputO);
-    else if (auto* o = dynamic_cast<TZapisOperacij*>(e))
+    else if (auto* o = AsOperation(e))
       CheckLists(o->SoputM, o->SoputO);
   }
   for (auto& g : Groups)

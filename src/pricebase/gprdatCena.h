@@ -370,4 +370,25 @@ struct PriceContext {
 };
 PriceContext& PriceCtx();
 
+// The element as a group or record by its kind, nil for another kind (a
+// cheaper test than a cast across the shared name base).
+inline TGruppa* AsGroup(TElGruppa* e) {
+  return e && e->tip == PriceKindGroup ? static_cast<TGruppa*>(e) : nullptr;
+}
+inline const TGruppa* AsGroup(const TElGruppa* e) {
+  return e && e->tip == PriceKindGroup ? static_cast<const TGruppa*>(e) : nullptr;
+}
+inline TZapisMaterial* AsMaterial(TElGruppa* e) {
+  return e && e->tip == PriceKindMaterial ? static_cast<TZapisMaterial*>(e) : nullptr;
+}
+inline const TZapisMaterial* AsMaterial(const TElGruppa* e) {
+  return e && e->tip == PriceKindMaterial ? static_cast<const TZapisMaterial*>(e) : nullptr;
+}
+inline TZapisOperacij* AsOperation(TElGruppa* e) {
+  return e && e->tip == PriceKindOperation ? static_cast<TZapisOperacij*>(e) : nullptr;
+}
+inline const TZapisOperacij* AsOperation(const TElGruppa* e) {
+  return e && e->tip == PriceKindOperation ? static_cast<const TZapisOperacij*>(e) : nullptr;
+}
+
 } // namespace orv
