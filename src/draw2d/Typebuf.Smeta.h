@@ -4,9 +4,12 @@
 // 23 (a head of names and numbers, then the three lists).
 //
 // The entries of the three lists belong to the price base; it reads and
-// writes them through EstimateEntriesHook(). Until it is connected an
-// estimate record with entries (or of the old layout, which only the price
-// base knows) is refused with the stream's read error.
+// writes them through EstimateEntriesHook() (StartUpPriceBase() connects
+// it). The lists hold the price base's full records through the data bases
+// below, which is all that the sheet and its readers see of them. Until the
+// price base is connected an estimate record with entries (or of the old
+// layout, which only the price base knows) is refused with the stream's
+// read error, and writing one raises the write error.
 #pragma once
 
 #include <cstdint>
