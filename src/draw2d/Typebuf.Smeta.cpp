@@ -10,7 +10,29 @@ TSmetaEntriesIO& EstimateEntriesHook() {
   return hook;
 }
 
+std::unique_ptr<TSmetaMaterialData> TSmetaMaterialData::Clone() const {
+  auto c = std::make_unique<TSmetaMaterialData>();
+  c->imj = imj, c->kod = kod, c->kodG = kodG, c->EdIz = EdIz, c->FF = FF;
+  c->Cena = Cena, c->Kol = Kol, c->KolHand = KolHand, c->Kf = Kf;
+  return c;
+}
+
+std::unique_ptr<TSmetaOperationData> TSmetaOperationData::Clone() const {
+  auto c = std::make_unique<TSmetaOperationData>();
+  c->imj = imj, c->kod = kod, c->imjM = imjM, c->kodG = kodG, c->EdIz = EdIz, c->FF = FF;
+  c->Cena = Cena, c->Kol = Kol, c->KolHand = KolHand;
+  return c;
+}
+
 TSmeta::TSmeta() : TElement(KindSmeta, TPColor{}, 1, 0, 0, 0) {}
+
+void TSmeta::AllClear() {
+  KolZak = 1;
+  Kf = 1.0;
+  Material.clear();
+  Operacij.clear();
+  DopZatrat.clear();
+}
 
 void TSmeta::Copy(std::unique_ptr<TElement>& p1) const {
   auto c = std::make_unique<TSmeta>();
@@ -19,11 +41,11 @@ void TSmeta::Copy(std::unique_ptr<TElement>& p1) const {
   c->KolZak = KolZak;
   c->Kf = Kf;
   for (const auto& m : Material)
-    c->Material.push_back(std::make_unique<TZapisMaterial>(*m));
+    c->Material.push_back(m->Clone());
   for (const auto& o : Operacij)
-    c->Operacij.push_back(std::make_unique<TZapisOperacij>(*o));
+    c->Operacij.push_back(o->Clone());
   for (const auto& o : DopZatrat)
-    c->DopZatrat.push_back(std::make_unique<TZapisOperacij>(*o));
+    c->DopZatrat.push_back(o->Clone());
   p1 = std::move(c);
   TElement::Copy(p1);
 }

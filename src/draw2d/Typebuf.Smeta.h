@@ -4,9 +4,12 @@
 // 23 (a head of names and numbers, then the three lists).
 //
 // The entries of the three lists belong to the price base; it reads and
-// writes them through EstimateEntriesHook(). Until it is connected an
-// estimate record with entries (or of the old layout, which only the price
-// base knows) is refused with the stream's read error.
+// writes them through EstimateEntriesHook() (StartUpPriceBase() connects
+// it). The lists hold the price base's full records through the data bases
+// below, which is all that the sheet and its readers see of them. Until the
+// price base is connected an estimate record with entries (or of the old
+// layout, which only the price base knows) is refused with the stream's
+// read error, and writing one raises the write error.
 #pragma once
 
 #include <cstdint>
@@ -19,16 +22,33 @@
 
 namespace orv {
 
-class TZapisMaterial {
+// The name and code of an estimate entry: one base of the entry data
+// below and of the price base's elements, so that a price base record that
+// is also an estimate entry holds them once.
+class TSmetaEntryName {
 public:
-  std::string imj, kod, kodG, EdIz;
-  double Cena = 0, Kol = 0, KolHand = 0, Kf = 1;
+  virtual ~TSmetaEntryName() = default;
+  std::string imj, kod;
 };
 
-class TZapisOperacij {
+// What the sheet and its readers see of a material of an estimate. The
+// price base's material record derives from it and carries the rest.
+class TSmetaMaterialData : public virtual TSmetaEntryName {
 public:
-  std::string imj, kod, imjM, kodG, EdIz, FF;
+  std::string kodG, EdIz, FF;
+  double Cena = 0, Kol = 0, KolHand = 0, Kf = 1;
+
+  // A deep copy of the same class.
+  virtual std::unique_ptr<TSmetaMaterialData> Clone() const;
+};
+
+// What the sheet and its readers see of an operation or extra cost.
+class TSmetaOperationData : public virtual TSmetaEntryName {
+public:
+  std::string imjM, kodG, EdIz, FF;
   double Cena = 0, Kol = 0, KolHand = 0;
+
+  virtual std::unique_ptr<TSmetaOperationData> Clone() const;
 };
 
 class TSmeta;
@@ -49,10 +69,13 @@ public:
   std::string ImjIzd, ImjZak;
   int32_t KolZak = 1;
   double Kf = 1;
-  std::vector<std::unique_ptr<TZapisMaterial>> Material;
-  std::vector<std::unique_ptr<TZapisOperacij>> Operacij, DopZatrat;
+  std::vector<std::unique_ptr<TSmetaMaterialData>> Material;
+  std::vector<std::unique_ptr<TSmetaOperationData>> Operacij, DopZatrat;
+  double SummaM = 0, SummaO = 0, SummaAll = 0;
 
   TSmeta();
+  // One order, factor 1, the three lists emptied; the names stay.
+  void AllClear() override;
   // It holds any material, operation or extra cost.
   bool DaiSm() const { return !Material.empty() || !Operacij.empty() || !DopZatrat.empty(); }
   void Copy(std::unique_ptr<TElement>& p1) const override;

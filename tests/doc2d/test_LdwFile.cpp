@@ -487,7 +487,7 @@ TEST_F(TLdwFileTest, FailedSaveKeepsTheOldFile) {
   ASSERT_FALSE(before.empty());
   // An estimate with entries and no price base cannot be written.
   auto sm = std::make_unique<TSmeta>();
-  sm->Material.push_back(std::make_unique<TZapisMaterial>());
+  sm->Material.push_back(std::make_unique<TSmetaMaterialData>());
   Doc->Items(0)->Items(1)->Add(std::move(sm));
   ASSERT_TRUE(NewLin(Layer11(), TPColor{}, 1, 0, 0, -1, LIN{0, 0, 2, 2}));
   EXPECT_THROW(TRWFiles::WriteOblToFile(Doc.get(), name, false), EWriteError);

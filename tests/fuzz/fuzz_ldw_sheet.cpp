@@ -14,10 +14,12 @@
 #include "draw2d/TypebufOkn.h"
 #include "draw2d/gprdat.h"
 #include "platform/Classes.h"
+#include "pricebase/PriceBaseStartup.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool started = [] {
     orv::StartUpDoc2D();
+    orv::StartUpPriceBase();
     return true;
   }();
   (void)started;

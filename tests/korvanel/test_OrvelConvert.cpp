@@ -5,6 +5,7 @@
 #include <string>
 
 #include "doc2d/RWFiles.h"
+#include "draw2d/Typebuf.Smeta.h"
 #include "draw2d/Typebuf.h"
 #include "draw2d/TypebufOkn.h"
 #include "draw2d/gprdat.h"
@@ -12,6 +13,9 @@
 #include "kernel/Kernel3D.h"
 #include "korvanel/OrvelConvert.h"
 #include "platform/Classes.h"
+#include "platform/Exceptions.h"
+#include "pricebase/PriceBaseStartup.h"
+#include "pricebase/gprdatCena.h"
 #include "view3d/FileFormatX3D.h"
 #include "view3d/Startup.h"
 
@@ -53,6 +57,70 @@ protected:
   std::string Fixture(const char* name) { return std::string(ORV_FIXTURES_DIR) + "/ldw/" + name; }
   std::filesystem::path folder;
 };
+
+// A sheet whose estimate holds a material with an attendant and an
+// operation, written with the price base connected.
+std::string SheetWithEstimate(const std::string& fixture, const std::string& target) {
+  if (!Gpr().WydBufer || !Gpr().SpisMarkerov) InitTypebuf();
+  std::unique_ptr<TOblOkn> doc = NewOknObl();
+  if (!TRWFiles::ReadLDWFromFile(fixture, doc.get())) return {};
+  doc->SaveNameIzdelie = "Шкаф-купе";
+  doc->SaveNameZakaz = "З-12";
+  auto s = std::make_unique<TSmeta>();
+  s->KolZak = 2;
+  auto m = std::make_unique<TZapisMaterial>();
+  m->imj = "ЛДСП";
+  m->Kol = 3;
+  m->Cena = 300;
+  auto glue = std::make_unique<TZapisMaterial>();
+  glue->imj = "Клей";
+  m->SoputM.Add(std::move(glue));
+  s->Material.push_back(std::move(m));
+  auto o = std::make_unique<TZapisOperacij>();
+  o->imj = "Кромление";
+  o->Kol = 4;
+  s->Operacij.push_back(std::move(o));
+  doc->Items(0)->Items(1)->Add(std::move(s));
+  TRWFiles::WriteOblToFile(doc.get(), target, false);
+  return target;
+}
+
+TEST_F(ConvertTest, SheetWithEstimateEntriesKeepsItsEstimate) {
+  StartUpPriceBase();
+  const std::string sheet = SheetWithEstimate(Fixture("sheet80.ldw"), (folder / "estimate.ldw").string());
+  ASSERT_FALSE(sheet.empty());
+  const std::string dst = (folder / "estimate.b3d").string();
+  ASSERT_EQ(ConvertDrawingFile(sheet, dst), ConvertDone);
+  TFileStream in(dst, fmOpenRead);
+  const TConverted c = ReadDocument(in);
+  EXPECT_EQ(c.Name, "Шкаф-купе");
+  EXPECT_EQ(c.OrderName, "З-12");
+  // The sheet format keeps no item code: the article's code stays empty.
+  EXPECT_EQ(c.Code, "");
+  EXPECT_GT(c.Objects, 0);
+  const std::string xml(c.Estimate.begin(), c.Estimate.end());
+  EXPECT_NE(xml.find("ЛДСП"), std::string::npos);
+  EXPECT_NE(xml.find("Кромление"), std::string::npos);
+  EXPECT_NE(xml.find("Шкаф-купе"), std::string::npos);
+
+  const std::string bytes = ReadAll(sheet);
+  TMemoryStream src(bytes.data(), bytes.size());
+  TMemoryStream out;
+  ASSERT_EQ(ConvertDrawingStream(src, out), ConvertDone);
+  out.SetPosition(0);
+  const TConverted s = ReadDocument(out);
+  EXPECT_EQ(s.Name, c.Name);
+  EXPECT_EQ(s.Estimate, c.Estimate);
+
+  // Without the price base the estimate is not dropped: the sheet is
+  // refused and an existing target keeps its bytes.
+  const TSmetaEntriesIO saved = EstimateEntriesHook();
+  EstimateEntriesHook() = {};
+  const std::string before = ReadAll(dst);
+  EXPECT_EQ(ConvertDrawingFile(sheet, dst), ConvertNotADrawing);
+  EXPECT_EQ(ReadAll(dst), before);
+  EstimateEntriesHook() = saved;
+}
 
 TEST_F(ConvertTest, SheetByFileAndByStreamGiveTheSameArticle) {
   const std::string dst = (folder / "sheet.b3d").string();

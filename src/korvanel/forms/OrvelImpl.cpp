@@ -13,6 +13,7 @@
 #include "doc2d/qt/FilePreviewQt.h"
 #include "korvanel/OrvelConvert.h"
 #include "platform/FileUtils.h"
+#include "pricebase/PriceBaseStartup.h"
 #include "view3d/Startup.h"
 
 namespace orv {
@@ -52,6 +53,8 @@ void StartUpOrvelLibrary() {
   std::call_once(once, [] {
     StartUp();
     StartUpDoc2D();
+    // Sheets with an estimate convert with it.
+    StartUpPriceBase();
     RegisterDrawingPreviews();
   });
   // The windows of this library's copy of the window library, once a

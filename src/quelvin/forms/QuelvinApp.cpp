@@ -13,6 +13,7 @@
 #include "base/forms/ProgramRun.h"
 #include "doc2d/Doc2DStartup.h"
 #include "draw2d/Typebuf.h"
+#include "pricebase/PriceBaseStartup.h"
 #include "quelvin/forms/ViewerForm.h"
 #include "view3d/Startup.h"
 #include "view3d/qt/GLControl.h"
@@ -50,6 +51,8 @@ int TQuelvinApp::Start() {
     StartUp();
     // The drawing side: the readers of sheets and their furniture.
     StartUpDoc2D();
+    // Sheets with an estimate open with it.
+    StartUpPriceBase();
     InitTypebuf();
   } catch (const std::exception& e) {
     return Fail(e.what());

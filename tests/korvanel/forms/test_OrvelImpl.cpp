@@ -12,8 +12,14 @@
 #include "base/OrvParams.h"
 #include "base/OrvUtils.h"
 #include "contour/forms/FormCutParams.h"
+#include "doc2d/RWFiles.h"
+#include "draw2d/Typebuf.Smeta.h"
+#include "draw2d/Typebuf.h"
+#include "draw2d/TypebufOkn.h"
+#include "draw2d/gprdat.h"
 #include "korvanel/forms/OrvelImpl.h"
 #include "platform/Classes.h"
+#include "pricebase/gprdatCena.h"
 
 namespace orv {
 namespace {
@@ -52,6 +58,30 @@ protected:
   std::string Folder;
   TIntf<IOrvelInterface> Intf;
 };
+
+// The library's start-up connects the price base: a sheet whose estimate
+// holds entries converts with it.
+TEST_F(OrvelImplTest, SheetWithEstimateConvertsAfterStartUp) {
+  ASSERT_TRUE(EstimateEntriesHook().Load);
+  ASSERT_TRUE(EstimateEntriesHook().Save);
+  if (!Gpr().WydBufer || !Gpr().SpisMarkerov) InitTypebuf();
+  const std::filesystem::path dir = std::filesystem::path(ORV_TEST_OUTPUT_DIR) / "korvanel_forms" / "estimate";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::string sheet = (dir / "s.ldw").string();
+  {
+    std::unique_ptr<TOblOkn> doc = NewOknObl();
+    ASSERT_TRUE(TRWFiles::ReadLDWFromFile(std::string(ORV_FIXTURES_DIR) + "/ldw/sheet80.ldw", doc.get()));
+    auto s = std::make_unique<TSmeta>();
+    auto m = std::make_unique<TZapisMaterial>();
+    m->imj = "МДФ";
+    s->Material.push_back(std::move(m));
+    doc->Items(0)->Items(1)->Add(std::move(s));
+    TRWFiles::WriteOblToFile(doc.get(), sheet, false);
+  }
+  EXPECT_EQ(Intf->ConvertDrawingFile(sheet, (dir / "s.b3d").string()), 0);
+  EXPECT_TRUE(std::filesystem::exists(dir / "s.b3d"));
+}
 
 TEST_F(OrvelImplTest, EveryCallSeesTheSettingsOnDisk) {
   WriteSettings(Box.Root + "t/a/");
