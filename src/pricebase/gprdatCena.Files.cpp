@@ -8,104 +8,103 @@ namespace orv {
 // ---------------------------------------------------------------------------
 // Field records
 
+namespace {
+
+// The two layouts differ only in their name fields: 40 characters in
+// layout 60, a short string of up to 255 in layout 61.
+std::string ReadName(TOvStreamWrapper& s, bool layout61) {
+  return layout61 ? s.ReadShortString() : s.ReadString40();
+}
+
+void WriteName(TOvStreamWrapper& s, const std::string& name, bool layout61) {
+  if (layout61)
+    s.WriteShortString(name);
+  else
+    s.WriteString40(name);
+}
+
+void ReadMaterial(TOvStreamWrapper& s, TZapisMaterial60& r, bool layout61) {
+  r.imj = ReadName(s, layout61);
+  r.kod = ReadName(s, layout61);
+  r.kodG = s.ReadString10();
+  r.EdIz = s.ReadString10();
+  r.FF = s.ReadShortString();
+  r.Cena = s.ReadDouble();
+  r.Kol = s.ReadDouble();
+  r.KolHand = s.ReadDouble();
+  r.Kf = s.ReadDouble();
+}
+
+void WriteMaterial(TOvStreamWrapper& s, const TZapisMaterial60& r, bool layout61) {
+  WriteName(s, r.imj, layout61);
+  WriteName(s, r.kod, layout61);
+  s.WriteString10(r.kodG);
+  s.WriteString10(r.EdIz);
+  s.WriteShortString(r.FF);
+  s.WriteDouble(r.Cena);
+  s.WriteDouble(r.Kol);
+  s.WriteDouble(r.KolHand);
+  s.WriteDouble(r.Kf);
+}
+
+void ReadOperation(TOvStreamWrapper& s, TZapisOperacij60& r, bool layout61) {
+  r.imjM = ReadName(s, layout61);
+  r.imj = ReadName(s, layout61);
+  r.kod = ReadName(s, layout61);
+  r.kodG = s.ReadString10();
+  r.EdIz = s.ReadString10();
+  r.FF = s.ReadShortString();
+  r.Cena = s.ReadDouble();
+  r.Kol = s.ReadDouble();
+  r.KolHand = s.ReadDouble();
+  r.ParamPanel = s.ReadInteger();
+}
+
+void WriteOperation(TOvStreamWrapper& s, const TZapisOperacij60& r, bool layout61) {
+  WriteName(s, r.imjM, layout61);
+  WriteName(s, r.imj, layout61);
+  WriteName(s, r.kod, layout61);
+  s.WriteString10(r.kodG);
+  s.WriteString10(r.EdIz);
+  s.WriteShortString(r.FF);
+  s.WriteDouble(r.Cena);
+  s.WriteDouble(r.Kol);
+  s.WriteDouble(r.KolHand);
+  s.WriteInteger(r.ParamPanel);
+}
+
+} // namespace
+
 void TZapisMaterial60::LoadFromStream(TOvStreamWrapper& s) {
-  imj = s.ReadString40();
-  kod = s.ReadString40();
-  kodG = s.ReadString10();
-  EdIz = s.ReadString10();
-  FF = s.ReadShortString();
-  Cena = s.ReadDouble();
-  Kol = s.ReadDouble();
-  KolHand = s.ReadDouble();
-  Kf = s.ReadDouble();
+  ReadMaterial(s, *this, false);
 }
 
 void TZapisMaterial60::SaveToStream(TOvStreamWrapper& s) const {
-  s.WriteString40(imj);
-  s.WriteString40(kod);
-  s.WriteString10(kodG);
-  s.WriteString10(EdIz);
-  s.WriteShortString(FF);
-  s.WriteDouble(Cena);
-  s.WriteDouble(Kol);
-  s.WriteDouble(KolHand);
-  s.WriteDouble(Kf);
+  WriteMaterial(s, *this, false);
 }
 
 void TZapisMaterial61::LoadFromStream(TOvStreamWrapper& s) {
-  imj = s.ReadShortString();
-  kod = s.ReadShortString();
-  kodG = s.ReadString10();
-  EdIz = s.ReadString10();
-  FF = s.ReadShortString();
-  Cena = s.ReadDouble();
-  Kol = s.ReadDouble();
-  KolHand = s.ReadDouble();
-  Kf = s.ReadDouble();
+  ReadMaterial(s, *this, true);
 }
 
 void TZapisMaterial61::SaveToStream(TOvStreamWrapper& s) const {
-  s.WriteShortString(imj);
-  s.WriteShortString(kod);
-  s.WriteString10(kodG);
-  s.WriteString10(EdIz);
-  s.WriteShortString(FF);
-  s.WriteDouble(Cena);
-  s.WriteDouble(Kol);
-  s.WriteDouble(KolHand);
-  s.WriteDouble(Kf);
+  WriteMaterial(s, *this, true);
 }
 
 void TZapisOperacij60::LoadFromStream(TOvStreamWrapper& s) {
-  imjM = s.ReadString40();
-  imj = s.ReadString40();
-  kod = s.ReadString40();
-  kodG = s.ReadString10();
-  EdIz = s.ReadString10();
-  FF = s.ReadShortString();
-  Cena = s.ReadDouble();
-  Kol = s.ReadDouble();
-  KolHand = s.ReadDouble();
-  ParamPanel = s.ReadInteger();
+  ReadOperation(s, *this, false);
 }
 
 void TZapisOperacij60::SaveToStream(TOvStreamWrapper& s) const {
-  s.WriteString40(imjM);
-  s.WriteString40(imj);
-  s.WriteString40(kod);
-  s.WriteString10(kodG);
-  s.WriteString10(EdIz);
-  s.WriteShortString(FF);
-  s.WriteDouble(Cena);
-  s.WriteDouble(Kol);
-  s.WriteDouble(KolHand);
-  s.WriteInteger(ParamPanel);
+  WriteOperation(s, *this, false);
 }
 
 void TZapisOperacij61::LoadFromStream(TOvStreamWrapper& s) {
-  imjM = s.ReadShortString();
-  imj = s.ReadShortString();
-  kod = s.ReadShortString();
-  kodG = s.ReadString10();
-  EdIz = s.ReadString10();
-  FF = s.ReadShortString();
-  Cena = s.ReadDouble();
-  Kol = s.ReadDouble();
-  KolHand = s.ReadDouble();
-  ParamPanel = s.ReadInteger();
+  ReadOperation(s, *this, true);
 }
 
 void TZapisOperacij61::SaveToStream(TOvStreamWrapper& s) const {
-  s.WriteShortString(imjM);
-  s.WriteShortString(imj);
-  s.WriteShortString(kod);
-  s.WriteString10(kodG);
-  s.WriteString10(EdIz);
-  s.WriteShortString(FF);
-  s.WriteDouble(Cena);
-  s.WriteDouble(Kol);
-  s.WriteDouble(KolHand);
-  s.WriteInteger(ParamPanel);
+  WriteOperation(s, *this, true);
 }
 
 // ---------------------------------------------------------------------------
