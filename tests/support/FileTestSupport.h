@@ -1,4 +1,5 @@
-// Helpers of the tests that write files: a fresh folder per test, the gsf
+// Helpers of the tests that write files: a fresh folder per test, whole
+// files written and read back, python3 as an outside XML reader, the gsf
 // tool (libgsf-bin) as an outside reader of compound files, and a save run
 // in a child process that dies at a file size limit.
 #pragma once
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <sys/resource.h>
@@ -45,6 +47,26 @@ inline std::string RunCommand(const std::string& cmd) {
 }
 
 // The bytes of one stream of a compound file, as gsf reads them.
+inline void WriteText(const std::string& file, const std::string& text) {
+  std::ofstream f(file, std::ios::binary);
+  f << text;
+}
+
+inline std::string ReadText(const std::string& file) {
+  std::ifstream f(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+// What a python3 program prints that reads the file with xml.etree: `body`
+// works on `root` (the document's root element).
+inline std::string PyXml(const std::string& file, const std::string& body) {
+  const std::string script = file + ".py";
+  WriteText(script, "import sys, xml.etree.ElementTree as ET\nroot = ET.parse(sys.argv[1]).getroot()\n" + body + "\n");
+  std::string out = RunCommand("python3 '" + script + "' '" + file + "' 2>&1");
+  std::filesystem::remove(script);
+  return out;
+}
+
 inline std::vector<uint8_t> GsfCat(const std::string& file, const std::string& member) {
   std::string out = RunCommand("gsf cat '" + file + "' '" + member + "'");
   return std::vector<uint8_t>(out.begin(), out.end());
