@@ -5,6 +5,8 @@
 // window replaced by a recorder.
 #pragma once
 
+#include <string>
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -59,6 +61,44 @@ protected:
 
 private:
   std::function<void(const TMeasureInfo&)> FOldHook;
+};
+
+// Edits driven by a window and typed fields: moves without a click, a
+// rectangle of four lines, the layer's segments as sorted texts.
+class TWindowEditTest : public TGripsTest {
+protected:
+  static void PassMove(double x, double y) {
+    TCommandState2D& s = CommandState2D();
+    s.Point = {x, y};
+    s.Click = false;
+    ProcessCommandStep(1);
+  }
+  void Rectangle() {
+    AddLine(0, 0, 20, 0);
+    AddLine(20, 0, 20, 10);
+    AddLine(20, 10, 0, 10);
+    AddLine(0, 10, 0, 0);
+  }
+  static void Window(double x1, double y1, double x2, double y2) {
+    PassClick(x1, y1);
+    PassMove(x2, y2);
+    PassClick(x2, y2);
+  }
+  // The segments of the layer, each as "x1,y1 x2,y2" rounded, sorted.
+  std::vector<std::string> Segments() {
+    std::vector<std::string> out;
+    auto r = [](double v) {
+      const double k = std::round(v * 1000) / 1000;
+      return std::to_string(k == 0 ? 0.0 : k).substr(0, std::to_string(k == 0 ? 0.0 : k).find('.') + 2);
+    };
+    for (int32_t i = 0; i < Layer()->Count(); ++i)
+      if (auto* l = dynamic_cast<TLin*>(Layer()->Items(i)))
+        out.push_back(r(l->Tli.xl1) + "," + r(l->Tli.yl1) + " " + r(l->Tli.xl2) + "," + r(l->Tli.yl2));
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+  TTestDynFloat* Field(const std::string& caption) { return Host.Panel.Float(caption); }
+  static void Undo() { GetTekOtkat()->Get(); }
 };
 
 inline bool LogHas(const std::string& entry) {
