@@ -35,30 +35,17 @@
 #define ORV_BENCH_QT 1
 #endif
 
+#include "Bench2DWindow.h"
+
 using namespace orv;
 
 namespace {
 
-constexpr int32_t W = 1920, H = 1080;
-
-class TBenchSite : public IChild2DSite {
-public:
-  int32_t UID() const override { return 1; }
-  std::string Caption() const override { return FCaption; }
-  void SetCaption(const std::string& v) override { FCaption = v; }
-  std::string FileName() const override { return {}; }
-  void SetFileName(const std::string&) override {}
-  void PostCall(std::function<void()> call) override { call(); }
-
-private:
-  std::string FCaption;
-};
-
-uint32_t GSeed = 12345;
-double Rnd() {
-  GSeed = GSeed * 1664525u + 1013904223u;
-  return (GSeed >> 8) / double(1 << 24);
-}
+using bench::GSeed;
+using bench::H;
+using bench::Rnd;
+using bench::TBenchSite;
+using bench::W;
 
 void FillDrawing() {
   TOblBufer* layer = Gpr().TablSloev[Gpr().TekSloy];
