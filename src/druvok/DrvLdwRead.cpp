@@ -471,10 +471,11 @@ void SkipPriceData(TReadContext& c) {
   TLdwBytes& in = c.In;
   const uint8_t* name = in.Take(ShortStrBytes);
   if (!name) return;
-  // "Вариант60" and "Вариант601" in the ANSI code page.
+  // "Вариант60" in the ANSI code page: exactly that, the lists of layout 60;
+  // any longer mark beginning with it ("Вариант601" as the editor writes),
+  // the lists of layout 61; any other mark, the old layout of six counts.
   static const std::string v60 = "\xC2\xE0\xF0\xE8\xE0\xED\xF2"
                                  "60";
-  static const std::string v601 = v60 + "1";
   const std::string layout(reinterpret_cast<const char*>(name + 1), name[0]);
   if (!in.Skip(4 + 2 * ShortStrBytes + 8)) return;
   int32_t n = 0;
@@ -482,7 +483,7 @@ void SkipPriceData(TReadContext& c) {
     int32_t k = 0;
     return in.ReadI32(k) && in.SkipItems(k, static_cast<uint64_t>(size));
   };
-  if (layout == v601) {
+  if (layout.compare(0, v60.size(), v60) != 0) {
     int32_t cs[6];
     for (int32_t& k : cs)
       if (!in.ReadI32(k)) return;
@@ -502,7 +503,9 @@ void SkipPriceData(TReadContext& c) {
     return;
   }
   const bool v60layout = layout == v60;
-  const int64_t a = v60layout ? 392 : 822, b = v60layout ? 429 : 1074, entry = v60layout ? 4 + 8 + 256 : 4 + 8 + 41;
+  // A stored parameter is 53 bytes in both layouts (kind, value, a
+  // 40-character name).
+  const int64_t a = v60layout ? 392 : 822, b = v60layout ? 429 : 1074, entry = 4 + 8 + 41;
   if (!in.ReadI32(n)) return;
   for (int32_t i = 0; i < n; ++i)
     if (!in.Skip(4 + a) || !count(a) || !count(b) || !count(entry)) return;

@@ -93,17 +93,19 @@ TEST_F(LdwRead, AFragmentCircleIsScaledByTheFragmentsScale) {
 // The golden files of the editor's writer load with the scale and origin of
 // their headers; the fragment holds every drawing record the writer makes
 // and loads whole (a misread record would end the reading before the later
-// kinds). The sheet's empty estimate is written with three counts where
-// this reader's layout has six, so the sheet is only checked to load.
+// kinds). The 8.1 sheet carries the estimate record our editor writes
+// ("Вариант601", three counted lists): all its 27 elements behind it are
+// read, and its views set the scale as they come.
 TEST_F(LdwRead, GoldenFilesLoadWithTheirHeaderValues) {
   struct TCase {
     const char* Name;
     bool Fragment;
     bool Rich;
-  } cases[] = {{"sheet60.ldw", false, false},
-               {"sheet80.ldw", false, false},
-               {"sheet81.ldw", false, false},
-               {"fragment81.frw", true, true}};
+    int32_t Elements; // 0: any
+  } cases[] = {{"sheet60.ldw", false, false, 0},
+               {"sheet80.ldw", false, false, 0},
+               {"sheet81.ldw", false, false, 27},
+               {"fragment81.frw", true, true, 0}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     const std::string path = std::string(ORV_FIXTURES_DIR) + "/ldw/" + c.Name;
@@ -114,12 +116,13 @@ TEST_F(LdwRead, GoldenFilesLoadWithTheirHeaderValues) {
     LoadDrawingFile(Layer, path);
     EXPECT_EQ(Drv().ErrorCode, 0);
     EXPECT_GT(Layer.Count(), 0);
+    if (c.Elements) EXPECT_EQ(Layer.Count(), c.Elements);
     if (c.Fragment) {
       EXPECT_DOUBLE_EQ(Drv().TekMstb, h[2] == 0 ? 1 : h[2]);
     } else {
       EXPECT_DOUBLE_EQ(Drv().Xokno, h[3]);
       EXPECT_DOUBLE_EQ(Drv().Yokno, h[4]);
-      EXPECT_DOUBLE_EQ(Drv().TekMstb, h[5] == 0 ? 1 : h[5]);
+      if (!c.Elements) EXPECT_DOUBLE_EQ(Drv().TekMstb, h[5] == 0 ? 1 : h[5]);
     }
     if (c.Rich) {
       EXPECT_GT(Count(Layer, ekLine), 0);
@@ -659,7 +662,7 @@ TEST_F(LdwRead, PassedOverRecordsEndWhereTheyShould) {
          f.I32(1);
          f.Zeros(429);
          f.I32(1);
-         f.Zeros(4 + 8 + 256);
+         f.Zeros(4 + 8 + 41);
          f.I32(1); // N2
          f.I32(0);
          f.Zeros(429);
@@ -668,10 +671,10 @@ TEST_F(LdwRead, PassedOverRecordsEndWhereTheyShould) {
          f.Zeros(2 * 429);
          f.I32(0); // N3
        }},
-      {"price data 601", 81,
+      {"price data, old layout", 81,
        [&](TLdwBytes& f) {
          f.Rec(23);
-         str(f, v60 + "1");
+         str(f, "");
          f.I32(0);
          str(f, "");
          str(f, "");
@@ -692,10 +695,10 @@ TEST_F(LdwRead, PassedOverRecordsEndWhereTheyShould) {
          str(f, "g");
          f.I32(0);
        }},
-      {"price data, other layout", 81,
+      {"price data 601", 81,
        [&](TLdwBytes& f) {
          f.Rec(23);
-         str(f, "");
+         str(f, v60 + "1");
          f.I32(0);
          str(f, "");
          str(f, "");
