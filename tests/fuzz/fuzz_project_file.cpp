@@ -1,7 +1,7 @@
 // Reads arbitrary bytes as a project file ".bprj" and as the older dBase
 // project list. The text reader answers true or false and never raises; the
 // list reader raises only its own file errors. What was read writes a text
-// that reads back to the same text, and its walk visits every entry once.
+// that reads back to the same text, and its walk visits every file that is not a project once.
 #include <unistd.h>
 
 #include <cstdint>
@@ -31,12 +31,16 @@ void Check(estimate::TProjectFile& p, TPaths& paths) {
   const std::string text = p.SateToString();
   estimate::TProjectFile back(&paths);
   if (!back.LoadFromString(text) || back.SateToString() != text) std::abort();
+  // Nested projects are not read here: the walk passes over them.
+  int32_t files = 0;
+  for (int32_t i = 0; i < p.Count(); ++i)
+    if (p.Items(i)->FileType() != estimate::TProjectFileType::pftProject) ++files;
   int32_t walked = 0;
   for (p.FirstFile(); !p.EofFiles(); p.NextFile()) {
-    if (!p.CurrentFile()) std::abort();
-    if (++walked > p.Count()) std::abort();
+    if (!p.CurrentFile() || p.CurrentFile()->FileType() == estimate::TProjectFileType::pftProject) std::abort();
+    if (++walked > files) std::abort();
   }
-  if (walked != p.Count()) std::abort();
+  if (walked != files) std::abort();
   for (int32_t i = 0; i < p.Count(); ++i)
     if (p.Items(i)->CountFile() < 1) std::abort();
 }
