@@ -106,6 +106,19 @@ bool AllCorrespAssigned(const TListMaterCorresp& list) {
   return true;
 }
 
+bool ShowCorrespForm(TListMaterCorresp& list, const std::string& fileName, bool noVisible,
+                     const TMaterialExists& materialExists, const TGrooveExists& grooveExists,
+                     const TCorrespWindow& window) {
+  LoadCorrespFromFile(list, fileName, materialExists, grooveExists);
+  if (noVisible && AllCorrespAssigned(list)) return true;
+  list.SortByNameMatMod();
+  if (!window || !window(list)) return false;
+  for (int32_t i = list.Count() - 1; i >= 0; --i)
+    if (list.Items(i).NameMatCor.empty()) list.Delete(i);
+  if (list.Count() > 0) SaveCorrespToFile(list, fileName);
+  return true;
+}
+
 std::string CorrespCaption(const std::string& name, const std::string& article) {
   if (article.empty()) return name;
   return orv::TranslateFmt("%s (Артикул %s)", {name, article});

@@ -42,6 +42,18 @@ bool AllCorrespAssigned(const TListMaterCorresp& list);
 // The name alone, or "%s (Артикул %s)" translated.
 std::string CorrespCaption(const std::string& name, const std::string& article);
 
+// The window itself: shows the sorted list for the user's choices and
+// answers whether it closed with "OK".
+using TCorrespWindow = std::function<bool(TListMaterCorresp& list)>;
+
+// The flow of the correspondence window: the remembered answers applied;
+// with noVisible and every item answered, true at once (nothing shown,
+// nothing written); else the list sorted and shown; on "OK" the items
+// without a choice dropped, the rest remembered in the file, true.
+bool ShowCorrespForm(TListMaterCorresp& list, const std::string& fileName, bool noVisible,
+                     const TMaterialExists& materialExists, const TGrooveExists& grooveExists,
+                     const TCorrespWindow& window);
+
 // The work duration of an estimate: labour in norm-hours for one product
 // and for the order, and the days of work of the product and of the order
 // for the least and the most workers. A workers text that is not a whole

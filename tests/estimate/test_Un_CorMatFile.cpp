@@ -146,5 +146,44 @@ for m in ms:
   EXPECT_EQ(CorrespCaption("ЛДСП", "A-1"), "ЛДСП (Артикул A-1)");
 }
 
+TEST_F(CorrespFile, WindowFlow) {
+  TListMaterCorresp list;
+  list.Add("Паз Х", "", TTypeMaterCorresp::tmcCuts);
+  list.Add("Дуб Крафт", "", TTypeMaterCorresp::tmcMaterial);
+  list.Add("Бук", "", TTypeMaterCorresp::tmcMaterial);
+  int shown = 0;
+  auto window = [&](TListMaterCorresp& l) {
+    ++shown;
+    // Sorted: materials first, then by name.
+    EXPECT_EQ(l.Items(0).NameMatMod, "Бук");
+    EXPECT_EQ(l.Items(2).NameMatMod, "Паз Х");
+    l.Items(1).NameMatCor = "ЛДСП 16 Дуб";
+    l.Items(1).ArticleMatCor = "A-16";
+    l.Items(1).IDMatCor = 12;
+    return true;
+  };
+  EXPECT_TRUE(ShowCorrespForm(list, File, true, Materials(), Grooves(), window));
+  EXPECT_EQ(shown, 1);
+  ASSERT_EQ(list.Count(), 1);
+  EXPECT_EQ(PyXml(File, "print(len(root.find('Materials')), root.tag)"), "1 Settings\n");
+
+  // The answer remembered: with noVisible nothing is shown or written.
+  const std::string before = ReadText(File);
+  TListMaterCorresp again;
+  again.Add("Дуб Крафт", "", TTypeMaterCorresp::tmcMaterial);
+  EXPECT_TRUE(ShowCorrespForm(again, File, true, Materials(), Grooves(), window));
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(again.Items(0).IDMatCor, 12);
+  EXPECT_EQ(ReadText(File), before);
+
+  // Cancelled: false, nothing removed, nothing written.
+  TListMaterCorresp cancelled;
+  cancelled.Add("Бук", "", TTypeMaterCorresp::tmcMaterial);
+  EXPECT_FALSE(
+      ShowCorrespForm(cancelled, File, false, Materials(), Grooves(), [](TListMaterCorresp&) { return false; }));
+  EXPECT_EQ(cancelled.Count(), 1);
+  EXPECT_EQ(ReadText(File), before);
+}
+
 } // namespace
 } // namespace estimate
