@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/Localization.h"
+#include "base/MessageDialogs.h"
 #include "formats/NativeXml.h"
 
 namespace estimate {
@@ -103,6 +104,22 @@ void SaveCorrespToFile(const TListMaterCorresp& list, const std::string& fileNam
 bool AllCorrespAssigned(const TListMaterCorresp& list) {
   for (int32_t i = 0; i < list.Count(); ++i)
     if (list.Items(i).NameMatCor.empty()) return false;
+  return true;
+}
+
+TGrooveExists GrooveKindExists(const TListParamModel& grooves) {
+  return [&grooves](const std::string& name) { return grooves.GetNumberParam(TParamValue(name)) > 0; };
+}
+
+bool ChooseGrooveKind(const TListParamModel& grooves, std::string& name) {
+  std::vector<std::string> kinds;
+  for (int32_t i = 0; i < grooves.Count(); ++i)
+    kinds.push_back(ParamValueAsString(grooves.Items(i).FValue));
+  std::string value = name;
+  if (!orv::TDialogs::InputQuery(orv::TranslateStr("Вид паза"), orv::TranslateStr("Выберите вид паза"), kinds, value))
+    return false;
+  if (grooves.GetNumberParam(TParamValue(value)) <= 0) return false;
+  name = value;
   return true;
 }
 

@@ -42,6 +42,14 @@ bool AllCorrespAssigned(const TListMaterCorresp& list);
 // The name alone, or "%s (Артикул %s)" translated.
 std::string CorrespCaption(const std::string& name, const std::string& article);
 
+// The groove kinds of the base (the user groove parameters of the
+// estimate list's user tables): whether one of that name exists, and a
+// plain pick list of their names offered through the input form, until
+// the base's own groove-kind chooser is bound. An answer that is no kind
+// counts as not chosen.
+TGrooveExists GrooveKindExists(const TListParamModel& grooves);
+bool ChooseGrooveKind(const TListParamModel& grooves, std::string& name);
+
 // The window itself: shows the sorted list for the user's choices and
 // answers whether it closed with "OK".
 using TCorrespWindow = std::function<bool(TListMaterCorresp& list)>;

@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "../support/NotingDialogPresenter.h"
 #include "estimate/Un_CorMatFile.h"
 #include "support/EstimateTestSupport.h"
 
@@ -183,6 +184,40 @@ TEST_F(CorrespFile, WindowFlow) {
       ShowCorrespForm(cancelled, File, false, Materials(), Grooves(), [](TListMaterCorresp&) { return false; }));
   EXPECT_EQ(cancelled.Count(), 1);
   EXPECT_EQ(ReadText(File), before);
+}
+
+// Answers the input form with a fixed text.
+class TAnswering : public orv::test::TNotingPresenter {
+public:
+  explicit TAnswering(std::string answer) : FAnswer(std::move(answer)) {}
+  bool ExecuteInputQuery(orv::TInputQuery& query) override {
+    Offered = query.ValueList();
+    query.SetText(FAnswer);
+    return query.Accept();
+  }
+  std::vector<std::string> Offered;
+
+private:
+  std::string FAnswer;
+};
+
+TEST(GrooveKinds, CheckedAndChosenAmongTheKinds) {
+  TListParamModel grooves;
+  grooves.Append(1003, std::string("Паз 4 мм"));
+  grooves.Append(1006, std::string("Паз 8 мм"));
+  const TGrooveExists exists = GrooveKindExists(grooves);
+  EXPECT_TRUE(exists("Паз 8 мм"));
+  EXPECT_FALSE(exists("ЛДСП 16 Дуб"));
+  std::string name;
+  {
+    TAnswering answer("Паз 8 мм");
+    EXPECT_TRUE(ChooseGrooveKind(grooves, name));
+    EXPECT_EQ(answer.Offered, (std::vector<std::string>{"Паз 4 мм", "Паз 8 мм"}));
+  }
+  EXPECT_EQ(name, "Паз 8 мм");
+  TAnswering other("Паз 99");
+  EXPECT_FALSE(ChooseGrooveKind(grooves, name));
+  EXPECT_EQ(name, "Паз 8 мм");
 }
 
 } // namespace
