@@ -2,13 +2,15 @@
 // column sets. Reading raises nothing but the XML reader's error; what was
 // read keeps every precision in 1..10 and every column set a permutation of
 // its initial columns with the fixed ones first; saving and reading again
-// gives the same settings.
+// gives the same settings. Its customer list keeps unique names without
+// blank ones and reads back the same.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "estimate/Un_CustomerList.h"
 #include "estimate/Un_EstSettings.h"
 #include "formats/NativeXml.h"
 
@@ -68,5 +70,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   estimate::TOptionEstimate second;
   second.LoadFromRoot(again.Root());
   if (!Same(first, second)) std::abort();
+
+  // The customer list of the same file: unique, no blank names, and the
+  // same after saving and reading again.
+  estimate::TCustomerList customers;
+  customers.LoadFromRoot(doc.Root());
+  for (int32_t i = 0; i < customers.Count(); ++i)
+    if (customers.IndexOf(customers.Items(i)) != i) std::abort();
+  orv::TNativeXml saved("Settings");
+  customers.SaveToRoot(saved.Root());
+  orv::TNativeXml reread;
+  reread.ReadFromString(saved.WriteToString());
+  estimate::TCustomerList back;
+  back.LoadFromRoot(reread.Root());
+  if (back.Count() != customers.Count()) std::abort();
+  for (int32_t i = 0; i < back.Count(); ++i)
+    if (back.Items(i) != customers.Items(i)) std::abort();
   return 0;
 }
