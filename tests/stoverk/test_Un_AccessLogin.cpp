@@ -15,6 +15,20 @@
 namespace stoverk {
 namespace {
 
+// Whether a stored value holds the password as it is: the value itself or
+// one of its "$" fields (its salt and hash are random text, which may hold
+// any two letters anywhere).
+bool HoldsPassword(const std::string& stored, const std::string& password) {
+  if (stored == password) return true;
+  for (size_t at = 0; at < stored.size();) {
+    const size_t next = stored.find('$', at + 1);
+    const size_t end = next == std::string::npos ? stored.size() : next;
+    if (stored.compare(at + 1, end - at - 1, password) == 0) return true;
+    at = end;
+  }
+  return false;
+}
+
 using orv::test::TNotingPresenter;
 using orv::test::TTestMaterialBase;
 using TClock = TLoginThrottle::TClock;
@@ -48,7 +62,7 @@ TEST(AccessLogin, ScrambleIsAnExactInverseThatKeepsTheLength) {
 TEST(AccessLogin, PasswordsAreHashedWithArgon2idAndMatchExactly) {
   const std::string h = HashPassword("k9");
   EXPECT_EQ(h.rfind("$argon2id$", 0), 0u) << h;
-  EXPECT_EQ(h.find("k9"), std::string::npos);
+  EXPECT_FALSE(HoldsPassword(h, "k9"));
   EXPECT_NE(HashPassword("k9"), h); // salted
   EXPECT_TRUE(PasswordMatches(h, "Петров", "k9"));
   EXPECT_FALSE(PasswordMatches(h, "Петров", "K9"));
@@ -146,7 +160,7 @@ TEST_F(AccessBase, AnAddedUserHasAHashAndEveryRight) {
   ASSERT_GT(id, 1);
   const std::string pass = IsqlPass(id);
   EXPECT_EQ(pass.rfind("$argon2id$", 0), 0u) << pass;
-  EXPECT_EQ(pass.find("k9"), std::string::npos);
+  EXPECT_FALSE(HoldsPassword(pass, "k9"));
 
   TUserAccessModel m(*Mdm);
   const auto rights = m.Rights(id);
