@@ -331,7 +331,10 @@ void TFormView::CreatePanels() {
 
   // The current folder at start: the working folder.
   const QModelIndex start = ShellModel->index(QDir::currentPath());
-  if (start.isValid()) ShellTreeView1->setCurrentIndex(start);
+  if (start.isValid()) {
+    ShellTreeView1->setCurrentIndex(start);
+    ShellTreeView1->scrollTo(start);
+  }
   if (FCurrentFolder.empty()) SetCurrentFolder(QDir::currentPath().toStdString());
 }
 
