@@ -221,7 +221,7 @@ TFormView::TFormView(TFormViewParams params, QWidget* parent) : QMainWindow(pare
   QToolTip::setPalette(hints);
   ShowError = [](const std::string& text) { TDialogs::ErrBox(text); };
 
-  setWindowTitle(Q(SarvitTitle));
+  setWindowTitle(T(SarvitTitle));
   CreateToolBar();
   CreatePanels();
   if (FParams.StartFile == "*.esk") {
