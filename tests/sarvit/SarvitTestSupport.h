@@ -81,8 +81,8 @@ protected:
   }
   std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) {
     const fs::path p = Dir / fs::u8path(name);
-    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                             static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(p, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return p.string();
   }
   std::string Folder() const { return Dir.string() + "/"; }

@@ -109,7 +109,7 @@ TEST_F(ViewRules, RectangleByClicks) {
   View->CancelRect();
   EXPECT_FALSE(View->RectStarted());
   EXPECT_EQ(View->MouseMode(), MouseZoomRect);
-  View->RectClick({10, 140}); // model (10, 10)
+  View->RectClick({10, 140});              // model (10, 10)
   EXPECT_TRUE(View->RectClick({60, 115})); // model (60, 35)
   EXPECT_DOUBLE_EQ(Drv().Xokno, 10);
   EXPECT_DOUBLE_EQ(Drv().Yokno, 10);
@@ -135,7 +135,7 @@ TEST_F(ViewRules, ZoomAboutTheMouseWithItsLimits) {
   for (int i = 1; i <= 9; ++i)
     EXPECT_TRUE(View->ZoomAbout(0.5, {0, 0})) << i;
   EXPECT_DOUBLE_EQ(Drv().KFokno, 0.001953125); // 51200 visible
-  EXPECT_FALSE(View->ZoomAbout(0.5, {0, 0}));   // 102400 above 90000
+  EXPECT_FALSE(View->ZoomAbout(0.5, {0, 0}));  // 102400 above 90000
   EXPECT_DOUBLE_EQ(Drv().KFokno, 0.001953125);
 }
 
@@ -266,8 +266,12 @@ TEST(FileRules, FileLineTarget) {
     const char* Expected;
   };
   const TCase cases[] = {
-      {"abc", "/d/abc.ldw"},           {"  abc \t", "/d/abc.ldw"},    {"abc.LDW", "/d/abc.LDW"},
-      {"plan.frw", "/d/plan.frw.ldw"}, {"plan.ldr", "/d/plan.ldr.ldw"}, {"", ""},
+      {"abc", "/d/abc.ldw"},
+      {"  abc \t", "/d/abc.ldw"},
+      {"abc.LDW", "/d/abc.LDW"},
+      {"plan.frw", "/d/plan.frw.ldw"},
+      {"plan.ldr", "/d/plan.ldr.ldw"},
+      {"", ""},
       {"   ", ""},
   };
   for (const TCase& c : cases)

@@ -68,8 +68,8 @@ bool TFormBLF::ReadTree(const std::string& file) {
   const QSignalBlocker block(TreeBLF);
   for (size_t i = 0; i < FEntries.size(); ++i) {
     const TOldLibEntry& e = FEntries[i];
-    QTreeWidgetItem* node = e.Parent < 0 ? new QTreeWidgetItem(TreeBLF)
-                                         : new QTreeWidgetItem(FNodes[static_cast<size_t>(e.Parent)]);
+    QTreeWidgetItem* node =
+        e.Parent < 0 ? new QTreeWidgetItem(TreeBLF) : new QTreeWidgetItem(FNodes[static_cast<size_t>(e.Parent)]);
     node->setText(0, QString::fromStdString(e.Name));
     node->setData(0, EntryRole, static_cast<int>(i));
     SetIcon(node, i == 0 ? 0 : std::min<int>(e.Kind, 4));

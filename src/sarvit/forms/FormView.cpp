@@ -105,10 +105,14 @@ QCursor SarvitCursor(int32_t n) {
 
 const std::vector<TFileFilter>& ViewFilters() {
   static const std::vector<TFileFilter> f = {
-      {"Листы (*.ldw,*.ldr)", "*.ldw;*.ldr"},      {"Фрагменты (*.frw,*.frg)", "*.frw;*.frg"},
-      {"Библиотеки (*.blf;*.bln)", "*.blf;*.bln"}, {"Листы Windows (*.ldw)", "*.ldw"},
-      {"Листы DOS (*.ldr)", "*.ldr"},              {"Фрагменты Windows (*.frw)", "*.frw"},
-      {"Фрагменты DOS (*.frg)", "*.frg"},          {"Все файлы", "*"},
+      {"Листы (*.ldw,*.ldr)", "*.ldw;*.ldr"},
+      {"Фрагменты (*.frw,*.frg)", "*.frw;*.frg"},
+      {"Библиотеки (*.blf;*.bln)", "*.blf;*.bln"},
+      {"Листы Windows (*.ldw)", "*.ldw"},
+      {"Листы DOS (*.ldr)", "*.ldr"},
+      {"Фрагменты Windows (*.frw)", "*.frw"},
+      {"Фрагменты DOS (*.frg)", "*.frg"},
+      {"Все файлы", "*"},
   };
   return f;
 }
@@ -295,12 +299,11 @@ void TFormView::CreatePanels() {
     ShellTreeView1->hideColumn(c);
   ShellTreeView1->setRootIsDecorated(false);
   ShellTreeView1->setItemsExpandable(true);
-  connect(ShellTreeView1->selectionModel(), &QItemSelectionModel::currentChanged, this,
-          [this](const QModelIndex& i) {
-            if (!i.isValid()) return;
-            SetCurrentFolder(ShellModel->filePath(i).toStdString());
-            EditImjFile->setFocus();
-          });
+  connect(ShellTreeView1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& i) {
+    if (!i.isValid()) return;
+    SetCurrentFolder(ShellModel->filePath(i).toStdString());
+    EditImjFile->setFocus();
+  });
   FileListBox1 = new QListWidget(panelSplit);
   FileListBox1->setObjectName("FileListBox1");
   connect(FileListBox1, &QListWidget::itemClicked, this, [this](QListWidgetItem*) { FileListChosen(); });
@@ -460,7 +463,8 @@ void TFormView::OpenFileDialog() {
     QFileDialog dialog(this, T("Введите имя файла для просмотра"), Q(FCurrentFolder));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(filters);
-    if (FOpenFilterIndex >= 1 && FOpenFilterIndex <= filters.size()) dialog.selectNameFilter(filters[FOpenFilterIndex - 1]);
+    if (FOpenFilterIndex >= 1 && FOpenFilterIndex <= filters.size())
+      dialog.selectNameFilter(filters[FOpenFilterIndex - 1]);
     dialog.selectFile(QString());
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
       file = dialog.selectedFiles().front().toStdString();

@@ -25,6 +25,7 @@ namespace {
 using namespace druvok;
 using test::OldLibrary;
 using test::SquareSheet;
+namespace fs = std::filesystem;
 
 class FormViewTest : public test::SarvitTest {
 protected:
@@ -165,6 +166,31 @@ TEST_F(FormViewTest, ThePrintProgramMissingIsReported) {
   f.Print->trigger();
   ASSERT_EQ(Errors.size(), 1u);
   EXPECT_EQ(Errors[0], "Ошибка запуска файла " + (Dir / "prog").string() + "/druvok8: Файл не найден");
+}
+
+TEST_F(FormViewTest, PrintHandsTheSelectedFileOverAsOneArgument) {
+  // A print program that writes its arguments, one a line, and their count.
+  const fs::path prog = Dir / "prog" / "druvok8";
+  fs::create_directories(prog.parent_path());
+  std::ofstream(prog) << "#!/bin/sh\nout=\"$(dirname \"$0\")/args.txt\"\n: > \"$out.part\"\n"
+                         "for a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$out.part\"; done\n"
+                         "echo \"$#\" >> \"$out.part\"\nmv \"$out.part\" \"$out\"\n";
+  fs::permissions(prog, fs::perms::owner_all);
+  // A quote and blanks in the name (a "/" cannot be in a file name here).
+  const std::string file = Write("a\" T\" b.ldw", SquareSheet());
+  TFormView& f = Make();
+  Pick(QString::fromStdString("a\" T\" b.ldw"));
+  EXPECT_EQ(f.SelectedFile(), file);
+  f.Print->trigger();
+  EXPECT_TRUE(Errors.empty());
+  const fs::path out = Dir / "prog" / "args.txt";
+  for (int i = 0; i < 500 && !fs::exists(out); ++i)
+    usleep(10000);
+  std::vector<std::string> lines;
+  std::ifstream in(out);
+  for (std::string l; std::getline(in, l);)
+    lines.push_back(l);
+  EXPECT_EQ(lines, (std::vector<std::string>{file, "1"}));
 }
 
 TEST_F(FormViewTest, TheOpenDialogsChoiceIsChosen) {
