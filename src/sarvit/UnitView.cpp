@@ -163,12 +163,9 @@ TSarvitView::TSarvitView() : FBufer(std::make_unique<TOblBufer>()) {
   g.TolstThick = 2;
   g.TolstThin = 1;
   g.TolstThird = 1;
-  g.OutBufer = FBufer.get();
 }
 
-TSarvitView::~TSarvitView() {
-  if (Drv().OutBufer == FBufer.get()) Drv().OutBufer = nullptr;
-}
+TSarvitView::~TSarvitView() = default;
 
 void TSarvitView::SetAreaSize(int32_t width, int32_t height) {
   TDrvState& g = Drv();

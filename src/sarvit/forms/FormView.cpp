@@ -306,7 +306,7 @@ void TFormView::CreatePanels() {
   });
   FileListBox1 = new QListWidget(panelSplit);
   FileListBox1->setObjectName("FileListBox1");
-  connect(FileListBox1, &QListWidget::itemClicked, this, [this](QListWidgetItem*) { FileListChosen(); });
+  // A click or a key that moves the list's current row chooses the file.
   connect(FileListBox1, &QListWidget::currentRowChanged, this, [this](int) {
     if (!FileListBox1->signalsBlocked()) FileListChosen();
   });
