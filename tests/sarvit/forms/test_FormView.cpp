@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QTreeWidget>
 
 #include "../../base/forms/QtFormsTestSupport.h"
@@ -191,6 +192,47 @@ TEST_F(FormViewTest, PrintHandsTheSelectedFileOverAsOneArgument) {
   for (std::string l; std::getline(in, l);)
     lines.push_back(l);
   EXPECT_EQ(lines, (std::vector<std::string>{file, "1"}));
+}
+
+TEST_F(FormViewTest, MouseZoomsToARectangleAndPans) {
+  Write("a.ldw", SquareSheet(0, 0, 100));
+  TFormView& f = Make();
+  Pick("a.ldw");
+  QWidget* area = f.PaintBox1;
+  auto mouse = [&](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons) {
+    QMouseEvent e(type, QPointF(at), area->mapToGlobal(QPointF(at)), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(area, &e);
+  };
+  const double fitted = Drv().KFokno;
+  f.TBXItem1->trigger();
+  EXPECT_EQ(area->cursor().shape(), Qt::BitmapCursor);
+  // A right click cancels a started rectangle and keeps the mode.
+  mouse(QEvent::MouseButtonPress, {10, 10}, Qt::LeftButton, Qt::LeftButton);
+  EXPECT_TRUE(f.View().RectStarted());
+  mouse(QEvent::MouseButtonPress, {20, 20}, Qt::RightButton, Qt::RightButton);
+  EXPECT_FALSE(f.View().RectStarted());
+  EXPECT_EQ(f.View().MouseMode(), MouseZoomRect);
+  mouse(QEvent::MouseButtonPress, {10, 10}, Qt::LeftButton, Qt::LeftButton);
+  mouse(QEvent::MouseMove, {40, 30}, Qt::NoButton, Qt::NoButton);
+  mouse(QEvent::MouseButtonPress, {60, 50}, Qt::LeftButton, Qt::LeftButton);
+  EXPECT_GT(Drv().KFokno, fitted * 4);
+  EXPECT_EQ(f.View().MouseMode(), MousePan);
+  // A drag to the right moves the origin to the left.
+  const double x = Drv().Xokno;
+  mouse(QEvent::MouseButtonPress, {100, 100}, Qt::LeftButton, Qt::LeftButton);
+  mouse(QEvent::MouseMove, {150, 100}, Qt::NoButton, Qt::LeftButton);
+  EXPECT_TRUE(f.View().Dragging());
+  mouse(QEvent::MouseButtonRelease, {150, 100}, Qt::LeftButton, Qt::NoButton);
+  EXPECT_LT(Drv().Xokno, x);
+  EXPECT_FALSE(f.View().Dragging());
+  // Zoom in about the last mouse position, then fit all again.
+  const double k = Drv().KFokno;
+  f.TBItem13->trigger();
+  EXPECT_DOUBLE_EQ(Drv().KFokno, 2 * k);
+  f.TBItem12->trigger();
+  EXPECT_DOUBLE_EQ(Drv().KFokno, k);
+  f.TBItem14->trigger();
+  EXPECT_DOUBLE_EQ(Drv().KFokno, fitted);
 }
 
 TEST_F(FormViewTest, TheOpenDialogsChoiceIsChosen) {
