@@ -1,0 +1,328 @@
+// The viewer's main window offscreen: its parts, the file-name line, the
+// file list's choices (drawings, program files, libraries), the start file
+// and the print item; and the old-library window.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QTreeWidget>
+
+#include "../../base/forms/QtFormsTestSupport.h"
+#include "../SarvitTestSupport.h"
+#include "base/LibManager.h"
+#include "sarvit/forms/FormBLF.h"
+#include "sarvit/forms/FormLibrary.h"
+#include "sarvit/forms/FormView.h"
+
+namespace orv::sarvit {
+namespace {
+
+using namespace druvok;
+using test::OldLibrary;
+using test::SquareSheet;
+namespace fs = std::filesystem;
+
+class FormViewTest : public test::SarvitTest {
+protected:
+  void SetUp() override {
+    orv::test::TQtFormsEnvironment::App();
+    SarvitTest::SetUp();
+  }
+  void TearDown() override {
+    FForm.reset();
+    SarvitTest::TearDown();
+  }
+  TFormView& Make(const std::string& startFile = {}) {
+    FForm = std::make_unique<TFormView>(TFormViewParams{startFile, (Dir / "prog").string()});
+    FForm->ShowError = [this](const std::string& t) { Errors.push_back(t); };
+    FForm->SetCurrentFolder(Dir.string());
+    FForm->show();
+    QApplication::processEvents();
+    return *FForm;
+  }
+  void Enter(const std::string& typed) {
+    FForm->EditImjFile->setText(QString::fromStdString(typed));
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(FForm->EditImjFile, &press);
+  }
+  void Pick(const QString& name) {
+    const auto items = FForm->FileListBox1->findItems(name, Qt::MatchExactly);
+    ASSERT_EQ(items.size(), 1) << name.toStdString();
+    FForm->FileListBox1->setCurrentItem(items.front());
+  }
+  QString Current() const {
+    QListWidgetItem* i = FForm->FileListBox1->currentItem();
+    return i ? i->text() : QString();
+  }
+  std::unique_ptr<TFormView> FForm;
+  std::vector<std::string> Errors;
+};
+
+TEST_F(FormViewTest, PartsOfTheWindow) {
+  TFormView& f = Make();
+  EXPECT_EQ(f.windowTitle().toStdString(), "Орвел-Квельвин 2D");
+  ASSERT_EQ(f.FilterComboBox1->count(), 8);
+  EXPECT_EQ(f.FilterComboBox1->itemText(0).toStdString(), "Листы (*.ldw,*.ldr)");
+  EXPECT_EQ(f.FilterComboBox1->itemText(7).toStdString(), "Все файлы");
+  EXPECT_EQ(f.FileMask(), "*.ldw;*.ldr");
+  EXPECT_EQ(OpenDialogFilters().size(), 9u);
+  EXPECT_EQ(std::string(OpenDialogFilters()[7].Caption), "Эскизы (*.esk)");
+  EXPECT_TRUE(f.TBXItem2->isChecked());
+  EXPECT_EQ(f.TBXItem2->toolTip().toStdString(), "Убрать панель файлов");
+  EXPECT_TRUE(f.LabelID->isHidden());
+  EXPECT_EQ(f.View().MouseMode(), MousePan);
+  EXPECT_EQ(f.CurrentFolder(), Dir.string() + "/");
+  f.TBXItem1->trigger();
+  EXPECT_EQ(f.View().MouseMode(), MouseZoomRect);
+  f.TBItem11->trigger();
+  EXPECT_EQ(f.View().MouseMode(), MousePan);
+  f.TBXItem2->setChecked(false);
+  EXPECT_TRUE(f.Panel2->isHidden());
+  f.TBXItem2->setChecked(true);
+  EXPECT_FALSE(f.Panel2->isHidden());
+}
+
+TEST_F(FormViewTest, TheFileListFollowsTheFilter) {
+  Write("b.ldw", SquareSheet());
+  Write("a.ldr", {});
+  Write("c.frw", {});
+  TFormView& f = Make();
+  ASSERT_EQ(f.FileListBox1->count(), 2);
+  EXPECT_EQ(f.FileListBox1->item(0)->text(), "a.ldr");
+  f.FilterComboBox1->setCurrentIndex(5);
+  ASSERT_EQ(f.FileListBox1->count(), 1);
+  EXPECT_EQ(f.FileListBox1->item(0)->text(), "c.frw");
+}
+
+TEST_F(FormViewTest, TheFileNameLine) {
+  Write("abc.ldw", SquareSheet(0, 0, 50));
+  Write("plan.frw", SquareSheet(0, 0, 10));
+  TFormView& f = Make();
+  Enter("abc");
+  EXPECT_EQ(f.View().Bufer().Count(), 4);
+  EXPECT_EQ(Current(), "abc.ldw");
+  EXPECT_EQ(f.EditImjFile->text(), "");
+  Enter("abd");
+  EXPECT_EQ(f.EditImjFile->text(), "");
+  EXPECT_EQ(f.View().Bufer().Count(), 4); // the drawing stays
+  // Only ".ldw" is taken as given: "plan.frw" stands for "plan.frw.ldw".
+  Enter("plan.frw");
+  EXPECT_EQ(f.EditImjFile->text(), "");
+  EXPECT_EQ(f.View().ShownFile(), Dir.string() + "/abc.ldw");
+  Write("plan.frw.ldw", SquareSheet(0, 0, 10));
+  Enter(" plan.frw ");
+  EXPECT_EQ(f.View().ShownFile(), Dir.string() + "/plan.frw.ldw");
+  Enter("   "); // ignored
+  EXPECT_EQ(f.View().ShownFile(), Dir.string() + "/plan.frw.ldw");
+}
+
+TEST_F(FormViewTest, ProgramFilesAreNotShownAndBadFilesAreSaidSo) {
+  Write("abc.ldw", SquareSheet());
+  Write("setup.exe", SquareSheet(0, 0, 5));
+  Write("broken.ldw", {1, 2, 3});
+  TFormView& f = Make();
+  Pick("abc.ldw");
+  ASSERT_EQ(f.View().Bufer().Count(), 4);
+  f.FilterComboBox1->setCurrentIndex(7);
+  Pick("setup.exe");
+  EXPECT_EQ(f.View().ShownFile(), Dir.string() + "/abc.ldw");
+  EXPECT_EQ(f.View().Bufer().Count(), 4);
+  Pick("broken.ldw");
+  EXPECT_EQ(f.View().Bufer().Count(), 0);
+  EXPECT_EQ(f.LabelStatus->text().toStdString(), "Ошибка в структуре файла. " + Dir.string() + "/broken.ldw");
+  EXPECT_TRUE(Errors.empty()); // no message box
+  Pick("abc.ldw");
+  EXPECT_EQ(f.LabelStatus->text(), "");
+}
+
+TEST_F(FormViewTest, TheStartFileIsShownOnceTheWindowHasItsSize) {
+  const std::string file = Write("start.ldw", SquareSheet(10, 20, 30));
+  TFormView& f = Make(file);
+  EXPECT_EQ(f.PendingFile(), "");
+  EXPECT_EQ(f.View().Bufer().Count(), 4);
+  EXPECT_DOUBLE_EQ(Drv().Xokno, 10);
+  EXPECT_GT(Drv().KFokno, 0);
+}
+
+TEST_F(FormViewTest, SketchesParameter) {
+  Write("a.esk", {});
+  Write("b.ldw", {});
+  TFormView& f = Make("*.esk");
+  EXPECT_EQ(f.OpenFilterIndex(), 7);
+  EXPECT_EQ(f.FilterComboBox1->currentIndex(), 4);
+  EXPECT_EQ(f.FileMask(), "*.esk");
+  EXPECT_EQ(f.PendingFile(), "");
+  ASSERT_EQ(f.FileListBox1->count(), 1);
+  EXPECT_EQ(f.FileListBox1->item(0)->text(), "a.esk");
+}
+
+TEST_F(FormViewTest, ThePrintProgramMissingIsReported) {
+  TFormView& f = Make();
+  f.Print->trigger();
+  ASSERT_EQ(Errors.size(), 1u);
+  EXPECT_EQ(Errors[0], "Ошибка запуска файла " + (Dir / "prog").string() + "/druvok8: Файл не найден");
+}
+
+TEST_F(FormViewTest, PrintHandsTheSelectedFileOverAsOneArgument) {
+  // A print program that writes its arguments, one a line, and their count.
+  const fs::path prog = Dir / "prog" / "druvok8";
+  fs::create_directories(prog.parent_path());
+  std::ofstream(prog) << "#!/bin/sh\nout=\"$(dirname \"$0\")/args.txt\"\n: > \"$out.part\"\n"
+                         "for a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$out.part\"; done\n"
+                         "echo \"$#\" >> \"$out.part\"\nmv \"$out.part\" \"$out\"\n";
+  fs::permissions(prog, fs::perms::owner_all);
+  // A quote and blanks in the name (a "/" cannot be in a file name here).
+  const std::string file = Write("a\" T\" b.ldw", SquareSheet());
+  TFormView& f = Make();
+  Pick(QString::fromStdString("a\" T\" b.ldw"));
+  EXPECT_EQ(f.SelectedFile(), file);
+  f.Print->trigger();
+  EXPECT_TRUE(Errors.empty());
+  const fs::path out = Dir / "prog" / "args.txt";
+  for (int i = 0; i < 500 && !fs::exists(out); ++i)
+    usleep(10000);
+  std::vector<std::string> lines;
+  std::ifstream in(out);
+  for (std::string l; std::getline(in, l);)
+    lines.push_back(l);
+  EXPECT_EQ(lines, (std::vector<std::string>{file, "1"}));
+}
+
+TEST_F(FormViewTest, MouseZoomsToARectangleAndPans) {
+  Write("a.ldw", SquareSheet(0, 0, 100));
+  TFormView& f = Make();
+  Pick("a.ldw");
+  QWidget* area = f.PaintBox1;
+  auto mouse = [&](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons) {
+    QMouseEvent e(type, QPointF(at), area->mapToGlobal(QPointF(at)), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(area, &e);
+  };
+  const double fitted = Drv().KFokno;
+  f.TBXItem1->trigger();
+  EXPECT_EQ(area->cursor().shape(), Qt::BitmapCursor);
+  // A right click cancels a started rectangle and keeps the mode.
+  mouse(QEvent::MouseButtonPress, {10, 10}, Qt::LeftButton, Qt::LeftButton);
+  EXPECT_TRUE(f.View().RectStarted());
+  mouse(QEvent::MouseButtonPress, {20, 20}, Qt::RightButton, Qt::RightButton);
+  EXPECT_FALSE(f.View().RectStarted());
+  EXPECT_EQ(f.View().MouseMode(), MouseZoomRect);
+  mouse(QEvent::MouseButtonPress, {10, 10}, Qt::LeftButton, Qt::LeftButton);
+  mouse(QEvent::MouseMove, {40, 30}, Qt::NoButton, Qt::NoButton);
+  mouse(QEvent::MouseButtonPress, {60, 50}, Qt::LeftButton, Qt::LeftButton);
+  EXPECT_GT(Drv().KFokno, fitted * 4);
+  EXPECT_EQ(f.View().MouseMode(), MousePan);
+  // A drag to the right moves the origin to the left.
+  const double x = Drv().Xokno;
+  mouse(QEvent::MouseButtonPress, {100, 100}, Qt::LeftButton, Qt::LeftButton);
+  mouse(QEvent::MouseMove, {150, 100}, Qt::NoButton, Qt::LeftButton);
+  EXPECT_TRUE(f.View().Dragging());
+  mouse(QEvent::MouseButtonRelease, {150, 100}, Qt::LeftButton, Qt::NoButton);
+  EXPECT_LT(Drv().Xokno, x);
+  EXPECT_FALSE(f.View().Dragging());
+  // Zoom in about the last mouse position, then fit all again.
+  const double k = Drv().KFokno;
+  f.TBItem13->trigger();
+  EXPECT_DOUBLE_EQ(Drv().KFokno, 2 * k);
+  f.TBItem12->trigger();
+  EXPECT_DOUBLE_EQ(Drv().KFokno, k);
+  f.TBItem14->trigger();
+  EXPECT_DOUBLE_EQ(Drv().KFokno, fitted);
+}
+
+TEST_F(FormViewTest, TheOpenDialogsChoiceIsChosen) {
+  const std::string file = Write("x.frw", SquareSheet());
+  TFormView& f = Make();
+  int index = 0;
+  f.ChooseOpenFile = [&](const std::string&, int i) {
+    index = i;
+    return file;
+  };
+  f.FileOpen->trigger();
+  EXPECT_EQ(index, 1);
+  EXPECT_EQ(f.View().ShownFile(), file);
+  f.ChooseOpenFile = [&](const std::string&, int) { return (Dir / "gone.ldw").string(); };
+  f.FileOpen->trigger();
+  EXPECT_EQ(f.View().ShownFile(), file);
+}
+
+TEST_F(FormViewTest, AFurnitureLibraryOpensItsWindow) {
+  const std::string lib = (Dir / "kitchen.bln").string();
+  {
+    ILibraryPtr l = GetLibManager().CreateLibrary(lib);
+    l->CreateDirectory("Кухня");
+    l->AddFile(Write("a.ldw", SquareSheet(0, 0, 50)), "Кухня\\a.ldw");
+    l->AddFile(Write("m.b3d", {1, 2, 3}), "Кухня\\m.b3d");
+    l->Save();
+  }
+  TFormView& f = Make();
+  f.FilterComboBox1->setCurrentIndex(2);
+  Pick("kitchen.bln");
+  TSarvitLibraryWindow* w = f.LibraryWindow();
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_EQ(f.View().Bufer().Count(), 0);
+  EXPECT_FALSE(w->HandOver(w->FindNode("Кухня\\m.b3d")));
+  EXPECT_FALSE(w->HandOver(w->FindNode("Кухня"))); // a folder
+  EXPECT_TRUE(w->HandOver(w->FindNode("Кухня\\a.ldw")));
+  EXPECT_EQ(f.View().Bufer().Count(), 4);
+}
+
+TEST_F(FormViewTest, AnOldLibraryOpensItsWindowAndAFalseOneIsADrawing) {
+  Write("old.blf", OldLibrary({{"Библиотека", 0, 0, {}}, {"Кухня", 1, 1, {}}, {"Шкаф", 2, 2, SquareSheet(0, 0, 40)}}));
+  Write("false.blf", SquareSheet());
+  std::vector<uint8_t> noLib = OldLibrary({{"root", 0, 0, {}}}, "*Библиотека Чертежей*");
+  Write("nolib.blf", noLib);
+  TFormView& f = Make();
+  f.FilterComboBox1->setCurrentIndex(2);
+  Pick("nolib.blf");
+  EXPECT_EQ(f.OldLibraryWindow(), nullptr);
+  EXPECT_EQ(f.View().Bufer().Count(), 0);
+  EXPECT_TRUE(Errors.empty());
+  Pick("false.blf"); // a sheet under a library's name
+  EXPECT_EQ(f.View().Bufer().Count(), 4);
+  Pick("old.blf");
+  TFormBLF* w = f.OldLibraryWindow();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->size(), QSize(263, 412));
+  EXPECT_EQ(w->windowTitle().toStdString(), Dir.string() + "/old.blf");
+  ASSERT_EQ(w->Entries().size(), 3u);
+  w->NodeChosen(w->Node(1)); // a folder shows nothing
+  EXPECT_EQ(f.View().ShownFile(), Dir.string() + "/false.blf");
+  w->NodeChosen(w->Node(2));
+  EXPECT_EQ(f.View().Bufer().Count(), 4);
+  EXPECT_DOUBLE_EQ(Drv().Xokno, 0);
+}
+
+TEST_F(FormViewTest, OldLibraryWindowOfADamagedTable) {
+  std::vector<uint8_t> bytes = OldLibrary({{"root", 0, 0, {}}});
+  bytes[256] = 0xFF;
+  bytes[257] = 0xFF;
+  TFormBLF w([](const std::string&, const TOldLibEntry&) {});
+  EXPECT_FALSE(w.ReadTree(Write("bad.blf", bytes)));
+  EXPECT_EQ(w.TreeBLF->topLevelItemCount(), 0);
+  EXPECT_EQ(w.windowTitle(), " ");
+  EXPECT_EQ(Drv().ErrorCode, 9);
+}
+
+TEST_F(FormViewTest, OldLibraryFoldersChangeTheirIcons) {
+  TFormBLF w([](const std::string&, const TOldLibEntry&) {});
+  ASSERT_TRUE(w.ReadTree(Write("old.blf", OldLibrary({{"r", 0, 0, {}}, {"f", 1, 1, {}}, {"d", 2, 2, SquareSheet()}}))));
+  QTreeWidgetItem* folder = w.Node(1);
+  ASSERT_NE(folder, nullptr);
+  EXPECT_EQ(folder->parent(), w.Node(0));
+  EXPECT_EQ(w.Node(2)->parent(), folder);
+  EXPECT_FALSE(folder->isExpanded());
+  folder->setExpanded(true);
+  EXPECT_EQ(folder->data(0, Qt::UserRole + 2).toInt(), 4);
+  folder->setExpanded(false);
+  EXPECT_EQ(folder->data(0, Qt::UserRole + 2).toInt(), 1);
+}
+
+} // namespace
+} // namespace orv::sarvit
