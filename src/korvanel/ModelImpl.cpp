@@ -171,36 +171,38 @@ class TModel3DImpl : public TList3DBase<IModel3D> {
 public:
   TModel3DImpl(TDesigner3D* ds, std::unique_ptr<TDesigner3D> owned, std::shared_ptr<TModelLink> link)
       : TList3DBase<IModel3D>(link, ds->Model(), {IModel3D::IID, IList3D::IID, IObject3D::IID}, true),
-        FOwnedDS(std::move(owned)), FDS(ds), FLink(std::move(link)), FArticle(TFurnArticle::Create(ds)) {}
-  ~TModel3DImpl() override {
+        FOwnedDS(std::move(owned)), FLink(std::move(link)), FArticle(TFurnArticle::Create(ds)) {}
+  ~TModel3DImpl() override { Detach(); }
+  // Frees what lives on the designer; every wrapper raises from now on.
+  void Detach() {
     FDrilling.reset();
     FArticle.reset();
     FLink->DS = nullptr;
     FOwnedDS.reset();
   }
 
-  IObject3D* GetSelected() override { return Wrap(FDS->Model()->SelectedObj()); }
-  int32_t GetSelectionCount() override { return FDS->Model()->SelectionCount(); }
+  IObject3D* GetSelected() override { return Wrap(DS()->Model()->SelectedObj()); }
+  int32_t GetSelectionCount() override { return DS()->Model()->SelectionCount(); }
   IObject3D* GetSelection(int32_t index) override {
-    CheckIndex(index, FDS->Model()->SelectionCount());
-    return Wrap(FDS->Model()->GetSelections(index));
+    CheckIndex(index, DS()->Model()->SelectionCount());
+    return Wrap(DS()->Model()->GetSelections(index));
   }
   void SetSelected(IObject3D* obj) override {
     if (!obj) {
-      FDS->Model()->SetSelectedObj(nullptr);
+      DS()->Model()->SetSelectedObj(nullptr);
       return;
     }
     TIntf<IObject3DOwn> own = orv::Supports<IObject3DOwn>(obj);
     if (!own || own->Link() != FLink.get()) throw E3DError("Interface not supported");
     TObject3D* target = own->Object();
-    FDS->Model()->SetSelectedObj(target == FDS->Model() ? nullptr : target);
+    DS()->Model()->SetSelectedObj(target == DS()->Model() ? nullptr : target);
   }
   bool GetLimitsVisible() override {
-    TObject3D* limits = FDS->Model()->FindChild(&TModelLimits::ClassInfo, true);
+    TObject3D* limits = DS()->Model()->FindChild(&TModelLimits::ClassInfo, true);
     return limits && limits->Visible();
   }
   void SetLimitsVisible(bool value) override {
-    if (TObject3D* limits = FDS->Model()->FindChild(&TModelLimits::ClassInfo, true)) limits->SetVisible(value);
+    if (TObject3D* limits = DS()->Model()->FindChild(&TModelLimits::ClassInfo, true)) limits->SetVisible(value);
   }
 
   bool OpenFile(const std::string& fileName) override {
@@ -215,7 +217,10 @@ public:
   bool SaveFile(const std::string& fileName) override {
     try {
       GetLibManager().WriteFile(fileName,
-                                [this](TStream& s) { WriteXmlModelDocument(s, *FDS, *FArticle, FEstimateData); });
+                                [this](TStream& s) {
+        TDesigner3D& ds = *DS();
+        WriteXmlModelDocument(s, ds, *FArticle, FEstimateData);
+      });
       return true;
     } catch (...) {
       return false;
@@ -224,7 +229,7 @@ public:
   bool OpenFalvisFile(const std::string& fileName) override {
     try {
       auto stream = GetLibManager().OpenFileStream(fileName, fmOpenRead);
-      TFalvisDoc doc(FDS);
+      TFalvisDoc doc(DS());
       doc.LoadFromStream(*stream);
       if (doc.FindNode("B3D")) {
         const std::vector<uint8_t> bytes = doc.EmbeddedModel();
@@ -232,8 +237,8 @@ public:
         LoadStream(embedded);
       } else {
         Clear();
-        doc.ImportModel(FDS->Model());
-        FDS->Model()->Build();
+        doc.ImportModel(DS()->Model());
+        DS()->Model()->Build();
       }
       return true;
     } catch (...) {
@@ -261,26 +266,26 @@ public:
 
   void Clear() override {
     ++FLink->Generation;
-    FDS->Model()->UnSelectAll(nullptr);
-    FDS->Model()->Clear();
-    FDS->Model()->Temp()->Clear();
-    FDS->UIDGen()->ResetCounter();
+    DS()->Model()->UnSelectAll(nullptr);
+    DS()->Model()->Clear();
+    DS()->Model()->Temp()->Clear();
+    DS()->UIDGen()->ResetCounter();
     FEstimateData.clear();
   }
-  void Build() override { FDS->Model()->Build(); }
+  void Build() override { DS()->Model()->Build(); }
 
   void DrillHoles() override {
     FDrilling.reset();
     ++FLink->Drilling;
     auto drilling = std::make_unique<THoleDrilling>();
-    drilling->AddFasteners(FDS->Model());
-    drilling->AddBodies(FDS->Model());
+    drilling->AddFasteners(DS()->Model());
+    drilling->AddBodies(DS()->Model());
     drilling->DrillHoles();
     FDrilling = std::move(drilling);
   }
   IHole3DList* GetBodyHoles(IObject3D* body) override {
     if (!body || !FDrilling) return nullptr;
-    TObject3D* obj = FDS->FindObject(body->GetUID());
+    TObject3D* obj = DS()->FindObject(body->GetUID());
     if (!obj) return nullptr;
     TBodyDrillInfo* info = FDrilling->Bodies().FindBodyInfo(obj);
     if (!info || info->Holes().Count() == 0) return nullptr;
@@ -293,17 +298,23 @@ public:
     TFurnModelPositionMaker maker(FDrilling.get());
     maker.SetArrangeNewOnly(newOnly);
     maker.SetArrangeAssemblies(false);
-    return maker.ArrangeList(FDS->Model());
+    return maker.ArrangeList(DS()->Model());
   }
 
   void SelectAll() override {
-    TModel3D* model = FDS->Model();
+    TModel3D* model = DS()->Model();
     model->UnSelectAll(nullptr);
     SelectIn(model, true);
   }
-  void UnSelectAll() override { FDS->Model()->UnSelectAll(nullptr); }
-  void SetFurnitureVisibility(bool value) override { SetVisibility(FDS->Model(), value); }
+  void UnSelectAll() override { DS()->Model()->UnSelectAll(nullptr); }
+  void SetFurnitureVisibility(bool value) override { SetVisibility(DS()->Model(), value); }
 
+  // The designer, or E3DError once the control that owned it is gone.
+  TDesigner3D* DS() const {
+    if (!FLink->DS) RaiseObjectGone();
+    return FLink->DS;
+  }
+  const std::shared_ptr<TModelLink>& SharedLink() const { return FLink; }
   TFurnArticle& Article() { return *FArticle; }
   const std::string& EstimateData() const { return FEstimateData; }
 
@@ -320,16 +331,17 @@ private:
     Clear();
     FDrilling.reset();
     ++FLink->Drilling;
-    FEstimateData = LoadModelDocument(stream, *FDS, FDS->Model(), *FArticle, true);
+    TDesigner3D& ds = *DS();
+    FEstimateData = LoadModelDocument(stream, ds, ds.Model(), *FArticle, true);
   }
 
   void WriteFalvis(TStream& stream, bool saveModel) {
-    TFalvisDoc doc(FDS);
+    TFalvisDoc doc(DS());
     doc.IgnoreClass(&TModelLimits::ClassInfo);
-    doc.ExportModel(FDS->Model(), false);
+    doc.ExportModel(DS()->Model(), false);
     if (saveModel) {
       TMemoryStream bytes;
-      WriteXmlModelDocument(bytes, *FDS, *FArticle, FEstimateData);
+      WriteXmlModelDocument(bytes, *doc.DS(), *FArticle, FEstimateData);
       doc.NodeNew("B3D")->SetData(bytes.Memory(), bytes.Size());
     }
     doc.SaveToStream(stream);
@@ -356,7 +368,6 @@ private:
   }
 
   std::unique_ptr<TDesigner3D> FOwnedDS;
-  TDesigner3D* FDS;
   std::shared_ptr<TModelLink> FLink;
   std::unique_ptr<TFurnArticle> FArticle;
   std::unique_ptr<THoleDrilling> FDrilling;
@@ -407,6 +418,41 @@ TIntf<IModel3D> NewModel3D() {
 
 TIntf<IModel3D> NewModel3D(TDesigner3D* ds) {
   return MakeModel(ds, nullptr);
+}
+
+// ---- The camera ----
+
+namespace {
+
+class TCamera3DImpl : public TRefCountedImpl<ICamera3D> {
+public:
+  explicit TCamera3DImpl(std::shared_ptr<TModelLink> link) : FLink(std::move(link)) {}
+  double GetAngleX() override { return Camera()->AngleX(); }
+  double GetAngleY() override { return Camera()->AngleY(); }
+  void SetAngleX(double value) override { Camera()->SetAngleX(value); }
+  void SetAngleY(double value) override { Camera()->SetAngleY(value); }
+  void ViewAll() override { Camera()->DS()->ViewAll(-1, false); }
+  void BeginAnimate() override { Camera()->BeginAnimate(); }
+  void EndAnimate() override { Camera()->EndAnimate(); }
+
+private:
+  TCamera3D* Camera() const {
+    if (!FLink->DS || !FLink->DS->Camera()) RaiseObjectGone();
+    return FLink->DS->Camera();
+  }
+  std::shared_ptr<TModelLink> FLink;
+};
+
+} // namespace
+
+TIntf<ICamera3D> NewCamera3D(IModel3D* model) {
+  auto* impl = dynamic_cast<TModel3DImpl*>(model);
+  if (!impl) return TIntf<ICamera3D>();
+  return MakeIntf<TCamera3DImpl, ICamera3D>(impl->SharedLink());
+}
+
+void DetachModel3D(IModel3D* model) {
+  if (auto* impl = dynamic_cast<TModel3DImpl*>(model)) impl->Detach();
 }
 
 bool SaveFalvisStream(IModel3D* model, TStream& stream, bool saveModel) {

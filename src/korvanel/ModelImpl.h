@@ -46,6 +46,12 @@ TIntf<IObject3D> CreateObjectInterface(const std::shared_ptr<TModelLink>& link, 
 // model, or one over a designer it does not own.
 TIntf<IModel3D> NewModel3D();
 TIntf<IModel3D> NewModel3D(TDesigner3D* ds);
+// The camera of the model's designer (the active viewport's, each call).
+TIntf<ICamera3D> NewCamera3D(IModel3D* model);
+// Cuts a model object from its designer before the designer goes (the
+// control's end): its wrappers, the camera's included, raise from then on.
+void DetachModel3D(IModel3D* model);
+
 // Writes the exchange document of SaveFalvisFile into a stream (false on
 // any failure, or for a model this library did not make).
 bool SaveFalvisStream(IModel3D* model, TStream& stream, bool saveModel);
