@@ -4,8 +4,8 @@
 
 #include <cstring>
 #include <initializer_list>
-#include <vector>
 #include <memory>
+#include <vector>
 
 #include "korvanel/ModelImpl.h"
 #include "platform/Exceptions.h"

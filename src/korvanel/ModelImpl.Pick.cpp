@@ -1,10 +1,10 @@
 // The pick filter of the 3D view for outside hosts.
+#include "korvanel/ModelImpl.h"
 #include "furniture/Fasteners.h"
 #include "furniture/FurnArticles.h"
 #include "furniture/FurnBlocks.h"
 #include "furniture/FurnPanel.h"
 #include "kernel/Kernel3D.h"
-#include "korvanel/ModelImpl.h"
 #include "view3d/Plane3DObjects.h"
 
 namespace orv {
@@ -20,8 +20,7 @@ TObject3D* TopLevel(TObject3D* obj) {
     if (cls == &TLayer3D::ClassInfo || cls == &TModelLimits::ClassInfo) return nullptr;
     T3DObjectList* owner = obj->Owner();
     if (!owner) return nullptr;
-    if (owner->ClassType() == &TLayer3D::ClassInfo)
-      return static_cast<TLayer3D*>(owner)->Selectable() ? obj : nullptr;
+    if (owner->ClassType() == &TLayer3D::ClassInfo) return static_cast<TLayer3D*>(owner)->Selectable() ? obj : nullptr;
     if (owner->ClassType() == &TModel3D::ClassInfo) return obj;
     obj = owner;
   }

@@ -216,8 +216,7 @@ public:
   }
   bool SaveFile(const std::string& fileName) override {
     try {
-      GetLibManager().WriteFile(fileName,
-                                [this](TStream& s) {
+      GetLibManager().WriteFile(fileName, [this](TStream& s) {
         TDesigner3D& ds = *DS();
         WriteXmlModelDocument(s, ds, *FArticle, FEstimateData);
       });
@@ -264,8 +263,11 @@ public:
     }
   }
 
+  // The drilling goes too: it points at the bodies that were freed.
   void Clear() override {
     ++FLink->Generation;
+    FDrilling.reset();
+    ++FLink->Drilling;
     DS()->Model()->UnSelectAll(nullptr);
     DS()->Model()->Clear();
     DS()->Model()->Temp()->Clear();
@@ -329,8 +331,6 @@ private:
   // Step 2 of a load: the stored UIDs are kept; an error passes on.
   void LoadStream(TStream& stream) {
     Clear();
-    FDrilling.reset();
-    ++FLink->Drilling;
     TDesigner3D& ds = *DS();
     FEstimateData = LoadModelDocument(stream, ds, ds.Model(), *FArticle, true);
   }

@@ -77,7 +77,8 @@ TEST_F(ModelIntf, WrappersAnswerForTheirIdentities) {
   T3DObjectList::CreateOwned(Ds.Model());
   TIntf<IObject3D> panel = Item(0), block = Item(1), assembly = Item(2), group = Item(3);
 
-  for (const char* iid : {IUnknownIID, ObjectIID, PanelIID}) EXPECT_TRUE(panel->IsType(iid)) << iid;
+  for (const char* iid : {IUnknownIID, ObjectIID, PanelIID})
+    EXPECT_TRUE(panel->IsType(iid)) << iid;
   EXPECT_FALSE(panel->IsType(ListIID));
   EXPECT_TRUE(Supports<IPanel3D>(panel));
   EXPECT_THROW(TIntf<IList3D>(panel->AsList()), E3DError);
@@ -262,6 +263,14 @@ TEST_F(ModelIntf, HolesInBodyCoordinatesAndStaleAfterTheNextDrilling) {
   TIntf<IHole3DList> fresh(Model->GetBodyHoles(p.Get()));
   ASSERT_TRUE(fresh);
   EXPECT_EQ(fresh->GetCount(), 1);
+
+  // A clear frees the bodies, and the drilling that pointed at them goes
+  // too: numbering afterwards drills the new model.
+  Model->Clear();
+  EXPECT_THROW(fresh->GetCount(), E3DError);
+  AddPanel(Ds.Model());
+  EXPECT_TRUE(Model->ArrangePositions(false));
+  EXPECT_FALSE(TIntf<IHole3DList>(Model->GetBodyHoles(Item(0).Get())));
 }
 
 TEST_F(ModelIntf, ArrangePositionsDrillsFirst) {
@@ -325,8 +334,7 @@ TEST_F(ModelIntf, PanelContourFacingsAreCopies) {
   EXPECT_EQ(TIntf<IPanel3DButt>(butts->GetButts(0))->GetMaterial(), "Кромка 0.4"); // an independent copy
   EXPECT_EQ(butt->Material(), "Кромка 0.4");
   TIntf<IPanel3DContour> second(p->GetContour());
-  EXPECT_EQ(TIntf<IPanel3DButt>(TIntf<IPanel3DButtList>(second->GetButts())->GetButts(0))->GetMaterial(),
-            "Кромка 0.4");
+  EXPECT_EQ(TIntf<IPanel3DButt>(TIntf<IPanel3DButtList>(second->GetButts())->GetButts(0))->GetMaterial(), "Кромка 0.4");
   // The copies outlive the model's objects.
   Model->Clear();
   EXPECT_EQ(contour->GetCount(), 4);
@@ -395,9 +403,7 @@ protected:
       file.SaveToStream(s);
     });
   }
-  TModelLimits* Limits() {
-    return dynamic_cast<TModelLimits*>(Model->GetCount() > 1 ? Owned()->Objects(1) : nullptr);
-  }
+  TModelLimits* Limits() { return dynamic_cast<TModelLimits*>(Model->GetCount() > 1 ? Owned()->Objects(1) : nullptr); }
   // The kernel model behind the host's model (the test looks through it).
   TModel3D* Owned() {
     TIntf<IObject3DOwn> own = Supports<IObject3DOwn>(Model);
@@ -438,9 +444,7 @@ TEST_F(ModelFiles, OpensALibraryMemberAndAnXmlFileWithStoredUIDs) {
   EXPECT_EQ(TIntf<IObject3D>(Model->GetItem(0))->GetUID(), 12);
 
   // Neither kind, or no file at all.
-  {
-    std::ofstream(folder + "junk.b3d") << "not a model";
-  }
+  { std::ofstream(folder + "junk.b3d") << "not a model"; }
   EXPECT_FALSE(Model->OpenFile(folder + "junk.b3d"));
   EXPECT_FALSE(Model->OpenFile(folder + "missing.b3d"));
 }
@@ -460,9 +464,7 @@ TEST_F(ModelFiles, SavedFileIsACompressedXmlDocumentAndRoundTrips) {
                              "==['Article','Estimate','Model']\n"
                              "assert r.find('Estimate/Row').text=='1'\n"
                              "assert len(r.find('Model'))==2\n";
-  {
-    std::ofstream(folder + "check.py") << script;
-  }
+  { std::ofstream(folder + "check.py") << script; }
   EXPECT_EQ(std::system(("python3 '" + folder + "check.py' '" + saved + "'").c_str()), 0);
 
   TIntf<IModel3D> back = NewModel3D();
@@ -478,9 +480,7 @@ TEST_F(ModelFiles, EstimateThatIsNotXmlFailsTheSaveAndKeepsTheFile) {
   WriteB3D(folder + "in.b3d", "abc");
   ASSERT_TRUE(Model->OpenFile(folder + "in.b3d"));
   const std::string target = folder + "kept.xml";
-  {
-    std::ofstream(target, std::ios::binary) << "old bytes";
-  }
+  { std::ofstream(target, std::ios::binary) << "old bytes"; }
   EXPECT_FALSE(Model->SaveFile(target));
   EXPECT_EQ(ReadAll(target), "old bytes");
   EXPECT_FALSE(Model->SaveFile(folder + "no/such/folder/x.xml"));
@@ -504,9 +504,7 @@ TEST_F(ModelFiles, ExchangeDocumentWithAndWithoutTheModel) {
   TIntf<IModel3D> scene = NewModel3D();
   ASSERT_TRUE(scene->OpenFalvisFile(folder + "scene.falvis"));
   EXPECT_EQ(scene->GetCount(), 1); // the limits are left out
-  {
-    std::ofstream(folder + "junk.falvis") << "OFE2 and nothing else";
-  }
+  { std::ofstream(folder + "junk.falvis") << "OFE2 and nothing else"; }
   EXPECT_FALSE(scene->OpenFalvisFile(folder + "junk.falvis"));
   EXPECT_FALSE(scene->OpenFalvisFile(folder + "missing.falvis"));
 }

@@ -157,17 +157,11 @@ TEST(XmlModelDocumentWrite, RoundTripsArticleObjectsAndEstimate) {
   article->SetName("Шкаф");
   TSphere3D::CreateOwned(source.Model())->SetName("шар");
   const int32_t id = source.Model()->Objects(0)->UID();
-  struct Case {
-    std::string given, read;
-  } cases[] = {
-      {"", ""},
-      {"<Estimate><Row N=\"1\">x</Row></Estimate>", ""},
-      {"<Smeta><Row/></Smeta>", ""},
-  };
-  for (Case& c : cases) {
-    SCOPED_TRACE(c.given);
+  const std::string cases[] = {"", "<Estimate><Row N=\"1\">x</Row></Estimate>", "<Smeta><Row/></Smeta>"};
+  for (const std::string& given : cases) {
+    SCOPED_TRACE(given);
     TMemoryStream s;
-    WriteXmlModelDocument(s, source, *article, c.given);
+    WriteXmlModelDocument(s, source, *article, given);
     ASSERT_GE(s.Size(), 4);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(s.Memory()), 4), "OV80");
     s.SetPosition(0);
@@ -178,13 +172,15 @@ TEST(XmlModelDocumentWrite, RoundTripsArticleObjectsAndEstimate) {
     ASSERT_EQ(target.Model()->Count(), 1);
     EXPECT_EQ(target.Model()->Objects(0)->UID(), id);
     EXPECT_EQ(target.Model()->Objects(0)->Name(), "шар");
-    if (c.given.empty()) {
+    if (given.empty()) {
       EXPECT_EQ(estimate, "");
       continue;
     }
     EXPECT_NE(estimate.find("<Row"), std::string::npos);
-    if (c.given.rfind("<Estimate>", 0) == 0) EXPECT_EQ(estimate.find("<Estimate><Estimate"), std::string::npos);
-    else EXPECT_NE(estimate.find("<Smeta>"), std::string::npos);
+    if (given.rfind("<Estimate>", 0) == 0)
+      EXPECT_EQ(estimate.find("<Estimate><Estimate"), std::string::npos);
+    else
+      EXPECT_NE(estimate.find("<Smeta>"), std::string::npos);
     // Written again, the text read comes back unchanged.
     TMemoryStream again;
     WriteXmlModelDocument(again, target, *read, estimate);
