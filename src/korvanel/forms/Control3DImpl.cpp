@@ -22,6 +22,8 @@ TObject3D* TControl3DOptions::GetSelectObj(TObject3D* obj) {
   return FilterPickObject(obj, FSelFilter);
 }
 
+namespace korvanel {
+
 TDefaultAction::TDefaultAction(IActionControl* gl, IDynParameters* params, TActionOptions* options, TUndo3D* undo)
     : TSelectionAction(gl, params, HostOptionsOf(gl, options), undo) {}
 
@@ -31,6 +33,8 @@ void TDefaultAction::InitAction() {
   SetSelectObjects(options ? options->SelectObjects() : true);
   SetShowEdges(false);
 }
+
+} // namespace korvanel
 
 TShiftState HostShiftState(uint32_t shift) {
   TShiftState state;
@@ -49,7 +53,7 @@ TControl3DImpl::TControl3DImpl() : TControl3D(nullptr) {
   FHostOptions->SetMiddleButtonChangeView(true);
   FHostOptions->SetGridEnabled(false);
   FHostOptions->OnPopupMenu = [this](int32_t x, int32_t y) { return ShowContextMenu(x, y); };
-  SetDefaultActionClass(&TDefaultAction::Class());
+  SetDefaultActionClass(&korvanel::TDefaultAction::Class());
   SetDefaultAction();
   setVisible(true);
 }

@@ -28,6 +28,10 @@ private:
   TSelection3DFilter FSelFilter = 0x1F;
 };
 
+// The view's own actions: a namespace of their own, since the kernel's
+// window has an action of the same name.
+namespace korvanel {
+
 // The control's selection: the select switch taken from the control's
 // options when it starts, no highlighting of edges under the cursor.
 class TDefaultAction : public TSelectionAction {
@@ -41,6 +45,8 @@ public:
 protected:
   ~TDefaultAction() override = default;
 };
+
+} // namespace korvanel
 
 class TControl3DImpl : public TControl3D, public IControl3D {
 public:

@@ -67,7 +67,7 @@ TEST_F(HostedControl, SettingsOfTheViewAndAReleaseThatDoesNotCount) {
   EXPECT_DOUBLE_EQ(Control->DS()->ModelAccuracy(), 0.1);
   EXPECT_TRUE(Control->HostOptions()->MiddleButtonChangeView());
   EXPECT_FALSE(Control->HostOptions()->GridEnabled());
-  EXPECT_EQ(Control->ActionClass(), &TDefaultAction::Class());
+  EXPECT_EQ(Control->ActionClass(), &korvanel::TDefaultAction::Class());
 
   Intf->SetDrawMode(3);
   EXPECT_EQ(Intf->GetDrawMode(), 3);
