@@ -55,7 +55,8 @@ TControl3DImpl::TControl3DImpl() : TControl3D(nullptr) {
   FHostOptions->OnPopupMenu = [this](int32_t x, int32_t y) { return ShowContextMenu(x, y); };
   SetDefaultActionClass(&korvanel::TDefaultAction::Class());
   SetDefaultAction();
-  setVisible(true);
+  // Visible, but shown only inside a host window: a view without parent
+  // would open a window of its own.
 }
 
 TControl3DImpl::~TControl3DImpl() {
@@ -86,9 +87,8 @@ ICamera3D* TControl3DImpl::GetCamera() {
 }
 
 void TControl3DImpl::SetParentWindow(QWidget* value) {
-  const bool shown = isVisible();
   setParent(value);
-  if (shown) setVisible(true);
+  if (value) setVisible(true);
 }
 
 TControl3DDrawMode TControl3DImpl::GetDrawMode() {

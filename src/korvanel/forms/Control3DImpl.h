@@ -87,7 +87,8 @@ private:
 // not kept).
 TShiftState HostShiftState(uint32_t shift);
 
-// A new control, visible, without parent (InitControl3D).
+// A new control without parent (InitControl3D); it shows once it is given
+// a host window.
 IControl3D* NewControl3D();
 
 } // namespace orv

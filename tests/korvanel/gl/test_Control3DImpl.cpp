@@ -63,6 +63,7 @@ protected:
 
 TEST_F(HostedControl, SettingsOfTheViewAndAReleaseThatDoesNotCount) {
   EXPECT_EQ(Intf->GetParentWindow(), Host.get());
+  EXPECT_TRUE(Control->isVisible());
   EXPECT_EQ(Control->geometry(), QRect(10, 10, 200, 200));
   EXPECT_DOUBLE_EQ(Control->DS()->ModelAccuracy(), 0.1);
   EXPECT_TRUE(Control->HostOptions()->MiddleButtonChangeView());
@@ -93,6 +94,9 @@ TEST_F(HostedControl, SettingsOfTheViewAndAReleaseThatDoesNotCount) {
 
   // A second view is independent of the first.
   IControl3D* second = NewControl3D();
+  auto* secondWidget = dynamic_cast<QWidget*>(second);
+  EXPECT_EQ(second->GetParentWindow(), nullptr);
+  EXPECT_FALSE(secondWidget->isVisible()); // no window of its own
   std::unique_ptr<QWidget> owner(new QWidget);
   second->SetParentWindow(owner.get());
   EXPECT_EQ(TIntf<IModel3D>(second->GetModel())->GetCount(), 0);

@@ -28,8 +28,8 @@ KORVANEL_EXPORT void InitModel3D(orv::IModel3D** intf) {
   (*intf)->AddRef();
 }
 
-// A new visible 3D view without parent; the library never frees it (its
-// host window may, as the view's parent).
+// A new 3D view without parent, shown once the host gives it a window;
+// the library never frees it (its host window may, as the view's parent).
 KORVANEL_EXPORT void InitControl3D(orv::IControl3D** intf) {
   if (!intf) return;
   orv::StartUpOrvelLibrary();
