@@ -75,6 +75,26 @@ void WriteModelDocument(TXBS3DFile& file, TDesigner3D& ds, TFurnArticle& article
   ds.Camera()->SaveToXBS(file.CameraNode(true));
 }
 
+void WriteXmlModelDocument(TStream& stream, TDesigner3D& ds, const TFurnArticle& article,
+                           const std::string& estimateData) {
+  FileFormatX3D::TXml3D xml(&ds);
+  xml.WriteHeader();
+  article.SaveToXml(xml.ArticleNode());
+  if (!estimateData.empty()) {
+    TNativeXml estimate;
+    estimate.ReadFromString(estimateData);
+    TXmlNode root = estimate.Root();
+    if (root.Name() == "Estimate")
+      xml.EstimateNode().Assign(root);
+    else
+      xml.EstimateNode().NodeNew(root.Name()).Assign(root);
+  }
+  xml.SaveList(ds.Model(), xml.ModelNode());
+  TMemoryStream bytes;
+  xml.SaveToStream(bytes);
+  stream.WriteBuffer(bytes.Memory(), bytes.Size());
+}
+
 std::string LoadModelDocument(TStream& stream, TDesigner3D& ds, T3DObjectList* dest, TFurnArticle& article, bool own,
                               const TModelDocumentHooks& hooks) {
   if (TXBS3DFile::CheckHeader(stream)) {

@@ -40,4 +40,13 @@ std::string LoadModelDocument(TStream& stream, TDesigner3D& ds, T3DObjectList* d
 void WriteModelDocument(TXBS3DFile& file, TDesigner3D& ds, TFurnArticle& article, const std::string& estimateData,
                         bool selection);
 
+// Writes the model as a compressed XML model document ("OV80" and one zlib
+// stream): the root "Document" (version 8) with "Article", "Estimate" and
+// "Model". Estimate data that is not empty must be an XML document: a root
+// named "Estimate" (as the reader hands it out) gives "Estimate" its
+// content, any other root is put under "Estimate". Text that does not parse
+// raises EXmlError before anything is written to the stream.
+void WriteXmlModelDocument(TStream& stream, TDesigner3D& ds, const TFurnArticle& article,
+                           const std::string& estimateData);
+
 } // namespace orv

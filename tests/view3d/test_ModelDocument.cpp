@@ -143,3 +143,62 @@ TEST(WindowlessModelDocumentRead, ADamagedDocumentRaisesItsReadError) {
 
 } // namespace
 } // namespace orv
+
+namespace orv {
+namespace {
+
+// The XML writer's document reads back through the common reader: objects
+// with their identifiers, the article and the estimate text as it was
+// handed out; a second round gives the same estimate text again.
+TEST(XmlModelDocumentWrite, RoundTripsArticleObjectsAndEstimate) {
+  StartUp();
+  TDesigner3D source;
+  auto article = TFurnArticle::Create(&source);
+  article->SetName("Шкаф");
+  TSphere3D::CreateOwned(source.Model())->SetName("шар");
+  const int32_t id = source.Model()->Objects(0)->UID();
+  const std::string cases[] = {"", "<Estimate><Row N=\"1\">x</Row></Estimate>", "<Smeta><Row/></Smeta>"};
+  for (const std::string& given : cases) {
+    SCOPED_TRACE(given);
+    TMemoryStream s;
+    WriteXmlModelDocument(s, source, *article, given);
+    ASSERT_GE(s.Size(), 4);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(s.Memory()), 4), "OV80");
+    s.SetPosition(0);
+    TDesigner3D target;
+    auto read = TFurnArticle::Create(&target);
+    const std::string estimate = LoadModelDocument(s, target, target.Model(), *read, true);
+    EXPECT_EQ(read->Name(), "Шкаф");
+    ASSERT_EQ(target.Model()->Count(), 1);
+    EXPECT_EQ(target.Model()->Objects(0)->UID(), id);
+    EXPECT_EQ(target.Model()->Objects(0)->Name(), "шар");
+    if (given.empty()) {
+      EXPECT_EQ(estimate, "");
+      continue;
+    }
+    EXPECT_NE(estimate.find("<Row"), std::string::npos);
+    if (given.rfind("<Estimate>", 0) == 0)
+      EXPECT_EQ(estimate.find("<Estimate><Estimate"), std::string::npos);
+    else
+      EXPECT_NE(estimate.find("<Smeta>"), std::string::npos);
+    // Written again, the text read comes back unchanged.
+    TMemoryStream again;
+    WriteXmlModelDocument(again, target, *read, estimate);
+    again.SetPosition(0);
+    TDesigner3D third;
+    auto article3 = TFurnArticle::Create(&third);
+    EXPECT_EQ(LoadModelDocument(again, third, third.Model(), *article3, true), estimate);
+  }
+}
+
+TEST(XmlModelDocumentWrite, EstimateThatIsNotXmlWritesNothing) {
+  StartUp();
+  TDesigner3D ds;
+  auto article = TFurnArticle::Create(&ds);
+  TMemoryStream s;
+  EXPECT_THROW(WriteXmlModelDocument(s, ds, *article, "abc"), EXmlError);
+  EXPECT_EQ(s.Size(), 0);
+}
+
+} // namespace
+} // namespace orv
