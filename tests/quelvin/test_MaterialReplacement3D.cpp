@@ -130,6 +130,21 @@ TEST(MtReplace3D, ReplacesByThicknessAndKeepsHoles) {
   EXPECT_EQ(s.thin->Plastics()->Plastics(0)->Material(), "ЛДСП");
 }
 
+TEST(MtReplace3D, APanelTooWideForTheNewMaterialIsPutBack) {
+  TSample s;
+  auto oldMt = List({{"ЛДСП", 22, -1}});
+  auto newMt = List({{"ЛДСП узкий", 16, 100}});
+  TMtReplace3D::ReplaceMaterials(nullptr, s.ds.Model(), oldMt.Get(), newMt.Get(), nullptr);
+  EXPECT_EQ(s.thick->MaterialName(), "ЛДСП");
+  EXPECT_EQ(s.thick->Thickness(), 22);
+  EXPECT_NE(s.thick->MaterialWidth(), 100);
+  // A width that holds the panel is taken.
+  auto wideMt = List({{"ЛДСП широкий", 16, 2800}});
+  TMtReplace3D::ReplaceMaterials(nullptr, s.ds.Model(), oldMt.Get(), wideMt.Get(), nullptr);
+  EXPECT_EQ(s.thick->MaterialName(), "ЛДСП широкий");
+  EXPECT_EQ(s.thick->Thickness(), 16);
+}
+
 TEST(MtReplace3D, RenamingWithoutThicknessLeavesPanels) {
   TSample s;
   TObsoleteBentPanel* bent = TObsoleteBentPanel::CreateOwned(s.ds.Model());
