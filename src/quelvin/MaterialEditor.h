@@ -41,9 +41,9 @@ struct TMtControls {
   TColor Color = 0;
   std::string TexturePath;
   int32_t StepX = 1000, StepY = 1000, OffsetX = 0, OffsetY = 0;
-  int32_t Angle = 0;           // the track bar, 0 .. 360
-  int32_t Orientation = -1;    // 0, 90, 180 or 270 when the angle is one of them
-  int32_t Transparency = 0;    // 0 .. 100 each
+  int32_t Angle = 0;        // the track bar, 0 .. 360
+  int32_t Orientation = -1; // 0, 90, 180 or 270 when the angle is one of them
+  int32_t Transparency = 0; // 0 .. 100 each
   int32_t Reflection = 0;
   int32_t Sharpness = 0;
   int32_t Brightness = 0;

@@ -92,7 +92,8 @@ void RenderMaterialSample(TMaterial* mt, TRenderer* render, const TSampleBitmap&
               sum[1] += ToByte(o.y);
               sum[2] += ToByte(o.z);
             }
-            for (int k = 0; k < 3; ++k) px[k] = static_cast<uint8_t>(sum[k] / 5);
+            for (int k = 0; k < 3; ++k)
+              px[k] = static_cast<uint8_t>(sum[k] / 5);
           }
         }
         std::copy(px, px + 3, row + x * 3);

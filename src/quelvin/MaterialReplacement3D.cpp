@@ -4,11 +4,11 @@
 #include <memory>
 
 #include "contour/BodyEditors.h"
+#include "furniture/Fasteners.h"
 #include "furniture/FurnArticles.h"
 #include "furniture/FurnButt.h"
 #include "furniture/FurnPanel.h"
 #include "furniture/FurnPanelBent.h"
-#include "furniture/Fasteners.h"
 #include "kernel/Kernel3D.Materials.h"
 #include "kernel/Kernel3D.Mesh.h"
 #include "kernel/Kernel3D.h"
@@ -23,7 +23,8 @@ namespace {
 template <class F> void ForEachLeaf(TObject3D* obj, const F& visit) {
   if (!obj) return;
   if (auto* list = dynamic_cast<T3DObjectList*>(obj)) {
-    for (int32_t i = 0; i < list->Count(); ++i) ForEachLeaf(list->Objects(i), visit);
+    for (int32_t i = 0; i < list->Count(); ++i)
+      ForEachLeaf(list->Objects(i), visit);
     return;
   }
   if (obj->ClassType() == &TModelLimits::ClassInfo) return;

@@ -35,8 +35,8 @@ public:
   static void FindButtMaterials(TObject3D* obj, TTempButtMaterials& materials);
   static void ReplaceMaterials(TUndo3D* undo, TObject3D* obj, IMebrinerialBase* oldMt, IMebrinerialBase* newMt,
                                IActionNotificationWindow* notifyWnd);
-  static void ReplaceButtMaterials(TUndo3D* undo, TObject3D* obj, IButtMaterialBase* oldMt,
-                                   IButtMaterialBase* newMt, IActionNotificationWindow* notifyWnd);
+  static void ReplaceButtMaterials(TUndo3D* undo, TObject3D* obj, IButtMaterialBase* oldMt, IButtMaterialBase* newMt,
+                                   IActionNotificationWindow* notifyWnd);
 
   // The index of the first entry of the list named name and, when thickness
   // is above 0, of a thickness within 0.001 of it; -1 when none.

@@ -24,17 +24,15 @@ struct TTranslit {
 
 // The Cyrillic letters and the separators of a node name.
 constexpr TTranslit Transliteration[] = {
-    {U'а', "a"},  {U'б', "b"},  {U'в', "v"},    {U'г', "g"},  {U'д', "d"},  {U'е', "e"},  {U'ё', "yo"},
-    {U'ж', "zh"}, {U'з', "z"},  {U'и', "i"},    {U'й', "y"},  {U'к', "k"},  {U'л', "l"},  {U'м', "m"},
-    {U'н', "n"},  {U'о', "o"},  {U'п', "p"},    {U'р', "r"},  {U'с', "s"},  {U'т', "t"},  {U'у', "u"},
-    {U'ф', "f"},  {U'х', "kh"}, {U'ц', "ts"},   {U'ч', "ch"}, {U'ш', "sh"}, {U'щ', "shch"}, {U'ь', "_"},
-    {U'ы', "y"},  {U'ъ', "_"},  {U'э', "e"},    {U'ю', "yu"}, {U'я', "ya"}, {U'А', "A"},  {U'Б', "B"},
-    {U'В', "V"},  {U'Г', "G"},  {U'Д', "D"},    {U'Е', "E"},  {U'Ё', "Yo"}, {U'Ж', "Zh"}, {U'З', "Z"},
-    {U'И', "I"},  {U'Й', "Y"},  {U'К', "K"},    {U'Л', "L"},  {U'М', "M"},  {U'Н', "N"},  {U'О', "O"},
-    {U'П', "P"},  {U'Р', "R"},  {U'С', "S"},    {U'Т', "T"},  {U'У', "U"},  {U'Ф', "F"},  {U'Х', "Kh"},
-    {U'Ц', "Ts"}, {U'Ч', "Ch"}, {U'Ш', "Sh"},   {U'Щ', "Shch"}, {U'Ь', "_"}, {U'Ы', "Y"},  {U'Ъ', "_"},
-    {U'Э', "E"},  {U'Ю', "Yu"}, {U'Я', "Ya"},   {U'\n', "_"}, {U'\r', "_"}, {U'=', "_"},  {U',', "_"},
-    {U'(', "_"},  {U')', "_"},
+    {U'а', "a"},  {U'б', "b"},  {U'в', "v"},    {U'г', "g"},    {U'д', "d"}, {U'е', "e"}, {U'ё', "yo"}, {U'ж', "zh"},
+    {U'з', "z"},  {U'и', "i"},  {U'й', "y"},    {U'к', "k"},    {U'л', "l"}, {U'м', "m"}, {U'н', "n"},  {U'о', "o"},
+    {U'п', "p"},  {U'р', "r"},  {U'с', "s"},    {U'т', "t"},    {U'у', "u"}, {U'ф', "f"}, {U'х', "kh"}, {U'ц', "ts"},
+    {U'ч', "ch"}, {U'ш', "sh"}, {U'щ', "shch"}, {U'ь', "_"},    {U'ы', "y"}, {U'ъ', "_"}, {U'э', "e"},  {U'ю', "yu"},
+    {U'я', "ya"}, {U'А', "A"},  {U'Б', "B"},    {U'В', "V"},    {U'Г', "G"}, {U'Д', "D"}, {U'Е', "E"},  {U'Ё', "Yo"},
+    {U'Ж', "Zh"}, {U'З', "Z"},  {U'И', "I"},    {U'Й', "Y"},    {U'К', "K"}, {U'Л', "L"}, {U'М', "M"},  {U'Н', "N"},
+    {U'О', "O"},  {U'П', "P"},  {U'Р', "R"},    {U'С', "S"},    {U'Т', "T"}, {U'У', "U"}, {U'Ф', "F"},  {U'Х', "Kh"},
+    {U'Ц', "Ts"}, {U'Ч', "Ch"}, {U'Ш', "Sh"},   {U'Щ', "Shch"}, {U'Ь', "_"}, {U'Ы', "Y"}, {U'Ъ', "_"},  {U'Э', "E"},
+    {U'Ю', "Yu"}, {U'Я', "Ya"}, {U'\n', "_"},   {U'\r', "_"},   {U'=', "_"}, {U',', "_"}, {U'(', "_"},  {U')', "_"},
 };
 static_assert(std::size(Transliteration) == 72);
 
@@ -59,8 +57,7 @@ char32_t NextChar(const std::string& s, size_t i, size_t& len) {
   if ((b & 0xF8) == 0xF0 && cont(1) && cont(2) && cont(3)) {
     len = 4;
     return (char32_t(b & 0x07) << 18) | (char32_t(static_cast<unsigned char>(s[i + 1]) & 0x3F) << 12) |
-           (char32_t(static_cast<unsigned char>(s[i + 2]) & 0x3F) << 6) |
-           (static_cast<unsigned char>(s[i + 3]) & 0x3F);
+           (char32_t(static_cast<unsigned char>(s[i + 2]) & 0x3F) << 6) | (static_cast<unsigned char>(s[i + 3]) & 0x3F);
   }
   len = 1;
   return 0xFFFD; // not UTF-8: not allowed in a name either
@@ -149,7 +146,8 @@ std::string TVRMLExporter::TextureFolder(const std::string& sceneFile) {
 std::string TVRMLExporter::UniqueName(const std::string& name) {
   const std::string base = SafeName(name);
   std::string result = base;
-  for (int32_t n = 2; FUsedNames.count(result); ++n) result = base + "_" + std::to_string(n);
+  for (int32_t n = 2; FUsedNames.count(result); ++n)
+    result = base + "_" + std::to_string(n);
   FUsedNames.insert(result);
   return result;
 }
@@ -184,7 +182,8 @@ void TVRMLExporter::WriteObject(const TObject3D* obj, const std::string& indent)
   Line(inner, "children[");
   if (!FIgnoredClasses.count(obj->ClassType())) {
     if (auto* list = dynamic_cast<const T3DObjectList*>(obj)) {
-      for (int32_t i = 0; i < list->Count(); ++i) WriteObject(list->Objects(i), inner + "  ");
+      for (int32_t i = 0; i < list->Count(); ++i)
+        WriteObject(list->Objects(i), inner + "  ");
     } else if (auto* mesh = dynamic_cast<const TTriMesh*>(obj)) {
       WriteMesh(mesh, inner + "  ");
     }
@@ -229,7 +228,8 @@ void TVRMLExporter::WriteShape(const TMaterial* material, const std::vector<cons
                                const std::string& indent) {
   std::vector<const T3DTriangle*> triangles;
   for (const TTriangleList* list : lists)
-    for (int32_t k = 0; k < list->Count(); ++k) triangles.push_back(list->Triangles(k));
+    for (int32_t k = 0; k < list->Count(); ++k)
+      triangles.push_back(list->Triangles(k));
   if (triangles.empty()) return;
   // A mesh without material shows the defaults of a new material.
   static const TMaterial fallback("");
@@ -240,8 +240,8 @@ void TVRMLExporter::WriteShape(const TMaterial* material, const std::vector<cons
   Line(i2, "appearance Appearance {");
   Line(i4, "material Material {");
   const TColor c = material->DiffuseColor();
-  Line(i6, "diffuseColor " + FormatNumber((c & 0xFF) / 255.0) + " " + FormatNumber(((c >> 8) & 0xFF) / 255.0) +
-               " " + FormatNumber(((c >> 16) & 0xFF) / 255.0));
+  Line(i6, "diffuseColor " + FormatNumber((c & 0xFF) / 255.0) + " " + FormatNumber(((c >> 8) & 0xFF) / 255.0) + " " +
+               FormatNumber(((c >> 16) & 0xFF) / 255.0));
   Line(i6, "ambientIntensity 1");
   Line(i6, "transparency " + FormatNumber(static_cast<double>(material->TransparentValue())));
   Line(i4, "}");

@@ -51,8 +51,7 @@ private:
   void Line(const std::string& indent, const std::string& text);
   void WriteObject(const TObject3D* obj, const std::string& indent);
   void WriteMesh(const TTriMesh* mesh, const std::string& indent);
-  void WriteShape(const TMaterial* material, const std::vector<const TTriangleList*>& lists,
-                  const std::string& indent);
+  void WriteShape(const TMaterial* material, const std::vector<const TTriangleList*>& lists, const std::string& indent);
   void WriteTexture(const TMaterial* material, const std::string& indent);
   std::string UniqueName(const std::string& name);
 

@@ -3,16 +3,16 @@
 #include <cmath>
 
 #include "base/Draw2DState.h"
-#include "base/MaterialDB.h"
 #include "base/Localization.h"
+#include "base/MaterialDB.h"
 #include "base/OrvParams.h"
+#include "furniture/FurnArticles.h"
 #include "kernel/Kernel3D.Lights.h"
 #include "kernel/Kernel3D.Materials.h"
 #include "kernel/Kernel3D.h"
 #include "platform/Exceptions.h"
 #include "platform/FileUtils.h"
 #include "platform/StrUtils.h"
-#include "furniture/FurnArticles.h"
 #include "quelvin/Falvis7Exporter.h"
 #include "quelvin/MaterialReplacement3D.h"
 #include "quelvin/VRMLExporter.h"
@@ -27,9 +27,8 @@ std::string ViewerOpenFilter() {
   return TranslateStr("Модели (*.b3d, *.f3d, *.ldw, *.falvis, *.wrl, *.wrz, *.x3d, *.x3dv, *.3ds, *.obj)") +
          "|*.b3d;*.f3d;*.ldw;*.falvis;*.wrl;*.wrz;*.x3d;*.x3dv;*.3ds;*.obj|" + TranslateStr("Модели B3D") +
          "|*.b3d;*.f3d|" + TranslateStr("Модели LDW") + "|*.ldw|" + TranslateStr("Модели Орвел-Фалвис") + "|*.falvis|" +
-         TranslateStr("Модели VRML") + "|*.wrl;*.wrz;*.x3d;*.x3dv|" +
-         TranslateStr("Модели 3DS (*.3ds)") + "|*.3ds|" + TranslateStr("Модели Wavefront obj (*.obj)") + "|*.obj|" +
-         TranslateStr("Все файлы") + "|*.*";
+         TranslateStr("Модели VRML") + "|*.wrl;*.wrz;*.x3d;*.x3dv|" + TranslateStr("Модели 3DS (*.3ds)") + "|*.3ds|" +
+         TranslateStr("Модели Wavefront obj (*.obj)") + "|*.obj|" + TranslateStr("Все файлы") + "|*.*";
 }
 
 std::string ViewerSaveFilter() {

@@ -5,11 +5,11 @@
 #include <fstream>
 #include <string>
 
+#include "furniture/FurnArticles.h"
 #include "furniture/FurnBlocks.h"
 #include "kernel/Kernel3D.Materials.h"
 #include "kernel/Kernel3D.Mesh.h"
 #include "kernel/Kernel3D.h"
-#include "furniture/FurnArticles.h"
 #include "platform/Classes.h"
 #include "platform/Exceptions.h"
 #include "quelvin/Falvis7Exporter.h"

@@ -25,7 +25,8 @@ struct TEditorModel {
     maple = ds.MtList()->AddMaterial("Клён");
     ds.MtList()->AddMaterial("~$$$Служебный");
     TImportedMesh* mesh = TImportedMesh::CreateOwned(ds.Model());
-    for (TMaterial* mt : {oak, beech, ash}) mesh->AddTriList(std::make_unique<TTriangleList>(mt));
+    for (TMaterial* mt : {oak, beech, ash})
+      mesh->AddTriList(std::make_unique<TTriangleList>(mt));
   }
 };
 
@@ -90,9 +91,11 @@ TEST(MaterialEditor, TrackBarsApplyToTheWholeSelection) {
   struct {
     const char* text;
     std::optional<int32_t> value;
-  } texts[] = {{"40", 40}, {"100", 100}, {"101", 100}, {"0", 0}, {"-5", std::nullopt}, {"5a", std::nullopt},
-               {"", std::nullopt}, {"12345678901", std::nullopt}, {"9999999999", 100}};
-  for (const auto& t : texts) EXPECT_EQ(TMaterialEditor::ExtraTextValue(t.text), t.value) << t.text;
+  } texts[] = {{"40", 40},           {"100", 100},         {"101", 100},       {"0", 0},
+               {"-5", std::nullopt}, {"5a", std::nullopt}, {"", std::nullopt}, {"12345678901", std::nullopt},
+               {"9999999999", 100}};
+  for (const auto& t : texts)
+    EXPECT_EQ(TMaterialEditor::ExtraTextValue(t.text), t.value) << t.text;
 }
 
 TEST(MaterialEditor, PlacementFieldsAndAngle) {

@@ -64,7 +64,8 @@ struct TSample {
 TIntf<TTempMebrinerials> List(std::initializer_list<std::tuple<const char*, double, double>> entries) {
   TIntf<TTempMebrinerials> list(new TTempMebrinerials);
   list->SetAllowDuplicates(true);
-  for (const auto& [name, thickness, width] : entries) list->Add(name, thickness, width);
+  for (const auto& [name, thickness, width] : entries)
+    list->Add(name, thickness, width);
   return list;
 }
 
@@ -78,8 +79,8 @@ TEST(MtReplace3D, FindsSheetAndBandMaterials) {
     got.emplace_back(found.GetMebrinerial(i)->Name(), found.GetMebrinerial(i)->GetThickness());
   // Panels with their thickness, the facing with its own, then the body and
   // the mesh's lists; the hole and the limits box add nothing.
-  const std::vector<std::pair<std::string, double>> expected = {
-      {"ЛДСП", 22}, {"ЛДСП", 18}, {"ЛДСП", 22}, {"ЛДСП", -1}, {"ЛДСП", -1}, {"Другой", -1}};
+  const std::vector<std::pair<std::string, double>> expected = {{"ЛДСП", 22}, {"ЛДСП", 18}, {"ЛДСП", 22},
+                                                                {"ЛДСП", -1}, {"ЛДСП", -1}, {"Другой", -1}};
   EXPECT_EQ(got, expected);
 
   TTempButtMaterials bands;

@@ -93,7 +93,8 @@ TEST(VRMLExporter, NodeNames) {
       {"Ωmega", "Ωmega"},
       {"x1-y+", "x1-y+"},
   };
-  for (const auto& c : cases) EXPECT_EQ(TVRMLExporter::SafeName(c.name), c.safe) << c.name;
+  for (const auto& c : cases)
+    EXPECT_EQ(TVRMLExporter::SafeName(c.name), c.safe) << c.name;
   // Every letter of both alphabets has its replacement.
   const std::string lower = "абвгдеёжзийклмнопрстуфхцчшщьыъэюя";
   EXPECT_EQ(TVRMLExporter::SafeName(lower), "abvgdeyozhziyklmnoprstufkhtschshshch_y_eyuya");
@@ -117,7 +118,8 @@ TEST(VRMLExporter, Numbers) {
       {123456789012345.0, "123456789012345"},
       {1234567890123456.0, "1.23456789012346e+15"},
   };
-  for (const auto& c : cases) EXPECT_EQ(TVRMLExporter::FormatNumber(c.value), c.text) << c.text;
+  for (const auto& c : cases)
+    EXPECT_EQ(TVRMLExporter::FormatNumber(c.value), c.text) << c.text;
 }
 
 TEST(VRMLExporter, EmptyModel) {
@@ -186,7 +188,8 @@ TEST(VRMLExporter, ObjectsTransformsAndMaterials) {
   EXPECT_EQ(text.find("Vnutri"), std::string::npos);
   // One shape only: the limits box has none.
   size_t shapes = 0;
-  for (const auto& l : lines) shapes += l.find("Shape {") != std::string::npos;
+  for (const auto& l : lines)
+    shapes += l.find("Shape {") != std::string::npos;
   EXPECT_EQ(shapes, 1u);
   EXPECT_EQ(text.substr(0, 3), "#VR") << "no byte-order mark";
   EXPECT_EQ(text.find(",0"), std::string::npos) << "no decimal comma";
@@ -291,7 +294,8 @@ TEST(VRMLExporter, TexturesBesideTheScene) {
   EXPECT_TRUE(Has(lines, "              url \"shelf_Textures/secret.jpg\""));
   EXPECT_TRUE(Has(lines, "              repeatS TRUE"));
   size_t textures = 0;
-  for (const auto& l : lines) textures += l.find("texture ImageTexture {") != std::string::npos;
+  for (const auto& l : lines)
+    textures += l.find("texture ImageTexture {") != std::string::npos;
   EXPECT_EQ(textures, 2u) << "the colour material has no texture";
   EXPECT_EQ(ReadText(folder / "shelf_Textures" / "oak grain.jpg"), "P6 picture");
   EXPECT_FALSE(std::filesystem::exists(folder / "shelf_Textures" / "secret.jpg")) << "not a picture";

@@ -19,8 +19,8 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path TestFolder() {
-  auto folder = fs::path(ORV_TEST_OUTPUT_DIR) / "quelvin" /
-                ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  auto folder =
+      fs::path(ORV_TEST_OUTPUT_DIR) / "quelvin" / ::testing::UnitTest::GetInstance()->current_test_info()->name();
   fs::remove_all(folder);
   fs::create_directories(folder);
   return folder;

@@ -145,7 +145,8 @@ void TMtForm::BuildControls() {
     UpdateModel();
   });
   connect(btClose, &QPushButton::clicked, this, [this] { close(); });
-  for (QPushButton* b : {btCopy, btPaste, btReplace, btRefresh, btStore, btClose}) buttons->addWidget(b);
+  for (QPushButton* b : {btCopy, btPaste, btReplace, btRefresh, btStore, btClose})
+    buttons->addWidget(b);
   left->addLayout(buttons);
   root->addLayout(left);
 
@@ -289,10 +290,10 @@ void TMtForm::RefreshIcons() {
   for (QListWidget* list : {UsedList, AllList})
     for (int i = 0; i < list->count(); ++i) {
       auto* mt = static_cast<TMaterial*>(list->item(i)->data(Qt::UserRole).value<void*>());
-      list->item(i)->setIcon(mt->ColorUse() || !mt->Path().empty()
-                                 ? QIcon(QPixmap::fromImage(
-                                       IconImage(FEditor->Cache().Image(FEditor->Cache().ImageIndex(mt)))))
-                                 : QIcon());
+      list->item(i)->setIcon(
+          mt->ColorUse() || !mt->Path().empty()
+              ? QIcon(QPixmap::fromImage(IconImage(FEditor->Cache().Image(FEditor->Cache().ImageIndex(mt)))))
+              : QIcon());
     }
 }
 
@@ -359,7 +360,8 @@ void TMtForm::UpdateControlsState() {
     b->setChecked(true);
   } else {
     Orientation->setExclusive(false);
-    for (QAbstractButton* other : Orientation->buttons()) other->setChecked(false);
+    for (QAbstractButton* other : Orientation->buttons())
+      other->setChecked(false);
     Orientation->setExclusive(true);
   }
   tbTransparency->setValue(c.Transparency);
@@ -412,9 +414,8 @@ void TMtForm::ApplyExtras() {
 
 void TMtForm::ApplyPlacement() {
   if (UpdateControl) return;
-  FEditor->ApplyPlacement(seStepX->text().toStdString(), seStepY->text().toStdString(),
-                          seOffsetX->text().toStdString(), seOffsetY->text().toStdString(),
-                          edAngle->text().toStdString());
+  FEditor->ApplyPlacement(seStepX->text().toStdString(), seStepY->text().toStdString(), seOffsetX->text().toStdString(),
+                          seOffsetY->text().toStdString(), edAngle->text().toStdString());
 }
 
 void TMtForm::CopyParams() {

@@ -47,7 +47,8 @@ struct TMtFormTest : ::testing::Test {
     maple = ds.MtList()->AddMaterial("Клён");
     ds.MtList()->AddMaterial("~$$$Служебный");
     TImportedMesh* mesh = TImportedMesh::CreateOwned(ds.Model());
-    for (TMaterial* mt : {oak, beech, ash}) mesh->AddTriList(std::make_unique<TTriangleList>(mt));
+    for (TMaterial* mt : {oak, beech, ash})
+      mesh->AddTriList(std::make_unique<TTriangleList>(mt));
   }
   void TearDown() override { MtEditorFlags() = {}; }
 };
@@ -64,10 +65,12 @@ TEST_F(TMtFormTest, ListsAndTrackBarsOnASelection) {
 
   form.UsedList->selectAll();
   form.tbReflection->setValue(75);
-  for (TMaterial* mt : {oak, beech, ash}) EXPECT_FLOAT_EQ(mt->MirrorValue(), 0.75f) << mt->MaterialName();
+  for (TMaterial* mt : {oak, beech, ash})
+    EXPECT_FLOAT_EQ(mt->MirrorValue(), 0.75f) << mt->MaterialName();
   EXPECT_EQ(form.edReflection->text().toStdString(), "75");
   form.tbSharpness->setValue(50);
-  for (TMaterial* mt : {oak, beech, ash}) EXPECT_FLOAT_EQ(mt->ShinessValue(), 64);
+  for (TMaterial* mt : {oak, beech, ash})
+    EXPECT_FLOAT_EQ(mt->ShinessValue(), 64);
   EXPECT_FLOAT_EQ(maple->MirrorValue(), 0);
 
   // Typing into an edit moves its bar, clamped.
@@ -118,7 +121,8 @@ TEST_F(TMtFormTest, SampleRendererIntoQImages) {
   QImage image(16, 16, QImage::Format_RGB888);
   RenderMaterialSample(&mt, nullptr, SampleBitmapOf(image), TSampleMode::smFlat);
   for (int y = 0; y < 16; ++y)
-    for (int x = 0; x < 16; ++x) ASSERT_EQ(image.pixelColor(x, y), QColor(246, 182, 127)) << x << "," << y;
+    for (int x = 0; x < 16; ++x)
+      ASSERT_EQ(image.pixelColor(x, y), QColor(246, 182, 127)) << x << "," << y;
 
   RenderMaterialSample(&mt, nullptr, SampleBitmapOf(image), TSampleMode::smSphere);
   EXPECT_EQ(image.pixelColor(0, 0), QColor(102, 102, 102));
