@@ -27,11 +27,14 @@
 
 #include "base/Localization.h"
 #include "base/MessageDialogs.h"
+#include "base/OrvParams.h"
 #include "base/forms/DialogPresenter.h"
+#include "base/forms/SettingsNotice.h"
 #include "kernel/Kernel3D.Designer.h"
 #include "kernel/Kernel3D.Materials.h"
 #include "kernel/Kernel3D.Renderer.h"
 #include "kernel/Kernel3D.h"
+#include "view3d/OpenGLRender.Textures.h"
 
 namespace orv::quelvin {
 
@@ -85,6 +88,10 @@ TMtForm::TMtForm(TDesigner3D* ds, const std::string& texPath, QWidget* parent)
     UpdateControlsState();
   };
   BuildControls();
+  // The settings decide the captions (the article in the name or not).
+  if (TOvParams* settings = OvParams())
+    new TSettingsNotice(
+        settings->SettingsNotificationMessage(), [this] { UpdateControlsState(); }, this);
   CheckBoxPreview->setChecked(MtEditorFlags().Preview);
   Preview->setVisible(MtEditorFlags().Preview);
   UpdateMtList();
@@ -388,7 +395,15 @@ void TMtForm::ShowTexture() {
   lbDefault->setVisible(!exists);
   TextureImage->setVisible(c.ColorUseIndex == 1);
   QPixmap picture;
-  if (exists) picture.load(Q(c.TexturePath));
+  if (exists) {
+    picture.load(Q(c.TexturePath));
+  } else if (c.ColorUseIndex == 1) {
+    TGLBitmap fallback;
+    if (LoadBitmapResource("DEFTEXTURE", fallback)) {
+      QImage image(fallback.Pixels.data(), fallback.Width, fallback.Height, fallback.Width * 3, QImage::Format_RGB888);
+      picture = QPixmap::fromImage(image.copy());
+    }
+  }
   if (!picture.isNull()) {
     const QSize room = TextureImage->size() - QSize(6, 6);
     TextureImage->setPixmap(picture.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation));
