@@ -109,7 +109,8 @@ bool RenameMaterial(TDesigner3D* ds, TMaterial* mt, const std::string& newName) 
   if (!mt || newName == mt->MaterialName()) return false;
   TMaterialList* list = ds->MtList();
   if (!list->MaterialExists(newName)) list->AddMaterial(newName)->Assign(mt);
-  TIntf<TTempMebrinerials> oldMt(new TTempMebrinerials), newMt(new TTempMebrinerials);
+  auto oldMt = MakeIntf<TTempMebrinerials>();
+  auto newMt = MakeIntf<TTempMebrinerials>();
   oldMt->Add(mt->MaterialName(), -1, -1);
   newMt->Add(newName, -1, -1);
   TMtReplace3D::ReplaceMaterials(nullptr, ds->Model(), oldMt.Get(), newMt.Get(), nullptr);

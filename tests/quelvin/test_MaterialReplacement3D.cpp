@@ -62,7 +62,7 @@ struct TSample {
 };
 
 TIntf<TTempMebrinerials> List(std::initializer_list<std::tuple<const char*, double, double>> entries) {
-  TIntf<TTempMebrinerials> list(new TTempMebrinerials);
+  auto list = MakeIntf<TTempMebrinerials>();
   list->SetAllowDuplicates(true);
   for (const auto& [name, thickness, width] : entries)
     list->Add(name, thickness, width);
@@ -172,10 +172,10 @@ TEST(MtReplace3D, RenamingWithoutThicknessLeavesPanels) {
 TEST(MtReplace3D, ReplacesEdgeBands) {
   TSample s;
   TUndo3D undo(&s.ds);
-  TIntf<TTempButtMaterials> oldMt(new TTempButtMaterials);
+  auto oldMt = MakeIntf<TTempButtMaterials>();
   oldMt->Add("Нет такой", 1);
   oldMt->Add("Кромка", 0.4);
-  TIntf<TTempButtMaterials> newMt(new TTempButtMaterials);
+  auto newMt = MakeIntf<TTempButtMaterials>();
   newMt->Add("Не та", 1);
   newMt->Add("Кромка ПВХ", 2);
   undo.BeginOper("Замена кромки");

@@ -15,6 +15,7 @@
 
 #include <memory>
 
+#include "../../support/WidgetTestApp.h"
 #include "kernel/Kernel3D.Materials.h"
 #include "kernel/Kernel3D.Mesh.h"
 #include "kernel/Kernel3D.h"
@@ -25,21 +26,11 @@
 namespace orv::quelvin {
 namespace {
 
-QApplication* App() {
-  static QApplication* app = [] {
-    static int argc = 1;
-    static char name[] = "test_quelvin_forms";
-    static char* argv[] = {name, nullptr};
-    return new QApplication(argc, argv);
-  }();
-  return app;
-}
-
 struct TMtFormTest : ::testing::Test {
   TDesigner3D ds;
   TMaterial *oak, *beech, *ash, *maple;
   void SetUp() override {
-    App();
+    orv::test::WidgetApp();
     MtEditorFlags() = {};
     oak = ds.MtList()->AddMaterial("Дуб");
     beech = ds.MtList()->AddMaterial("Бук");
