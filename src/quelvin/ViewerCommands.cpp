@@ -4,13 +4,18 @@
 
 #include "base/Draw2DState.h"
 #include "base/Localization.h"
+#include "base/MaterialDB.h"
 #include "base/OrvParams.h"
+#include "furniture/FurnArticles.h"
 #include "kernel/Kernel3D.Lights.h"
 #include "kernel/Kernel3D.Materials.h"
 #include "kernel/Kernel3D.h"
 #include "platform/Exceptions.h"
 #include "platform/FileUtils.h"
 #include "platform/StrUtils.h"
+#include "quelvin/Falvis7Exporter.h"
+#include "quelvin/MaterialReplacement3D.h"
+#include "quelvin/VRMLExporter.h"
 #include "view3d/ActionOptions.h"
 #include "view3d/FrameActionMng.h"
 #include "view3d/OpenGLRender.Background.h"
@@ -19,21 +24,23 @@
 namespace orv::quelvin {
 
 std::string ViewerOpenFilter() {
-  return TranslateStr("Модели (*.b3d, *.f3d, *.ldw, *.wrl, *.wrz, *.x3d, *.x3dv, *.3ds, *.obj)") +
-         "|*.b3d;*.f3d;*.ldw;*.wrl;*.wrz;*.x3d;*.x3dv;*.3ds;*.obj|" + TranslateStr("Модели B3D") + "|*.b3d;*.f3d|" +
-         TranslateStr("Модели LDW") + "|*.ldw|" + TranslateStr("Модели VRML") + "|*.wrl;*.wrz;*.x3d;*.x3dv|" +
-         TranslateStr("Модели 3DS (*.3ds)") + "|*.3ds|" + TranslateStr("Модели Wavefront obj (*.obj)") + "|*.obj|" +
-         TranslateStr("Все файлы") + "|*.*";
+  return TranslateStr("Модели (*.b3d, *.f3d, *.ldw, *.falvis, *.wrl, *.wrz, *.x3d, *.x3dv, *.3ds, *.obj)") +
+         "|*.b3d;*.f3d;*.ldw;*.falvis;*.wrl;*.wrz;*.x3d;*.x3dv;*.3ds;*.obj|" + TranslateStr("Модели B3D") +
+         "|*.b3d;*.f3d|" + TranslateStr("Модели LDW") + "|*.ldw|" + TranslateStr("Модели Орвел-Фалвис") + "|*.falvis|" +
+         TranslateStr("Модели VRML") + "|*.wrl;*.wrz;*.x3d;*.x3dv|" + TranslateStr("Модели 3DS (*.3ds)") + "|*.3ds|" +
+         TranslateStr("Модели Wavefront obj (*.obj)") + "|*.obj|" + TranslateStr("Все файлы") + "|*.*";
 }
 
 std::string ViewerSaveFilter() {
   return TranslateStr("Модели (*.b3d)") + "|*.b3d|" + TranslateStr("Растровые изображения (*.bmp)") + "|*.bmp|" +
-         TranslateStr("Изображения JPEG (*.jpg)") + "|*.jpg;*.jpeg";
+         TranslateStr("Изображения JPEG (*.jpg)") + "|*.jpg;*.jpeg|" + TranslateStr("Модели VRML (*.wrl)") + "|*.wrl|" +
+         TranslateStr("Модели Орвел-Фалвис") + "|*.falvis";
 }
 
 TViewerOpenKind ViewerOpenKind(const std::string& fileName) {
   const std::string ext = UnicodeLowerCase(ExtractFileExt(fileName));
   if (ext == ".ldw") return TViewerOpenKind::Drawing;
+  if (ext == ".falvis") return TViewerOpenKind::Exchange;
   for (const char* mesh : {".wrl", ".x3d", ".x3dv", ".3ds", ".obj", ".wrz"})
     if (ext == mesh) return TViewerOpenKind::Mesh;
   return TViewerOpenKind::ModelDocument;
@@ -45,6 +52,8 @@ std::string TViewerSaveChoice::DefaultExtOf(int32_t index) {
   switch (index) {
   case 2: return "bmp";
   case 3: return "jpg";
+  case 4: return "wrl";
+  case 5: return "falvis";
   default: return "b3d";
   }
 }
@@ -60,12 +69,52 @@ std::string TViewerSaveChoice::CompleteName(const std::string& fileName) const {
 }
 
 TViewerSaveKind TViewerSaveChoice::KindOf(int32_t index) {
-  return index == 2 || index == 3 ? TViewerSaveKind::Picture : TViewerSaveKind::ModelDocument;
+  switch (index) {
+  case 2:
+  case 3: return TViewerSaveKind::Picture;
+  case 4: return TViewerSaveKind::Vrml;
+  case 5: return TViewerSaveKind::Exchange;
+  default: return TViewerSaveKind::ModelDocument;
+  }
 }
 
 TViewerSaveStart SaveDialogStart(const std::string& lastFileName) {
   if (lastFileName.empty()) return {};
   return {ExtractFilePath(lastFileName), ExtractFileName(lastFileName)};
+}
+
+// ---- Exchange document and VRML ----
+
+void OpenExchangeDocument(TModel3D* model, const std::string& fileName) {
+  TFalvisDoc doc;
+  doc.LoadFromFile(fileName);
+  doc.ImportModel(model);
+  model->Build();
+}
+
+void SaveExchangeDocument(const TModel3D* model, const std::string& fileName) {
+  TFalvisDoc doc;
+  doc.IgnoreClass(&TModelLimits::ClassInfo);
+  doc.ExportModel(model);
+  doc.SaveToFile(fileName);
+}
+
+void SaveVrmlScene(TDesigner3D* ds, const std::string& fileName) {
+  TVRMLExporter exporter(fileName);
+  exporter.IgnoreClass(&TModelLimits::ClassInfo);
+  exporter.ExportScene(ds);
+}
+
+bool RenameMaterial(TDesigner3D* ds, TMaterial* mt, const std::string& newName) {
+  if (!mt || newName == mt->MaterialName()) return false;
+  TMaterialList* list = ds->MtList();
+  if (!list->MaterialExists(newName)) list->AddMaterial(newName)->Assign(mt);
+  auto oldMt = MakeIntf<TTempMebrinerials>();
+  auto newMt = MakeIntf<TTempMebrinerials>();
+  oldMt->Add(mt->MaterialName(), -1, -1);
+  newMt->Add(newName, -1, -1);
+  TMtReplace3D::ReplaceMaterials(nullptr, ds->Model(), oldMt.Get(), newMt.Get(), nullptr);
+  return true;
 }
 
 // ---- Lights ----

@@ -16,7 +16,9 @@ class TDesigner3D;
 class TGLBackground;
 class TGLRenderer;
 class TLightSource;
+class TMaterial;
 class TMaterialList;
+class TModel3D;
 class TOvParams;
 } // namespace orv
 
@@ -25,18 +27,19 @@ namespace orv::quelvin {
 // The viewer's title and the caption of its window.
 inline constexpr const char* ViewerTitle = "Орвел-Квельвин 3D";
 
-// The open dialog's filter ("text|patterns|..."). The exchange documents
-// are left out until the viewer can read them.
+// The open dialog's filter ("text|patterns|...").
 std::string ViewerOpenFilter();
-// The save dialog's filter: index 1 model document, 2 BMP, 3 JPEG.
+// The save dialog's filter: index 1 model document, 2 BMP, 3 JPEG, 4 VRML
+// scene, 5 exchange document.
 std::string ViewerSaveFilter();
 
-enum class TViewerOpenKind : uint8_t { Drawing, Mesh, ModelDocument };
-// By the file's extension in lower case: ".ldw" a drawing, ".wrl", ".wrz",
+enum class TViewerOpenKind : uint8_t { Drawing, Exchange, Mesh, ModelDocument };
+// By the file's extension in lower case: ".ldw" a drawing, ".falvis" an
+// exchange document, ".wrl", ".wrz",
 // ".x3d", ".x3dv", ".3ds", ".obj" a mesh, anything else a model document.
 TViewerOpenKind ViewerOpenKind(const std::string& fileName);
 
-enum class TViewerSaveKind : uint8_t { ModelDocument, Picture };
+enum class TViewerSaveKind : uint8_t { ModelDocument, Picture, Vrml, Exchange };
 
 // The save dialog's state between two uses: the last filter chosen and the
 // default extension that follows it. Before any choice the dialog shows
@@ -46,12 +49,13 @@ class TViewerSaveChoice {
 public:
   int32_t FilterIndex() const { return FFilterIndex; }
   const std::string& DefaultExt() const { return FDefaultExt; }
-  // Index 2 "bmp", 3 "jpg", any other "b3d".
+  // Index 2 "bmp", 3 "jpg", 4 "wrl", 5 "falvis", any other "b3d".
   void FilterChosen(int32_t index);
   static std::string DefaultExtOf(int32_t index);
   // The name with "." and the default extension when it has none.
   std::string CompleteName(const std::string& fileName) const;
-  // 2 and 3 a picture, any other a model document.
+  // 2 and 3 a picture, 4 a VRML scene, 5 an exchange document, any other
+  // a model document.
   static TViewerSaveKind KindOf(int32_t index);
 
 private:
@@ -65,6 +69,23 @@ struct TViewerSaveStart {
   std::string FileName;
 };
 TViewerSaveStart SaveDialogStart(const std::string& lastFileName);
+
+// Reads an exchange document into the model (which the caller cleared)
+// and builds the model. A file of another kind raises ERangeError "Wrong
+// falvis header", a damaged one the reader's EStreamError.
+void OpenExchangeDocument(TModel3D* model, const std::string& fileName);
+// The model as an exchange document (compressed, limits boxes left out).
+void SaveExchangeDocument(const TModel3D* model, const std::string& fileName);
+// The designer's model as a VRML scene, limits boxes left out.
+void SaveVrmlScene(TDesigner3D* ds, const std::string& fileName);
+
+// The material editor's renaming: when newName differs from the material's
+// name, the material of newName is made (when missing) with all properties
+// of mt, and the name is replaced in the whole model by name alone. So
+// bodies, bent panels of the old kind and imported meshes take the new
+// name, while panels and their facings (which have a thickness) keep the
+// old one. Nothing is recorded for undo. False when nothing was done.
+bool RenameMaterial(TDesigner3D* ds, TMaterial* mt, const std::string& newName);
 
 // Adds a light source to the designer's lights, named "Лампа%d" with the
 // number of lights after the addition, the only selected object, at the

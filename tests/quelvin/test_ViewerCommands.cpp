@@ -27,6 +27,9 @@ TEST(ViewerOpen, TheLowerCaseExtensionChoosesTheReader) {
     TViewerOpenKind kind;
   } cases[] = {
       {"a.ldw", TViewerOpenKind::Drawing},
+      {"s.falvis", TViewerOpenKind::Exchange},
+      {"S.FALVIS", TViewerOpenKind::Exchange},
+      {"s.falvis.b3d", TViewerOpenKind::ModelDocument},
       {"/x/Кухня.LDW", TViewerOpenKind::Drawing},
       {"kitchen.OBJ", TViewerOpenKind::Mesh},
       {"m.wrl", TViewerOpenKind::Mesh},
@@ -47,10 +50,10 @@ TEST(ViewerOpen, TheLowerCaseExtensionChoosesTheReader) {
 
 TEST(ViewerOpen, TheFiltersNameTheKindsTheViewerReadsAndWrites) {
   EXPECT_EQ(ViewerSaveFilter(), "Модели (*.b3d)|*.b3d|Растровые изображения (*.bmp)|*.bmp|Изображения JPEG "
-                                "(*.jpg)|*.jpg;*.jpeg");
+                                "(*.jpg)|*.jpg;*.jpeg|Модели VRML (*.wrl)|*.wrl|Модели Орвел-Фалвис|*.falvis");
   const std::string open = ViewerOpenFilter();
-  EXPECT_EQ(open.find("falvis"), std::string::npos);
-  EXPECT_NE(open.find("|*.b3d;*.f3d;*.ldw;*.wrl;*.wrz;*.x3d;*.x3dv;*.3ds;*.obj|"), std::string::npos);
+  EXPECT_NE(open.find("|*.b3d;*.f3d;*.ldw;*.falvis;*.wrl;*.wrz;*.x3d;*.x3dv;*.3ds;*.obj|"), std::string::npos);
+  EXPECT_NE(open.find("|Модели Орвел-Фалвис|*.falvis|"), std::string::npos);
   EXPECT_TRUE(open.ends_with("Все файлы|*.*"));
 }
 
@@ -68,7 +71,8 @@ TEST(ViewerSave, TheDefaultExtensionFollowsTheChosenFilter) {
   } cases[] = {
       {3, "v.jpg", TViewerSaveKind::Picture},       {2, "v.bmp", TViewerSaveKind::Picture},
       {1, "v.b3d", TViewerSaveKind::ModelDocument}, {0, "v.b3d", TViewerSaveKind::ModelDocument},
-      {4, "v.b3d", TViewerSaveKind::ModelDocument},
+      {4, "v.wrl", TViewerSaveKind::Vrml},          {5, "v.falvis", TViewerSaveKind::Exchange},
+      {6, "v.b3d", TViewerSaveKind::ModelDocument},
   };
   for (const auto& c : cases) {
     choice.FilterChosen(c.index);

@@ -36,6 +36,7 @@
 #include "platform/Exceptions.h"
 #include "quelvin/forms/DynPanelTBX.h"
 #include "quelvin/forms/FormModelUnits.h"
+#include "quelvin/forms/MtForm.h"
 #include "quelvin/forms/ViewerIcons.h"
 #include "view3d/GLControl.Pictures.h"
 #include "view3d/ImportedMesh.h"
@@ -238,6 +239,8 @@ TFrmViewer::TFrmViewer(const std::string& firstParam, QWidget* parent) : QMainWi
 TFrmViewer::~TFrmViewer() {
   if (!FMaterials.Save(*FControl->DS()->MtList()) && FMaterials.State() == TViewerMaterials::lsFailed)
     TDialogs::MsgBox(FMaterials.NotSavedMessage());
+  delete FMtForm; // it works on the control's designer
+  FMtForm = nullptr;
   delete FNotice;
   FNotice = nullptr;
   delete FControl;
@@ -419,6 +422,9 @@ void TFrmViewer::CreateActions() {
   // the toolbar.
   aRotate = AddAction("aRotate", "Повернуть", nullptr);
   aMove = AddAction("aMove", "Переместить", nullptr);
+
+  aMtEditor = AddAction("aMtEditor", "Редактор материалов", &TFrmViewer::MtEditorExecute);
+  MainToolBar->addAction(aMtEditor);
 }
 
 void TFrmViewer::showEvent(QShowEvent* event) {
@@ -532,6 +538,10 @@ void TFrmViewer::OpenExecute() {
 void TFrmViewer::OpenChosenFile(const std::string& fileName) {
   switch (ViewerOpenKind(fileName)) {
   case TViewerOpenKind::Drawing: OpenDrawing(fileName); break;
+  case TViewerOpenKind::Exchange:
+    FControl->ClearModel();
+    OpenExchangeDocument(FControl->Model(), fileName);
+    break;
   case TViewerOpenKind::Mesh: OpenMesh(fileName); break;
   case TViewerOpenKind::ModelDocument:
     FControl->OpenFile(fileName);
@@ -606,8 +616,13 @@ void TFrmViewer::SaveExecute() {
 
 void TFrmViewer::SaveChosenFile(const std::string& chosen, int32_t filterIndex) {
   const std::string fileName = FSaveChoice.CompleteName(chosen);
-  if (TViewerSaveChoice::KindOf(filterIndex) == TViewerSaveKind::Picture) {
+  const TViewerSaveKind kind = TViewerSaveChoice::KindOf(filterIndex);
+  if (kind == TViewerSaveKind::Picture) {
     FControl->SavePicture(fileName, true);
+  } else if (kind == TViewerSaveKind::Vrml) {
+    SaveVrmlScene(FControl->DS(), fileName);
+  } else if (kind == TViewerSaveKind::Exchange) {
+    SaveExchangeDocument(FControl->Model(), fileName);
   } else {
     try {
       FControl->SaveFile(fileName);
@@ -618,6 +633,24 @@ void TFrmViewer::SaveChosenFile(const std::string& chosen, int32_t filterIndex) 
     }
   }
   FLastFileName = fileName;
+}
+
+// ---- Material editor ----
+
+void TFrmViewer::MtEditorExecute() {
+  if (!FMtForm) {
+    FMtForm = new TMtForm(FControl->DS(), std::string(), this);
+    FMtForm->OnMatReplaceQuery = [this](TMaterial* mt) { MatReplaceQuery(mt); };
+  }
+  FMtForm->show();
+  FMtForm->raise();
+}
+
+void TFrmViewer::MatReplaceQuery(TMaterial* mt) {
+  std::string name = mt->MaterialName();
+  if (!TDialogs::InputQuery(TranslateStr("Имя материала"), TranslateStr("Введите наименование материала"), name))
+    return;
+  if (RenameMaterial(FControl->DS(), mt, name)) FControl->DS()->Repaint();
 }
 
 // ---- Print, ray tracing, lights ----

@@ -24,6 +24,7 @@ class QToolBar;
 class QToolButton;
 
 namespace orv {
+class TMaterial;
 class TOpenMainDlg;
 class TOvParamsHolder;
 class TSettingsNotice;
@@ -32,6 +33,7 @@ class TSettingsNotice;
 namespace orv::quelvin {
 
 class TDynTBXParameters;
+class TMtForm;
 class TDynTBXPos;
 
 // The action that runs whenever no other does: selection of whole
@@ -99,6 +101,8 @@ public:
   TViewerSaveChoice& SaveChoice() { return FSaveChoice; }
   const TViewerMaterials& Materials() const { return FMaterials; }
 
+  TMtForm* MtForm() const { return FMtForm; }
+
   // ---- Commands ----
   // Open with the file the open dialog returned.
   void OpenChosenFile(const std::string& fileName);
@@ -128,7 +132,7 @@ public:
   QAction *aViewIsometric = nullptr, *aViewPerspective = nullptr;
   QAction *aRenderLines = nullptr, *aRenderHiddenLinesGray = nullptr, *aRenderVisibleLines = nullptr;
   QAction *aRenderTexture = nullptr, *aRenderTextureLines = nullptr;
-  QAction *aRender = nullptr, *aMove = nullptr, *aRotate = nullptr;
+  QAction *aRender = nullptr, *aMove = nullptr, *aRotate = nullptr, *aMtEditor = nullptr;
   QAction *miEnableLighting = nullptr, *miCreateLight = nullptr, *miMaterialEdges = nullptr;
   QMenu* ViewportMenu = nullptr;
   QMenu* LightMenu = nullptr;
@@ -148,6 +152,11 @@ private:
   void SaveExecute();
   void PrintExecute();
   void RenderExecute();
+  // Creates the material editor at the first use and shows it modeless.
+  void MtEditorExecute();
+  // The editor's replacement request: asks for the new name and renames
+  // the material in the model.
+  void MatReplaceQuery(TMaterial* mt);
   void OpenDrawing(const std::string& fileName);
   void OpenMesh(const std::string& fileName);
   void SetDrawMode(int mode);
@@ -157,6 +166,7 @@ private:
   std::unique_ptr<TDynTBXPos> FDynPos;
   std::unique_ptr<TDynTBXParameters> FParamIntf;
   TOpenMainDlg* FOpenDialog3D = nullptr;
+  TMtForm* FMtForm = nullptr;
   TViewerControl3D* FControl = nullptr;
   TSettingsNotice* FNotice = nullptr;
   TViewerMaterials FMaterials;

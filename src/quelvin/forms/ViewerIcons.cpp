@@ -140,6 +140,16 @@ const std::map<std::string, TPainter>& Painters() {
          p.setBrush(g);
          p.drawEllipse(QRectF(3, 3, 18, 18));
        }},
+      {"aMtEditor",
+       [](QPainter& p) {
+         // Three swatches of material fanned out.
+         const QColor swatches[] = {QColor(190, 60, 50), Wood, QColor(70, 130, 190)};
+         for (int i = 0; i < 3; ++i) {
+           p.setPen(QPen(Ink, 1));
+           p.setBrush(swatches[i]);
+           p.drawRect(QRectF(3 + i * 5, 3 + i * 5, 11, 11));
+         }
+       }},
       {"LightMenu",
        [](QPainter& p) {
          p.setPen(QPen(Ink, 1.2));

@@ -31,6 +31,7 @@
 #include "kernel/Kernel3D.Materials.h"
 #include "quelvin/forms/DynPanelTBX.h"
 #include "quelvin/forms/FormModelUnits.h"
+#include "quelvin/forms/MtForm.h"
 #include "view3d/ImportedMesh.h"
 #include "view3d/UndoRedo3D.h"
 #include "view3d/forms/FormPrint.h"
@@ -164,6 +165,40 @@ TEST_F(ViewerForm, SavesAModelDocumentAndAJpegUnderTheChosenFiltersExtension) {
   ASSERT_NE(cabinet, nullptr);
   EXPECT_EQ(cabinet->Name(), "Шкаф");
   EXPECT_EQ(cabinet->Count(), 2);
+}
+
+TEST_F(ViewerForm, SavesAndOpensExchangeDocumentsAndVrmlScenes) {
+  orv::test::TScriptedPresenter presenter;
+  TFrmViewer form;
+  ShowReady(form);
+  test::AddCabinet(form.Control()->Model());
+  form.SaveChoice().FilterChosen(5);
+  form.SaveChosenFile(Path("docs/ex"), 5);
+  ASSERT_TRUE(fs::exists(Path("docs/ex.falvis")));
+  form.SaveChoice().FilterChosen(4);
+  form.SaveChosenFile(Path("docs/scene"), 4);
+  ASSERT_TRUE(fs::exists(Path("docs/scene.wrl")));
+  EXPECT_TRUE(fs::is_directory(Path("docs/scene_Textures")));
+
+  form.Control()->ClearModel();
+  form.OpenChosenFile(Path("docs/ex.falvis"));
+  ASSERT_EQ(form.Control()->Model()->Count(), 1);
+  auto* cabinet = dynamic_cast<TFurnBlock*>(form.Control()->Model()->Objects(0));
+  ASSERT_NE(cabinet, nullptr);
+  EXPECT_EQ(cabinet->Name(), "Шкаф");
+  EXPECT_EQ(cabinet->Count(), 2);
+  EXPECT_NE(form.LastFileName(), Path("docs/ex.falvis")) << "opening an exchange document keeps the last file";
+
+  // The material editor is made once and shown again.
+  form.aMtEditor->trigger();
+  ASSERT_NE(form.MtForm(), nullptr);
+  TMtForm* editor = form.MtForm();
+  EXPECT_TRUE(editor->isVisible());
+  editor->close();
+  form.aMtEditor->trigger();
+  EXPECT_EQ(form.MtForm(), editor);
+  EXPECT_TRUE(editor->isVisible());
+  EXPECT_TRUE(presenter.Shown.empty());
 }
 
 TEST_F(ViewerForm, AFailedModelSaveIsReportedAndStillBecomesTheLastFile) {
