@@ -237,6 +237,15 @@ TMaterial* TMaterialList::AddMaterial(const std::string& name) {
   return mt;
 }
 
+bool TMaterialList::Remove(const TMaterial* mt) {
+  for (auto it = FItems.begin(); it != FItems.end(); ++it)
+    if (it->second.get() == mt) {
+      FItems.erase(it);
+      return true;
+    }
+  return false;
+}
+
 TMaterial* TMaterialList::AddCopy(const TMaterial* mt) {
   TMaterial* copy = AddMaterial(mt->MaterialName());
   copy->Assign(mt);

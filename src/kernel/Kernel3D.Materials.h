@@ -174,6 +174,10 @@ public:
   // material of the same name here (created when missing, without OnAdd).
   void AddList(const TMaterialList& list);
   bool MaterialExists(const std::string& name) const { return FItems.count(name) != 0; }
+  // Frees the material of the list (its pointer dangles afterwards): only
+  // for a material no object and no renderer uses. False when mt is not
+  // one of the list's.
+  bool Remove(const TMaterial* mt);
   // Calls OnAdd with the material whatever the bracket.
   void NotifyOnAdd(TMaterial* mt);
   void BeginUpdate() { ++FUpdateCount; }

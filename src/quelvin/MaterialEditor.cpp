@@ -52,6 +52,23 @@ void TMaterialEditor::UpdateMtList() {
   UpdateControlsState();
 }
 
+int32_t TMaterialEditor::DeleteUnused() {
+  if (FPage != 1) return 0;
+  int32_t removed = 0;
+  const std::vector<TMaterial*> selection = FSelection;
+  for (TMaterial* mt : selection) {
+    if (FDS->Model()->IsMaterialUse(mt)) continue;
+    if (OnMaterialChanging) OnMaterialChanging(mt);
+    FMtCache.Delete(mt);
+    if (FMtList->Remove(mt)) ++removed;
+  }
+  FSelection.clear();
+  UpdateMtList();
+  SetPage(1);
+  if (OnChanged) OnChanged(false);
+  return removed;
+}
+
 void TMaterialEditor::SetPage(int32_t page) {
   FPage = page == 0 ? 0 : 1;
   const auto& list = FPage == 0 ? FUsed : FAll;

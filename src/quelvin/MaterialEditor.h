@@ -111,6 +111,11 @@ public:
   // The orientation buttons and the angle track bar.
   void SetAngle(int32_t degrees);
 
+  // "Удалить материал" (the page of all materials): the selected materials
+  // that the model does not use leave the designer's list; used ones stay.
+  // The lists are rebuilt; the number removed.
+  int32_t DeleteUnused();
+
   // ---- Parameters on the clipboard ----
   // Root "Material", attribute "Name" and the material's parameters.
   std::string CopyParams() const;

@@ -63,6 +63,31 @@ TEST(MaterialEditor, ListsAndSelection) {
   EXPECT_FALSE(nothing.Controls().Enabled);
 }
 
+// "Удалить материал" on one used and one unused material removes only the
+// unused one, and only from the page of all materials.
+TEST(MaterialEditor, DeletingKeepsTheMaterialsTheModelUses) {
+  TEditorModel m;
+  TMaterialEditor editor(&m.ds, "");
+  editor.SetPage(1);
+  editor.Select({m.oak, m.maple});
+  editor.Cache().ImageIndex(m.maple);
+  EXPECT_EQ(editor.DeleteUnused(), 1);
+  EXPECT_EQ(m.ds.MtList()->Find("Клён"), nullptr);
+  EXPECT_EQ(m.ds.MtList()->Find("Дуб"), m.oak);
+  EXPECT_EQ(editor.AllList().size(), 3u);
+  EXPECT_EQ(editor.UsedList().size(), 3u);
+  EXPECT_EQ(editor.Page(), 1);
+  EXPECT_EQ(editor.Cache().Count(), 0);
+  // On the used page nothing goes.
+  editor.SetPage(0);
+  editor.Select({m.oak});
+  EXPECT_EQ(editor.DeleteUnused(), 0);
+  EXPECT_EQ(m.ds.MtList()->Count(), 4); // the service material stays too
+  TDesigner3D other;
+  EXPECT_FALSE(m.ds.MtList()->Remove(other.MtList()->AddMaterial("Клён"))); // not this list's
+  EXPECT_EQ(m.ds.MtList()->Count(), 4);
+}
+
 TEST(MaterialEditor, TrackBarsApplyToTheWholeSelection) {
   TEditorModel m;
   TMaterialEditor editor(&m.ds, "");

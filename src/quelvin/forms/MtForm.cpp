@@ -116,6 +116,7 @@ void TMtForm::BuildControls() {
     if (UpdateControl) return;
     FEditor->SetPage(Pages->currentIndex());
     btReplace->setVisible(OnMatReplaceQuery && Pages->currentIndex() == 0);
+    btDelete->setVisible(Pages->currentIndex() == 1);
     SelectionChanged();
   });
   left->addWidget(Pages);
@@ -140,6 +141,16 @@ void TMtForm::BuildControls() {
   btRefresh = new QPushButton(T("Обновить из Базы материалов"), this);
   auto* btStore = new QPushButton(T("Записать в Базу материалов"), this);
   auto* btClose = new QPushButton(T("Закончить"), this);
+  btDelete = new QPushButton(T("Удалить материал"), this);
+  btDelete->setObjectName("DeleteMaterial");
+  connect(btDelete, &QPushButton::clicked, this, [this] {
+    FEditor->DeleteUnused();
+    UpdateControl = true;
+    FillList(UsedList, FEditor->UsedList());
+    FillList(AllList, FEditor->AllList());
+    UpdateControl = false;
+    UpdateControlsState();
+  });
   connect(btCopy, &QPushButton::clicked, this, [this] { CopyParams(); });
   connect(btPaste, &QPushButton::clicked, this, [this] { PasteParams(); });
   connect(btReplace, &QPushButton::clicked, this, [this] {
@@ -152,7 +163,7 @@ void TMtForm::BuildControls() {
     UpdateModel();
   });
   connect(btClose, &QPushButton::clicked, this, [this] { close(); });
-  for (QPushButton* b : {btCopy, btPaste, btReplace, btRefresh, btStore, btClose})
+  for (QPushButton* b : {btCopy, btPaste, btReplace, btDelete, btRefresh, btStore, btClose})
     buttons->addWidget(b);
   left->addLayout(buttons);
   root->addLayout(left);
@@ -314,6 +325,7 @@ void TMtForm::UpdateMtList() {
   for (int i = 0; i < list->count(); ++i)
     if (list->item(i)->data(Qt::UserRole).value<void*>() == FEditor->ActiveMt()) list->item(i)->setSelected(true);
   btReplace->setVisible(OnMatReplaceQuery && FEditor->Page() == 0);
+  btDelete->setVisible(FEditor->Page() == 1);
   UpdateControl = false;
   UpdateControlsState();
 }

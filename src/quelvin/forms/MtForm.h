@@ -69,7 +69,7 @@ public:
   QCheckBox* CheckBoxHighlightMt = nullptr;
   QCheckBox* CheckBoxPreview = nullptr;
   QLabel* Preview = nullptr;
-  QPushButton *btCopy = nullptr, *btPaste = nullptr, *btReplace = nullptr, *btRefresh = nullptr;
+  QPushButton *btCopy = nullptr, *btPaste = nullptr, *btReplace = nullptr, *btRefresh = nullptr, *btDelete = nullptr;
   QWidget* RightPanel = nullptr;
 
   // The clipboard commands (also the buttons' handlers).
