@@ -27,12 +27,15 @@
 
 #include "base/MessageDialogs.h"
 #include "druvok/DrvGlobals.h"
+#include "druvok/DrvLibTree.h"
 #include "druvok/DrvScheme.h"
 #include "druvok/DrvTexts.h"
 #include "druvok/LcUnit.h"
 #include "druvok/forms/DrvPainterCanvas.h"
 #include "druvok/forms/DrvQPrinter.h"
+#include "druvok/forms/FormBLF.h"
 #include "druvok/forms/FormLinii.h"
+#include "druvok/forms/FrmLibrary.h"
 #include "druvok/forms/GprdatRs.h"
 #include "druvok/forms/LcUnit.Forms.h"
 #include "platform/FileUtils.h"
@@ -364,6 +367,26 @@ TForm72::TForm72(TForm72Params params, QWidget* parent)
   FLayout.ShowError = [](const std::string& t) { ShowError(t); };
   FLayout.RequestRedraw = [this] { Redraw(); };
   FLayout.ArrangeEachCommand = [this] { Perform(9); };
+  // The library windows open at the paint box's top left corner.
+  FLayout.ExtractLibraryMember = ExtractFromLibrary;
+  FLayout.ShowLibraryWindow = [this](const std::string& library) {
+    auto* w = new TFileOpenBlf(PaintPrinter->mapToGlobal(QPoint(0, 0)), this);
+    w->GetFrame()->SetCallback(
+        [this](const std::string& path, int32_t count) {
+          if (FLayout.OpenLibraryMember(path, count)) LayoutChanged();
+          RefreshCommands();
+        },
+        w);
+    w->ShowLibrary(library, true);
+  };
+  FLayout.ShowOldLibraryPicker = [this](const std::string& library, bool placeAll) {
+    TFormBLF* picker = ShowLibraryPicker(FLayout, library, PaintPrinter->mapToGlobal(QPoint(0, 0)), this);
+    picker->OnPlaced = [this] {
+      LayoutChanged();
+      RefreshCommands();
+    };
+    if (placeAll) picker->PlaceAll();
+  };
   FLayout.SetLineWidths = [this] { SetPixelLineWidths(FWidths, Drv().PixMMX); };
   FLayout.ShowScaleAngle = [this](double scale, double angle) {
     ComboBoxMs->setEditText(Q(FormatNumber(scale)));
