@@ -260,7 +260,7 @@ TDrvLayout::TOpenRoute TDrvLayout::OpenAnyFile(const std::string& file, bool fro
   }
   if (IsOldLibrary(file)) {
     StoreFileDir(LibrariesDir, 255, file);
-    if (ShowOldLibraryPicker) ShowOldLibraryPicker(file, fromParameter && placeAll);
+    if (ShowOldLibraryPicker) ShowOldLibraryPicker(file, placeAll);
     return TOpenRoute::OldLibrary;
   }
   return OpenFile(file) ? TOpenRoute::Image : TOpenRoute::Failed;

@@ -94,9 +94,10 @@ TFormBLF::TFormBLF(TDrvLayout& layout, QPoint at, QWidget* parent)
   v->addWidget(Splitter1, 1);
   resize(446, 412);
   move(at);
+  connect(Splitter1, &QSplitter::splitterMoved, this, [this](int, int) { FTreeWidth = Splitter1->sizes().front(); });
   connect(ActionView, &QToolButton::toggled, this, [this](bool on) { ShowPreview(on); });
   connect(TreeBLF, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem*, int) { Activate(); });
-  connect(TreeBLF, &QTreeWidget::itemSelectionChanged, this, [this] { SelectionChanged(); });
+  connect(TreeBLF, &QTreeWidget::currentItemChanged, this, [this] { SelectionChanged(); });
   connect(TreeBLF, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* i) { Expanded(i, true); });
   connect(TreeBLF, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* i) { Expanded(i, false); });
   ShowPreview(false);
@@ -143,7 +144,12 @@ int32_t TFormBLF::NodeOf(QTreeWidgetItem* item) const {
 }
 
 void TFormBLF::Expanded(QTreeWidgetItem* item, bool expanded) {
-  TreeBLF->setCurrentItem(item);
+  // A node is selected when it opens or closes, unless it opened to show
+  // the node being selected below it.
+  bool inside = false;
+  for (QTreeWidgetItem* up = TreeBLF->currentItem(); up && !inside; up = up->parent())
+    inside = up->parent() == item;
+  if (!inside) TreeBLF->setCurrentItem(item);
   auto setIcon = [](QTreeWidgetItem* i, int from, int to) {
     if (i->data(0, NodeRole + 1).toInt() != from) return;
     i->setIcon(0, LibraryTreeIcon(to));
@@ -182,7 +188,7 @@ void TFormBLF::ShowPreview(bool show) {
     ActionView->setChecked(show);
     ActionView->blockSignals(false);
   }
-  const int tree = TreeBLF->width();
+  const int tree = FTreeWidth;
   const int box = show ? PreviewShownWidth : PreviewHiddenWidth;
   resize(tree + box, height());
   Splitter1->resize(tree + box, Splitter1->height());
@@ -201,6 +207,7 @@ void TFormBLF::SelectionChanged() {
       auto layer = std::make_unique<TOblBufer>(1000);
       TDrvState& g = Drv();
       const double zoom = g.KFokno, mstb = g.TekMstb, x = g.Xokno, y = g.Yokno;
+      g.ErrorCode = 0;
       try {
         ReadDrawingFile(FLibrary, *layer, n.Adr.Smesh, n.Adr.Dlina);
         if (g.ErrorCode == 0) FPreviewLayer = std::move(layer);

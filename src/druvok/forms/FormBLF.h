@@ -57,6 +57,7 @@ public:
   int32_t PlaceAll();
   void ShowPreview(bool show);
   bool PreviewShown() const { return FPreview; }
+  int TreeWidth() const { return FTreeWidth; }
   const TOblBufer* PreviewLayer() const { return FPreviewLayer.get(); }
 
   // Told after drawings were placed.
@@ -82,6 +83,7 @@ private:
   TOldLibTree FTree;
   std::vector<QTreeWidgetItem*> FItems;
   bool FPreview = false;
+  int FTreeWidth = 320;
   std::unique_ptr<TOblBufer> FPreviewLayer;
   int32_t FPreviewNode = -1;
 };

@@ -1042,7 +1042,7 @@ bool TForm72::OpenFile(const std::string& file, const std::string& imageName, bo
     if (!OpenFileHook(file, imageName, allAtOnce)) return false;
   } else {
     FLayout.PendingName = imageName == "/R" ? std::string() : imageName;
-    FLastRoute = FLayout.OpenAnyFile(file, false, imageName == "/R");
+    FLastRoute = FLayout.OpenAnyFile(file, false, allAtOnce || imageName == "/R");
     FLayout.PendingName.clear();
     if (!FLayout.LibrariesDir.empty()) FSettings.LibrariesDir = FLayout.LibrariesDir;
     if (FLastRoute != TDrvLayout::TOpenRoute::Image) return false;

@@ -96,6 +96,7 @@ TFrmLibrary::TFrmLibrary(QWidget* owner) : QWidget(owner), FOwner(owner) {
   v->addWidget(Splitter1, 1);
   PanelTree->resize(320, PanelTree->height());
   Splitter1->setSizes({320, PreviewHiddenWidth - Splitter1->handleWidth()});
+  connect(Splitter1, &QSplitter::splitterMoved, this, [this](int, int) { FTreeWidth = Splitter1->sizes().front(); });
   connect(ActionView, &QToolButton::toggled, this, [this](bool on) { ShowPreview(on); });
   connect(VSTLibrary, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem*, int) { HandOver(); });
   connect(VSTLibrary, &QTreeWidget::itemSelectionChanged, this, [this] { SelectionChanged(); });
@@ -220,7 +221,7 @@ void TFrmLibrary::ShowPreview(bool show) {
     ActionView->setChecked(show);
     ActionView->blockSignals(false);
   }
-  const int tree = PanelTree->width();
+  const int tree = FTreeWidth;
   const int box = show ? PreviewShownWidth : PreviewHiddenWidth;
   QWidget* owner = FOwner ? FOwner : this;
   owner->resize(tree + box, owner->height());

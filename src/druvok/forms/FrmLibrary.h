@@ -51,6 +51,8 @@ public:
   bool CloseLibraries();
   void ShowPreview(bool show);
   bool PreviewShown() const { return FPreview; }
+  // The tree panel's width (320 at first; the splitter changes it).
+  int TreeWidth() const { return FTreeWidth; }
   // The double click on the current node.
   void HandOver();
   // The current node: the selected one, else the top node when exactly
@@ -93,6 +95,7 @@ private:
   std::vector<std::string> FNames;
   std::vector<ILibraryPtr> FLibs;
   bool FPreview = false;
+  int FTreeWidth = 320;
   int32_t FCount = 0;
   std::unique_ptr<TLibTreeNode> FTop;
   std::map<const TLibTreeNode*, QTreeWidgetItem*> FItems;
