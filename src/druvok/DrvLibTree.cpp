@@ -88,7 +88,10 @@ std::unique_ptr<TLibTreeNode> BuildLibraryTree(const ILibraryPtr& lib) {
   auto top = std::make_unique<TLibTreeNode>();
   top->Obj = std::make_unique<TNodeObj>(lib, lib->GetStructure().Root(), std::string());
   top->Image = liLibrary;
-  top->Text = lib->GetName();
+  // The top node names the library file; the window's caption gives its folder.
+  const std::string name = lib->GetName();
+  const size_t slash = name.find_last_of("/\\");
+  top->Text = slash == std::string::npos ? name : name.substr(slash + 1);
   AddChildren(*top, lib);
   return top;
 }

@@ -34,7 +34,7 @@ TEST_F(LibTree, MembersShowTheirImageAndShortName) {
   ILibraryPtr lib = GetLibManager().OpenLibrary(file, true);
   auto top = BuildLibraryTree(lib);
   EXPECT_EQ(top->Image, 0);
-  EXPECT_EQ(top->Text, lib->GetName());
+  EXPECT_EQ(top->Text, "t.bln");
   struct TCase {
     const char* Text;
     int32_t Image;

@@ -143,6 +143,41 @@ TEST_F(LibraryWindows, TheLibraryPreviewDrawsTheSelectedSheet) {
   w->close();
 }
 
+// The window over a small library with the preview on and "a.ldw"
+// selected, against its picture (at most 0.5 % of the pixels differing; the
+// picture taken is kept beside the test output on failure).
+TEST_F(LibraryWindows, TheLibraryWindowLooksAsItsPicture) {
+  const std::string shots = std::string(ORV_TEST_OUTPUT_DIR) + "/druvok_libshot/";
+  fs::create_directories(shots);
+  const std::string file =
+      test::MakeLibrary(shots, "Кухня.bln", {"Верх\\полка.ldw", "a.ldw", "b.frw", "m.b3d", "notes.txt"});
+  auto w = std::make_unique<TFileOpenBlf>(QPoint(0, 0));
+  w->setAttribute(Qt::WA_DeleteOnClose, false);
+  ASSERT_TRUE(w->ShowLibrary(file, true));
+  TFrmLibrary& f = *w->GetFrame();
+  f.ShowPreview(true);
+  f.Select(f.FindNode("a.ldw"));
+  QApplication::processEvents();
+  const QImage got = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QString fixture = QString(ORV_FIXTURES_DIR) + "/druvok/library_window.png";
+  const QString kept = QString::fromStdString(shots) + "library_window.png";
+  QImage want(fixture);
+  if (want.isNull()) {
+    got.save(kept);
+    FAIL() << "no picture " << fixture.toStdString() << "; the one taken is " << kept.toStdString();
+  }
+  want = want.convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(got.size(), want.size());
+  int64_t differing = 0;
+  for (int y = 0; y < got.height(); ++y)
+    for (int x = 0; x < got.width(); ++x)
+      if (got.pixel(x, y) != want.pixel(x, y)) ++differing;
+  const double share = static_cast<double>(differing) / (got.width() * got.height());
+  if (share > 0.005) got.save(kept);
+  EXPECT_LE(share, 0.005) << "the picture taken is " << kept.toStdString();
+  w->close();
+}
+
 TEST_F(LibraryWindows, AWindowWhoseLibraryCannotOpenCloses) {
   auto* w = new TFileOpenBlf(QPoint(0, 0));
   QPointer<TFileOpenBlf> alive(w);
