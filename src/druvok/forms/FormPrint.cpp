@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,6 +35,7 @@
 #include "druvok/forms/DrvPainterCanvas.h"
 #include "druvok/forms/DrvQPrinter.h"
 #include "druvok/forms/FormBLF.h"
+#include "druvok/forms/FormDialogs.h"
 #include "druvok/forms/FormLinii.h"
 #include "druvok/forms/FrmLibrary.h"
 #include "druvok/forms/GprdatRs.h"
@@ -514,7 +516,11 @@ void TForm72::CreateMenus() {
     FLayout.MarkEmpty = on;
     Redraw();
   });
-  MenuSettings->addAction("Пути к рабочим файлам");
+  QAction* paths = MenuSettings->addAction("Пути к рабочим файлам");
+  connect(paths, &QAction::triggered, this, [this] {
+    bool fonts = false;
+    if (ShowFolderDialog(FSettings, Drv().RememberPaths, this, &fonts) && fonts) Redraw();
+  });
   MenuLanguage = MenuSettings->addMenu("Язык (Language)");
   MenuLanguage->setObjectName("MenuLanguage");
   QMenu* help = bar->addMenu("&Справка");
@@ -969,10 +975,20 @@ void TForm72::Perform(int32_t tag) {
   case 14: LoadLayoutScheme(); break;
   case 15: SaveLayoutScheme(); break;
   case 22:
+    // The dialog's answer is the numbering flag.
+    FSettings.Numbering = ShowNumberingDialog(Drv().SheetNumbering, FSettings, this);
+    Drv().SheetNumbering.On = FSettings.Numbering ? 1 : 0;
+    Redraw();
+    break;
   case 222:
     FSettings.Numbering = !FSettings.Numbering;
     Drv().SheetNumbering.On = FSettings.Numbering ? 1 : 0;
     break;
+  case 102: {
+    const QFileInfo program(QCoreApplication::applicationFilePath());
+    ShowAboutBox({}, program.lastModified().date().toString("dd.MM.yyyy").toStdString(), this);
+    break;
+  }
   case 18:
   case 181:
     FSettings.AllBlack = tag == 181;
