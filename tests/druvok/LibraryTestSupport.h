@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "base/LibManager.h"
-#include "LdwBytes.h"
 #include "LayoutTestSupport.h"
+#include "LdwBytes.h"
+#include "base/LibManager.h"
 #include "platform/CodePages.h"
 
 namespace orv::druvok::test {

@@ -5,10 +5,10 @@
 #include <utility>
 #include <vector>
 
-#include "druvok/DrvLayout.h"
-#include "druvok/DrvLibTree.h"
 #include "DrvTestSupport.h"
 #include "LibraryTestSupport.h"
+#include "druvok/DrvLayout.h"
+#include "druvok/DrvLibTree.h"
 
 namespace orv::druvok {
 namespace {

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "DrvTestSupport.h"
+#include "LibraryTestSupport.h"
 #include "druvok/DrvLayout.h"
 #include "druvok/DrvOldLib.h"
 #include "druvok/DrvScheme.h"
-#include "DrvTestSupport.h"
-#include "LibraryTestSupport.h"
 
 namespace orv::druvok {
 namespace {
@@ -25,7 +25,7 @@ protected:
 // "b" and the fragment "c", and an empty folder "Пусто"; "Прочее" with "d".
 std::vector<test::TOldEntry> Kitchen() {
   return {
-      {"Библиотека", 0, 0}, {"Кухня", 1, 1},  {"Шкаф?1", 2, 2, 10}, {"Низ", 2, 1},    {"b", 3, 2, 20},
+      {"Библиотека", 0, 0}, {"Кухня", 1, 1}, {"Шкаф?1", 2, 2, 10}, {"Низ", 2, 1},   {"b", 3, 2, 20},
       {"c", 3, 3, 30},      {"Пусто", 2, 1}, {"Прочее", 1, 1},     {"d", 2, 2, 40},
   };
 }
@@ -214,8 +214,8 @@ TEST_F(OldLibPlace, GroupsPlaceEveryDrawingBelowInTreeOrder) {
   EXPECT_EQ(L.MasIzo[0].ImjIzo, file + ">>Кухня/Низ/b");
   L.DeleteAll();
   EXPECT_EQ(PlaceOldLibraryNode(
-                L, file, tree, 0, [](const std::string&, const std::string&) -> bool { throw std::logic_error("asked"); },
-                true),
+                L, file, tree, 0,
+                [](const std::string&, const std::string&) -> bool { throw std::logic_error("asked"); }, true),
             4);
   EXPECT_EQ(Arranged, 0) << "the arrangement of \"/R\" asks nothing";
   EXPECT_EQ(L.MasIzo[3].NomLst, 3);
@@ -232,8 +232,8 @@ TEST_F(OldLibPlace, SchemesLookOldLibraryMembersUpAgain) {
   const std::string scheme = SaveScheme(L, Dir + "s", TSchemeForm::Text, false);
   // The library is rebuilt with "b" moved behind a new member, and "Шкаф?1"
   // gone.
-  std::vector<test::TOldEntry> moved = {{"Библиотека", 0, 0}, {"Кухня", 1, 1}, {"new", 2, 2, 77},
-                                        {"Низ", 2, 1},        {"b", 3, 2, 20}};
+  std::vector<test::TOldEntry> moved = {
+      {"Библиотека", 0, 0}, {"Кухня", 1, 1}, {"new", 2, 2, 77}, {"Низ", 2, 1}, {"b", 3, 2, 20}};
   test::WriteOldLibrary(file, moved);
   std::vector<std::string> errors;
   L.ShowError = [&](const std::string& t) { errors.push_back(t); };
@@ -250,8 +250,8 @@ TEST_F(OldLib, PreviewScaleAndItsRange) {
   struct TCase {
     double W, H, Dx, Dy, F;
   } cases[] = {
-      {60, 110, 50, 50, 1},     {60, 110, 100, 20, 0.5}, {60, 110, 0, 0, 50},
-      {60, 110, 0, 200, 0.5},   {60, 110, -100, 20, 0.5},
+      {60, 110, 50, 50, 1},   {60, 110, 100, 20, 0.5},  {60, 110, 0, 0, 50},
+      {60, 110, 0, 200, 0.5}, {60, 110, -100, 20, 0.5},
   };
   for (const TCase& c : cases)
     EXPECT_DOUBLE_EQ(PreviewScale(c.W, c.H, c.Dx, c.Dy), c.F) << c.Dx << " " << c.Dy;

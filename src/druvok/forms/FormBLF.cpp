@@ -118,8 +118,8 @@ TOldLibRead TFormBLF::ReadOldLibraryTree(const std::string& file) {
   FLibrary = r == TOldLibRead::NotTaken ? std::string() : file;
   for (size_t i = 0; i < FTree.Nodes.size(); ++i) {
     const TOldLibNode& n = FTree.Nodes[i];
-    QTreeWidgetItem* item = n.Parent < 0 ? new QTreeWidgetItem(TreeBLF)
-                                         : new QTreeWidgetItem(FItems[static_cast<size_t>(n.Parent)]);
+    QTreeWidgetItem* item =
+        n.Parent < 0 ? new QTreeWidgetItem(TreeBLF) : new QTreeWidgetItem(FItems[static_cast<size_t>(n.Parent)]);
     item->setText(0, Q(n.Adr.ImjAdr));
     const int icon = i == 0 ? 0 : std::clamp<int>(n.Adr.Vid, 0, 4);
     item->setIcon(0, LibraryTreeIcon(icon));

@@ -103,8 +103,8 @@ void TFormPath::SetFolder(int32_t row, const std::string& folder) {
   // backslashes and come back.
   std::string back = folder;
   std::replace(back.begin(), back.end(), '/', '\\');
-  std::string shown =
-      MinimizePathName(back, [&fm](const std::string& t) { return fm.horizontalAdvance(Q(t)); }, 347 - 8);
+  std::string shown = MinimizePathName(
+      back, [&fm](const std::string& t) { return fm.horizontalAdvance(Q(t)); }, 347 - 8);
   if (back != folder) std::replace(shown.begin(), shown.end(), '\\', '/');
   QTableWidgetItem* cell = StringGrid1->item(row, 1);
   cell->setText(Q(shown));
@@ -123,8 +123,7 @@ void TFormPath::Browse() {
   if (row < 0 || row >= frCount) return;
   std::string folder = FFolders.Dirs[static_cast<size_t>(row)];
   const std::string caption = windowTitle().toStdString() + " - " + FolderRowName(row);
-  const bool chosen =
-      SelectDirectory ? SelectDirectory(caption, folder) : QtSelectDirectory(caption, folder, this);
+  const bool chosen = SelectDirectory ? SelectDirectory(caption, folder) : QtSelectDirectory(caption, folder, this);
   if (chosen) SetFolder(row, folder);
 }
 

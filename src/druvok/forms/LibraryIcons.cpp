@@ -51,7 +51,8 @@ QPixmap MakeIcon(int index) {
     const std::array<QColor, 3> c = {QColor(60, 150, 60), QColor(60, 130, 170), QColor(150, 90, 170)};
     p.setPen(QColor(40, 40, 40));
     p.setBrush(c[static_cast<size_t>(index - 5)]);
-    p.drawPolygon(QPolygon({QPoint(10, 2), QPoint(18, 6), QPoint(18, 15), QPoint(10, 19), QPoint(2, 15), QPoint(2, 6)}));
+    p.drawPolygon(
+        QPolygon({QPoint(10, 2), QPoint(18, 6), QPoint(18, 15), QPoint(10, 19), QPoint(2, 15), QPoint(2, 6)}));
     p.drawLine(10, 10, 10, 19);
     p.drawLine(2, 6, 10, 10);
     p.drawLine(18, 6, 10, 10);

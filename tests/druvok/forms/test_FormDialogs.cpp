@@ -109,7 +109,8 @@ TEST_F(FormDialogs, TheTreeViewSortsByTextOrHandler) {
   EXPECT_EQ(texts(t.invisibleRootItem()), "а б ");
   QTreeWidgetItem* kids = t.topLevelItem(1);
   std::vector<QString> want = {"a", "z", "Z"};
-  std::sort(want.begin(), want.end(), [](const QString& x, const QString& y) { return QString::localeAwareCompare(x, y) < 0; });
+  std::sort(want.begin(), want.end(),
+            [](const QString& x, const QString& y) { return QString::localeAwareCompare(x, y) < 0; });
   EXPECT_EQ(texts(kids), (want[0] + " " + want[1] + " " + want[2] + " ").toStdString());
   t.OnCompare = [](QTreeWidgetItem* x, QTreeWidgetItem* y) { return QString::compare(y->text(0), x->text(0)); };
   t.SetSortType(THETreeView::stBoth);
