@@ -255,11 +255,10 @@ void TFrmLibrary::SelectionChanged() {
 void TFrmLibrary::PaintPreview(QWidget& box) {
   QPainter painter(&box);
   painter.fillRect(box.rect(), Qt::white);
-  FLastScale = 0;
   if (!FPreview || !FPreviewLayer) return;
   painter.setBrush(Qt::NoBrush);
   TDrvPainterBox paintBox(painter, box.width(), box.height(), 0xFFFFFF);
-  if (DrawLayerPreview(paintBox, *FPreviewLayer)) FLastScale = 1;
+  DrawLayerPreview(paintBox, *FPreviewLayer);
 }
 
 void TFrmLibrary::CloseOwner() {
@@ -269,7 +268,6 @@ void TFrmLibrary::CloseOwner() {
 void TFrmLibrary::HandOver() {
   const TLibTreeNode* node = CurrentNode();
   if (!node) return;
-  FCount = 0;
   auto handler = [this](const std::string& path, int32_t count) {
     if (FHandler) FHandler(path, count);
     CloseOwner();

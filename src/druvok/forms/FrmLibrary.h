@@ -68,8 +68,6 @@ public:
   int32_t OpenCount() const { return static_cast<int32_t>(FLibs.size()); }
   // The layer of the previewed member (nil when none).
   const TOblBufer* PreviewLayer() const { return FPreviewLayer.get(); }
-  // The scale of the last preview painted (0 when nothing was drawn).
-  double LastPreviewScale() const { return FLastScale; }
 
   bool CloseOnChoice = false;
   QWidget* Panel1 = nullptr;
@@ -96,12 +94,10 @@ private:
   std::vector<ILibraryPtr> FLibs;
   bool FPreview = false;
   int FTreeWidth = 320;
-  int32_t FCount = 0;
   std::unique_ptr<TLibTreeNode> FTop;
   std::map<const TLibTreeNode*, QTreeWidgetItem*> FItems;
   std::unique_ptr<TOblBufer> FPreviewLayer;
   std::string FPreviewPath;
-  double FLastScale = 0;
 };
 
 // The library window: a stay-on-top form of 446 × 412 at the host's picker
