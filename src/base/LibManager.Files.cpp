@@ -186,6 +186,21 @@ void TLibrary::PrintLibrary(const std::string& druvokFileName) {
 
 // ---- the older single-file form ----
 
+bool TLibrary::ReadOldAdr(const uint8_t* data, size_t left, TLibOldAdr& e) {
+  if (left < 268) return false;
+  auto u16 = [&](size_t at) { return static_cast<uint16_t>(data[at] | data[at + 1] << 8); };
+  auto i32 = [&](size_t at) {
+    return static_cast<int32_t>(static_cast<uint32_t>(data[at]) | static_cast<uint32_t>(data[at + 1]) << 8 |
+                                static_cast<uint32_t>(data[at + 2]) << 16 | static_cast<uint32_t>(data[at + 3]) << 24);
+  };
+  e.Name = AnsiToUtf8(std::string_view(reinterpret_cast<const char*>(data + 1), data[0]));
+  e.lev = u16(256);
+  e.tip = u16(258);
+  e.a1 = i32(260);
+  e.a2 = i32(264);
+  return true;
+}
+
 void TLibrary::LoadLibraryFromBLF(const std::string& fileName) {
   auto keep = Keep();
   auto bad = [&]() { return ELibraryError(TranslateFmt("Ошибка в структуре файла %s", {fileName})); };
@@ -209,14 +224,10 @@ void TLibrary::LoadLibraryFromBLF(const std::string& fileName) {
     if (n == 0) throw bad();
     s.CheckCount(n, 268);
     for (int i = 0; i < n; ++i) {
-      uint8_t name[256];
-      s.ReadBuffer(name, 256);
       TLibOldAdr e;
-      e.Name = AnsiToUtf8(std::string_view(reinterpret_cast<char*>(name + 1), name[0]));
-      e.lev = s.ReadValue<uint16_t>();
-      e.tip = s.ReadValue<uint16_t>();
-      e.a1 = s.ReadInt32();
-      e.a2 = s.ReadInt32();
+      const size_t at = static_cast<size_t>(s.Position());
+      if (!ReadOldAdr(bytes.data() + at, bytes.size() - at, e)) throw bad();
+      s.SetPosition(static_cast<int64_t>(at + 268));
       if (e.a1 < 0 || e.a2 < e.a1 || e.a2 > size) throw bad();
       entries.push_back(std::move(e));
     }

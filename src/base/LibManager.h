@@ -372,6 +372,10 @@ public:
     int32_t a1 = 0;
     int32_t a2 = 0;
   };
+  // One 268-byte entry of a ".blf" table (name short string in 256 bytes,
+  // level, kind, start and end; little-endian) from the bytes left at data;
+  // false when fewer than 268 are left.
+  static bool ReadOldAdr(const uint8_t* data, size_t left, TLibOldAdr& e);
 
 private:
   friend class TLibStructure;

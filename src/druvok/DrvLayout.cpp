@@ -71,6 +71,8 @@ void DrawClipped(Pnt a, Pnt b) {
   g.CanvasTek->LineTo(p2.x, p2.y);
 }
 
+} // namespace
+
 // A unique file in a folder of this user only (mode 0700).
 std::string PrivateTempFile(const std::string& extension) {
   namespace fs = std::filesystem;
@@ -88,8 +90,6 @@ void RemovePrivateTemp(const std::string& file) {
   std::filesystem::remove(file, ec);
   std::filesystem::remove(std::filesystem::path(file).parent_path(), ec);
 }
-
-} // namespace
 
 std::string ShortDateText(double date) {
   // Days from 30.12.1899 to a civil date.
@@ -260,7 +260,7 @@ TDrvLayout::TOpenRoute TDrvLayout::OpenAnyFile(const std::string& file, bool fro
   }
   if (IsOldLibrary(file)) {
     StoreFileDir(LibrariesDir, 255, file);
-    if (ShowOldLibraryPicker) ShowOldLibraryPicker(file, fromParameter && placeAll);
+    if (ShowOldLibraryPicker) ShowOldLibraryPicker(file, placeAll);
     return TOpenRoute::OldLibrary;
   }
   return OpenFile(file) ? TOpenRoute::Image : TOpenRoute::Failed;

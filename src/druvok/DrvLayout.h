@@ -70,6 +70,11 @@ std::string FormatSheetNumber(const std::string& templ, int32_t number, int32_t 
                               const std::string& product, const std::string& date);
 // The short date form (dd.mm.yyyy) of a day count from 30.12.1899.
 std::string ShortDateText(double date);
+// A unique file "Print" + extension in a new folder of this user only
+// (mode 0700); empty when none can be made. RemovePrivateTemp removes the
+// file and its folder.
+std::string PrivateTempFile(const std::string& extension);
+void RemovePrivateTemp(const std::string& file);
 
 class TDrvLayout {
 public:

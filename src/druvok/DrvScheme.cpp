@@ -8,6 +8,7 @@
 #include "druvok/DrvGlobals.h"
 #include "druvok/DrvLayout.h"
 #include "druvok/DrvLdwRead.h"
+#include "druvok/DrvOldLib.h"
 #include "druvok/DrvTexts.h"
 #include "formats/OrvIniFiles.h"
 #include "platform/CodePages.h"
@@ -173,12 +174,23 @@ std::string SaveScheme(const TDrvLayout& layout, const std::string& fileName, TS
 bool LoadSchemeEntry(TDrvLayout& layout, const TSchemeEntry& e) {
   TDrvState& g = Drv();
   auto layer = std::make_unique<TOblBufer>();
+  int32_t start = e.AdrLib, end = e.DlinLib;
+  const size_t old = e.Name.find(">>");
+  if (old != std::string::npos) {
+    // An old-library member is looked up in the library's member table:
+    // its positions there replace those of the record.
+    if (!FindOldLibraryMember(e.Name.substr(0, old), e.Name.substr(old + 2), start, end)) {
+      g.ErrorCode = 10;
+      if (layout.ShowError) layout.ShowError(GetErrorText(10));
+      g.ErrorCode = 0;
+      return false;
+    }
+  }
   const double zoom = g.KFokno;
   g.ErrorCode = 0;
   try {
-    if (e.Name.find(">>") != std::string::npos) {
-      // An old-library member needs the picker's member table.
-      g.ErrorCode = 9;
+    if (old != std::string::npos) {
+      ReadDrawingFile(e.Name.substr(0, old), *layer, start, end);
     } else if (IsLibraryPath(e.Name)) {
       if (!layout.ReadLibraryMember(e.Name, *layer)) g.ErrorCode = 9;
     } else {
@@ -191,7 +203,7 @@ bool LoadSchemeEntry(TDrvLayout& layout, const TSchemeEntry& e) {
   g.TekMstb = 1;
   g.Xokno = g.Yokno = 0;
   if (g.ErrorCode != 0 || layer->Count() == 0 ||
-      !layout.AddImage(std::move(layer), e.Name, e.SmX, e.SmY, e.Ugol, e.Mstb, e.AdrLib, e.DlinLib)) {
+      !layout.AddImage(std::move(layer), e.Name, e.SmX, e.SmY, e.Ugol, e.Mstb, start, end)) {
     g.ErrorCode = 0;
     return false;
   }

@@ -56,10 +56,11 @@ std::string SaveScheme(const TDrvLayout& layout, const std::string& fileName, TS
 // as they were; otherwise the layout is emptied, every entry whose file
 // exists is read (LoadSchemeEntry) and both undo lists end empty.
 bool LoadScheme(TDrvLayout& layout, const std::string& fileName);
-// One entry: a plain file or a member of a ".bln" library read at the
-// entry's positions; false (nothing shown) when it gives no image.
-// Members of old drawing libraries are skipped until their picker can look
-// them up.
+// One entry: a plain file read at the entry's positions, a member of a
+// ".bln" library, or a member of an old drawing library ("file>>path")
+// read at the positions its member table gives now; false when it gives no
+// image (nothing shown, except "Нет указанного файла." for an old-library
+// member that is not in its table).
 bool LoadSchemeEntry(TDrvLayout& layout, const TSchemeEntry& entry);
 
 } // namespace orv::druvok

@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,12 +28,16 @@
 
 #include "base/MessageDialogs.h"
 #include "druvok/DrvGlobals.h"
+#include "druvok/DrvLibTree.h"
 #include "druvok/DrvScheme.h"
 #include "druvok/DrvTexts.h"
 #include "druvok/LcUnit.h"
 #include "druvok/forms/DrvPainterCanvas.h"
 #include "druvok/forms/DrvQPrinter.h"
+#include "druvok/forms/FormBLF.h"
+#include "druvok/forms/FormDialogs.h"
 #include "druvok/forms/FormLinii.h"
+#include "druvok/forms/FrmLibrary.h"
 #include "druvok/forms/GprdatRs.h"
 #include "druvok/forms/LcUnit.Forms.h"
 #include "platform/FileUtils.h"
@@ -364,6 +369,26 @@ TForm72::TForm72(TForm72Params params, QWidget* parent)
   FLayout.ShowError = [](const std::string& t) { ShowError(t); };
   FLayout.RequestRedraw = [this] { Redraw(); };
   FLayout.ArrangeEachCommand = [this] { Perform(9); };
+  // The library windows open at the paint box's top left corner.
+  FLayout.ExtractLibraryMember = ExtractFromLibrary;
+  FLayout.ShowLibraryWindow = [this](const std::string& library) {
+    auto* w = new TFileOpenBlf(PaintPrinter->mapToGlobal(QPoint(0, 0)), this);
+    w->GetFrame()->SetCallback(
+        [this](const std::string& path, int32_t count) {
+          if (FLayout.OpenLibraryMember(path, count)) LayoutChanged();
+          RefreshCommands();
+        },
+        w);
+    w->ShowLibrary(library, true);
+  };
+  FLayout.ShowOldLibraryPicker = [this](const std::string& library, bool placeAll) {
+    TFormBLF* picker = ShowLibraryPicker(FLayout, library, PaintPrinter->mapToGlobal(QPoint(0, 0)), this);
+    picker->OnPlaced = [this] {
+      LayoutChanged();
+      RefreshCommands();
+    };
+    if (placeAll) picker->PlaceAll();
+  };
   FLayout.SetLineWidths = [this] { SetPixelLineWidths(FWidths, Drv().PixMMX); };
   FLayout.ShowScaleAngle = [this](double scale, double angle) {
     ComboBoxMs->setEditText(Q(FormatNumber(scale)));
@@ -491,7 +516,11 @@ void TForm72::CreateMenus() {
     FLayout.MarkEmpty = on;
     Redraw();
   });
-  MenuSettings->addAction("Пути к рабочим файлам");
+  QAction* paths = MenuSettings->addAction("Пути к рабочим файлам");
+  connect(paths, &QAction::triggered, this, [this] {
+    bool fonts = false;
+    if (ShowFolderDialog(FSettings, Drv().RememberPaths, this, &fonts) && fonts) Redraw();
+  });
   MenuLanguage = MenuSettings->addMenu("Язык (Language)");
   MenuLanguage->setObjectName("MenuLanguage");
   QMenu* help = bar->addMenu("&Справка");
@@ -946,10 +975,20 @@ void TForm72::Perform(int32_t tag) {
   case 14: LoadLayoutScheme(); break;
   case 15: SaveLayoutScheme(); break;
   case 22:
+    // The dialog's answer is the numbering flag.
+    FSettings.Numbering = ShowNumberingDialog(Drv().SheetNumbering, FSettings, this);
+    Drv().SheetNumbering.On = FSettings.Numbering ? 1 : 0;
+    Redraw();
+    break;
   case 222:
     FSettings.Numbering = !FSettings.Numbering;
     Drv().SheetNumbering.On = FSettings.Numbering ? 1 : 0;
     break;
+  case 102: {
+    const QFileInfo program(QCoreApplication::applicationFilePath());
+    ShowAboutBox({}, program.lastModified().date().toString("dd.MM.yyyy").toStdString(), this);
+    break;
+  }
   case 18:
   case 181:
     FSettings.AllBlack = tag == 181;
@@ -1019,7 +1058,7 @@ bool TForm72::OpenFile(const std::string& file, const std::string& imageName, bo
     if (!OpenFileHook(file, imageName, allAtOnce)) return false;
   } else {
     FLayout.PendingName = imageName == "/R" ? std::string() : imageName;
-    FLastRoute = FLayout.OpenAnyFile(file, false, imageName == "/R");
+    FLastRoute = FLayout.OpenAnyFile(file, false, allAtOnce || imageName == "/R");
     FLayout.PendingName.clear();
     if (!FLayout.LibrariesDir.empty()) FSettings.LibrariesDir = FLayout.LibrariesDir;
     if (FLastRoute != TDrvLayout::TOpenRoute::Image) return false;
