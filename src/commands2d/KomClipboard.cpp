@@ -142,6 +142,14 @@ bool LoadFromClipboard(TExtClipboard& clip, TOblBufer* buffer) {
   return Load3D(clip, buffer);
 }
 
+void PickedBasePointToFragment() {
+  FragmentInsertionPoint() = Gpr().TochkiPrm[3];
+}
+
+void FragmentBasePointToPick() {
+  Gpr().TochkiPrm[3] = FragmentInsertionPoint();
+}
+
 void DeleteSelectionWithUndo() {
   TGprDat& g = Gpr();
   NewUndoGroup();
@@ -161,6 +169,7 @@ void DeleteSelectionWithUndo() {
 void TscmClipboardCut::ComDrawProc(int32_t draw) {
   (void)draw;
   TExtClipboard clip;
+  PickedBasePointToFragment();
   CmdFinish = clip.SaveObjectsFRW(Gpr().WydBufer);
   if (CmdFinish) DeleteSelectionWithUndo();
 }
@@ -168,6 +177,7 @@ void TscmClipboardCut::ComDrawProc(int32_t draw) {
 void TscmClipboardCopy::ComDrawProc(int32_t draw) {
   (void)draw;
   TExtClipboard clip;
+  PickedBasePointToFragment();
   CmdFinish = clip.SaveObjectsFRW(Gpr().WydBufer);
 }
 
@@ -207,6 +217,7 @@ void TscmClipboardPaste::AfterCreate() {
     RequestCommand(cmDefault);
     return;
   }
+  FragmentBasePointToPick();
   ProwerKrepegWyd(false);
   if (Pasted3D) ComDrawProc(0);
   CmdFirstRun = true;

@@ -108,6 +108,12 @@ public:
   bool Pasted3D = false;
 };
 
+// The base point of a fragment: the base-point pick keeps it as
+// construction point 3, the fragment writers and readers use the insertion
+// point of the drawing files. These hand it from one to the other.
+void PickedBasePointToFragment();
+void FragmentBasePointToPick();
+
 // Deletes the selection of the current view as one undo step, fasteners of
 // deleted panels with it, and empties the selection buffer.
 void DeleteSelectionWithUndo();

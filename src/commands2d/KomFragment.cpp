@@ -1,6 +1,9 @@
 #include "commands2d/KomFragment.h"
 
+#include "commands2d/KomClipboard.h"
+
 #include <cctype>
+#include <cstdio>
 #include <cmath>
 #include <exception>
 #include <memory>
@@ -19,6 +22,10 @@
 namespace orv {
 
 namespace {
+
+// A stored scale this far from the drawing's asks about text heights (the
+// difference of 1.001 and 1 falls a hair short of 0.001 in doubles).
+constexpr double ScaleQuestionTolerance = 0.001 - 1e-9;
 
 std::string LowerExt(const std::string& name) {
   std::string ext = ExtractFileExt(name);
@@ -103,7 +110,7 @@ bool OpenFRW(const std::string& fileName) {
       return false;
     }
     buffer->DeleteMebelElems();
-    if (std::fabs(mm - g.TekMstb) >= 0.001 && HoldsTexts(*buffer) &&
+    if (std::fabs(mm - g.TekMstb) >= ScaleQuestionTolerance && HoldsTexts(*buffer) &&
         TDialogs2D::MsgDlgQuest(TranslateStr(RescaleTextQuestion))) {
       const Pnt base = FragmentInsertionPoint();
       TGprGuard<bool> quiet(g.NeRisovat, true);
@@ -111,6 +118,7 @@ bool OpenFRW(const std::string& fileName) {
       ChangeElemsMstb(buffer, mm);
       FragmentInsertionPoint() = base;
     }
+    FragmentBasePointToPick();
     ok = true;
   } catch (const std::exception& e) {
     buffer->AllClear();
@@ -160,6 +168,9 @@ bool OpenLDW(const std::string& fileName) {
     return false;
   }
   TakeCurrentLayer(*buffer);
+  // The views were brought to the drawing about the sheet origin.
+  FragmentInsertionPoint() = Pnt{0, 0};
+  FragmentBasePointToPick();
   return true;
 }
 
@@ -186,6 +197,7 @@ void TscmFragmentSave::ComDrawProc(int32_t draw) {
     name.clear();
   if (name.empty()) return;
   FFileName = FragmentFileName(name);
+  PickedBasePointToFragment();
   const Pnt base = FragmentInsertionPoint();
   try {
     TRWFiles::WriteFrgToFile(Gpr().WydBufer, FFileName);

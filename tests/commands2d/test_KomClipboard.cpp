@@ -156,10 +156,11 @@ TEST_F(TKomClipboardTest, DeleteSelectedIsOneUndoStep) {
   EXPECT_EQ(LinesOf(Layer()).size(), 2u);
 }
 
+// The base point picked at the copy is the one the paste places by.
 TEST_F(TKomClipboardTest, PasteOfACopyPlacesItAtTheClickedPoint) {
   Select(0, 0, 10, 0);
   StartCommand(cmClipboardCopy);
-  PassClick(0, 0);
+  PassClick(5, 0);
   UnhighlightAll();
   ClearSelectionBuffer();
   StartCommand(cmClipboardPaste);
@@ -168,7 +169,7 @@ TEST_F(TKomClipboardTest, PasteOfACopyPlacesItAtTheClickedPoint) {
     PassClick(50, 50);
   bool found = false;
   for (const LIN& l : LinesOf(Layer()))
-    found = found || Same(l, 50, 50, 60, 50);
+    found = found || Same(l, 45, 50, 55, 50);
   EXPECT_TRUE(found);
 }
 
