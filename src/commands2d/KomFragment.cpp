@@ -59,22 +59,25 @@ bool& FragmentSaveRunning() {
 }
 
 // The elements of one view, mapped p -> p / scale about the origin, added
-// to the buffer.
-void GatherView(const TOblWid& view, TOblBufer& buffer) {
+// to the buffer. The sheet is temporary: the elements of a view at scale 1
+// move over as they are, in their order.
+void GatherView(TOblWid& view, TOblBufer& buffer) {
   TGprDat& g = Gpr();
   const double scale = view.MstbW;
   const bool same = !(scale > 0) || std::fabs(scale - 1) < 1e-12;
   TGprGuard<TOblBufer*> target(g.TekStructur, &buffer);
   for (int32_t l = 1; l < view.Count(); ++l) {
-    const TOblBufer* layer = view.Items(l);
+    TOblBufer* layer = view.Items(l);
     if (!layer) continue;
-    for (int32_t i = 0; i < layer->Count(); ++i) {
-      const TElement* e = layer->Items(i);
-      if (same)
-        buffer.Wrobl(e);
-      else
-        const_cast<TElement*>(e)->Affin(false, 0, 0, 0, 1 / scale, Pnt{0, 0}, true);
+    if (same) {
+      // Each move turns the order round; two keep it.
+      TOblBufer reversed(0);
+      reversed.AddList(*layer, false);
+      buffer.AddList(reversed, false);
+      continue;
     }
+    for (int32_t i = 0; i < layer->Count(); ++i)
+      layer->Items(i)->Affin(false, 0, 0, 0, 1 / scale, Pnt{0, 0}, true);
   }
 }
 
@@ -146,7 +149,7 @@ bool OpenLDW(const std::string& fileName) {
       if (ok) {
         sheet->DeleteMebelElems();
         for (int32_t v = 1; v < sheet->Count(); ++v)
-          if (const TOblWid* view = sheet->Items(v)) GatherView(*view, *buffer);
+          if (TOblWid* view = sheet->Items(v)) GatherView(*view, *buffer);
       } else {
         error = g.TekSoobsh;
       }
