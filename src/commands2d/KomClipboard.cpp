@@ -2,11 +2,11 @@
 
 #include <vector>
 
+#include "base/Localization.h"
 #include "base/OrvParams.GL.h"
 #include "base/OrvParams.Mebel.h"
 #include "base/OrvParams.h"
 #include "commands2d/Paste3DViewDrawer.h"
-#include "base/Localization.h"
 #include "doc2d/Child2D.h"
 #include "doc2d/ExtClipboard.h"
 #include "doc2d/LdwFile.h"

@@ -3,8 +3,8 @@
 #include "commands2d/KomClipboard.h"
 
 #include <cctype>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <exception>
 #include <memory>
 

@@ -166,7 +166,7 @@ TEST_F(TKomClipboardTest, PasteOfACopyPlacesItAtTheClickedPoint) {
   StartCommand(cmClipboardPaste);
   ASSERT_EQ(CurrentClass(), cmClipboardPaste);
   EXPECT_EQ(Gpr().WydBufer->Count(), 1);
-    PassClick(50, 50);
+  PassClick(50, 50);
   bool found = false;
   for (const LIN& l : LinesOf(Layer()))
     found = found || Same(l, 45, 50, 55, 50);

@@ -82,9 +82,8 @@ private:
 
 TEST_F(TKomFragmentTest, TheNameAFragmentIsSavedUnder) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"шкаф", "шкаф.frw"},          {"Шкаф.FRW", "Шкаф.FRW"},      {"a.frw.bak", "a.frw.bak.frw"},
-      {"b.Frw", "b.Frw"},            {"c.frwx", "c.frwx.frw"},      {"d.ldw", "d.ldw.frw"},
-      {"/tmp/x.y/шкаф", "/tmp/x.y/шкаф.frw"}};
+      {"шкаф", "шкаф.frw"},     {"Шкаф.FRW", "Шкаф.FRW"}, {"a.frw.bak", "a.frw.bak.frw"},        {"b.Frw", "b.Frw"},
+      {"c.frwx", "c.frwx.frw"}, {"d.ldw", "d.ldw.frw"},   {"/tmp/x.y/шкаф", "/tmp/x.y/шкаф.frw"}};
   for (const auto& [in, out] : cases)
     EXPECT_EQ(FragmentFileName(in), out) << in;
 }
@@ -165,7 +164,7 @@ TEST_F(TKomFragmentTest, TextHeightsFollowTheScaleOnlyWhenAskedAndTheBaseStays) 
     double Height;
   };
   const TCase cases[] = {
-      {2, true, mrYes, true, 2.5},    {2, true, mrNo, true, 5},      {1.0005, true, mrYes, false, 5},
+      {2, true, mrYes, true, 2.5},           {2, true, mrNo, true, 5},     {1.0005, true, mrYes, false, 5},
       {1.001, true, mrYes, true, 5 / 1.001}, {2, false, mrYes, false, -1},
   };
   for (const TCase& c : cases) {

@@ -1,7 +1,6 @@
 #include "commands2d/forms/FormClipboardPasteParam.h"
 
 #include <QCheckBox>
-#include <algorithm>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
@@ -9,6 +8,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "base/Localization.h"
 #include "commands2d/KomClipboard.h"
