@@ -86,7 +86,7 @@ bool Load3D(TExtClipboard& clip, TOblBufer* buffer) {
     if (!progress->Cancelled()) {
       progress->NextStage();
       if (!positions || !progress->Cancelled()) {
-        const TVector3d base = VectorTransformPerspective(TVector3d(0, 0, 0), m);
+        const TVector3d base = VectorTransformPerspective(TVector3d{0, 0, 0}, m);
         FragmentInsertionPoint() = Pnt{base.x, base.y};
         buffer->CopyObl(drawn);
         ok = true;
