@@ -12,6 +12,8 @@
 #include "commands2d/KomClipboard.h"
 #include "commands2d/Paste3DViewDrawer.h"
 #include "doc2d/LdwFile.h"
+#include "draw2d/Typebuf.BlockM.h"
+#include "draw2d/Typebuf.Krepeg.h"
 
 namespace orv::test {
 namespace {
@@ -157,6 +159,35 @@ TEST_F(TKomClipboardTest, DeleteSelectedIsOneUndoStep) {
 }
 
 // The base point picked at the copy is the one the paste places by.
+// A panel whose fasteners it shares with another panel: deleting it takes
+// the shared ones from the other panel too, and one undo brings the panel
+// back.
+TEST_F(TKomClipboardTest, DeletingAPanelTakesItsFastenersAsOneStep) {
+  auto panel = [&](int32_t nom, std::vector<int32_t> fasteners) {
+    auto b = std::make_unique<TBlockM>(3, TPColor{});
+    b->NomerPanel = nom;
+    b->ParamM.AddNew("ДСП", "", 1, 0, 16);
+    NewLin(b->WorkObl0.get(), TPColor{}, 1, 0, 0, 0, LIN{0, 0, 100, 0});
+    for (int32_t n : fasteners)
+      b->OblKrepPanel.Add(std::make_unique<TKrepeg>(n, 1));
+    return static_cast<TBlockM*>(Layer()->Add(std::move(b)));
+  };
+  panel(1, {10, 11});
+  TBlockM* other = panel(2, {10, 12});
+  Layer()->Zaswet(0, true);
+  CollectSelection();
+  StartCommand(cmDeleteSelected);
+  ASSERT_EQ(Layer()->Count(), 1);
+  other = dynamic_cast<TBlockM*>(Layer()->Items(0));
+  ASSERT_NE(other, nullptr);
+  ASSERT_EQ(other->OblKrepPanel.Count(), 1);
+  EXPECT_EQ(other->OblKrepPanel[0].nom(), 12);
+  const int32_t records = GetTekOtkat()->Count();
+  EXPECT_GT(records, 0);
+  GetTekOtkat()->Get();
+  EXPECT_EQ(Layer()->Count(), 2);
+}
+
 TEST_F(TKomClipboardTest, PasteOfACopyPlacesItAtTheClickedPoint) {
   Select(0, 0, 10, 0);
   StartCommand(cmClipboardCopy);
