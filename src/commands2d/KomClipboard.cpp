@@ -42,12 +42,6 @@ void UpdateHostContent() {
     if (IChild2DSite* site = w->Site()) site->UpdateContent();
 }
 
-// Frees what a paste loaded into the designer's model whatever happens.
-struct TObjectsGuard {
-  TList3D& List;
-  ~TObjectsGuard() { List.FreeAndClear(); }
-};
-
 bool Load3D(TExtClipboard& clip, TOblBufer* buffer) {
   TGprDat& g = Gpr();
   TOvParams* settings = OvParams();
@@ -60,8 +54,8 @@ bool Load3D(TExtClipboard& clip, TOblBufer* buffer) {
   if (!drawer || !loader) return false;
 
   TDesigner3D ds;
+  // The loaded objects belong to the designer's model, which frees them.
   TList3D list;
-  TObjectsGuard objects{list};
   std::unique_ptr<IPasteProgress2D> progress;
   if (auto& make = PasteProgressFactory()) progress = make();
   if (!progress) progress = std::make_unique<TSilentProgress>();
@@ -78,27 +72,17 @@ bool Load3D(TExtClipboard& clip, TOblBufer* buffer) {
   list.Build();
   if (progress->Cancelled()) return false;
 
-  const double scale = g.TekMstb;
+  // The drawer may change the drawing scale; it is put back on every path.
+  TGprGuard<double> scale(g.TekMstb);
   TOblBufer drawn(0);
-  bool ok = false;
-  try {
-    const TMatrix4 m = drawer->DrawView(ds, list, 7, params, drawn);
-    if (!progress->Cancelled()) {
-      progress->NextStage();
-      if (!positions || !progress->Cancelled()) {
-        const TVector3d base = VectorTransformPerspective(TVector3d{0, 0, 0}, m);
-        FragmentInsertionPoint() = Pnt{base.x, base.y};
-        buffer->CopyObl(drawn);
-        ok = true;
-      }
-    }
-  } catch (...) {
-    g.TekMstb = scale;
-    throw;
-  }
-  g.TekMstb = scale;
-  list.Clear(); // the model owns the objects now
-  return ok;
+  const TMatrix4 m = drawer->DrawView(ds, list, 7, params, drawn);
+  if (progress->Cancelled()) return false;
+  progress->NextStage();
+  if (positions && progress->Cancelled()) return false;
+  const TVector3d base = VectorTransformPerspective(TVector3d{0, 0, 0}, m);
+  FragmentInsertionPoint() = Pnt{base.x, base.y};
+  buffer->CopyObl(drawn);
+  return true;
 }
 
 } // namespace

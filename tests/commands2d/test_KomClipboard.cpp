@@ -27,6 +27,8 @@ public:
     Calls++;
     ViewType = viewType;
     DrawMstb = params.DrawMstb;
+    // Drawers draw at a scale of their own.
+    Gpr().TekMstb = 7;
     NewLin(&target, TPColor{}, 1, 0, 0, 0, LIN{1, 2, 11, 2});
     NewLin(&target, TPColor{}, 1, 0, 0, 0, LIN{11, 2, 11, 8});
     NewLin(&target, TPColor{}, 1, 0, 0, 0, LIN{11, 8, 1, 8});
