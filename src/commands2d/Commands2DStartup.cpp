@@ -1,8 +1,11 @@
 #include "commands2d/Commands2DStartup.h"
 
 #include "commands2d/DraftServices2D.h"
+#include "commands2d/KomBlocks.h"
+#include "commands2d/KomClipboard.h"
 #include "commands2d/KomCopySteps.h"
 #include "commands2d/KomEditGrips.h"
+#include "commands2d/KomFragment.h"
 #include "commands2d/KomLineTypeChange.h"
 #include "commands2d/KomSplineEdit.h"
 #include "commands2d/KomStretch.h"
@@ -27,6 +30,9 @@ void StartUpCommands2D() {
   RegisterCommand2D<TcmOformTable>(cmOformTable);
   RegisterCommand2D<TcmOformTT>(cmOformTT);
   RegisterLineTypeCommands2D();
+  RegisterClipboardCommands2D();
+  RegisterFragmentCommands2D();
+  RegisterBlockCommands2D();
 }
 
 } // namespace orv

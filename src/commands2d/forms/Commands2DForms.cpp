@@ -1,7 +1,10 @@
 #include "commands2d/forms/Commands2DForms.h"
 
 #include "commands2d/Commands2DStartup.h"
+#include "commands2d/KomClipboard.h"
 #include "commands2d/forms/Form90.h"
+#include "commands2d/forms/FormBlock.h"
+#include "commands2d/forms/FormClipboardPasteParam.h"
 #include "commands2d/forms/FormCopyOnCircleDialog.h"
 #include "commands2d/forms/FormCopyOnGridDialog.h"
 #include "commands2d/forms/FormGetMaterialDialog.h"
@@ -15,7 +18,9 @@
 #include "commands2d/forms/FormTablica.h"
 #include "commands2d/forms/FormTextEdit.h"
 #include "commands2d/forms/FormTextParam.h"
+#include "doc2d/forms/ExtClipboard3D.h"
 #include "doc2d/forms/SheetWindowMaker.h"
+#include "kernel/Kernel3D.Designer.h"
 
 namespace orv {
 
@@ -84,6 +89,11 @@ void RegisterCommands2DForms() {
     TFormRassloenieDialog dialog(model);
     return dialog.exec() == QDialog::Accepted;
   });
+  ClipboardPasteParamsDialog() = ExecuteClipboardPasteParams;
+  ClipboardObjects3DLoader() = [](TExtClipboard& clip, TDesigner3D& ds, TList3D& list) {
+    return LoadObjects3D(clip, &ds, list, false);
+  };
+  RegisterFormBlock();
   // The specification sheets go into new 2D windows of the host.
   RegisterChild2DSheetWindows();
 }
