@@ -87,7 +87,10 @@ void TSpecificTable::Assign(const TCustomItemDrawer& source) {
 int32_t TSpecificTable::GetCells(int32_t col, int32_t row, char* buffer, int32_t bufferSize) {
   const std::string& text = Cells(col, row);
   if (buffer && bufferSize > 0) {
-    const size_t n = std::min(text.size(), size_t(bufferSize) - 1);
+    size_t n = std::min(text.size(), size_t(bufferSize) - 1);
+    // Never half a character.
+    while (n > 0 && n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
+      --n;
     std::memcpy(buffer, text.data(), n);
     buffer[n] = '\0';
   }
