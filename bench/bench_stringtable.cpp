@@ -9,7 +9,9 @@
 //                       fusing, four times the elements)
 //   BM_TextTable_Orv    Draw of the same table with a short text in every
 //                       cell (fitting and one text element per cell on top)
-//   BM_TextTable_RawEdges the raw edges again, as its baseline
+//   BM_TextTable_RawElements the raw edges again and one text element per
+//                       cell at a fixed place (no measuring, no fit), as its
+//                       baseline
 //
 // n runs 100, 200, 400 (400 x 12: 19,200 edges). Both sides draw into a
 // buffer of their own, emptied outside the timing, with painting off.
@@ -82,7 +84,7 @@ void DrawTable(benchmark::State& state, bool texts) {
   state.SetComplexityN(rows);
 }
 
-void RawEdges(benchmark::State& state) {
+void RawEdges(benchmark::State& state, bool texts) {
   Prepare();
   const auto rows = static_cast<int32_t>(state.range(0));
   TOblBufer layer(1);
@@ -96,6 +98,8 @@ void RawEdges(benchmark::State& state) {
         NewLin(&layer, color, 2, 0, 0, -1, LIN{right, top, right, bottom});
         NewLin(&layer, color, 2, 0, 0, -1, LIN{right, bottom, left, bottom});
         NewLin(&layer, color, 2, 0, 0, -1, LIN{left, bottom, left, top});
+        if (texts)
+          NewTextEl(&layer, color, 90, 0, 2.5, 1, 0, 0, Pnt{left + 2, bottom + 1}, std::to_string(r * Cols + c));
       }
     state.PauseTiming();
     layer.AllClear();
@@ -108,13 +112,13 @@ void BM_Table_Orv(benchmark::State& state) {
   DrawTable(state, false);
 }
 void BM_Table_RawEdges(benchmark::State& state) {
-  RawEdges(state);
+  RawEdges(state, false);
 }
 void BM_TextTable_Orv(benchmark::State& state) {
   DrawTable(state, true);
 }
-void BM_TextTable_RawEdges(benchmark::State& state) {
-  RawEdges(state);
+void BM_TextTable_RawElements(benchmark::State& state) {
+  RawEdges(state, true);
 }
 
 } // namespace
@@ -122,4 +126,5 @@ void BM_TextTable_RawEdges(benchmark::State& state) {
 BENCHMARK(BM_Table_Orv)->RangeMultiplier(2)->Range(100, 400)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_Table_RawEdges)->RangeMultiplier(2)->Range(100, 400)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_TextTable_Orv)->RangeMultiplier(2)->Range(100, 400)->Unit(benchmark::kMillisecond)->Complexity();
-BENCHMARK(BM_TextTable_RawEdges)->RangeMultiplier(2)->Range(100, 400)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_TextTable_RawElements)->RangeMultiplier(2)->Range(100, 400)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK_MAIN();

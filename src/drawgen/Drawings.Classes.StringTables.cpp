@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "doc2d/TextDraw2D.h"
 #include "draw2d/Typebuf.Primitives.h"
@@ -209,6 +210,27 @@ TTableRect TStringTableMerged::CellRect(int32_t col, int32_t row, bool merged) c
   return {std::min(a.Left, b.Left), std::max(a.Top, b.Top), std::max(a.Right, b.Right), std::min(a.Bottom, b.Bottom)};
 }
 
+void TStringTableMerged::DeleteColumn(int32_t col) {
+  if (col < 0 || col >= ColCount()) throw ERangeError();
+  FColWidths.erase(FColWidths.begin() + col);
+  for (auto& row : FData)
+    row.erase(row.begin() + col);
+  TMergedCells kept;
+  for (int32_t i = 0; i < FMergedCells->Count(); ++i) {
+    TMergedCell m = *FMergedCells->Items(i);
+    if (m.Col1 > col) {
+      --m.Col1;
+      --m.Col2;
+    } else if (m.Col2 >= col) {
+      continue;
+    }
+    kept.Add(m);
+  }
+  FMergedCells->Clear();
+  for (int32_t i = 0; i < kept.Count(); ++i)
+    FMergedCells->Add(*kept.Items(i));
+}
+
 void TStringTableMerged::AutoSizeColumns() {
   const TGprDat& g = Gpr();
   const double scale = g.TekMstb;
@@ -218,9 +240,17 @@ void TStringTableMerged::AutoSizeColumns() {
     if (item && item->WidthCol() < 1) item = nullptr;
     double content = 0;
     for (int32_t r = 0; r < RowCount(); ++r) {
-      double w = TextLengthAt(ShownText(c, r), height) + 4 / scale;
       int32_t c1 = c, r1 = r, c2 = 0, r2 = 0, align = 0;
-      if (FMergedCells->GetMergeCell(c1, r1, c2, r2, align) && c2 >= c1) w /= (c2 - c1 + 1);
+      const bool merged = FMergedCells->GetMergeCell(c1, r1, c2, r2, align);
+      double w = 0;
+      if (!FLengths.empty() && merged && align != -1 && r1 >= 0 && r1 < RowCount() && c1 >= 0 && c1 < ColCount())
+        w = FLengths[size_t(r1) * size_t(ColCount()) + size_t(c1)];
+      else if (!FLengths.empty())
+        w = FLengths[size_t(r) * size_t(ColCount()) + size_t(c)];
+      else
+        w = TextLengthAt(ShownText(c, r), height);
+      w += 4 / scale;
+      if (merged && c2 >= c1) w /= (c2 - c1 + 1);
       content = std::max(content, w);
     }
     double& width = FColWidths[size_t(c)];
@@ -230,6 +260,17 @@ void TStringTableMerged::AutoSizeColumns() {
 }
 
 void TStringTableMerged::Draw() {
+  // Every text is measured once, for the fit and for the drawing.
+  const double height = Gpr().ParRazRis.VysTxt;
+  FLengths.assign(size_t(ColCount()) * size_t(RowCount()), 0.0);
+  for (int32_t r = 0; r < RowCount(); ++r)
+    for (int32_t c = 0; c < ColCount(); ++c)
+      if (const std::string& t = FData[size_t(r)][size_t(c)]; !t.empty())
+        FLengths[size_t(r) * size_t(ColCount()) + size_t(c)] = TextLengthAt(t, height);
+  struct TForget {
+    std::vector<double>& Lengths;
+    ~TForget() { Lengths.clear(); }
+  } forget{FLengths};
   AutoSizeColumns();
   DrawGrid();
   DrawTexts();
@@ -246,10 +287,37 @@ void TStringTableMerged::DrawGrid() {
   auto clampC = [this](int32_t c) { return std::clamp(c, 0, ColCount() - 1); };
   auto clampR = [this](int32_t r) { return std::clamp(r, 0, RowCount() - 1); };
 
+  // The edge between two neighbouring cells comes twice (once from each
+  // cell), and a grid line is made of one edge per cell it passes. One-cell
+  // edges are marked in a grid of such edges and handed to the optimiser
+  // already joined into their runs along each grid line (exactly what it
+  // would join, found in one pass); the longer edges of merged regions are
+  // few and go to it as they are, once each. Edges are held by their grid
+  // indices, so equal and touching edges are found exactly.
+  const size_t cols = size_t(ColCount()), rows = size_t(RowCount());
+  std::vector<uint8_t> unitH((rows + 1) * cols, 0), unitV(rows * (cols + 1), 0);
+  struct TEdge {
+    int32_t A1, B1, A2, B2; // column and row grid indices of both ends
+    auto Key() const { return std::tie(A1, B1, A2, B2); }
+  };
+  std::vector<TEdge> longEdges;
   std::vector<THLLine> store;
-  store.reserve(size_t(ColCount()) * size_t(RowCount()) * 4);
-  auto add = [&store](double x1, double y1, double x2, double y2) {
-    store.emplace_back(TVector3d{x1, y1, 0}, TVector3d{x2, y2, 0});
+  store.reserve(rows * cols * 2 + rows + cols);
+  auto emit = [&](int32_t a1, int32_t b1, int32_t a2, int32_t b2) {
+    store.emplace_back(TVector3d{xs[size_t(a1)], ys[size_t(b1)], 0}, TVector3d{xs[size_t(a2)], ys[size_t(b2)], 0});
+  };
+  auto addEdge = [&](int32_t a1, int32_t b1, int32_t a2, int32_t b2) {
+    if (std::tie(a2, b2) < std::tie(a1, b1)) std::swap(a1, a2), std::swap(b1, b2);
+    uint8_t* mark = nullptr;
+    if (b1 == b2 && a2 == a1 + 1)
+      mark = &unitH[size_t(b1) * cols + size_t(a1)];
+    else if (a1 == a2 && b2 == b1 + 1)
+      mark = &unitV[size_t(b1) * (cols + 1) + size_t(a1)];
+    if (!mark) {
+      longEdges.push_back({a1, b1, a2, b2});
+      return;
+    }
+    *mark = 1;
   };
   for (int32_t r = 0; r < RowCount(); ++r)
     for (int32_t c = 0; c < ColCount(); ++c) {
@@ -259,13 +327,41 @@ void TStringTableMerged::DrawGrid() {
         r1 = r2 = r;
       }
       c1 = clampC(c1), c2 = clampC(c2), r1 = clampR(r1), r2 = clampR(r2);
-      const double left = xs[size_t(std::min(c1, c2))], right = xs[size_t(std::max(c1, c2)) + 1];
-      const double top = ys[size_t(std::min(r1, r2))], bottom = ys[size_t(std::max(r1, r2)) + 1];
-      add(left, top, right, top);
-      add(right, top, right, bottom);
-      add(right, bottom, left, bottom);
-      add(left, bottom, left, top);
+      const int32_t left = std::min(c1, c2), right = std::max(c1, c2) + 1;
+      const int32_t top = std::min(r1, r2), bottom = std::max(r1, r2) + 1;
+      addEdge(left, top, right, top);
+      addEdge(right, top, right, bottom);
+      addEdge(right, bottom, left, bottom);
+      addEdge(left, bottom, left, top);
     }
+  for (size_t b = 0; b <= rows; ++b)
+    for (size_t a = 0; a < cols;) {
+      if (!unitH[b * cols + a]) {
+        ++a;
+        continue;
+      }
+      size_t end = a;
+      while (end < cols && unitH[b * cols + end])
+        ++end;
+      emit(int32_t(a), int32_t(b), int32_t(end), int32_t(b));
+      a = end;
+    }
+  for (size_t a = 0; a <= cols; ++a)
+    for (size_t b = 0; b < rows;) {
+      if (!unitV[b * (cols + 1) + a]) {
+        ++b;
+        continue;
+      }
+      size_t end = b;
+      while (end < rows && unitV[end * (cols + 1) + a])
+        ++end;
+      emit(int32_t(a), int32_t(b), int32_t(a), int32_t(end));
+      b = end;
+    }
+  std::sort(longEdges.begin(), longEdges.end(), [](const TEdge& x, const TEdge& y) { return x.Key() < y.Key(); });
+  for (size_t i = 0; i < longEdges.size(); ++i)
+    if (i == 0 || longEdges[i].Key() != longEdges[i - 1].Key())
+      emit(longEdges[i].A1, longEdges[i].B1, longEdges[i].A2, longEdges[i].B2);
   THLLines lines;
   lines.reserve(store.size());
   for (THLLine& l : store)
@@ -296,7 +392,8 @@ void TStringTableMerged::DrawTexts() {
     for (int32_t r = 0; r < RowCount(); ++r) {
       const std::string& text = FData[size_t(r)][size_t(c)];
       if (text.empty()) continue;
-      const double L = TextLengthAt(text, height);
+      const double L =
+          FLengths.empty() ? TextLengthAt(text, height) : FLengths[size_t(r) * size_t(ColCount()) + size_t(c)];
       const TTableRect cell = CellRect(c, r, false);
       const double cellMid = (cell.Top + cell.Bottom) / 2;
       int32_t c1 = c, r1 = r, c2 = c, r2 = r, align = 0;

@@ -127,6 +127,10 @@ public:
   // lies in one.
   TTableRect CellRect(int32_t col, int32_t row, bool merged) const;
 
+  // Removes column col: the columns right of it move one place left with
+  // the regions wholly right of it; a region covering it is dropped.
+  void DeleteColumn(int32_t col);
+
   // Widens every column to its shown texts (a region's text shared among
   // its columns), capped by the adapter's width where one applies.
   virtual void AutoSizeColumns();
@@ -140,6 +144,8 @@ private:
 
   std::unique_ptr<TMergedCells> FMergedCells;
   TOutInfoFormat* FColumnAdapter = nullptr;
+  // The lengths of the own texts while Draw runs (row by row), else empty.
+  std::vector<double> FLengths;
 };
 
 } // namespace orv

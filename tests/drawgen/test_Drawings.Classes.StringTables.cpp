@@ -160,6 +160,42 @@ TEST_F(StringTables, EachGridLineIsDrawnOnceOverItsWholeLength) {
       EXPECT_NEAR(std::min(l->Tli.yl1, l->Tli.yl2), -h, 1e-9);
     }
   EXPECT_EQ(found, 1);
+
+  // A region of two by two inside a 3 x 3 grid: its long edges join the
+  // runs of the grid lines they lie on, and the lines it covers stop at it.
+  TStringTableMerged q(3, 3);
+  q.MergeCells(0, 0, 1, 1, 0);
+  q.Draw();
+  lines = Lines(q);
+  EXPECT_EQ(lines.size(), 8u);
+  const double w = q.ColWidths(0), y1 = -q.RowHeights(0);
+  int32_t inner = 0;
+  for (TLin* l : lines)
+    if (std::fabs(l->Tli.yl1 - y1) < 1e-9 && std::fabs(l->Tli.yl2 - y1) < 1e-9) {
+      ++inner;
+      EXPECT_NEAR(std::min(l->Tli.xl1, l->Tli.xl2), 2 * w, 1e-9);
+      EXPECT_NEAR(std::max(l->Tli.xl1, l->Tli.xl2), 3 * w, 1e-9);
+    }
+  EXPECT_EQ(inner, 1);
+}
+
+TEST_F(StringTables, DeletingAColumnMovesTheRegionsRightOfIt) {
+  TStringTableMerged t(4, 2);
+  t.SetCells(3, 1, "d");
+  t.SetColWidths(3, 17);
+  t.MergeCells(0, 0, 0, 1, 1); // left: stays
+  t.MergeCells(1, 0, 2, 0, 2); // covers column 2: dropped
+  t.MergeCells(3, 0, 3, 1, 3); // right: moves
+  t.DeleteColumn(2);
+  EXPECT_EQ(t.ColCount(), 3);
+  EXPECT_EQ(t.Cells(2, 1), "d");
+  EXPECT_DOUBLE_EQ(t.ColWidths(2), 17);
+  ASSERT_EQ(t.MergedCells().Count(), 2);
+  EXPECT_EQ(t.MergedCells().Items(0)->Col1, 0);
+  EXPECT_EQ(t.MergedCells().Items(1)->Col1, 2);
+  EXPECT_EQ(t.MergedCells().Items(1)->Col2, 2);
+  EXPECT_EQ(t.MergedCells().Items(1)->TextAlign, 3);
+  EXPECT_THROW(t.DeleteColumn(3), ERangeError);
 }
 
 TEST_F(StringTables, TextsWiderThanACappedColumnAreSqueezed) {
