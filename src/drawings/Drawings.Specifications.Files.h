@@ -22,6 +22,18 @@
 // and ".txt" added when missing; header, caption, rows and footer, an empty
 // line, and with a separator the separator line and another empty line.
 //
+// ".dbf" (dBase III): the name part cleaned; appending keeps the fields
+// and records of the existing file (a file that does not read is started
+// anew). New fields are declared for the columns the table still has: a
+// table of the hierarchy of blocks gets only "NAME" C 80, a panel table the
+// fields of the visible items of the panel format, an assembly table those
+// of the assembly format, each field paired with its item's own column (an
+// item whose column was removed as empty declares none, so the later values
+// stay in their own fields). Every data row (after the format's header
+// rows) is one record; a numeric field takes its cell read as a number
+// with either decimal separator, and a cell that does not read (an empty
+// one included) leaves the field blank.
+//
 // A file that cannot be written raises the file-creation error.
 #pragma once
 
@@ -48,6 +60,13 @@ public:
   // The name actually written comes back.
   static std::string SaveToTXT(const TSpecificTable& table, const std::string& fileName, bool addDataToFile,
                                const std::string& separator);
+
+  // The name actually written comes back.
+  static std::string SaveToDBF(const TSpecificTable& table, const std::string& fileName, bool addDataToFile);
+  static std::string SaveToDBFAssembly(const TSpecificTable& table, const std::string& fileName, bool addDataToFile);
+  // A cell as a number: either decimal separator, blanks around it
+  // allowed; false for anything else, an empty text included.
+  static bool ReadNumber(const std::string& text, double& value);
 
   // The lines of an existing file's bytes (Windows-1251; CR LF, LF or a
   // lone CR end a line; a last line without an ending counts).

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -169,6 +170,112 @@ TEST_F(SpecificationFiles, AnUnwritableTargetRaisesTheFileCreationError) {
   EXPECT_THROW(TTableSpecifExport::SaveToSPC(t, blocker + "/sub/a.spc", false), EFCreateError);
   EXPECT_THROW(TTableSpecifExport::SaveToTXT(t, blocker + "/sub/a", false, ""), EFCreateError);
   EXPECT_EQ(Bytes(blocker), "file");
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+class SpecificationDbf : public SpecificationFiles {
+protected:
+  // Only these columns of the panel format are visible, in its order.
+  static TOutInfoFormat& PanelFormat(const std::vector<TOutInfoColumnType>& visible) {
+    TOutInfoFormat& f = DrawingsParams()->ActiveSet()->Specif().OutInfoFormatPanel;
+    for (int32_t i = 0; i < f.Count(); ++i) {
+      f.Item(i)->Visible = std::find(visible.begin(), visible.end(), f.Item(i)->Column()) != visible.end();
+      f.Item(i)->isEmpty = false;
+    }
+    return f;
+  }
+  // The fields and records of a dBase file as dbfread reads them (code
+  // page 866).
+  std::string Dump(const std::string& path) {
+    const std::string script =
+        "import dbfread,sys\n"
+        "t=dbfread.DBF(sys.argv[1],encoding='cp866')\n"
+        "print(' '.join('%s:%s%d.%d'%(f.name,f.type,f.length,f.decimal_count) for f in t.fields))\n"
+        "for r in t: print('|'.join(repr(v) for v in r.values()))\n";
+    const std::string py = Dir + "dump.py";
+    { std::ofstream(py) << script; }
+    std::string out;
+    const std::string command = "/usr/bin/python3 '" + py + "' '" + path + "' 2>&1";
+    if (FILE* p = popen(command.c_str(), "r")) {
+      char buf[4096];
+      size_t n;
+      while ((n = fread(buf, 1, sizeof buf, p)) > 0)
+        out.append(buf, n);
+      pclose(p);
+    }
+    return out;
+  }
+  static void Fill(TSpecificTable& t, const std::vector<std::vector<std::string>>& rows) {
+    t.SetColCount(int32_t(rows[0].size()));
+    t.SetRowCount(int32_t(rows.size()));
+    for (size_t r = 0; r < rows.size(); ++r)
+      for (size_t c = 0; c < rows[r].size(); ++c)
+        t.SetCells(int32_t(c), int32_t(r), rows[r][c]);
+  }
+};
+
+TEST_F(SpecificationDbf, FieldsFollowTheVisibleColumnsAndNumbersReadEitherSeparator) {
+  PanelFormat({octPosition, octName, octDetail, octThickness, octCount});
+  TSpecificTable t(0, 0);
+  Fill(t, {{"Поз.", "Наименование", "Код детали", "Толщина", "Кол."},
+           {"7", "Полка", "Шкаф.007", "16", "2"},
+           {"12а", "Дно", "Шкаф.012а", "16,5", ""},
+           {"б", "Крышка", "Шкаф.000б", "—", "1"}});
+  const std::string file = TTableSpecifExport::SaveToDBF(t, Dir + "dbf/Шкаф?.dbf", false);
+  EXPECT_EQ(file, Dir + "dbf/Шкаф_.dbf");
+  EXPECT_EQ(Dump(file), "POZ:C80.0 NAME:C80.0 DETAIL:C80.0 THICKNESS:N20.2 COUNT:N20.0\n"
+                        "'7'|'Полка'|'Шкаф.007'|16.0|2\n"
+                        "'12а'|'Дно'|'Шкаф.012а'|16.5|None\n"
+                        "'б'|'Крышка'|'Шкаф.000б'|None|1\n");
+
+  // Appending keeps the records there.
+  TSpecificTable more(0, 0);
+  Fill(more, {{"Поз.", "Наименование", "Код детали", "Толщина", "Кол."}, {"9", "Стойка", "Шкаф.009", "18", "4"}});
+  TTableSpecifExport::SaveToDBF(more, file, true);
+  const std::string dump = Dump(file);
+  EXPECT_NE(dump.find("'7'|'Полка'"), std::string::npos);
+  EXPECT_NE(dump.find("'9'|'Стойка'|'Шкаф.009'|18.0|4\n"), std::string::npos);
+}
+
+// The fields used to be declared for every visible item while an empty
+// column had already been removed, and paired by position: every value
+// after it landed one field to the left.
+TEST_F(SpecificationDbf, ARemovedColumnTakesItsFieldAlong) {
+  TOutInfoFormat& f = PanelFormat({octPosition, octName, octThickness, octCount});
+  f.ItemByColumn(octName)->isEmpty = true; // removed as empty
+  TSpecificTable t(0, 0);
+  Fill(t, {{"Поз.", "Толщина", "Кол."}, {"7", "16", "2"}});
+  const std::string file = TTableSpecifExport::SaveToDBF(t, Dir + "removed.dbf", false);
+  EXPECT_EQ(Dump(file), "POZ:C80.0 THICKNESS:N20.2 COUNT:N20.0\n'7'|16.0|2\n");
+}
+
+TEST_F(SpecificationDbf, AFailedWriteRaisesTheFileCreationError) {
+  PanelFormat({octPosition});
+  TSpecificTable t(0, 0);
+  Fill(t, {{"Поз."}, {"1"}});
+  const std::string blocker = Dir + "blocker";
+  { std::ofstream(blocker) << "file"; }
+  EXPECT_THROW(TTableSpecifExport::SaveToDBF(t, blocker + "/a.dbf", false), EFCreateError);
+}
+
+TEST_F(SpecificationDbf, CellsReadAsNumbers) {
+  struct TCase {
+    std::string Text;
+    bool Reads;
+    double Value;
+  } cases[] = {{"16", true, 16}, {"16.5", true, 16.5}, {"16,5", true, 16.5}, {" 2 ", true, 2},
+               {"-3", true, -3}, {"", false, 0},       {"—", false, 0},      {"1e5", false, 0},
+               {".", false, 0},  {"1.2.3", false, 0},  {"+0,25", true, 0.25}};
+  for (const TCase& c : cases) {
+    double v = -99;
+    EXPECT_EQ(TTableSpecifExport::ReadNumber(c.Text, v), c.Reads) << c.Text;
+    if (c.Reads) EXPECT_DOUBLE_EQ(v, c.Value) << c.Text;
+  }
 }
 
 } // namespace
