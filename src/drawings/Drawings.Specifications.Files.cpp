@@ -275,11 +275,13 @@ std::vector<std::string> TTableSpecifExport::ReadFileLines(const std::string& fi
 }
 
 void TTableSpecifExport::WriteFileLines(const std::string& fileName, const std::vector<std::string>& lines) {
-  std::string out;
+  // One conversion for the whole text (the line endings are plain ASCII).
+  std::string text;
   for (const std::string& l : lines) {
-    out += Utf8ToAnsi(l);
-    out += "\r\n";
+    text += l;
+    text += "\r\n";
   }
+  const std::string out = Utf8ToAnsi(text);
   try {
     // A folder that cannot be made fails the write below, which names it.
     if (const std::string folder = ExtractFilePath(fileName); !folder.empty()) ForceDirectories(folder);
