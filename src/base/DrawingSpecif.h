@@ -9,8 +9,9 @@
 // reference for the caller.
 //
 // Texts are UTF-8. GetCells writes the cell's text into the caller's
-// buffer (zero-terminated, cut to its size) and answers its full length in
-// bytes, so that a length not below bufferSize asks for a larger buffer.
+// buffer (zero-terminated, cut to its size on a whole character) and
+// answers its full length in bytes, so that a length not below bufferSize
+// asks for a larger buffer.
 #pragma once
 
 #include <cstdint>

@@ -83,6 +83,8 @@ public:
   const std::string& DocSet() const { return FDocSet; }
   const std::string& Documents() const { return FDocuments; }
   const std::string& WinTempDir() const { return FWinTempDir; }
+  // Another temporary folder for this run (not stored).
+  void SetWinTempDir(const std::string& value) { FWinTempDir = value; }
   bool SavePath() const { return FSavePath; }
   void SetSavePath(bool v) { FSavePath = v; }
   // The folder of the outside cabinet planner's installation (key

@@ -6,6 +6,7 @@
 #include "draw2d/Typebuf.Primitives.h"
 #include "draw2d/TypebufOkn.h"
 #include "draw2d/gprdat.Helpers.h"
+#include "drawings/Drawings.Specifications.h"
 #include "drawings/core/Drawings.Params.Settings.h"
 #include "furniture/FurnPanel.h"
 
@@ -241,13 +242,63 @@ bool TCustomDrawing::ScaleShtampItems() {
 // ---------------------------------------------------------------------------
 // The operations table
 
-bool TCustomDrawing::DrawOperationsTable(TCustomItemDrawer& drawer) {
-  drawer.Clear();
-  // The sheet that draws the table comes with the specification sheets;
-  // until then a table handed in is kept but not drawn.
-  return false;
+TSpecificSheet* TCustomDrawing::PrepareOperationsSheet(TOutInfoFormatTablesOper& adapter) {
+  auto* sheet = dynamic_cast<TSpecificSheet*>(FTableOperSheetInterface.Get());
+  if (!sheet) return nullptr;
+  adapter.Init();
+  sheet->SetColumnAdapter(&adapter);
+  TCreateDrawingsParamsSet* set = ActiveSet();
+  sheet->SetTablesInBlocks(set && set->Specif().TablesInBlocks);
+  sheet->Scalling = Gpr().TekMstb;
+  {
+    // The sheet draws in its own document; this drawing's stays current.
+    TGprGuard<TOblOkn*> current(Gpr().TekOkn);
+    sheet->DrawAction();
+  }
+  return sheet;
 }
 
-void TCustomDrawing::PlaceOperationsTable(const TPlaceItemProc&) {}
+bool TCustomDrawing::DrawOperationsTable(TCustomItemDrawer& drawer) {
+  drawer.Clear();
+  TOutInfoFormatTablesOper adapter;
+  TSpecificSheet* sheet = PrepareOperationsSheet(adapter);
+  if (!sheet) return false;
+  // The adapter lives for this step only.
+  struct TDetach {
+    TSpecificSheet* Sheet;
+    ~TDetach() { Sheet->SetColumnAdapter(nullptr); }
+  } detach{sheet};
+  if (TOblBufer* layer = sheet->OblOkn()->TekBufer()) drawer.DrBufer()->CopyObl(*layer);
+  return true;
+}
+
+void TCustomDrawing::PlaceOperationsTable(const TPlaceItemProc& place) {
+  TOutInfoFormatTablesOper adapter;
+  TSpecificSheet* sheet = PrepareOperationsSheet(adapter);
+  if (!sheet) return;
+  struct TDetach {
+    TSpecificSheet* Sheet;
+    ~TDetach() { Sheet->SetColumnAdapter(nullptr); }
+  } detach{sheet};
+  TOblBufer* layer = sheet->OblOkn()->TekBufer();
+  if (!layer) return;
+  TBoundRect2P bounds;
+  if (layer->Count() > 0) {
+    Pnt lo, hi;
+    layer->Gabarit(lo, hi);
+    const double scale = Gpr().TekMstb;
+    bounds.BottomLeft = {lo.xp / scale, lo.yp / scale};
+    bounds.TopRight = {hi.xp / scale, hi.yp / scale};
+  }
+  Pnt offset{};
+  if (place) place(bounds, offset);
+  layer->MoveElements(offset, false);
+  if (TOblBufer* own = FOblOkn->TekBufer()) own->CopyObl(*layer);
+}
+
+void TCustomDrawing::SetTableOperSheetInterface(const TIntf<ISpecificSheet>& value) {
+  FTableOperSheetInterface = value;
+  if (auto* sheet = dynamic_cast<TSpecificSheet*>(value.Get())) sheet->SetDrawingObj(FDrawingObj);
+}
 
 } // namespace orv

@@ -27,6 +27,8 @@
 namespace orv {
 
 class TFurnArticle;
+class TOutInfoFormatTablesOper;
+class TSpecificSheet;
 
 // Receives the bounds (drawing units) of an item about to be put on the
 // sheet and returns the shift to apply to it.
@@ -69,18 +71,23 @@ public:
   // The title block's items replaced by copies scaled by 1 / scale, for the
   // same kinds as PlaceShtamp (else false, nothing changed).
   bool ScaleShtampItems();
-  // The operations table into a layout item's drawer (cleared first);
-  // false, the drawer empty, while the sheet side is not there.
+  // The operations table into a layout item's drawer (cleared first):
+  // the sheet behind TableOperSheetInterface drawn at this drawing's scale
+  // with the operations columns (capped only when the title block writes
+  // the tables into the sheet format) and the TablesInBlocks of the
+  // specification settings. False, the drawer empty, without a sheet.
   bool DrawOperationsTable(TCustomItemDrawer& drawer);
-  // The operations table onto the sheet where the callback says; nothing
-  // while the sheet side is not there.
+  // The same table onto this drawing's current layer where the callback
+  // says (it gets the sheet's bounds divided by the scale); nothing
+  // without a sheet.
   void PlaceOperationsTable(const TPlaceItemProc& place);
 
   TShtampDrawer* ShtampDrawer() const { return FShtampDrawer.get(); }
   bool DrawingsNotFitInShtamp() const { return FDrawingsNotFitInShtamp; }
   void SetDrawingsNotFitInShtamp(bool value) { FDrawingsNotFitInShtamp = value; }
   const TIntf<ISpecificSheet>& TableOperSheetInterface() const { return FTableOperSheetInterface; }
-  void SetTableOperSheetInterface(const TIntf<ISpecificSheet>& value) { FTableOperSheetInterface = value; }
+  // Stores the sheet; a sheet of ours takes this drawing's object.
+  void SetTableOperSheetInterface(const TIntf<ISpecificSheet>& value);
   const TBoundRect2P& DrawingArea() const { return FDrawingArea; }
   void SetDrawingArea(const TBoundRect2P& value) { FDrawingArea = value; }
 
@@ -103,6 +110,9 @@ private:
   // The title-block items scaled by 1 / scale into the drawer's buffer.
   void ScaledShtampInto(TCustomItemDrawer& target);
   bool PlacesShtamp() const;
+  // The sheet of the operations table drawn with the adapter; nil without
+  // one.
+  TSpecificSheet* PrepareOperationsSheet(TOutInfoFormatTablesOper& adapter);
 };
 
 } // namespace orv
