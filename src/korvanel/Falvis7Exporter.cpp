@@ -234,6 +234,10 @@ void TFalvisDoc::ExportObject(const TObject3D* obj, TXBSNode* node) {
   } else {
     node->SetName("Obj");
   }
+  WriteObjectNode(obj, node);
+}
+
+void TFalvisDoc::WriteObjectNode(const TObject3D* obj, TXBSNode* node) {
   node->WriteString("Name", obj->Name());
   node->WriteInteger("UID", obj->UID());
   node->WriteInteger("Color", static_cast<int32_t>(obj->Color()));

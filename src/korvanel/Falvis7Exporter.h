@@ -58,6 +58,9 @@ public:
   // reader checks every count and length against the bytes left and raises
   // EReadError before it changes the mesh.
   static void WriteTriData(const TTriMesh& mesh, TStream& stream);
+  // The values of one object's node ("Name", "UID", "Color", "X" … "RW",
+  // and "Edges" when the object has edges).
+  static void WriteObjectNode(const TObject3D* obj, TXBSNode* node);
   static void ReadTriData(TTriMesh& mesh, TStream& stream);
 
 private:

@@ -59,22 +59,7 @@ void TFalvisDoc::ExportObject(const TObject3D* obj, TXBSNode* node) {
   } else {
     node->SetName("Obj");
   }
-  node->WriteString("Name", obj->Name());
-  node->WriteInteger("UID", obj->UID());
-  node->WriteInteger("Color", static_cast<int32_t>(obj->Color()));
-  node->WriteFloat("X", obj->Position().x);
-  node->WriteFloat("Y", obj->Position().y);
-  node->WriteFloat("Z", obj->Position().z);
-  const TQuaternion& q = obj->Rotation();
-  node->WriteFloat("RX", q.ImagPart.x);
-  node->WriteFloat("RY", q.ImagPart.y);
-  node->WriteFloat("RZ", q.ImagPart.z);
-  node->WriteFloat("RW", q.RealPart);
-  if (obj->EdgesCount() > 0) {
-    TMemoryStream edges;
-    obj->EdgeList()->SaveToStream(edges);
-    node->NodeNew("Edges")->SetData(edges.Memory(), edges.Size());
-  }
+  orv::TFalvisDoc::WriteObjectNode(obj, node);
 }
 
 void TFalvisDoc::ImportModel(T3DObjectList* dest) {
