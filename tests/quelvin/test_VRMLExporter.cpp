@@ -2,6 +2,7 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <locale>
@@ -68,10 +69,31 @@ struct TCommaPunct : std::numpunct<char> {
   char do_decimal_point() const override { return ','; }
 };
 
+// What Coin3D writes back of the scene it read from the file (the outside
+// check); empty when it could not read it. Without Coin on the machine the
+// check is passed over.
+std::string LastCoinText;
+bool CoinReads(const std::filesystem::path& file) {
+  LastCoinText.clear();
+#ifdef ORV_VRML_COIN_READ
+  const std::string cmd = std::string("'") + ORV_VRML_COIN_READ + "' '" + file.string() + "' 2>&1";
+  FILE* pipe = popen(cmd.c_str(), "r");
+  if (!pipe) return false;
+  char buffer[4096];
+  for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+    LastCoinText.append(buffer, n);
+  return pclose(pipe) == 0;
+#else
+  (void)file;
+  return true;
+#endif
+}
+
 std::string Export(TDesigner3D& ds, const std::filesystem::path& file) {
   TVRMLExporter exporter(file.string());
   exporter.IgnoreClass(&TModelLimits::ClassInfo);
   exporter.ExportScene(&ds);
+  EXPECT_TRUE(CoinReads(file)) << "Coin3D cannot read " << file << "\n" << LastCoinText;
   return ReadText(file);
 }
 
@@ -194,6 +216,12 @@ TEST(VRMLExporter, ObjectsTransformsAndMaterials) {
   EXPECT_EQ(text.substr(0, 3), "#VR") << "no byte-order mark";
   EXPECT_EQ(text.find(",0"), std::string::npos) << "no decimal comma";
 
+  // Coin3D read it as written: the names, the points and the material.
+#ifdef ORV_VRML_COIN_READ
+  for (const char* part : {"DEF Shchuka_yozh VRMLTransform", "DEF a_b_c_ VRMLTransform", "DEF Lampa_2_2 VRMLTransform",
+                           "translation 12.5 0 -3", "diffuseColor 1 0 0", "transparency 0.1", "point ["})
+    EXPECT_NE(LastCoinText.find(part), std::string::npos) << part << "\n" << LastCoinText;
+#endif
   // The project's own reader reads the scene back.
   const auto meshes = ReadVrml(text);
   ASSERT_EQ(meshes.size(), 1u);
