@@ -21,9 +21,13 @@
 
 namespace orv::test {
 
-// ORV_TEST_OUTPUT_DIR/<relative>, emptied and made anew.
+// ORV_TEST_OUTPUT_DIR/<relative>/<suite>.<test>, emptied and made anew: a
+// folder of the running test's own, since CTest runs the tests of one
+// program as parallel processes.
 inline std::string FreshTestDir(const std::filesystem::path& relative) {
   std::filesystem::path p = std::filesystem::path(ORV_TEST_OUTPUT_DIR) / relative;
+  if (const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info())
+    p /= std::string(test->test_suite_name()) + "." + test->name();
   std::filesystem::remove_all(p);
   std::filesystem::create_directories(p);
   return p.string();

@@ -49,6 +49,8 @@ TEST_F(ContourEditorWindowTest, DrawnLineIsWrittenBackOnCtrlEnter) {
   ASSERT_FALSE(image.isNull());
   EXPECT_TRUE(image.save(QString::fromStdString(shot)));
 
+  // Under a loaded X server the window may not be active yet: ask again.
+  form.activateWindow();
   ASSERT_TRUE(ProcessUntil([&] { return form.isActiveWindow(); }));
   QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : static_cast<QWidget*>(view);
   QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::ControlModifier);
