@@ -9,10 +9,10 @@
 #include <QFileInfo>
 #include <QFontComboBox>
 #include <QFontDatabase>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
-#include <QLabel>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -138,16 +138,15 @@ TEST_F(FormDialogs, TheDialogsComeUpInTheChosenLanguageButNotInRussian) {
   using test::BuildModule;
   using test::ClassResource;
   using test::LcHeader;
-  const test::TBytes file =
-      BuildModule({{"LCHEADER", 0, LcHeader(1, {1033})},
-                   {"TFORMPATH", 0,
-                    ClassResource({{"FormPath-Caption", {"Working folders"}},
-                                   {"CheckBoxSave-Caption", {"Remember the last folder"}}})},
-                   {"TFORMNOMERL", 0,
-                    ClassResource({{"FormNomerL-Caption", {"Sheet numbers"}},
-                                   {"ComboBox1-Items(1)", {"At the top"}},
-                                   {"BitBtnHelp-Caption", {"Help"}}})}})
-          .Bytes;
+  const test::TBytes file = BuildModule({{"LCHEADER", 0, LcHeader(1, {1033})},
+                                         {"TFORMPATH", 0,
+                                          ClassResource({{"FormPath-Caption", {"Working folders"}},
+                                                         {"CheckBoxSave-Caption", {"Remember the last folder"}}})},
+                                         {"TFORMNOMERL", 0,
+                                          ClassResource({{"FormNomerL-Caption", {"Sheet numbers"}},
+                                                         {"ComboBox1-Items(1)", {"At the top"}},
+                                                         {"BitBtnHelp-Caption", {"Help"}}})}})
+                                .Bytes;
   ASSERT_EQ(LoadLanguageBytes(file, 1033), 1);
   Drv().LangCode = 1033;
   {
