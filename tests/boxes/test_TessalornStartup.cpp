@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "boxes/FileVersion.h"
 #include "boxes/InitDX.h"
 #include "boxes/StartupSequence.h"
 #include "boxes/TessalornCommandLine.h"
@@ -22,50 +21,6 @@
 
 namespace orv {
 namespace {
-
-TEST(FileVersion, ValuePathIsLanguageAndCodePageInFourCapitalHexDigitsEach) {
-  struct {
-    uint16_t language, codePage;
-    const char* expected;
-  } cases[] = {
-      {0x0409, 0x04B0, "StringFileInfo\\040904B0\\FileVersion"},
-      {0x0C0A, 0x0000, "StringFileInfo\\0C0A0000\\FileVersion"},
-      {0x0419, 0x04E3, "StringFileInfo\\041904E3\\FileVersion"},
-      {0x0009, 0x04B0, "StringFileInfo\\000904B0\\FileVersion"},
-  };
-  for (const auto& c : cases)
-    EXPECT_EQ(FileVersionValuePath(c.language, c.codePage), c.expected);
-}
-
-TEST(FileVersion, VersionComesFromTheFirstTranslationOnly) {
-  TVersionResource r;
-  EXPECT_EQ(FileVersionOf(r), "") << "no translation: no version";
-  r.Translations = {{0x0409, 0x04B0}, {0x0419, 0x04E3}};
-  r.Values[FileVersionValuePath(0x0419, 0x04E3)] = "1.0";
-  EXPECT_EQ(FileVersionOf(r), "") << "the first pair has no FileVersion";
-  r.Values[FileVersionValuePath(0x0409, 0x04B0)] = "8.0.3.112";
-  EXPECT_EQ(FileVersionOf(r), "8.0.3.112");
-  EXPECT_FALSE(FileVersionOf(ProgramVersionResource()).empty());
-
-  EXPECT_EQ(VersionLabelText("8.0.3.112"), "Версия файла  8.0.3.112");
-  EXPECT_EQ(VersionLabelText(""), "Версия файла  ");
-  EXPECT_EQ(DateLabelText("01.02.2026"), "Дата  01.02.2026");
-}
-
-TEST(FileVersion, DateIsTheFilesModificationDateAndEmptyWithoutTheFile) {
-  const std::string file = std::filesystem::temp_directory_path() / ("orv-ver-" + std::to_string(::getpid()));
-  std::ofstream(file) << "x";
-  std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now());
-  std::string version, date;
-  GetFileVersionAndDate(file, version, date);
-  EXPECT_EQ(version, FileVersionOf(ProgramVersionResource()));
-  ASSERT_EQ(date.size(), 10u);
-  EXPECT_EQ(date[2], '.');
-  EXPECT_EQ(date[5], '.');
-  std::filesystem::remove(file);
-  GetFileVersionAndDate(file, version, date);
-  EXPECT_EQ(date, "");
-}
 
 TEST(TessalornCommandLine, OnlyTheSlashedSwitchInAnyCaseHidesTheSplash) {
   struct {

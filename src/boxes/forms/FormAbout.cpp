@@ -11,8 +11,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "base/FileVersion.h"
 #include "base/Localization.h"
-#include "boxes/FileVersion.h"
 #include "boxes/forms/FormSplashScreen.h"
 
 namespace orv {
@@ -61,7 +61,8 @@ void TLinkLabel::Open() const {
 
 TFormAbout::TFormAbout(QWidget* parent) : QDialog(parent) {
   std::string version, date;
-  GetFileVersionAndDate(QCoreApplication::applicationFilePath().toStdString(), version, date);
+  GetFileVersionAndDate(ProgramVersionResource(ORV_TESSALORN_FILE_VERSION),
+                        QCoreApplication::applicationFilePath().toStdString(), version, date);
   Build(version, date);
 }
 

@@ -2,16 +2,19 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDate>
 #include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QFontComboBox>
+#include <QFontDatabase>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QToolButton>
@@ -20,7 +23,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/FileVersion.h"
+#include "druvok/DrvGlobals.h"
 #include "druvok/DrvTexts.h"
+#include "druvok/LcUnit.h"
+#include "druvok/forms/LcUnit.Forms.h"
 #include "platform/qt/QtDesktop.h"
 
 namespace orv::druvok {
@@ -46,6 +53,13 @@ QDate DateOf(double days) {
 }
 double DaysOf(const QDate& d) {
   return static_cast<double>(QDate(1899, 12, 30).daysTo(d));
+}
+
+// Registers the dialog's class and runs it through the loaded language
+// (nothing for Russian, the language of the built-in texts).
+void Translate(QDialog& d, const char* className) {
+  SetFormClass(d, className);
+  if (Drv().LangCode != RussianLangCode) TranslateForm(d);
 }
 
 } // namespace
@@ -84,6 +98,7 @@ TFormPath::TFormPath(const TDrvFolders& folders, QWidget* parent) : QDialog(pare
   BitBtnO->setText("...");
   BitBtnO->setFixedSize(rowHeight - 2, rowHeight - 2);
   CheckBoxSave = new QCheckBox(Q("Запоминать последний путь при чтении или записи файла  "), this);
+  CheckBoxSave->setObjectName("CheckBoxSave");
   CheckBoxSave->setChecked(FFolders.Remember);
   v->addWidget(CheckBoxSave);
   v->addWidget(OkCancel(this));
@@ -93,6 +108,12 @@ TFormPath::TFormPath(const TDrvFolders& folders, QWidget* parent) : QDialog(pare
   connect(StringGrid1, &QTableWidget::currentCellChanged, this, [this](int, int, int, int) { PlaceButton(); });
   StringGrid1->setCurrentCell(0, 1);
   PlaceButton();
+  setProperty("helpContext", HelpContext);
+  auto* help = new QShortcut(QKeySequence::HelpContents, this);
+  connect(help, &QShortcut::activated, this, [this] {
+    if (OnHelp) OnHelp(HelpContext);
+  });
+  Translate(*this, "TFormPath");
 }
 
 void TFormPath::SetFolder(int32_t row, const std::string& folder) {
@@ -132,8 +153,10 @@ void TFormPath::accept() {
   QDialog::accept();
 }
 
-bool ShowFolderDialog(TDrvSettings& s, uint8_t& remember, QWidget* parent, bool* fontsChanged) {
+bool ShowFolderDialog(TDrvSettings& s, uint8_t& remember, QWidget* parent, bool* fontsChanged,
+                      const THelpHook& onHelp) {
   TFormPath d(FoldersOf(s, remember != 0), parent);
+  d.OnHelp = onHelp;
   if (d.exec() != QDialog::Accepted) return false;
   const bool changed = ApplyFolders(d.Folders(), s, remember);
   if (fontsChanged) *fontsChanged = changed;
@@ -157,7 +180,13 @@ TFormNomerL::TFormNomerL(const TDrvNumbering& numbering, QWidget* parent) : QDia
   SpinEdit1->setRange(1, 100);
   SpinEdit1->setValue(numbering.FirstNumber);
   FontComboBox1 = new QFontComboBox(this);
+  FontComboBox1->setObjectName("FontComboBox1");
+  // Scalable fonts writing Cyrillic, and of those only the ones that write
+  // Latin too (the box filters by one writing system).
   FontComboBox1->setFontFilters(QFontComboBox::ScalableFonts);
+  FontComboBox1->setWritingSystem(QFontDatabase::Cyrillic);
+  for (int row = FontComboBox1->count() - 1; row >= 0; --row)
+    if (!IsNumberingFontFamily(FontComboBox1->itemText(row))) FontComboBox1->model()->removeRow(row);
   FontComboBox1->setCurrentFont(QFont(Q(numbering.FontName)));
   ComboBoxSize = new QComboBox(this);
   ComboBoxSize->setEditable(true);
@@ -172,6 +201,17 @@ TFormNomerL::TFormNomerL(const TDrvNumbering& numbering, QWidget* parent) : QDia
   DateEdit1->setDisplayFormat("dd.MM.yyyy");
   CheckBox1 = new QCheckBox(Q("Не нумеровать пустые листы, попадающие в габариты изображений"), this);
   CheckBox1->setChecked(numbering.SkipEmptySheets);
+  // The language file names the controls.
+  for (auto [w, name] : {std::pair<QWidget*, const char*>{ComboBox1, "ComboBox1"},
+                         {ComboBox2, "ComboBox2"},
+                         {SpinEdit1, "SpinEdit1"},
+                         {ComboBoxSize, "ComboBoxSize"},
+                         {Edit1, "Edit1"},
+                         {EditZ, "EditZ"},
+                         {EditI, "EditI"},
+                         {DateEdit1, "DateEdit1"},
+                         {CheckBox1, "CheckBox1"}})
+    w->setObjectName(name);
   form->addRow(Q("Положение"), ComboBox1);
   form->addRow(Q("Выравнивание"), ComboBox2);
   form->addRow(Q("Нумерация с"), SpinEdit1);
@@ -183,10 +223,31 @@ TFormNomerL::TFormNomerL(const TDrvNumbering& numbering, QWidget* parent) : QDia
   form->addRow(Q("Дата"), DateEdit1);
   v->addLayout(form);
   v->addWidget(CheckBox1);
-  v->addWidget(OkCancel(this));
+  QDialogButtonBox* box = OkCancel(this);
+  BitBtnHelp = box->addButton(QDialogButtonBox::Help);
+  BitBtnHelp->setObjectName("BitBtnHelp");
+  BitBtnHelp->setText(Q("Справка"));
+  BitBtnHelp->setEnabled(false);
+  connect(box, &QDialogButtonBox::helpRequested, this, [this] {
+    if (OnHelp) OnHelp(HelpContext);
+  });
+  v->addWidget(box);
+  setProperty("helpContext", HelpContext);
   connect(FontComboBox1, &QFontComboBox::currentFontChanged, this, [this](const QFont&) { ShowTemplateFont(); });
   connect(ComboBoxSize, &QComboBox::editTextChanged, this, [this](const QString&) { ShowTemplateFont(); });
   ShowTemplateFont();
+  Translate(*this, "TFormNomerL");
+}
+
+void TFormNomerL::showEvent(QShowEvent* event) {
+  BitBtnHelp->setEnabled(static_cast<bool>(OnHelp));
+  QDialog::showEvent(event);
+}
+
+bool IsNumberingFontFamily(const QString& family) {
+  if (!QFontDatabase::isScalable(family)) return false;
+  const QList<QFontDatabase::WritingSystem> systems = QFontDatabase::writingSystems(family);
+  return systems.contains(QFontDatabase::Latin) && systems.contains(QFontDatabase::Cyrillic);
 }
 
 void TFormNomerL::ShowTemplateFont() {
@@ -215,14 +276,29 @@ void TFormNomerL::accept() {
   QDialog::accept();
 }
 
-bool ShowNumberingDialog(TSheetNumbering& n, TDrvSettings& s, QWidget* parent) {
+bool ShowNumberingDialog(TSheetNumbering& n, TDrvSettings& s, QWidget* parent, const THelpHook& onHelp) {
   TFormNomerL d(NumberingOf(n), parent);
+  d.OnHelp = onHelp;
   if (d.exec() != QDialog::Accepted) return false;
   ApplyNumbering(d.Result(), n, s);
   return true;
 }
 
 // ---- about box ----
+
+namespace {
+
+std::pair<std::string, std::string> ProgramVersionAndDate() {
+  std::string version, date;
+  GetFileVersionAndDate(ProgramVersionResource(ORV_DRUVOK_FILE_VERSION),
+                        QCoreApplication::applicationFilePath().toStdString(), version, date);
+  return {version, date};
+}
+
+} // namespace
+
+TFormHelp::TFormHelp(QWidget* parent)
+    : TFormHelp(ProgramVersionAndDate().first, ProgramVersionAndDate().second, parent) {}
 
 TFormHelp::TFormHelp(const std::string& version, const std::string& date, QWidget* parent) : QDialog(parent) {
   setObjectName("FormHelp");
@@ -250,6 +326,11 @@ TFormHelp::TFormHelp(const std::string& version, const std::string& date, QWidge
   connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
   v->addWidget(box);
   setFixedSize(sizeHint());
+}
+
+void ShowAboutBox(QWidget* parent) {
+  TFormHelp d(parent);
+  d.exec();
 }
 
 void ShowAboutBox(const std::string& version, const std::string& date, QWidget* parent) {

@@ -10,7 +10,6 @@
 #include <QDate>
 #include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -984,11 +983,7 @@ void TForm72::Perform(int32_t tag) {
     FSettings.Numbering = !FSettings.Numbering;
     Drv().SheetNumbering.On = FSettings.Numbering ? 1 : 0;
     break;
-  case 102: {
-    const QFileInfo program(QCoreApplication::applicationFilePath());
-    ShowAboutBox({}, program.lastModified().date().toString("dd.MM.yyyy").toStdString(), this);
-    break;
-  }
+  case 102: ShowAboutBox(this); break;
   case 18:
   case 181:
     FSettings.AllBlack = tag == 181;

@@ -1,17 +1,26 @@
 // The small dialogs of the print program offscreen: the folder grid with
-// its hints and browser, the numbering dialog's values, the about box and
-// the tree view's sorting.
+// its hints and browser, the numbering dialog's values, font list and help,
+// the dialogs in another language, the about box and the tree view's sorting.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QFontComboBox>
+#include <QFontDatabase>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
 #include <QTableWidget>
 #include <QTimer>
 
 #include "../../base/forms/QtFormsTestSupport.h"
+#include "../LcfTestWriter.h"
 #include "druvok/DrvGlobals.h"
 #include "druvok/DrvTexts.h"
+#include "druvok/LcUnit.h"
 #include "druvok/forms/FormDialogs.h"
 
 namespace orv::druvok {
@@ -24,7 +33,10 @@ protected:
     ResetDrvState();
     ResetCommandTexts();
   }
-  void TearDown() override { ResetDrvState(); }
+  void TearDown() override {
+    FreeLanguageFile();
+    ResetDrvState();
+  }
 };
 
 TEST_F(FormDialogs, TheFolderGridShortensLongFoldersAndBrowses) {
@@ -83,11 +95,87 @@ TEST_F(FormDialogs, TheNumberingDialogStoresWholeSizesOnly) {
   EXPECT_EQ(n.NumberEmptySheets, before.NumberEmptySheets);
 }
 
-TEST_F(FormDialogs, TheAboutBoxWithoutVersionText) {
+TEST_F(FormDialogs, TheNumberingFontListHoldsScalableLatinAndCyrillicFontsOnly) {
+  TFormNomerL d(TDrvNumbering{});
+  ASSERT_GT(d.FontComboBox1->count(), 0) << "the test fonts write both";
+  for (int i = 0; i < d.FontComboBox1->count(); ++i)
+    EXPECT_TRUE(IsNumberingFontFamily(d.FontComboBox1->itemText(i))) << d.FontComboBox1->itemText(i).toStdString();
+  // Every family of the system that passes is listed.
+  for (const QString& family : QFontDatabase::families())
+    if (IsNumberingFontFamily(family)) EXPECT_GE(d.FontComboBox1->findText(family), 0) << family.toStdString();
+  EXPECT_FALSE(IsNumberingFontFamily("No such font family"));
+}
+
+TEST_F(FormDialogs, HelpGoesThroughTheHookAndIsOffWithoutOne) {
+  std::vector<int32_t> shown;
+  {
+    TFormNomerL d(TDrvNumbering{});
+    EXPECT_EQ(d.property("helpContext").toInt(), 22);
+    EXPECT_EQ(d.BitBtnHelp->text().toStdString(), "Справка");
+    d.show();
+    EXPECT_FALSE(d.BitBtnHelp->isEnabled()) << "no help hook";
+    d.hide();
+    d.OnHelp = [&](int32_t c) { shown.push_back(c); };
+    d.show();
+    ASSERT_TRUE(d.BitBtnHelp->isEnabled());
+    d.BitBtnHelp->click();
+    EXPECT_TRUE(d.isVisible()) << "help leaves the dialog open";
+  }
+  {
+    TFormPath d(TDrvFolders{});
+    EXPECT_EQ(d.property("helpContext").toInt(), 1019);
+    auto* f1 = d.findChild<QShortcut*>();
+    ASSERT_NE(f1, nullptr);
+    EXPECT_EQ(f1->key(), QKeySequence(QKeySequence::HelpContents));
+    emit f1->activated(); // without a hook: nothing
+    d.OnHelp = [&](int32_t c) { shown.push_back(c); };
+    emit f1->activated();
+  }
+  EXPECT_EQ(shown, (std::vector<int32_t>{22, 1019}));
+}
+
+TEST_F(FormDialogs, TheDialogsComeUpInTheChosenLanguageButNotInRussian) {
+  using test::BuildModule;
+  using test::ClassResource;
+  using test::LcHeader;
+  const test::TBytes file = BuildModule({{"LCHEADER", 0, LcHeader(1, {1033})},
+                                         {"TFORMPATH", 0,
+                                          ClassResource({{"FormPath-Caption", {"Working folders"}},
+                                                         {"CheckBoxSave-Caption", {"Remember the last folder"}}})},
+                                         {"TFORMNOMERL", 0,
+                                          ClassResource({{"FormNomerL-Caption", {"Sheet numbers"}},
+                                                         {"ComboBox1-Items(1)", {"At the top"}},
+                                                         {"BitBtnHelp-Caption", {"Help"}}})}})
+                                .Bytes;
+  ASSERT_EQ(LoadLanguageBytes(file, 1033), 1);
+  Drv().LangCode = 1033;
+  {
+    TFormPath path(TDrvFolders{});
+    EXPECT_EQ(path.windowTitle().toStdString(), "Working folders");
+    EXPECT_EQ(path.CheckBoxSave->text().toStdString(), "Remember the last folder");
+    TFormNomerL nomer(TDrvNumbering{});
+    EXPECT_EQ(nomer.windowTitle().toStdString(), "Sheet numbers");
+    EXPECT_EQ(nomer.ComboBox1->itemText(0).toStdString(), "Внизу листа");
+    EXPECT_EQ(nomer.ComboBox1->itemText(1).toStdString(), "At the top");
+    EXPECT_EQ(nomer.BitBtnHelp->text().toStdString(), "Help");
+  }
+  Drv().LangCode = RussianLangCode;
+  TFormPath path(TDrvFolders{});
+  EXPECT_EQ(path.windowTitle().toStdString(), "Настройка путей к рабочим файлам");
+  TFormNomerL nomer(TDrvNumbering{});
+  EXPECT_EQ(nomer.windowTitle().toStdString(), "Номера листов");
+}
+
+TEST_F(FormDialogs, TheAboutBoxWithoutVersionTextAndWithTheProgramsOwn) {
   TFormHelp d("", "01.02.2026");
   EXPECT_EQ(d.windowTitle().toStdString(), "О программе");
   EXPECT_EQ(d.LabelVer->text().toStdString(), "Версия файла  ");
   EXPECT_EQ(d.LabelDate->text().toStdString(), "Дата  01.02.2026");
+
+  TFormHelp program;
+  EXPECT_EQ(program.LabelVer->text().toStdString(), "Версия файла  8.0.0.1");
+  const QFileInfo file(QCoreApplication::applicationFilePath());
+  EXPECT_EQ(program.LabelDate->text(), "Дата  " + file.lastModified().date().toString("dd.MM.yyyy"));
 }
 
 TEST_F(FormDialogs, TheTreeViewSortsByTextOrHandler) {

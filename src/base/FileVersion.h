@@ -23,12 +23,16 @@ std::string FileVersionValuePath(uint16_t language, uint16_t codePage);
 // The FileVersion text of the first translation; empty without one.
 std::string FileVersionOf(const TVersionResource& resource);
 
-// The program's own version resource (Russian, code page 1251).
-const TVersionResource& ProgramVersionResource();
+// A program's version resource as it is compiled in: one translation
+// (Russian, code page 1251) whose FileVersion is the text; a program built
+// without version text (empty) has no translation at all.
+TVersionResource ProgramVersionResource(const std::string& fileVersion);
 
-// The program's version text and the last-modification date of the file in
-// the short date form (dd.mm.yyyy; empty when the file has none).
-void GetFileVersionAndDate(const std::string& fileName, std::string& version, std::string& date);
+// The version text of the program's resource and the last-modification date
+// of the program file in the short date form (dd.mm.yyyy; empty when the file
+// has none). Both texts are emptied first.
+void GetFileVersionAndDate(const TVersionResource& resource, const std::string& fileName, std::string& version,
+                           std::string& date);
 
 // The about box's lines: the translated "Версия файла", two blanks and the
 // version; the translated "Дата", two blanks and the date.

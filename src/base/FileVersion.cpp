@@ -1,4 +1,4 @@
-#include "boxes/FileVersion.h"
+#include "base/FileVersion.h"
 
 #include <sys/stat.h>
 
@@ -22,14 +22,17 @@ std::string FileVersionOf(const TVersionResource& resource) {
   return it == resource.Values.end() ? std::string() : it->second;
 }
 
-const TVersionResource& ProgramVersionResource() {
-  static const TVersionResource r{{{0x0419, 0x04E3}},
-                                  {{FileVersionValuePath(0x0419, 0x04E3), ORV_TESSALORN_FILE_VERSION}}};
+TVersionResource ProgramVersionResource(const std::string& fileVersion) {
+  TVersionResource r;
+  if (fileVersion.empty()) return r;
+  r.Translations.emplace_back(0x0419, 0x04E3);
+  r.Values[FileVersionValuePath(0x0419, 0x04E3)] = fileVersion;
   return r;
 }
 
-void GetFileVersionAndDate(const std::string& fileName, std::string& version, std::string& date) {
-  version = FileVersionOf(ProgramVersionResource());
+void GetFileVersionAndDate(const TVersionResource& resource, const std::string& fileName, std::string& version,
+                           std::string& date) {
+  version = FileVersionOf(resource);
   date.clear();
   struct stat st {};
   if (::stat(fileName.c_str(), &st) != 0) return;
