@@ -1,6 +1,7 @@
 #include "commands2d/forms/FormClipboardPasteParam.h"
 
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
@@ -33,12 +34,26 @@ TFormClipboardPasteParam::TFormClipboardPasteParam(TOvModelViewParams& params, Q
   FViewStyle = new QComboBox(model);
   FViewStyle->addItems({Tr("Каркас"), Tr("Без невидимых линий"), Tr("Невидимые линии тонкими")});
   modelForm->addRow(Tr("Вид"), FViewStyle);
+  FHideLinesStyle = new QComboBox(model);
+  FHideLinesStyle->addItems({Tr("Сплошная тонкая"), Tr("Штриховая")});
+  modelForm->addRow(Tr("Невидимые линии"), FHideLinesStyle);
+  FHideLinesColorButton = new QPushButton(model);
+  modelForm->addRow(Tr("Цвет невидимых линий"), FHideLinesColorButton);
+  connect(FHideLinesColorButton, &QPushButton::clicked, this, [this] {
+    const uint32_t c = FHideLinesColor;
+    const QColor chosen = QColorDialog::getColor(QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF), this);
+    if (chosen.isValid())
+      SetHideLinesColor(static_cast<uint32_t>(chosen.red()) | static_cast<uint32_t>(chosen.green()) << 8 |
+                        static_cast<uint32_t>(chosen.blue()) << 16);
+  });
   FGabaritSizes = new QCheckBox(Tr("Габаритные размеры"), model);
   modelForm->addRow(FGabaritSizes);
   FObjectsBlocks = new QCheckBox(Tr("Объекты в блоках"), model);
   modelForm->addRow(FObjectsBlocks);
   FOptimize = new QCheckBox(Tr("Оптимизировать линии"), model);
   modelForm->addRow(FOptimize);
+  FShowProgress = new QCheckBox(Tr("Показывать ход выполнения"), model);
+  modelForm->addRow(FShowProgress);
   FDrawMstb = new QDoubleSpinBox(model);
   FDrawMstb->setRange(0.001, 10000);
   FDrawMstb->setDecimals(3);
@@ -63,8 +78,11 @@ TFormClipboardPasteParam::TFormClipboardPasteParam(TOvModelViewParams& params, Q
   FPositionsDetails = new QCheckBox(Tr("Детали"), pos);
   FPositionsAsm = new QCheckBox(Tr("Сборки"), pos);
   FPositionsDuplicates = new QCheckBox(Tr("Удалять повторяющиеся"), pos);
+  FPositionsType = new QComboBox(pos);
+  FPositionsType->addItems({Tr("Выноска"), Tr("Кружок на объекте"), Tr("Кружок с полкой")});
   for (QCheckBox* b : {FPositions, FPositionsFast, FPositionsDetails, FPositionsAsm, FPositionsDuplicates})
     posForm->addRow(b);
+  posForm->addRow(Tr("Вид позиции"), FPositionsType);
   const int posTab = FTabs->addTab(pos, Tr("Номера позиций"));
 
   FGabaritSizes->setVisible(params.InterWithGagSizes);
@@ -87,7 +105,11 @@ TFormClipboardPasteParam::TFormClipboardPasteParam(TOvModelViewParams& params, Q
 
 void TFormClipboardPasteParam::LoadParams() {
   const TOvModelViewParams& p = FModelViewParams;
-  FViewStyle->setCurrentIndex(std::clamp(p.ViewStyle - 1, 0, 2));
+  FViewStyle->setCurrentIndex(p.ViewStyle >= 1 && p.ViewStyle <= 3 ? p.ViewStyle - 1 : -1);
+  FHideLinesStyle->setCurrentIndex(p.HideLinesStyle == 1 ? 1 : 0);
+  SetHideLinesColor(p.HideLinesColor);
+  FShowProgress->setChecked(p.ShowProgress);
+  FPositionsType->setCurrentIndex(p.PositionsType >= 0 && p.PositionsType <= 2 ? p.PositionsType : -1);
   FGabaritSizes->setChecked(p.ShowGabaritSizes);
   FObjectsBlocks->setChecked(p.MakeObjectsBlocks);
   FOptimize->setChecked(p.OptimizeLines);
@@ -103,7 +125,16 @@ void TFormClipboardPasteParam::LoadParams() {
 
 void TFormClipboardPasteParam::SaveParams() {
   TOvModelViewParams& p = FModelViewParams;
-  p.ViewStyle = FViewStyle->currentIndex() + 1;
+  if (FViewStyle->currentIndex() >= 0) p.ViewStyle = FViewStyle->currentIndex() + 1;
+  // Any style but dotted draws solid; a value the list cannot show stays
+  // as long as the solid entry is kept.
+  if (FHideLinesStyle->currentIndex() == 1)
+    p.HideLinesStyle = 1;
+  else if (p.HideLinesStyle == 1)
+    p.HideLinesStyle = 0;
+  p.HideLinesColor = FHideLinesColor;
+  p.ShowProgress = FShowProgress->isChecked();
+  if (FPositionsType->currentIndex() >= 0) p.PositionsType = FPositionsType->currentIndex();
   p.ShowGabaritSizes = FGabaritSizes->isChecked();
   p.MakeObjectsBlocks = FObjectsBlocks->isChecked();
   p.OptimizeLines = FOptimize->isChecked();
@@ -115,6 +146,13 @@ void TFormClipboardPasteParam::SaveParams() {
   p.PositionsForDetails = FPositionsDetails->isChecked();
   p.PositionsForAsm = FPositionsAsm->isChecked();
   p.PositionsDeleteDuplicates = FPositionsDuplicates->isChecked();
+}
+
+void TFormClipboardPasteParam::SetHideLinesColor(uint32_t color) {
+  FHideLinesColor = color;
+  const QColor c(FHideLinesColor & 0xFF, (FHideLinesColor >> 8) & 0xFF, (FHideLinesColor >> 16) & 0xFF);
+  FHideLinesColorButton->setText(c.name());
+  FHideLinesColorButton->setStyleSheet(QString("background-color: %1").arg(c.name()));
 }
 
 bool ExecuteClipboardPasteParams(TOvModelViewParams& params) {
