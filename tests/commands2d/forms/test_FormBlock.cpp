@@ -137,5 +137,28 @@ TEST(FormClipboardPasteParamTest, HiddenLinesProgressAndBalloonKindRoundTrip) {
   }
 }
 
+TEST(FrameModelViewParamsTest, ReloadingFollowsTheNewParametersAndTheirFlags) {
+  WidgetApp();
+  TFrameModelViewParams frame;
+  TOvModelViewParams a, b;
+  a.InterPositions = true;
+  a.InterWithGagSizes = true;
+  a.ShowGabaritSizes = true;
+  a.FastenerScale = 2;
+  frame.LoadParams(a);
+  EXPECT_TRUE(frame.Tabs()->isTabVisible(2));
+  EXPECT_TRUE(frame.GabaritSizes()->isVisibleTo(&frame));
+  b.FastDrawStyle = fdsOnlyBody;
+  frame.LoadParams(b);
+  EXPECT_FALSE(frame.Tabs()->isTabVisible(2));
+  EXPECT_FALSE(frame.GabaritSizes()->isVisibleTo(&frame));
+  EXPECT_EQ(frame.FastStyle()->currentIndex(), 1);
+  TOvModelViewParams out;
+  frame.SaveParams(out);
+  EXPECT_EQ(out.FastDrawStyle, fdsOnlyBody);
+  EXPECT_FALSE(out.ShowGabaritSizes);
+  EXPECT_DOUBLE_EQ(out.FastenerScale, 1);
+}
+
 } // namespace
 } // namespace orv::test
