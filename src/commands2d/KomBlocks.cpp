@@ -29,6 +29,7 @@ void TBlockTree::Init(int32_t kt) {
   FIndexJrk = -1;
   FSelected = -1;
   FDbl = false;
+  FOpen = true;
   FillTree();
 }
 
@@ -173,6 +174,7 @@ void TBlockTree::ElementPicked(TElement* element) {
 }
 
 void TBlockTree::Close() {
+  FOpen = false;
   ClearJrk();
   if (TcmCommand* c = CommandState2D().Current.get()) c->CmdFinish = true;
 }
@@ -200,6 +202,11 @@ void TscmBlockSelectByName::AfterCreate() {
 void RegisterBlockCommands2D() {
   RegisterCommand2D<TscmBlockAdd>(cmBlockAdd);
   RegisterCommand2D<TscmBlockSelectByName>(cmBlockSelectByName);
+  // The open window follows the element picked in the drawing.
+  ElementPickedHook2D() = [](TElement* element) {
+    TBlockTree& tree = BlockTree2D();
+    if (tree.IsOpen()) tree.ElementPicked(element);
+  };
 }
 
 } // namespace orv

@@ -84,6 +84,9 @@ public:
   void ElementPicked(TElement* element);
   // Closing: the current command finishes; nothing is undone.
   void Close();
+  // Between Init and Close: the window is up and follows the drawing's
+  // picks (RegisterBlockCommands2D connects it to the windows' pick).
+  bool IsOpen() const { return FOpen; }
 
   // True (and the tree refilled) when the drawing changed since the tree
   // was filled.
@@ -110,6 +113,7 @@ private:
   std::vector<TNode> FNodes;
   int32_t FComand = 0, FKto = 0, FIndexJrk = -1, FSelected = -1;
   bool FDbl = false;
+  bool FOpen = false;
   TStamp FStamp;
 };
 

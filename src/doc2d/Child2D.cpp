@@ -115,6 +115,11 @@ std::function<bool(const std::string&)>& OpenFRWHook() {
   return hook;
 }
 
+std::function<void(TElement*)>& ElementPickedHook2D() {
+  static std::function<void(TElement*)> hook;
+  return hook;
+}
+
 std::string AutoSaveFileName(const std::string& folder, int32_t uid, const std::string& caption) {
   std::string name = folder + "AutoSave" + std::to_string(uid) + "_" + IspravImjFaila(caption, false);
   std::string ext = ExtractFileExt(name);
@@ -829,6 +834,7 @@ bool TChild2D::PickElementAtCursor(bool toggle) {
   TElement* e = lod.OblAdres->Items(lod.adres);
   LastHighlighted2D() = e;
   if (IsRamka(e)) return false;
+  if (auto& picked = ElementPickedHook2D()) picked(e);
   if (toggle) ZaswetPrimitiv(lod, true, !e->jrk);
   return true;
 }

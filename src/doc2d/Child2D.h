@@ -266,6 +266,10 @@ bool& RescaleTextHeight2D();
 // The fragment reader of InsertFile (the fragment-paste command's OpenFRW;
 // the default reads the file into the selection buffer).
 std::function<bool(const std::string&)>& OpenFRWHook();
+// Told of every element a window's pick finds (the drawing frame aside),
+// before the pick toggles its highlighting; the blocks window follows the
+// drawing through it. Empty: nobody listens.
+std::function<void(TElement*)>& ElementPickedHook2D();
 
 // The autosave file of a window: "%sAutoSave%d_%s" from the folder, the
 // UID and the caption made a valid file name, ".ldw" appended unless the

@@ -137,6 +137,29 @@ TEST_F(TKomBlocksTest, TheElementPickedInTheDrawingBecomesTheCursorsNode) {
   EXPECT_EQ(t.Nodes()[1].Image, ImageChosen);
 }
 
+TEST_F(TKomBlocksTest, TheOpenWindowFollowsThePicksInTheDrawing) {
+  TBlockTree& t = BlockTree2D();
+  StartCommand(cmBlockSelectByName);
+  ASSERT_TRUE(t.IsOpen());
+  ASSERT_EQ(t.Nodes()[1].Block, B1);
+  t.SelectNode(0);
+  // The pick highlights Б1: its node becomes the cursor's, chosen.
+  CommandState2D().Point = {0.5, 0.5};
+  ASSERT_TRUE(Window->PickElementAtCursor(true));
+  EXPECT_TRUE(B1->jrk);
+  EXPECT_EQ(t.Selected(), 1);
+  EXPECT_EQ(t.Nodes()[1].Image, ImageChosen);
+  // Picked again, un-highlighted.
+  ASSERT_TRUE(Window->PickElementAtCursor(true));
+  EXPECT_FALSE(B1->jrk);
+  EXPECT_EQ(t.Nodes()[1].Image, ImageBlock);
+  // Closed, the window no longer follows.
+  t.Close();
+  EXPECT_FALSE(t.IsOpen());
+  ASSERT_TRUE(Window->PickElementAtCursor(true));
+  EXPECT_EQ(t.Nodes()[1].Image, ImageBlock);
+}
+
 TEST_F(TKomBlocksTest, OnlyFrameBlocksGiveAnEmptyTree) {
   Layer()->AllClear();
   TBlockTree& t = BlockTree2D();

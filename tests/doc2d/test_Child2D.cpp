@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <utility>
+#include <vector>
 
 #include "Child2DTestSupport.h"
 #include "base/OrvParams.Paths.h"
@@ -416,6 +418,24 @@ TEST_F(Child2DWindow, HidingNeverTakesTheDrawingFrame) {
   Window->ShowHidden();
   EXPECT_FALSE(Layer()->Items(2)->TmpNotWidim);
   EXPECT_FALSE(Window->ExistsHiddenObjects());
+}
+
+TEST_F(Child2DWindow, APickTellsItsListenerBeforeTheHighlightingToggles) {
+  AddLine(0, 0, 10, 0);
+  std::vector<std::pair<TElement*, bool>> told;
+  auto old = ElementPickedHook2D();
+  ElementPickedHook2D() = [&](TElement* e) { told.emplace_back(e, e->jrk); };
+  CommandState2D().Point = {5, 0};
+  EXPECT_TRUE(Window->PickElementAtCursor(true));
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0].first, Layer()->Items(0));
+  EXPECT_FALSE(told[0].second);
+  EXPECT_TRUE(Layer()->Items(0)->jrk);
+  // Nothing under the cursor: nobody is told.
+  CommandState2D().Point = {5, 500};
+  EXPECT_FALSE(Window->PickElementAtCursor(true));
+  EXPECT_EQ(told.size(), 1u);
+  ElementPickedHook2D() = old;
 }
 
 TEST_F(Child2DWindow, SaveToFileWithoutNameAndCancelledDialog) {

@@ -9,6 +9,7 @@
 #include "commands2d/forms/FormCopyOnGridDialog.h"
 #include "commands2d/forms/FormGetMaterialDialog.h"
 #include "commands2d/forms/FormInfo.h"
+#include "commands2d/forms/FormProgress.h"
 #include "commands2d/forms/FormSetRazdel.h"
 #include "commands2d/forms/FormShtampDialog.h"
 #include "commands2d/forms/FormSloy2D.h"
@@ -93,6 +94,7 @@ void RegisterCommands2DForms() {
   ClipboardObjects3DLoader() = [](TExtClipboard& clip, TDesigner3D& ds, TList3D& list) {
     return LoadObjects3D(clip, &ds, list, false);
   };
+  RegisterFormProgress();
   RegisterFormBlock();
   // The specification sheets go into new 2D windows of the host.
   RegisterChild2DSheetWindows();

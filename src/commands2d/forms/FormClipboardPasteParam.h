@@ -1,18 +1,14 @@
 // TFormClipboardPasteParam: the paste-parameters dialog of 3D objects
-// ("Параметры вставки"): the view options of the model, the fast drawing
-// style and the position numbers in three tabs, "Отмена" and "ОК" below.
-// The options the parameters' interface flags leave out are hidden. OK
-// writes the controls back into the parameters.
+// ("Параметры вставки", or the parameters' InterCaption): the model-view
+// parameters frame, "Отмена" and "ОК" below. OK writes the frame back into
+// the parameters.
 #pragma once
 
 #include <QDialog>
+#include <cstdint>
 
 #include "base/OrvParams.Mebel.h"
-
-class QCheckBox;
-class QComboBox;
-class QDoubleSpinBox;
-class QTabWidget;
+#include "commands2d/forms/FrameModelViewParams.h"
 
 namespace orv {
 
@@ -20,27 +16,29 @@ class TFormClipboardPasteParam : public QDialog {
 public:
   explicit TFormClipboardPasteParam(TOvModelViewParams& params, QWidget* parent = nullptr);
 
-  QTabWidget* Tabs() const { return FTabs; }
-  QComboBox* ViewStyle() const { return FViewStyle; }
-  QCheckBox* GabaritSizes() const { return FGabaritSizes; }
-  QCheckBox* ObjectsBlocks() const { return FObjectsBlocks; }
-  QDoubleSpinBox* DrawMstb() const { return FDrawMstb; }
-  QComboBox* FastStyle() const { return FFastStyle; }
-  QCheckBox* Positions() const { return FPositions; }
-  QCheckBox* PositionsDetails() const { return FPositionsDetails; }
+  TFrameModelViewParams* Frame() const { return FFrame; }
+  QTabWidget* Tabs() const { return FFrame->Tabs(); }
+  QComboBox* ViewStyle() const { return FFrame->ViewStyle(); }
+  QCheckBox* GabaritSizes() const { return FFrame->GabaritSizes(); }
+  QCheckBox* ObjectsBlocks() const { return FFrame->ObjectsBlocks(); }
+  QDoubleSpinBox* DrawMstb() const { return FFrame->DrawMstb(); }
+  QComboBox* FastStyle() const { return FFrame->FastStyle(); }
+  QCheckBox* Positions() const { return FFrame->Positions(); }
+  QCheckBox* PositionsDetails() const { return FFrame->PositionsDetails(); }
+  QComboBox* HideLinesStyle() const { return FFrame->HideLinesStyle(); }
+  QPushButton* HideLinesColorButton() const { return FFrame->HideLinesColorButton(); }
+  QCheckBox* ShowProgress() const { return FFrame->ShowProgress(); }
+  QComboBox* PositionsType() const { return FFrame->PositionsType(); }
+  uint32_t HideLinesColor() const { return FFrame->HideLinesColor(); }
+  void SetHideLinesColor(uint32_t color) { FFrame->SetHideLinesColor(color); }
 
-  // The controls into the parameters.
+  // The frame into the parameters.
   void SaveParams();
 
 private:
   void LoadParams();
   TOvModelViewParams& FModelViewParams;
-  QTabWidget* FTabs = nullptr;
-  QComboBox *FViewStyle = nullptr, *FFastStyle = nullptr;
-  QCheckBox *FGabaritSizes = nullptr, *FObjectsBlocks = nullptr, *FOptimize = nullptr;
-  QCheckBox *FPositions = nullptr, *FPositionsFast = nullptr, *FPositionsDetails = nullptr, *FPositionsAsm = nullptr,
-            *FPositionsDuplicates = nullptr;
-  QDoubleSpinBox *FDrawMstb = nullptr, *FFastenerScale = nullptr;
+  TFrameModelViewParams* FFrame = nullptr;
 };
 
 // Shows the dialog modally; true when closed with OK.

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -88,6 +89,75 @@ TEST(FormClipboardPasteParamTest, OkWritesTheControlsBackAndTheFlagsHideOptions)
   p.InterCaption = "Вставка";
   TFormClipboardPasteParam titled(p);
   EXPECT_EQ(titled.windowTitle().toStdString(), "Вставка");
+}
+
+TEST(FormClipboardPasteParamTest, HiddenLinesProgressAndBalloonKindRoundTrip) {
+  WidgetApp();
+  TOvModelViewParams p;
+  p.ViewStyle = 3;
+  p.HideLinesStyle = 1;
+  p.HideLinesColor = 0xC0C0C0;
+  p.ShowProgress = true;
+  p.PositionsType = 2;
+  {
+    TFormClipboardPasteParam dialog(p);
+    EXPECT_EQ(dialog.HideLinesStyle()->currentIndex(), 1);
+    EXPECT_EQ(dialog.HideLinesColor(), 0xC0C0C0u);
+    EXPECT_TRUE(dialog.ShowProgress()->isChecked());
+    EXPECT_EQ(dialog.PositionsType()->currentIndex(), 2);
+    dialog.HideLinesStyle()->setCurrentIndex(0);
+    dialog.SetHideLinesColor(0x0000FF);
+    dialog.ShowProgress()->setChecked(false);
+    dialog.PositionsType()->setCurrentIndex(1);
+    dialog.SaveParams();
+  }
+  EXPECT_EQ(p.HideLinesStyle, 0);
+  EXPECT_EQ(p.HideLinesColor, 0x0000FFu);
+  EXPECT_FALSE(p.ShowProgress);
+  EXPECT_EQ(p.PositionsType, 1);
+
+  // Values no entry shows are kept when saved untouched.
+  struct TCase {
+    int32_t ViewStyle, HideLinesStyle, PositionsType;
+  };
+  for (const TCase& c : {TCase{0, 7, 5}, TCase{4, -1, -1}}) {
+    SCOPED_TRACE(c.ViewStyle);
+    TOvModelViewParams q;
+    q.ViewStyle = c.ViewStyle;
+    q.HideLinesStyle = c.HideLinesStyle;
+    q.PositionsType = c.PositionsType;
+    q.HideLinesColor = 0x80000005;
+    TFormClipboardPasteParam dialog(q);
+    EXPECT_EQ(dialog.HideLinesStyle()->currentIndex(), 0);
+    dialog.SaveParams();
+    EXPECT_EQ(q.ViewStyle, c.ViewStyle);
+    EXPECT_EQ(q.HideLinesStyle, c.HideLinesStyle);
+    EXPECT_EQ(q.PositionsType, c.PositionsType);
+    EXPECT_EQ(q.HideLinesColor, 0x80000005u);
+  }
+}
+
+TEST(FrameModelViewParamsTest, ReloadingFollowsTheNewParametersAndTheirFlags) {
+  WidgetApp();
+  TFrameModelViewParams frame;
+  TOvModelViewParams a, b;
+  a.InterPositions = true;
+  a.InterWithGagSizes = true;
+  a.ShowGabaritSizes = true;
+  a.FastenerScale = 2;
+  frame.LoadParams(a);
+  EXPECT_TRUE(frame.Tabs()->isTabVisible(2));
+  EXPECT_TRUE(frame.GabaritSizes()->isVisibleTo(&frame));
+  b.FastDrawStyle = fdsOnlyBody;
+  frame.LoadParams(b);
+  EXPECT_FALSE(frame.Tabs()->isTabVisible(2));
+  EXPECT_FALSE(frame.GabaritSizes()->isVisibleTo(&frame));
+  EXPECT_EQ(frame.FastStyle()->currentIndex(), 1);
+  TOvModelViewParams out;
+  frame.SaveParams(out);
+  EXPECT_EQ(out.FastDrawStyle, fdsOnlyBody);
+  EXPECT_FALSE(out.ShowGabaritSizes);
+  EXPECT_DOUBLE_EQ(out.FastenerScale, 1);
 }
 
 } // namespace
