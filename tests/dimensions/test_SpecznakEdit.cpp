@@ -678,6 +678,32 @@ TEST_F(CellsEditTest, CrossesMarkWhereTheGripsStartedUntilTheEditEnds) {
   EXPECT_EQ(crossAt({0, 0}), 0u);
 }
 
+TEST_F(CellsEditTest, AFrameWithoutALeaderMovesByItsPoint) {
+  TSpecznak* old = AddSign(23, {50, 50}, [] {
+    TGprGuard<double> height(Gpr().ParRazRis.VysTxt, 5.0);
+    BuildRamkaCells(23, {50, 50}, "1", "22", "", "", 1, 1);
+  });
+  std::unique_ptr<TElement> keep;
+  old->Copy(keep);
+  auto* was = dynamic_cast<TSpecznak*>(keep.get());
+  ASSERT_NE(was, nullptr);
+  StartOnGrip({52, 50}, 1);
+  PassMove(55, 52);
+  PassClick(60, 53);
+  TSpecznak* s = SignAt(0);
+  ASSERT_NE(s, nullptr);
+  ExpectPnt(s->Tp, 60, 53);
+  const std::vector<TLin*> lines = Lines(s), before = Lines(was);
+  ASSERT_EQ(lines.size(), before.size());
+  for (size_t i = 0; i < lines.size(); ++i) {
+    ExpectPnt(lines[i]->Tli.pl1(), before[i]->Tli.xl1 + 10, before[i]->Tli.yl1 + 3);
+    ExpectPnt(lines[i]->Tli.pl2(), before[i]->Tli.xl2 + 10, before[i]->Tli.yl2 + 3);
+  }
+  ASSERT_EQ(Texts(s).size(), 2u);
+  EXPECT_EQ(Texts(s)[1]->Tte.txt, "22");
+  EXPECT_NEAR(Texts(s)[1]->Tte.hsim, 5, 1e-9);
+}
+
 TEST_F(CellsEditTest, EachPassEmptiesTheReadErrorText) {
   AddCells(24, {{0, 0}, {20, 10}, {40, 10}}, {"1", "", "", ""});
   StartOnGrip({10, 5}, 2);
