@@ -40,6 +40,10 @@ public:
       FTexts[static_cast<size_t>(FTaken - 1)] = t.Tte.txt;
     ++FTaken;
   }
+  // The text goes to sign text Slot + 1 (1 to 3: texts 2 to 4).
+  void TakeAs(int32_t Slot, const TText& t) {
+    if (Slot >= 1 && Slot <= 3) FTexts[static_cast<size_t>(Slot - 1)] = t.Tte.txt;
+  }
   // The whole text record becomes the picked record's text.
   void TakeWhole(const TText& t) {
     FPicked.tt = t.Tte;
@@ -76,34 +80,45 @@ bool HasEndCap(const TLin* l) {
   return l && l->tipks != 0;
 }
 
-void FrameSignGrips(TSignMembers& m, int32_t kind) {
+// The cells' builder writes the leader, then the four outline lines of the
+// frame, then the cell texts each followed by its separator. Grips: the
+// leader's vertices (the sign's base point when it has no leader), the first
+// cell's text, and the frame corner opposite the leader's end. The cells go
+// to the picked record and to the fourth, third and second sign texts.
+void FrameSignGrips(TSignMembers& m, const Pnt& base) {
   const int32_t first = m.FirstText();
-  const int32_t end = first < 0 ? m.Count() : first;
-  for (int32_t i = 0; i < end; ++i) {
-    if (!m.Seg(i)) continue;
-    if (i == 0) m.AddP1(0);
-    m.AddP2(i);
-  }
-  if (first < 0) return;
-  const Pnt tp = m.Txt(first)->Tte.tp;
-  if (m.Grips.empty())
-    m.Grips.push_back(tp);
+  std::vector<int32_t> segs;
+  for (int32_t i = 0; i < (first < 0 ? m.Count() : first); ++i)
+    if (m.Seg(i)) segs.push_back(i);
+  const size_t frame = first < 0 ? 0 : std::min<size_t>(4, segs.size());
+  const size_t leader = segs.size() - frame;
+  if (leader == 0 && first < 0) return;
+  if (leader == 0)
+    m.Grips.push_back(base);
   else
-    m.Grips.back() = tp;
-  m.Take(*m.Txt(first));
-  for (int32_t i = first + 1; i < m.Count(); ++i)
-    if (const TText* t = m.Txt(i)) m.Take(*t);
-  // The frame grip on the last segment, or on the one before it when the
-  // last one touches the text.
-  std::vector<const TLin*> segs;
-  for (int32_t i = 0; i < m.Count(); ++i)
-    if (const TLin* l = m.Seg(i)) segs.push_back(l);
-  if (segs.empty()) return;
-  const TLin* last = segs.back();
-  if ((RawnyPnt(last->Tli.pl1(), tp) || RawnyPnt(last->Tli.pl2(), tp)) && segs.size() > 1) last = segs[segs.size() - 2];
-  const Pnt p1 = last->Tli.pl1();
-  const bool same = kind <= 26 ? RawnyChisla(p1.xp, tp.xp) : RawnyChisla(p1.yp, tp.yp);
-  m.Grips.push_back(same ? last->Tli.pl2() : p1);
+    m.AddP1(segs[0]);
+  for (size_t i = 0; i < leader; ++i)
+    m.AddP2(segs[i]);
+  const Pnt end = m.Grips.back();
+  if (first < 0) {
+    // No cells: the frame grip lies along the last segment.
+    const LIN& l = m.Seg(segs[leader - 1])->Tli;
+    m.Grips.push_back({end.xp + l.xl2 - l.xl1, end.yp + l.yl2 - l.yl1});
+    return;
+  }
+  m.AddText(first);
+  int32_t slot = 3;
+  for (int32_t i = first + 1; i < m.Count() && slot >= 1; ++i)
+    if (const TText* t = m.Txt(i)) m.TakeAs(slot--, *t);
+  Pnt corner = end;
+  double far = -1;
+  for (size_t i = leader; i < segs.size(); ++i)
+    for (const Pnt& p : {m.Seg(segs[i])->Tli.pl1(), m.Seg(segs[i])->Tli.pl2()})
+      if (const double d = RasstPnt(p, end); d > far) {
+        far = d;
+        corner = p;
+      }
+  m.Grips.push_back(corner);
 }
 
 } // namespace
@@ -174,7 +189,7 @@ std::vector<Pnt> SignGrips(const TSpecznak& sign, Primitiv& picked, std::array<s
       }
     }
   } else if (kind >= 23 && kind <= 30) {
-    FrameSignGrips(m, kind);
+    FrameSignGrips(m, base);
   } else if (kind == 31) {
     g.push_back(base);
     for (int32_t i = 0; i < n; ++i) {

@@ -193,11 +193,24 @@ void DrawRamkaText(bool Build, const Pnt& End, const Pnt& Prev) {
 
 void DrawRamkaLeader(bool Build) {
   const int32_t n = GripCount() - (EditedSignHasText() ? 3 : 2);
-  if (n < 1) return;
+  if (n < 0) return;
   const int32_t kind = SignKind();
   const int32_t mark = kind == 24 || kind == 28 ? 13 : kind == 25 || kind == 29 ? 1 : 0;
   DrawPolyline(Build, n + 1, mark);
   const Pnt d = RazmPnts()[2] - RazmPnts()[1];
+  if (!Build && EditedSignHasText() && Grips()->nom == GripCount()) {
+    // The frame being placed: a rectangle from the leader's end to the
+    // cursor, its sides along and across the cells.
+    const Pnt a = RazmPnts()[1], b = RazmPnts()[2];
+    const bool column = kind >= 27;
+    const Pnt c1 = column ? Pnt{a.xp, b.yp} : Pnt{b.xp, a.yp};
+    const Pnt c2 = column ? Pnt{b.xp, a.yp} : Pnt{a.xp, b.yp};
+    SignThinLine(false, LIN::Of(a, c1));
+    SignThinLine(false, LIN::Of(c1, b));
+    SignThinLine(false, LIN::Of(b, c2));
+    SignThinLine(false, LIN::Of(c2, a));
+    return;
+  }
   BuildRamkaCells(Build ? kind : -kind, Grips()->Point(n + 1), EditedSignText(1), EditedSignText(4), EditedSignText(3),
                   EditedSignText(2), d.yp, d.xp);
 }

@@ -81,10 +81,30 @@ struct TSignEdit {
   std::vector<std::unique_ptr<TElement>> Kept;
   // The offset by which the whole sign has moved (for the kept texts).
   Pnt Shift;
+  // The grip copy: crosses where the grips stood as the edit began.
+  std::vector<Pnt> Marks;
 };
 TSignEdit& Edit() {
   static TSignEdit e;
   return e;
+}
+
+// The grip copy's crosses at the grips' places, shown once.
+void MakeGripCopy() {
+  TSignEdit& e = Edit();
+  if (!e.Marks.empty()) return;
+  for (int32_t i = 1; i <= GripCount(); ++i)
+    e.Marks.push_back(GripAt(i));
+  for (const Pnt& p : e.Marks)
+    DrawXorCross(p);
+}
+
+// The crosses erased (drawn again not-XOR) and the copy freed.
+void FreeGripCopy() {
+  TSignEdit& e = Edit();
+  for (const Pnt& p : e.Marks)
+    DrawXorCross(p);
+  e.Marks.clear();
 }
 
 // ---- the replacement ----
@@ -122,7 +142,8 @@ void ReplaceSign(const std::function<void()>& Build, const Pnt& Tp) {
     }
   }
   copy->Tp = Tp;
-  // The grips go once the sign is built from them.
+  // The grips and their copy go once the sign is built from them.
+  FreeGripCopy();
   if (TShapeList* grips = GripList()) grips->Cleer();
   TOblBufer* layer = lod.OblAdres;
   sign->Delete();
@@ -161,6 +182,7 @@ void RunEditor(const TEditor& ed, bool DrawFlag) {
   TcmCommand& cmd = CurrentCommand();
   TSignEdit& e = Edit();
   if (cmd.CmdFirstRun) {
+    FreeGripCopy();
     e = TSignEdit{};
     if (ed.First) ed.First();
     cmd.CmdFirstRun = false;
@@ -612,6 +634,25 @@ void FirstVertices() {
   v.First = {GripAt(1), GripCount() >= 2 ? GripAt(2) : GripAt(1)};
   v.LastStart = GripAt(GripCount());
   TakePickTexts();
+  MakeGripCopy();
+}
+
+// The frame of cells is written at the height of the first of the texts 4,
+// 3, 2 that is not empty (the cells after the first); a row's small text
+// ("&2&", "&3&") stands at 0.7 of it.
+void FrameTextHeight(int32_t kind) {
+  TSpecznak* sign = EditedSign();
+  if (!sign || !sign->Structur) return;
+  std::vector<const TText*> cells;
+  for (int32_t i = 0; i < sign->Structur->Count(); ++i)
+    if (auto* t = dynamic_cast<const TText*>(sign->Structur->Items(i))) cells.push_back(t);
+  if (cells.empty()) return;
+  const TText* from = cells.size() >= 2 ? cells[1] : cells[0];
+  double h = from->Tte.hsim;
+  const std::string& txt = from->Tte.txt;
+  if (kind <= 26 && (txt.starts_with("&2&") || txt.starts_with("&3&"))) h /= 0.7;
+  RazmPrim().tt.hsim = h;
+  Gpr().ParRazRis.VysTxt = h;
 }
 
 TEditor LomanayaEditor() {
@@ -632,6 +673,7 @@ TEditor RamkaEditor() {
   TEditor ed;
   ed.First = [] {
     FirstVertices();
+    FrameTextHeight(EditedSign() ? EditedSign()->nomspc : 0);
     // The leader's last vertex and the frame point.
     const int32_t n = GripCount() - (EditedSignHasText() ? 3 : 2);
     RazmPnts()[1] = GripAt(std::max(1, n + 1));
@@ -782,6 +824,7 @@ TEditor MnogoEditor() {
     p[3] = GripCount() >= 2 ? GripAt(2) : GripAt(1);
     p[1] = GripCount() >= 3 ? GripAt(3) : p[2];
     TakePickTexts();
+    MakeGripCopy();
     RazmPrim().ins = static_cast<uint8_t>(std::max(0, GripCount() - (EditedSignHasText() ? 1 : 0)));
   };
   ed.Band = [] { DrawMnogoLeaders(false); };
@@ -849,6 +892,7 @@ void SpecznakEditDraw(bool DrawFlag) {
   TGprGuard<TPColor> colour(g.TablColor[2]);
   const int32_t kind = EditedKind();
   cmd.SubCommand = static_cast<uint8_t>(kind);
+  g.TekSoobsh.clear();
   TEditor ed;
   if (kind >= 1 && kind <= 18)
     ed = PolkaEditor(kind);
@@ -890,6 +934,7 @@ std::array<std::string, 3>& SpecznakPickTexts() {
 }
 
 void EndSpecznakEdit() {
+  FreeGripCopy();
   Edit() = TSignEdit{};
 }
 

@@ -267,15 +267,26 @@ TEST_F(TDefaultCommandTest, EachSignKindGripsItsPointsAndTakesItsTexts) {
        {line(1, 1, 2, 2), line(0, 0, 9, 0), line(9, 0, 9, 9), line(9, 9, 0, 9), line(0, 9, 0, 0)},
        {{50, 50}, {1, 1}, {2, 2}},
        ""},
-      // Cells: the segments before the text, the text replacing the last
-      // grip, the frame grip on the last segment.
+      // Cells as their builder writes them: the leader, the four outline
+      // lines, each text with its separator. The leader's vertices, the
+      // first text, the frame corner away from the leader; the further
+      // cells into texts 4, 3, 2.
       {24,
        {50, 50},
-       {line(0, 0, 10, 0), line(10, 0, 10, 5), text(11, 5, "1"), text(20, 5, "2"), text(30, 5, "3"),
-        line(11, 2, 40, 2)},
-       {{0, 0}, {10, 0}, {11, 5}, {40, 2}},
+       {line(0, 0, 10, 0), line(10, 0, 10, 5), line(10, 5, 10, 13), line(10, 5, 40, 5), line(10, 13, 40, 13),
+        line(40, 5, 40, 13), text(12, 7.5, "1"), line(20, 5, 20, 13), text(22, 7.5, "2"), line(30, 5, 30, 13),
+        text(32, 7.5, "3")},
+       {{0, 0}, {10, 0}, {10, 5}, {12, 7.5}, {40, 13}},
        "1",
-       {"2", "3", ""}},
+       {"", "3", "2"}},
+      // A frame of a column left and below its point, without a leader.
+      {27,
+       {50, 50},
+       {line(50, 40, 42, 40), line(50, 40, 50, 50), line(42, 40, 42, 50), line(50, 50, 42, 50), text(47.5, 41, "9")},
+       {{50, 50}, {47.5, 41}, {42, 40}},
+       "9"},
+      // Without cells the frame grip lies along the last segment.
+      {26, {50, 50}, {line(0, 0, 10, 0), line(10, 0, 10, 5)}, {{0, 0}, {10, 0}, {10, 5}, {10, 10}}, ""},
       // Circle sign: base, the leader's end, the text.
       {31, {50, 50}, {line(0, 0, 5, 5), text(6, 6, "P")}, {{50, 50}, {5, 5}, {6, 6}}, "P"},
       // Position number on a leader with a start cap.

@@ -424,6 +424,13 @@ TEST_F(SpecznakGeometryTest, PolylineToCells) {
   EXPECT_EQ(Bands(), 1u + 4 + 3);
   DrawRamkaLeader(false);
   EXPECT_EQ(Bands(), 0u);
+  // While the frame grip moves, the frame is a rectangle from the leader's
+  // end to the cursor: the segment and four sides, no separators.
+  Gpr().SpisMarkerov->nom = 4;
+  DrawRamkaLeader(false);
+  EXPECT_EQ(Bands(), 1u + 4);
+  DrawRamkaLeader(false);
+  EXPECT_EQ(Bands(), 0u);
 }
 
 TEST_F(SpecznakGeometryTest, ExtraLeadersToTheShelf) {

@@ -3,7 +3,9 @@
 // moved point at its old place in one undo step, with its own text height,
 // slant and colour, and the settings as they were afterwards.
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -536,6 +538,178 @@ TEST_F(SpecznakEditTest, EscLeavesTheSignAndNoRubberBand) {
   EXPECT_EQ(SignAt(0), sign);
   EXPECT_EQ(UndoCount(), undoBefore);
   EXPECT_EQ(bands(), before);
+}
+
+// ---- frames of cells ----
+
+class CellsEditTest : public SpecznakEditTest {
+protected:
+  // A frame-of-cells sign as its builder writes it: the leader through the
+  // points, then the cells at its end, in the direction of its last
+  // segment, with texts of height 5.
+  TSpecznak* AddCells(int32_t kind, const std::vector<Pnt>& leader, const std::array<std::string, 4>& cells) {
+    TGprGuard<double> height(Gpr().ParRazRis.VysTxt, 5.0);
+    return AddSign(kind, leader[0], [&] {
+      for (size_t i = 0; i + 1 < leader.size(); ++i)
+        NewLin(Gpr().TekStructur, Gpr().TablColor[2], 2, 0, 0, -1, LIN::Of(leader[i], leader[i + 1]));
+      const Pnt d = leader.back() - leader[leader.size() - 2];
+      BuildRamkaCells(kind, leader.back(), cells[0], cells[1], cells[2], cells[3], d.yp, d.xp);
+    });
+  }
+  static void ExpectSameLin(const TLin* a, const TLin* b) {
+    ExpectPnt(a->Tli.pl1(), b->Tli.xl1, b->Tli.yl1);
+    ExpectPnt(a->Tli.pl2(), b->Tli.xl2, b->Tli.yl2);
+  }
+};
+
+TEST_F(CellsEditTest, TheLeaderStartMovesAndTheFrameAndCellsStayAsTheyWere) {
+  Gpr().EsOrto = false;
+  struct TCase {
+    int32_t Kind;
+    std::vector<Pnt> Leader;
+    uint16_t Mark;
+  };
+  // Rows to the right and up, and to the left; columns up and down.
+  const std::vector<TCase> cases = {
+      {24, {{0, 0}, {20, 10}, {40, 10}}, 13}, {25, {{0, 0}, {20, 10}, {0, 10}}, 1},
+      {26, {{0, 0}, {20, 10}, {40, 30}}, 0},  {28, {{0, 0}, {20, 10}, {20, 30}}, 13},
+      {29, {{0, 0}, {20, 10}, {-5, -10}}, 1}, {30, {{0, 0}, {20, 10}, {20, -20}}, 0},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Kind);
+    // A small first cell: the frame's own height comes from the others.
+    TSpecznak* old = AddCells(c.Kind, c.Leader, {"&2&1", "22", "3", ""});
+    std::unique_ptr<TElement> keep;
+    old->Copy(keep);
+    auto* was = dynamic_cast<TSpecznak*>(keep.get());
+    ASSERT_NE(was, nullptr);
+    Gpr().ParRazRis.VysTxt = 3.5;
+    StartOnGrip({10, 5}, 1);
+    PassMove(-4, -4);
+    PassClick(-5, -5);
+    EXPECT_EQ(CurrentCommandClass(), cmDefault);
+    TSpecznak* s = SignAt(0);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->nomspc, c.Kind);
+    ExpectPnt(s->Tp, -5, -5);
+    const std::vector<TLin*> lines = Lines(s), before = Lines(was);
+    ASSERT_EQ(lines.size(), before.size());
+    ExpectPnt(lines[0]->Tli.pl1(), -5, -5);
+    ExpectPnt(lines[0]->Tli.pl2(), 20, 10);
+    EXPECT_EQ(lines[0]->tipns, c.Mark);
+    for (size_t i = 1; i < lines.size(); ++i)
+      ExpectSameLin(lines[i], before[i]);
+    const std::vector<TText*> texts = Texts(s), textsBefore = Texts(was);
+    ASSERT_EQ(texts.size(), 3u);
+    ASSERT_EQ(textsBefore.size(), 3u);
+    for (size_t i = 0; i < texts.size(); ++i) {
+      EXPECT_EQ(texts[i]->Tte.txt, textsBefore[i]->Tte.txt);
+      ExpectPnt(texts[i]->Tte.tp, textsBefore[i]->Tte.tp.xp, textsBefore[i]->Tte.tp.yp);
+      EXPECT_NEAR(texts[i]->Tte.hsim, textsBefore[i]->Tte.hsim, 1e-9);
+    }
+    EXPECT_NEAR(Gpr().ParRazRis.VysTxt, 3.5, 1e-12);
+    Layer()->Delete(0);
+  }
+}
+
+TEST_F(CellsEditTest, TheFrameGripTurnsTheFrameToItsSide) {
+  TSpecznak* old = AddCells(25, {{0, 0}, {20, 10}, {40, 10}}, {"1", "22", "", ""});
+  const std::vector<TLin*> before = Lines(old);
+  ASSERT_EQ(before.size(), 2u + 4 + 1);
+  // The frame's far corner from the leader's end: width and depth.
+  double L = 0, depth = 0;
+  for (size_t i = 2; i < before.size(); ++i)
+    for (const Pnt& p : {before[i]->Tli.pl1(), before[i]->Tli.pl2()}) {
+      L = std::max(L, p.xp - 40);
+      depth = std::max(depth, p.yp - 10);
+    }
+  ASSERT_GT(L, 0);
+  ASSERT_GT(depth, 0);
+  DoubleClick(10, 5);
+  const std::vector<Pnt> grips = Grips();
+  ASSERT_EQ(grips.size(), 5u);
+  ExpectPnt(grips[4], 40 + L, 10 + depth);
+  StartOnGrip({10, 5}, 5);
+  PassMove(30, 0);
+  PassClick(30, 0);
+  TSpecznak* s = SignAt(0);
+  ASSERT_NE(s, nullptr);
+  const std::vector<TLin*> lines = Lines(s);
+  ASSERT_EQ(lines.size(), before.size());
+  ExpectSameLin(lines[1], before[1]);
+  // Now to the left of and below the leader's end.
+  double minX = 1e9, minY = 1e9, maxX = -1e9, maxY = -1e9;
+  for (size_t i = 2; i < lines.size(); ++i)
+    for (const Pnt& p : {lines[i]->Tli.pl1(), lines[i]->Tli.pl2()}) {
+      minX = std::min(minX, p.xp), maxX = std::max(maxX, p.xp);
+      minY = std::min(minY, p.yp), maxY = std::max(maxY, p.yp);
+    }
+  EXPECT_NEAR(maxX, 40, 1e-3);
+  EXPECT_NEAR(minX, 40 - L, 1e-3);
+  EXPECT_NEAR(maxY, 10, 1e-3);
+  EXPECT_NEAR(minY, 10 - depth, 1e-3);
+  ASSERT_EQ(Texts(s).size(), 2u);
+  EXPECT_EQ(Texts(s)[0]->Tte.txt, "1");
+  EXPECT_EQ(Texts(s)[1]->Tte.txt, "22");
+}
+
+TEST_F(CellsEditTest, CrossesMarkWhereTheGripsStartedUntilTheEditEnds) {
+  Gpr().EsOrto = false;
+  AddCells(24, {{0, 0}, {20, 10}, {40, 10}}, {"1", "", "", ""});
+  // A cross of the grip copy at a point: its two diagonals of 20 pixels.
+  auto crossAt = [this](const Pnt& p) {
+    const TPixel2D m = Pixel(p.xp, p.yp);
+    size_t n = 0;
+    for (const auto& r : TScreenView2D(Rec(), 1000, 1000).Xor())
+      if (r.Op == TRecordingCanvas2D::TOp::Line && r.Points.size() == 2) {
+        const TPixel2D a = r.Points[0], b = r.Points[1];
+        if (std::abs(a.X - b.X) == 20 && std::abs(a.Y - b.Y) == 20 && a.X + b.X == 2 * m.X && a.Y + b.Y == 2 * m.Y) ++n;
+      }
+    return n;
+  };
+  StartOnGrip({10, 5}, 2);
+  PassMove(25, 20);
+  EXPECT_EQ(crossAt({20, 10}), 2u);
+  EXPECT_EQ(crossAt({0, 0}), 2u);
+  EXPECT_EQ(crossAt({40, 10}), 2u);
+  EXPECT_EQ(crossAt({25, 20}), 0u);
+  PassClick(25, 20);
+  EXPECT_EQ(crossAt({20, 10}), 0u);
+  EXPECT_EQ(crossAt({0, 0}), 0u);
+}
+
+TEST_F(CellsEditTest, AFrameWithoutALeaderMovesByItsPoint) {
+  TSpecznak* old = AddSign(23, {50, 50}, [] {
+    TGprGuard<double> height(Gpr().ParRazRis.VysTxt, 5.0);
+    BuildRamkaCells(23, {50, 50}, "1", "22", "", "", 1, 1);
+  });
+  std::unique_ptr<TElement> keep;
+  old->Copy(keep);
+  auto* was = dynamic_cast<TSpecznak*>(keep.get());
+  ASSERT_NE(was, nullptr);
+  StartOnGrip({52, 50}, 1);
+  PassMove(55, 52);
+  PassClick(60, 53);
+  TSpecznak* s = SignAt(0);
+  ASSERT_NE(s, nullptr);
+  ExpectPnt(s->Tp, 60, 53);
+  const std::vector<TLin*> lines = Lines(s), before = Lines(was);
+  ASSERT_EQ(lines.size(), before.size());
+  for (size_t i = 0; i < lines.size(); ++i) {
+    ExpectPnt(lines[i]->Tli.pl1(), before[i]->Tli.xl1 + 10, before[i]->Tli.yl1 + 3);
+    ExpectPnt(lines[i]->Tli.pl2(), before[i]->Tli.xl2 + 10, before[i]->Tli.yl2 + 3);
+  }
+  ASSERT_EQ(Texts(s).size(), 2u);
+  EXPECT_EQ(Texts(s)[1]->Tte.txt, "22");
+  EXPECT_NEAR(Texts(s)[1]->Tte.hsim, 5, 1e-9);
+}
+
+TEST_F(CellsEditTest, EachPassEmptiesTheReadErrorText) {
+  AddCells(24, {{0, 0}, {20, 10}, {40, 10}}, {"1", "", "", ""});
+  StartOnGrip({10, 5}, 2);
+  Gpr().TekSoobsh = "Ошибка чтения";
+  PassMove(25, 20);
+  EXPECT_TRUE(Gpr().TekSoobsh.empty());
 }
 
 } // namespace
