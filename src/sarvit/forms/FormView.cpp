@@ -242,7 +242,9 @@ TFormView::TFormView(TFormViewParams params, QWidget* parent) : QMainWindow(pare
 
 TFormView::~TFormView() {
   if (FFormBLF) delete FFormBLF;
-  delete FLibraryWindow.data();
+  // The library windows go before the font set.
+  for (QWidget* w : findChildren<QWidget*>("FileOpenBlf", Qt::FindDirectChildrenOnly))
+    delete w;
   SetFontList(nullptr);
 }
 
