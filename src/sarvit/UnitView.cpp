@@ -174,6 +174,35 @@ void TSarvitView::SetAreaSize(int32_t width, int32_t height) {
   UpdateWindowBounds();
 }
 
+void TSarvitView::Keep() {
+  const TDrvState& g = Drv();
+  FKeptView = {g.KFokno, g.Xokno, g.Yokno, g.TekMstb, g.UnitFactor, g.OknoH1, g.OknoMM};
+  FKept = true;
+}
+
+void TSarvitView::Resume() {
+  if (!FKept) return;
+  TDrvState& g = Drv();
+  g.KFokno = FKeptView.KFokno;
+  g.Xokno = FKeptView.Xokno;
+  g.Yokno = FKeptView.Yokno;
+  g.TekMstb = FKeptView.TekMstb;
+  g.UnitFactor = FKeptView.UnitFactor;
+  g.OknoH1 = FKeptView.OknoH1;
+  g.OknoMM = FKeptView.OknoMM;
+  UpdateWindowBounds();
+}
+
+int TViewAction::FDepth = 0;
+
+TViewAction::TViewAction(TSarvitView& view) : FView(view) {
+  if (FDepth++ == 0) FView.Resume();
+}
+
+TViewAction::~TViewAction() {
+  if (--FDepth == 0) FView.Keep();
+}
+
 void TSarvitView::SetMouseMode(int32_t mode) {
   FMouseMode = mode;
   FRectStarted = false;

@@ -82,6 +82,13 @@ public:
   // The drawing area's size in pixels: OknoMM and OknoH1 follow it.
   void SetAreaSize(int32_t width, int32_t height);
 
+  // The kernel's view state is program-wide and the library windows' preview
+  // draws through it too (their own origin, zoom and area). The viewer
+  // keeps its own copy: Keep stores the kernel's view as the viewer's,
+  // Resume puts the stored one back (nothing before the first Keep).
+  void Keep();
+  void Resume();
+
   int32_t MouseMode() const { return FMouseMode; }
   // Also cancels a started rectangle.
   void SetMouseMode(int32_t mode);
@@ -142,6 +149,27 @@ private:
   bool FDragging = false;
   TPixel FPress, FDragNow;
   std::string FIdText, FStatusText, FShownFile;
+  struct TKeptView {
+    double KFokno = 1, Xokno = 0, Yokno = 0, TekMstb = 1, UnitFactor = 1;
+    int32_t OknoH1 = 0;
+    druvok::Pnt OknoMM{0, 0};
+  };
+  bool FKept = false;
+  TKeptView FKeptView;
+};
+
+// Brackets one action of the viewer's window: the viewer's view is put back
+// first and kept afterwards. Nested brackets leave it to the outermost.
+class TViewAction {
+public:
+  explicit TViewAction(TSarvitView& view);
+  ~TViewAction();
+  TViewAction(const TViewAction&) = delete;
+  TViewAction& operator=(const TViewAction&) = delete;
+
+private:
+  TSarvitView& FView;
+  static int FDepth;
 };
 
 } // namespace orv::sarvit

@@ -1,10 +1,11 @@
-// The member table of old drawing libraries and the member handler of
-// library windows.
+// Old drawing libraries as the viewer reads them through the print
+// kernel's reader, and the member handler of library windows.
 #include <gtest/gtest.h>
 
 #include "SarvitTestSupport.h"
 #include "base/LibManager.h"
 #include "druvok/DrvGlobals.h"
+#include "druvok/DrvOldLib.h"
 #include "sarvit/KomblfV.h"
 #include "sarvit/UnitView.h"
 
@@ -19,32 +20,32 @@ using test::SquareSheet;
 class OldLibraryTree : public SarvitTest {};
 
 TEST_F(OldLibraryTree, EntriesHangUnderTheNearestSmallerLevel) {
-  const auto bytes = OldLibrary({{"Библиотека", 0, 0, {}},
-                                 {"Кухня", 1, 1, {}},
-                                 {"Шкаф", 2, 2, SquareSheet()},
-                                 {"Низ", 2, 1, {}},
-                                 {"Тумба", 3, 3, SquareSheet(0, 0, 10)},
-                                 {"Стол", 2, 2, SquareSheet()},
-                                 {"Спальня", 1, 1, {}}});
-  std::vector<TOldLibEntry> e;
-  ASSERT_TRUE(ReadOldLibraryTree(bytes, e));
-  ASSERT_EQ(e.size(), 7u);
+  const std::string file = Write("old.blf", OldLibrary({{"Библиотека", 0, 0, {}},
+                                                        {"Кухня", 1, 1, {}},
+                                                        {"Шкаф", 2, 2, SquareSheet()},
+                                                        {"Низ", 2, 1, {}},
+                                                        {"Тумба", 3, 3, SquareSheet(0, 0, 10)},
+                                                        {"Стол", 2, 2, SquareSheet()},
+                                                        {"Спальня", 1, 1, {}}}));
+  TOldLibTree tree;
+  ASSERT_EQ(ReadOldLibraryTree(file, tree), TOldLibRead::Taken);
+  ASSERT_EQ(tree.Nodes.size(), 7u);
   const std::vector<int32_t> parents = {-1, 0, 1, 1, 3, 1, 0};
-  for (size_t i = 0; i < e.size(); ++i)
-    EXPECT_EQ(e[i].Parent, parents[i]) << i;
-  EXPECT_EQ(e[1].Name, "Кухня");
-  EXPECT_TRUE(IsOldLibraryDrawing(e[2]));
-  EXPECT_FALSE(IsOldLibraryDrawing(e[3]));
+  for (size_t i = 0; i < tree.Nodes.size(); ++i)
+    EXPECT_EQ(tree.Nodes[i].Parent, parents[i]) << i;
+  EXPECT_EQ(tree.Nodes[1].Adr.ImjAdr, "Кухня");
+  EXPECT_TRUE(tree.Nodes[2].IsDrawing());
+  EXPECT_FALSE(tree.Nodes[3].IsDrawing());
   EXPECT_EQ(Drv().ErrorCode, 0);
 }
 
 TEST_F(OldLibraryTree, DamagedTablesGiveError9) {
   std::vector<uint8_t> good = OldLibrary({{"root", 0, 0, {}}, {"a", 1, 2, SquareSheet()}});
-  std::vector<TOldLibEntry> e;
+  TOldLibTree tree;
   auto expectBad = [&](std::vector<uint8_t> bytes, const char* what) {
     Drv().ErrorCode = 0;
-    EXPECT_FALSE(ReadOldLibraryTree(bytes, e)) << what;
-    EXPECT_TRUE(e.empty()) << what;
+    EXPECT_NE(ReadOldLibraryTree(Write("bad.blf", bytes), tree), TOldLibRead::Taken) << what;
+    EXPECT_TRUE(tree.Nodes.empty()) << what;
     EXPECT_EQ(Drv().ErrorCode, 9) << what;
   };
   auto withOffset = [&](int32_t t) {
@@ -63,21 +64,23 @@ TEST_F(OldLibraryTree, DamagedTablesGiveError9) {
   expectBad(std::vector<uint8_t>(good.begin(), good.end() - 268 - 10), "cut root");
   // Cut inside the second entry: the table ends after the root.
   std::vector<uint8_t> cut(good.begin(), good.end() - 10);
-  ASSERT_TRUE(ReadOldLibraryTree(cut, e));
-  EXPECT_EQ(e.size(), 1u);
+  ASSERT_EQ(ReadOldLibraryTree(Write("cut.blf", cut), tree), TOldLibRead::Taken);
+  EXPECT_EQ(tree.Nodes.size(), 1u);
 }
 
 TEST_F(OldLibraryTree, AMemberIsShownFittedAndABadOneChangesNothing) {
   const auto bytes = OldLibrary({{"root", 0, 0, {}}, {"a", 1, 2, SquareSheet(0, 0, 50)}, {"b", 1, 2, {1, 2, 3}}});
   const std::string file = Write("old.blf", bytes);
-  std::vector<TOldLibEntry> e;
-  ASSERT_TRUE(ReadOldLibraryTreeFile(file, e));
+  TOldLibTree tree;
+  ASSERT_EQ(ReadOldLibraryTree(file, tree), TOldLibRead::Taken);
+  const Tadr& a = tree.Nodes[1].Adr;
+  const Tadr& b = tree.Nodes[2].Adr;
   TSarvitView view;
   Drv().OknoMM = {200, 150};
-  EXPECT_TRUE(view.ShowOldLibraryMember(file, e[1].Start, e[1].End));
+  EXPECT_TRUE(view.ShowOldLibraryMember(file, a.Smesh, a.Dlina));
   EXPECT_EQ(view.Bufer().Count(), 4);
   EXPECT_DOUBLE_EQ(Drv().KFokno, 3);
-  EXPECT_FALSE(view.ShowOldLibraryMember(file, e[2].Start, e[2].End));
+  EXPECT_FALSE(view.ShowOldLibraryMember(file, b.Smesh, b.Dlina));
   EXPECT_DOUBLE_EQ(Drv().KFokno, 3);
   EXPECT_EQ(Drv().ErrorCode, 0);
 }

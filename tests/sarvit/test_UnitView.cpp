@@ -173,6 +173,35 @@ TEST_F(ViewRules, AreaSizeGivesTheModelSize) {
   EXPECT_EQ(Drv().OknoH1, 400);
 }
 
+TEST_F(ViewRules, AnActionPutsTheViewersOwnViewBack) {
+  View->SetAreaSize(200, 151);
+  Drv().KFokno = 2;
+  Drv().Xokno = 10;
+  View->Keep();
+  // Another window draws through the kernel's state in between.
+  Drv().KFokno = 7;
+  Drv().Xokno = Drv().Yokno = -3;
+  Drv().TekMstb = 5;
+  Drv().OknoMM = {40, 30};
+  Drv().OknoH1 = 30;
+  {
+    const TViewAction outer(*View);
+    EXPECT_DOUBLE_EQ(Drv().KFokno, 2);
+    EXPECT_DOUBLE_EQ(Drv().Xokno, 10);
+    EXPECT_DOUBLE_EQ(Drv().Yokno, 0);
+    EXPECT_DOUBLE_EQ(Drv().TekMstb, 1);
+    EXPECT_DOUBLE_EQ(Drv().OknoMM.xp, 200);
+    EXPECT_EQ(Drv().OknoH1, 150);
+    // An inner action leaves what the outer one changed.
+    Drv().KFokno = 4;
+    const TViewAction inner(*View);
+    EXPECT_DOUBLE_EQ(Drv().KFokno, 4);
+  }
+  Drv().KFokno = 9;
+  View->Resume();
+  EXPECT_DOUBLE_EQ(Drv().KFokno, 4) << "kept by the outermost action";
+}
+
 TEST_F(ViewRules, RedrawPaintsEveryElementOnTheFilledArea) {
   AddExtents({0, 0}, {100, 50});
   View->Bufer().AddCircle({0, 0}, 1, {50, 25, 10}, -1);

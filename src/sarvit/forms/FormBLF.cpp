@@ -1,23 +1,14 @@
 #include "sarvit/forms/FormBLF.h"
 
-#include <QApplication>
-#include <QHeaderView>
 #include <QKeyEvent>
-#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-namespace orv::sarvit {
+#include <algorithm>
 
-QIcon OldLibraryIcon(int index) {
-  QStyle* st = QApplication::style();
-  switch (index) {
-  case 0: return st->standardIcon(QStyle::SP_DriveHDIcon);
-  case 1: return st->standardIcon(QStyle::SP_DirClosedIcon);
-  case 4: return st->standardIcon(QStyle::SP_DirOpenIcon);
-  default: return st->standardIcon(QStyle::SP_FileIcon);
-  }
-}
+#include "druvok/forms/LibraryIcons.h"
+
+namespace orv::sarvit {
 
 namespace {
 constexpr int EntryRole = Qt::UserRole + 1;
@@ -25,7 +16,7 @@ constexpr int IconRole = Qt::UserRole + 2;
 
 void SetIcon(QTreeWidgetItem* node, int index) {
   node->setData(0, IconRole, index);
-  node->setIcon(0, OldLibraryIcon(index));
+  node->setIcon(0, druvok::LibraryTreeIcon(index));
 }
 } // namespace
 
@@ -60,19 +51,19 @@ TFormBLF::TFormBLF(TShowMember showMember, QWidget* parent)
 bool TFormBLF::ReadTree(const std::string& file) {
   TreeBLF->clear();
   FNodes.clear();
-  FEntries.clear();
+  FTree.Clear();
   FFile.clear();
   setWindowTitle(" ");
-  if (!ReadOldLibraryTreeFile(file, FEntries)) return false;
+  if (druvok::ReadOldLibraryTree(file, FTree) != druvok::TOldLibRead::Taken) return false;
   FFile = file;
   const QSignalBlocker block(TreeBLF);
-  for (size_t i = 0; i < FEntries.size(); ++i) {
-    const TOldLibEntry& e = FEntries[i];
+  for (size_t i = 0; i < FTree.Nodes.size(); ++i) {
+    const druvok::TOldLibNode& n = FTree.Nodes[i];
     QTreeWidgetItem* node =
-        e.Parent < 0 ? new QTreeWidgetItem(TreeBLF) : new QTreeWidgetItem(FNodes[static_cast<size_t>(e.Parent)]);
-    node->setText(0, QString::fromStdString(e.Name));
+        n.Parent < 0 ? new QTreeWidgetItem(TreeBLF) : new QTreeWidgetItem(FNodes[static_cast<size_t>(n.Parent)]);
+    node->setText(0, QString::fromStdString(n.Adr.ImjAdr));
     node->setData(0, EntryRole, static_cast<int>(i));
-    SetIcon(node, i == 0 ? 0 : std::min<int>(e.Kind, 4));
+    SetIcon(node, i == 0 ? 0 : std::clamp<int>(n.Adr.Vid, 0, 4));
     FNodes.push_back(node);
   }
   TreeBLF->collapseAll();
@@ -88,11 +79,11 @@ QTreeWidgetItem* TFormBLF::Node(int index) const {
 void TFormBLF::NodeChosen(QTreeWidgetItem* node) {
   if (!node) return;
   const int index = node->data(0, EntryRole).toInt();
-  if (index < 0 || index >= static_cast<int>(FEntries.size())) return;
-  const TOldLibEntry& e = FEntries[static_cast<size_t>(index)];
-  if (!IsOldLibraryDrawing(e)) return;
+  if (index < 0 || index >= static_cast<int>(FTree.Nodes.size())) return;
+  const druvok::TOldLibNode& n = FTree.Nodes[static_cast<size_t>(index)];
+  if (!n.IsDrawing()) return;
   node->setExpanded(!node->isExpanded());
-  if (FShowMember) FShowMember(FFile, e);
+  if (FShowMember) FShowMember(FFile, n);
 }
 
 bool TFormBLF::eventFilter(QObject* watched, QEvent* e) {

@@ -33,7 +33,6 @@
 #include "platform/FileUtils.h"
 #include "sarvit/KomblfV.h"
 #include "sarvit/forms/FormBLF.h"
-#include "sarvit/forms/FormLibrary.h"
 
 static void InitSarvitCursors() {
   Q_INIT_RESOURCE(SarvitCursors);
@@ -145,6 +144,7 @@ void TPaintBox1::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), Qt::white);
   TSarvitView& view = FForm.View();
+  const TViewAction action(view);
   // While a pan drag goes on the area stays empty.
   if (view.Dragging()) return;
   TDrvPainterBox box(painter, width(), height());
@@ -162,6 +162,7 @@ void TPaintBox1::paintEvent(QPaintEvent*) {
 
 void TPaintBox1::mousePressEvent(QMouseEvent* e) {
   TSarvitView& view = FForm.View();
+  const TViewAction action(view);
   const TPixel p{static_cast<int32_t>(e->position().x()), static_cast<int32_t>(e->position().y())};
   view.SetLastMouse(p);
   if (view.MouseMode() == MouseZoomRect) {
@@ -193,6 +194,7 @@ void TPaintBox1::mouseMoveEvent(QMouseEvent* e) {
 void TPaintBox1::mouseReleaseEvent(QMouseEvent* e) {
   TSarvitView& view = FForm.View();
   if (view.MouseMode() != MousePan || !view.Dragging()) return;
+  const TViewAction action(view);
   view.PanRelease({static_cast<int32_t>(e->position().x()), static_cast<int32_t>(e->position().y())});
   update();
 }
@@ -235,11 +237,14 @@ TFormView::TFormView(TFormViewParams params, QWidget* parent) : QMainWindow(pare
   UpdateCursor();
   resize(1113, 631);
   RefreshFileList();
+  FView.Keep();
 }
 
 TFormView::~TFormView() {
   if (FFormBLF) delete FFormBLF;
-  if (FLibraryWindow) delete FLibraryWindow;
+  // The library windows go before the font set.
+  for (QWidget* w : findChildren<QWidget*>("FileOpenBlf", Qt::FindDirectChildrenOnly))
+    delete w;
   SetFontList(nullptr);
 }
 
@@ -346,6 +351,7 @@ void TFormView::UpdateCursor() {
 }
 
 void TFormView::AreaResized() {
+  const TViewAction action(FView);
   FView.SetAreaSize(PaintBox1->width(), PaintBox1->height());
   if (!FPendingFile.empty() && IsFile(FPendingFile)) {
     const std::string file = FPendingFile;
@@ -425,6 +431,7 @@ void TFormView::ChooseFile(const std::string& file) {
 
 void TFormView::ShowFile(const std::string& file) {
   if (IsProgramFile(file)) return;
+  const TViewAction action(FView);
   FView.ShowFile(file);
   ShowViewState();
   EditImjFile->clear();
@@ -474,15 +481,18 @@ void TFormView::OpenFileDialog() {
 }
 
 void TFormView::FitAll() {
+  const TViewAction action(FView);
   FView.FitAll();
   PaintBox1->update();
 }
 
 void TFormView::ZoomIn() {
+  const TViewAction action(FView);
   if (FView.Zoom(2)) PaintBox1->update();
 }
 
 void TFormView::ZoomOut() {
+  const TViewAction action(FView);
   if (FView.Zoom(0.5)) PaintBox1->update();
 }
 
@@ -504,8 +514,9 @@ void TFormView::ToggleFilePanel(bool shown) {
 void TFormView::OpenOldLibrary(const std::string& file) {
   delete FFormBLF;
   FFormBLF = new TFormBLF(
-      [this](const std::string& lib, const TOldLibEntry& e) {
-        if (FView.ShowOldLibraryMember(lib, e.Start, e.End)) ShowViewState();
+      [this](const std::string& lib, const TOldLibNode& n) {
+        const TViewAction action(FView);
+        if (FView.ShowOldLibraryMember(lib, n.Adr.Smesh, n.Adr.Dlina)) ShowViewState();
       },
       this);
   FFormBLF->ReadTree(file);
@@ -514,16 +525,16 @@ void TFormView::OpenOldLibrary(const std::string& file) {
 }
 
 void TFormView::OpenFurnitureLibrary(const std::string& file) {
-  delete FLibraryWindow;
-  FLibraryWindow = new TSarvitLibraryWindow(this);
-  FLibraryWindow->SetCallback([this](const std::string& path, int32_t remaining) {
-    const bool ok = ShowLibraryMember(FView, path, remaining);
-    if (ok) ShowViewState();
-    return ok;
-  });
-  FLibraryWindow->ShowLibrary(file);
-  FLibraryWindow->move(FLibraryPlace);
-  FLibraryWindow->show();
+  // Each library opens a window of its own, as in the print program; the
+  // frame sizes its own window when the preview is toggled, never this one.
+  auto* w = new TFileOpenBlf(FLibraryPlace, this);
+  w->GetFrame()->SetCallback(
+      [this](const std::string& path, int32_t count) {
+        const TViewAction action(FView);
+        if (ShowLibraryMember(FView, path, count)) ShowViewState();
+      },
+      nullptr);
+  if (w->ShowLibrary(file, true)) FLibraryWindow = w;
 }
 
 void TFormView::keyPressEvent(QKeyEvent* e) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "druvok/forms/FrmLibrary.h"
 #include "sarvit/UnitView.h"
 
 class QAction;
@@ -28,7 +30,6 @@ namespace orv::sarvit {
 
 class TFormBLF;
 class TFormView;
-class TSarvitLibraryWindow;
 
 // The drawing area PaintBox1.
 class TPaintBox1 : public QWidget {
@@ -99,7 +100,9 @@ public:
   // Where library windows open: the file panel's top-left on the screen.
   QPoint LibraryPlace() const { return FLibraryPlace; }
   TFormBLF* OldLibraryWindow() const { return FFormBLF; }
-  TSarvitLibraryWindow* LibraryWindow() const { return FLibraryWindow; }
+  // The library window last opened over a furniture library, while it is
+  // open (it releases itself once closed).
+  druvok::TFileOpenBlf* LibraryWindow() const { return FLibraryWindow; }
 
   // The open dialog's choice; tests replace it. Empty: nothing chosen.
   std::function<std::string(const std::string& filter, int index)> ChooseOpenFile;
@@ -143,7 +146,7 @@ private:
   bool FSettingFilter = false;
   QPoint FLibraryPlace;
   TFormBLF* FFormBLF = nullptr;
-  TSarvitLibraryWindow* FLibraryWindow = nullptr;
+  QPointer<druvok::TFileOpenBlf> FLibraryWindow;
 };
 
 // The four cursors of the mouse modes, CURV1 to CURV4 (1 rectangle zoom,

@@ -11,13 +11,15 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QToolButton>
 #include <QTreeWidget>
 
+#include "../../base/BaseTestSupport.h"
 #include "../../base/forms/QtFormsTestSupport.h"
 #include "../SarvitTestSupport.h"
 #include "base/LibManager.h"
+#include "druvok/forms/FrmLibrary.h"
 #include "sarvit/forms/FormBLF.h"
-#include "sarvit/forms/FormLibrary.h"
 #include "sarvit/forms/FormView.h"
 
 namespace orv::sarvit {
@@ -251,26 +253,99 @@ TEST_F(FormViewTest, TheOpenDialogsChoiceIsChosen) {
   EXPECT_EQ(f.View().ShownFile(), file);
 }
 
-TEST_F(FormViewTest, AFurnitureLibraryOpensItsWindow) {
+TEST_F(FormViewTest, AFurnitureLibraryOpensTheSharedLibraryWindow) {
   const std::string lib = (Dir / "kitchen.bln").string();
   {
     ILibraryPtr l = GetLibManager().CreateLibrary(lib);
     l->CreateDirectory("Кухня");
+    l->CreateDirectory("Кухня\\Низ");
     l->AddFile(Write("a.ldw", SquareSheet(0, 0, 50)), "Кухня\\a.ldw");
     l->AddFile(Write("m.b3d", {1, 2, 3}), "Кухня\\m.b3d");
+    l->AddFile(Write("b.ldw", SquareSheet(0, 0, 10)), "Кухня\\Низ\\b.ldw");
     l->Save();
   }
+  orv::test::TScriptedPresenter presenter;
   TFormView& f = Make();
+  const QSize size = f.size();
   f.FilterComboBox1->setCurrentIndex(2);
   Pick("kitchen.bln");
-  TSarvitLibraryWindow* w = f.LibraryWindow();
+  TFileOpenBlf* w = f.LibraryWindow();
   ASSERT_NE(w, nullptr);
+  TFrmLibrary& frame = *w->GetFrame();
   EXPECT_TRUE(w->isVisible());
+  EXPECT_EQ(w->windowTitle().toStdString(), lib);
+  EXPECT_EQ(w->pos(), f.LibraryPlace());
   EXPECT_EQ(f.View().Bufer().Count(), 0);
-  EXPECT_FALSE(w->HandOver(w->FindNode("Кухня\\m.b3d")));
-  EXPECT_FALSE(w->HandOver(w->FindNode("Кухня"))); // a folder
-  EXPECT_TRUE(w->HandOver(w->FindNode("Кухня\\a.ldw")));
+  auto activate = [&](const std::string& inner) {
+    const TLibTreeNode* node = frame.FindNode(inner);
+    ASSERT_NE(node, nullptr) << inner;
+    frame.VSTLibrary->clearSelection();
+    frame.Select(node);
+    frame.HandOver();
+  };
+  // A 3D member is handed over and refused: the area stays empty.
+  activate("Кухня\\m.b3d");
+  EXPECT_EQ(f.View().Bufer().Count(), 0);
+  activate("Кухня\\a.ldw");
   EXPECT_EQ(f.View().Bufer().Count(), 4);
+  const double fitted = Drv().KFokno, x = Drv().Xokno;
+  EXPECT_GT(fitted, 0);
+  EXPECT_TRUE(w->isVisible()) << "the window stays open after a choice";
+
+  // The preview is the library window's: its width changes, the viewer's
+  // window keeps its size.
+  frame.ActionView->click();
+  QApplication::processEvents();
+  EXPECT_TRUE(frame.PreviewShown());
+  EXPECT_EQ(w->width(), frame.TreeWidth() + TFrmLibrary::PreviewShownWidth);
+  EXPECT_NE(frame.PreviewLayer(), nullptr) << "a.ldw is selected";
+  EXPECT_EQ(f.size(), size);
+  // The preview draws through the kernel's view state; the viewer's own
+  // view comes back with its next action.
+  f.ZoomIn();
+  f.ZoomOut();
+  EXPECT_DOUBLE_EQ(Drv().KFokno, fitted) << "the preview leaves the view alone";
+  EXPECT_DOUBLE_EQ(Drv().Xokno, x);
+
+  // A folder: the group question, then each drawing in turn; the last one
+  // handed over (count 1) stays shown.
+  presenter.Press = "Да";
+  activate("Кухня");
+  ASSERT_EQ(presenter.Shown.size(), 1u);
+  EXPECT_EQ(presenter.Shown[0].pszContent + presenter.Shown[0].pszMainInstruction,
+            "Количество документов в группе = 2  Продолжить?");
+  EXPECT_EQ(f.View().Bufer().Count(), 4);
+  EXPECT_DOUBLE_EQ(Drv().KFokno, fitted) << "a.ldw comes last";
+  presenter.Press = "Нет";
+  activate("Кухня\\Низ\\b.ldw");
+  EXPECT_DOUBLE_EQ(Drv().KFokno, fitted * 5);
+  activate("Кухня");
+  EXPECT_EQ(presenter.Shown.size(), 2u);
+  EXPECT_DOUBLE_EQ(Drv().KFokno, fitted * 5) << "No hands nothing over";
+
+  // Closing releases the window.
+  w->close();
+  QApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(f.LibraryWindow(), nullptr);
+  EXPECT_EQ(f.size(), size);
+}
+
+TEST_F(FormViewTest, ALibraryThatCannotBeOpenedIsReportedByItsWindow) {
+  Write("broken.bln", {1, 2, 3, 4});
+  orv::test::TScriptedPresenter presenter;
+  TFormView& f = Make();
+  f.FilterComboBox1->setCurrentIndex(2);
+  Pick("broken.bln");
+  EXPECT_EQ(f.LibraryWindow(), nullptr);
+  ASSERT_EQ(presenter.Shown.size(), 1u);
+  EXPECT_NE((presenter.Shown[0].pszContent + presenter.Shown[0].pszMainInstruction).find("broken.bln"),
+            std::string::npos)
+      << presenter.Shown[0].pszContent + presenter.Shown[0].pszMainInstruction;
+  EXPECT_TRUE(Errors.empty());
+  QApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(f.findChildren<QWidget*>("FileOpenBlf").isEmpty()) << "the window released itself";
 }
 
 TEST_F(FormViewTest, AnOldLibraryOpensItsWindowAndAFalseOneIsADrawing) {
@@ -291,7 +366,7 @@ TEST_F(FormViewTest, AnOldLibraryOpensItsWindowAndAFalseOneIsADrawing) {
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->size(), QSize(263, 412));
   EXPECT_EQ(w->windowTitle().toStdString(), Dir.string() + "/old.blf");
-  ASSERT_EQ(w->Entries().size(), 3u);
+  ASSERT_EQ(w->Tree().Nodes.size(), 3u);
   w->NodeChosen(w->Node(1)); // a folder shows nothing
   EXPECT_EQ(f.View().ShownFile(), Dir.string() + "/false.blf");
   w->NodeChosen(w->Node(2));
@@ -303,7 +378,7 @@ TEST_F(FormViewTest, OldLibraryWindowOfADamagedTable) {
   std::vector<uint8_t> bytes = OldLibrary({{"root", 0, 0, {}}});
   bytes[256] = 0xFF;
   bytes[257] = 0xFF;
-  TFormBLF w([](const std::string&, const TOldLibEntry&) {});
+  TFormBLF w([](const std::string&, const TOldLibNode&) {});
   EXPECT_FALSE(w.ReadTree(Write("bad.blf", bytes)));
   EXPECT_EQ(w.TreeBLF->topLevelItemCount(), 0);
   EXPECT_EQ(w.windowTitle(), " ");
@@ -311,7 +386,7 @@ TEST_F(FormViewTest, OldLibraryWindowOfADamagedTable) {
 }
 
 TEST_F(FormViewTest, OldLibraryFoldersChangeTheirIcons) {
-  TFormBLF w([](const std::string&, const TOldLibEntry&) {});
+  TFormBLF w([](const std::string&, const TOldLibNode&) {});
   ASSERT_TRUE(w.ReadTree(Write("old.blf", OldLibrary({{"r", 0, 0, {}}, {"f", 1, 1, {}}, {"d", 2, 2, SquareSheet()}}))));
   QTreeWidgetItem* folder = w.Node(1);
   ASSERT_NE(folder, nullptr);
