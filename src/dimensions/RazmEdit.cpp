@@ -312,6 +312,34 @@ TRazmer* EditedRazmer() {
   return dynamic_cast<TRazmer*>(isk.OblAdres->Items(isk.adres));
 }
 
+TRazmer* BufferCopy() {
+  TOblBufer* wyd = Gpr().WydBufer;
+  if (!wyd || wyd->Count() == 0) return nullptr;
+  return dynamic_cast<TRazmer*>(wyd->Items(0));
+}
+
+TRazmer* ReplaceByAffinCopy(double angle, const Pnt& target, const Pnt& base) {
+  TRazmer* copy = BufferCopy();
+  const Primitiv& isk = RazmerState().IskPrim;
+  TOblBufer* layer = isk.OblAdres;
+  if (!copy || !layer) return nullptr;
+  if (TRazmer* R = EditedRazmer()) R->Delete();
+  const int32_t before = layer->Count();
+  copy->AdresObl = layer;
+  {
+    TGprGuard<bool> affin(Gpr().IdetAffin, true);
+    copy->Affin(true, angle, target.xp, target.yp, 1, base, true);
+  }
+  if (layer->Count() <= before) return nullptr;
+  std::unique_ptr<TElement> moved = layer->Delete(layer->Count() - 1);
+  if (!moved) return nullptr;
+  std::unique_ptr<TElement> old = layer->Delete(isk.adres);
+  auto* R = dynamic_cast<TRazmer*>(layer->Insert(isk.adres, std::move(moved)));
+  if (R) R->AdresObl = layer;
+  RazmEditState().Committed = true;
+  return R;
+}
+
 void RunRazmerEdit(const TRazmEditHooks& hooks, int32_t DrawFlag) {
   try {
     RunOnce(hooks, DrawFlag);

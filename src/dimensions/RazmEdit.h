@@ -127,6 +127,12 @@ TRazmEditState& RazmEditState();
 void RunRazmerEdit(const TRazmEditHooks& hooks, int32_t DrawFlag);
 // The dimension being edited (IskPrim's element); null when gone.
 TRazmer* EditedRazmer();
+// The copy of the dimension in the selection buffer; null when none.
+TRazmer* BufferCopy();
+// Replaces the dimension by the buffer's copy turned by angle about base
+// and moved from base to target, at the dimension's place in the layer's
+// order; the new dimension, or null when the copy could not be placed.
+TRazmer* ReplaceByAffinCopy(double angle, const Pnt& target, const Pnt& base);
 // Ends an edit: an unchanged start-up record rolled back, the settings of
 // every family put back, the list being built restored.
 void EndRazmerEdit();

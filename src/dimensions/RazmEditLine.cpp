@@ -299,12 +299,6 @@ TEditXform& EditXform() {
   return x;
 }
 
-TRazmer* BufferCopy() {
-  TOblBufer* wyd = Gpr().WydBufer;
-  if (!wyd || wyd->Count() == 0) return nullptr;
-  return dynamic_cast<TRazmer*>(wyd->Items(0));
-}
-
 // The lines of the copy, moved by the working vector, as rubber bands.
 void DrawMovedCopy() {
   TRazmer* copy = BufferCopy();
@@ -319,26 +313,8 @@ void DrawMovedCopy() {
 // Replaces the dimension by its copy moved by the working values, in its
 // place in the layer's order; the new dimension, or null.
 TRazmer* ReplaceByMovedCopy() {
-  TRazmer* copy = BufferCopy();
-  const Primitiv& isk = RazmerState().IskPrim;
-  TOblBufer* layer = isk.OblAdres;
-  if (!copy || !layer) return nullptr;
-  if (TRazmer* R = EditedRazmer()) R->Delete();
-  const TEditXform& x = EditXform();
-  const int32_t before = layer->Count();
-  copy->AdresObl = layer;
-  {
-    TGprGuard<bool> affin(Gpr().IdetAffin, true);
-    copy->Affin(true, x.Angle, x.Target.xp, x.Target.yp, 1, x.Base, true);
-  }
-  if (layer->Count() <= before) return nullptr;
-  std::unique_ptr<TElement> moved = layer->Delete(layer->Count() - 1);
-  if (!moved) return nullptr;
-  std::unique_ptr<TElement> old = layer->Delete(isk.adres);
-  auto* R = dynamic_cast<TRazmer*>(layer->Insert(isk.adres, std::move(moved)));
-  if (R) R->AdresObl = layer;
-  RazmEditState().Committed = true;
-  return R;
+  const auto& x = EditXform();
+  return ReplaceByAffinCopy(x.Angle, x.Target, x.Base);
 }
 
 TRazmEditHooks ObryvHooks() {

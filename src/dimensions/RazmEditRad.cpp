@@ -125,12 +125,6 @@ TLin* LinOf(TRazmer& R, int32_t i) {
   return dynamic_cast<TLin*>(inner->Items(i));
 }
 
-TRazmer* BufferCopy() {
-  TOblBufer* wyd = Gpr().WydBufer;
-  if (!wyd || wyd->Count() == 0) return nullptr;
-  return dynamic_cast<TRazmer*>(wyd->Items(0));
-}
-
 Pnt Turned(const Pnt& p) {
   const TDiamEdit& d = DiamEdit();
   Pnt q = p;
@@ -149,26 +143,8 @@ void DrawTurnedCopy() {
 // The dimension replaced by its copy turned about the centre, at its old
 // place in the layer's order.
 TRazmer* ReplaceByTurnedCopy() {
-  TRazmer* copy = BufferCopy();
-  const Primitiv& isk = RazmerState().IskPrim;
-  TOblBufer* layer = isk.OblAdres;
-  if (!copy || !layer) return nullptr;
-  if (TRazmer* R = EditedRazmer()) R->Delete();
-  const TDiamEdit& d = DiamEdit();
-  const int32_t before = layer->Count();
-  copy->AdresObl = layer;
-  {
-    TGprGuard<bool> affin(Gpr().IdetAffin, true);
-    copy->Affin(true, d.Angle, d.Target.xp, d.Target.yp, 1, d.Base, true);
-  }
-  if (layer->Count() <= before) return nullptr;
-  std::unique_ptr<TElement> moved = layer->Delete(layer->Count() - 1);
-  if (!moved) return nullptr;
-  std::unique_ptr<TElement> old = layer->Delete(isk.adres);
-  auto* R = dynamic_cast<TRazmer*>(layer->Insert(isk.adres, std::move(moved)));
-  if (R) R->AdresObl = layer;
-  RazmEditState().Committed = true;
-  return R;
+  const auto& d = DiamEdit();
+  return ReplaceByAffinCopy(d.Angle, d.Target, d.Base);
 }
 
 // The dimension line through the centre towards P, of the old length.
