@@ -178,7 +178,8 @@ void TMtForm::BuildControls() {
     if (!UpdateControl) FEditor->SetColorUse(on);
   });
   ColorSwatch = new QPushButton(mode);
-  ColorSwatch->setFixedSize(40, 20);
+  ColorSwatch->setObjectName("ColorSwatch");
+  ColorSwatch->setFixedSize(ColorSwatch->minimumSizeHint().expandedTo(QSize(40, 20)));
   connect(ColorSwatch, &QPushButton::clicked, this, [this] {
     const QColor c = QColorDialog::getColor(ToQColor(FEditor->Controls().Color), this);
     if (c.isValid()) FEditor->SetColor(TColor(c.red()) | TColor(c.green()) << 8 | TColor(c.blue()) << 16);

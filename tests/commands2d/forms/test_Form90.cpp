@@ -16,9 +16,9 @@
 #include <QToolButton>
 
 #include "../../doc2d/Doc2DTestSupport.h"
+#include "../../support/FormLayoutCheck.h"
 #include "../../support/NotingDialogPresenter.h"
 #include "../../support/WidgetTestApp.h"
-#include "FormLayoutCheck.h"
 #include "commands2d/Commands2DStartup.h"
 #include "commands2d/KomShtrih.h"
 #include "commands2d/forms/Commands2DForms.h"

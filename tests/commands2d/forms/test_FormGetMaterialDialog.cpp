@@ -14,8 +14,8 @@
 #include <fstream>
 
 #include "../../doc2d/LdwTestSupport.h"
+#include "../../support/FormLayoutCheck.h"
 #include "../../support/WidgetTestApp.h"
-#include "FormLayoutCheck.h"
 #include "base/OrvParams.h"
 #include "commands2d/forms/FormGetMaterialDialog.h"
 #include "platform/FileUtils.h"

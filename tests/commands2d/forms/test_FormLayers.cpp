@@ -13,9 +13,9 @@
 #include <QToolButton>
 
 #include "../../doc2d/Doc2DTestSupport.h"
+#include "../../support/FormLayoutCheck.h"
 #include "../../support/NotingDialogPresenter.h"
 #include "../../support/WidgetTestApp.h"
-#include "FormLayoutCheck.h"
 #include "commands2d/Commands2DStartup.h"
 #include "commands2d/forms/FormSloy2D.h"
 #include "commands2d/forms/FormTLChange.h"

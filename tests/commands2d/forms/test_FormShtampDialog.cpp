@@ -12,9 +12,9 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "../../support/FormLayoutCheck.h"
 #include "../../support/WidgetTestApp.h"
 #include "../ShtampTestSupport.h"
-#include "FormLayoutCheck.h"
 #include "commands2d/FormGetMaterial.h"
 #include "commands2d/forms/FormShtampDialog.h"
 #include "doc2d/qt/QtCanvas2D.h"

@@ -15,9 +15,9 @@
 
 #include "../../doc2d/Child2DTestSupport.h"
 #include "../../doc2d/LdwTestSupport.h"
+#include "../../support/FormLayoutCheck.h"
 #include "../../support/WidgetTestApp.h"
 #include "../Commands2DTestSupport.h"
-#include "FormLayoutCheck.h"
 #include "commands2d/forms/Commands2DForms.h"
 #include "commands2d/forms/FormSpecifDialog.h"
 #include "doc2d/forms/Child2D.h"

@@ -15,6 +15,7 @@
 
 #include <memory>
 
+#include "../../support/FormLayoutCheck.h"
 #include "../../support/WidgetTestApp.h"
 #include "kernel/Kernel3D.Materials.h"
 #include "kernel/Kernel3D.Mesh.h"
@@ -43,6 +44,23 @@ struct TMtFormTest : ::testing::Test {
   }
   void TearDown() override { MtEditorFlags() = {}; }
 };
+
+// Both pages at the window's default size: nothing cut, clipped or
+// overlapping; "Удалить материал" only on the page of all materials.
+TEST_F(TMtFormTest, BothPagesAreLaidOutAtTheDefaultSize) {
+  TMtForm form(&ds, "");
+  form.show();
+  QCoreApplication::processEvents();
+  auto* deleteButton = form.findChild<QPushButton*>("DeleteMaterial");
+  ASSERT_NE(deleteButton, nullptr);
+  for (int page : {0, 1}) {
+    SCOPED_TRACE(page);
+    form.Pages->setCurrentIndex(page);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(deleteButton->isVisible(), page == 1);
+    EXPECT_EQ(orv::test::LayoutFaults(&form), std::vector<std::string>{});
+  }
+}
 
 TEST_F(TMtFormTest, ListsAndTrackBarsOnASelection) {
   TMtForm form(&ds, "");

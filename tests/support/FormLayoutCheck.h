@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QWidget>
@@ -26,10 +27,11 @@ inline std::vector<std::string> LayoutFaults(QWidget* window) {
   std::vector<QWidget*> shown;
   for (QWidget* w : window->findChildren<QWidget*>()) {
     if (!w->isVisible() || w->isWindow()) continue;
-    // The parts of scroll areas (viewports, scroll bars) are the area's own.
+    // The parts of scroll areas (viewports, scroll bars) and of spin boxes
+    // (their line edits) are the control's own.
     bool inArea = false;
     for (QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
-      if (qobject_cast<QAbstractScrollArea*>(p)) inArea = true;
+      if (qobject_cast<QAbstractScrollArea*>(p) || qobject_cast<QAbstractSpinBox*>(p)) inArea = true;
     if (inArea) continue;
     shown.push_back(w);
     const QSize need = w->minimumSizeHint();
