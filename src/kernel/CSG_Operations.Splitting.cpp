@@ -385,9 +385,7 @@ public:
 
   TCutTriangulation() = default;
   // a, b, c: the corners, counter-clockwise.
-  TCutTriangulation(double ax, double ay, double bx, double by, double cx, double cy) {
-    Reset(ax, ay, bx, by, cx, cy);
-  }
+  TCutTriangulation(double ax, double ay, double bx, double by, double cx, double cy) { Reset(ax, ay, bx, by, cx, cy); }
   // Starts again with the triangle a, b, c alone; the storage is kept, so
   // that one object serves every cut triangle of a thread.
   void Reset(double ax, double ay, double bx, double by, double cx, double cy) {
