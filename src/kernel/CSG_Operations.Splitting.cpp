@@ -383,8 +383,18 @@ public:
     int32_t N[3]; // the neighbour across V[i]..V[i+1]; -1 on the border
   };
 
+  TCutTriangulation() = default;
   // a, b, c: the corners, counter-clockwise.
-  TCutTriangulation(double ax, double ay, double bx, double by, double cx, double cy) {
+  TCutTriangulation(double ax, double ay, double bx, double by, double cx, double cy) { Reset(ax, ay, bx, by, cx, cy); }
+  // Starts again with the triangle a, b, c alone; the storage is kept, so
+  // that one object serves every cut triangle of a thread.
+  void Reset(double ax, double ay, double bx, double by, double cx, double cy) {
+    FX.clear();
+    FY.clear();
+    FTris.clear();
+    FVertexTri.clear();
+    FConstrained.clear();
+    FLast = 0;
     AddVertex(ax, ay);
     AddVertex(bx, by);
     AddVertex(cx, cy);
@@ -405,7 +415,9 @@ public:
   bool Insert(int32_t v);
   // Makes a..b an edge; false when another segment is in the way.
   bool Enforce(int32_t a, int32_t b, int depth = 0);
-  bool IsConstrained(int32_t a, int32_t b) const { return FConstrained.count(EdgeKey(a, b)) != 0; }
+  bool IsConstrained(int32_t a, int32_t b) const {
+    return std::binary_search(FConstrained.begin(), FConstrained.end(), EdgeKey(a, b));
+  }
   const std::vector<TTri>& Tris() const { return FTris; }
   // Every triangle counter-clockwise (points welded onto the border may
   // bend it a little, so the areas need not add up exactly).
@@ -419,6 +431,15 @@ private:
   static uint64_t EdgeKey(int32_t a, int32_t b) {
     if (a > b) std::swap(a, b);
     return (static_cast<uint64_t>(static_cast<uint32_t>(a)) << 32) | static_cast<uint32_t>(b);
+  }
+  // The constrained edges, a sorted set.
+  void Constrain(uint64_t key) {
+    const auto it = std::lower_bound(FConstrained.begin(), FConstrained.end(), key);
+    if (it == FConstrained.end() || *it != key) FConstrained.insert(it, key);
+  }
+  void Unconstrain(uint64_t key) {
+    const auto it = std::lower_bound(FConstrained.begin(), FConstrained.end(), key);
+    if (it != FConstrained.end() && *it == key) FConstrained.erase(it);
   }
   double Orient(int32_t a, int32_t b, int32_t c) const {
     return (FX[a] - FX[c]) * (FY[b] - FY[c]) - (FY[a] - FY[c]) * (FX[b] - FX[c]);
@@ -476,7 +497,10 @@ private:
   std::vector<double> FX, FY;
   std::vector<TTri> FTris;
   std::vector<int32_t> FVertexTri;
-  std::unordered_set<uint64_t> FConstrained;
+  std::vector<uint64_t> FConstrained;
+  // Scratch lists of Enforce (a call that recurses returns at once after).
+  std::vector<int32_t> FAround, FAroundX;
+  std::vector<std::pair<int32_t, int32_t>> FCrossed;
   int32_t FLast = 0;
   double FTol = 1e-9;
 };
@@ -523,9 +547,9 @@ void TCutTriangulation::SplitEdge(int32_t t, int32_t i, int32_t p) {
   Relink(nad, u, un);
   const bool constrained = IsConstrained(a, b);
   if (constrained) {
-    FConstrained.erase(EdgeKey(a, b));
-    FConstrained.insert(EdgeKey(a, p));
-    FConstrained.insert(EdgeKey(p, b));
+    Unconstrain(EdgeKey(a, b));
+    Constrain(EdgeKey(a, p));
+    Constrain(EdgeKey(p, b));
   }
   Legalize(t, 2);
   Legalize(tn, 1);
@@ -632,10 +656,11 @@ void TCutTriangulation::Around(int32_t v, std::vector<int32_t>& out) const {
 bool TCutTriangulation::Enforce(int32_t a, int32_t b, int depth) {
   if (a == b) return true;
   if (depth > 64) return false;
-  std::vector<int32_t> around;
+  std::vector<int32_t>& around = FAround;
   Around(a, around);
   // The edges crossed on the way from a to b, as vertex pairs.
-  std::vector<std::pair<int32_t, int32_t>> crossed;
+  std::vector<std::pair<int32_t, int32_t>>& crossed = FCrossed;
+  crossed.clear();
   int32_t t = -1, l = -1, r = -1;
   const double len = Length(a, b);
   const auto between = [&](int32_t x) {
@@ -649,7 +674,7 @@ bool TCutTriangulation::Enforce(int32_t a, int32_t b, int depth) {
       ++k;
     const int32_t x = tr.V[(k + 1) % 3], y = tr.V[(k + 2) % 3];
     if (x == b || y == b) {
-      FConstrained.insert(EdgeKey(a, b));
+      Constrain(EdgeKey(a, b));
       return true;
     }
     for (int32_t w : {x, y})
@@ -688,7 +713,7 @@ bool TCutTriangulation::Enforce(int32_t a, int32_t b, int depth) {
     const auto [x, y] = crossed.front();
     crossed.erase(crossed.begin());
     int32_t tri = -1, i = -1;
-    std::vector<int32_t> ax;
+    std::vector<int32_t>& ax = FAroundX;
     Around(x, ax);
     for (int32_t c : ax) {
       i = EdgeIndex(c, x, y);
@@ -710,7 +735,7 @@ bool TCutTriangulation::Enforce(int32_t a, int32_t b, int depth) {
     const double sc = Side(a, b, c), sd = Side(a, b, d);
     if ((sc < -FTol && sd > FTol) || (sc > FTol && sd < -FTol)) crossed.push_back({c, d});
   }
-  FConstrained.insert(EdgeKey(a, b));
+  Constrain(EdgeKey(a, b));
   return true;
 }
 
@@ -738,28 +763,50 @@ bool Retriangulate(TCSG3DTriangle* tri, const std::vector<TCutSegment>& segs, co
   if (flip)
     for (int k = 0; k < 3; ++k)
       std::swap(px[k], py[k]);
-  TCutTriangulation cdt(px[0], py[0], px[1], py[1], px[2], py[2]);
-  // Global point number to local vertex.
-  std::unordered_map<int32_t, int32_t> local;
+  // One triangulation and one set of lists serve every call of a thread.
+  struct TScratch {
+    TCutTriangulation Cdt;
+    // Global point number to local vertex (-1: none yet); the entries of
+    // global are set back to -1 at the end of each call.
+    std::vector<int32_t> Local;
+    std::vector<int32_t> Global;
+    std::vector<std::pair<int32_t, int32_t>> Constraints;
+    std::vector<TVector3d> Normals;
+    std::vector<TVector2f> TexCoords;
+  };
+  thread_local TScratch scratch;
+  TCutTriangulation& cdt = scratch.Cdt;
+  cdt.Reset(px[0], py[0], px[1], py[1], px[2], py[2]);
+  std::vector<int32_t>& local = scratch.Local;
+  if (local.size() < points.Points.size()) local.resize(points.Points.size(), -1);
+  std::vector<int32_t>& global = scratch.Global;
+  global.assign({corners[0], corners[1], corners[2]});
+  struct TResetLocal {
+    std::vector<int32_t>& Local;
+    const std::vector<int32_t>& Global;
+    ~TResetLocal() {
+      for (int32_t g : Global)
+        Local[static_cast<size_t>(g)] = -1;
+    }
+  } resetLocal{local, global};
   for (int k = 0; k < 3; ++k)
-    local[corners[k]] = k;
-  std::vector<int32_t> global{corners[0], corners[1], corners[2]};
-  std::vector<std::pair<int32_t, int32_t>> constraints;
-  constraints.reserve(segs.size());
+    local[static_cast<size_t>(corners[k])] = k;
+  std::vector<std::pair<int32_t, int32_t>>& constraints = scratch.Constraints;
+  constraints.clear();
   for (const TCutSegment& s : segs) {
     int32_t ends[2];
     for (int e = 0; e < 2; ++e) {
       const int32_t g = e ? s.B : s.A;
-      auto [it, added] = local.try_emplace(g, 0);
-      if (added) {
+      int32_t& l = local[static_cast<size_t>(g)];
+      if (l < 0) {
         double x, y;
         proj(points.Points[static_cast<size_t>(g)], x, y);
         if (flip) std::swap(x, y);
-        it->second = cdt.AddVertex(x, y);
+        l = cdt.AddVertex(x, y);
         global.push_back(g);
-        if (!cdt.Insert(it->second)) return false;
+        if (!cdt.Insert(l)) return false;
       }
-      ends[e] = it->second;
+      ends[e] = l;
     }
     if (ends[0] != ends[1]) constraints.push_back({ends[0], ends[1]});
   }
@@ -783,8 +830,10 @@ bool Retriangulate(TCSG3DTriangle* tri, const std::vector<TCutSegment>& segs, co
   src.AssignCSG(*tri);
   const bool sideFlag[3] = {src.Edge12, src.Edge23, src.Edge31};
   // The normals and texture coordinates of the new vertices.
-  std::vector<TVector3d> normals(global.size());
-  std::vector<TVector2f> texCoords(global.size());
+  std::vector<TVector3d>& normals = scratch.Normals;
+  std::vector<TVector2f>& texCoords = scratch.TexCoords;
+  normals.resize(global.size());
+  texCoords.resize(global.size());
   for (size_t v = 3; v < global.size(); ++v)
     src.InterpolateNormalAndTexture(points.Points[static_cast<size_t>(global[v])], normals[v], texCoords[v]);
   bool first = true;
