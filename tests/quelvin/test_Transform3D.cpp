@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "../kernel/KernelTestObjects.h"
 #include "../support/ToolPanelTestSupport.h"
 #include "../view3d/ActionTestSupport.h"
 #include "CollisionTestModels.h"
@@ -253,6 +254,41 @@ TEST_F(Transform3DTest, CopiesGoToTheActiveRootAndCopyIsASetting) {
   Panel.Button("Копировать")->Click();
   storage.SaveAction(second);
   EXPECT_FALSE(storage.NodeByName("TPreciseRotateAction", true).ReadBool("Copy", true));
+}
+
+TEST_F(Transform3DTest, TheGuideLinesRunFromTheStartOrCentreToTheCursor) {
+  auto* move = Start<TPreciseMoveAction>();
+  orv::test::TRecordingRenderer render;
+  move->AfterDrawModel(&render);
+  EXPECT_EQ(render.LastLines.Count(), 0);
+  ClickAt({1, 2, 3});
+  Hover({30, 10, 20});
+  move->AfterDrawModel(&render);
+  ASSERT_EQ(render.LastLines.Count(), 2);
+  ExpectVector(render.LastLines.GetItem(0), {1, 2, 3});
+  ExpectVector(render.LastLines.GetItem(1), {30, 10, 20});
+  TBaseAction::Free(Action);
+
+  auto canvas = std::make_unique<orv::test::TRecordingCanvas>();
+  orv::test::TRecordingCanvas* lines = canvas.get();
+  Control.DSObj.SetCanvas(std::move(canvas));
+  auto* rotate = Start<TPreciseRotateAction>();
+  rotate->Paint2D();
+  EXPECT_TRUE(lines->Lines.empty());
+  ClickAt({0, 0, 0});
+  Hover({10, 0, 0});
+  lines->Clear();
+  rotate->Paint2D();
+  ASSERT_FALSE(lines->Lines.empty());
+  const auto& line = lines->Lines.back();
+  const T2DPoint c = Control.DSObj.ModelToScreen({0, 0, 0});
+  const T2DPoint p = Control.DSObj.ModelToScreen({10, 0, 0});
+  EXPECT_NEAR(line.X1, c.x, 1e-9);
+  EXPECT_NEAR(line.Y1, c.y, 1e-9);
+  EXPECT_NEAR(line.X2, p.x, 1e-9);
+  EXPECT_NEAR(line.Y2, p.y, 1e-9);
+  EXPECT_EQ(line.Color, Control.DSObj.GreyLinesColor());
+  EXPECT_EQ(line.Width, 1);
 }
 
 TEST(PointingAngleTest, NearlyOppositeVectorsGiveAHalfTurnNotNaN) {
