@@ -4,9 +4,11 @@
 //                       version check) and DisconnectBase
 //   BM_OpenBase_FbApi   the client interface's attachDatabase and detach
 // and the same while another connection holds the base open (as when a
-// second program works on it), where the stale lock clearing leaves the
-// index statistics alone:
+// second program works on it):
 //   BM_OpenSharedBase_Orv, BM_OpenSharedBase_FbApi
+// A lone connection refreshes the index statistics only as the first of
+// the day: the first iteration pays for it, the others do not. Goal: the
+// lone opening at most 2 times the bare attach.
 #include <benchmark/benchmark.h>
 
 #include <firebird/Interface.h>

@@ -1602,16 +1602,23 @@ BEGIN
     EXECUTE STATEMENT 'SET STATISTICS INDEX "' || REPLACE(N, '"', '""') || '"';
 END^
 
+/* The index statistics are refreshed by the first lone connection of each
+   day (the server's date, kept in PARAM_BASE as "STATISTICS_DATE"), not by
+   every connection: every exported call of the library connects. */
 CREATE PROCEDURE PR_LOGS_CLEAR AS
 BEGIN
   IF (NOT EXISTS (SELECT 1 FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0
                   AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION)) THEN
   BEGIN
     DELETE FROM LOGS;
-    /* an ordinary account may not touch the indexes: the statistics wait
-       for a connection that may */
+    /* an ordinary account may not touch the indexes: the statistics (and
+       the date) wait for a connection that may */
+    IF (NOT EXISTS (SELECT 1 FROM PARAM_BASE WHERE PARAM = 'STATISTICS_DATE'
+                    AND VALUE_P = CAST(CURRENT_DATE AS VARCHAR(10)))) THEN
     BEGIN
       EXECUTE PROCEDURE PR_BASE_STATISTICS_REFRESH;
+      UPDATE OR INSERT INTO PARAM_BASE (PARAM, VALUE_P)
+        VALUES ('STATISTICS_DATE', CAST(CURRENT_DATE AS VARCHAR(10))) MATCHING (PARAM);
       WHEN GDSCODE no_meta_update, GDSCODE no_priv DO
       BEGIN
       END

@@ -1,6 +1,10 @@
 #include "stoverk/Un_BaseProcedures.h"
 
+#include <optional>
+#include <string_view>
+
 #include "base/Localization.h"
+#include "stoverk/StoverkResources.h"
 
 namespace stoverk {
 namespace proc {
@@ -174,29 +178,60 @@ void TProcedureCall::Execute() {
   FQuery.Execute(FArgs);
 }
 
+// The text of PR_LOGS_CLEAR of a new base (from the built-in script), as a
+// statement that replaces the procedure of an older base; empty when the
+// script lacks it.
+std::string CurrentLogsClearText() {
+  const std::optional<std::string_view> script = StoverkResource("BASE_SCRIPT");
+  if (!script) return std::string();
+  static constexpr std::string_view Head = "CREATE PROCEDURE PR_LOGS_CLEAR AS";
+  const size_t start = script->find(Head);
+  if (start == std::string_view::npos) return std::string();
+  const size_t end = script->find("\nEND^", start);
+  if (end == std::string_view::npos) return std::string();
+  return "CREATE OR ALTER PROCEDURE PR_LOGS_CLEAR AS" +
+         std::string(script->substr(start + Head.size(), end + 4 - start - Head.size()));
+}
+
 void ClearStaleLocks(orv::TFbDatabase& db) {
-  bool lone = false, indexed = true;
+  bool lone = false, indexed = true, current = true;
   {
     orv::TFbTransaction t(db);
     TProcedureCall(t, proc::PR_LOGS_CLEAR).Execute();
     orv::TFbQuery q(t, "SELECT (SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0 AND "
                        "MON$ATTACHMENT_ID <> CURRENT_CONNECTION) AS OTHERS, (SELECT COUNT(*) FROM RDB$INDICES WHERE "
-                       "RDB$INDEX_NAME = 'LOGS_IDX1') AS INDEXED FROM RDB$DATABASE");
+                       "RDB$INDEX_NAME = 'LOGS_IDX1') AS INDEXED, (SELECT COUNT(*) FROM RDB$PROCEDURES WHERE "
+                       "RDB$PROCEDURE_NAME = 'PR_LOGS_CLEAR' AND RDB$PROCEDURE_SOURCE CONTAINING 'STATISTICS_DATE') "
+                       "AS CURRENT_PROC FROM RDB$DATABASE");
     q.Execute();
     if (q.Next()) {
       lone = q.AsInteger("OTHERS") == 0;
       indexed = q.AsInteger("INDEXED") > 0;
+      current = q.AsInteger("CURRENT_PROC") > 0;
     }
     q.Close();
     t.Commit();
   }
-  if (!lone || indexed) return;
-  orv::TFbTransaction t(db);
-  try {
-    t.ExecuteImmediate("CREATE UNIQUE INDEX LOGS_IDX1 ON LOGS (NUMBER_TABLE, ID_RECORD)");
-    t.Commit();
-  } catch (const orv::EFbError&) {
-    t.Rollback();
+  if (!lone) return;
+  if (!indexed) {
+    orv::TFbTransaction t(db);
+    try {
+      t.ExecuteImmediate("CREATE UNIQUE INDEX LOGS_IDX1 ON LOGS (NUMBER_TABLE, ID_RECORD)");
+      t.Commit();
+    } catch (const orv::EFbError&) {
+      t.Rollback();
+    }
+  }
+  if (!current) {
+    const std::string text = CurrentLogsClearText();
+    if (text.empty()) return;
+    orv::TFbTransaction t(db);
+    try {
+      t.ExecuteImmediate(text);
+      t.Commit();
+    } catch (const orv::EFbError&) {
+      t.Rollback();
+    }
   }
 }
 

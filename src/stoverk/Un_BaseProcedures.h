@@ -107,7 +107,12 @@ private:
 // committed. When this connection is the base's only one (every lock row is
 // gone then) and the base lacks the unique lock index of newer bases, the
 // index is added, so that an older base also lets only one connection win
-// a record. An account without the right to add it leaves the base as it is.
+// a record; and a PR_LOGS_CLEAR of an older base that refreshes the index
+// statistics on every lone connection is replaced by the current one, which
+// does so once a day. An account without the right to change the base
+// leaves it as it is.
 void ClearStaleLocks(orv::TFbDatabase& db);
+// The statement that gives a base the current PR_LOGS_CLEAR.
+std::string CurrentLogsClearText();
 
 } // namespace stoverk

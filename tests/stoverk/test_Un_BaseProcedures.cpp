@@ -441,6 +441,70 @@ TEST(BaseProcedures, AnOlderBaseGetsTheLockIndexFromALoneConnection) {
   EXPECT_EQ(index(), "1");
 }
 
+// The selectivity of PARAM_BASE's key index as the base last computed it,
+// and the date of the last refresh.
+std::string KeyStatistics(TFbDatabase& db) {
+  return One(db, "SELECT i.RDB$STATISTICS FROM RDB$INDICES i JOIN RDB$RELATION_CONSTRAINTS c ON "
+                 "c.RDB$INDEX_NAME = i.RDB$INDEX_NAME WHERE c.RDB$RELATION_NAME = 'PARAM_BASE' AND "
+                 "c.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY'");
+}
+std::string StatisticsDate(TFbDatabase& db) {
+  return One(db, "SELECT COALESCE(MAX(VALUE_P), '') FROM PARAM_BASE WHERE PARAM = 'STATISTICS_DATE'");
+}
+
+TEST(BaseProcedures, ALoneConnectionRefreshesTheIndexStatisticsOnceADay) {
+  TTestMaterialBase base;
+  auto& db = base.Db();
+  const std::string today = One(db, "SELECT CAST(CURRENT_DATE AS VARCHAR(10)) FROM RDB$DATABASE");
+  Exec(db, "DELETE FROM PARAM_BASE WHERE PARAM = 'STATISTICS_DATE'");
+  Call(db, proc::PR_LOGS_CLEAR, {}, {});
+  EXPECT_EQ(StatisticsDate(db), today);
+  const std::string refreshed = KeyStatistics(db);
+  // The selectivity changes with the rows, but not the statistics until
+  // the next day.
+  for (int i = 0; i < 20; ++i)
+    Exec(db, "INSERT INTO PARAM_BASE (PARAM, VALUE_P) VALUES (?, 'x')", {TFbValue("T" + std::to_string(i))});
+  Call(db, proc::PR_LOGS_CLEAR, {}, {});
+  EXPECT_EQ(KeyStatistics(db), refreshed);
+  // A day later, but another connection is there: nothing is refreshed.
+  Exec(db, "UPDATE PARAM_BASE SET VALUE_P = '2000-01-01' WHERE PARAM = 'STATISTICS_DATE'");
+  {
+    auto other = base.SecondAttachment();
+    Call(db, proc::PR_LOGS_CLEAR, {}, {});
+    EXPECT_EQ(KeyStatistics(db), refreshed);
+    EXPECT_EQ(StatisticsDate(db), "2000-01-01");
+  }
+  // Alone again: refreshed and dated today.
+  Call(db, proc::PR_LOGS_CLEAR, {}, {});
+  EXPECT_NE(KeyStatistics(db), refreshed);
+  EXPECT_EQ(StatisticsDate(db), today);
+  EXPECT_EQ(One(db, "SELECT COUNT(*) FROM PARAM_BASE WHERE PARAM = 'STATISTICS_DATE'"), "1");
+  EXPECT_EQ(One(db, "SELECT VALUE_P FROM PARAM_BASE WHERE PARAM = 'VERSION'"), "4");
+}
+
+TEST(BaseProcedures, AnOlderBaseGetsTheDailyRefreshFromALoneConnection) {
+  TTestMaterialBase base;
+  auto& db = base.Db();
+  // The clearing of older bases refreshed the statistics every time.
+  Exec(db, "CREATE OR ALTER PROCEDURE PR_LOGS_CLEAR AS BEGIN DELETE FROM LOGS; "
+           "EXECUTE PROCEDURE PR_BASE_STATISTICS_REFRESH; END");
+  auto current = [&] {
+    return One(db, "SELECT COUNT(*) FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = 'PR_LOGS_CLEAR' AND "
+                   "RDB$PROCEDURE_SOURCE CONTAINING 'STATISTICS_DATE'");
+  };
+  {
+    auto other = base.SecondAttachment();
+    ClearStaleLocks(db);
+    EXPECT_EQ(current(), "0");
+  }
+  ClearStaleLocks(db);
+  EXPECT_EQ(current(), "1");
+  ClearStaleLocks(db);
+  EXPECT_EQ(StatisticsDate(db), One(db, "SELECT CAST(CURRENT_DATE AS VARCHAR(10)) FROM RDB$DATABASE"));
+  EXPECT_NE(CurrentLogsClearText().find("CREATE OR ALTER PROCEDURE PR_LOGS_CLEAR AS"), std::string::npos);
+  EXPECT_EQ(CurrentLogsClearText().substr(CurrentLogsClearText().size() - 4), "\nEND");
+}
+
 TEST(BaseProcedures, ClearingKeepsSettingsUsersAndRights) {
   TTestMaterialBase base;
   auto& db = base.Db();
@@ -594,8 +658,11 @@ TEST(BaseProcedures, OneSharedOrdinaryAccountCountsEveryConnection) {
   // Alone, a connection of the account clears every lock.
   b.reset();
   Exec(*a, "INSERT INTO LOGS (NUMBER_TABLE, ID_RECORD, ID_CONNECT) VALUES (1, 1, 999999)");
+  Exec(*a, "DELETE FROM PARAM_BASE WHERE PARAM = 'STATISTICS_DATE'");
   Call(*a, proc::PR_LOGS_CLEAR, {}, {});
   EXPECT_EQ(One(*a, "SELECT COUNT(*) FROM LOGS"), "0");
+  // It may not refresh the statistics: the day's refresh stays due.
+  EXPECT_NE(StatisticsDate(*a), One(*a, "SELECT CAST(CURRENT_DATE AS VARCHAR(10)) FROM RDB$DATABASE"));
 }
 
 } // namespace

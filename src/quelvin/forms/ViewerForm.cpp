@@ -34,6 +34,8 @@
 #include "kernel/Kernel3D.Materials.h"
 #include "kernel/Kernel3D.h"
 #include "platform/Exceptions.h"
+#include "quelvin/Transform3D.h"
+#include "quelvin/forms/CollisionTreeWindow.h"
 #include "quelvin/forms/DynPanelTBX.h"
 #include "quelvin/forms/FormModelUnits.h"
 #include "quelvin/forms/MtForm.h"
@@ -63,13 +65,6 @@ QImage ToQImage(const TPictureBitmap& bitmap) {
   return image;
 }
 
-// The options of the viewer's control for its actions, else the given ones.
-TActionOptions* ViewerOptionsOf(IActionControl* gl, TActionOptions* options) {
-  if (auto* control = dynamic_cast<TViewerControl3D*>(gl))
-    if (control->ViewerOptions()) return control->ViewerOptions();
-  return options;
-}
-
 } // namespace
 
 QStringList QtNameFilters(const std::string& filter) {
@@ -84,18 +79,6 @@ QStringList QtNameFilters(const std::string& filter) {
 }
 
 // ---- Position edits and parameter panel ----
-
-// ---- Default action ----
-
-TDefaultAction::TDefaultAction(IActionControl* gl, IDynParameters* params, TActionOptions* options, TUndo3D* undo)
-    : TSelectionAction(gl, params, ViewerOptionsOf(gl, options), undo) {}
-
-void TDefaultAction::InitAction() {
-  TSelectionAction::InitAction();
-  SetSelectObjects(true);
-  SetShowEdges(false);
-  SetShowPoints(true);
-}
 
 // ---- The viewer's 3D control ----
 
@@ -211,6 +194,8 @@ TFrmViewer::TFrmViewer(const std::string& firstParam, QWidget* parent) : QMainWi
   FControl->SetDefaultAction();
   FControl->ViewerOptions()->SetCapturePoints(true);
   FControl->DS()->SetCoordinateSystemVisible(true);
+  // The developers' collision tree view, on request only.
+  FTreeViewer = InstallCollisionTreeViewer(FControl->DS(), this);
   // 8. The control fills the window and has the focus.
   setCentralWidget(FControl);
   FControl->setFocus();
@@ -241,6 +226,9 @@ TFrmViewer::~TFrmViewer() {
     TDialogs::MsgBox(FMaterials.NotSavedMessage());
   delete FMtForm; // it works on the control's designer
   FMtForm = nullptr;
+  // So do the tree views.
+  qDeleteAll(findChildren<QWidget*>(TCollisionTreeWindow::WindowName, Qt::FindDirectChildrenOnly));
+  if (FTreeViewer) SetCollisionTreeViewer(nullptr);
   delete FNotice;
   FNotice = nullptr;
   delete FControl;
@@ -417,14 +405,21 @@ void TFrmViewer::CreateActions() {
   if (auto* b = qobject_cast<QToolButton*>(MainToolBar->widgetForAction(EdgesMenu->menuAction())))
     b->setPopupMode(QToolButton::InstantPopup);
 
-  // Rotate and move start the precise tools, which the viewer does not
-  // have yet: the actions keep their enabled state but are not offered on
-  // the toolbar.
-  aRotate = AddAction("aRotate", "Повернуть", nullptr);
-  aMove = AddAction("aMove", "Переместить", nullptr);
+  aRotate = AddAction("aRotate", "Повернуть", &TFrmViewer::RotateExecute);
+  MainToolBar->addAction(aRotate);
+  aMove = AddAction("aMove", "Переместить", &TFrmViewer::MoveExecute);
+  MainToolBar->addAction(aMove);
 
   aMtEditor = AddAction("aMtEditor", "Редактор материалов", &TFrmViewer::MtEditorExecute);
   MainToolBar->addAction(aMtEditor);
+}
+
+void TFrmViewer::MoveExecute() {
+  FControl->SetActionClass(&TPreciseMoveAction::Class());
+}
+
+void TFrmViewer::RotateExecute() {
+  FControl->SetActionClass(&TPreciseRotateAction::Class());
 }
 
 void TFrmViewer::showEvent(QShowEvent* event) {

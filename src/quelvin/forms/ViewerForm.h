@@ -14,6 +14,7 @@
 #include "formats/NativeXml.h"
 #include "quelvin/ViewerActionOptions.h"
 #include "quelvin/ViewerCommands.h"
+#include "quelvin/ViewerDefaultAction.h"
 #include "view3d/SelectionActions.h"
 #include "view3d/qt/Control3D.h"
 
@@ -36,25 +37,13 @@ class TDynTBXParameters;
 class TMtForm;
 class TDynTBXPos;
 
-// The action that runs whenever no other does: selection of whole
-// top-level objects, no edge highlighting, binding points shown. In the
-// viewer's control it works on the viewer's options.
-class TDefaultAction : public TSelectionAction {
-  ORV_ACTION_CLASS(TDefaultAction)
-
-public:
-  TDefaultAction(IActionControl* gl, IDynParameters* params, TActionOptions* options, TUndo3D* undo);
-  explicit TDefaultAction(TBaseAction* owner) : TSelectionAction(owner) {}
-  void InitAction() override;
-
-protected:
-  ~TDefaultAction() override = default;
-};
-
-class TViewerControl3D : public TControl3D {
+class TViewerControl3D : public TControl3D, public IViewerOptionsSource {
 public:
   explicit TViewerControl3D(QWidget* parent = nullptr);
   ~TViewerControl3D() override;
+
+  // The viewer's options for the default action.
+  TActionOptions* ViewerActionOptions() const override { return FViewerOptions.get(); }
 
   // The viewer's options, which its actions use.
   std::unique_ptr<TActionOptions> CreateActionOptions() override;
@@ -152,6 +141,9 @@ private:
   void SaveExecute();
   void PrintExecute();
   void RenderExecute();
+  // Start the precise move and rotate tools.
+  void MoveExecute();
+  void RotateExecute();
   // Creates the material editor at the first use and shows it modeless.
   void MtEditorExecute();
   // The editor's replacement request: asks for the new name and renames
@@ -174,6 +166,7 @@ private:
   std::string FLastFileName;
   std::vector<QAction*> FLightItems;
   bool FShown = false;
+  bool FTreeViewer = false;
 };
 
 // A "text|pattern|text|pattern" filter as Qt name filters.

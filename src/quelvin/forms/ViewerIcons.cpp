@@ -150,6 +150,27 @@ const std::map<std::string, TPainter>& Painters() {
            p.drawRect(QRectF(3 + i * 5, 3 + i * 5, 11, 11));
          }
        }},
+      {"aMove",
+       [](QPainter& p) {
+         // A four-way arrow.
+         p.setPen(QPen(Ink, 1.6));
+         p.drawLine(QPointF(12, 3), QPointF(12, 21));
+         p.drawLine(QPointF(3, 12), QPointF(21, 12));
+         p.setBrush(Ink);
+         p.drawPolygon(QPolygonF({QPointF(12, 1), QPointF(9, 5), QPointF(15, 5)}));
+         p.drawPolygon(QPolygonF({QPointF(12, 23), QPointF(9, 19), QPointF(15, 19)}));
+         p.drawPolygon(QPolygonF({QPointF(1, 12), QPointF(5, 9), QPointF(5, 15)}));
+         p.drawPolygon(QPolygonF({QPointF(23, 12), QPointF(19, 9), QPointF(19, 15)}));
+       }},
+      {"aRotate",
+       [](QPainter& p) {
+         // A turning arrow.
+         p.setPen(QPen(Ink, 1.8));
+         p.setBrush(Qt::NoBrush);
+         p.drawArc(QRectF(4, 4, 16, 16), 90 * 16, 270 * 16);
+         p.setBrush(Ink);
+         p.drawPolygon(QPolygonF({QPointF(12, 1), QPointF(17, 4), QPointF(12, 7)}));
+       }},
       {"LightMenu",
        [](QPainter& p) {
          p.setPen(QPen(Ink, 1.2));

@@ -14,19 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "../../support/WidgetTestApp.h"
 #include "quelvin/forms/FormModelUnits.h"
 
 namespace orv::quelvin {
 namespace {
 
 QApplication* App() {
-  static QApplication* app = [] {
-    static int argc = 1;
-    static char name[] = "test_quelvin_forms";
-    static char* argv[] = {name, nullptr};
-    return new QApplication(argc, argv);
-  }();
-  return app;
+  return &orv::test::WidgetApp();
 }
 
 std::string Text(const QLabel* label) {
