@@ -4,6 +4,8 @@
 
 #include "base/forms/Localization.Forms.h"
 #include "stoverk/forms/FormAccess.h"
+#include "stoverk/forms/FormClasses.h"
+#include "stoverk/forms/FormValueDialogs.h"
 #include "stoverk/forms/Un_DMBaseMat.Forms.h"
 
 namespace stoverk {
@@ -22,6 +24,8 @@ void ConnectLibraryWindows() {
   orv::RegisterQtForms();
   SetEventDispatcher(QueuedEventDispatcher());
   RegisterAccessWindows();
+  RegisterValueDialogs();
+  RegisterClassWindows();
   ChooserRegistered = true;
   done = true;
 }
