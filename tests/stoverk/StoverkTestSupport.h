@@ -15,6 +15,7 @@
 
 #include "../support/FirebirdTestSupport.h"
 #include "base/MessageDialogs.h"
+#include "stoverk/Un_BaseMat.h"
 #include "stoverk/Un_BaseOption.h"
 #include "stoverk/Un_ClassDel.h"
 #include "stoverk/Un_Classes.h"
@@ -44,6 +45,8 @@ public:
     Register<TFrmClassDel>();
     Register<TFrmMeasure>();
     Register<TFrmRepMes>();
+    Register<TVarCallCardMaterial>();
+    Register<TAttendChooserCall>();
     FOldPresenter = orv::TDialogs::SetPresenter(this);
   }
   ~TModalTurns() override {

@@ -4,6 +4,7 @@
 
 #include "base/forms/Localization.Forms.h"
 #include "stoverk/forms/FormAccess.h"
+#include "stoverk/forms/FormBaseMat.h"
 #include "stoverk/forms/FormClasses.h"
 #include "stoverk/forms/FormValueDialogs.h"
 #include "stoverk/forms/Un_DMBaseMat.Forms.h"
@@ -26,6 +27,7 @@ void ConnectLibraryWindows() {
   RegisterAccessWindows();
   RegisterValueDialogs();
   RegisterClassWindows();
+  RegisterMaterialWindow();
   ChooserRegistered = true;
   done = true;
 }
