@@ -43,6 +43,7 @@ void Tell(const char* text) {
 
 constexpr const char* NoRenameText = "Переименовывать данный элемент запрещено";
 constexpr const char* NoDeleteText = "Удаление данного элемента запрещено";
+constexpr const char* SavePointClasses = "SavePointClasses";
 } // namespace
 
 const TClassKindTables& ClassKindTables(TBaseTable kind) {
@@ -57,10 +58,11 @@ bool IsReservedClassCode(const std::string& code) {
 
 // ---- the classes window ----
 
-TFrmClasses::TFrmClasses(Tmdm& mdm, TBaseTable typeClass, bool chooser)
-    : FMdm(mdm), FTypeClass(typeClass), FTables(ClassKindTables(typeClass)), FChooser(chooser), FGroups(mdm.tr2),
-      FClasses(mdm.tr2) {
-  EnsureStarted(mdm.tr2);
+TFrmClasses::TFrmClasses(Tmdm& mdm, TBaseTable typeClass, bool chooser, orv::TFbTransaction* t)
+    : FMdm(mdm), FTr(t ? *t : mdm.tr2), FOuter(t != nullptr), FTypeClass(typeClass),
+      FTables(ClassKindTables(typeClass)), FChooser(chooser), FGroups(FTr), FClasses(FTr) {
+  EnsureStarted(FTr);
+  if (FOuter) FTr.SetSavePoint(SavePointClasses);
   const std::string gt = FTables.GroupTable, gk = FTables.GroupKey;
   FGroups.SetSelectSql("SELECT " + gk + " AS ID_GR, NAME_GROUP, LABEL_CLASS, CUR_NUM_REC, ENTRY FROM " + gt +
                        " ORDER BY " + gk);
@@ -116,9 +118,9 @@ int32_t TFrmClasses::FocusedGroup() const {
 }
 
 bool TFrmClasses::AddGroup() {
-  const int32_t highest = MaxCurNumRec(FMdm, GroupNumbering(FTypeClass), 0, &FMdm.tr2);
+  const int32_t highest = MaxCurNumRec(FMdm, GroupNumbering(FTypeClass), 0, &FTr);
   std::string name, code;
-  if (!TFrmCardGrClass::ShowForm(FMdm, name, code, false)) return false;
+  if (!TFrmCardGrClass::ShowForm(FMdm, name, code, false, &FTr)) return false;
   const int32_t row = FGroups.Append();
   FGroups.SetValue(row, "NAME_GROUP", name);
   FGroups.SetValue(row, "LABEL_CLASS", code);
@@ -131,7 +133,7 @@ bool TFrmClasses::AddGroup() {
 bool TFrmClasses::RenameGroup() {
   if (!CanRenameGroup()) return false;
   std::string name = FGroups.FieldAsString("NAME_GROUP"), code = FGroups.FieldAsString("LABEL_CLASS");
-  if (!TFrmCardGrClass::ShowForm(FMdm, name, code, true)) return false;
+  if (!TFrmCardGrClass::ShowForm(FMdm, name, code, true, &FTr)) return false;
   const int32_t row = FGroups.RecNo();
   FGroups.SetValue(row, "NAME_GROUP", name);
   FGroups.SetValue(row, "LABEL_CLASS", code);
@@ -202,7 +204,7 @@ bool TFrmClasses::DeleteClass() {
   }
   bool used = false;
   {
-    TProcedureCall call(FMdm.tr2, proc::PR_TABLE_EXISTS_CLASS);
+    TProcedureCall call(FTr, proc::PR_TABLE_EXISTS_CLASS);
     call.Arg("TYPE_TABLE", int64_t(FTables.LinkKind)).Arg("ID", id);
     call.Execute();
     used = call.Next() && call.Query().AsInteger("RESULT") == 1;
@@ -218,11 +220,16 @@ bool TFrmClasses::DeleteClass() {
 void TFrmClasses::Close(bool ok) {
   if (FClosed) return;
   FClosed = true;
-  if (ok) {
-    EnsureStarted(FMdm.tr2);
-    FMdm.tr2.CommitRetaining();
-  } else if (FMdm.tr2.Active()) {
-    RollbackRetaining(FMdm.tr2);
+  if (FOuter) {
+    if (ok)
+      FTr.ReleaseSavePoint(SavePointClasses);
+    else
+      FTr.RollbackToSavePoint(SavePointClasses);
+  } else if (ok) {
+    EnsureStarted(FTr);
+    FTr.CommitRetaining();
+  } else if (FTr.Active()) {
+    RollbackRetaining(FTr);
   }
 }
 
@@ -233,8 +240,9 @@ bool TFrmClasses::ShowForm(Tmdm& mdm, TBaseTable typeClass) {
   return ok;
 }
 
-bool TFrmClasses::GetABBV(Tmdm& mdm, TBaseTable typeClass, int32_t& idClass, std::string& abbv) {
-  TFrmClasses form(mdm, typeClass, true);
+bool TFrmClasses::GetABBV(Tmdm& mdm, TBaseTable typeClass, int32_t& idClass, std::string& abbv,
+                          orv::TFbTransaction* t) {
+  TFrmClasses form(mdm, typeClass, true, t);
   const bool ok = TModalForm<TFrmClasses>::Execute(form);
   const bool chosen = ok && form.HasClasses();
   if (chosen) {
@@ -247,9 +255,9 @@ bool TFrmClasses::GetABBV(Tmdm& mdm, TBaseTable typeClass, int32_t& idClass, std
 
 // ---- the class group card ----
 
-TFrmCardGrClass::TFrmCardGrClass(Tmdm& mdm, std::string name, std::string code, bool rename)
-    : FMdm(mdm), FName(name), FCode(code), FGroupName(std::move(name)), FCodeName(std::move(code)), FBolRename(rename) {
-}
+TFrmCardGrClass::TFrmCardGrClass(Tmdm& mdm, std::string name, std::string code, bool rename, orv::TFbTransaction* t)
+    : FMdm(mdm), FTr(t ? *t : mdm.tr2), FName(name), FCode(code), FGroupName(std::move(name)),
+      FCodeName(std::move(code)), FBolRename(rename) {}
 
 void TFrmCardGrClass::SetCode(std::string s) {
   if (s.size() > static_cast<size_t>(CodeMaxLength)) s.resize(CodeMaxLength);
@@ -283,8 +291,8 @@ TFrmCardGrClass::TCloseResult TFrmCardGrClass::CloseQuery() {
   if (!(FBolRename && FCode == FCodeName)) {
     bool taken = IsReservedClassCode(FCode);
     if (!taken) {
-      EnsureStarted(FMdm.tr2);
-      taken = ClassLabelExists(FMdm, FCode, &FMdm.tr2);
+      EnsureStarted(FTr);
+      taken = ClassLabelExists(FMdm, FCode, &FTr);
     }
     if (taken) {
       Tell("Введенный код обозначения уже существует");
@@ -296,8 +304,8 @@ TFrmCardGrClass::TCloseResult TFrmCardGrClass::CloseQuery() {
   return TCloseResult::Ok;
 }
 
-bool TFrmCardGrClass::ShowForm(Tmdm& mdm, std::string& name, std::string& code, bool rename) {
-  TFrmCardGrClass form(mdm, name, code, rename);
+bool TFrmCardGrClass::ShowForm(Tmdm& mdm, std::string& name, std::string& code, bool rename, orv::TFbTransaction* t) {
+  TFrmCardGrClass form(mdm, name, code, rename, t);
   if (!TModalForm<TFrmCardGrClass>::Execute(form) || !form.ClosedOk()) return false;
   if (form.Name() == name && form.Code() == code) return false;
   name = form.Name();

@@ -44,8 +44,12 @@ bool IsReservedClassCode(const std::string& code);
 class TFrmClasses {
 public:
   // Opens the groups and the classes of the focused group in mdm.tr2
-  // (started when needed). chooser: the window picks a class.
-  TFrmClasses(Tmdm& mdm, TBaseTable typeClass, bool chooser = false);
+  // (started when needed). chooser: the window picks a class. With a
+  // transaction of the caller (a card's, under its own save point) the
+  // window works inside it under the save point "SavePointClasses" instead:
+  // closing releases the save point (OK) or rolls back to it, and commits
+  // nothing, so that the caller decides what is kept.
+  TFrmClasses(Tmdm& mdm, TBaseTable typeClass, bool chooser = false, orv::TFbTransaction* t = nullptr);
 
   TBaseTable CurrentTypeClass() const { return FTypeClass; }
   // btGroupClassMaterial, btGroupClassOperation or btGroupClassCosts.
@@ -86,11 +90,14 @@ public:
   static bool ShowForm(Tmdm& mdm, TBaseTable typeClass);
   // Chooser mode: true when closed with OK while a class was shown; idClass
   // and abbv are the focused class's id and code.
-  static bool GetABBV(Tmdm& mdm, TBaseTable typeClass, int32_t& idClass, std::string& abbv);
+  static bool GetABBV(Tmdm& mdm, TBaseTable typeClass, int32_t& idClass, std::string& abbv,
+                      orv::TFbTransaction* t = nullptr);
 
 private:
   bool ClassNameShown(const std::string& name) const;
   Tmdm& FMdm;
+  orv::TFbTransaction& FTr;
+  bool FOuter;
   TBaseTable FTypeClass;
   const TClassKindTables& FTables;
   bool FChooser;
@@ -108,7 +115,8 @@ public:
       "Код должен содержать только заглавные символы латинского языка. Код не должен содержать следующие "
       "сочетания: GM, M, GO, O, GS, S, GTM, TM, GTO, TO, GTS, TS.";
 
-  TFrmCardGrClass(Tmdm& mdm, std::string name, std::string code, bool rename);
+  // The code's test reads in t (mdm.tr2 without one).
+  TFrmCardGrClass(Tmdm& mdm, std::string name, std::string code, bool rename, orv::TFbTransaction* t = nullptr);
 
   const std::string& Name() const { return FName; }
   void SetName(std::string s) { FName = std::move(s); }
@@ -132,10 +140,11 @@ public:
 
   // True when closed with OK and the name or the code changed; both are
   // written back then.
-  static bool ShowForm(Tmdm& mdm, std::string& name, std::string& code, bool rename);
+  static bool ShowForm(Tmdm& mdm, std::string& name, std::string& code, bool rename, orv::TFbTransaction* t = nullptr);
 
 private:
   Tmdm& FMdm;
+  orv::TFbTransaction& FTr;
   std::string FName, FCode, FGroupName, FCodeName;
   bool FBolRename;
   bool FFocusCode = false;

@@ -24,6 +24,7 @@
 #include "stoverk/Un_Measure.h"
 #include "stoverk/Un_ModalForms.h"
 #include "stoverk/Un_SelectGroup.h"
+#include "stoverk/Un_TableForm.h"
 
 namespace stoverk::test {
 
@@ -47,6 +48,8 @@ public:
     Register<TFrmRepMes>();
     Register<TVarCallCardMaterial>();
     Register<TAttendChooserCall>();
+    Register<TFrmTableForm>();
+    Register<TFrmCardTab>();
     FOldPresenter = orv::TDialogs::SetPresenter(this);
   }
   ~TModalTurns() override {

@@ -6,6 +6,7 @@
 #include "stoverk/forms/FormAccess.h"
 #include "stoverk/forms/FormBaseMat.h"
 #include "stoverk/forms/FormClasses.h"
+#include "stoverk/forms/FormTableForm.h"
 #include "stoverk/forms/FormValueDialogs.h"
 #include "stoverk/forms/Un_DMBaseMat.Forms.h"
 
@@ -28,6 +29,7 @@ void ConnectLibraryWindows() {
   RegisterValueDialogs();
   RegisterClassWindows();
   RegisterMaterialWindow();
+  RegisterTableFormWindows();
   ChooserRegistered = true;
   done = true;
 }
