@@ -4,6 +4,10 @@
 
 #include "base/forms/Localization.Forms.h"
 #include "stoverk/forms/FormAccess.h"
+#include "stoverk/forms/FormBaseMat.h"
+#include "stoverk/forms/FormClasses.h"
+#include "stoverk/forms/FormTableForm.h"
+#include "stoverk/forms/FormValueDialogs.h"
 #include "stoverk/forms/Un_DMBaseMat.Forms.h"
 
 namespace stoverk {
@@ -22,6 +26,10 @@ void ConnectLibraryWindows() {
   orv::RegisterQtForms();
   SetEventDispatcher(QueuedEventDispatcher());
   RegisterAccessWindows();
+  RegisterValueDialogs();
+  RegisterClassWindows();
+  RegisterMaterialWindow();
+  RegisterTableFormWindows();
   ChooserRegistered = true;
   done = true;
 }

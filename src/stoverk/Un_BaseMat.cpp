@@ -1,0 +1,1171 @@
+#include "stoverk/Un_BaseMat.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/Localization.h"
+#include "base/MessageDialogs.h"
+#include "formats/NativeXml.h"
+#include "platform/CodePages.h"
+#include "platform/Exceptions.h"
+#include "platform/StrUtils.h"
+#include "stoverk/Un_AccessLogin.h"
+#include "stoverk/Un_AttendLoops.h"
+#include "stoverk/Un_BaseOption.h"
+#include "stoverk/Un_BaseProcedures.h"
+#include "stoverk/Un_Classes.h"
+#include "stoverk/Un_InputBox.h"
+#include "stoverk/Un_Measure.h"
+#include "stoverk/Un_ModalForms.h"
+#include "stoverk/Un_SelectGroup.h"
+
+namespace stoverk {
+
+using orv::TFbValue;
+
+namespace {
+constexpr const char* MaterialColumns =
+    "M.ID_M, M.ID_GRM, M.ID_MS, M.NAME_MAT, M.ARTICLE, M.COEF_EXC, M.PRICE, "
+    "(SELECT RES FROM PR_TABLE_LINK_CLASS(1, M.ID_M)) AS MAT_CLASS, M.ROUND_MODE, M.NOAVAILABLE, M.HAS_TEXTURE, "
+    "M.WEIGHT, S.NAME_MEAS";
+constexpr const char* OperationJoins = " JOIN OPERATION O ON O.ID_O = A.ID_O LEFT JOIN PARAM_MODEL P ON P.ID_PM = "
+                                       "O.ID_PM LEFT JOIN MEASURE S ON S.ID_MS = O.ID_MS";
+
+void Tell(const char* text) {
+  orv::TDialogs::MsgBox(orv::TranslateStr(text));
+}
+bool Ask(const std::string& fmt, const std::string& arg) {
+  return orv::TDialogs::MsgDlgYesNo(orv::TranslateFmt(fmt, {arg}), orv::mtConfirmation);
+}
+bool AskPlain(const char* text) {
+  return orv::TDialogs::MsgDlgYesNo(orv::TranslateStr(text), orv::mtConfirmation);
+}
+
+TFbValue Id(int64_t v) {
+  return v;
+}
+
+void AddAllNamePar(TBaseDataSet& set) {
+  set.AddCalcField("ALL_NAME_PAR", [](const TBaseDataSet& s, const TBaseDataSet::TRecord& r) -> TFbValue {
+    return orv::Trim(ValueAsString(r.Values[s.FieldIndex("NAME_PAR")]) + " " +
+                     ValueAsString(r.Values[s.FieldIndex("VALUE_PAR")]));
+  });
+}
+
+// A child element's text, or def when it is missing.
+int32_t ReadInt(orv::TXmlNode n, const char* name, int32_t def) {
+  if (!n) return def;
+  orv::TXmlNode c = n.NodeByName(name);
+  return c ? c.ValueAsIntegerDef(def) : def;
+}
+void WriteInt(orv::TXmlNode n, const char* name, int32_t v) {
+  n.NodeNew(name).SetValueAsString(std::to_string(v));
+}
+void ReadWidths(orv::TXmlNode n, const char* name, std::map<std::string, int32_t>& widths) {
+  orv::TXmlNode c = n ? n.NodeByName(name) : orv::TXmlNode();
+  if (!c) return;
+  for (orv::TXmlNode w : c.Children())
+    widths[w.Name()] = w.ValueAsIntegerDef(0);
+}
+void WriteWidths(orv::TXmlNode n, const char* name, const std::map<std::string, int32_t>& widths) {
+  orv::TXmlNode c = n.NodeNew(name);
+  for (const auto& [field, width] : widths)
+    WriteInt(c, field.c_str(), width);
+}
+
+void LoadTolerant(orv::TNativeXml& doc, const std::string& fileName) {
+  try {
+    doc.LoadFromFile(fileName);
+  } catch (const orv::Exception&) {
+    doc.Clear();
+    doc.SetRootName("Settings");
+  }
+}
+} // namespace
+
+// ---- settings ----
+
+void TBaseMatSettings::Load(const std::string& fileName) {
+  orv::TNativeXml doc;
+  LoadTolerant(doc, fileName);
+  orv::TXmlNode n = doc.Root().NodeByName("Table_Material");
+  WindowState = ReadInt(n, "WindowState", 0);
+  ViewRecord = ReadInt(n, "View_Record", 0) != 0;
+  SortSubGroup = ReadInt(n, "Sort_SubGroup", 0) != 0;
+  CheckByArtMat = ReadInt(n, "CheckByArtMat", 2);
+  SortColumnIndex = ReadInt(n, "SortColumnIndex", -1);
+  SortOrder = ReadInt(n, "SortOrder", 0);
+  IDActiveGroup = ReadInt(n, "IDActiveGroup", 0);
+  orv::TXmlNode form = n ? n.NodeByName("Form") : orv::TXmlNode();
+  FormHeight = ReadInt(form, "FormHeight", FormHeight);
+  FormWidth = ReadInt(form, "FormWidth", FormWidth);
+  ReadWidths(n, "Material_Columns", MaterialColumns);
+  ReadWidths(n, "AttendMaterial_Columns", AttendMaterialColumns);
+  ReadWidths(n, "AttendOperation_Columns", AttendOperationColumns);
+  TreeWidth = ReadInt(n ? n.NodeByName("Tree") : orv::TXmlNode(), "Width", TreeWidth);
+  AttendWidth = ReadInt(n ? n.NodeByName("Attend") : orv::TXmlNode(), "Width", AttendWidth);
+}
+
+void TBaseMatSettings::Save(const std::string& fileName) const {
+  orv::TNativeXml doc;
+  LoadTolerant(doc, fileName);
+  doc.SetXmlFormat(orv::TXmlFormat::xfReadable);
+  orv::TXmlNode n = doc.Root().NodeFindOrCreate("Table_Material");
+  n.NodesClear();
+  WriteInt(n, "WindowState", WindowState);
+  WriteInt(n, "View_Record", ViewRecord ? 1 : 0);
+  WriteInt(n, "Sort_SubGroup", SortSubGroup ? 1 : 0);
+  WriteInt(n, "CheckByArtMat", CheckByArtMat);
+  WriteInt(n, "SortColumnIndex", SortColumnIndex);
+  WriteInt(n, "SortOrder", SortOrder);
+  WriteInt(n, "IDActiveGroup", IDActiveGroup);
+  orv::TXmlNode form = n.NodeNew("Form");
+  WriteInt(form, "FormHeight", FormHeight);
+  WriteInt(form, "FormWidth", FormWidth);
+  WriteWidths(n, "Material_Columns", MaterialColumns);
+  WriteWidths(n, "AttendMaterial_Columns", AttendMaterialColumns);
+  WriteWidths(n, "AttendOperation_Columns", AttendOperationColumns);
+  WriteInt(n.NodeNew("Tree"), "Width", TreeWidth);
+  WriteInt(n.NodeNew("Attend"), "Width", AttendWidth);
+  doc.SaveToFile(fileName);
+}
+
+// ---- the window ----
+
+const std::vector<std::string>& TFrmBaseMat::MaterialColumnFields() {
+  static const std::vector<std::string> fields = {"ARTICLE",  "NAME_MAT",  "NAME_MEAS",  "PRICE",
+                                                  "COEF_EXC", "MAT_CLASS", "NOAVAILABLE"};
+  return fields;
+}
+
+TFrmBaseMat::TFrmBaseMat(Tmdm& mdm, TBaseOption& options, Tdm* dm)
+    : FMdm(mdm), FOptions(options), FDm(dm), FCardTr(mdm.db1), FGroups(mdm.tr2), FMaterials(mdm.tr2),
+      FAttMatGroup(mdm.tr2), FAttMatMat(mdm.tr2), FAttOprGroup(mdm.tr2), FAttOprMat(mdm.tr2) {
+  EnsureStarted(mdm.tr2);
+  FNoAccessWrite = !HasAccessWrite(options, 1);
+  FVarCardMat.Transaction = &FCardTr;
+
+  FGroups.SetSelectSql("SELECT G.ID_GRM, G.NAME_GROUP, G.ENTRY, G.ID_TM, T.NAME_TYPE FROM GROUP_MATERIAL G "
+                       "LEFT JOIN TYPE_MATERIAL T ON T.ID_TM = G.ID_TM ORDER BY G.ID_GRM");
+  FGroups.SetUpdateTable("GROUP_MATERIAL", "ID_GRM", "ID_GRM", "GEN_GROUP_MATERIAL_ID");
+  FGroups.SetUpdateFields({{"NAME_GROUP", "NAME_GROUP"}, {"ENTRY", "ENTRY"}, {"ID_TM", "ID_TM"}});
+
+  FMaterials.SetUpdateTable("MATERIAL", "ID_M", "ID_M", "GEN_MATERIAL_ID");
+  FMaterials.SetUpdateFields({{"ID_GRM", "ID_GRM"},
+                              {"ID_MS", "ID_MS"},
+                              {"NAME_MAT", "NAME_MAT"},
+                              {"ARTICLE", "ARTICLE"},
+                              {"COEF_EXC", "COEF_EXC"},
+                              {"PRICE", "PRICE"},
+                              {"ROUND_MODE", "ROUND_MODE"},
+                              {"NOAVAILABLE", "NOAVAILABLE"},
+                              {"HAS_TEXTURE", "HAS_TEXTURE"},
+                              {"WEIGHT", "WEIGHT"}});
+  FMaterials.SetMaster(&FGroups, "ID_GRM");
+  BuildMaterialsQuery();
+
+  FAttMatGroup.SetSelectSql("SELECT A.ID_GRM, A.ID_M, A.COUNT_ATT, M.ARTICLE, M.NAME_MAT, S.NAME_MEAS FROM "
+                            "ATTEND_MAT_GROUP_MAT A JOIN MATERIAL M ON M.ID_M = A.ID_M LEFT JOIN MEASURE S ON "
+                            "S.ID_MS = M.ID_MS WHERE A.ID_GRM = ? ORDER BY M.NAME_MAT");
+  FAttMatGroup.SetMaster(&FGroups, "ID_GRM");
+  FAttMatMat.SetSelectSql("SELECT A.ID_ATT_M AS ID_M, A.ID_M AS ID_MGL, A.COUNT_ATT, M.ARTICLE, M.NAME_MAT, "
+                          "S.NAME_MEAS FROM ATTEND_MAT_MAT A JOIN MATERIAL M ON M.ID_M = A.ID_ATT_M LEFT JOIN "
+                          "MEASURE S ON S.ID_MS = M.ID_MS WHERE A.ID_M = ? ORDER BY M.NAME_MAT");
+  FAttMatMat.SetMaster(&FMaterials, "ID_M");
+  FAttOprGroup.SetSelectSql(std::string("SELECT A.ID_GRM, A.ID_O, A.ATT_OUT_NORM, A.COUNT_ATT, O.NAME_OPER, "
+                                        "P.NAME_PAR, P.VALUE_PAR, S.NAME_MEAS FROM ATTEND_OPER_GROUP_MAT A") +
+                            OperationJoins + " WHERE A.ID_GRM = ? ORDER BY O.NAME_OPER");
+  FAttOprGroup.SetMaster(&FGroups, "ID_GRM");
+  FAttOprMat.SetSelectSql(std::string("SELECT A.ID_M, A.ID_O, A.ATT_OUT_NORM, A.COUNT_ATT, O.NAME_OPER, "
+                                      "P.NAME_PAR, P.VALUE_PAR, S.NAME_MEAS FROM ATTEND_OPER_MAT A") +
+                          OperationJoins + " WHERE A.ID_M = ? ORDER BY O.NAME_OPER");
+  FAttOprMat.SetMaster(&FMaterials, "ID_M");
+  AddAllNamePar(FAttOprGroup);
+  AddAllNamePar(FAttOprMat);
+
+  FGroups.Open();
+  FMaterials.Open();
+  FGroupSubscription = FGroups.Subscribe([this](TBaseDataSet::TChange change, int32_t) {
+    if (change == TBaseDataSet::TChange::Row || FocusedGroup() == FLastGroup) return;
+    FLastGroup = FocusedGroup();
+    GroupChanged();
+  });
+  FLastGroup = FocusedGroup();
+  SetActiveGroup(true);
+  if (FDm) FDm->SetOnUpdateMaterials([this]() { UpdateData(); });
+}
+
+TFrmBaseMat::~TFrmBaseMat() {
+  if (FDm) FDm->SetOnUpdateMaterials(nullptr);
+  FGroups.Unsubscribe(FGroupSubscription);
+  for (TBaseDataSet* s : {&FAttMatGroup, &FAttMatMat, &FAttOprGroup, &FAttOprMat, &FMaterials})
+    s->SetMaster(nullptr, "");
+  FClipboard.Clear();
+  try {
+    if (FCardTr.Active()) FCardTr.Rollback();
+  } catch (...) {
+  }
+}
+
+int32_t TFrmBaseMat::FocusedGroup() const {
+  return FGroups.RecNo() < 0 ? 0 : static_cast<int32_t>(FGroups.FieldAsInteger("ID_GRM"));
+}
+
+int32_t TFrmBaseMat::FocusedMaterial() const {
+  return FMaterials.RecNo() < 0 ? 0 : static_cast<int32_t>(FMaterials.FieldAsInteger("ID_M"));
+}
+
+int32_t TFrmBaseMat::GroupTypeOf(int32_t group) const {
+  const int32_t row = FGroups.FindRow("ID_GRM", Id(group));
+  return row < 0 ? 1 : static_cast<int32_t>(FGroups.AsInteger(row, "ID_TM"));
+}
+
+void TFrmBaseMat::SetActiveGroup(bool group) {
+  FActiveGroup = group;
+  TBaseDataSet* on[2] = {group ? &FAttMatGroup : &FAttMatMat, group ? &FAttOprGroup : &FAttOprMat};
+  TBaseDataSet* off[2] = {group ? &FAttMatMat : &FAttMatGroup, group ? &FAttOprMat : &FAttOprGroup};
+  for (TBaseDataSet* s : off)
+    if (s->Active()) s->Close();
+  for (TBaseDataSet* s : on)
+    s->Open();
+  if (group) GroupChanged();
+}
+
+void TFrmBaseMat::ReopenAttendants() {
+  AttendMaterials().Refresh();
+  AttendOperations().Refresh();
+}
+
+std::string TFrmBaseMat::SettingsFile() const {
+  return FOptions.DirectorySetting() + BaseSettingsFileName;
+}
+
+void TFrmBaseMat::LoadSettings() {
+  FSettings.Load(SettingsFile());
+  FVarCardMat.CheckByArtName = FSettings.CheckByArtMat;
+  BuildMaterialsQuery();
+  FMaterials.Refresh();
+  // The group first: a new focused group drops the sort of the old one.
+  const int32_t column = FSettings.SortColumnIndex, order = FSettings.SortOrder;
+  if (FSettings.IDActiveGroup > 0) FGroups.Locate("ID_GRM", Id(FSettings.IDActiveGroup));
+  SetSort(column, order);
+}
+
+void TFrmBaseMat::SaveSettings() {
+  FSettings.CheckByArtMat = FVarCardMat.CheckByArtName;
+  FSettings.IDActiveGroup = FocusedGroup();
+  FSettings.Save(SettingsFile());
+}
+
+std::string TFrmBaseMat::StaticText() const {
+  if (FActiveGroup) {
+    if (FGroups.RecNo() < 0) return {};
+    return orv::TranslateFmt("Группа: %s", {FGroups.FieldAsString("NAME_GROUP")}) + "       " +
+           orv::TranslateFmt("(Тип - %s)", {FGroups.FieldAsString("NAME_TYPE")});
+  }
+  if (FMaterials.RecNo() < 0) return {};
+  return orv::TranslateFmt("Материал: %s", {FMaterials.FieldAsString("NAME_MAT")});
+}
+
+std::string TFrmBaseMat::FormCaption(const std::string& shortPath) const {
+  return orv::TranslateStr(Caption) + "   (" + shortPath + ")";
+}
+
+bool TFrmBaseMat::Allowed() const {
+  if (!FNoAccessWrite) return true;
+  orv::TDialogs::ErrBox(orv::TranslateStr("У Вас нет прав на выполнение данной команды.") + "\n" +
+                        orv::TranslateStr("Обратитесь к администратору"));
+  return false;
+}
+
+// ---- view ----
+
+void TFrmBaseMat::BuildMaterialsQuery() {
+  if (FSettings.ViewRecord)
+    FMaterials.SetSelectSql(std::string("SELECT ") + MaterialColumns +
+                            " FROM PR_GROUP_MATERIAL_SUB_GROUP(?) P JOIN MATERIAL M ON M.ID_GRM = P.ID_SUB "
+                            "LEFT JOIN MEASURE S ON S.ID_MS = M.ID_MS");
+  else
+    FMaterials.SetSelectSql(std::string("SELECT ") + MaterialColumns +
+                            " FROM MATERIAL M LEFT JOIN MEASURE S ON S.ID_MS = M.ID_MS WHERE M.ID_GRM = ? "
+                            "ORDER BY M.NAME_MAT");
+}
+
+void TFrmBaseMat::SetViewRecord(bool subgroups) {
+  FSettings.ViewRecord = subgroups;
+  BuildMaterialsQuery();
+  FMaterials.Refresh();
+}
+
+void TFrmBaseMat::ApplySort() {
+  const auto& fields = MaterialColumnFields();
+  const int32_t c = FSettings.SortColumnIndex;
+  if (c >= 0 && c < static_cast<int32_t>(fields.size()) && FSettings.SortOrder != 0) {
+    FMaterials.SetSort(fields[c], FSettings.SortOrder == 2);
+  } else {
+    FSettings.SortColumnIndex = -1;
+    FSettings.SortOrder = 0;
+    FMaterials.SetSort("");
+  }
+}
+
+void TFrmBaseMat::SetSort(int32_t column, int32_t order) {
+  FSettings.SortColumnIndex = column;
+  FSettings.SortOrder = column < 0 ? 0 : order;
+  ApplySort();
+}
+
+void TFrmBaseMat::ApplyFilter() {
+  FMaterials.SetFilter(nullptr);
+  if (orv::Trim(FFilterText).empty()) return;
+  const std::string needle = orv::AnsiUpperCase(FFilterText);
+  static const char* fields[] = {"ARTICLE", "NAME_MAT", "MAT_CLASS"};
+  const int32_t fi = FMaterials.FieldIndex(fields[std::clamp(FFilterField, 0, 2)]);
+  if (fi < 0) return;
+  FMaterials.SetFilter([needle, fi](const TBaseDataSet::TRecord& r) {
+    const auto* s = std::get_if<std::string>(&r.Values[fi]);
+    return s && orv::AnsiUpperCase(*s).find(needle) != std::string::npos;
+  });
+}
+
+bool TFrmBaseMat::FilterCommand() {
+  if (!Allowed()) return false;
+  ApplyFilter();
+  return true;
+}
+
+void TFrmBaseMat::GroupChanged() {
+  FSelection.clear();
+  FFilterText.clear();
+  FMaterials.SetFilter(nullptr);
+  if (FSettings.SortColumnIndex >= 0 && !FSettings.SortSubGroup) SetSort(-1, 0);
+}
+
+void TFrmBaseMat::Refresh(bool materials, bool groups) {
+  if (groups) FGroups.Refresh();
+  if (materials) FMaterials.Refresh();
+  FRefreshNeeded = false;
+  if (OnNotice) OnNotice();
+}
+
+void TFrmBaseMat::UpdateData() {
+  if (!FIsMyChange) FRefreshNeeded = true;
+  FIsMyChange = false;
+  if (OnNotice) OnNotice();
+}
+
+bool TFrmBaseMat::ShowMaterialCard(int32_t idMaterial) {
+  if (idMaterial <= 0 || !FMaterials.Locate("ID_M", Id(idMaterial))) return false;
+  SetActiveGroup(false);
+  if (FNoAccessWrite) return false;
+  return EditMaterial();
+}
+
+bool TFrmBaseMat::ShowGroup() {
+  if (FMaterials.RecNo() < 0) return false;
+  const int64_t group = FMaterials.FieldAsInteger("ID_GRM");
+  if (group == FocusedGroup()) return false;
+  return FGroups.Locate("ID_GRM", Id(group));
+}
+
+std::vector<std::string> TFrmBaseMat::MaterialInfo() {
+  std::vector<std::string> lines;
+  if (FMaterials.RecNo() < 0) return lines;
+  MaterialReport(FMdm, FocusedMaterial(), FMaterials.FieldAsString("ARTICLE"), FMaterials.FieldAsString("NAME_MAT"),
+                 lines);
+  return lines;
+}
+
+// ---- the shared steps ----
+
+void TFrmBaseMat::PostMaterialsChange() {
+  FIsMyChange = PostChange(FMdm, TBaseTable::btMaterial, &FMdm.tr2);
+}
+
+void TFrmBaseMat::CommitChange() {
+  PostMaterialsChange();
+  FMdm.tr2.CommitRetaining();
+}
+
+bool TFrmBaseMat::GroupBusy(int32_t group) {
+  if (GroupInUse(FMdm, TBaseTable::btGroupMaterial, group)) {
+    ShowLockedMessage();
+    return true;
+  }
+  if (FBusyPassed) FBusyPassed();
+  return false;
+}
+
+bool TFrmBaseMat::LockGroup(int32_t group) {
+  if (AcquireLock(FMdm, TBaseTable::btGroupMaterial, group)) return true;
+  ShowLockedMessage();
+  return false;
+}
+
+bool TFrmBaseMat::LockMaterial(int32_t id, int32_t owner) {
+  if (AcquireLock(FMdm, TBaseTable::btMaterial, id, owner)) return true;
+  ShowLockedMessage();
+  return false;
+}
+
+bool TFrmBaseMat::LoopCheckOrRollback() {
+  std::string path;
+  if (!CheckAttendantLoops(FMdm, path, &FMdm.tr2)) return true;
+  RollbackRetaining(FMdm.tr2);
+  ShowAttendantLoopMessage();
+  return false;
+}
+
+std::vector<int64_t> TFrmBaseMat::SelectedMaterialIds() const {
+  std::vector<int64_t> ids;
+  for (int32_t row : FSelection)
+    if (row >= 0 && row < FMaterials.RecordCount()) ids.push_back(FMaterials.AsInteger(row, "ID_M"));
+  if (ids.empty() && FMaterials.RecNo() >= 0) ids.push_back(FMaterials.FieldAsInteger("ID_M"));
+  return ids;
+}
+
+std::unique_ptr<TBaseMaterial> TFrmBaseMat::ReadMaterial(int32_t row) {
+  const auto& s = FMaterials;
+  auto owned = std::make_unique<TBaseMaterial>(static_cast<int32_t>(s.AsInteger(row, "ID_M")),
+                                               static_cast<int32_t>(s.AsInteger(row, "ID_GRM")));
+  TBaseMaterial& m = *owned;
+  m.SetTypeMaterial(GroupTypeOf(FocusedGroup()));
+  m.SetName(s.AsString(row, "NAME_MAT"));
+  m.SetArticle(s.AsString(row, "ARTICLE"));
+  m.SetID_MS(static_cast<int32_t>(s.AsInteger(row, "ID_MS")));
+  m.SetMeasure(s.AsString(row, "NAME_MEAS"));
+  m.SetCoef(s.AsDouble(row, "COEF_EXC"));
+  m.SetPrice(s.AsDouble(row, "PRICE"));
+  m.SetClasses(s.AsString(row, "MAT_CLASS"));
+  m.SetWeight(s.AsDouble(row, "WEIGHT"));
+  m.SetModeRound(s.AsDouble(row, "ROUND_MODE"));
+  m.SetNoAvailable(s.AsInteger(row, "NOAVAILABLE") != 0);
+  m.SetHasTexture(s.AsInteger(row, "HAS_TEXTURE") != 0);
+  LoadModelParameters(FMdm, m, &FMdm.tr2);
+  LoadComment(FMdm, m, &FMdm.tr2);
+  if (m.TypeMaterial() == 2 || m.TypeMaterial() == 3) LoadDimensions(FMdm, m, &FMdm.tr2);
+  if (m.HasTexture()) LoadTexture(FMdm, m, &FMdm.tr2);
+  return owned;
+}
+
+void TFrmBaseMat::WriteMaterial(int32_t row, const TBaseMaterial& m, bool partial) {
+  auto& s = FMaterials;
+  auto set = [&](const char* f, const TFbValue& v) { s.SetValue(row, f, v); };
+  auto nonZero = [](double x) { return std::fabs(x) >= 1e-8; };
+  if (!partial) {
+    set("ID_GRM", Id(m.ID_GR()));
+    set("ID_MS", m.ID_MS() == 0 ? TFbValue() : Id(m.ID_MS()));
+    set("NAME_MAT", m.Name());
+    set("ARTICLE", m.Article());
+    set("COEF_EXC", m.Coef());
+    set("PRICE", m.Price());
+    set("ROUND_MODE", m.ModeRound());
+    set("WEIGHT", m.Weight());
+    set("NOAVAILABLE", Id(m.NoAvailable() ? 1 : 0));
+    set("HAS_TEXTURE", Id(m.HasTexture() ? 1 : 0));
+  } else {
+    if (m.ID_MS() != 0) set("ID_MS", Id(m.ID_MS()));
+    if (nonZero(m.Coef())) set("COEF_EXC", m.Coef());
+    if (nonZero(m.Price())) set("PRICE", m.Price());
+    if (nonZero(m.ModeRound())) set("ROUND_MODE", m.ModeRound());
+    if (nonZero(m.Weight())) set("WEIGHT", m.Weight());
+    if (m.NoAvailable()) set("NOAVAILABLE", Id(1));
+    if (m.HasTexture()) set("HAS_TEXTURE", Id(1));
+  }
+  s.ApplyUpdates();
+  StoreComment(FMdm, m, &FMdm.tr2);
+  if (m.TypeMaterial() == 2 || m.TypeMaterial() == 3) StoreDimensions(FMdm, m, &FMdm.tr2);
+  if (m.HasTexture()) StoreTexture(FMdm, m, &FMdm.tr2);
+}
+
+int32_t TFrmBaseMat::NewPlaceholder(int32_t group) {
+  const int64_t id = TBaseDataSet::NextGeneratorValue(FCardTr, "GEN_MATERIAL_ID");
+  FCardTr.ExecuteImmediate("INSERT INTO MATERIAL (ID_M, ID_GRM) VALUES (?, ?)", {Id(id), Id(group)});
+  return static_cast<int32_t>(id);
+}
+
+bool TFrmBaseMat::RunCard(TBaseMaterial& m, TListIDClass& classes, bool edit, bool group) {
+  FVarCardMat.Material = &m;
+  FVarCardMat.ClassIds = &classes;
+  FVarCardMat.SetVar(edit, group);
+  const bool ok = TModalForm<TVarCallCardMaterial>::Execute(FVarCardMat);
+  FVarCardMat.Material = nullptr;
+  FVarCardMat.ClassIds = nullptr;
+  return ok;
+}
+
+// ---- group commands ----
+
+bool TFrmBaseMat::AddGroup() {
+  if (!Allowed() || FGroups.IsEmpty()) return false;
+  const int32_t parent = FocusedGroup();
+  std::string name;
+  int32_t type = GroupTypeOf(parent);
+  if (!TFrmCardGrMat::ShowForm(FMdm, name, type)) return false;
+  const int32_t row = FGroups.Append();
+  FGroups.SetValue(row, "NAME_GROUP", name);
+  FGroups.SetValue(row, "ID_TM", Id(type));
+  FGroups.SetValue(row, "ENTRY", Id(parent));
+  FGroups.ApplyUpdates();
+  SetGroupMaterialType(FMdm, static_cast<int32_t>(FGroups.AsInteger(row, "ID_GRM")), type);
+  CommitChange();
+  FGroups.Refresh();
+  return true;
+}
+
+bool TFrmBaseMat::EditGroup() {
+  if (!Allowed() || FGroups.RecNo() < 0) return false;
+  const int32_t group = FocusedGroup();
+  if (!LockGroup(group)) return false;
+  bool changed = false;
+  try {
+    std::string name = FGroups.FieldAsString("NAME_GROUP");
+    const int32_t oldType = static_cast<int32_t>(FGroups.FieldAsInteger("ID_TM"));
+    int32_t type = oldType;
+    if (TFrmCardGrMat::ShowForm(FMdm, name, type)) {
+      const int32_t row = FGroups.RecNo();
+      FGroups.SetValue(row, "NAME_GROUP", name);
+      if (type != oldType) FGroups.SetValue(row, "ID_TM", Id(type));
+      FGroups.ApplyUpdates();
+      if (type != oldType) SetGroupMaterialType(FMdm, group, type);
+      CommitChange();
+      if (type != oldType) {
+        FGroups.Refresh();
+        GroupChanged();
+      }
+      changed = true;
+    }
+  } catch (...) {
+    ReleaseLock(FMdm, TBaseTable::btGroupMaterial, group);
+    throw;
+  }
+  ReleaseLock(FMdm, TBaseTable::btGroupMaterial, group);
+  return changed;
+}
+
+bool TFrmBaseMat::DeleteGroup() {
+  if (!Allowed() || FGroups.RecNo() < 0) return false;
+  const int32_t group = FocusedGroup();
+  if (group == 1) {
+    Tell("Удаление данного элемента запрещено");
+    return false;
+  }
+  if (GroupBusy(group)) return false;
+  if (!Ask("Удалить группу \"%s\" и все ее содержимое?", FGroups.FieldAsString("NAME_GROUP"))) return false;
+  FGroups.Delete(FGroups.RecNo());
+  FGroups.ApplyUpdates();
+  CommitChange();
+  FGroups.Refresh();
+  return true;
+}
+
+bool TFrmBaseMat::MoveGroup() {
+  if (!Allowed() || FGroups.RecNo() < 0) return false;
+  const int32_t group = FocusedGroup();
+  if (group == 1) return false;
+  int32_t target = 0;
+  if (!SelectGroup(FMdm, TBaseTable::btGroupMaterial, target, &FMdm.tr2)) return false;
+  if (target == group || GroupInsideGroup(FMdm, TBaseTable::btGroupMaterial, group, target)) return false;
+  if (!AskPlain("Переместить выбранную группу?")) return false;
+  if (!AcquireLock(FMdm, TBaseTable::btGroupMaterial, group)) return false;
+  bool moved = false;
+  try {
+    FGroups.Locate("ID_GRM", Id(group));
+    FGroups.SetValue(FGroups.RecNo(), "ENTRY", Id(target));
+    FGroups.ApplyUpdates();
+    if (LoopCheckOrRollback()) {
+      CommitChange();
+      moved = true;
+    }
+  } catch (...) {
+    ReleaseLock(FMdm, TBaseTable::btGroupMaterial, group);
+    FGroups.Refresh();
+    throw;
+  }
+  ReleaseLock(FMdm, TBaseTable::btGroupMaterial, group);
+  FGroups.Refresh();
+  GroupChanged();
+  return moved;
+}
+
+bool TFrmBaseMat::SetGroupType() {
+  if (!Allowed() || FGroups.RecNo() < 0) return false;
+  const int32_t group = FocusedGroup();
+  if (GroupBusy(group) || !LockGroup(group)) return false;
+  bool changed = false;
+  try {
+    int32_t type = static_cast<int32_t>(FGroups.FieldAsInteger("ID_TM"));
+    if (TFrmTypeGrMat::ShowForm(FMdm, type)) {
+      FGroups.SetValue(FGroups.RecNo(), "ID_TM", Id(type));
+      FGroups.ApplyUpdates();
+      SetGroupMaterialType(FMdm, group, type);
+      CommitChange();
+      FGroups.Refresh();
+      GroupChanged();
+      changed = true;
+    }
+  } catch (...) {
+    ReleaseLock(FMdm, TBaseTable::btGroupMaterial, group);
+    throw;
+  }
+  ReleaseLock(FMdm, TBaseTable::btGroupMaterial, group);
+  return changed;
+}
+
+bool TFrmBaseMat::SetGroupClass() {
+  if (!Allowed() || FGroups.RecNo() < 0) return false;
+  const int32_t group = FocusedGroup();
+  if (GroupBusy(group) || !LockGroup(group)) return false;
+  bool changed = false;
+  try {
+    int32_t idClass = 0;
+    std::string abbv;
+    if (TFrmClasses::GetABBV(FMdm, TBaseTable::btMaterial, idClass, abbv)) {
+      AddGroupClass(FMdm, TBaseTable::btMaterial, group, idClass);
+      CommitChange();
+      FMaterials.Refresh();
+      changed = true;
+    }
+  } catch (...) {
+    ReleaseLock(FMdm, TBaseTable::btGroupMaterial, group);
+    throw;
+  }
+  ReleaseLock(FMdm, TBaseTable::btGroupMaterial, group);
+  return changed;
+}
+
+bool TFrmBaseMat::ClearGroupClass() {
+  if (!Allowed() || FGroups.RecNo() < 0) return false;
+  const int32_t group = FocusedGroup();
+  if (GroupBusy(group)) return false;
+  if (!Ask("Удалить код класса у группы \"%s\"?", FGroups.FieldAsString("NAME_GROUP"))) return false;
+  ClearGroupClasses(FMdm, TBaseTable::btMaterial, group);
+  CommitChange();
+  FMaterials.Refresh();
+  return true;
+}
+
+namespace {
+void PasteItems(orv::TFbTransaction& t, const TListAttendOblect& items, const char* matTable, const char* ownerColumn,
+                const char* matColumn, const char* oprTable, int64_t owner) {
+  for (int32_t i = 0; i < items.Count(); ++i) {
+    const TAttendObject& a = items.Items(i);
+    if (a.Type_ATT() == TTypeBaseObject::tbMaterial)
+      t.ExecuteImmediate(std::string("UPDATE OR INSERT INTO ") + matTable + " (" + ownerColumn + ", " + matColumn +
+                             ", COUNT_ATT) VALUES (?, ?, ?) MATCHING (" + ownerColumn + ", " + matColumn + ")",
+                         {Id(owner), Id(a.ID_ATT()), a.Count_ATT()});
+    else
+      t.ExecuteImmediate(std::string("UPDATE OR INSERT INTO ") + oprTable + " (" + ownerColumn +
+                             ", ID_O, COUNT_ATT, ATT_OUT_NORM) VALUES (?, ?, ?, ?) MATCHING (" + ownerColumn +
+                             ", ID_O)",
+                         {Id(owner), Id(a.ID_ATT()), a.Count_ATT(), a.Out_Norm_ATT()});
+  }
+}
+} // namespace
+
+bool TFrmBaseMat::PasteToGroup() {
+  if (!Allowed() || FGroups.RecNo() < 0 || FClipboard.Count() == 0) return false;
+  const int32_t group = FocusedGroup();
+  if (GroupBusy(group) || !LockGroup(group)) return false;
+  bool pasted = false;
+  auto cleanup = [&]() {
+    ReleaseLock(FMdm, TBaseTable::btGroupMaterial, group);
+    CommitChange();
+    FAttMatGroup.Refresh();
+    FAttOprGroup.Refresh();
+  };
+  try {
+    PasteItems(FMdm.tr2, FClipboard, "ATTEND_MAT_GROUP_MAT", "ID_GRM", "ID_M", "ATTEND_OPER_GROUP_MAT", group);
+    pasted = LoopCheckOrRollback();
+  } catch (...) {
+    RollbackRetaining(FMdm.tr2);
+    cleanup();
+    throw;
+  }
+  cleanup();
+  return pasted;
+}
+
+// ---- material commands ----
+
+bool TFrmBaseMat::AddMaterial() {
+  if (!Allowed()) return false;
+  const int32_t group = FocusedGroup();
+  if (group < 2) return false;
+  FFilterText.clear();
+  FMaterials.SetFilter(nullptr);
+  EnsureStarted(FCardTr);
+  FCardTr.SetSavePoint(SavePointCardMat);
+  try {
+    TBaseMaterial m(NewPlaceholder(group), group);
+    m.SetTypeMaterial(GroupTypeOf(group));
+    TListIDClass classes;
+    if (!RunCard(m, classes, false, false)) {
+      FCardTr.RollbackToSavePoint(SavePointCardMat);
+      return false;
+    }
+    FCardTr.CommitRetaining();
+    FMaterials.Refresh();
+    const int32_t row = FMaterials.FindRow("ID_M", Id(m.ID()));
+    if (row >= 0) {
+      FMaterials.SetRecNo(row);
+      WriteMaterial(row, m, false);
+    }
+    CommitChange();
+    FMaterials.Refresh();
+    return true;
+  } catch (...) {
+    if (FCardTr.Active()) FCardTr.RollbackToSavePoint(SavePointCardMat);
+    throw;
+  }
+}
+
+bool TFrmBaseMat::EditMaterial() {
+  if (!Allowed() || FMaterials.RecNo() < 0) return false;
+  const int32_t id = FocusedMaterial();
+  const int32_t owner = static_cast<int32_t>(FMaterials.FieldAsInteger("ID_GRM"));
+  if (!LockMaterial(id, owner)) return false;
+  bool changed = false;
+  try {
+    if (owner != FocusedGroup()) {
+      FGroups.Locate("ID_GRM", Id(owner));
+      FMaterials.Locate("ID_M", Id(id));
+    }
+    auto m = ReadMaterial(FMaterials.RecNo());
+    TListIDClass classes;
+    EnsureStarted(FCardTr);
+    FCardTr.SetSavePoint(SavePointCardMat);
+    if (RunCard(*m, classes, true, false)) {
+      FCardTr.CommitRetaining();
+      FMaterials.Refresh();
+      if (FMaterials.Locate("ID_M", Id(id)) || FocusedMaterial() == id) {
+        WriteMaterial(FMaterials.RecNo(), *m, false);
+        CommitChange();
+        FMaterials.Refresh();
+        changed = true;
+      }
+    } else {
+      FCardTr.RollbackToSavePoint(SavePointCardMat);
+    }
+  } catch (...) {
+    ReleaseLock(FMdm, TBaseTable::btMaterial, id);
+    throw;
+  }
+  ReleaseLock(FMdm, TBaseTable::btMaterial, id);
+  return changed;
+}
+
+bool TFrmBaseMat::DeleteMaterials() {
+  if (!Allowed() || FMaterials.IsEmpty()) return false;
+  const auto ids = SelectedMaterialIds();
+  if (ids.size() <= 1) {
+    const int32_t id = FocusedMaterial();
+    if (!LockMaterial(id, static_cast<int32_t>(FMaterials.FieldAsInteger("ID_GRM")))) return false;
+    const bool yes = Ask("Удалить материал \"%s\"?", FMaterials.FieldAsString("NAME_MAT"));
+    ReleaseLock(FMdm, TBaseTable::btMaterial, id);
+    if (!yes) return false;
+    FMaterials.Delete(FMaterials.RecNo());
+    FMaterials.ApplyUpdates();
+    CommitChange();
+    return true;
+  }
+  if (!AskPlain("Удалить все выбранные материалы?")) return false;
+  int32_t deleted = 0;
+  for (auto it = ids.rbegin(); it != ids.rend(); ++it) {
+    if (!FMaterials.Locate("ID_M", Id(*it))) continue;
+    const int32_t owner = static_cast<int32_t>(FMaterials.FieldAsInteger("ID_GRM"));
+    if (!AcquireLock(FMdm, TBaseTable::btMaterial, static_cast<int32_t>(*it), owner)) {
+      orv::TDialogs::MsgBox(orv::TranslateFmt("Невозможно удалить материал \"%s\". Используется другим пользователем",
+                                              {FMaterials.FieldAsString("NAME_MAT")}));
+      continue;
+    }
+    ReleaseLock(FMdm, TBaseTable::btMaterial, static_cast<int32_t>(*it));
+    FMaterials.Delete(FMaterials.RecNo());
+    FMaterials.ApplyUpdates();
+    ++deleted;
+  }
+  FSelection.clear();
+  if (deleted > 0) CommitChange();
+  return deleted > 0;
+}
+
+bool TFrmBaseMat::CopyMaterial() {
+  if (!Allowed() || FMaterials.RecNo() < 0) return false;
+  const int32_t owner = static_cast<int32_t>(FMaterials.FieldAsInteger("ID_GRM"));
+  const int32_t sourceId = FocusedMaterial();
+  if (owner != FocusedGroup()) {
+    FGroups.Locate("ID_GRM", Id(owner));
+    FMaterials.Locate("ID_M", Id(sourceId));
+  }
+  const auto source = ReadMaterial(FMaterials.RecNo());
+  const int32_t group = FocusedGroup();
+  EnsureStarted(FCardTr);
+  FCardTr.SetSavePoint(SavePointCardMat);
+  try {
+    const int32_t id = NewPlaceholder(group);
+    auto copy = source->CopyCreation();
+    auto& m = static_cast<TBaseMaterial&>(*copy);
+    m.SetID(id);
+    m.SetID_GR(group);
+    m.SetArticle("");
+    {
+      TProcedureCall call(FCardTr, proc::PR_LINK_ADD_COPY);
+      call.Arg("TYPE_TABLE", Id(1)).Arg("ID_S", Id(sourceId)).Arg("ID_P", Id(id));
+      call.Execute();
+    }
+    TListIDClass classes;
+    if (!RunCard(m, classes, false, false)) {
+      FCardTr.RollbackToSavePoint(SavePointCardMat);
+      return false;
+    }
+    FCardTr.CommitRetaining();
+    FMaterials.Refresh();
+    const int32_t row = FMaterials.FindRow("ID_M", Id(id));
+    if (row >= 0) {
+      FMaterials.SetRecNo(row);
+      WriteMaterial(row, m, false);
+    }
+    CopyAttendants(FMdm, TBaseTable::btMaterial, sourceId, id, &FMdm.tr2);
+    CommitChange();
+    FMaterials.Refresh();
+    FMaterials.Locate("ID_M", Id(id));
+    ReopenAttendants();
+    return true;
+  } catch (...) {
+    if (FCardTr.Active()) FCardTr.RollbackToSavePoint(SavePointCardMat);
+    throw;
+  }
+}
+
+bool TFrmBaseMat::GroupEdit() {
+  if (!Allowed() || SelectedMaterialIds().size() < 2) return false;
+  const auto ids = SelectedMaterialIds();
+  const int32_t group = FocusedGroup();
+  EnsureStarted(FCardTr);
+  FCardTr.SetSavePoint(SavePointCardMat);
+  TBaseMaterial tmpl(0, group);
+  TListIDClass classes;
+  bool ok = false;
+  try {
+    tmpl.SetID(NewPlaceholder(group));
+    tmpl.SetTypeMaterial(GroupTypeOf(group));
+    tmpl.SetCoef(0);
+    ok = RunCard(tmpl, classes, false, true);
+  } catch (...) {
+    if (FCardTr.Active()) FCardTr.RollbackToSavePoint(SavePointCardMat);
+    throw;
+  }
+  FCardTr.RollbackToSavePoint(SavePointCardMat);
+  if (!ok) return false;
+  const TBaseTexture& tt = tmpl.ParamTexture();
+  for (auto it = ids.rbegin(); it != ids.rend(); ++it) {
+    const int32_t id = static_cast<int32_t>(*it);
+    if (!FMaterials.Locate("ID_M", Id(id))) continue;
+    const int32_t owner = static_cast<int32_t>(FMaterials.FieldAsInteger("ID_GRM"));
+    if (!AcquireLock(FMdm, TBaseTable::btMaterial, id, owner)) continue;
+    try {
+      TBaseMaterial m(id, owner);
+      tmpl.Copy(m);
+      m.SetTypeMaterial(tmpl.TypeMaterial());
+      TBaseMaterial stored(id, owner);
+      stored.SetTypeMaterial(tmpl.TypeMaterial());
+      LoadComment(FMdm, stored, &FMdm.tr2);
+      if (tmpl.TypeMaterial() == 2 || tmpl.TypeMaterial() == 3) LoadDimensions(FMdm, stored, &FMdm.tr2);
+      if (tmpl.HasTexture()) LoadTexture(FMdm, stored, &FMdm.tr2);
+      // Every template value that is set replaces the stored one.
+      if (tmpl.OverHang() == 0) m.SetOverHang(stored.OverHang());
+      if (tmpl.Thickness() == 0) m.SetThickness(stored.Thickness());
+      if (tmpl.Length() == 0) m.SetLength(stored.Length());
+      if (tmpl.Width() == 0) m.SetWidth(stored.Width());
+      if (tmpl.LabelMaterial().empty()) m.SetLabelMaterial(stored.LabelMaterial());
+      if (tmpl.Profile_Edge().empty()) m.SetProfile_Edge(stored.Profile_Edge());
+      if (tmpl.Comment().empty()) m.SetComment(stored.Comment());
+      if (tmpl.Groove_Edge() == 0) m.SetGroove_Edge(stored.Groove_Edge());
+      if (tmpl.HasTexture()) {
+        TBaseTexture& mt = m.ParamTexture();
+        if (tt.NameTexture().empty()) mt.SetNameTexture(stored.ParamTexture().NameTexture());
+        for (int32_t i = 1; i <= TBaseTexture::ParamCount; ++i)
+          mt.AddValueParam(i, tt.ValueParam(i) != 0 ? tt.ValueParam(i) : stored.ParamTexture().ValueParam(i));
+      }
+      WriteMaterial(FMaterials.RecNo(), m, true);
+      FMdm.tr2.CommitRetaining();
+      for (int32_t idClass : classes)
+        LinkClass(FMdm, TBaseTable::btMaterial, id, idClass, &FCardTr);
+      FCardTr.CommitRetaining();
+      if (tmpl.ParamModel().Count() > 0) {
+        UnlinkModelParameters(FMdm, id, &FCardTr);
+        for (int32_t i = 0; i < tmpl.ParamModel().Count(); ++i)
+          LinkModelParameter(FMdm, id, tmpl.ParamModel().Key(i), &FCardTr);
+        FCardTr.CommitRetaining();
+      }
+    } catch (...) {
+      ReleaseLock(FMdm, TBaseTable::btMaterial, id);
+      throw;
+    }
+    ReleaseLock(FMdm, TBaseTable::btMaterial, id);
+  }
+  FMaterials.Refresh();
+  CommitChange();
+  return true;
+}
+
+bool TFrmBaseMat::MoveMaterials() {
+  if (!Allowed() || FMaterials.IsEmpty()) return false;
+  const auto ids = SelectedMaterialIds();
+  int32_t target = 0;
+  if (!SelectGroup(FMdm, TBaseTable::btGroupMaterial, target, &FMdm.tr2) || target == 1) return false;
+  if (!AskPlain("Переместить выбранный материал?")) return false;
+  bool moved = false;
+  try {
+    for (auto it = ids.rbegin(); it != ids.rend(); ++it) {
+      const int32_t id = static_cast<int32_t>(*it);
+      if (!FMaterials.Locate("ID_M", Id(id)) || !AcquireLock(FMdm, TBaseTable::btMaterial, id, id)) continue;
+      FMaterials.SetValue(FMaterials.RecNo(), "ID_GRM", Id(target));
+      ReleaseLock(FMdm, TBaseTable::btMaterial, id);
+    }
+    FMaterials.ApplyUpdates();
+    if (LoopCheckOrRollback()) {
+      CommitChange();
+      moved = true;
+    }
+  } catch (...) {
+    FSelection.clear();
+    FMaterials.CancelUpdates();
+    throw;
+  }
+  FSelection.clear();
+  FMaterials.Refresh();
+  return moved;
+}
+
+bool TFrmBaseMat::PasteToMaterials() {
+  if (!Allowed() || FMaterials.IsEmpty() || FClipboard.Count() == 0) return false;
+  const auto ids = SelectedMaterialIds();
+  bool pasted = false;
+  try {
+    for (auto it = ids.rbegin(); it != ids.rend(); ++it) {
+      const int32_t id = static_cast<int32_t>(*it);
+      if (!AcquireLock(FMdm, TBaseTable::btMaterial, id, id)) continue;
+      try {
+        PasteItems(FMdm.tr2, FClipboard, "ATTEND_MAT_MAT", "ID_M", "ID_ATT_M", "ATTEND_OPER_MAT", id);
+      } catch (...) {
+        ReleaseLock(FMdm, TBaseTable::btMaterial, id);
+        throw;
+      }
+      ReleaseLock(FMdm, TBaseTable::btMaterial, id);
+    }
+    if (LoopCheckOrRollback()) {
+      CommitChange();
+      pasted = true;
+    }
+  } catch (...) {
+    RollbackRetaining(FMdm.tr2);
+    ReopenAttendants();
+    throw;
+  }
+  ReopenAttendants();
+  return pasted;
+}
+
+// ---- attendant commands ----
+
+TFrmBaseMat::TOwner TFrmBaseMat::CurrentOwner() const {
+  if (FActiveGroup) return {TBaseTable::btGroupMaterial, FocusedGroup(), 0, FGroups.FieldAsString("NAME_GROUP")};
+  return {TBaseTable::btMaterial, FocusedMaterial(), static_cast<int32_t>(FMaterials.FieldAsInteger("ID_GRM")),
+          FMaterials.FieldAsString("NAME_MAT")};
+}
+
+bool TFrmBaseMat::AddAttendMaterials() {
+  if (!Allowed()) return false;
+  const TOwner o = CurrentOwner();
+  if (o.Id <= 0 || (FActiveGroup && o.Id == 1)) return false;
+  const bool locked = FActiveGroup ? LockGroup(o.Id) : LockMaterial(o.Id, o.LockOwner);
+  if (!locked) return false;
+  TAttendChooserCall call{o.Kind, o.Id, o.Name, false};
+  const bool ok = TModalForm<TAttendChooserCall>::Execute(call);
+  if (ok) {
+    AttendMaterials().Refresh();
+    CommitChange();
+  }
+  ReleaseLock(FMdm, o.Kind, o.Id);
+  return ok;
+}
+
+bool TFrmBaseMat::AddAttendOperations() {
+  if (!Allowed()) return false;
+  const TOwner o = CurrentOwner();
+  if (o.Id <= 0 || (FActiveGroup && o.Id == 1)) return false;
+  const bool locked = FActiveGroup ? LockGroup(o.Id) : LockMaterial(o.Id, o.LockOwner);
+  if (!locked) return false;
+  TAttendChooserCall call{o.Kind, o.Id, o.Name, true};
+  const bool ok = TModalForm<TAttendChooserCall>::Execute(call);
+  if (ok) {
+    AttendOperations().Refresh();
+    CommitChange();
+  }
+  ReleaseLock(FMdm, o.Kind, o.Id);
+  return ok;
+}
+
+bool TFrmBaseMat::DeleteAttendMaterial() {
+  if (!Allowed() || AttendMaterials().RecNo() < 0) return false;
+  const TOwner o = CurrentOwner();
+  const bool locked = FActiveGroup ? LockGroup(o.Id) : LockMaterial(o.Id, o.LockOwner);
+  if (!locked) return false;
+  const bool yes = Ask("Удалить сопутствующий материал \"%s\"?", AttendMaterials().FieldAsString("NAME_MAT"));
+  ReleaseLock(FMdm, o.Kind, o.Id);
+  if (!yes) return false;
+  const TFbValue att = AttendMaterials().FieldValue("ID_M");
+  if (FActiveGroup)
+    FMdm.tr2.ExecuteImmediate("DELETE FROM ATTEND_MAT_GROUP_MAT WHERE ID_GRM = ? AND ID_M = ?", {Id(o.Id), att});
+  else
+    FMdm.tr2.ExecuteImmediate("DELETE FROM ATTEND_MAT_MAT WHERE ID_M = ? AND ID_ATT_M = ?", {Id(o.Id), att});
+  CommitChange();
+  AttendMaterials().Refresh();
+  return true;
+}
+
+bool TFrmBaseMat::DeleteAttendOperation() {
+  if (!Allowed() || AttendOperations().RecNo() < 0) return false;
+  const TOwner o = CurrentOwner();
+  const bool locked = FActiveGroup ? LockGroup(o.Id) : LockMaterial(o.Id, o.LockOwner);
+  if (!locked) return false;
+  const bool yes = Ask("Удалить операцию \"%s\"?", AttendOperations().FieldAsString("NAME_OPER"));
+  ReleaseLock(FMdm, o.Kind, o.Id);
+  if (!yes) return false;
+  const TFbValue att = AttendOperations().FieldValue("ID_O");
+  if (FActiveGroup)
+    FMdm.tr2.ExecuteImmediate("DELETE FROM ATTEND_OPER_GROUP_MAT WHERE ID_GRM = ? AND ID_O = ?", {Id(o.Id), att});
+  else
+    FMdm.tr2.ExecuteImmediate("DELETE FROM ATTEND_OPER_MAT WHERE ID_M = ? AND ID_O = ?", {Id(o.Id), att});
+  CommitChange();
+  AttendOperations().Refresh();
+  return true;
+}
+
+bool TFrmBaseMat::CopyAttendMaterials(const std::vector<int32_t>& rows) {
+  if (!Allowed()) return false;
+  auto& pane = AttendMaterials();
+  std::vector<int32_t> list = rows;
+  if (list.empty() && pane.RecNo() >= 0) list.push_back(pane.RecNo());
+  if (list.empty()) return false;
+  FClipboard.Clear();
+  for (int32_t row : list)
+    FClipboard.AddMat(static_cast<int32_t>(pane.AsInteger(row, "ID_M")), pane.AsDouble(row, "COUNT_ATT"));
+  return true;
+}
+
+bool TFrmBaseMat::CopyAttendOperations(const std::vector<int32_t>& rows) {
+  if (!Allowed()) return false;
+  auto& pane = AttendOperations();
+  std::vector<int32_t> list = rows;
+  if (list.empty() && pane.RecNo() >= 0) list.push_back(pane.RecNo());
+  if (list.empty()) return false;
+  FClipboard.Clear();
+  for (int32_t row : list)
+    FClipboard.AddOpr(static_cast<int32_t>(pane.AsInteger(row, "ID_O")), pane.AsDouble(row, "COUNT_ATT"),
+                      pane.AsDouble(row, "ATT_OUT_NORM"));
+  return true;
+}
+
+bool TFrmBaseMat::EditAttendCount(bool operations) {
+  if (!Allowed()) return false;
+  auto& pane = operations ? AttendOperations() : AttendMaterials();
+  if (pane.RecNo() < 0) return false;
+  const TOwner o = CurrentOwner();
+  const bool locked = FActiveGroup ? LockGroup(o.Id) : LockMaterial(o.Id, o.Id);
+  if (!locked) return false;
+  bool changed = false;
+  try {
+    TInputValue v = pane.AsDouble(pane.RecNo(), "COUNT_ATT");
+    if (ShowInputBox("Количество", "Введите значение", TTypeVariant::tvDouble, v)) {
+      const double count = std::get<double>(v);
+      const TFbValue att = pane.FieldValue(operations ? "ID_O" : "ID_M");
+      std::string table = operations ? (FActiveGroup ? "ATTEND_OPER_GROUP_MAT" : "ATTEND_OPER_MAT")
+                                     : (FActiveGroup ? "ATTEND_MAT_GROUP_MAT" : "ATTEND_MAT_MAT");
+      const std::string owner = FActiveGroup ? "ID_GRM" : "ID_M";
+      const std::string item = operations ? "ID_O" : (FActiveGroup ? "ID_M" : "ID_ATT_M");
+      FMdm.tr2.ExecuteImmediate("UPDATE " + table + " SET COUNT_ATT = ? WHERE " + owner + " = ? AND " + item + " = ?",
+                                {count, Id(o.Id), att});
+      CommitChange();
+      pane.Refresh();
+      changed = true;
+    }
+  } catch (...) {
+    ReleaseLock(FMdm, o.Kind, o.Id);
+    throw;
+  }
+  ReleaseLock(FMdm, o.Kind, o.Id);
+  return changed;
+}
+
+bool TFrmBaseMat::EditAttendNorm() {
+  if (!Allowed()) return false;
+  auto& pane = AttendOperations();
+  if (pane.RecNo() < 0) return false;
+  const TOwner o = CurrentOwner();
+  const bool locked = FActiveGroup ? LockGroup(o.Id) : LockMaterial(o.Id, o.Id);
+  if (!locked) return false;
+  bool changed = false;
+  try {
+    double norm = pane.AsDouble(pane.RecNo(), "ATT_OUT_NORM");
+    if (TFrmNormOut::ShowForm(norm, o.Name, pane.FieldAsString("NAME_OPER"))) {
+      const std::string table = FActiveGroup ? "ATTEND_OPER_GROUP_MAT" : "ATTEND_OPER_MAT";
+      const std::string owner = FActiveGroup ? "ID_GRM" : "ID_M";
+      FMdm.tr2.ExecuteImmediate("UPDATE " + table + " SET ATT_OUT_NORM = ? WHERE " + owner + " = ? AND ID_O = ?",
+                                {norm, Id(o.Id), pane.FieldValue("ID_O")});
+      CommitChange();
+      pane.Refresh();
+      changed = true;
+    }
+  } catch (...) {
+    ReleaseLock(FMdm, o.Kind, o.Id);
+    throw;
+  }
+  ReleaseLock(FMdm, o.Kind, o.Id);
+  return changed;
+}
+
+// ---- bulk and menu commands ----
+
+bool TFrmBaseMat::DeleteAllAttendants() {
+  if (!Allowed()) return false;
+  if (GroupInUse(FMdm, TBaseTable::btGroupMaterial, 1)) {
+    ShowLockedMessage();
+    return false;
+  }
+  if (!AskPlain("Удалить все сопутствия?")) return false;
+  ClearAttendants(FMdm, TBaseTable::btMaterial);
+  CommitChange();
+  ReopenAttendants();
+  return true;
+}
+
+bool TFrmBaseMat::DeleteAllArticles() {
+  if (!Allowed()) return false;
+  if (GroupInUse(FMdm, TBaseTable::btGroupMaterial, 1)) {
+    ShowLockedMessage();
+    return false;
+  }
+  if (!orv::TDialogs::MsgDlgYesNo(orv::TranslateStr("Удалить все артикулы") + "?", orv::mtConfirmation)) return false;
+  ClearGroupArticles(FMdm, TBaseTable::btMaterial, 1);
+  CommitChange();
+  FMaterials.Refresh();
+  return true;
+}
+
+bool TFrmBaseMat::ShowClasses() {
+  if (!Allowed()) return false;
+  if (!TFrmClasses::ShowForm(FMdm, TBaseTable::btMaterial)) return false;
+  FMaterials.Refresh();
+  return true;
+}
+
+bool TFrmBaseMat::ShowMeasures() {
+  if (!Allowed()) return false;
+  if (!TFrmMeasure::ShowForm(FMdm)) return false;
+  FMaterials.Refresh();
+  return true;
+}
+
+} // namespace stoverk

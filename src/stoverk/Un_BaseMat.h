@@ -1,0 +1,245 @@
+// "База материалов и комплектующих": the state and the commands of the
+// materials base window. The group tree, the materials of the focused
+// group, the attendant materials and operations of the focused group or
+// material, the attendant clipboard, the settings kept in
+// "BaseSettings.xml" ("Table_Material"), the read-only mode and the notice
+// of other users' changes. The Qt window (forms/FormBaseMat) shows it.
+//
+// The data sets read and write in the connection's update transaction;
+// every change is committed as soon as it is made, except where a loop
+// check decides (moves and pastes: a closed chain of attendants rolls the
+// change back). The material card works in a transaction of its own under
+// the save point "SavePointCardMat"; a new material's row is made there,
+// so that a cancelled card, or a crash, leaves nothing behind.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "stoverk/Un_BaseDataSet.h"
+#include "stoverk/Un_ClassDel.h"
+#include "stoverk/Un_DMBaseMat.h"
+#include "stoverk/Un_MainDM.h"
+#include "stoverk/Un_TypeBaseData.h"
+
+namespace stoverk {
+
+class TBaseOption;
+
+inline constexpr const char* SavePointCardMat = "SavePointCardMat";
+
+// The record handed to the material card (shown through
+// TModalForm<TVarCallCardMaterial>): the material to edit, the classes
+// chosen in group mode, the card transaction and the uniqueness rule that
+// survives between calls.
+class TVarCallCardMaterial {
+public:
+  orv::TFbTransaction* Transaction = nullptr;
+  // 0 only by article, 1 by name and article, 2 by name, 3 none.
+  int32_t CheckByArtName = 2;
+  TBaseMaterial* Material = nullptr;
+  TListIDClass* ClassIds = nullptr;
+  bool IsEdit = false;  // an existing material: no uniqueness test while the name is unchanged
+  bool IsGroup = false; // group editing: no name, article or uniqueness rule
+  void SetVar(bool edit, bool group) {
+    IsEdit = edit;
+    IsGroup = group;
+  }
+};
+
+// The attendant chooser of an owner (shown through
+// TModalForm<TAttendChooserCall>): materials or operations to add to a
+// group or a material of the materials base; true when it closed with OK.
+struct TAttendChooserCall {
+  TBaseTable OwnerKind = TBaseTable::btGroupMaterial; // or btMaterial
+  int32_t OwnerId = 0;
+  std::string OwnerName;
+  bool Operations = false;
+};
+
+// The window's settings, element "Table_Material" of "BaseSettings.xml".
+struct TBaseMatSettings {
+  int32_t WindowState = 0;
+  bool ViewRecord = false;   // "В группе показывать все материалы подгрупп"
+  bool SortSubGroup = false; // "Сохранять сортировку материалов в подгруппах"
+  int32_t CheckByArtMat = 2;
+  int32_t SortColumnIndex = -1;
+  int32_t SortOrder = 0; // 0 none, 1 ascending, 2 descending
+  int32_t IDActiveGroup = 0;
+  int32_t FormHeight = 0, FormWidth = 0; // 0: the window's own size
+  std::map<std::string, int32_t> MaterialColumns, AttendMaterialColumns, AttendOperationColumns;
+  int32_t TreeWidth = 0, AttendWidth = 0;
+
+  // Missing or unreadable file: the defaults. Every value is written (so a
+  // rule 0 or a sort on the first column comes back); the other elements
+  // of the file are kept.
+  void Load(const std::string& fileName);
+  void Save(const std::string& fileName) const;
+};
+
+class TFrmBaseMat {
+public:
+  static constexpr const char* Caption = "База материалов и комплектующих";
+  // The materials grid's columns by index (the sort column's numbers).
+  static const std::vector<std::string>& MaterialColumnFields();
+
+  // Opens the groups; the rights of options decide the read-only mode. The
+  // data module's materials hook is set while the window lives.
+  TFrmBaseMat(Tmdm& mdm, TBaseOption& options, Tdm* dm = nullptr);
+  ~TFrmBaseMat();
+  TFrmBaseMat(const TFrmBaseMat&) = delete;
+  TFrmBaseMat& operator=(const TFrmBaseMat&) = delete;
+
+  // ---- data ----
+  TBaseDataSet& Groups() { return FGroups; }
+  TBaseDataSet& Materials() { return FMaterials; }
+  // The attendant panes of the focused group or material (ActiveGroup).
+  TBaseDataSet& AttendMaterials() { return FActiveGroup ? FAttMatGroup : FAttMatMat; }
+  TBaseDataSet& AttendOperations() { return FActiveGroup ? FAttOprGroup : FAttOprMat; }
+  const TListAttendOblect& Clipboard() const { return FClipboard; }
+  int32_t FocusedGroup() const;
+  int32_t FocusedMaterial() const;
+
+  // ---- state ----
+  bool ActiveGroup() const { return FActiveGroup; }
+  // Entering the tree (true) or the materials grid (false).
+  void SetActiveGroup(bool group);
+  bool NoAccessWrite() const { return FNoAccessWrite; }
+  bool IsMyChange() const { return FIsMyChange; }
+  TBaseMatSettings& Settings() { return FSettings; }
+  // The settings file of the options' folder.
+  std::string SettingsFile() const;
+  // Reads the settings and applies them (query form, sort, active group).
+  void LoadSettings();
+  // Stores the focused group and writes the settings.
+  void SaveSettings();
+  // "Обновить базу" shown, with the status text.
+  bool RefreshNeeded() const { return FRefreshNeeded; }
+  static constexpr const char* RefreshNeededText = "Необходимо обновить данные. Выполните Инструменты -> Обновить базу";
+  // The line above the attendant panes.
+  std::string StaticText() const;
+  // The caption: Caption, three blanks and the shortened base path.
+  std::string FormCaption(const std::string& shortPath) const;
+
+  // The rows selected in the materials grid (rows of Materials(), in
+  // selection order); without any, the current row counts.
+  void SetSelection(std::vector<int32_t> rows) { FSelection = std::move(rows); }
+  const std::vector<int32_t>& Selection() const { return FSelection; }
+
+  // ---- view ----
+  void SetViewRecord(bool subgroups); // rebuilds the materials query
+  void SetSortSubGroup(bool keep) { FSettings.SortSubGroup = keep; }
+  // column -1: no sort; order 1 ascending, 2 descending.
+  void SetSort(int32_t column, int32_t order);
+  // field 0 article, 1 name, 2 classes; empty trimmed text: no filter.
+  void SetFilterText(const std::string& text) { FFilterText = text; }
+  const std::string& FilterText() const { return FFilterText; }
+  void SetFilterField(int32_t field) { FFilterField = field; }
+  int32_t FilterField() const { return FFilterField; }
+  // Enter in the filter edit (never refused).
+  void ApplyFilter();
+  // The filter button (an action: refused in the read-only mode).
+  bool FilterCommand();
+  // The group-change handling, run whenever another group becomes the
+  // focused one (and on entering the tree): selection, filter and, unless
+  // "Сохранять сортировку материалов в подгруппах", the sort are dropped.
+  void GroupChanged();
+  // Re-reads the groups and/or the materials and hides the notice.
+  void Refresh(bool materials, bool groups);
+  // The change event of another connection ("REFRESH_TABLE_1" or "_4").
+  void UpdateData();
+  // The open-card request: the material, when shown, is focused and, with
+  // the write right, edited.
+  bool ShowMaterialCard(int32_t idMaterial);
+  // "Показать группу": the focused material's group becomes the focused one.
+  bool ShowGroup();
+  // "Информация о материале": the report lines.
+  std::vector<std::string> MaterialInfo();
+
+  // ---- commands (true when something changed) ----
+  bool AddGroup();
+  bool EditGroup();
+  bool DeleteGroup();
+  bool MoveGroup();
+  bool SetGroupType();
+  bool SetGroupClass();
+  bool ClearGroupClass();
+  bool PasteToGroup();
+  bool AddMaterial();
+  bool EditMaterial();
+  bool DeleteMaterials();
+  bool CopyMaterial();
+  bool GroupEdit();
+  bool MoveMaterials();
+  bool PasteToMaterials();
+  bool AddAttendMaterials();
+  bool AddAttendOperations();
+  bool DeleteAttendMaterial();
+  bool DeleteAttendOperation();
+  // The rows of the pane, in selection order (none: the current row).
+  bool CopyAttendMaterials(const std::vector<int32_t>& rows);
+  bool CopyAttendOperations(const std::vector<int32_t>& rows);
+  bool EditAttendCount(bool operations);
+  bool EditAttendNorm();
+  bool DeleteAllAttendants();
+  bool DeleteAllArticles();
+  bool ShowClasses();
+  bool ShowMeasures();
+
+  // Told whenever RefreshNeeded() may have changed (the window shows it).
+  std::function<void()> OnNotice;
+
+  // Runs between the busy test of a group and taking its lock (tests).
+  void SetBusyTestPassedHook(std::function<void()> hook) { FBusyPassed = std::move(hook); }
+
+private:
+  // The owner of the attendant panes: the focused group or material.
+  struct TOwner {
+    TBaseTable Kind;
+    int32_t Id;
+    int32_t LockOwner;
+    std::string Name;
+  };
+  TOwner CurrentOwner() const;
+  bool Allowed() const;
+  void PostMaterialsChange();
+  void CommitChange();
+  bool GroupBusy(int32_t group);
+  bool LockGroup(int32_t group);
+  bool LockMaterial(int32_t id, int32_t owner);
+  bool LoopCheckOrRollback();
+  void BuildMaterialsQuery();
+  void ApplySort();
+  void ReopenAttendants();
+  std::unique_ptr<TBaseMaterial> ReadMaterial(int32_t row);
+  void WriteMaterial(int32_t row, const TBaseMaterial& m, bool partial);
+  int32_t NewPlaceholder(int32_t group);
+  bool RunCard(TBaseMaterial& m, TListIDClass& classes, bool edit, bool group);
+  std::vector<int64_t> SelectedMaterialIds() const;
+  int32_t GroupTypeOf(int32_t group) const;
+
+  Tmdm& FMdm;
+  TBaseOption& FOptions;
+  Tdm* FDm;
+  orv::TFbTransaction FCardTr;
+  TVarCallCardMaterial FVarCardMat;
+  TBaseDataSet FGroups, FMaterials, FAttMatGroup, FAttMatMat, FAttOprGroup, FAttOprMat;
+  TListAttendOblect FClipboard;
+  TBaseMatSettings FSettings;
+  bool FActiveGroup = true;
+  bool FNoAccessWrite = false;
+  bool FIsMyChange = false;
+  bool FRefreshNeeded = false;
+  std::string FFilterText;
+  int32_t FFilterField = 1;
+  std::vector<int32_t> FSelection;
+  std::function<void()> FBusyPassed;
+  int32_t FGroupSubscription = -1;
+  int32_t FLastGroup = 0;
+};
+
+} // namespace stoverk
