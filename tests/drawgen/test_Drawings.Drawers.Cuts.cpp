@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,10 +13,13 @@
 #include "../doc2d/Doc2DTestSupport.h"
 #include "dimensions/DimensionsStartup.h"
 #include "dimensions/RazmerState.h"
+#include "doc2d/LdwFile.h"
+#include "doc2d/RWFiles.h"
 #include "draw2d/Typebuf.Primitives.h"
 #include "draw2d/Typebuf.Structures.h"
 #include "draw2d/Typebuf.h"
 #include "drawings/core/Drawings.Params.Settings.h"
+#include "drawings/core/Drawings.Params.Symbols.h"
 #include "formats/XBSFormat.h"
 #include "furniture/FurnButt.h"
 #include "furniture/FurnCut.h"
@@ -195,6 +201,46 @@ TEST_F(Grooves, AGrooveBesideThePanelHasNoSection) {
   BuildCutSection(cut, 0, groove, outline);
   EXPECT_EQ(groove.Count(), 0);
   EXPECT_GT(outline.Count(), 0);
+}
+
+TEST_F(Grooves, ASymbolFragmentTakesThePlaceOfTheSection) {
+  const std::string path = testing::TempDir() + "groove-" + std::to_string(::getpid()) + ".frw";
+  {
+    TGprGuard<Pnt> base(FragmentInsertionPoint(), Pnt{5, 5});
+    TOblBufer frag(1);
+    NewLin(&frag, TPColor{}, 1, 0, 0, 0, LIN{5, 5, 7, 5});
+    TRWFiles::WriteFrgToFile(&frag, path);
+  }
+  Adv().CutsUseFragmets = true;
+  TOvCutSymbol* symbol = DrawingsParams()->CutSymbols().Add();
+  symbol->Name = "Паз 4x8";
+  symbol->Fragment = path;
+  TDrCut cut;
+  Groove(cut, 0, 100, 600, 100);
+  cut.Cut().SetSign("П1");
+  TCutViewDrawer view;
+  view.Draw(cut);
+  EXPECT_EQ(BlockNamed(*view.DrBufer(), "Сечение паза"), nullptr);
+  TBlock* block = BlockNamed(*view.DrBufer(), "Фрагмент сечения паза");
+  ASSERT_NE(block, nullptr);
+  const auto lines = Of<TLin>(*block->Structur, KindLin);
+  ASSERT_EQ(lines.size(), 1u);
+  // The base point on the origin.
+  EXPECT_TRUE(test::SameLine(lines[0]->Tli, LIN{0, 0, 2, 0}));
+  EXPECT_EQ(Gpr().WydBufer->Count(), 0);
+  bool sign = false;
+  for (TText* t : AllTexts(*view.DrBufer()))
+    sign = sign || t->Tte.txt == "(П1)";
+  EXPECT_TRUE(sign) << "the caption is the groove's sign";
+
+  // An unreadable fragment draws the section and leaves nothing behind.
+  symbol->Fragment = path + ".missing";
+  NewLin(Gpr().WydBufer, TPColor{}, 1, 0, 0, 0, LIN{-50, -50, -60, -60});
+  TCutViewDrawer fallback;
+  fallback.Draw(cut);
+  EXPECT_NE(BlockNamed(*fallback.DrBufer(), "Сечение паза"), nullptr);
+  EXPECT_EQ(Gpr().WydBufer->Count(), 0);
+  std::remove(path.c_str());
 }
 
 // ---- face marks ----

@@ -301,26 +301,28 @@ protected:
 };
 
 TEST_F(FaceView, TheBlankIsDrawnWithItsRadiiUnlessItIsOff) {
+  // One corner rounded to 30, the others square.
   T2DElemList blank;
-  blank.AddRoundRect(0, 0, 600, 400, 30);
-  // Only one corner round: the three others square.
-  T2DElemList oneRound;
-  for (int32_t i = 0; i < blank.Count(); ++i) {
-    const T2DElement& e = *blank.Objects(i);
-    if (e.IsArc() && oneRound.Count() > 0) continue;
-    oneRound.AddCopy(e);
-  }
+  blank.AddLine(0, 0, 570, 0);
+  blank.Add(std::make_unique<T2DArc>(T2DPoint{570, 0}, T2DPoint{600, 30}, T2DPoint{570, 30}, true));
+  blank.AddLine(600, 30, 600, 400);
+  blank.AddLine(600, 400, 0, 400);
+  blank.AddLine(0, 400, 0, 0);
   Drawer.SetContWithOutButts(blank);
   Drawing().GabaritSize = gsNone;
   Drawer.Draw();
   TBlock* block = Block("Контур заготовки");
   ASSERT_NE(block, nullptr);
+  EXPECT_EQ(block->Structur->Count(), 5);
   for (int32_t i = 0; i < block->Structur->Count(); ++i)
     EXPECT_EQ(block->Structur->Items(i)->tipl, 1);
   const auto radii = Dims(3);
-  ASSERT_EQ(radii.size(), 4u);
-  for (TRazmer* r : radii)
-    EXPECT_DOUBLE_EQ(r->Zna, 30);
+  ASSERT_EQ(radii.size(), 1u);
+  EXPECT_DOUBLE_EQ(radii[0]->Zna, 30);
+  bool r30 = false;
+  for (TText* t : Of<TText>(*radii[0]->Structur, KindText))
+    r30 = r30 || t->Tte.txt == "R30";
+  EXPECT_TRUE(r30);
   ASSERT_NE(Block("Контур детали"), nullptr);
 
   Adv().ContourBlankType = cbtNotDraw;
