@@ -14,6 +14,7 @@
 #include "draw2d/Typebuf.Structures.h"
 #include "draw2d/Typebuf.h"
 #include "drawgen/Drawings.Drawers.h"
+#include "drawgen/Drawings.Objects3D.Drawers.h"
 #include "drawgen/HiddenLineRemoval.h"
 #include "drawings/core/Drawings.Classes.h"
 #include "drawings/core/Drawings.Params.Settings.h"
@@ -193,14 +194,22 @@ void TDrCut::MakeFromPanel(TFurnPanel& Panel) {
     hl.SetAddEdgeMode(hlaemVisible);
     hl.AddObject(groove.get());
     hl.HideLines();
+    // The view rectangle merges the segments and rebuilds the arcs; the
+    // segments stay the model's.
+    TObjectViewRect rect(nullptr, nullptr);
+    for (int32_t i = 0; i < hl.LineCount(); ++i)
+      rect.AddHLLine(hl.Lines(i), true);
+    for (int32_t i = 0; i < hl.HiddenLineCount(); ++i)
+      rect.AddHLLine(hl.HiddenLines(i), false);
+    rect.OptimizeLines(THLProgressEvent(), false);
     into.VisibleLines().Clear();
     into.HiddenLines().Clear();
-    for (int32_t i = 0; i < hl.LineCount(); ++i)
-      into.AddHLLine(*hl.Lines(i), true);
-    for (int32_t i = 0; i < hl.HiddenLineCount(); ++i)
-      into.AddHLLine(*hl.HiddenLines(i), false);
-    MergeOverlappingElements(into.VisibleLines());
-    MergeOverlappingElements(into.HiddenLines());
+    for (const THLLine* l : rect.VisibleLines)
+      into.AddHLLine(*l, true);
+    for (const THLLine* l : rect.HiddenLines)
+      into.AddHLLine(*l, false);
+    into.VisibleLines().AddList(rect.VisibleArcs, true);
+    into.HiddenLines().AddList(rect.HiddenArcs, true);
   };
   view(*FFrontCut, CreateScaleMatrix(1, 1, -1), false);
   view(*FBackCut, IdentityMatrix, true);

@@ -366,8 +366,20 @@ TEST_F(Grooves, AGrooveOfThePanelGetsItsEdgesFromTheBoolean) {
   ASSERT_NE(item, nullptr);
   EXPECT_EQ(item->Number(), 1);
   EXPECT_DOUBLE_EQ(item->PanelHighZ() - item->PanelLowZ(), 16);
-  EXPECT_GT(item->FrontCut().VisibleLines().Count() + item->FrontCut().HiddenLines().Count(), 0);
-  EXPECT_GT(item->BackCut().VisibleLines().Count() + item->BackCut().HiddenLines().Count(), 0);
+  // From the front the groove's two walls run along the whole path, merged
+  // into single lines; from the back they are hidden.
+  auto along = [](const T2DElemList& list) {
+    int n = 0;
+    for (int32_t i = 0; i < list.Count(); ++i) {
+      const T2DElement& e = *list.Objects(i);
+      if (!e.IsLine()) continue;
+      const T2DLine& l = e.AsLine();
+      if (std::fabs(std::fabs(l.Pos2.x - l.Pos1.x) - 600) < Tol && std::fabs(l.Pos1.y - l.Pos2.y) < Tol) ++n;
+    }
+    return n;
+  };
+  EXPECT_GE(along(item->FrontCut().VisibleLines()), 2);
+  EXPECT_GE(along(item->BackCut().HiddenLines()), 2);
 }
 
 // ---- the column ----
