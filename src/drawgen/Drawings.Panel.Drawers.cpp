@@ -16,13 +16,18 @@
 #include "draw2d/Typebuf.Razmer.h"
 #include "draw2d/Typebuf.Structures.h"
 #include "drawgen/Drawings.Drawers.Butts.h"
+#include "drawgen/Drawings.Drawers.Sizes.h"
+#include "drawgen/Drawings.Drawers.Tables.h"
 #include "drawgen/Drawings.Drawers.h"
+#include "drawgen/Drawings.Kernel.h"
 #include "drawings/core/Drawings.Classes.h"
 #include "drawings/core/Drawings.Params.Settings.h"
 #include "drawings/core/Drawings.Params.h"
+#include "furniture/Fasteners.h"
 #include "furniture/FurnButt.h"
 #include "furniture/FurnPanel.h"
 #include "geometry/GeomAlgorithm2d.h"
+#include "view3d/ObjPropertyClasses.h"
 
 namespace orv {
 
@@ -52,11 +57,377 @@ private:
   TBlock* FBlock = nullptr;
 };
 
+const THole& OwnHole(const TDrilledHole& h) {
+  return h.OldHole() ? *h.OldHole() : static_cast<const THole&>(h);
+}
+
+TBoundRect4P ExtremePoints(const TOblBufer& list) {
+  TBoundRect4P r;
+  list.MinMaxPnt(r.Left, r.Right, r.Bottom, r.Top);
+  return r;
+}
+
+TBoundRect2P BoundsOf(const T2DElemList& list) {
+  if (list.Count() == 0) return {};
+  T2DPoint lo, hi;
+  list.Gabarits(lo, hi);
+  return {{lo.x, lo.y}, {hi.x, hi.y}};
+}
+
+// One kernel element as a drawing element of its own colour and thickness.
+void AddElement(TOblBufer* list, const T2DElement& e, uint16_t type, const TPColor& color, double thickness) {
+  if (e.IsLine()) {
+    const T2DLine& l = e.AsLine();
+    NewLin(list, color, type, 0, 0, thickness, LIN{l.Pos1.x, l.Pos1.y, l.Pos2.x, l.Pos2.y});
+  } else if (e.IsArc()) {
+    const T2DArc& a = e.AsArc();
+    DUGA d;
+    d.ORN = a.ArcDir ? 1 : 0;
+    d.SetPl1({a.Pos1.x, a.Pos1.y});
+    d.SetPl2({a.Pos2.x, a.Pos2.y});
+    d.SetPl3({a.Center.x, a.Center.y});
+    NewDug(list, color, type, 0, 0, thickness, d);
+  } else if (e.IsCircle()) {
+    const T2DCircle& c = e.AsCircle();
+    NewOkr(list, color, type, thickness, OKR{c.Center.x, c.Center.y, c.CirRadius});
+  } else if (e.IsList()) {
+    const T2DElemList& inner = e.AsList();
+    for (int32_t i = 0; i < inner.Count(); ++i)
+      AddElement(list, *inner.Objects(i), type, color, thickness);
+  }
+}
+
+void CopyContour(const T2DElemList& src, T2DElemList& dst) {
+  if (&src == &dst) return;
+  dst.Clear();
+  dst.AddList(src, true);
+}
+
 double Distance(const T2DPoint& a, const T2DPoint& b) {
   return std::hypot(a.x - b.x, a.y - b.y);
 }
 
 } // namespace
+
+// ---------------------------------------------------------------------------
+// The face view of a panel
+
+TContourDrawer::TContourDrawer()
+    : FContWithButts(std::make_unique<T2DElemList>()), FContWithOutButts(std::make_unique<T2DElemList>()),
+      FTextedHolesList(std::make_unique<TTextedHolesList>()) {
+  Gpr().ColorRazm = Gpr().TablColor[2];
+}
+
+TContourDrawer::~TContourDrawer() = default;
+
+void TContourDrawer::Clear() {
+  TCustomItemDrawer::Clear();
+  FSizesList.Clear();
+  FTextedHolesList = std::make_unique<TTextedHolesList>();
+}
+
+void TContourDrawer::SetContWithButts(const T2DElemList& Value) {
+  CopyContour(Value, *FContWithButts);
+}
+
+void TContourDrawer::SetContWithOutButts(const T2DElemList& Value) {
+  CopyContour(Value, *FContWithOutButts);
+}
+
+void TContourDrawer::SetAllHoles(const TDrillHoleList& Value) {
+  if (&Value == &FAllHoles) return;
+  FAllHoles.Clear();
+  FAllHoles.AddList(Value, true);
+}
+
+void TContourDrawer::SetAllHolesNumbers(const TDrillHoleList& Value) {
+  if (&Value == &FAllHolesNumbers) return;
+  FAllHolesNumbers.Clear();
+  FAllHolesNumbers.AddList(Value, false);
+}
+
+void TContourDrawer::SetCutList(const TDrCutList& Value) {
+  if (&Value == &FCutList) return;
+  FCutList.Clear();
+  FCutList.AddList(Value);
+}
+
+void TContourDrawer::SetButtList(const TDrButtList& Value) {
+  if (&Value == &FButtList) return;
+  FButtList.AddList(Value);
+}
+
+void TContourDrawer::Assign(const TCustomItemDrawer& Source) {
+  const auto* src = dynamic_cast<const TContourDrawer*>(&Source);
+  if (!src || src == this) return;
+  SetContWithButts(*src->FContWithButts);
+  SetContWithOutButts(*src->FContWithOutButts);
+  SetAllHoles(src->FAllHoles);
+  SetAllHolesNumbers(src->FAllHolesNumbers);
+  SetCutList(src->FCutList);
+  SetButtList(src->FButtList);
+  FSizedBase = src->FSizedBase;
+  FTextureOrientation = src->FTextureOrientation;
+  FIsRotated = src->FIsRotated;
+  FPanelLinesColor = src->FPanelLinesColor;
+  FIsFrontSide = src->FIsFrontSide;
+  FAdditionalData.Assign(src->FAdditionalData);
+}
+
+TBoundRect2P TContourDrawer::ContourGabarits() const {
+  return BoundsOf(*FContWithButts);
+}
+
+TBoundRect2P TContourDrawer::ContourCropGabarits() const {
+  return BoundsOf(*FContWithOutButts);
+}
+
+void TContourDrawer::GetFRGItems(TTableFGRDrawer& TableFGR, bool OnlyBlind) const {
+  FillHolesFRGTable(FAllHoles, TableFGR, OnlyBlind);
+}
+
+void TContourDrawer::DrawAndSizesHoles() {
+  TCreateDrawingsParamsSet* set = DrawingsParams()->ActiveSet();
+  if (!set) return;
+  const TCreateDrawingsParamsDrawing& d = set->Drawing();
+  const TCreateDrawingsParamsDrawingAdvanced& adv = d.AdvParams();
+  TDrillHoleList holes(false);
+  THoleType::GetHolesType(FAllHoles, holes, THoleType::IsAnyHole);
+
+  THoleDrawer drawer;
+  FAdditionalData.ContourCenter = ContourGabarits().Center();
+  drawer.SetData(&FAdditionalData);
+  for (int32_t i = 0; i < holes.Count(); ++i) {
+    const TDrilledHole* h = holes[i];
+    // The settings' fastener filter marks the fastener's own hole.
+    if (!IsHoleChecked(OwnHole(*h)) && !adv.FastFilter.DrawUnChecked()) continue;
+    drawer.Clear();
+    const int32_t index = static_cast<int32_t>(std::find(FAllHoles.begin(), FAllHoles.end(), h) - FAllHoles.begin());
+    FAdditionalData.HoleAddrInTableCoord = index < FAllHolesNumbers.Count() ? FAllHolesNumbers[index] : nullptr;
+    drawer.SetHole(h);
+    drawer.Draw();
+    drawer.DrawTo(DrBufer());
+  }
+  FAdditionalData.HoleAddrInTableCoord = nullptr;
+
+  // The drawing object's fastener names; without one, those of the holes,
+  // so that grouping by fastener does not lose every hole.
+  std::vector<std::string> names;
+  if (FAdditionalData.DrawingObj) {
+    names = FAdditionalData.DrawingObj->FastNames();
+  } else {
+    for (const TDrilledHole* h : holes)
+      if (h->Fastener()) names.push_back(h->Fastener()->Name());
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+  }
+  const std::vector<std::string>* fastNames = &names;
+  auto addSizes = [this](TDrillHoleList& group) {
+    for (TSizedGroup side : {sTop, sBottom, sRight, sLeft})
+      if (FSizedBase.Contains(side)) FSizesList.GetSizesGroup(side)->AddSizeFromHoles(group);
+  };
+  switch (d.HoleGroupStyle) {
+  case hgsFastener: GroupBy_Diam_Depth_Fast_Type(holes, addSizes, fastNames); break;
+  case hgsHole: GroupBy_Diam_Depth_Type(holes, addSizes); break;
+  default: {
+    TDrillHoleList all(false);
+    all.AddList(holes, false);
+    addSizes(all);
+    break;
+  }
+  }
+  const THoleSpecznaksDraw texts = adv.HoleSpecznaksDraw;
+  GroupBy_Diam_Depth_Fast_Type(
+      holes,
+      [&](TDrillHoleList& group) {
+        const THoleDrillMode mode = group[0]->DrillMode();
+        const bool blind = mode == hdmBlind, through = mode == hdmThrough;
+        if ((texts == hsdBlind && blind) || (texts == hsdThrough && through) ||
+            (texts == hsdBoth && (blind || through)))
+          FTextedHolesList->AddHolesGroup(group);
+      },
+      fastNames);
+}
+
+void TContourDrawer::Draw() {
+  TGprDat& g = Gpr();
+  Clear();
+  TCreateDrawingsParams* params = DrawingsParams();
+  TCreateDrawingsParamsSet* set = params->ActiveSet();
+  if (!set) return;
+  const TCreateDrawingsParamsDrawing& d = set->Drawing();
+  const TCreateDrawingsParamsDrawingAdvanced& adv = d.AdvParams();
+  const bool blank = adv.ContourBlankType != cbtNotDraw;
+
+  if (blank) {
+    TBlockDrawing block(*this, TranslateStr("Контур заготовки"));
+    if (block.Open()) {
+      Add2DElemListToObl(DrBufer(), *FContWithOutButts, adv.ContourLineType, LineTypeColorValue);
+      FBoundsWithOutButts = ExtremePoints(*DrBufer());
+    }
+  }
+  {
+    TBlockDrawing block(*this, TranslateStr("Контур детали"));
+    if (block.Open()) {
+      for (int32_t i = 0; i < FContWithButts->Count(); ++i) {
+        TDrButtList bands;
+        FButtList.GetElemButts(bands, i, true);
+        const T2DElement& e = *FContWithButts->Objects(i);
+        if (bands.Count() == 0) {
+          AddElement(DrBufer(), e, 1, FPanelLinesColor, -1);
+          continue;
+        }
+        double thickness = 0;
+        for (int32_t k = 0; k < bands.Count(); ++k)
+          thickness += bands[k]->Butt().Thickness();
+        const uint16_t type = adv.ButtsLineType;
+        const int32_t before = DrBufer()->Count();
+        AddElement(DrBufer(), e, type, g.TablColor[type], std::fabs(thickness));
+        // The element keeps the bands' thickness whatever its line type.
+        for (int32_t k = before; k < DrBufer()->Count(); ++k)
+          DrBufer()->Items(k)->tolst = std::fabs(thickness);
+      }
+      FBoundsWithButts = ExtremePoints(*DrBufer());
+    }
+  }
+  FBoundsAll = Gabarits4P();
+
+  if (adv.DrawSizesForArcCircle && blank) TSizeDrawer::DrawSizesContour(*FContWithOutButts, DrBufer());
+
+  DrawAndSizesHoles();
+  const TBoundRect4P& chainBounds = d.DrawFastOtKromki || !blank ? FBoundsWithButts : FBoundsWithOutButts;
+  if (d.DrawFastSizes) DrawHolesSizes(FSizesList, FSizedBase, chainBounds, DrBufer(), FBoundsAll);
+  if (adv.HoleSpecznaksDraw != hsdNone)
+    DrawHolesCallouts(*FTextedHolesList, chainBounds, FSizedBase, FSizesList, DrBufer());
+
+  if (d.GabaritSize != gsNone) {
+    const TBoundRect4P& R = blank && d.GabaritSize == gsBlank ? FBoundsWithOutButts : FBoundsWithButts;
+    const TSizedBase sides = FSizesList.GetGabSizesPos();
+    TBoundRect4P A = FBoundsAll;
+    A.Left.xp -= FSizesList.LeftList.GetAllSizeHeight(true, false);
+    A.Right.xp += FSizesList.RightList.GetAllSizeHeight(true, true);
+    A.Top.yp += FSizesList.TopList.GetAllSizeHeight(true, false);
+    A.Bottom.yp -= FSizesList.BottomList.GetAllSizeHeight(true, true);
+    TSizeDrawer::DrawLineRazmer(DrBufer(), R.Left, R.Right, {R.Right.xp, sides.Contains(sTop) ? A.Top.yp : A.Bottom.yp},
+                                false);
+    TSizeDrawer::DrawLineRazmer(DrBufer(), R.Bottom, R.Top, {sides.Contains(sRight) ? A.Right.xp : A.Left.xp, R.Top.yp},
+                                false);
+  }
+
+  if (adv.ButtsDrawType != bdNone) {
+    TButtHelperData data;
+    data.Bounds = FBoundsWithButts;
+    data.BoundsAll = FBoundsAll;
+    data.AOblBufer = DrBufer();
+    data.SizesList = &FSizesList;
+    data.ForDrawing = adv.ButtsSPCPositionForDrawing;
+    const bool withHidden = params->Mode() != dmDefault;
+    for (int32_t i = 0; i < FContWithButts->Count(); ++i) {
+      TDrButtList bands;
+      FButtList.GetElemButts(bands, i, withHidden);
+      if (bands.Count() > 0) TButtHelper::Draw(data, bands);
+    }
+  }
+
+  for (const auto& cut : FCutList) {
+    cut->Draw(FPanelLinesColor);
+    cut->DrawTo(DrBufer());
+  }
+
+  if (adv.DrawTexturDirection && FTextureOrientation != ftoNone) {
+    TTexturDirectionDrawer texture;
+    texture.Rect = FBoundsAll;
+    texture.TextureOrientation = FTextureOrientation;
+    if (adv.DrawTexturDirectionNew)
+      texture.DrawAsArrows();
+    else
+      texture.DrawAsSPC();
+    texture.DrawTo(DrBufer());
+  }
+
+  if (params->Mode() == dmContourEditor && adv.DrawSideText && !FIsFrontSide) {
+    const Pnt c = FBoundsAll.Center();
+    TTextDrawer::DrawText(DrBufer(), TranslateStr("Перевернута"), T2DPoint{c.xp, c.yp}, g.ParRazRis.VysTxt, taCenter,
+                          alClient);
+  }
+  CalcObjectsRects();
+}
+
+void TContourDrawer::TransformData(TSortAxis AMirrorAxis, double Angle) {
+  const T2DMatrix m2 = TDrawingCalc::GetMirror2DMatrixNorm(AMirrorAxis, Angle);
+  const TMatrix4 m3 = TDrawingCalc::GetMirror3DMatrix(AMirrorAxis, Angle);
+  FContWithButts->Transform(m2);
+  FContWithOutButts->Transform(m2);
+  for (TDrilledHole* h : FAllHoles)
+    if (h->Contour()) h->Contour()->Transform(m2);
+  TDrawingCalc::TransformHoles(m3, FAllHoles);
+  FCutList.Transform(m2, AMirrorAxis);
+  FButtList.Transform(m2, AMirrorAxis);
+  const bool mirror = AMirrorAxis != sNone;
+  if (mirror) FIsFrontSide = !FIsFrontSide;
+
+  const double a = TDrawingCalc::AngleNormalize(Angle);
+  auto near = [a](double v) { return std::fabs(a - v) < 0.001; };
+  if (near(Pi / 2) || near(3 * Pi / 2)) {
+    FIsRotated = !FIsRotated;
+    if (FTextureOrientation == ftoHorizontal)
+      FTextureOrientation = ftoVertical;
+    else if (FTextureOrientation == ftoVertical)
+      FTextureOrientation = ftoHorizontal;
+  }
+  auto swap = [this](TSizedGroup from, TSizedGroup to) {
+    if (!FSizedBase.Contains(from)) return false;
+    FSizedBase.Exclude(from);
+    FSizedBase.Include(to);
+    return true;
+  };
+  if (AMirrorAxis == sAxisX) {
+    if (!swap(sLeft, sRight)) swap(sRight, sLeft);
+  } else if (AMirrorAxis == sAxisY) {
+    if (!swap(sBottom, sTop)) swap(sTop, sBottom);
+  }
+  const int32_t steps = near(Pi / 2) ? 1 : near(Pi) ? 2 : near(3 * Pi / 2) ? 3 : 0;
+  for (int32_t s = 0; s < steps; ++s) {
+    TSizedBase turned;
+    const std::pair<TSizedGroup, TSizedGroup> quarter[] = {
+        {sLeft, sBottom}, {sBottom, sRight}, {sRight, sTop}, {sTop, sLeft}};
+    for (const auto& [from, to] : quarter)
+      if (FSizedBase.Contains(from)) turned.Include(to);
+    FSizedBase = turned;
+  }
+}
+
+TContourDrawers::TContourDrawers(bool AOwnObjects) : FOwnObjects(AOwnObjects) {
+  if (!FOwnObjects) return;
+  FLeftDrawer = new TContourDrawer();
+  FRightDrawer = new TContourDrawer();
+  FBottomDrawer = new TContourDrawer();
+}
+
+TContourDrawers::~TContourDrawers() {
+  if (!FOwnObjects) return;
+  delete FLeftDrawer;
+  delete FRightDrawer;
+  delete FBottomDrawer;
+}
+
+void TContourDrawers::Assign(const TCustomItemDrawer& Src) {
+  const auto* src = dynamic_cast<const TContourDrawers*>(&Src);
+  if (!src) throw EInvalidCast();
+  if (src == this) return;
+  auto one = [](TContourDrawer* to, const TContourDrawer* from) {
+    if (to && from) to->Assign(*from);
+  };
+  one(FLeftDrawer, src->FLeftDrawer);
+  one(FRightDrawer, src->FRightDrawer);
+  one(FBottomDrawer, src->FBottomDrawer);
+}
+
+void TContourDrawers::Draw() {
+  TCustomItemDrawer::Clear();
+  for (const TContourDrawer* d : {FLeftDrawer, FRightDrawer, FBottomDrawer})
+    if (d) d->DrawTo(DrBufer());
+}
 
 // ---------------------------------------------------------------------------
 // Edge-band marks of a panel

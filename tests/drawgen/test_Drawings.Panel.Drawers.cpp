@@ -14,9 +14,12 @@
 #include "draw2d/Typebuf.Structures.h"
 #include "draw2d/Typebuf.h"
 #include "drawings/core/Drawings.Params.Settings.h"
+#include "furniture/Fasteners.h"
 #include "furniture/FurnButt.h"
 #include "furniture/FurnPanel.h"
+#include "furniture/HoleDrilling.h"
 #include "kernel/Kernel3D.h"
+#include "view3d/ObjPropertyClasses.h"
 
 namespace orv {
 namespace {
@@ -261,6 +264,214 @@ TEST_F(PanelDrawers, TheTextureLeaderIsADimensionWithItsTextAlone) {
   for (TLin* l : Of<TLin>(*R.Structur, KindLin))
     if (test::SameLine(l->Tli, LIN{100, 133.333, 300, 133.333})) found = true;
   EXPECT_TRUE(found);
+}
+
+// ---- the face view ----
+
+class FaceView : public PanelDrawers {
+protected:
+  void SetUp() override {
+    PanelDrawers::SetUp();
+    T2DElemList rect;
+    rect.AddRectangle(0, 0, 600, 400);
+    Drawer.SetContWithButts(rect);
+    Drawer.SetContWithOutButts(rect);
+    Drawer.SetPanelLinesColor(TPColor{0x123456, false});
+    Drawer.SetSizedBase(Base(sLeft, sBottom));
+  }
+  static TCreateDrawingsParamsDrawing& Drawing() { return DrawingsParams()->ActiveSet()->Drawing(); }
+  static TSizedBase Base(TSizedGroup a, TSizedGroup b) {
+    TSizedBase s;
+    s.Include(a);
+    s.Include(b);
+    return s;
+  }
+  TBlock* Block(const std::string& heading) const {
+    for (TBlock* b : Of<TBlock>(*Drawer.DrBufer(), KindBlock))
+      if (b->zagolowok == heading) return b;
+    return nullptr;
+  }
+  std::vector<TRazmer*> Dims(int kind) const {
+    std::vector<TRazmer*> out;
+    for (TRazmer* r : Of<TRazmer>(*Drawer.DrBufer(), KindRazmer))
+      if (r->tiprazm == kind) out.push_back(r);
+    return out;
+  }
+  TContourDrawer Drawer;
+};
+
+TEST_F(FaceView, TheBlankIsDrawnWithItsRadiiUnlessItIsOff) {
+  // One corner rounded to 30, the others square.
+  T2DElemList blank;
+  blank.AddLine(0, 0, 570, 0);
+  blank.Add(std::make_unique<T2DArc>(T2DPoint{570, 0}, T2DPoint{600, 30}, T2DPoint{570, 30}, true));
+  blank.AddLine(600, 30, 600, 400);
+  blank.AddLine(600, 400, 0, 400);
+  blank.AddLine(0, 400, 0, 0);
+  Drawer.SetContWithOutButts(blank);
+  Drawing().GabaritSize = gsNone;
+  Drawer.Draw();
+  TBlock* block = Block("Контур заготовки");
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(block->Structur->Count(), 5);
+  for (int32_t i = 0; i < block->Structur->Count(); ++i)
+    EXPECT_EQ(block->Structur->Items(i)->tipl, 1);
+  const auto radii = Dims(3);
+  ASSERT_EQ(radii.size(), 1u);
+  EXPECT_DOUBLE_EQ(radii[0]->Zna, 30);
+  bool r30 = false;
+  for (TText* t : Of<TText>(*radii[0]->Structur, KindText))
+    r30 = r30 || t->Tte.txt == "R30";
+  EXPECT_TRUE(r30);
+  ASSERT_NE(Block("Контур детали"), nullptr);
+
+  Adv().ContourBlankType = cbtNotDraw;
+  Drawer.Draw();
+  EXPECT_EQ(Block("Контур заготовки"), nullptr);
+  EXPECT_TRUE(Dims(3).empty());
+}
+
+TEST_F(FaceView, ABandedElementIsDrawnOnceWithTheBandsThickness) {
+  TDrButtList bands;
+  for (double t : {0.4, 2.0}) {
+    TFurnButt b;
+    b.SetElemIndex(0);
+    b.SetThickness(t);
+    bands.AddNew(b, *Drawer.ContWithButts().Objects(0));
+  }
+  Drawer.SetButtList(bands);
+  Drawing().GabaritSize = gsNone;
+  Drawer.Draw();
+  TBlock* block = Block("Контур детали");
+  ASSERT_NE(block, nullptr);
+  const auto lines = Of<TLin>(*block->Structur, KindLin);
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0]->tipl, 5);
+  EXPECT_NEAR(lines[0]->tolst, 2.4, 1e-9);
+  EXPECT_EQ(lines[0]->ColorEl, Gpr().TablColor[5]);
+  for (int i = 1; i < 4; ++i) {
+    EXPECT_EQ(lines[i]->tipl, 1);
+    EXPECT_EQ(lines[i]->ColorEl.Color, 0x123456u);
+  }
+}
+
+TEST_F(FaceView, OverallSizesStandOneGapOutside) {
+  Drawing().GabaritSize = gsBlank;
+  Drawer.Draw();
+  const auto dims = Dims(1);
+  ASSERT_EQ(dims.size(), 2u);
+  EXPECT_DOUBLE_EQ(dims[0]->Zna, 600);
+  EXPECT_DOUBLE_EQ(dims[1]->Zna, 400);
+  auto dimensionLine = [](const TRazmer& R) { return Of<TLin>(*R.Structur, KindLin).at(2)->Tli; };
+  const LIN w = dimensionLine(*dims[0]), h = dimensionLine(*dims[1]);
+  EXPECT_NEAR(w.yl1, -5, Tol);
+  EXPECT_NEAR(w.yl2, -5, Tol);
+  EXPECT_NEAR(h.xl1, -5, Tol);
+  EXPECT_NEAR(h.xl2, -5, Tol);
+}
+
+TEST_F(FaceView, AHoleTheFilterLeftOutIsDrawnOnlyWhenUnmarkedOnesAre) {
+  Drawing().GabaritSize = gsNone;
+  Drawing().HoleGroupStyle = hgsNone;
+  TFastener* f = TFastener::CreateOwned(ds.Model());
+  f->SetName("Шкант");
+  THole* excluded = f->AddHole();
+  excluded->SetTag(-1);
+  TDrillHoleList holes(true);
+  auto add = [&](double x, THoleDrillMode mode, THole* own) {
+    auto h = std::make_unique<TDrilledHole>(nullptr, f);
+    h->SetPosition({x, 200, 0});
+    h->SetDirection({0, 0, -1});
+    h->SetDiameter(8);
+    h->SetDepth(mode == hdmThrough ? 16 : 12);
+    h->SetDrillMode(mode);
+    h->SetOldHole(own);
+    holes.Add(std::move(h));
+  };
+  add(100, hdmBlind, excluded);
+  add(300, hdmThrough, nullptr);
+  Drawer.SetAllHoles(holes);
+  auto holeBlocks = [this] {
+    int n = 0;
+    for (TBlock* b : Of<TBlock>(*Drawer.DrBufer(), KindBlock))
+      n += b->zagolowok.rfind("Отверстие", 0) == 0;
+    return n;
+  };
+  Adv().FastFilter.SetDrawUnChecked(false);
+  Adv().HoleSpecznaksDraw = hsdBlind;
+  Drawer.Draw();
+  EXPECT_EQ(holeBlocks(), 1);
+  // The dimension groups take it either way.
+  ASSERT_EQ(Drawer.SizesList().BottomList.Count(), 1);
+  EXPECT_EQ(Drawer.SizesList().BottomList[0]->Count(), 1) << "the marked hole only, as the lists decide";
+  // Only the blind group gets a callout text.
+  ASSERT_EQ(Drawer.TextedHolesList().Count(), 1);
+  EXPECT_EQ((*Drawer.TextedHolesList().Items(0))[0]->DrillMode(), hdmBlind);
+
+  Adv().FastFilter.SetDrawUnChecked(true);
+  Drawer.Draw();
+  EXPECT_EQ(holeBlocks(), 2);
+}
+
+TEST_F(FaceView, TransformsMoveTheBaseTheSideAndTheTexture) {
+  struct Case {
+    TSortAxis Mirror;
+    double Angle;
+    TSizedBase Expect;
+    bool Front, Rotated;
+    TFurnTextureOrientation Texture;
+  };
+  const double pi = std::acos(-1.0);
+  const Case cases[] = {
+      {sAxisY, 0, Base(sLeft, sTop), false, false, ftoHorizontal},
+      {sAxisX, 0, Base(sRight, sBottom), false, false, ftoHorizontal},
+      {sNone, 3 * pi / 2, Base(sTop, sLeft), true, true, ftoVertical},
+      {sNone, pi / 2, Base(sBottom, sRight), true, true, ftoVertical},
+      {sNone, pi, Base(sRight, sTop), true, false, ftoHorizontal},
+  };
+  for (const Case& c : cases) {
+    TContourDrawer d;
+    d.Assign(Drawer);
+    d.SetTextureOrientation(ftoHorizontal);
+    d.TransformData(c.Mirror, c.Angle);
+    EXPECT_EQ(d.SizedBase(), c.Expect) << int(c.Mirror) << " " << c.Angle;
+    EXPECT_EQ(d.IsFrontSide(), c.Front) << int(c.Mirror) << " " << c.Angle;
+    EXPECT_EQ(d.IsRotated(), c.Rotated) << int(c.Mirror) << " " << c.Angle;
+    EXPECT_EQ(d.TextureOrientation(), c.Texture) << int(c.Mirror) << " " << c.Angle;
+  }
+}
+
+TEST_F(FaceView, TheTurnedOverTextOnlyInTheContourEditor) {
+  Drawer.SetIsFrontSide(false);
+  auto turned = [this] {
+    for (TText* t : Of<TText>(*Drawer.DrBufer(), KindText))
+      if (t->Tte.txt == "Перевернута") return true;
+    return false;
+  };
+  Adv().DrawSideText = true;
+  Drawer.Draw();
+  EXPECT_FALSE(turned());
+  DrawingsParams()->SetMode(dmContourEditor);
+  DrawingsParams()->ActiveSet()->Drawing().AdvParams().DrawSideText = true;
+  Drawer.Draw();
+  EXPECT_TRUE(turned());
+  Drawer.SetIsFrontSide(true);
+  Drawer.Draw();
+  EXPECT_FALSE(turned());
+  DrawingsParams()->SetMode(dmDefault);
+}
+
+TEST_F(FaceView, ThePageCopiesTheViewsItHas) {
+  TContourDrawers page(true);
+  ASSERT_NE(page.LeftDrawer(), nullptr);
+  page.LeftDrawer()->Assign(Drawer);
+  Drawing().GabaritSize = gsNone;
+  page.LeftDrawer()->Draw();
+  page.Draw();
+  EXPECT_EQ(page.DrBufer()->Count(), page.LeftDrawer()->DrBufer()->Count());
+  TContourDrawers borrowed(false);
+  EXPECT_EQ(borrowed.LeftDrawer(), nullptr);
+  EXPECT_THROW(borrowed.Assign(Drawer), EInvalidCast);
 }
 
 } // namespace
