@@ -11,7 +11,9 @@
 #include "draw2d/Typebuf.Primitives.h"
 #include "draw2d/Typebuf.Structures.h"
 #include "draw2d/gprdat.h"
+#include "drawgen/Drawings.AlignViews.h"
 #include "drawgen/Drawings.Drawers.h"
+#include "drawgen/Drawings.Shtamp.h"
 #include "drawings/core/Drawings.Classes.h"
 #include "drawings/core/Drawings.Params.Settings.h"
 #include "furniture/Fasteners.h"
@@ -740,6 +742,7 @@ public:
 void RegisterDrawgen() {
   static TPasteViewDrawer drawer;
   SetPaste3DViewDrawer(&drawer);
+  RegisterItemDrawerClass<TShtampDrawer>("TShtampDrawer");
 }
 
 } // namespace orv
