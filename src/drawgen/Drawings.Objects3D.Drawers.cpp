@@ -13,6 +13,7 @@
 #include "draw2d/gprdat.h"
 #include "drawgen/Drawings.AlignViews.h"
 #include "drawgen/Drawings.Drawers.h"
+#include "drawgen/Drawings.Objects3D.Drawers.Positions.h"
 #include "drawgen/Drawings.Shtamp.h"
 #include "drawings/core/Drawings.Classes.h"
 #include "drawings/core/Drawings.Params.Settings.h"
@@ -756,6 +757,7 @@ public:
     const auto kind = static_cast<TAssemblyViewType>(std::clamp<int32_t>(viewType, avFront, avCamera));
     TObjViewDrawer drawer(kind);
     drawer.SetParams(params);
+    drawer.SetSPCAligner(DefaultSPCAligner());
     const TMatrix4 m = drawer.Draw(&ds, objects);
     drawer.AlignAndDrawSPC();
     drawer.DrawTo(&target);
