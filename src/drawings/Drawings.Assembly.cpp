@@ -82,6 +82,14 @@ bool TDrawingAssembly::DrawViews() {
     if (assembly.AsmViews.Contains(k)) list.Add(FDrawers[k].get());
 
   TProgressState progress(list.Count() + 1);
+  // The drawers report to this window only while it lasts.
+  struct TForget {
+    std::array<std::unique_ptr<TObjViewDrawer>, 7>& Drawers;
+    ~TForget() {
+      for (auto& d : Drawers)
+        d->SetOnProgress({});
+    }
+  } forget{FDrawers};
   if (OnProgressWindow) OnProgressWindow(TranslateStr("Создание сборочного чертежа"), progress);
   {
     bool cancel = false;

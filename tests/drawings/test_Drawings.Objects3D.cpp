@@ -298,6 +298,20 @@ TEST_F(BodyDrawings, FurnitureTitleBlockPlaces) {
   const double bscale = Gpr().TekMstb;
   EXPECT_NEAR(bs.BottomLeft.yp, 0, 1e-6);
   EXPECT_NEAR(bs.TopRight.xp * bscale, bdoc.TopRight.xp * bscale, 1e-6);
+
+  // A small body: the block is wider than the room beside the top view and
+  // goes below the drawing.
+  TDrawingCustomObj& small = Body(Extrusion(50, 20, 10));
+  small.MakeDrawing();
+  TOblBufer* sl = small.OblOkn()->TekBufer();
+  ASSERT_EQ(sl->Last()->BlockHeading(), "mebstamp");
+  const TBoundRect2P ss = Bounds(sl->Last());
+  TBoundRect2P views = Bounds(sl->Items(0));
+  for (int32_t i = 1; i + 1 < sl->Count(); ++i)
+    views = views + Bounds(sl->Items(i));
+  EXPECT_NEAR(ss.BottomLeft.yp, 0, 1e-6);
+  EXPECT_NEAR(views.BottomLeft.yp - ss.TopRight.yp, 10 / Gpr().TekMstb, 1e-6);
+  EXPECT_NEAR(ss.TopRight.xp, views.TopRight.xp, 1e-6);
 }
 
 } // namespace
