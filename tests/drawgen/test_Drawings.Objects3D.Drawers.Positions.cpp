@@ -22,14 +22,12 @@ namespace orv {
 namespace {
 
 // A box mesh sx x sy x sz with its lower corner at the mesh's origin: 12
-// triangles wound inwards, the 12 edges flagged once.
+// triangles wound inwards, each face flagging its four sides.
 void AddBox(TTriMesh* mesh, double sx, double sy, double sz) {
   const TVector3d v[8] = {{0, 0, 0},  {sx, 0, 0},  {sx, sy, 0},  {0, sy, 0},
                           {0, 0, sz}, {sx, 0, sz}, {sx, sy, sz}, {0, sy, sz}};
   const int faces[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4}, {2, 3, 7, 6}, {1, 2, 6, 5}, {0, 4, 7, 3}};
   TTriangleList* list = TTriangleList::Create(mesh, static_cast<TMaterial*>(nullptr));
-  std::set<std::pair<int, int>> flagged;
-  auto flag = [&](int a, int b) { return flagged.insert({std::min(a, b), std::max(a, b)}).second; };
   for (const auto& f : faces) {
     const int q[4] = {f[3], f[2], f[1], f[0]};
     for (int t = 0; t < 2; ++t) {
@@ -38,9 +36,12 @@ void AddBox(TTriMesh* mesh, double sx, double sy, double sz) {
       tri->Vertex1 = v[a];
       tri->Vertex2 = v[b];
       tri->Vertex3 = v[c];
-      tri->Edge12 = t == 0 && flag(a, b);
-      tri->Edge23 = flag(b, c);
-      tri->Edge31 = t == 1 && flag(c, a);
+      // Every face flags its own four sides (not the diagonal): a face
+      // seen edge-on is left out of a view, its neighbours still draw
+      // the shared sides.
+      tri->Edge12 = t == 0;
+      tri->Edge23 = true;
+      tri->Edge31 = t == 1;
     }
   }
 }
@@ -252,9 +253,8 @@ TEST_F(Positions, ThePartGetsItsBalloonInTheViewWhereItReadsBest) {
     ASSERT_EQ(v->RectList().size(), 1u);
     koef.push_back(v->RectList()[0]->KoefRect);
   }
-  // (The side view's coefficient, 500 x 16, is not asserted: the views
-  // turned about the vertical axis draw only one edge of a box as yet.)
   EXPECT_NEAR(koef[0], 0.02, 1e-9);
+  EXPECT_NEAR(koef[1], 0.032, 1e-9);
   EXPECT_NEAR(koef[2], 0.625, 1e-9);
   EXPECT_GT(koef[3], 1000);
   const auto b = Balloons(views);

@@ -25,8 +25,6 @@ void AddBox(TTriMesh* mesh, double sx, double sy, double sz) {
                           {0, 0, sz}, {sx, 0, sz}, {sx, sy, sz}, {0, sy, sz}};
   const int faces[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4}, {2, 3, 7, 6}, {1, 2, 6, 5}, {0, 4, 7, 3}};
   TTriangleList* list = TTriangleList::Create(mesh, static_cast<TMaterial*>(nullptr));
-  std::set<std::pair<int, int>> flagged;
-  auto flag = [&](int a, int b) { return flagged.insert({std::min(a, b), std::max(a, b)}).second; };
   for (const auto& f : faces) {
     const int q[4] = {f[3], f[2], f[1], f[0]};
     for (int t = 0; t < 2; ++t) {
@@ -35,9 +33,11 @@ void AddBox(TTriMesh* mesh, double sx, double sy, double sz) {
       tri->Vertex1 = v[a];
       tri->Vertex2 = v[b];
       tri->Vertex3 = v[c];
-      tri->Edge12 = t == 0 && flag(a, b);
-      tri->Edge23 = flag(b, c);
-      tri->Edge31 = t == 1 && flag(c, a);
+      // Each face flags its own four sides: a face seen edge-on is left
+      // out of a view, and its neighbours still draw the shared sides.
+      tri->Edge12 = t == 0;
+      tri->Edge23 = true;
+      tri->Edge31 = t == 1;
     }
   }
 }
@@ -131,6 +131,8 @@ TEST_F(AssemblyDrawing, ViewsFollowTheFirstAngleRules) {
   Make({avFront, avLeft, avBack, avStandart});
   const TBoundRect2P f = View(avFront), l = View(avLeft), b = View(avBack), s = View(avStandart);
   EXPECT_NEAR(f.Width(), 800, 1e-6);
+  EXPECT_NEAR(l.Width(), 500, 1e-6);
+  EXPECT_NEAR(b.Width(), 800, 1e-6);
   EXPECT_NEAR(l.BottomLeft.xp - f.TopRight.xp, 100, 1e-6);
   EXPECT_NEAR(b.BottomLeft.xp - l.TopRight.xp, 100, 1e-6);
   EXPECT_NEAR(f.BottomLeft.yp - s.TopRight.yp, 100, 1e-6);
