@@ -11,7 +11,10 @@
 #include "draw2d/Typebuf.Primitives.h"
 #include "draw2d/Typebuf.Structures.h"
 #include "draw2d/gprdat.h"
+#include "drawgen/Drawings.AlignViews.h"
 #include "drawgen/Drawings.Drawers.h"
+#include "drawgen/Drawings.Objects3D.Drawers.Positions.h"
+#include "drawgen/Drawings.Shtamp.h"
 #include "drawings/core/Drawings.Classes.h"
 #include "drawings/core/Drawings.Params.Settings.h"
 #include "furniture/Fasteners.h"
@@ -495,16 +498,42 @@ void TRectList::CalcRectsKoefs() {
 }
 
 void TRectList::UnCheckDuplicates() {
-  for (size_t i = size(); i-- > 1;) {
-    const TObjectViewRect* later = (*this)[i];
-    for (size_t j = 0; j < i; ++j) {
-      const TObjectViewRect* earlier = (*this)[j];
-      if (earlier->Obj->ArtPos() == later->Obj->ArtPos() && SamePoint2D(earlier->Center, later->Center)) {
-        erase(begin() + static_cast<std::ptrdiff_t>(i));
-        break;
-      }
+  // A node goes when an earlier one has its position text and its centre
+  // (within 0.001). The earlier centres of each text are kept on a grid of
+  // 0.002, so only the neighbouring cells are asked.
+  auto cell = [](double v) { return static_cast<int64_t>(std::floor(v / 0.002)); };
+  struct TKey {
+    const std::string* Text;
+    int64_t X, Y;
+    bool operator==(const TKey& o) const { return *Text == *o.Text && X == o.X && Y == o.Y; }
+  };
+  struct THash {
+    size_t operator()(const TKey& k) const {
+      return std::hash<std::string>()(*k.Text) ^ (size_t(k.X) * 73856093u) ^ (size_t(k.Y) * 19349663u);
     }
+  };
+  std::unordered_multimap<TKey, const TObjectViewRect*, THash> earlier;
+  earlier.reserve(size());
+  std::vector<bool> drop(size(), false);
+  for (size_t i = 0; i < size(); ++i) {
+    const TObjectViewRect* r = (*this)[i];
+    const std::string& text = r->Obj->ArtPos();
+    const int64_t cx = cell(r->Center.x), cy = cell(r->Center.y);
+    for (int64_t dx = -1; dx <= 1 && !drop[i]; ++dx)
+      for (int64_t dy = -1; dy <= 1 && !drop[i]; ++dy) {
+        auto range = earlier.equal_range(TKey{&text, cx + dx, cy + dy});
+        for (auto it = range.first; it != range.second; ++it)
+          if (SamePoint2D(it->second->Center, r->Center)) {
+            drop[i] = true;
+            break;
+          }
+      }
+    earlier.emplace(TKey{&text, cx, cy}, r);
   }
+  size_t k = 0;
+  for (size_t i = 0; i < size(); ++i)
+    if (!drop[i]) (*this)[k++] = (*this)[i];
+  resize(k);
 }
 
 // ---------------------------------------------------------------------------
@@ -728,6 +757,7 @@ public:
     const auto kind = static_cast<TAssemblyViewType>(std::clamp<int32_t>(viewType, avFront, avCamera));
     TObjViewDrawer drawer(kind);
     drawer.SetParams(params);
+    drawer.SetSPCAligner(DefaultSPCAligner());
     const TMatrix4 m = drawer.Draw(&ds, objects);
     drawer.AlignAndDrawSPC();
     drawer.DrawTo(&target);
@@ -740,6 +770,7 @@ public:
 void RegisterDrawgen() {
   static TPasteViewDrawer drawer;
   SetPaste3DViewDrawer(&drawer);
+  RegisterItemDrawerClass<TShtampDrawer>("TShtampDrawer");
 }
 
 } // namespace orv

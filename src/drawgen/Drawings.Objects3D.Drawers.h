@@ -191,7 +191,8 @@ private:
 };
 
 // Drawgen's start-up: fills the view drawer of the 3D paste of the drafting
-// commands. Calling it again does nothing.
+// commands and enters drawgen's item drawer classes of the sheet layouts.
+// Calling it again does nothing.
 void RegisterDrawgen();
 
 } // namespace orv

@@ -84,6 +84,12 @@ TCustomItemDrawer* TDrawerList::Add(TCustomItemDrawer* drawer) {
   return drawer;
 }
 
+TCustomItemDrawer* TDrawerList::Extract(int32_t index) {
+  TCustomItemDrawer* d = Items(index);
+  FItems.erase(FItems.begin() + index);
+  return d;
+}
+
 void TDrawerList::Clear() {
   if (FOwnsObjects)
     for (TCustomItemDrawer* d : FItems)

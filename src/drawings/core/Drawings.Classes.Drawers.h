@@ -64,6 +64,8 @@ public:
   auto end() const { return FItems.end(); }
   // An owning list takes the drawer over.
   TCustomItemDrawer* Add(TCustomItemDrawer* drawer);
+  // Takes the drawer out of the list without freeing it.
+  TCustomItemDrawer* Extract(int32_t index);
   void Clear();
   // The union of the drawers' boxes; (0,0)-(0,0) when empty.
   TBoundRect2P Gabarits() const;
