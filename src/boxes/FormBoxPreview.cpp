@@ -208,7 +208,6 @@ TPreviewThread::TPreviewThread(const TPreviewThreadParams& data)
 std::unique_ptr<TPreviewThread> TPreviewThread::ForCheck(TPreviewThread& finished, TBoxSetupErrorList* errors) {
   finished.Join();
   std::unique_ptr<TPreviewThread> check(new TPreviewThread);
-  check->FDS = std::move(finished.FDS);
   check->FParams = std::move(finished.FParams);
   check->FSetup = std::move(finished.FSetup);
   check->FContext = std::move(finished.FContext);
@@ -251,20 +250,16 @@ void TPreviewThread::Execute() {
     Build(errors);
     return;
   }
-  // What is left of the shown build goes here, and this build's model at
-  // the end, so that neither is freed on the main thread. A check that
-  // raises tells nothing: the shown build has told its errors.
-  const auto empty = [this] {
-    FDS->Model()->Clear();
-    FDS->Model()->Temp()->Clear();
-  };
+  // A designer of its own (the shown copies may still share what the
+  // finished build's model holds), made and freed on this thread. A check
+  // that raises tells nothing: the shown build has told its errors.
   try {
-    empty();
+    FDS = std::make_unique<TDesigner3D>(nullptr);
     Build(errors);
-    empty();
   } catch (...) {
     if (errors) errors->Clear();
   }
+  FDS.reset();
 }
 
 void TPreviewThread::Build(TBoxSetupErrorList* errors) {

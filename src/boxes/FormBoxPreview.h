@@ -153,9 +153,9 @@ class TPreviewThread {
 public:
   explicit TPreviewThread(const TPreviewThreadParams& data);
   // The intersection check of a build that has ended and been handed over:
-  // it takes that build's copies, build context and designer (nothing is
-  // copied or read again on the main thread); its Execute empties the old
-  // model first and its own at the end, on the worker thread.
+  // it takes that build's copies and build context (nothing is copied or
+  // read again on the main thread); its Execute makes a designer of its
+  // own and frees it at the end, on the worker thread.
   static std::unique_ptr<TPreviewThread> ForCheck(TPreviewThread& finished, TBoxSetupErrorList* errors);
   ~TPreviewThread();
   TPreviewThread(const TPreviewThread&) = delete;
