@@ -5,6 +5,7 @@
 #include "base/forms/Localization.Forms.h"
 #include "stoverk/forms/FormAccess.h"
 #include "stoverk/forms/Un_DMBaseMat.Forms.h"
+#include "stoverk/forms/Un_ImportBD70.Forms.h"
 
 namespace stoverk {
 
@@ -22,6 +23,7 @@ void ConnectLibraryWindows() {
   orv::RegisterQtForms();
   SetEventDispatcher(QueuedEventDispatcher());
   RegisterAccessWindows();
+  RegisterImportWindows();
   ChooserRegistered = true;
   done = true;
 }

@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "../../support/FormLayoutCheck.h"
+#include "../../support/NotingDialogPresenter.h"
+#include "../../support/WidgetTestApp.h"
+#include "stoverk/forms/Un_ImportBD70.Forms.h"
+
+namespace stoverk {
+namespace {
+
+void Key(QWidget* w, int key, const QString& text = {}) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+  QApplication::sendEvent(w, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+  QApplication::sendEvent(w, &release);
+}
+
+void Type(QWidget* w, const QString& text) {
+  for (QChar c : text)
+    Key(w, c.isDigit() ? Qt::Key_0 + c.digitValue() : Qt::Key_A, QString(c));
+}
+
+TEST(FrmImp70, LaidOutAtItsFixedSizeWithTheKeysOfItsFields) {
+  orv::test::WidgetApp();
+  TFrmImp70 d;
+  d.show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(d.size(), QSize(530, 131));
+  EXPECT_EQ(d.windowTitle().toStdString(), "Конвертация базы из Орвел 7.0");
+  EXPECT_TRUE(orv::test::LayoutFaults(&d).empty()) << orv::test::LayoutFaults(&d).front();
+  EXPECT_TRUE(d.EdtDirBase()->isReadOnly());
+  EXPECT_EQ(d.EdtPrice()->text().toStdString(), "0");
+
+  // Letters have no effect; Enter moves to OK; leaving with a text that is
+  // no number makes it "0".
+  d.EdtPrice()->setFocus();
+  d.EdtPrice()->clear();
+  Type(d.EdtPrice(), "1a2");
+  EXPECT_EQ(d.EdtPrice()->text().toStdString(), "12");
+  d.EdtPrice()->setText("1,2,3");
+  Key(d.EdtPrice(), Qt::Key_Return, "\r");
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(d.ButOk()->hasFocus());
+  EXPECT_EQ(d.EdtPrice()->text().toStdString(), "0");
+
+  // OK with a blank folder: the message, the focus on the folder, open.
+  orv::test::TNotingPresenter p;
+  d.EdtPrice()->setFocus();
+  d.ButOk()->click();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(p.Shown, std::vector<std::string>{"Не указана папка"});
+  EXPECT_TRUE(d.isVisible());
+  EXPECT_TRUE(d.EdtDirBase()->hasFocus());
+}
+
+} // namespace
+} // namespace stoverk
