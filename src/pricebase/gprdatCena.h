@@ -34,6 +34,7 @@ class TZapisOperacij;
 class TElGruppa;
 class TKomplektOperacij;
 class TDbfIII;
+class TPriceTree;
 
 inline constexpr int32_t PriceKindGroup = 1;
 inline constexpr int32_t PriceKindMaterial = 2;
@@ -365,6 +366,16 @@ public:
   void UstanowkaPointerO(TBaza* BO);
   void ProwerkaSoputForM(TBaza* BO);
   void ProwerkaSoputForO(TBaza* BO);
+
+  // The tree views (HETreeViev.cpp): the group tree (with nadoall also the
+  // records); groups and records with what they bring along (DrawTreeBM50);
+  // the same checked for repetition, stopping at the first (DrawTreeBM,
+  // false then) or going on past each (DrawTreeBM1, false when any was
+  // found).
+  void DrawTree(TPriceTree& Tr, bool nadoall);
+  bool DrawTreeBM50(TPriceTree& Tr);
+  bool DrawTreeBM(TPriceTree& Tr);
+  bool DrawTreeBM1(TPriceTree& Tr);
 
   // The goods table, the price list and the warehouse goods file of the
   // base (gprdatCena.Export.cpp).

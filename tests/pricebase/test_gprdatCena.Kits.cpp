@@ -284,3 +284,67 @@ TEST_F(PriceKits, ParameterQuantities) {
 
 } // namespace
 } // namespace orv
+
+namespace orv {
+namespace {
+
+TEST_F(PriceKits, OperationKitsGatherTheAttendantsOfEveryGroupAbove) {
+  TBaza m(1), o(2);
+  m.AddNewGruppa("Материалы");
+  m.Groups[0]->AddZapis(Mat("Клей"));
+  m.Groups[0]->AddZapis(Mat("Лента"));
+  o.AddNewGruppa("Работы");
+  TGruppa* top = o.Groups[0].get();
+  TGruppa* sub = top->AddGruppaInGruppa("Сборка");
+  sub->AddZapis(Opr("Склейка", 0, 0.5));
+  top->SoputM.Add(Mat("Клей", 0.2));
+  sub->SoputM.Add(Mat("Лента", 1));
+  o.AddNewGruppa("Прочее");
+  o.Groups[1]->AddZapis(Opr("Уборка", 0, 0.1));
+  sub->SoputO.Add(Opr("Уборка", 0, 0.05));
+  m.UstanowkaPointerM(&o);
+  o.UstanowkaPointerO(&m);
+  PriceCtx().BazaM = &m;
+  PriceCtx().BazaO = &o;
+
+  TKomplektOperacij kit, ko;
+  TKomplektMaterial km;
+  kit.Add(Opr("Склейка", 4));
+  kit.SoberiSmeta(km, ko);
+  ASSERT_EQ(km.Count(), 2);
+  EXPECT_NEAR(km.FindObj("Лента")->Kol, 4, 1e-12);  // its own group
+  EXPECT_NEAR(km.FindObj("Клей")->Kol, 0.8, 1e-12); // the group above
+  ASSERT_EQ(ko.Count(), 2);
+  EXPECT_EQ(ko[0]->imj, "Склейка");
+  EXPECT_EQ(ko[1]->imj, "Уборка");
+  EXPECT_EQ(ko[1]->imjM, "Сборка");
+  EXPECT_EQ(ko[1]->Kol, 4);
+  EXPECT_EQ(ko[1]->Cena, 0.05);
+
+  // AddN and AddM append once; Zapolni refills from a material kit.
+  TKomplektOperacij z;
+  z.AddN("Раскрой", 0);
+  z.AddN("Раскрой", 0);
+  z.AddM("ДСП");
+  z.AddM("ДСП");
+  ASSERT_EQ(z.Count(), 2);
+  EXPECT_EQ(z[0]->EdIz, "кв.м");
+  TKomplektMaterial sp;
+  auto dsp = Mat("ДСП", 3);
+  dsp->SoputO.Add(Opr("Кромление", 0, 0.4));
+  sp.Add(std::move(dsp));
+  z.Zapolni(sp, nullptr, nullptr);
+  // The parameter -1 gives no quantity from the tables: nothing is left.
+  EXPECT_EQ(z.Count(), 0);
+  TKomplektOperacij y;
+  y.AddM("ДСП 16");
+  sp[0]->SoputO[0]->ParamPanel = 9;
+  y.Zapolni(sp, nullptr, nullptr);
+  ASSERT_EQ(y.Count(), 1);
+  EXPECT_EQ(y[0]->imj, "Кромление");
+  EXPECT_EQ(y[0]->imjM, "ДСП 16");
+  EXPECT_EQ(y[0]->Kol, 3); // the count given: the material's Kol
+}
+
+} // namespace
+} // namespace orv
