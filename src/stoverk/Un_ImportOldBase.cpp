@@ -14,6 +14,7 @@
 #include "pricebase/gprdatCena.h"
 #include "stoverk/StoverkServices.h"
 #include "stoverk/Un_BaseOption.h"
+#include "stoverk/Un_ImportTextures.h"
 #include "stoverk/Un_OldBaseFiles.h"
 
 namespace stoverk {
@@ -59,7 +60,7 @@ using orv::TZapisOperacij;
 constexpr size_t NameColumn = 250;
 
 TTextureListLoader& TextureLoader() {
-  static TTextureListLoader loader;
+  static TTextureListLoader loader = LoadImportTextures;
   return loader;
 }
 

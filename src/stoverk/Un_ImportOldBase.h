@@ -40,9 +40,9 @@ struct TImportTexture {
   double TexDX = 0, TexDY = 0, TexSX = 1000, TexSY = 1000, Angle = 0;
 };
 
-// Reads the texture list of a materials XML file with the texture folder;
-// registered by the texture preview unit (without one, no texture
-// parameters are imported). Returns the previous loader.
+// Reads the texture list of a materials XML file with the texture folder
+// (LoadImportTextures of Un_ImportTextures.h unless another is set; an
+// empty one imports no texture parameters). Returns the previous loader.
 using TTextureListLoader =
     std::function<std::vector<TImportTexture>(const std::string& fileName, const std::string& folderTexture)>;
 TTextureListLoader SetTextureListLoader(TTextureListLoader loader);
