@@ -174,6 +174,12 @@ private:
   std::vector<const TElGruppa*> Chain;
 };
 
+// What the check of a base tree found.
+struct TTreeCheck {
+  bool Repeated = false;
+  std::string Path; // the path of the first repeating node
+};
+
 // DrawTreeBM and DrawTreeBM1: every item shown as its base record; a node
 // whose record stands above it is a repetition.
 class TBMCheck {
@@ -299,6 +305,7 @@ bool TBaza::DrawTreeBM(TPriceTree& Tr) {
   const int32_t selected = Tr.Selected;
   EndTree(*this, Tr, root, draw.Result.Repeated);
   if (draw.Result.Repeated) Tr.Selected = selected;
+  Tr.RepeatedPath = draw.Result.Path;
   return !draw.Result.Repeated;
 }
 
@@ -308,6 +315,7 @@ bool TBaza::DrawTreeBM1(TPriceTree& Tr) {
   for (auto& g : Groups)
     draw.Group(*g, root);
   EndTree(*this, Tr, root, false);
+  Tr.RepeatedPath = draw.Result.Path;
   return !draw.Result.Repeated;
 }
 

@@ -46,10 +46,13 @@ public:
   int32_t Selected = -1;
   // Painting frozen while a base fills the tree (the control's update lock).
   bool Updating = false;
+  // The path of the first repeating node a checked base tree found.
+  std::string RepeatedPath;
 
   void Clear() {
     Nodes.clear();
     Selected = -1;
+    RepeatedPath.clear();
   }
   int32_t Count() const { return static_cast<int32_t>(Nodes.size()); }
   int32_t Add(int32_t parent, std::string text, int32_t image, void* data);
@@ -61,12 +64,6 @@ public:
   // Children ordered by their texts (the system's text comparison), at
   // every level.
   void SortAll();
-};
-
-// What the check of a base tree found.
-struct TTreeCheck {
-  bool Repeated = false;
-  std::string Path; // the path of the repeating node
 };
 
 class ETreeLevelError : public Exception {

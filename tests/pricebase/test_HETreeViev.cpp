@@ -123,6 +123,7 @@ TEST_F(PriceTrees, RepetitionsAreFoundAndEveryTreeEnds) {
   EXPECT_EQ(t.Nodes[4].Image, TreeImageRepeated);
   EXPECT_EQ(t.Nodes[3].Image, TreeImageMaterial);
   EXPECT_EQ(t.Selected, 4);
+  EXPECT_EQ(t.RepeatedPath, "База/G/A/B/A");
   for (const auto& n : t.Nodes)
     EXPECT_TRUE(n.Expanded);
 
@@ -134,6 +135,7 @@ TEST_F(PriceTrees, RepetitionsAreFoundAndEveryTreeEnds) {
   EXPECT_EQ(Dump(t), "База\n G\n  A\n   B\n    A\n  B\n   A\n    B\n");
   EXPECT_EQ(t.Nodes[2].Image, TreeImageRepeated);
   EXPECT_EQ(t.Nodes[3].Image, TreeImageRepeated);
+  EXPECT_EQ(t.RepeatedPath, "База/G/A/B/A");
 
   // Without a cycle all three agree and show the group's attendants too.
   m.Groups[0]->Structur[1].reset(Mat("B").release());
