@@ -13,6 +13,7 @@
 
 #include "base/Localization.h"
 #include "base/MessageDialogs.h"
+#include "base/forms/DialogPresenter.h"
 #include "stoverk/Un_BackupRestore.h"
 
 namespace stoverk {
@@ -118,6 +119,15 @@ void TFrmImp70::accept() {
     return;
   }
   if (FState.FocusFolder) FDirBase->setFocus();
+}
+
+void TFrmImp70::SaveWindowSize(orv::TXmlNode node) const {
+  orv::SaveFormPosition(this, node);
+}
+
+void TFrmImp70::LoadWindowSize(orv::TXmlNode node) {
+  orv::LoadFormPosition(this, node);
+  setFixedSize(FormWidth, FormHeight);
 }
 
 bool TFrmImp70::ShowForm() {

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+#include "formats/NativeXml.h"
 #include "stoverk/Un_ImportBD70.h"
 
 class QLineEdit;
@@ -30,6 +31,10 @@ public:
   QPushButton* ButCancel() const { return FCancel; }
 
   void accept() override;
+  // The window's place in an XML node of the settings (the common helpers
+  // of the window library).
+  void SaveWindowSize(orv::TXmlNode node) const;
+  void LoadWindowSize(orv::TXmlNode node);
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -58,5 +58,22 @@ TEST(FrmImp70, LaidOutAtItsFixedSizeWithTheKeysOfItsFields) {
   EXPECT_TRUE(d.EdtDirBase()->hasFocus());
 }
 
+TEST(FrmImp70, KeepsItsPlaceInTheSettings) {
+  orv::test::WidgetApp();
+  orv::TNativeXml doc("Settings");
+  orv::TXmlNode node = doc.Root().NodeNew("FrmImp70");
+  {
+    TFrmImp70 d;
+    d.move(40, 50);
+    d.SaveWindowSize(node);
+  }
+  EXPECT_EQ(node.ReadInteger("Left"), 40);
+  EXPECT_EQ(node.ReadInteger("Top"), 50);
+  TFrmImp70 d;
+  d.LoadWindowSize(node);
+  EXPECT_EQ(d.pos(), QPoint(40, 50));
+  EXPECT_EQ(d.size(), QSize(530, 131));
+}
+
 } // namespace
 } // namespace stoverk
