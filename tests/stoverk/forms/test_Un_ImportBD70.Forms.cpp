@@ -5,9 +5,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "../../support/FirebirdTestSupport.h"
 #include "../../support/FormLayoutCheck.h"
 #include "../../support/NotingDialogPresenter.h"
 #include "../../support/WidgetTestApp.h"
+#include "../OldBaseTestSupport.h"
+#include "base/OrvUtils.h"
+#include "platform/DynamicLibrary.h"
+#include "stoverk/StoverkEntryPoints.h"
 #include "stoverk/forms/Un_ImportBD70.Forms.h"
 
 namespace stoverk {
@@ -73,6 +78,25 @@ TEST(FrmImp70, KeepsItsPlaceInTheSettings) {
   d.LoadWindowSize(node);
   EXPECT_EQ(d.pos(), QPoint(40, 50));
   EXPECT_EQ(d.size(), QSize(530, 131));
+}
+
+// The export of the shared library, as the migration program calls it.
+TEST(FrmImp70, TheLibraryExportConvertsAFolder) {
+  orv::test::WidgetApp();
+  test::TOldBaseFolder old(orv::test::FreshTestDir("imp70lib"));
+  test::AddMaterial(*test::TopGroup(old.M, "Плиты"), "ДСП", "кв.м", 12);
+  test::TopGroup(old.O, "Работы");
+  test::TopGroup(old.Z, "Затраты");
+  old.Save();
+  const std::string file = orv::test::NewTestBaseName("exported");
+  orv::TDynamicLibrary lib;
+  const std::string folder =
+      (std::filesystem::path(ORV_TEST_OUTPUT_DIR) / ".." / "apps" / "tessalorn8" / "").lexically_normal().string();
+  ASSERT_NO_THROW(lib.Load(folder + orv::LibraryFileName("Stoverk")));
+  auto import = reinterpret_cast<TImportOldBaseProc>(lib.Procedure("ImportOldBase"));
+  EXPECT_EQ(import(old.Dir.c_str(), "", "", file.c_str(), "fbclient.dll", "ru", 10.0), 1);
+  const std::string out = orv::test::IsqlOnFile(file, "SET LIST ON;\nSELECT NAME_MAT FROM MATERIAL;\n");
+  EXPECT_EQ(orv::test::IsqlValue(out, "NAME_MAT"), "ДСП");
 }
 
 } // namespace
