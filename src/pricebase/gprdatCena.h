@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,9 @@ class TBaza;
 class TZapisMaterial;
 class TZapisOperacij;
 class TElGruppa;
+class TKomplektOperacij;
+class TDbfIII;
+class TPriceTree;
 
 inline constexpr int32_t PriceKindGroup = 1;
 inline constexpr int32_t PriceKindMaterial = 2;
@@ -75,6 +79,26 @@ public:
   void DeleteM(int32_t i);
   void AllClear() { Items.clear(); }
 
+  // Adds kol of the material s (code kodt) by the look-up mode of the
+  // module's materials base: a new entry when add is set or none is found;
+  // nil when s is blank.
+  TZapisMaterial* AddInIzo(bool add, std::string s, std::string kodt, double kol);
+  TZapisMaterial* AddPoPanel(const std::string& s, const std::string& kodt, int32_t np, double kol);
+  // Accumulates M's quantities into the entry of its name, or appends a
+  // copy; AddSMH accumulates only the hand quantity, SetHand replaces it
+  // (both append M with Kol 0 when no entry has its name).
+  void AddM(const TZapisMaterial& M);
+  void AddSMH(TZapisMaterial& M);
+  void SetHand(TZapisMaterial& M);
+  void DeleteObject(const TZapisMaterial* M);
+  // Removes every entry whose name KM does not hold.
+  void DeletFull(const TKomplektMaterial& KM);
+  // Expands every entry into its own attendant lists and gathers entries
+  // and attendants into KM and KO.
+  void SoberiSmeta(TKomplektMaterial& KM, TKomplektOperacij& KO);
+  // The value of the entries of class s ("M0": all).
+  double GetZnaSumma(const std::string& s) const;
+
   std::vector<std::unique_ptr<TZapisMaterial>> Items;
 };
 
@@ -101,6 +125,25 @@ public:
   void CopyK(TKomplektOperacij& K) const;
   void DeleteO(int32_t n);
   void AllClear() { Items.clear(); }
+
+  // The first entry named s whose imjM is m.
+  TZapisOperacij* FindO_M(const std::string& s, const std::string& kod, const std::string& m) const;
+  // Adds kol of the operation s of the module's operations base (nil when
+  // it has none): a new entry when add is set or none is named s.
+  TZapisOperacij* AddInIzo(bool add, const std::string& s, const std::string& kodt, double kol);
+  void AddSO(const TZapisOperacij& O);
+  void AddSODop(const TZapisOperacij& O);
+  void AddSOH(TZapisOperacij& O);
+  void SetHand(TZapisOperacij& O);
+  void AddN(const std::string& imj, int32_t i);
+  void AddM(const std::string& imj);
+  // Removes the entries without a hand quantity, zeroes Kol of the rest.
+  void AllClear1();
+  // Refills the kit from the attendant operations of the materials of SP.
+  void Zapolni(const TKomplektMaterial& SP, const TMasDl* MM, const TMasDl* MR);
+  void SoberiSmeta(TKomplektMaterial& KM, TKomplektOperacij& KO);
+  // The value of the entries of class s ("O0", "S0": all).
+  double GetZnaSumma(const std::string& s) const;
 
   std::vector<std::unique_ptr<TZapisOperacij>> Items;
 };
@@ -160,6 +203,12 @@ public:
   std::string Prowerka() const;
   void SoberiZapisi(TElList& S, bool all) override;
   void SoberiZapisiCopy(TElCopies& S) override;
+  // Expands the attendant items of this entry's base record and of the
+  // groups above it into M's attendant lists (an item that repeats one of
+  // the chain being expanded is skipped).
+  void SetParam(TZapisMaterial& M);
+  // The same, used k times, straight into the kits KM and KO.
+  void SetSoputstwie(double k, TKomplektMaterial& KM, TKomplektOperacij& KO);
   // A copy without attendant materials whose attendant operations are
   // copies of KO's entries followed by its own.
   void SoberiZapisiOO(TElCopies& S, const TKomplektOperacij& KO) const;
@@ -194,6 +243,10 @@ public:
   void SoberiZapisi(TElList& S, bool all) override;
   void SoberiZapisiCopy(TElCopies& S) override;
   void AllClear() override;
+  void SetParam(TZapisMaterial& M);
+  void SetSoputstwie(double k, TKomplektMaterial& KM, TKomplektOperacij& KO);
+  // Evaluates FF into Cena (see PriceCalcFormula); false leaves Cena 0.
+  bool GetZnaFormula();
 
   void LoadFile(TOvStreamWrapper& Stream) override;
   void LoadFile61(TOvStreamWrapper& Stream);
@@ -249,6 +302,12 @@ public:
   // The remainder after kind and name / the group from its kind on.
   void LoadFile(TOvStreamWrapper& Stream) override;
   void SaveFile(TOvStreamWrapper& Stream) const override;
+
+  // The exports of the subtree, depth first with sub-groups in place
+  // (gprdatCena.Export.cpp).
+  void SaveDBF(TDbfIII& DBFIII);
+  void SaveDBFCena(TDbfIII& DBFIII);
+  void SaveFileSklad(TOvStreamWrapper& Stream);
 };
 
 // A base: its top groups in order.
@@ -308,6 +367,22 @@ public:
   void ProwerkaSoputForM(TBaza* BO);
   void ProwerkaSoputForO(TBaza* BO);
 
+  // The tree views (HETreeViev.cpp): the group tree (with nadoall also the
+  // records); groups and records with what they bring along (DrawTreeBM50);
+  // the same checked for repetition, stopping at the first (DrawTreeBM,
+  // false then) or going on past each (DrawTreeBM1, false when any was
+  // found).
+  void DrawTree(TPriceTree& Tr, bool nadoall);
+  bool DrawTreeBM50(TPriceTree& Tr);
+  bool DrawTreeBM(TPriceTree& Tr);
+  bool DrawTreeBM1(TPriceTree& Tr);
+
+  // The goods table, the price list and the warehouse goods file of the
+  // base (gprdatCena.Export.cpp).
+  void SaveDBF(TDbfIII& DBFIII);
+  void SaveDBFCena(TDbfIII& DBFIII);
+  void SaveFileSklad(TOvStreamWrapper& Stream);
+
   // The body (top group count and groups) in the context's layout / in
   // layout 61.
   void LoadFile(TOvStreamWrapper& Stream);
@@ -337,6 +412,12 @@ public:
   std::vector<TElSpisokParam> Items;
 };
 
+// An output table of the price formulas: its code ("T2") and its sum.
+struct TPriceFormulaTable {
+  std::string Code;
+  double Summa = 0;
+};
+
 // The state that the pricing, formula and export routines share: one per
 // process (PriceCtx()).
 struct PriceContext {
@@ -351,6 +432,12 @@ struct PriceContext {
   TKomplektOperacij* FormulaS = nullptr;
   TMasDl* MM = nullptr;
   TMasDl* MR = nullptr;
+  // The class codes and output tables the formulas know, in the host's
+  // order.
+  std::vector<std::string> FormulaClasses;
+  std::vector<TPriceFormulaTable> FormulaTables;
+  // Empties the 2D engine's last-error text (set by the host).
+  std::function<void()> ClearLastError;
   // Whole-product counts by parameter number (9, 10, 11, 15 to 21, 26).
   int32_t Counts[32] = {};
   double Length24 = 0.0;
@@ -369,6 +456,16 @@ struct PriceContext {
   void Reset();
 };
 PriceContext& PriceCtx();
+
+// The quantity of model parameter n for the material s from the panel
+// tables and the module counts (x: a count given by the caller, used for
+// the whole-product counts when not negative).
+double Dai_KolParam(const std::string& s, int32_t n, const TMasDl* MM, const TMasDl* MR, double x);
+
+// A price formula: class and output-table codes replaced by their sums
+// until a pass changes nothing, then evaluated. False (value 0) when the
+// text is no formula.
+bool PriceCalcFormula(const std::string& text, double& value);
 
 // The element as a group or record by its kind, nil for another kind (a
 // cheaper test than a cast across the shared name base).

@@ -16,6 +16,9 @@ using TShowMaterialCardProc = int32_t (*)(const char* folderSetting, const char*
 using TSetVisiblePasswordProc = void (*)(const char* folderSetting, int32_t value);
 using TGetVisiblePasswordProc = int32_t (*)(const char* folderSetting);
 using TGetPathToBaseProc = void (*)(char* path, int32_t pathSize, const char* folderSetting);
+using TImportOldBaseProc = int32_t (*)(const char* oldBaseFolder, const char* textureFolder, const char* textureFile,
+                                       const char* newBaseFile, const char* clientLibrary, const char* language,
+                                       double hourPrice);
 using TCreateMaterialBaseProc = int32_t (*)(const char* dbFile, const char* clientLibrary, const char* language);
 
 } // namespace stoverk

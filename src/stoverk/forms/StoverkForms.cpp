@@ -9,6 +9,7 @@
 #include "stoverk/forms/FormTableForm.h"
 #include "stoverk/forms/FormValueDialogs.h"
 #include "stoverk/forms/Un_DMBaseMat.Forms.h"
+#include "stoverk/forms/Un_ImportBD70.Forms.h"
 
 namespace stoverk {
 
@@ -30,6 +31,7 @@ void ConnectLibraryWindows() {
   RegisterClassWindows();
   RegisterMaterialWindow();
   RegisterTableFormWindows();
+  RegisterImportWindows();
   ChooserRegistered = true;
   done = true;
 }

@@ -12,6 +12,7 @@
 #include "stoverk/StoverkServices.h"
 #include "stoverk/Un_CallFrame.h"
 #include "stoverk/Un_ExtEmptyBase.h"
+#include "stoverk/Un_ImportOldBase.h"
 #include "stoverk/forms/StoverkForms.h"
 
 #define STOVERK_EXPORT extern "C" __attribute__((visibility("default")))
@@ -121,6 +122,24 @@ STOVERK_EXPORT int32_t CreateMaterialBase(const char* dbFile, const char* client
   return stoverk::CreateMaterialBase(Text(dbFile), Text(clientLibrary), Text(language));
 }
 
+// Converts the older file price base of a folder into a materials base
+// (created when it does not exist): nonzero on success, 0 after the
+// failure's message. The client library argument is accepted and ignored.
+STOVERK_EXPORT int32_t ImportOldBase(const char* oldBaseFolder, const char* textureFolder, const char* textureFile,
+                                     const char* newBaseFile, const char* clientLibrary, const char* language,
+                                     double hourPrice) {
+  stoverk::ConnectLibraryWindows();
+  stoverk::TImportOldBaseParams p;
+  p.OldBaseFolder = Text(oldBaseFolder);
+  p.TextureFolder = Text(textureFolder);
+  p.TextureFile = Text(textureFile);
+  p.NewBaseFile = Text(newBaseFile);
+  p.ClientLibrary = Text(clientLibrary);
+  p.Language = Text(language);
+  p.HourPrice = hourPrice;
+  return stoverk::ImportOldBase(p);
+}
+
 static_assert(std::is_same_v<decltype(&ShowFormOpenBase), orv::TShowFormOpenBaseProc>);
 static_assert(std::is_same_v<decltype(&GetCutName), orv::TGetCutNameProc>);
 static_assert(std::is_same_v<decltype(&ShowMaterialBase), stoverk::TShowBaseProc>);
@@ -131,3 +150,4 @@ static_assert(std::is_same_v<decltype(&SetVisiblePassword), stoverk::TSetVisible
 static_assert(std::is_same_v<decltype(&GetVisiblePassword), stoverk::TGetVisiblePasswordProc>);
 static_assert(std::is_same_v<decltype(&GetPathToBase), stoverk::TGetPathToBaseProc>);
 static_assert(std::is_same_v<decltype(&CreateMaterialBase), stoverk::TCreateMaterialBaseProc>);
+static_assert(std::is_same_v<decltype(&ImportOldBase), stoverk::TImportOldBaseProc>);
