@@ -53,12 +53,19 @@ void TcmOformTextEdit::ComDrawProc(int32_t draw) {
 void TcmOformTable::AfterCreate() {
   TcmPanelCommand::AfterCreate();
   TablePlace() = {};
-  if (!ShowTableDialog()) CmdFinish = true;
+  if (!ShowTableDialog()) {
+    CmdFinish = true;
+    return;
+  }
+  FTableReady = true;
+  UpdateHint();
 }
 
 void TcmOformTable::GetCmdHint(std::string& text) {
   TcmPanelCommand::GetCmdHint(text);
-  text = TranslateStr("Укажите точку привязки таблицы");
+  // No point to ask for while the table is not made (a cancelled dialog
+  // returns to the default command without it).
+  if (FTableReady) text = TranslateStr("Укажите точку привязки таблицы");
 }
 
 void TcmOformTable::ComDrawProc(int32_t draw) {

@@ -54,9 +54,12 @@ class TcmOformTable : public TcmPanelCommand {
 public:
   using TcmPanelCommand::TcmPanelCommand;
   void AfterCreate() override;
-  // "Укажите точку привязки таблицы".
+  // "Укажите точку привязки таблицы" once the table is made.
   void GetCmdHint(std::string& text) override;
   void ComDrawProc(int32_t draw) override;
+
+private:
+  bool FTableReady = false;
 };
 
 // Hatches a contour chosen by a point inside it or by its elements; the
