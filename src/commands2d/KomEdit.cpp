@@ -462,8 +462,10 @@ void TcmRazmEdit::OrtoOrNadpis(IDynControl* sender) {
 TcmEditRezNit::TcmEditRezNit(const std::string& name, IDynParameters* params) : TcmPanelCommand(name, params) {
   Dx = AddFloat("D&x");
   Dy = AddFloat("D&y");
-  Dx->SetVisible(false);
-  Dy->SetVisible(false);
+  for (IDynFloat* f : {Dx, Dy}) {
+    f->SetVisible(false);
+    f->SetOnChange([this](IDynControl*) { ValueChanged(); });
+  }
 }
 
 void TcmEditRezNit::AfterCreate() {
@@ -478,27 +480,46 @@ void TcmEditRezNit::GetCmdHint(std::string& text) {
   if (step == 3) text = TranslateStr("Укажите конечное положение базовой точки");
 }
 
-void TcmEditRezNitLin::ComDrawProc(int32_t draw) {
-  RezNitLinStep(*this, draw);
-}
-
-TcmEditRezNitPoint::TcmEditRezNitPoint(const std::string& name, IDynParameters* params) : TcmEditRezNit(name, params) {
-  Dx->SetOnChange([this](IDynControl*) { ValueChanged(); });
-  Dy->SetOnChange([this](IDynControl*) { ValueChanged(); });
-}
-
-void TcmEditRezNitPoint::ValueChanged() {
-  // Both offsets typed: the stretch is made at once.
-  if (!(Typed(Dx) && Typed(Dy)) || CommandState2D().PickState != 0 || CommandState2D().Step < 3) return;
+void TcmEditRezNit::ValueChanged() {
+  // Both offsets typed once the base point is given: the stretch is made
+  // at once and the command waits for the next window.
+  const TCommandState2D& s = CommandState2D();
+  if (!(Typed(Dx) && Typed(Dy)) || s.PickState != 0 || s.Step < 3) return;
   FDx = Dx->GetValue();
   FDy = Dy->GetValue();
   CommandState2D().Click = true;
   ComDrawProc(1);
-  if (StillCurrent(this)) RequestCommand(ClassName());
+  if (StillCurrent(this)) RequestCommand(std::string(ClassName()));
+}
+
+TcmEditRezNitLin::~TcmEditRezNitLin() {
+  LowerFastenerFlag();
+}
+
+void TcmEditRezNitLin::LowerFastenerFlag() {
+  if (FKeepsFasteners) Gpr().NeUdalKrep = false;
+  FKeepsFasteners = false;
+}
+
+void TcmEditRezNitLin::ComDrawProc(int32_t draw) {
+  TGprDat& g = Gpr();
+  // The fasteners of the panels the stretch moves stay with them while it
+  // runs; they are gathered again once it is done.
+  if (!FKeepsFasteners && !CmdFinish) {
+    g.NeUdalKrep = true;
+    FKeepsFasteners = true;
+  }
+  RezNitLinStep(*this, draw);
+  if (!StillCurrent(this) || !CmdFinish) return;
+  if (!CmdCancel && g.TekOkn) FastenerServices2D().SoberiKrepegOkn(g.TekOkn);
+  LowerFastenerFlag();
+  CmdRepeat = true;
 }
 
 void TcmEditRezNitPoint::ComDrawProc(int32_t draw) {
   RezNitPointStep(*this, draw);
+  if (!StillCurrent(this)) return;
+  CmdRepeat = CmdFinish;
 }
 
 // ---- line types ----
@@ -586,7 +607,7 @@ void TcmStrVspomPostr::ValueChanged() {
   if (!StillCurrent(this)) return;
   SetCommandStep(2);
   CommandState2D().Click = false;
-  RequestCommand(ClassName());
+  RequestCommand(std::string(ClassName()));
 }
 
 void TcmStrVspomPostr::DoMouseDown() {

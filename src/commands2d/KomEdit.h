@@ -241,7 +241,8 @@ private:
   void OrtoOrNadpis(IDynControl* sender);
 };
 
-// Stretching what a window catches (KomStretch.h).
+// Stretching what a window catches (KomStretch.h). Both repeat for the
+// next window.
 class TcmEditRezNit : public TcmPanelCommand {
 public:
   TcmEditRezNit(const std::string& name, IDynParameters* params);
@@ -253,21 +254,30 @@ public:
   IDynFloat* Dx = nullptr; // "D&x"
   IDynFloat* Dy = nullptr; // "D&y"
   double FDx = 0, FDy = 0;
+
+private:
+  void ValueChanged();
 };
 
 class TcmEditRezNitLin : public TcmEditRezNit {
 public:
   using TcmEditRezNit::TcmEditRezNit;
+  // The fastener flag lowered when it is still raised.
+  ~TcmEditRezNitLin() override;
+  // Raises the flag that keeps the fasteners of moved panels while the
+  // stretch runs; once finished they are gathered again (unless cancelled)
+  // and the flag is lowered.
   void ComDrawProc(int32_t draw) override;
+
+private:
+  void LowerFastenerFlag();
+  bool FKeepsFasteners = false;
 };
 
 class TcmEditRezNitPoint : public TcmEditRezNit {
 public:
-  TcmEditRezNitPoint(const std::string& name, IDynParameters* params);
+  using TcmEditRezNit::TcmEditRezNit;
   void ComDrawProc(int32_t draw) override;
-
-private:
-  void ValueChanged();
 };
 
 // The choice of the line-type dialog: LineTypeNew -1 keeps the line type,

@@ -176,7 +176,7 @@ void TcmOperPovorotSdvig::ValueChanged() {
   const bool withAngle = Typed(Angle);
   if (withAngle) CommandState2D().Click = true;
   ComDrawProc(1);
-  if (withAngle && StillCurrent(this)) RequestCommand(ClassName());
+  if (withAngle && StillCurrent(this)) RequestCommand(std::string(ClassName()));
 }
 
 void TcmOperPovorotSdvig::GetCmdHint(std::string& text) {
