@@ -1,14 +1,19 @@
 #include "mebrin/Un_AddMebrin.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
+#include <exception>
 #include <filesystem>
 
 #include "base/Localization.h"
 #include "base/MessageDialogs.h"
 #include "formats/NativeXml.h"
 #include "platform/CodePages.h"
+#include "platform/DynamicLibrary.h"
 #include "platform/StrUtils.h"
 #include "platform/firebird/FbDatabase.h"
+#include "stoverk/StoverkEntryPoints.h"
 #include "stoverk/Un_BaseOption.h"
 #include "stoverk/Un_MainDM.h"
 
@@ -344,6 +349,39 @@ bool TAddMaterialsPicker::Close(bool ok) {
   }
   WritePickerOptions(FList.DefaultFile(), Section(), Options);
   return ok;
+}
+
+bool TAddMaterialsPicker::ShowBaseWindow(const std::function<void()>& window) {
+  std::exception_ptr error;
+  try {
+    if (window)
+      window();
+    else
+      ShowMaterialBaseWindow();
+  } catch (...) {
+    error = std::current_exception();
+  }
+  const bool open = Reread();
+  if (error) std::rethrow_exception(error);
+  return open;
+}
+
+void ShowMaterialBaseWindow() {
+  std::string folder;
+  Dl_info info{};
+  if (::dladdr(reinterpret_cast<void*>(&ShowMaterialBaseWindow), &info) && info.dli_fname) {
+    std::error_code ec;
+    std::filesystem::path file = std::filesystem::canonical(info.dli_fname, ec);
+    if (ec) file = std::filesystem::absolute(info.dli_fname, ec);
+    folder = file.parent_path().string();
+  } else {
+    folder = std::filesystem::canonical("/proc/self/exe").parent_path().string();
+  }
+  const stoverk::TBaseOption& o = stoverk::BaseOption();
+  orv::TDynamicLibrary lib; // unloads on every path
+  lib.Load((std::filesystem::path(folder) / "libStoverk.so").lexically_normal().string());
+  auto proc = reinterpret_cast<stoverk::TShowBaseProc>(lib.Procedure("ShowMaterialBase"));
+  proc(o.DirectorySetting().c_str(), o.UILanguage().c_str(), reinterpret_cast<void*>(o.AppHandle()));
 }
 
 // ---- opening ----

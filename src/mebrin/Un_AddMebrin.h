@@ -129,6 +129,11 @@ public:
   // Refreshes both queries (after the materials-base window); false when
   // the base is gone (the picker then closes as cancelled).
   bool Reread();
+  // "База материалов": the materials-base window (ShowMaterialBaseWindow
+  // unless another is given), then the queries read again whether or not
+  // the call failed; false when the picker is to close as cancelled. An
+  // error of the call is passed on afterwards.
+  bool ShowBaseWindow(const std::function<void()>& window = nullptr);
   // OK keeps the changes; a cancel after a change gives the entries back.
   // The options are written in both cases.
   bool Close(bool ok);
@@ -150,6 +155,12 @@ TPickerDialog SetPickerDialog(TPickerDialog dialog);
 // user). The default connects a data module with "BaseSettings.xml".
 using TPickerConnector = std::function<std::unique_ptr<IPickerSource>(TListMaterial& list)>;
 TPickerConnector SetPickerConnector(TPickerConnector connector);
+
+// The materials-base window of the Stoverk library beside this one
+// ("libStoverk.so", its export "ShowMaterialBase"), called by name with the
+// connection settings' folder, language and window handle. Raises
+// "Can not load library ..." or "Procedure with name %s was not found".
+void ShowMaterialBaseWindow();
 
 // ShowAddFurn and TFrmAddButt.ShowForm: true when the user closed the
 // picker with OK; false without a base (no picker is shown) or dialog.

@@ -259,5 +259,24 @@ TEST_F(AddMaterialsPicker, ThePickerConnectsWithTheListsSettingsAndShowsTheBase)
   SetPickerDialog(oldDialog);
 }
 
+TEST_F(AddMaterialsPicker, TheBaseWindowsErrorComesAfterTheRefreshAndALostBaseCloses) {
+  auto list = Furn();
+  TFbPickerSource source(Mdm);
+  TAddMaterialsPicker p(*list.Get(), false, 0, source);
+  const size_t before = p.Groups.size();
+  // Another group made in the base window shows afterwards, even when the
+  // call fails.
+  EXPECT_THROW(p.ShowBaseWindow([&] {
+    Mdm.DisconnectBase();
+    Exec(Base.Db(), "INSERT INTO GROUP_MATERIAL (ID_GRM, NAME_GROUP, ENTRY, ID_TM) VALUES (30, 'Новая', 1, 2)");
+    Base.Isql("SELECT 1 FROM RDB$DATABASE;");
+    ASSERT_TRUE(Mdm.ConnectionBase(stoverk::BaseOption(), false));
+    throw std::runtime_error("Procedure with name ShowMaterialBase was not found");
+  }),
+               std::runtime_error);
+  EXPECT_EQ(p.Groups.size(), before + 1);
+  EXPECT_FALSE(p.ShowBaseWindow([&] { Mdm.DisconnectBase(); }));
+}
+
 } // namespace
 } // namespace mebrin
