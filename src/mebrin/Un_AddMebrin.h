@@ -89,6 +89,7 @@ public:
   TAddMaterialsPicker(TListMaterial& list, bool edge, int32_t tab, IPickerSource& source);
 
   bool Edge() const { return FEdge; }
+  TListMaterial& List() { return FList; }
   int32_t MaterialType() const { return FEdge ? 3 : 2; }
   std::string Caption() const;
   std::string Section() const { return FEdge ? EdgePickerSection : SheetPickerSection; }

@@ -7,6 +7,7 @@
 #include "../support/FirebirdTestSupport.h"
 #include "../support/NotingDialogPresenter.h"
 #include "MebrinTestSupport.h"
+#include "base/Localization.h"
 #include "mebrin/Un_AddMebrin.h"
 #include "mebrin/Un_TableMebrin.h"
 #include "stoverk/Un_BaseOption.h"
@@ -164,7 +165,7 @@ TEST_F(AddMaterialsPicker, AddingTakesTheBasesIdsAndTheTabsKindAndCancelGivesThe
     // The same name and article on the other tab: refused.
     p.SetTab(0);
     EXPECT_FALSE(p.AddFocused());
-    EXPECT_EQ(Noting.Shown.back(), "Материал с данным наименование уже добавлен");
+    EXPECT_EQ(Noting.Shown.back(), orv::TranslateStr("Материал с данным наименование уже добавлен"));
     p.SetTab(1);
     p.UsedFocused = 0;
     p.RemoveFocused();

@@ -77,8 +77,9 @@ TEST_F(UsedMaterialsWindow, TheSheetWindowRefusesNoRowAndZeroSizes) {
   list->ListObjectMat.Clear();
   w.Fill();
   EXPECT_FALSE(w.CanClose(true));
-  EXPECT_EQ(noting.Shown, (std::vector<std::string>{"Ширина материала не может быть нулевой",
-                                                    "Толщина материала не может быть нулевой", "Не выбран материал"}));
+  EXPECT_EQ(noting.Shown, (std::vector<std::string>{orv::TranslateStr("Ширина материала не может быть нулевой"),
+                                                    orv::TranslateStr("Толщина материала не может быть нулевой"),
+                                                    orv::TranslateStr("Не выбран материал")}));
 }
 
 TEST_F(UsedMaterialsWindow, TheEdgeWindowWantsASignUnlessTheListIsEmpty) {
@@ -87,7 +88,7 @@ TEST_F(UsedMaterialsWindow, TheEdgeWindowWantsASignUnlessTheListIsEmpty) {
   Add(*list.Get(), 1, "Кромка", 2);
   TUsedMaterialsWindow w(*list.Get(), TMode::EdgeChoose, true);
   EXPECT_FALSE(w.CanClose(true));
-  EXPECT_EQ(noting.Shown, std::vector<std::string>{"Не задано обозначение облицовки"});
+  EXPECT_EQ(noting.Shown, std::vector<std::string>{orv::TranslateStr("Не задано обозначение облицовки")});
   list->ListObjectMat[0].LabelMaterial = "К";
   EXPECT_TRUE(w.CanClose(true));
   auto empty = Butt();
@@ -244,7 +245,7 @@ TEST_F(UsedMaterialsWindow, NumberEditsAskBeforeTheyChangeTheEntry) {
     EXPECT_EQ(w.EditNumber(0, TUsedColumn::Thickness, "abc"), "16");
     EXPECT_TRUE(no.Shown.empty());
     EXPECT_EQ(w.EditNumber(0, TUsedColumn::Thickness, "18.5"), "16");
-    EXPECT_EQ(no.Shown, std::vector<std::string>{"Изменить текущую толщину материала?"});
+    EXPECT_EQ(no.Shown, std::vector<std::string>{orv::TranslateStr("Изменить текущую толщину материала?")});
     // Less than 1e-8 away is no change.
     EXPECT_EQ(w.EditNumber(0, TUsedColumn::Thickness, "16.000000001"), "16");
     EXPECT_EQ(no.Shown.size(), 1u);
@@ -257,7 +258,7 @@ TEST_F(UsedMaterialsWindow, NumberEditsAskBeforeTheyChangeTheEntry) {
   // A negative sheet size is taken as positive.
   EXPECT_EQ(w.EditNumber(0, TUsedColumn::Thickness, "-5"), "5");
   EXPECT_EQ(w.EditNumber(0, TUsedColumn::Width, "0.123456789"), "0.12345679");
-  EXPECT_EQ(yes.Shown.back(), "Изменить текущую ширину материала?");
+  EXPECT_EQ(yes.Shown.back(), orv::TranslateStr("Изменить текущую ширину материала?"));
 }
 
 TEST_F(UsedMaterialsWindow, TheSignIsTrimmedAndAskedFor) {
@@ -268,13 +269,13 @@ TEST_F(UsedMaterialsWindow, TheSignIsTrimmedAndAskedFor) {
     orv::test::TNotingPresenter no(orv::mrNo);
     EXPECT_EQ(w.EditLabel(0, " К1 "), "П");
     EXPECT_EQ(w.EditLabel(0, " П "), "П");
-    EXPECT_EQ(no.Shown, std::vector<std::string>{"Изменить текущее обозначение облицовки?"});
+    EXPECT_EQ(no.Shown, std::vector<std::string>{orv::TranslateStr("Изменить текущее обозначение облицовки?")});
   }
   orv::test::TNotingPresenter yes(orv::mrYes);
   EXPECT_EQ(w.EditLabel(0, " К1 "), "К1");
   EXPECT_EQ(list->ListObjectMat[0].LabelMaterial, "К1");
   EXPECT_EQ(w.EditNumber(0, TUsedColumn::OverHang, "0,5"), "0.5");
-  EXPECT_EQ(yes.Shown.back(), "Изменить текущий свес облицовки?");
+  EXPECT_EQ(yes.Shown.back(), orv::TranslateStr("Изменить текущий свес облицовки?"));
   w.SetTape(0, false);
   EXPECT_FALSE(list->ListObjectMat[0].IsTape);
   EXPECT_EQ(w.CellText(0, TUsedColumn::Tape), orv::TranslateStr("Лист"));
@@ -302,7 +303,7 @@ TEST_F(UsedMaterialsWindow, AListFileThatCannotBeReadLeavesTheListAsItWas) {
   EXPECT_TRUE(w.LoadList(Dir + "two.lmt"));
   EXPECT_EQ(Names(*list.Get()), (std::vector<std::string>{"Лист", "Плита"}));
   EXPECT_TRUE(w.ModeEdit);
-  EXPECT_EQ(ListFileFilter(false), "Список материалов (*.lmt)|*.lmt");
+  EXPECT_EQ(ListFileFilter(false), orv::TranslateStr("Список материалов (*.lmt)") + "|*.lmt");
   EXPECT_EQ(std::string(ListFileExtension), "lmt");
 }
 
