@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -24,6 +25,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <cmath>
 #include <map>
 
 #include "base/Localization.h"
@@ -386,6 +388,22 @@ void TFrmUsedMaterials::accept() {
   QDialog::accept();
 }
 
+void TFrmUsedMaterials::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!FRatios.empty()) return;
+  const double grid = FGrid->viewport()->width();
+  const auto& cols = UsedColumns(FModel.Edge());
+  for (size_t c = 0; c < cols.size(); ++c)
+    FRatios.push_back(cols[c].Layout && grid > 0 ? FGrid->columnWidth(static_cast<int>(c)) / grid : 0);
+}
+
+void TFrmUsedMaterials::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  const double grid = FGrid->viewport()->width();
+  for (size_t c = 0; c < FRatios.size(); ++c)
+    if (FRatios[c] > 0) FGrid->setColumnWidth(static_cast<int>(c), static_cast<int>(std::lround(grid * FRatios[c])));
+}
+
 void TFrmUsedMaterials::keyPressEvent(QKeyEvent* event) {
   const bool ctrl = event->modifiers() & Qt::ControlModifier;
   if (ctrl && event->key() == Qt::Key_PageUp) {
@@ -415,8 +433,32 @@ TFrmAddMaterials::TFrmAddMaterials(TAddMaterialsPicker& model, QWidget* parent) 
   setWindowTitle(Q(model.Caption()));
   setObjectName(model.Edge() ? "FrmAddButt" : "FrmAddFurn");
   auto* layout = new QVBoxLayout(this);
+  // "База" and "Настройки"; the tree's context menu holds the two show
+  // options too.
+  auto* menus = new QMenuBar(this);
+  QMenu* baseMenu = menus->addMenu(Tr("База"));
+  QAction* baseWindow = baseMenu->addAction(Tr("База материалов"));
+  QMenu* settings = menus->addMenu(Tr("Настройки"));
+  auto* allMaterials = new QAction(Tr("В группе показывать все материалы подгрупп"), this);
+  auto* allGroups = new QAction(Tr("Показывать все группы материалов"), this);
+  auto* keepSort = new QAction(Tr("Сохранять сортировку материалов в подгруппах"), this);
+  for (QAction* a : {allMaterials, allGroups, keepSort})
+    a->setCheckable(true);
+  allMaterials->setChecked(model.Options.ShowAllMaterial);
+  allGroups->setChecked(model.Options.ShowAllGroup);
+  keepSort->setChecked(model.Options.SortSubGroup);
+  settings->addAction(allMaterials);
+  settings->addAction(allGroups);
+  settings->addAction(keepSort);
+  layout->setMenuBar(menus);
   auto* top = new QHBoxLayout;
   FTree = new QTreeWidget(this);
+  QFont bold = FTree->font();
+  bold.setBold(true);
+  FTree->setFont(bold);
+  FTree->setContextMenuPolicy(Qt::ActionsContextMenu);
+  FTree->addAction(allMaterials);
+  FTree->addAction(allGroups);
   FTree->setObjectName("Groups");
   FTree->setHeaderLabel(Tr("Группа материалов"));
   FTree->setFixedWidth(223);
@@ -472,7 +514,6 @@ TFrmAddMaterials::TFrmAddMaterials(TAddMaterialsPicker& model, QWidget* parent) 
   auto* buttons = new QDialogButtonBox(this);
   buttons->addButton(Tr("OK"), QDialogButtonBox::AcceptRole)->setObjectName("OK");
   buttons->addButton(Tr("Отмена"), QDialogButtonBox::RejectRole)->setObjectName("Cancel");
-  auto* base = buttons->addButton(Tr("База материалов"), QDialogButtonBox::ActionRole);
   layout->addWidget(buttons);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -509,7 +550,17 @@ TFrmAddMaterials::TFrmAddMaterials(TAddMaterialsPicker& model, QWidget* parent) 
     FModel.SetTab(tab);
     ShowUsed();
   });
-  connect(base, &QPushButton::clicked, this, [this] {
+  connect(allMaterials, &QAction::toggled, this, [this](bool on) {
+    FModel.SetShowAllMaterial(on);
+    ShowMaterials();
+  });
+  connect(allGroups, &QAction::toggled, this, [this](bool on) {
+    FModel.SetShowAllGroup(on);
+    ShowModel();
+    FAdd->setEnabled(false);
+  });
+  connect(keepSort, &QAction::toggled, this, [this](bool on) { FModel.Options.SortSubGroup = on; });
+  connect(baseWindow, &QAction::triggered, this, [this] {
     bool open = true;
     std::string error;
     try {

@@ -40,6 +40,9 @@ public:
 
 protected:
   void keyPressEvent(QKeyEvent* event) override;
+  // The resizable columns keep their share of the grid's width.
+  void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
 private:
   void BuildPanels();
@@ -66,6 +69,7 @@ private:
   QRadioButton* FAllowanceChoice[3] = {};
   QLineEdit* FParamAllowance = nullptr;
   std::vector<int> FWidths;
+  std::vector<double> FRatios; // a column's width over the grid's, 0: fixed
   bool FFilling = false;
 };
 
