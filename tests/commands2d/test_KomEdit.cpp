@@ -165,6 +165,20 @@ TEST_F(TKomEditTest, FromAnEmptyStoreTheNeighbourToggleIsOffAndIsKept) {
   EXPECT_TRUE(Button("Редактировать смежные элементы")->Checked);
 }
 
+TEST_F(TKomEditTest, TheEditCommandPicksAnElementAndItsGripStartsTheEdit) {
+  AddLine(0, 0, 10, 0);
+  StartCommand(cmEditElem);
+  ASSERT_EQ(CurrentCommandClass(), cmEditElem);
+  EXPECT_EQ(CommandState2D().PickState, 5);
+  EXPECT_EQ(GetStatusText(), "Укажите элемент для редактирования");
+  PassClick(5, 0);
+  EXPECT_EQ(Grips().size(), 2u);
+  EXPECT_EQ(GetStatusText(), "Укажите точку элемента для редактирования");
+  EXPECT_EQ(CurrentCommand().CurN(), 1);
+  PassClick(10, 0);
+  EXPECT_EQ(CurrentCommandClass(), cmEditLine);
+}
+
 // ---- circles ----
 
 class TKomEditCircleTest : public TKomEditTest {
