@@ -175,11 +175,7 @@ void TscmDeleteSelected::AfterCreate() {
 // ---- paste ----
 
 void TscmClipboardPaste::AfterCreate() {
-  Angle = AddFloat("&Fi");
-  Koef = AddFloat("&K");
-  Koef->SetValue(1);
-  Angle->SetVisible(false);
-  Koef->SetVisible(false);
+  // The angle and factor fields are the placing command's.
   TcmPanelCommand::AfterCreate();
   TGprDat& g = Gpr();
   TExtClipboard clip;

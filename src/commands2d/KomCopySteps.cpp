@@ -162,82 +162,6 @@ void NewUndoGroup() {
 
 // ---- the commands ----
 
-void TcmBasePointCommand::AfterCreate() {
-  TcmPanelCommand::AfterCreate();
-  SetPickCallback(BasePointPick, 2);
-}
-
-void TcmOperCopyOnLine::AfterCreate() {
-  Count = AddInteger("&N");
-  Count->SetValue(6);
-  Step = AddFloat("&S");
-  Step->SetValue(10);
-  TcmBasePointCommand::AfterCreate();
-}
-void TcmOperCopyOnLine::ComDrawProc(int32_t draw) {
-  CopyOnLineStep(*this, draw);
-}
-
-void TcmOperCopyOnCircle::AfterCreate() {
-  Angle = AddFloat("&Fi");
-  Angle->SetVisible(false);
-  TcmBasePointCommand::AfterCreate();
-}
-void TcmOperCopyOnCircle::ComDrawProc(int32_t draw) {
-  CopyOnCircleStep(*this, draw);
-}
-
-TcmOperCopyOnGrid::TcmOperCopyOnGrid(const std::string& name, IDynParameters* params)
-    : TcmBasePointCommand(name, params) {
-  ParOtw.kolx = ParOtw.koly = 2;
-  ParOtw.dx1 = ParOtw.dx2 = 10;
-}
-void TcmOperCopyOnGrid::ComDrawProc(int32_t draw) {
-  CopyOnGridStep(*this, draw);
-}
-
-void TcmOperPovorotSdvig::AfterCreate() {
-  Dx = AddFloat("D&x");
-  Dy = AddFloat("D&y");
-  Angle = AddFloat("&Fi");
-  for (IDynFloat* f : {Dx, Dy, Angle})
-    f->SetVisible(false);
-  TcmBasePointCommand::AfterCreate();
-}
-void TcmOperPovorotSdvig::ComDrawProc(int32_t draw) {
-  PovorotSdvigStep(*this, draw);
-}
-
-void TcmOperPovorotTochka::AfterCreate() {
-  PovorotMove = AddButton("Переместить");
-  PovorotCopy = AddButton("Копировать");
-  MakeRadioGroup({PovorotMove, PovorotCopy});
-  Angle = AddFloat("&Fi");
-  Angle->SetVisible(false);
-  TcmPanelCommand::AfterCreate();
-}
-void TcmOperPovorotTochka::ComDrawProc(int32_t draw) {
-  PovorotTochkaStep(*this, draw);
-}
-
-TcmOperSimmetr::TcmOperSimmetr(const std::string& name, IDynParameters* params) : TcmPanelCommand(name, params) {}
-TcmOperSimmetr::~TcmOperSimmetr() = default;
-void TcmOperSimmetr::ComDrawProc(int32_t draw) {
-  SimmetrStep(*this, draw);
-}
-
-void TcmOperPasteOnPoint::AfterCreate() {
-  Angle = AddFloat("&Fi");
-  Koef = AddFloat("&K");
-  Koef->SetValue(1);
-  Angle->SetVisible(false);
-  Koef->SetVisible(false);
-  TcmBasePointCommand::AfterCreate();
-}
-void TcmOperPasteOnPoint::ComDrawProc(int32_t draw) {
-  PasteOnPointStep(*this, draw);
-}
-
 void TscmFragmentPasteNoExec::AfterCreate() {
   Angle = AddFloat("&Fi");
   Koef = AddFloat("&K");
@@ -246,17 +170,6 @@ void TscmFragmentPasteNoExec::AfterCreate() {
 }
 void TscmFragmentPasteNoExec::ComDrawProc(int32_t draw) {
   FragmentPasteStep(*this, draw);
-}
-
-void RegisterCopyCommands2D() {
-  RegisterCommand2D<TcmOperCopyOnLine>(cmOperCopyOnLine);
-  RegisterCommand2D<TcmOperCopyOnCircle>(cmOperCopyOnCircle);
-  RegisterCommand2D<TcmOperCopyOnGrid>(cmOperCopyOnGrid);
-  RegisterCommand2D<TcmOperPovorotSdvig>(cmOperPovorotSdvig);
-  RegisterCommand2D<TcmOperPovorotTochka>(cmOperPovorotTochka);
-  RegisterCommand2D<TcmOperSimmetr>(cmOperSimmetr);
-  RegisterCommand2D<TcmOperPasteOnPoint>(cmOperPasteOnPoint);
-  RegisterCommand2D<TcmOperCopyOnPoint>(cmOperCopyOnPoint);
 }
 
 // ---- copies along a line ----

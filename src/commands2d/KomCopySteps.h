@@ -27,21 +27,12 @@
 #include <string>
 #include <vector>
 
+#include "commands2d/KomOper.h"
 #include "commands2d/OrvCommands.h"
 #include "draw2d/gprdat.h"
 
 namespace orv {
 
-template <class T> class TGprGuard;
-
-inline constexpr const char* cmOperCopyOnLine = "TcmOperCopyOnLine";
-inline constexpr const char* cmOperCopyOnCircle = "TcmOperCopyOnCircle";
-inline constexpr const char* cmOperCopyOnGrid = "TcmOperCopyOnGrid";
-inline constexpr const char* cmOperPovorotSdvig = "TcmOperPovorotSdvig";
-inline constexpr const char* cmOperPovorotTochka = "TcmOperPovorotTochka";
-inline constexpr const char* cmOperSimmetr = "TcmOperSimmetr";
-inline constexpr const char* cmOperPasteOnPoint = "TcmOperPasteOnPoint";
-inline constexpr const char* cmOperCopyOnPoint = "TcmOperCopyOnPoint";
 inline constexpr const char* cmFragmentPasteNoExec = "TscmFragmentPasteNoExec";
 
 // The most copies one batch makes.
@@ -56,12 +47,6 @@ inline constexpr const char* CannotBuildMessage = "Tребуемое постр�
 // (the error box of the number helpers) and false.
 bool CopyCountAllowed(int64_t count);
 
-// The transform of the copies: p -> Target + Factor R(Angle) (p - Base).
-struct TCopyXform {
-  double Angle = 0;
-  double Factor = 1;
-  Pnt Target, Base;
-};
 // The outlines of the mapped selection (not-XOR), or the mapped copies
 // made in the elements' own layers with their undo records.
 void DrawSelectionXform(const TCopyXform& x);
@@ -73,102 +58,6 @@ void MakeSelectionXforms(const std::vector<TCopyXform>& xs);
 void NewUndoGroup();
 
 // ---- the commands ----
-
-// A command whose steps begin after the base point of the fragment.
-class TcmBasePointCommand : public TcmPanelCommand {
-public:
-  using TcmPanelCommand::TcmPanelCommand;
-  // The base-point pick (pick state 2) after the base's work.
-  void AfterCreate() override;
-};
-
-class TcmOperCopyOnLine : public TcmBasePointCommand {
-public:
-  using TcmBasePointCommand::TcmBasePointCommand;
-  void AfterCreate() override;
-  void ComDrawProc(int32_t draw) override;
-  IDynInteger* Count = nullptr; // "&N"
-  IDynFloat* Step = nullptr;    // "&S"
-};
-
-class TcmOperCopyOnCircle : public TcmBasePointCommand {
-public:
-  using TcmBasePointCommand::TcmBasePointCommand;
-  void AfterCreate() override;
-  void ComDrawProc(int32_t draw) override;
-  double AngleFragm = 0;      // degrees: the turn of the fragment
-  bool Povorot = false;       // each following copy turned
-  double Fi = 0;              // degrees: the angle of the first copy
-  int32_t KsKopiFr = 2;       // the number of copies
-  bool Ravn = false;          // even placement
-  bool RavnDug = false;       // even placement along the arc itself
-  IDynFloat* Angle = nullptr; // "&Fi": the angle of the copy being placed
-  // The picked circle (an arc as its whole circle, MIN the first copy's
-  // angle in radians) and the picked record as it was (an arc with its
-  // counterclockwise first and last angles in MIN and max).
-  Primitiv BaseElement, SavedElement;
-  // The state of the manual placement.
-  double Rot0 = 0;
-  TCopyXform Placed;
-  bool Manual = false;
-};
-
-class TcmOperCopyOnGrid : public TcmBasePointCommand {
-public:
-  TcmOperCopyOnGrid(const std::string& name, IDynParameters* params);
-  void ComDrawProc(int32_t draw) override;
-  TParamOtw ParOtw;      // kolx, koly, dx1 (along X), dx2 (along Y), fi (degrees)
-  bool FormShow = false; // the dialog was shown for this command
-};
-
-class TcmOperPovorotSdvig : public TcmBasePointCommand {
-public:
-  using TcmBasePointCommand::TcmBasePointCommand;
-  void AfterCreate() override;
-  void ComDrawProc(int32_t draw) override;
-  IDynFloat* Dx = nullptr;    // "D&x"
-  IDynFloat* Dy = nullptr;    // "D&y"
-  IDynFloat* Angle = nullptr; // "&Fi"
-  TCopyXform Xform;
-};
-
-class TcmOperPovorotTochka : public TcmPanelCommand {
-public:
-  using TcmPanelCommand::TcmPanelCommand;
-  void AfterCreate() override;
-  void ComDrawProc(int32_t draw) override;
-  double Fi = 0;                     // radians
-  IDynButton* PovorotMove = nullptr; // "Переместить"
-  IDynButton* PovorotCopy = nullptr; // "Копировать"
-  IDynFloat* Angle = nullptr;        // "&Fi"
-  TCopyXform Xform;
-};
-
-class TcmOperSimmetr : public TcmPanelCommand {
-public:
-  TcmOperSimmetr(const std::string& name, IDynParameters* params);
-  ~TcmOperSimmetr() override;
-  void ComDrawProc(int32_t draw) override;
-  // The ortho zone of the drawing state as it was before the command;
-  // put back when the command finishes or is freed.
-  std::unique_ptr<TGprGuard<double>> OrtoZonaGuard;
-  int32_t PanelCount = 0;
-};
-
-class TcmOperPasteOnPoint : public TcmBasePointCommand {
-public:
-  using TcmBasePointCommand::TcmBasePointCommand;
-  void AfterCreate() override;
-  void ComDrawProc(int32_t draw) override;
-  IDynFloat* Angle = nullptr; // "&Fi"
-  IDynFloat* Koef = nullptr;  // "&K"
-  TCopyXform Xform;
-};
-
-class TcmOperCopyOnPoint : public TcmOperPasteOnPoint {
-public:
-  using TcmOperPasteOnPoint::TcmOperPasteOnPoint;
-};
 
 // The placing of a pasted fragment: the fragment is in WydBufer and its
 // base point in entry 3 when the command starts (the fragment commands put
@@ -197,9 +86,5 @@ void PovorotTochkaStep(TcmOperPovorotTochka& c, int32_t draw);
 void SimmetrStep(TcmOperSimmetr& c, int32_t draw);
 void PasteOnPointStep(TcmOperPasteOnPoint& c, int32_t draw);
 void FragmentPasteStep(TscmFragmentPasteNoExec& c, int32_t draw);
-
-// Registers the command classes above (the fragment placing is registered
-// with the fragment commands).
-void RegisterCopyCommands2D();
 
 } // namespace orv

@@ -297,105 +297,6 @@ void ApplySmezhn(const std::vector<TSmezhnSource>& sources, const Pnt& newFirst,
   ClearSelectionBuffer();
 }
 
-// ---- the commands ----
-
-namespace {
-
-void AddMode(TcmPanelCommand& c, IDynButton* b, uint8_t sub) {
-  b->SetOnChange([&c, sub](IDynControl*) { c.SetSubCommand(sub); });
-  b->SetChecked(c.SubCommand == sub);
-}
-
-} // namespace
-
-void TcmEditLine::AfterCreate() {
-  const char* captions[4] = {"Изменениe длины", "Симметричное изменение длины", "Изменение угла наклона",
-                             "Изменение длины и угла"};
-  for (int i = 0; i < 4; ++i)
-    EditL[i] = AddButton(TranslateStr(captions[i]));
-  MakeRadioGroup({EditL[0], EditL[1], EditL[2], EditL[3]});
-  for (int i = 0; i < 4; ++i)
-    AddMode(*this, EditL[i], static_cast<uint8_t>(i + 1));
-  EditLSm = AddButton(TranslateStr("Редактировать смежные элементы"));
-  EditLSm->SetAutoCheck(true);
-  EditLSm->SetChecked(SmezhnElem);
-  EditLSm->SetOnChange([this](IDynControl*) { SmezhnElem = EditLSm->GetChecked(); });
-  Length = AddFloat("&L");
-  Angle = AddFloat("&Fi");
-  TcmPanelCommand::AfterCreate();
-}
-void TcmEditLine::ComDrawProc(int32_t draw) {
-  EditLineStep(*this, draw);
-}
-void TcmEditLine::SaveTo(TXmlNode node) {
-  TcmPanelCommand::SaveTo(node);
-  if (node) node.WriteInteger("Smezhn_Elems", SmezhnElem ? 1 : 0);
-}
-void TcmEditLine::LoadFrom(TXmlNode node) {
-  TcmPanelCommand::LoadFrom(node);
-  if (SubCommand > 4) SubCommand = 1;
-  SmezhnElem = ReadSetting(node, "Smezhn_Elems", 0, 0, 1) != 0;
-}
-
-void TcmEditCircle::AfterCreate() {
-  OkrVnutrRezba = AddButton(TranslateStr("Построить внутреннюю резьбу"));
-  OkrNarRezba = AddButton(TranslateStr("Построить наружную резьбу"));
-  OkrOsi = AddButton(TranslateStr("Построить оси"));
-  for (IDynButton* b : {OkrVnutrRezba, OkrNarRezba, OkrOsi})
-    b->SetAutoCheck(true);
-  // The two threads exclude each other.
-  OkrVnutrRezba->SetOnChange([this](IDynControl*) {
-    if (OkrVnutrRezba->GetChecked()) OkrNarRezba->SetChecked(false);
-  });
-  OkrNarRezba->SetOnChange([this](IDynControl*) {
-    if (OkrNarRezba->GetChecked()) OkrVnutrRezba->SetChecked(false);
-  });
-  Diametr = AddFloat("&D");
-  Dx = AddFloat("D&x");
-  Dy = AddFloat("D&y");
-  for (IDynFloat* f : {Diametr, Dx, Dy})
-    f->SetVisible(false);
-  TcmPanelCommand::AfterCreate();
-}
-void TcmEditCircle::ComDrawProc(int32_t draw) {
-  EditCircleStep(*this, draw);
-}
-int32_t TcmEditCircle::RezbaOkr() const {
-  if (Pressed(OkrVnutrRezba)) return 2;
-  if (Pressed(OkrNarRezba)) return 1;
-  return 0;
-}
-
-void TcmEditDug::AfterCreate() {
-  const char* captions[3] = {"Редактирование радиуса", "Редактирование угла", "Симметричное редактирование угла"};
-  for (int i = 0; i < 3; ++i)
-    EditDug[i] = AddButton(TranslateStr(captions[i]));
-  MakeRadioGroup({EditDug[0], EditDug[1], EditDug[2]});
-  for (int i = 0; i < 3; ++i)
-    AddMode(*this, EditDug[i], static_cast<uint8_t>(i + 1));
-  EditDugSm = AddButton(TranslateStr("Редактировать смежные элементы"));
-  EditDugSm->SetAutoCheck(true);
-  Angle = AddFloat("&Fi");
-  Radius = AddFloat("&R");
-  Dx = AddFloat("D&x");
-  Dy = AddFloat("D&y");
-  TcmPanelCommand::AfterCreate();
-}
-void TcmEditDug::ComDrawProc(int32_t draw) {
-  EditDugStep(*this, draw);
-}
-
-void TcmEditBitMap::ComDrawProc(int32_t draw) {
-  EditBitMapStep(*this, draw);
-}
-
-void RegisterEditGripCommands2D() {
-  RegisterCommand2D<TcmEditLine>(cmEditLine);
-  RegisterCommand2D<TcmEditCircle>(cmEditCircle);
-  RegisterCommand2D<TcmEditDug>(cmEditDug);
-  RegisterCommand2D<TcmEditBitMap>(cmEditBitMap);
-}
-
 // ---- segments ----
 
 namespace {
@@ -609,7 +510,7 @@ void EditCircleStep(TcmEditCircle& c, int32_t draw) {
   const Pnt centre = c.Centre;
   const double R = c.Radius;
   const double mark = 1 / g.TekMstb;
-  const int32_t rezba = c.RezbaOkr() != 0 && R > mark ? c.RezbaOkr() : 0;
+  const int32_t rezba = c.RezbaOkr != 0 && R > mark ? c.RezbaOkr : 0;
   const bool axes = Pressed(c.OkrOsi);
   const bool made = ReplaceEdited(r, [&](TOblBufer* layer, int32_t index) {
     int32_t k = index;

@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "commands2d/KomEdit.h"
 #include "commands2d/OrvCommands.Default.h"
 #include "commands2d/OrvCommands.h"
 #include "draw2d/gprdat.h"
@@ -36,79 +37,6 @@ class TOblBufer;
 
 // The smallest length, diameter or radius a typed value may give.
 constexpr double MinTypedSize = 1e-9;
-
-// Where a neighbour in WydBufer came from.
-struct TSmezhnSource {
-  TOblBufer* Layer = nullptr;
-  int32_t Index = 0;
-};
-
-class TcmEditLine : public TcmPanelCommand {
-public:
-  using TcmPanelCommand::TcmPanelCommand;
-  void AfterCreate() override;
-  void ComDrawProc(int32_t draw) override;
-  void SaveTo(TXmlNode node) override;
-  void LoadFrom(TXmlNode node) override;
-  IDynButton* EditL[4] = {}; // "Изменениe длины", "Симметричное изменение длины", ...
-  IDynButton* EditLSm = nullptr; // "Редактировать смежные элементы"
-  bool SmezhnElem = false;       // "Smezhn_Elems"
-  IDynFloat* Length = nullptr;   // "&L"
-  IDynFloat* Angle = nullptr;    // "&Fi"
-  // The state of the drag.
-  Primitiv Edited;
-  int32_t Grip = 0;
-  double InitialLength = 0;
-  Pnt ShownA, ShownB;
-  bool ShownSm = false;
-  std::vector<TSmezhnSource> Sources;
-};
-
-class TcmEditCircle : public TcmPanelCommand {
-public:
-  using TcmPanelCommand::TcmPanelCommand;
-  void AfterCreate() override;
-  void ComDrawProc(int32_t draw) override;
-  // 0 none, 1 external thread, 2 internal thread (from the two buttons).
-  int32_t RezbaOkr() const;
-  IDynButton* OkrVnutrRezba = nullptr; // "Построить внутреннюю резьбу"
-  IDynButton* OkrNarRezba = nullptr;   // "Построить наружную резьбу"
-  IDynButton* OkrOsi = nullptr;        // "Построить оси"
-  IDynFloat* Diametr = nullptr;        // "&D"
-  IDynFloat* Dx = nullptr;             // "D&x"
-  IDynFloat* Dy = nullptr;             // "D&y"
-  Primitiv Edited;
-  int32_t Grip = 0;
-  Pnt Centre, GripPoint;
-  double Radius = 0;
-};
-
-class TcmEditDug : public TcmPanelCommand {
-public:
-  using TcmPanelCommand::TcmPanelCommand;
-  void AfterCreate() override;
-  void ComDrawProc(int32_t draw) override;
-  IDynButton* EditDug[3] = {}; // sub-commands 1, 2, 3
-  IDynButton* EditDugSm = nullptr;
-  IDynFloat* Angle = nullptr;  // "&Fi": the sweep in degrees
-  IDynFloat* Radius = nullptr; // "&R"
-  IDynFloat* Dx = nullptr;     // "D&x"
-  IDynFloat* Dy = nullptr;     // "D&y"
-  Primitiv Edited;
-  int32_t Grip = 0;
-  DUGA Shown;
-  Pnt ShownGrip;
-  bool ShownSm = false;
-  std::vector<TSmezhnSource> Sources;
-};
-
-class TcmEditBitMap : public TcmPanelCommand {
-public:
-  using TcmPanelCommand::TcmPanelCommand;
-  void ComDrawProc(int32_t draw) override;
-  Primitiv Edited;
-  Pnt ShownA, ShownB;
-};
 
 void EditLineStep(TcmEditLine& c, int32_t draw);
 void EditCircleStep(TcmEditCircle& c, int32_t draw);
@@ -127,7 +55,5 @@ void ApplySmezhn(const std::vector<TSmezhnSource>& sources, const Pnt& newFirst,
 // marked ends moved (one undo record of the current group).
 void ReplaceSmezhnLin(const TSmezhnSource& source, int32_t i, const Pnt& newFirst, const Pnt& newSecond);
 void ReplaceSmezhnDug(const TSmezhnSource& source, int32_t i, const Pnt& newFirst, const Pnt& newSecond);
-
-void RegisterEditGripCommands2D();
 
 } // namespace orv

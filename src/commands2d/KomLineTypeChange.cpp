@@ -154,52 +154,10 @@ void WalkSelected(TOblBufer& list, int32_t layer, int32_t T) {
 
 } // namespace
 
-// ---- the commands ----
-
-namespace {
-
-class TDynFloatField : public IAuxValueField {
-public:
-  explicit TDynFloatField(IDynFloat* f) : F(f) {}
-  double Value() const override { return F->GetValue(); }
-  void SetValue(double value) override { F->SetValue(value); }
-  bool Typed() const override { return F->GetFixed(); }
-  void SetShown(bool shown) override { F->SetVisible(shown); }
-
-private:
-  IDynFloat* F;
-};
-
-} // namespace
-
-TcmStrVspomPostr::TcmStrVspomPostr(std::string className, IDynParameters* params)
-    : TcmEditChangeLineType(std::move(className), params) {}
-
-TcmStrVspomPostr::~TcmStrVspomPostr() = default;
-
-void TcmStrVspomPostr::SetFields(IDynFloat* angle, IDynFloat* length) {
-  Angle = angle;
-  Length = length;
-  FAngle = angle ? std::make_unique<TDynFloatField>(angle) : nullptr;
-  FLength = length ? std::make_unique<TDynFloatField>(length) : nullptr;
-  Vspom.Angle = FAngle.get();
-  Vspom.Length = FLength.get();
-}
-
 TVspomPostrState* CurrentVspomPostrState() {
   TCommandState2D& s = CommandState2D();
   auto* c = s.Current ? dynamic_cast<TcmStrVspomPostr*>(s.Current.get()) : nullptr;
   return c ? &c->Vspom : nullptr;
-}
-
-void TcmStrVspomPostr::ComDrawProc(int32_t draw) {
-  VspomPostrStep(draw != 0);
-  CmdRepeat = CmdFinish && !CmdCancel;
-}
-
-void RegisterLineTypeCommands2D() {
-  RegisterCommand2D<TcmEditChangeLineTypeSelected>(cmEditChangeLineTypeSelected);
-  RegisterCommand2D<TcmStrVspomPostr>(cmStrVspomPostr);
 }
 
 // ---- the dialog ----

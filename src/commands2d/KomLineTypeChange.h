@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "commands2d/KomEdit.h"
 #include "commands2d/KomVspomPostr.h"
 #include "commands2d/OrvCommands.h"
 
@@ -25,51 +26,6 @@ namespace orv {
 
 class TOblBufer;
 class TElement;
-
-// The choice of the dialog: LineTypeNew -1 keeps the line type, 0 is the
-// auxiliary type, 1..9 the type; ColorNew a TColor or -1 for none;
-// PoSloyNew -1 keeps the colour, 0 own colour, 1 colour by layer.
-struct TLineTypeParams {
-  int32_t LineTypeNew = -1;
-  int32_t ColorNew = -1;
-  int32_t PoSloyNew = -1;
-  int32_t ColorOld = -1;
-  int32_t PoSloyOld = -1;
-};
-
-// The commands that change line types carry the dialog's choice.
-class TcmEditChangeLineType : public TcmPanelCommand {
-public:
-  using TcmPanelCommand::TcmPanelCommand;
-  TLineTypeParams LineTypeParams;
-};
-
-// Changes the line type and colour of the selected elements.
-class TcmEditChangeLineTypeSelected : public TcmEditChangeLineType {
-public:
-  using TcmEditChangeLineType::TcmEditChangeLineType;
-};
-
-// The auxiliary construction lines (modes 1 to 5) and the line-type change
-// of picked elements (mode 6): the step routine is VspomPostrStep
-// (KomVspomPostr.h). Angle "&Fi" and Length "&L" are the panel's fields
-// (null until the panel is made: SetFields).
-class TcmStrVspomPostr : public TcmEditChangeLineType {
-public:
-  TcmStrVspomPostr(std::string className, IDynParameters* params);
-  ~TcmStrVspomPostr() override;
-  void ComDrawProc(int32_t draw) override;
-  void SetFields(IDynFloat* angle, IDynFloat* length);
-  IDynFloat* Angle = nullptr;
-  IDynFloat* Length = nullptr;
-  TVspomPostrState Vspom;
-
-private:
-  std::unique_ptr<IAuxValueField> FAngle, FLength;
-};
-
-// The class names.
-inline constexpr const char* cmEditChangeLineTypeSelected = "TcmEditChangeLineTypeSelected";
 
 // ---- the dialog ----
 
@@ -138,8 +94,5 @@ void IzmLineTypeStep();
 // Applies the choice to the selected elements of the current view (layers
 // from 1; the sheet frame skipped, blocks gone through); one undo step.
 void ChangeLineTypeSelected();
-
-// Registers the two command classes.
-void RegisterLineTypeCommands2D();
 
 } // namespace orv

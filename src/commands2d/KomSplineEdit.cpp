@@ -50,23 +50,6 @@ void KeepTurnable(TOblBufer* layer) {
 
 } // namespace
 
-void TcmEditSpline::ComDrawProc(int32_t draw) {
-  EditSplineStep(*this, draw);
-}
-
-void TcmEditPovorotOs::AfterCreate() {
-  Angle = AddFloat("&Fi");
-  TcmPanelCommand::AfterCreate();
-}
-void TcmEditPovorotOs::ComDrawProc(int32_t) {
-  PovorotOsStep(*this);
-}
-
-void RegisterSplineEditCommands2D() {
-  RegisterCommand2D<TcmEditSpline>(cmEditSpline);
-  RegisterCommand2D<TcmEditPovorotOs>(cmEditPovorotOs);
-}
-
 void EditSplineStep(TcmEditSpline& c, int32_t draw) {
   TCommandState2D& s = CommandState2D();
   TGprDat& g = Gpr();

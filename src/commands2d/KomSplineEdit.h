@@ -17,35 +17,14 @@
 
 #include <cstdint>
 
+#include "commands2d/KomEdit.h"
+#include "commands2d/KomOper.h"
 #include "commands2d/OrvCommands.h"
 #include "draw2d/gprdat.h"
 
 namespace orv {
 
-inline constexpr const char* cmEditPovorotOs = "TcmEditPovorotOs";
-
-class TcmEditSpline : public TcmPanelCommand {
-public:
-  using TcmPanelCommand::TcmPanelCommand;
-  void ComDrawProc(int32_t draw) override;
-  bool Zamknut = false;
-  // The working nodes 1 .. CountSpl of the framework.
-  Mas_PointSplain X, Y;
-  Primitiv Edited;
-  int32_t Node = 0;
-};
-
-class TcmEditPovorotOs : public TcmPanelCommand {
-public:
-  using TcmPanelCommand::TcmPanelCommand;
-  void AfterCreate() override;
-  void ComDrawProc(int32_t draw) override;
-  IDynFloat* Angle = nullptr; // "&Fi", degrees
-};
-
 void EditSplineStep(TcmEditSpline& c, int32_t draw);
 void PovorotOsStep(TcmEditPovorotOs& c);
-
-void RegisterSplineEditCommands2D();
 
 } // namespace orv

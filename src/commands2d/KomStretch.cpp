@@ -74,27 +74,6 @@ void ShowFields(TcmEditRezNit& c) {
 
 } // namespace
 
-void TcmEditRezNit::AfterCreate() {
-  Dx = AddFloat("D&x");
-  Dy = AddFloat("D&y");
-  Dx->SetVisible(false);
-  Dy->SetVisible(false);
-  TcmPanelCommand::AfterCreate();
-  SetPickCallback(CommandWindowPick, 4);
-}
-
-void TcmEditRezNitLin::ComDrawProc(int32_t draw) {
-  RezNitLinStep(*this, draw);
-}
-void TcmEditRezNitPoint::ComDrawProc(int32_t draw) {
-  RezNitPointStep(*this, draw);
-}
-
-void RegisterStretchCommands2D() {
-  RegisterCommand2D<TcmEditRezNitLin>(cmEditRezNitLin);
-  RegisterCommand2D<TcmEditRezNitPoint>(cmEditRezNitPoint);
-}
-
 void RezNitLinApply(TcmEditRezNit& c, bool apply) {
   TGprDat& g = Gpr();
   TOblBufer* wyd = g.WydBufer;

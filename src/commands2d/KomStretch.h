@@ -15,34 +15,10 @@
 
 #include <cstdint>
 
+#include "commands2d/KomEdit.h"
 #include "commands2d/OrvCommands.h"
 
 namespace orv {
-
-inline constexpr const char* cmEditRezNitLin = "TcmEditRezNitLin";
-inline constexpr const char* cmEditRezNitPoint = "TcmEditRezNitPoint";
-
-class TcmEditRezNit : public TcmPanelCommand {
-public:
-  using TcmPanelCommand::TcmPanelCommand;
-  // The fields, then the window pick.
-  void AfterCreate() override;
-  IDynFloat* Dx = nullptr; // "D&x"
-  IDynFloat* Dy = nullptr; // "D&y"
-  double FDx = 0, FDy = 0;
-};
-
-class TcmEditRezNitLin : public TcmEditRezNit {
-public:
-  using TcmEditRezNit::TcmEditRezNit;
-  void ComDrawProc(int32_t draw) override;
-};
-
-class TcmEditRezNitPoint : public TcmEditRezNit {
-public:
-  using TcmEditRezNit::TcmEditRezNit;
-  void ComDrawProc(int32_t draw) override;
-};
 
 void RezNitLinStep(TcmEditRezNit& c, int32_t draw);
 void RezNitPointStep(TcmEditRezNit& c, int32_t draw);
@@ -50,7 +26,5 @@ void RezNitPointStep(TcmEditRezNit& c, int32_t draw);
 // outlines, or (apply) built with their undo records.
 void RezNitLinApply(TcmEditRezNit& c, bool apply);
 void RezNitPointApply(TcmEditRezNit& c, bool apply);
-
-void RegisterStretchCommands2D();
 
 } // namespace orv

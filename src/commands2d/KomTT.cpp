@@ -419,10 +419,4 @@ bool ShowTTDialog() {
   return Dialog()(form);
 }
 
-void TcmOformTT::AfterCreate() {
-  TcmPanelCommand::AfterCreate();
-  CmdFinish = true;
-  ShowTTDialog();
-}
-
 } // namespace orv

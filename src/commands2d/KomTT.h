@@ -30,6 +30,7 @@
 // the colour of line type 1 above height 5, else of line type 2.
 #pragma once
 
+#include "commands2d/KomOform.h"
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -143,13 +144,5 @@ using TTTDialog = std::function<bool(TFormTT&)>;
 void SetTTDialog(TTTDialog dialog);
 // Shows the editor; true when it closed with OK. False without a dialog.
 bool ShowTTDialog();
-
-// "TcmOformTT": one shot, the editor.
-inline constexpr const char* cmOformTT = "TcmOformTT";
-class TcmOformTT : public TcmPanelCommand {
-public:
-  TcmOformTT(const std::string& name, IDynParameters* params) : TcmPanelCommand(name, params) {}
-  void AfterCreate() override;
-};
 
 } // namespace orv

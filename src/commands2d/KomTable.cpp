@@ -487,22 +487,4 @@ void TablePlaceStep(bool Draw) {
   command.CmdFinish = true;
 }
 
-// ---- the command ----
-
-void TcmOformTable::AfterCreate() {
-  TcmPanelCommand::AfterCreate();
-  TablePlace() = {};
-  if (!ShowTableDialog()) CmdFinish = true;
-}
-
-void TcmOformTable::GetCmdHint(std::string& text) {
-  TcmPanelCommand::GetCmdHint(text);
-  text = TranslateStr("Укажите точку привязки таблицы");
-}
-
-void TcmOformTable::ComDrawProc(int32_t draw) {
-  TcmPanelCommand::ComDrawProc(draw);
-  TablePlaceStep(draw != 0);
-}
-
 } // namespace orv

@@ -23,6 +23,7 @@
 // which is the origin; the table extends to the right and downward.
 #pragma once
 
+#include "commands2d/KomOform.h"
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -201,15 +202,5 @@ struct TTablePlace {
 TTablePlace& TablePlace();
 // The step routine of the table command.
 void TablePlaceStep(bool Draw);
-
-// "TcmOformTable": the dialog, then the table dragged to a clicked point.
-inline constexpr const char* cmOformTable = "TcmOformTable";
-class TcmOformTable : public TcmPanelCommand {
-public:
-  TcmOformTable(const std::string& name, IDynParameters* params) : TcmPanelCommand(name, params) {}
-  void AfterCreate() override;
-  void GetCmdHint(std::string& text) override;
-  void ComDrawProc(int32_t draw) override;
-};
 
 } // namespace orv

@@ -302,8 +302,7 @@ TRazmEditState& RazmEditState() {
 }
 
 bool& RazmMalDuga() {
-  static bool value = false;
-  return value;
+  return CommandState2D().RazmMalDuga;
 }
 
 TRazmer* EditedRazmer() {

@@ -23,6 +23,7 @@
 #include <functional>
 #include <string>
 
+#include "doc2d/Commands2D.h"
 #include "draw2d/gprdat.h"
 
 namespace orv {
@@ -31,19 +32,8 @@ class TRazmer;
 
 inline constexpr const char* RazmEditPrompt = "Укажите размер для редактирования";
 
-// What the pick and the dispatch ask of the edit command
-// (RazmEdit.Command.h).
-class IRazmEditCommand {
-public:
-  virtual ~IRazmEditCommand() = default;
-  // The command was started on a dimension already in RazmPrim (the
-  // default command's pick); read once.
-  virtual bool TakeCurSizeAssigned() = 0;
-  // Shows the panel controls of the kind: "Редактирование надписи и
-  // полки" always, "Ортогональность" for linear dimensions (ticked when
-  // Orto), the arc choice for angular ones, and the finish button.
-  virtual void ShowControlsFor(int32_t kind, bool Orto) = 0;
-};
+// What the pick and the dispatch ask of the edit command: IRazmEditCommand
+// of doc2d/Commands2D.h (the drafting commands' TcmRazmEdit).
 // Registers the edit command class under its name (StartUpDimensions).
 void RegisterRazmEditCommand();
 

@@ -5,22 +5,11 @@
 
 namespace orv {
 
-void TcmEditSpecznak::AfterCreate() {
-  TcmPanelCommand::AfterCreate();
-  SpecznakPickTexts() = DefaultPickSignTexts();
-}
-
-void TcmEditSpecznak::ComDrawProc(int32_t draw) {
-  TcmPanelCommand::ComDrawProc(draw);
-  SpecznakEditDraw(draw != 0);
-}
-
-void TcmEditSpecznak::BeforeDestroy() {
-  EndSpecznakEdit();
-  TcmPanelCommand::BeforeDestroy();
-}
-
 void RegisterSpecznakEditCommand() {
+  TSpecznakEditHooks& hooks = SpecznakEditHook();
+  hooks.Start = [] { SpecznakPickTexts() = DefaultPickSignTexts(); };
+  hooks.Step = SpecznakEditDraw;
+  hooks.End = EndSpecznakEdit;
   RegisterCommand2D<TcmEditSpecznak>(cmEditSpecznak);
 }
 

@@ -112,6 +112,20 @@ private:
   int32_t FCursor = 0;
 };
 
+// What the dimension-editing routines ask of the dimension-editing command
+// (the drafting commands' TcmRazmEdit).
+class IRazmEditCommand {
+public:
+  virtual ~IRazmEditCommand() = default;
+  // The command was started on a dimension already picked (the default
+  // command's pick); read once.
+  virtual bool TakeCurSizeAssigned() = 0;
+  // Shows the panel controls of the kind: "Редактирование надписи и
+  // полки" always, "Ортогональность" for linear dimensions (ticked when
+  // Orto), the arc choice for angular ones, and the finish button.
+  virtual void ShowControlsFor(int32_t kind, bool Orto) = 0;
+};
+
 // The automatic coordinate-entry command of a window. Modes used by the
 // window: 5 zoom to a picked window, 6 place the local coordinate system;
 // 1 (length), 2 (angle) and 6 let the snap raster search. The drafting
@@ -181,9 +195,11 @@ struct TCommandState2D {
   // The element count of the current layer when the command started.
   int32_t LayerCountAtStart = 0;
   // The dimension commands' flags: the inscription was set by the dialog
-  // and the measured value stays; ortho mode of linear dimensions.
+  // and the measured value stays; ortho mode of linear dimensions; the
+  // smaller arc of an angular dimension.
   bool KeepValue = false;
   bool RazmOrto = false;
+  bool RazmMalDuga = false;
   // The dimension-editing command is being started on a picked dimension
   // and takes the point under the cursor at once; the command takes the
   // flag (reads and clears it) when it starts.

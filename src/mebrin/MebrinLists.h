@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/MaterialDB.h"
@@ -58,6 +59,8 @@ public:
   TIntBaseMaterial& Add(int32_t id, int32_t idGr);
   void Clear() { FItems.clear(); }
   void Delete(int i) { FItems.erase(FItems.begin() + i); }
+  // Swaps the entries at the two places.
+  void Exchange(int a, int b) { std::swap(FItems[static_cast<size_t>(a)], FItems[static_cast<size_t>(b)]); }
 
   TIntBaseMaterial* FindObjectByID(int32_t id);
   TIntBaseMaterial* FindObjectByID_GR(int32_t id, int32_t gr);

@@ -95,7 +95,9 @@ TEST_F(TCopyStepsTest, CopiesAlongALineStartAtTheFirstPointAndUndoTogether) {
   PassClick(20, 20);
   PassMove(50, 23);
   PassClick(50, 20);
-  EXPECT_EQ(CurrentCommandClass(), cmDefault);
+  // The command starts again for the next copies, from their base point.
+  EXPECT_EQ(CurrentCommandClass(), cmOperCopyOnLine);
+  EXPECT_EQ(CommandState2D().PickState, 2);
   ASSERT_EQ(Layer()->Count(), 4) << Describe();
   EXPECT_TRUE(HasLine(20, 20, 22, 20) && HasLine(30, 20, 32, 20) && HasLine(40, 20, 42, 20)) << Describe();
   EXPECT_EQ(XorLeft(), 0u);
@@ -241,7 +243,9 @@ TEST_F(TCircleCopyTest, EvenCopiesOnACircleTurnedByTheirAngle) {
   PassClick(50, 10);
   ASSERT_EQ(Seen.size(), 1u);
   EXPECT_EQ(Seen[0], "Копирование по окружности|258||");
-  EXPECT_EQ(CurrentCommandClass(), cmDefault);
+  // Ready for the next copies, from their base point.
+  EXPECT_EQ(CurrentCommandClass(), cmOperCopyOnCircle);
+  EXPECT_EQ(CommandState2D().PickState, 2);
   EXPECT_TRUE(HasLine(58.660, 5, 60.660, 5)) << Describe();
   EXPECT_TRUE(HasLine(45, 8.660, 45, 10.660)) << Describe();
   EXPECT_TRUE(HasLine(41.340, -5, 39.340, -5)) << Describe();
@@ -292,7 +296,8 @@ TEST_F(TCircleCopyTest, APickWithoutCircleOrArcEndsTheCommandWithoutCopies) {
   PassClick(100, 100);
   EXPECT_TRUE(Seen.empty());
   EXPECT_EQ(Layer()->Count(), 1);
-  EXPECT_EQ(CurrentCommandClass(), cmDefault);
+  EXPECT_EQ(CurrentCommandClass(), cmOperCopyOnCircle);
+  EXPECT_EQ(CommandState2D().PickState, 2);
 }
 
 TEST_F(TCircleCopyTest, TheCountFieldRefusesBadCountsAndBatchesAboveTheLimit) {
@@ -316,7 +321,7 @@ TEST_F(TCircleCopyTest, TheCountFieldRefusesBadCountsAndBatchesAboveTheLimit) {
   StartWithBase(cmOperCopyOnCircle);
   PassClick(50, 10);
   EXPECT_EQ(Layer()->Count(), 2);
-  EXPECT_EQ(CurrentCommandClass(), cmDefault);
+  EXPECT_EQ(CurrentCommandClass(), cmOperCopyOnCircle);
   // The circle's highlight went with the command.
   EXPECT_FALSE(Layer()->Items(1)->jrk);
 }
@@ -438,7 +443,8 @@ TEST_F(TCopyStepsTest, AMirrorAboutAPickedLineKeepsTheSource) {
   PassClick(0, 5);
   EXPECT_TRUE(HasLine(-2, 1, -5, 1)) << Describe();
   EXPECT_TRUE(HasLine(2, 1, 5, 1));
-  EXPECT_EQ(CurrentCommandClass(), cmDefault);
+  // Ready for the next axis.
+  EXPECT_EQ(CurrentCommandClass(), cmOperSimmetr);
   Undo();
   EXPECT_EQ(Layer()->Count(), 2);
 }
@@ -482,7 +488,7 @@ TEST_F(TCopyStepsTest, TwoPanelsRefuseAnObliqueAxisAndTheOrthoZoneComesBack) {
 TEST_F(TCopyStepsTest, PlacingScalesAboutTheBaseAndKeepsRunning) {
   Selected(0, 0, 4, 0);
   StartWithBase(cmOperCopyOnPoint);
-  Field("&K")->Type(0.5);
+  Field("&M")->Type(0.5);
   PassMove(10, 10);
   PassClick(10, 10);
   PassMove(20, 0);

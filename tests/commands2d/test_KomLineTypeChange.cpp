@@ -69,8 +69,17 @@ TEST_F(LineTypeDialogTest, ACancelledColourDialogKeepsTheEarlierButton) {
   EXPECT_EQ(p.PoSloyNew, 0);
 }
 
+// A command that carries the dialog's choice and stays current (the
+// selected-elements command is one shot).
+class TLineTypeCarrier : public TcmEditChangeLineType {
+public:
+  using TcmEditChangeLineType::TcmEditChangeLineType;
+};
+constexpr const char* LineTypeCarrier = "TcmTestLineTypeCarrier";
+
 TEST_F(LineTypeDialogTest, ShowWritesIntoTheCurrentCommand) {
-  auto* cmd = Start<TcmEditChangeLineTypeSelected>(cmEditChangeLineTypeSelected);
+  RegisterCommand2D<TLineTypeCarrier>(LineTypeCarrier);
+  auto* cmd = Start<TcmEditChangeLineType>(LineTypeCarrier);
   ASSERT_NE(cmd, nullptr);
   EXPECT_FALSE(ShowLineTypeDialog()); // no dialog
   SetLineTypeDialog([](TFormTLChange& f) {
@@ -92,7 +101,8 @@ class SelectedLineTypeTest : public TLineTypeTest {
 protected:
   void SetUp() override {
     TLineTypeTest::SetUp();
-    Cmd = Start<TcmEditChangeLineTypeSelected>(cmEditChangeLineTypeSelected);
+    RegisterCommand2D<TLineTypeCarrier>(LineTypeCarrier);
+    Cmd = Start<TcmEditChangeLineType>(LineTypeCarrier);
     ASSERT_NE(Cmd, nullptr);
     a = Line(L(1), LIN{0, 0, 10, 0});
     b = Line(L(1), LIN{0, 5, 10, 5});
@@ -102,7 +112,7 @@ protected:
     for (TElement* e : {static_cast<TElement*>(a), static_cast<TElement*>(b), text})
       e->jrk = true;
   }
-  TcmEditChangeLineTypeSelected* Cmd = nullptr;
+  TcmEditChangeLineType* Cmd = nullptr;
   TLin *a = nullptr, *b = nullptr, *c = nullptr;
   TElement* text = nullptr;
 };
@@ -187,6 +197,28 @@ TEST_F(SelectedLineTypeTest, TheFrameIsSkippedAndBlocksAreGoneThrough) {
   EXPECT_EQ(inFrame->tipl, 1);
   EXPECT_EQ(inBlock->tipl, 2);
   EXPECT_FALSE(block->jrk);
+}
+
+TEST_F(SelectedLineTypeTest, TheSelectedElementsCommandAsksOnceAndReturnsToTheDefaultCommand) {
+  struct TCase {
+    bool Ok;
+    int32_t Type;
+  };
+  for (const TCase t : {TCase{false, 1}, TCase{true, 3}}) {
+    int32_t asked = 0;
+    SetLineTypeDialog([&](TFormTLChange& f) {
+      ++asked;
+      f.SelectItem(2);
+      return t.Ok;
+    });
+    a->jrk = true;
+    StartCommand(cmEditChangeLineTypeSelected);
+    EXPECT_EQ(asked, 1) << t.Ok;
+    EXPECT_EQ(CurrentCommandClass(), cmDefault) << t.Ok;
+    EXPECT_EQ(a->tipl, t.Type) << t.Ok;
+    EXPECT_EQ(c->tipl, 1) << t.Ok;
+  }
+  SetLineTypeDialog(nullptr);
 }
 
 class TracingTest : public TLineTypeTest {

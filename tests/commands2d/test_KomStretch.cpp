@@ -35,7 +35,9 @@ TEST_F(TStretchTest, APointStretchMovesTheCornersInTheWindowByATypedAndAFollowed
   PassMove(3, 15);
   EXPECT_NEAR(Field("D&y")->Value, 5, Eps);
   PassClick(3, 15);
-  EXPECT_EQ(CurrentCommandClass(), cmDefault);
+  // Ready for the next window.
+  EXPECT_EQ(CurrentCommandClass(), cmEditRezNitPoint);
+  EXPECT_EQ(CommandState2D().PickState, 4);
   const std::vector<std::string> expected = {"0.0,0.0 20.0,0.0", "0.0,15.0 0.0,0.0", "20.0,0.0 20.0,15.0",
                                              "20.0,15.0 0.0,15.0"};
   EXPECT_EQ(Segments(), expected);
@@ -52,8 +54,12 @@ TEST_F(TStretchTest, ALinearStretchOfTheRightSideIsOneUndoStep) {
   PassClick(20, 5);
   PassMove(30, 5);
   EXPECT_NEAR(Field("D&x")->Value, 10, Eps);
+  // The fasteners of moved panels are kept while the stretch runs.
+  EXPECT_TRUE(Gpr().NeUdalKrep);
   PassClick(30, 5);
-  EXPECT_EQ(CurrentCommandClass(), cmDefault);
+  EXPECT_FALSE(Gpr().NeUdalKrep);
+  EXPECT_EQ(CurrentCommandClass(), cmEditRezNitLin);
+  EXPECT_EQ(CommandState2D().PickState, 4);
   const auto after = Segments();
   EXPECT_NE(std::find(after.begin(), after.end(), "30.0,0.0 30.0,10.0"), after.end()) << after.size();
   for (const auto& s : after)
@@ -62,17 +68,36 @@ TEST_F(TStretchTest, ALinearStretchOfTheRightSideIsOneUndoStep) {
   EXPECT_EQ(Segments(), before);
 }
 
-TEST_F(TStretchTest, AnEmptyWindowEndsTheCommandWithoutChange) {
+TEST_F(TStretchTest, AnEmptyWindowChangesNothingAndWaitsForTheNextOne) {
   for (const char* cls : {cmEditRezNitPoint, cmEditRezNitLin}) {
     Layer()->AllClear();
     Rectangle();
     const int32_t records = GetTekOtkat()->Count();
     StartCommand(cls);
     Window(100, 100, 110, 110);
-    EXPECT_EQ(CurrentCommandClass(), cmDefault) << cls;
+    EXPECT_EQ(CurrentCommandClass(), cls) << cls;
+    EXPECT_EQ(CommandState2D().PickState, 4) << cls;
+    EXPECT_FALSE(Gpr().NeUdalKrep) << cls;
     EXPECT_EQ(Layer()->Count(), 4) << cls;
     EXPECT_EQ(GetTekOtkat()->Count(), records) << cls;
   }
+}
+
+TEST_F(TStretchTest, BothOffsetsTypedAfterTheBasePointStretchAtOnce) {
+  Rectangle();
+  StartCommand(cmEditRezNitPoint);
+  Window(-1, 8, 21, 12);
+  // Before the base point the offsets wait.
+  Field("D&x")->Type(0);
+  Field("D&y")->Type(5);
+  EXPECT_EQ(Segments().front(), "0.0,0.0 20.0,0.0");
+  PassClick(0, 10);
+  Field("D&y")->Type(5);
+  const std::vector<std::string> expected = {"0.0,0.0 20.0,0.0", "0.0,15.0 0.0,0.0", "20.0,0.0 20.0,15.0",
+                                             "20.0,15.0 0.0,15.0"};
+  EXPECT_EQ(Segments(), expected);
+  EXPECT_EQ(CurrentCommandClass(), cmEditRezNitPoint);
+  EXPECT_EQ(CommandState2D().PickState, 4);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "base/forms/Localization.Forms.h"
 #include "mebrin/MebrinDll.h"
+#include "mebrin/forms/FrmMebrin.h"
 
 namespace mebrin {
 
@@ -42,6 +43,7 @@ void ConnectLibraryWindows() {
   if (done || !qobject_cast<QApplication*>(QCoreApplication::instance())) return;
   orv::RegisterQtForms();
   SetTimerFactory(MakeQtConnectionTimer);
+  RegisterMebrinWindows();
   done = true;
 }
 

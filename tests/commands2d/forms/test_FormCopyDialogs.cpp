@@ -13,6 +13,7 @@
 #include <numbers>
 
 #include "../../support/NotingDialogPresenter.h"
+#include "../../support/ToolPanelTestSupport.h"
 #include "../../support/WidgetTestApp.h"
 #include "commands2d/KomCopySteps.h"
 #include "commands2d/forms/FormCopyOnCircleDialog.h"
@@ -54,7 +55,9 @@ TEST(FormCopyOnGridDialogTest, KeysAreFilteredAndARefusedOkKeepsTheDialogOpen) {
 
 TEST(FormCopyOnCircleDialogTest, TheArcDialogShowsItsAnglesAndKeepsAnOffArcCopyAngle) {
   WidgetApp();
-  TcmOperCopyOnCircle cmd("TcmOperCopyOnCircle", nullptr);
+  // The command makes its panel fields when it is made.
+  TTestToolPanel panel;
+  TcmOperCopyOnCircle cmd("TcmOperCopyOnCircle", &panel);
   cmd.SavedElement.npr = KindDug;
   cmd.SavedElement.D = DUGA{1, 10, 0, 0, 10, 0, 0};
   cmd.SavedElement.MIN = 0;
