@@ -23,12 +23,12 @@ public:
 
   void U8(uint8_t v) { FOut.push_back(v); }
   void U16(uint16_t v) {
-    FOut.push_back(uint8_t(v));
-    FOut.push_back(uint8_t(v >> 8));
+    const uint8_t b[2] = {uint8_t(v), uint8_t(v >> 8)};
+    Bytes(b, 2);
   }
   void U32(uint32_t v) {
-    U16(uint16_t(v));
-    U16(uint16_t(v >> 16));
+    const uint8_t b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
+    Bytes(b, 4);
   }
   void F64(double v) {
     uint8_t b[8];
@@ -347,28 +347,41 @@ void TXlsWorksheet::WriteStream(std::vector<uint8_t>& out, bool first) const {
       w.U32(0x000F0100 | (row.Height ? 0x40 : 0));
       w.End();
     }
+    // The cells, each record made whole and appended at once.
     for (int32_t r = block; r < end; ++r)
       for (const TXlsCell& c : FRows[r].Cells) {
         const uint16_t xf = uint16_t(kStyleXfCount + c.Format);
+        uint8_t rec[18] = {0,
+                           0,
+                           0,
+                           0,
+                           uint8_t(r),
+                           uint8_t(r >> 8),
+                           uint8_t(c.Col),
+                           uint8_t(c.Col >> 8),
+                           uint8_t(xf),
+                           uint8_t(xf >> 8)};
+        size_t n = 10;
         switch (c.Kind) {
-        case TXlsCellKind::Text:
-          w.Begin(0x00FD);
-          w.U16(uint16_t(r));
-          w.U16(c.Col);
-          w.U16(xf);
-          w.U32(c.Text);
-          w.End();
+        case TXlsCellKind::Text: // LABELSST
+          rec[0] = 0xFD;
+          for (int k = 0; k < 4; ++k)
+            rec[10 + k] = uint8_t(c.Text >> (8 * k));
+          n = 14;
           break;
-        case TXlsCellKind::Number:
-          w.Begin(0x0203);
-          w.U16(uint16_t(r));
-          w.U16(c.Col);
-          w.U16(xf);
-          w.F64(c.Number);
-          w.End();
+        case TXlsCellKind::Number: // NUMBER
+          rec[0] = 0x03;
+          rec[1] = 0x02;
+          std::memcpy(rec + 10, &c.Number, 8);
+          n = 18;
           break;
-        case TXlsCellKind::Blank: w.Record(0x0201, {uint16_t(r), c.Col, xf}); break;
+        case TXlsCellKind::Blank: // BLANK
+          rec[0] = 0x01;
+          rec[1] = 0x02;
+          break;
         }
+        rec[2] = uint8_t(n - 4);
+        w.Bytes(rec, n);
       }
   }
 
@@ -474,7 +487,12 @@ std::vector<uint8_t> TXlsWorkbook::WorkbookStream() const {
   for (const auto& s : FSheets)
     for (const auto& r : s->FRows)
       cells += r.Cells.size();
-  out.reserve(2048 + cells * 14 + FStrings.size() * 16);
+  size_t rows = 0, text = 0;
+  for (const auto& sheet : FSheets)
+    rows += sheet->FRows.size();
+  for (const TSharedString& str : FStrings)
+    text += str.Chars.size() + 3;
+  out.reserve(4096 + cells * 18 + rows * 20 + text + text / 8000 * 5);
   TBiffWriter w(out);
   w.Record(0x0809, {0x0600, 0x0005, 0x0DBB, 0x07CC, 0, 0, 0x0006, 0});
   w.Record(0x00E1, {0x04B0});                                        // INTERFACEHDR
