@@ -7,6 +7,7 @@
 #include "base/MaterialDB.h"
 #include "base/OrvParams.h"
 #include "drawgen/Drawings.Kernel.h"
+#include "drawings/Drawings.Specific.PartnerSoft.h"
 #include "drawings/Drawings.Specifications.Files.h"
 #include "drawings/Drawings.Specifications.Xls.h"
 #include "drawings/core/Drawings.Classes.Butts.h"
@@ -387,6 +388,17 @@ void TDrawingMakerSpecif::MakeAssemblyTable(const std::string& ownName, const st
     WriteSpecGost(stkAssembly, *table, view);
   }
   if (!ManyFile()) FTextAppend = true;
+}
+
+void TDrawingMakerSpecif::ExportPartnerXml(THoleDrilling* drilling) {
+  if (!Chosen(ffXML)) return;
+  TPSExporter().ExportToFile(FContext.ModelWindow, drilling,
+                             Folder() + SpecName(TranslateStr("Спецификации")) + ".xml");
+}
+
+void TDrawingMakerSpecif::ExportPartnerXml(const TPSExportSource& source, THoleDrilling* drilling) {
+  if (!Chosen(ffXML)) return;
+  TPSExporter().ExportToFile(source, drilling, Folder() + SpecName(TranslateStr("Спецификации")) + ".xml");
 }
 
 void TDrawingMakerSpecif::MakeGostSheets(const std::string& spcFile) {

@@ -49,6 +49,8 @@ class TDrawingObj;
 class TDrawingObjects;
 class TSaveToXLS;
 class TSpecifObjList;
+class THoleDrilling;
+struct TPSExportSource;
 
 // A sheet the GOST specification dialog made.
 class IGostSheetWindow {
@@ -109,6 +111,10 @@ public:
   void WriteSpecDbf(TSpecifTableKind kind, const std::string& name, TSpecificTable& table, TSpecifObjList& list);
   void WriteSpecGost(TSpecifTableKind kind, TSpecificTable& table, TSpecifObjList& list);
   void MakeGostSheets(const std::string& spcFile);
+  // Only with ffXML: the partner export of the model window into
+  // "<TXT folder><spec name of Спецификации>.xml".
+  void ExportPartnerXml(THoleDrilling* drilling);
+  void ExportPartnerXml(const TPSExportSource& source, THoleDrilling* drilling);
 
 private:
   void MaterialTables(const TDrawingObjects& objects);
