@@ -240,6 +240,21 @@ TEST_F(SpecificationStep, OneFileForEveryTable) {
   EXPECT_EQ(Dbf(Out + "Комод.000_Спецификации на крепеж.dbf"), "POZ NAME COUNT DESCRIPTION\n|Евровинт|8|\n|Шкант|4|\n");
 }
 
+TEST_F(SpecificationStep, OneSpreadsheetForTheRun) {
+  Model();
+  Specif().FileFormats = {ffXLS};
+  Run();
+  EXPECT_EQ(Files(), (std::vector<std::string>{"Комод.000_Спецификации.xls"}));
+  // A worksheet per table, named after the product and the caption: two
+  // header lines, the caption, the column captions (two rows for the parts,
+  // else an empty row and one) and the rows of the items.
+  EXPECT_EQ(Python("import sys, xlrd\n"
+                   "b = xlrd.open_workbook(sys.argv[1])\n"
+                   "for s in b.sheets(): print(s.name, s.nrows)\n",
+                   Out + "Комод.000_Спецификации.xls"),
+            "КомодЛДСП 7\nКомодМДФ 6\nКомодсборки 6\nКомодкрепеж 7\n");
+}
+
 TEST_F(SpecificationStep, WithALibraryTheSheetIsItsEntry) {
   Model();
   Specif().FileFormats = {ffLDW};
