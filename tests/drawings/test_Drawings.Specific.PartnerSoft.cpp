@@ -10,6 +10,7 @@
 
 #include "../drawgen/ShtampTestSupport.h"
 #include "../support/FileTestSupport.h"
+#include "SheetTestSupport.h"
 #include "base/LibManager.h"
 #include "base/Localization.h"
 #include "base/OrvParams.h"
@@ -153,6 +154,27 @@ TEST_F(PartnerExport, AnEmptyProductThroughTheDrawingRun) {
   EXPECT_EQ(Calls.FreeCalls, 1);
   EXPECT_EQ(Calls.OperOnly, (std::vector<bool>{true})); // the model: operations only
   EXPECT_EQ(Calls.MakerCalls, 0);                       // no host interface
+}
+
+// A host that offers the estimate its interface.
+class TEstimateHost : public test::THost {
+public:
+  TIntf<IOrvUnknown> QueryHostInterface(const std::string& iid) override {
+    Asked.push_back(iid);
+    return MakeIntf<TRefCountedImpl<IOrvUnknown>, IOrvUnknown>();
+  }
+  std::vector<std::string> Asked;
+};
+
+TEST_F(PartnerExport, TheHostsInterfaceGoesToTheEstimateOnce) {
+  TEstimateHost host;
+  SetMainFormIntf(&host);
+  Panel();
+  Export();
+  SetMainFormIntf(nullptr);
+  EXPECT_EQ(host.Asked, (std::vector<std::string>{"{18FD7A20-E8E7-4788-A396-4EFB47354AEA}"}));
+  EXPECT_EQ(Calls.MakerCalls, 1);
+  EXPECT_EQ(Calls.FreeCalls, 1);
 }
 
 TEST_F(PartnerExport, HolesInPanelCoordinates) {
