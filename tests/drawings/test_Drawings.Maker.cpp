@@ -369,6 +369,20 @@ TEST_F(SpecificationStep, OneEngineeringFileAndItsSheets) {
   EXPECT_EQ(Gost.Sheets[1]->Caption(), "Комод.000_Спецификации Лист_2");
   EXPECT_EQ(Gost.Sheets[0]->Info, SheetObj.get());
   EXPECT_FALSE(Gost.Sheets[0]->Closed);
+
+  // With a library open the sheets are written into it and closed.
+  const fs::path dir = fs::path(Dir) / "lib";
+  fs::create_directories(dir);
+  ILibraryPtr lib = GetLibManager().CreateLibrary((dir / "draw.bln").string());
+  lib->CreateDirectory("Комоды");
+  lib->SetActivePath("Комоды\\");
+  Context.Library = lib.get();
+  Run();
+  ASSERT_EQ(Gost.Sheets.size(), 2u);
+  EXPECT_EQ(Gost.Sheets[1]->Saved,
+            (std::vector<std::string>{lib->GetName() + "\\\\Комоды\\Комод.000_Спецификации Лист_2.ldw"}));
+  EXPECT_TRUE(Gost.Sheets[1]->Closed);
+  EXPECT_EQ(Gost.Sheets[1]->Info, nullptr);
 }
 
 TEST_F(SpecificationStep, AFailingTableReachesTheCallerAndLeavesNoHalfFile) {
