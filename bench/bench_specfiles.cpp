@@ -138,9 +138,10 @@ TSpecificTable& XlsTable() {
 // One run; the file it wrote.
 std::string XlsRun() {
   static TKindsFormat format;
+  const TSpecificTable& table = XlsTable(); // the settings and the folder first
   TSaveToXLS xls("bench_specfiles_" + std::to_string(getpid()));
   for (int32_t k = 0; k < XlsTables; ++k)
-    xls.Save(XlsTable(), false, &format);
+    xls.Save(table, false, &format);
   if (xls.IsError()) std::abort();
   return xls.FileName();
 }
