@@ -9,6 +9,14 @@
 //   BM_Dbf_Orv       SaveToDBF of the same table with eight visible fields
 //                    of the panel format (two of them numeric)
 //   BM_Dbf_RawWrite  the bytes of that file written with one write
+//   BM_*_AtomicWrite the same bytes through WriteFileAtomically (a new file
+//                    beside the old one, flushed to the disk, renamed over
+//                    it): what every save of a user's file costs at least
+//   BM_Xls_Orv       one run of the drawing maker: 50 Save calls of a table
+//                    of 200 rows x 8 columns (a column format with two
+//                    numeric columns) onto one worksheet, each writing the
+//                    whole workbook again
+//   BM_Xls_RawWrite  50 writes of the final workbook's bytes
 //
 // n = 10,000. Before timing, the raw side's bytes are the file our side
 // wrote, so both write exactly the same bytes.
@@ -24,6 +32,7 @@
 
 #include "base/OrvParams.h"
 #include "drawings/Drawings.Specifications.Files.h"
+#include "drawings/Drawings.Specifications.Xls.h"
 #include "drawings/core/Drawings.Params.Settings.h"
 #include "platform/FileUtils.h"
 
@@ -75,15 +84,66 @@ TSpecificTable& Table() {
   return *t;
 }
 
-void RawWrite(benchmark::State& state, const std::string& ours) {
+void RawWrite(benchmark::State& state, const std::string& ours, int32_t times = 1) {
   const std::vector<uint8_t> bytes = ReadFileBytes(ours);
   const std::string target = Folder() + "raw.bin";
-  for (auto _ : state) {
-    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) std::abort();
-    ::close(fd);
+  for (auto _ : state)
+    for (int32_t k = 0; k < times; ++k) {
+      const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) std::abort();
+      ::close(fd);
+    }
+  state.SetBytesProcessed(int64_t(state.iterations()) * times * int64_t(bytes.size()));
+}
+
+void AtomicWrite(benchmark::State& state, const std::string& ours) {
+  const std::vector<uint8_t> bytes = ReadFileBytes(ours);
+  const std::string target = Folder() + "atomic.bin";
+  for (auto _ : state)
+    WriteFileAtomically(target, bytes.data(), bytes.size());
+}
+
+constexpr int32_t XlsTables = 50, XlsRows = 200;
+
+class TKindsFormat : public TOutInfoFormat {
+public:
+  TKindsFormat() {
+    const std::pair<const char*, TOutInfoColumnType> columns[] = {
+        {"Поз.", octPosition},   {"Наименование", octName}, {"Код", octDetail}, {"Материал", octMaterial},
+        {"Артикул", octArticul}, {"Толщина", octThickness}, {"Кол.", octCount}, {"Паз", octPaz}};
+    for (const auto& [caption, kind] : columns)
+      AddColumn(caption, kind);
   }
-  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
+};
+
+TSpecificTable& XlsTable() {
+  static TSpecificTable* t = [] {
+    Table(); // the settings
+    OvParams()->Paths().TXT.SetPath(Folder());
+    auto* table = new TSpecificTable(8, XlsRows + 1);
+    table->AddRef();
+    table->Name = "Шкаф";
+    table->AddHeaderLine("Изделие", "Шкаф");
+    table->AddHeaderLine("Количество", "2");
+    table->AddCaptionLine("Спецификация на ЛДСП 16");
+    table->AddFooterLine("1 - Дуб(0.4мм)");
+    for (int32_t r = 0; r <= XlsRows; ++r)
+      for (int32_t c = 0; c < 8; ++c)
+        table->SetCells(c, r, Table().Cells(c, r));
+    return table;
+  }();
+  return *t;
+}
+
+// One run; the file it wrote.
+std::string XlsRun() {
+  static TKindsFormat format;
+  const TSpecificTable& table = XlsTable(); // the settings and the folder first
+  TSaveToXLS xls("bench_specfiles_" + std::to_string(getpid()));
+  for (int32_t k = 0; k < XlsTables; ++k)
+    xls.Save(table, false, &format);
+  if (xls.IsError()) std::abort();
+  return xls.FileName();
 }
 
 void BM_Txt_Orv(benchmark::State& state) {
@@ -101,11 +161,31 @@ void BM_Dbf_RawWrite(benchmark::State& state) {
   RawWrite(state, TTableSpecifExport::SaveToDBF(Table(), Folder() + "spec.dbf", false));
 }
 
+void BM_Txt_AtomicWrite(benchmark::State& state) {
+  AtomicWrite(state, TTableSpecifExport::SaveToTXT(Table(), Folder() + "spec", false, "----"));
+}
+void BM_Dbf_AtomicWrite(benchmark::State& state) {
+  AtomicWrite(state, TTableSpecifExport::SaveToDBF(Table(), Folder() + "spec.dbf", false));
+}
+void BM_Xls_Orv(benchmark::State& state) {
+  for (auto _ : state)
+    XlsRun();
+}
+void BM_Xls_RawWrite(benchmark::State& state) {
+  const std::string file = XlsRun();
+  RawWrite(state, file, XlsTables);
+  std::remove(file.c_str());
+}
+
 } // namespace
 
 BENCHMARK(BM_Txt_Orv)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Txt_RawWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Dbf_Orv)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Dbf_RawWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Txt_AtomicWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Dbf_AtomicWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Xls_Orv)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Xls_RawWrite)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -1,9 +1,15 @@
 #include "drawings/Drawings.Specifications.Files.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
 
 #include "base/FileNameRepair.h"
 #include "base/Localization.h"
@@ -17,6 +23,85 @@
 namespace orv {
 
 namespace {
+
+// UTF-8 into a single-byte code page through a table made once from
+// iconv: the same bytes as Utf8ToAnsi for every text it can take; a text
+// with a character outside the table or invalid UTF-8 is left to iconv.
+class TSingleByteEncoder {
+public:
+  explicit TSingleByteEncoder(const std::string& codePage) : FTable(0x10000, -1) {
+    for (int b = 1; b < 256; ++b) {
+      const std::string utf8 = ConvertCodePage(std::string(1, char(b)), codePage, "UTF-8");
+      size_t at = 0;
+      char32_t cp = 0;
+      if (!Decode(utf8, at, cp) || at != utf8.size() || cp >= 0x10000) continue;
+      if (cp == '?' && b != '?') continue; // not in the code page
+      if (FTable[cp] < 0) FTable[cp] = int16_t(b);
+    }
+  }
+  // Appends the bytes of the text; false (out unchanged) when the table
+  // cannot take it.
+  bool Encode(std::string_view utf8, std::string& out) const {
+    // Never more bytes than the UTF-8 text has.
+    const size_t start = out.size();
+    out.resize(start + utf8.size());
+    char* o = out.data() + start;
+    for (size_t i = 0; i < utf8.size();) {
+      const unsigned char c = static_cast<unsigned char>(utf8[i]);
+      if (c < 0x80 && c != 0 && FTable[c] == c) {
+        *o++ = char(c);
+        ++i;
+        continue;
+      }
+      char32_t cp = 0;
+      if (!Decode(utf8, i, cp) || cp >= 0x10000 || FTable[cp] < 0) {
+        out.resize(start);
+        return false;
+      }
+      *o++ = char(FTable[cp]);
+    }
+    out.resize(size_t(o - out.data()));
+    return true;
+  }
+  static const TSingleByteEncoder& For(const std::string& codePage) {
+    static std::mutex lock;
+    static std::map<std::string, std::unique_ptr<TSingleByteEncoder>> encoders;
+    std::lock_guard<std::mutex> guard(lock);
+    std::unique_ptr<TSingleByteEncoder>& e = encoders[codePage];
+    if (!e) e = std::make_unique<TSingleByteEncoder>(codePage);
+    return *e;
+  }
+
+private:
+  // One well-formed character (no overlong forms, no surrogates).
+  static bool Decode(std::string_view s, size_t& i, char32_t& cp) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    int n = 0;
+    if (c < 0x80)
+      n = 0;
+    else if ((c & 0xE0) == 0xC0)
+      n = 1;
+    else if ((c & 0xF0) == 0xE0)
+      n = 2;
+    else if ((c & 0xF8) == 0xF0)
+      n = 3;
+    else
+      return false;
+    if (i + size_t(n) >= s.size()) return false;
+    cp = n == 0 ? c : c & (0x3F >> n);
+    for (int k = 1; k <= n; ++k) {
+      const unsigned char t = static_cast<unsigned char>(s[i + k]);
+      if ((t & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (t & 0x3F);
+    }
+    static const char32_t least[] = {0, 0x80, 0x800, 0x10000};
+    if (cp < least[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+    i += size_t(n) + 1;
+    return true;
+  }
+
+  std::vector<int16_t> FTable;
+};
 
 const char* const SpcMarkLine = "*Таблица Орвел v60*";
 
@@ -115,45 +200,121 @@ std::string DbfName(const std::string& fileName) {
   return IspravImjFaila(fileName, true);
 }
 
-void WriteDbf(TDbfIII& dbf, const std::string& name) {
+void WriteBytes(const std::string& name, const void* data, size_t size) {
   try {
+    // A folder that cannot be made fails the write below, which names it.
     if (const std::string folder = ExtractFilePath(name); !folder.empty()) ForceDirectories(folder);
-    WriteFileAtomically(name, [&dbf](TStream& s) { dbf.SaveToStream(s); });
+    WriteFileAtomically(name, data, size);
   } catch (const EWriteError& e) {
     throw EFCreateError(e.what());
   }
 }
 
+// Byte b of the ANSI code page in the OEM one, for every b.
+std::array<uint8_t, 256> AnsiToOemTable() {
+  std::array<uint8_t, 256> table{};
+  std::string all(255, '\0');
+  for (int b = 1; b < 256; ++b)
+    all[b - 1] = char(b);
+  const std::string oem = ConvertCodePage(all, AnsiCodePage(), OemCodePage());
+  for (int b = 1; b < 256; ++b)
+    table[b] = oem.size() == all.size()
+                   ? uint8_t(oem[b - 1])
+                   : uint8_t(ConvertCodePage(std::string(1, char(b)), AnsiCodePage(), OemCodePage()).c_str()[0]);
+  return table;
+}
+
+// A field of the table's records that one of the columns fills.
+struct TFieldTarget {
+  int32_t Column;
+  char Tip;
+  bool Whole; // a numeric field declared without decimals: values rounded
+  size_t Offset;
+  uint8_t Width, Decimals;
+};
+
+// A cell into its field's bytes, as TDbfIII writes them: a character field
+// in the ANSI code page cut or padded with blanks to the field, then in the
+// OEM code page; a number right-aligned with the field's decimals, "*"
+// throughout when it does not fit; a cell that does not read as a number
+// leaves the field blank.
+void StoreCell(const TFieldTarget& t, const std::string& text, const std::array<uint8_t, 256>& toOem,
+               const TSingleByteEncoder& ansi, std::string& scratch, char* out) {
+  if (t.Tip == 'N') {
+    double value = 0;
+    if (!TTableSpecifExport::ReadNumber(text, value)) return;
+    if (t.Whole) value = std::round(value);
+    char buf[720];
+    const std::to_chars_result res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, t.Decimals);
+    const size_t len = res.ec == std::errc() ? size_t(res.ptr - buf) : SIZE_MAX;
+    if (len > t.Width)
+      std::memset(out, '*', t.Width);
+    else
+      std::memcpy(out + (t.Width - len), buf, len);
+    return;
+  }
+  scratch.clear();
+  if (!ansi.Encode(text, scratch)) scratch = Utf8ToAnsi(text);
+  const size_t n = std::min<size_t>(scratch.size(), t.Width);
+  for (size_t k = 0; k < n; ++k)
+    out[k] = char(toOem[uint8_t(scratch[k])]);
+  for (size_t k = n; k < t.Width; ++k)
+    out[k] = char(toOem[uint8_t(' ')]);
+}
+
 // Declares the fields (unless the existing file of an append was read),
 // then one record per data row.
 std::string SaveDbf(const TSpecificTable& table, const std::string& fileName, bool addDataToFile,
-                    std::vector<TFieldColumn> fields, int32_t headerRows) {
+                    const std::vector<TFieldColumn>& fields, int32_t headerRows) {
   const std::string name = DbfName(fileName);
   TDbfIII dbf;
   bool loaded = addDataToFile && FileExists(name) && dbf.LoadFromFile(name);
   if (!loaded)
     for (const TFieldColumn& f : fields)
       dbf.AddDescriptor(f.Field.Name, f.Field.Tip, f.Field.Length, f.Field.Decimals);
-  if (!dbf.SpDeskriptor.empty())
-    for (int32_t r = std::max(headerRows, 0); r < table.RowCount(); ++r) {
-      // A new blank record; the fields not written stay blank.
-      dbf.SpRecord.push_back(std::make_unique<TRecord>());
-      dbf.Zagolovok.Count = dbf.Count();
-      const int32_t rec = dbf.Count();
-      for (const TFieldColumn& f : fields) {
-        if (f.Column >= table.ColCount()) continue;
-        const std::string& text = table.Cells(f.Column, r);
-        if (f.Field.Tip == 'N') {
-          double value = 0;
-          if (!TTableSpecifExport::ReadNumber(text, value)) continue;
-          if (f.Field.Decimals == 0) value = std::round(value);
-          dbf.WriteFieldNum(f.Field.Name, rec, value);
-        } else {
-          dbf.WriteFieldSym(f.Field.Name, rec, text);
-        }
+
+  // Each column's field in the records: the field of that name and type
+  // (an appended file may lack it; its column then writes nothing).
+  std::vector<TFieldTarget> targets;
+  for (const TFieldColumn& f : fields) {
+    if (f.Column >= table.ColCount()) continue;
+    const std::string upper = AnsiUpperCase(f.Field.Name);
+    size_t offset = 1;
+    for (const auto& d : dbf.SpDeskriptor) {
+      if (d->Name == upper) {
+        if (d->Tip == f.Field.Tip)
+          targets.push_back({f.Column, d->Tip, f.Field.Decimals == 0, offset, d->Dlina, d->Tos});
+        break;
       }
+      offset += d->Dlina;
     }
-  WriteDbf(dbf, name);
+  }
+
+  // The file: the table as TDbfIII writes it (header, fields, the records
+  // of an appended file, the end mark), then the new records before the
+  // mark, each a blank record with its fields written.
+  TMemoryStream head;
+  dbf.SaveToStream(head);
+  std::vector<uint8_t>& bytes = head.Bytes();
+  if (bytes.size() < 8 || bytes.back() != 0x1A) throw EFCreateError(name);
+  bytes.pop_back();
+  const size_t length = dbf.Zagolovok.DlRecord;
+  const int32_t first = std::max(headerRows, 0);
+  const int32_t added = dbf.SpDeskriptor.empty() ? 0 : std::max(table.RowCount() - first, 0);
+  const int32_t count = dbf.Count() + added;
+  std::memcpy(bytes.data() + 4, &count, 4);
+  const size_t start = bytes.size();
+  bytes.resize(start + size_t(added) * length + 1, ' ');
+  bytes.back() = 0x1A;
+  const std::array<uint8_t, 256> toOem = AnsiToOemTable();
+  const TSingleByteEncoder& ansi = TSingleByteEncoder::For(AnsiCodePage());
+  std::string scratch;
+  for (int32_t r = 0; r < added; ++r) {
+    char* record = reinterpret_cast<char*>(bytes.data() + start + size_t(r) * length);
+    for (const TFieldTarget& t : targets)
+      StoreCell(t, table.Cells(t.Column, first + r), toOem, ansi, scratch, record + t.Offset);
+  }
+  WriteBytes(name, bytes.data(), bytes.size());
   return name;
 }
 
@@ -227,31 +388,67 @@ void TTableSpecifExport::RemoveEmptyColumns(TSpecificTable& table, TOutInfoForma
   }
 }
 
-std::vector<std::string> TTableSpecifExport::TableLines(const TSpecificTable& table, bool withHeader, bool withFooter) {
-  std::vector<std::string> lines;
+namespace {
+
+// Calls f with each line of the table as text (see the header), one line
+// buffer reused for the rows.
+template <class F> void EachTableLine(const TSpecificTable& table, bool withHeader, bool withFooter, F&& f) {
   if (withHeader) {
     for (const std::string& h : table.Header()) {
       const size_t eq = h.find('=');
-      lines.push_back(eq == std::string::npos ? h : h.substr(0, eq) + "\t" + h.substr(eq + 1));
+      f(eq == std::string::npos ? h : h.substr(0, eq) + "\t" + h.substr(eq + 1));
     }
     const std::string prefix = CaptionPrefix();
     for (const std::string& c : table.Caption()) {
       std::string rest = RemoveAll(c, prefix);
-      if (!rest.empty()) lines.push_back(rest);
+      if (!rest.empty()) f(rest);
     }
   }
+  std::string line;
   for (int32_t r = 0; r < table.RowCount(); ++r) {
-    std::string line;
+    line.clear();
     for (int32_t c = 0; c < table.ColCount(); ++c) {
       if (c > 0) line += '\t';
-      line += table.Cells(c, r);
+      const std::string& cell = table.Cells(c, r);
+      if (cell.find('$') == std::string::npos)
+        line += cell;
+      else
+        for (char ch : cell)
+          if (ch != '$') line += ch;
     }
-    lines.push_back(RemoveAll(line, "$"));
+    f(line);
   }
   if (withFooter) {
-    lines.emplace_back();
-    lines.insert(lines.end(), table.Footer().begin(), table.Footer().end());
+    f(std::string());
+    for (const std::string& l : table.Footer())
+      f(l);
   }
+}
+
+// Lines of Windows-1251 text, each ended by CR LF, written whole.
+class TAnsiLines {
+public:
+  TAnsiLines() : FAnsi(TSingleByteEncoder::For(AnsiCodePage())) {}
+  void Add(const std::string& utf8) {
+    if (!FAnsi.Encode(utf8, FOut)) FOut += Utf8ToAnsi(utf8);
+    FOut += "\r\n";
+  }
+  void Add(const std::vector<std::string>& lines) {
+    for (const std::string& l : lines)
+      Add(l);
+  }
+  void Write(const std::string& fileName) const { WriteBytes(fileName, FOut.data(), FOut.size()); }
+
+private:
+  const TSingleByteEncoder& FAnsi;
+  std::string FOut;
+};
+
+} // namespace
+
+std::vector<std::string> TTableSpecifExport::TableLines(const TSpecificTable& table, bool withHeader, bool withFooter) {
+  std::vector<std::string> lines;
+  EachTableLine(table, withHeader, withFooter, [&lines](const std::string& l) { lines.push_back(l); });
   return lines;
 }
 
@@ -275,30 +472,17 @@ std::vector<std::string> TTableSpecifExport::ReadFileLines(const std::string& fi
 }
 
 void TTableSpecifExport::WriteFileLines(const std::string& fileName, const std::vector<std::string>& lines) {
-  // One conversion for the whole text (the line endings are plain ASCII).
-  std::string text;
-  for (const std::string& l : lines) {
-    text += l;
-    text += "\r\n";
-  }
-  const std::string out = Utf8ToAnsi(text);
-  try {
-    // A folder that cannot be made fails the write below, which names it.
-    if (const std::string folder = ExtractFilePath(fileName); !folder.empty()) ForceDirectories(folder);
-    WriteFileAtomically(fileName, out.data(), out.size());
-  } catch (const EWriteError& e) {
-    throw EFCreateError(e.what());
-  }
+  TAnsiLines out;
+  out.Add(lines);
+  out.Write(fileName);
 }
 
 void TTableSpecifExport::SaveToSPC(const TSpecificTable& table, const std::string& fileName, bool addDataToFile) {
-  std::vector<std::string> lines;
+  TAnsiLines out;
   if (addDataToFile)
-    lines = ReadFileLines(fileName);
+    out.Add(ReadFileLines(fileName));
   else
-    lines.push_back(SpcMarkLine);
-  std::vector<std::string> rows = TableLines(table, false, false);
-  if (!rows.empty()) rows.erase(rows.begin());
+    out.Add(SpcMarkLine);
   TCreateDrawingsParamsSet* set = DrawingsParams()->ActiveSet();
   const bool gost = set && set->Specif().AddGOSTMater;
   if (gost) {
@@ -309,27 +493,33 @@ void TTableSpecifExport::SaveToSPC(const TSpecificTable& table, const std::strin
       caption.erase(0, prefix.size());
     else if (caption.compare(0, bare.size(), bare) == 0)
       caption.erase(0, bare.size());
-    lines.push_back("\t\t\t\t" + MaterialCaption(caption) + "\t\t");
+    out.Add("\t\t\t\t" + MaterialCaption(caption) + "\t\t");
   }
-  lines.insert(lines.end(), rows.begin(), rows.end());
-  if (gost) lines.insert(lines.end(), 3, std::string());
-  WriteFileLines(fileName, lines);
+  // The rows without the first (the column captions).
+  bool first = true;
+  EachTableLine(table, false, false, [&](const std::string& l) {
+    if (!first) out.Add(l);
+    first = false;
+  });
+  if (gost)
+    for (int k = 0; k < 3; ++k)
+      out.Add(std::string());
+  out.Write(fileName);
 }
 
 std::string TTableSpecifExport::SaveToTXT(const TSpecificTable& table, const std::string& fileName, bool addDataToFile,
                                           const std::string& separator) {
   std::string name = IspravImjFaila(fileName, true);
   if (!EndsWithTxt(name)) name += ".txt";
-  std::vector<std::string> lines;
-  if (addDataToFile) lines = ReadFileLines(name);
-  const std::vector<std::string> own = TableLines(table, true, true);
-  lines.insert(lines.end(), own.begin(), own.end());
-  lines.emplace_back();
+  TAnsiLines out;
+  if (addDataToFile) out.Add(ReadFileLines(name));
+  EachTableLine(table, true, true, [&out](const std::string& l) { out.Add(l); });
+  out.Add(std::string());
   if (!separator.empty()) {
-    lines.push_back(separator);
-    lines.emplace_back();
+    out.Add(separator);
+    out.Add(std::string());
   }
-  WriteFileLines(name, lines);
+  out.Write(name);
   return name;
 }
 

@@ -45,9 +45,41 @@
 
 namespace orv {
 
+class TSpecifObjList;
+
 class TTableSpecifExport {
 public:
   TTableSpecifExport() = delete;
+
+  // The parts table (panels, bodies, facings) or, with onlyButts, the
+  // edge-band items only, laid out by the format: the header rows (two
+  // when a visible column spans two, one-column items then merged over
+  // both, the size and count-per-product columns with their second-row
+  // captions), one row per item, or more where a band side column lists
+  // several bands one per row (for ffDBF they are joined by ";" in one
+  // cell). The footer holds the edge-band legend ("1 - Дуб(0.4мм)", sorted,
+  // then "*  - (смотри чертеж)" when a see-drawing marker is there) only
+  // when the combined band column was written; every band of the panels
+  // gets its legend number. Then RemoveEmptyColumns.
+  static void FillTable(TSpecificTable& table, TSpecifObjList& list, TSpecifFileFormat fileFormat,
+                        TOutInfoFormat& format, bool onlyButts);
+  // The edge-band table by OutInfoFormatSpecifButts of the active settings:
+  // the captions in row 0, one row per edge-band item.
+  static void FillTableButts(TSpecificTable& table, TSpecifObjList& list);
+  // The assembly and fastener table by OutInfoFormatAssembly: one header
+  // row, or two in the project-specification mode (rows 0 and 1 merged,
+  // the count per product under "В изделии" and "Всего"); one row per item.
+  static void FillTableAssembly(TSpecificTable& table, TSpecifObjList& list);
+
+  // The code of a position: a whole number with three digits ("7" gives
+  // "007"), else its leading digits so (none: "000") and the rest ("12а"
+  // gives "012а", "б" gives "000б").
+  static std::string PositionCode(const std::string& position);
+  // A whole number with three digits, any other position unchanged.
+  static std::string PositionThreeDigits(const std::string& position);
+  // The count divided by the products of the order (a setting below 1
+  // counts as 1), rounded to the nearest whole number.
+  static int32_t CountPerProduct(int32_t count);
 
   // From the last column down to column 1: a column whose header cell
   // names a hide-when-empty item (the first item when none matches) and

@@ -23,12 +23,12 @@ public:
 
   void U8(uint8_t v) { FOut.push_back(v); }
   void U16(uint16_t v) {
-    FOut.push_back(uint8_t(v));
-    FOut.push_back(uint8_t(v >> 8));
+    const uint8_t b[2] = {uint8_t(v), uint8_t(v >> 8)};
+    Bytes(b, 2);
   }
   void U32(uint32_t v) {
-    U16(uint16_t(v));
-    U16(uint16_t(v >> 16));
+    const uint8_t b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
+    Bytes(b, 4);
   }
   void F64(double v) {
     uint8_t b[8];
@@ -206,8 +206,14 @@ void TXlsWorksheet::CheckFormat(int32_t format) const {
   if (format >= FBook.FormatCount()) throw EXlsError(orv::Format("Нет формата ячейки %d", format));
 }
 
+void TXlsWorksheet::Changed(int32_t row) {
+  const size_t block = size_t(row / kRowBlock);
+  if (block < FBlocks.size()) FBlocks[block].reset();
+}
+
 TXlsCell& TXlsWorksheet::Touch(int32_t row, int32_t col) {
   CheckCell(row, col);
+  Changed(row);
   if (row >= RowCount()) FRows.resize(row + 1);
   std::vector<TXlsCell>& cells = FRows[row].Cells;
   if (cells.empty() || cells.back().Col < col) {
@@ -263,6 +269,7 @@ void TXlsWorksheet::SetRangeFormat(const TXlsRange& range, int32_t format) {
 
 void TXlsWorksheet::Clear(int32_t row, int32_t col) {
   if (row < 0 || row >= RowCount()) return;
+  Changed(row);
   std::vector<TXlsCell>& cells = FRows[row].Cells;
   auto it = std::lower_bound(cells.begin(), cells.end(), col, [](const TXlsCell& c, int32_t v) { return c.Col < v; });
   if (it != cells.end() && it->Col == col) cells.erase(it);
@@ -283,6 +290,7 @@ void TXlsWorksheet::Merge(int32_t row1, int32_t col1, int32_t row2, int32_t col2
 void TXlsWorksheet::SetRowHeight(int32_t row, double points) {
   CheckCell(row, 0);
   if (row >= RowCount()) FRows.resize(row + 1);
+  Changed(row);
   FRows[row].Height = points <= 0 ? 0 : static_cast<uint16_t>(std::clamp(std::lround(points * 20), 2L, 8192L));
 }
 
@@ -302,6 +310,52 @@ const TXlsCell* TXlsWorksheet::Cell(int32_t row, int32_t col) const {
 std::string TXlsWorksheet::Text(int32_t row, int32_t col) const {
   const TXlsCell* c = Cell(row, col);
   return c && c->Kind == TXlsCellKind::Text ? FBook.String(c->Text) : std::string();
+}
+
+void TXlsWorksheet::WriteBlock(std::vector<uint8_t>& out, int32_t block) const {
+  TBiffWriter w(out);
+  const int32_t end = std::min(RowCount(), block + kRowBlock);
+  for (int32_t r = block; r < end; ++r) {
+    const TRow& row = FRows[r];
+    if (row.Cells.empty() && row.Height == 0) continue;
+    w.Begin(0x0208);
+    w.U16(uint16_t(r));
+    w.U16(row.Cells.empty() ? 0 : row.Cells.front().Col);
+    w.U16(row.Cells.empty() ? 0 : uint16_t(row.Cells.back().Col + 1));
+    w.U16(row.Height ? row.Height : 0x00FF);
+    w.U16(0);
+    w.U16(0);
+    w.U32(0x000F0100 | (row.Height ? 0x40 : 0));
+    w.End();
+  }
+  // The cells, each record made whole and appended at once.
+  for (int32_t r = block; r < end; ++r)
+    for (const TXlsCell& c : FRows[r].Cells) {
+      const uint16_t xf = uint16_t(kStyleXfCount + c.Format);
+      uint8_t rec[18] = {
+          0, 0, 0, 0, uint8_t(r), uint8_t(r >> 8), uint8_t(c.Col), uint8_t(c.Col >> 8), uint8_t(xf), uint8_t(xf >> 8)};
+      size_t n = 10;
+      switch (c.Kind) {
+      case TXlsCellKind::Text: // LABELSST
+        rec[0] = 0xFD;
+        for (int k = 0; k < 4; ++k)
+          rec[10 + k] = uint8_t(c.Text >> (8 * k));
+        n = 14;
+        break;
+      case TXlsCellKind::Number: // NUMBER
+        rec[0] = 0x03;
+        rec[1] = 0x02;
+        std::memcpy(rec + 10, &c.Number, 8);
+        n = 18;
+        break;
+      case TXlsCellKind::Blank: // BLANK
+        rec[0] = 0x01;
+        rec[1] = 0x02;
+        break;
+      }
+      rec[2] = uint8_t(n - 4);
+      w.Bytes(rec, n);
+    }
 }
 
 void TXlsWorksheet::WriteStream(std::vector<uint8_t>& out, bool first) const {
@@ -332,44 +386,14 @@ void TXlsWorksheet::WriteStream(std::vector<uint8_t>& out, bool first) const {
   }
   w.End();
 
+  FBlocks.resize(size_t((RowCount() + kRowBlock - 1) / kRowBlock));
   for (int32_t block = 0; block < RowCount(); block += kRowBlock) {
-    const int32_t end = std::min(RowCount(), block + kRowBlock);
-    for (int32_t r = block; r < end; ++r) {
-      const TRow& row = FRows[r];
-      if (row.Cells.empty() && row.Height == 0) continue;
-      w.Begin(0x0208);
-      w.U16(uint16_t(r));
-      w.U16(row.Cells.empty() ? 0 : row.Cells.front().Col);
-      w.U16(row.Cells.empty() ? 0 : uint16_t(row.Cells.back().Col + 1));
-      w.U16(row.Height ? row.Height : 0x00FF);
-      w.U16(0);
-      w.U16(0);
-      w.U32(0x000F0100 | (row.Height ? 0x40 : 0));
-      w.End();
+    std::unique_ptr<std::vector<uint8_t>>& cached = FBlocks[size_t(block / kRowBlock)];
+    if (!cached) {
+      cached = std::make_unique<std::vector<uint8_t>>();
+      WriteBlock(*cached, block);
     }
-    for (int32_t r = block; r < end; ++r)
-      for (const TXlsCell& c : FRows[r].Cells) {
-        const uint16_t xf = uint16_t(kStyleXfCount + c.Format);
-        switch (c.Kind) {
-        case TXlsCellKind::Text:
-          w.Begin(0x00FD);
-          w.U16(uint16_t(r));
-          w.U16(c.Col);
-          w.U16(xf);
-          w.U32(c.Text);
-          w.End();
-          break;
-        case TXlsCellKind::Number:
-          w.Begin(0x0203);
-          w.U16(uint16_t(r));
-          w.U16(c.Col);
-          w.U16(xf);
-          w.F64(c.Number);
-          w.End();
-          break;
-        case TXlsCellKind::Blank: w.Record(0x0201, {uint16_t(r), c.Col, xf}); break;
-        }
-      }
+    w.Bytes(cached->data(), cached->size());
   }
 
   w.Record(0x023E, {uint16_t(first ? 0x06B6 : 0x00B6), 0, 0, 0x40, 0, 0, 0, 0, 0});
@@ -474,7 +498,12 @@ std::vector<uint8_t> TXlsWorkbook::WorkbookStream() const {
   for (const auto& s : FSheets)
     for (const auto& r : s->FRows)
       cells += r.Cells.size();
-  out.reserve(2048 + cells * 14 + FStrings.size() * 16);
+  size_t rows = 0, text = 0;
+  for (const auto& sheet : FSheets)
+    rows += sheet->FRows.size();
+  for (const TSharedString& str : FStrings)
+    text += str.Chars.size() + 3;
+  out.reserve(4096 + cells * 18 + rows * 20 + text + text / 8000 * 5);
   TBiffWriter w(out);
   w.Record(0x0809, {0x0600, 0x0005, 0x0DBB, 0x07CC, 0, 0, 0x0006, 0});
   w.Record(0x00E1, {0x04B0});                                        // INTERFACEHDR

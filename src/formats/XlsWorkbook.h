@@ -157,14 +157,22 @@ private:
   };
   TXlsWorksheet(TXlsWorkbook& book, std::string name) : FBook(book), FName(std::move(name)) {}
   TXlsCell& Touch(int32_t row, int32_t col);
+  // The written records of the row's block of 32 rows are made again.
+  void Changed(int32_t row);
   void CheckFormat(int32_t format) const;
   void WriteStream(std::vector<uint8_t>& out, bool first) const;
+  // The ROW records of a block of 32 rows, then their cells.
+  void WriteBlock(std::vector<uint8_t>& out, int32_t block) const;
 
   TXlsWorkbook& FBook;
   std::string FName;
   std::vector<TRow> FRows;
   std::vector<TXlsRange> FMerges;
   std::vector<uint16_t> FColWidths; // 1/256 of a character; 0 the default
+  // The ROW and cell records of each block of 32 rows as last written;
+  // none for a block changed since (a workbook written again and again
+  // while it grows makes only its new blocks).
+  mutable std::vector<std::unique_ptr<std::vector<uint8_t>>> FBlocks;
 };
 
 class TXlsWorkbook {

@@ -11,6 +11,7 @@
 
 #include "../drawgen/ShtampTestSupport.h"
 #include "drawings/core/Drawings.Params.Settings.h"
+#include "platform/CodePages.h"
 #include "platform/Exceptions.h"
 
 namespace orv {
@@ -261,6 +262,23 @@ TEST_F(SpecificationDbf, AFailedWriteRaisesTheFileCreationError) {
   const std::string blocker = Dir + "blocker";
   { std::ofstream(blocker) << "file"; }
   EXPECT_THROW(TTableSpecifExport::SaveToDBF(t, blocker + "/a.dbf", false), EFCreateError);
+}
+
+// Texts the code pages cannot hold: the same bytes as the code-page
+// conversion of the whole text gives ("?" for a character), in text and
+// dBase files; a number too wide for its field is marked with "*".
+TEST_F(SpecificationDbf, CharactersOutsideTheCodePagesAndWideNumbers) {
+  const std::string odd = "Ж\xE2\x98\x85a\xFF\xD0b \xE2\x95\x90"; // a star, two bad bytes, a box line
+  TSpecificTable t(0, 0);
+  Fill(t, {{"Поз.", "Кол."}, {odd, "123456789012345678901"}, {"Ёж", "7"}});
+  const std::string txt = TTableSpecifExport::SaveToTXT(t, Dir + "odd.txt", false, "");
+  EXPECT_EQ(Bytes(txt), Utf8ToAnsi("Поз.\tКол.\r\n" + odd + "\t123456789012345678901\r\nЁж\t7\r\n\r\n\r\n"));
+
+  PanelFormat({octPosition, octCount});
+  const std::string dbf = TTableSpecifExport::SaveToDBF(t, Dir + "odd.dbf", false);
+  const std::string oem = ConvertCodePage(Utf8ToAnsi(odd), AnsiCodePage(), OemCodePage());
+  EXPECT_NE(Bytes(dbf).find(oem + std::string(80 - oem.size(), ' ') + std::string(20, '*')), std::string::npos);
+  EXPECT_NE(Dump(dbf).find("'Ёж'|7\n"), std::string::npos);
 }
 
 TEST_F(SpecificationDbf, CellsReadAsNumbers) {

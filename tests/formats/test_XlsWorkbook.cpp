@@ -246,3 +246,35 @@ TEST(XlsWorkbook, SaveErrors) {
   EXPECT_ANY_THROW(book.SaveToFile(dir + "/no/such/folder/x.xls"));
   EXPECT_FALSE(std::filesystem::exists(dir + "/no"));
 }
+
+// A workbook written again after changes anywhere (values, formats,
+// cleared cells, row heights, rows added to a written block) gives the
+// same stream as one built in its final state at once.
+TEST(XlsWorkbook, WritingAgainAfterChangesGivesTheSameStreamAsAFreshBook) {
+  auto build = [](TXlsWorkbook& book, bool writeBetween) {
+    TXlsWorksheet& s = book.AddSheet("S");
+    TXlsCellFormat framed;
+    framed.Border = TXlsBorder::Thin();
+    const int32_t f = book.AddFormat(framed);
+    for (int32_t r = 0; r < 100; ++r)
+      s.SetNumber(r, 0, r);
+    if (writeBetween) book.WorkbookStream();
+    s.SetText(5, 1, "пять");
+    s.Clear(40, 0);
+    s.SetRowHeight(70, 20);
+    s.SetFormat(33, 0, f);
+    s.SetNumber(101, 0, 101); // into the last written block
+    if (writeBetween) book.WorkbookStream();
+    s.SetNumber(5, 0, -5);
+    s.SetText(300, 2, "новый блок");
+  };
+  TXlsWorkbook again, fresh;
+  build(again, true);
+  build(fresh, false);
+  EXPECT_EQ(again.WorkbookStream(), fresh.WorkbookStream());
+  const std::string dump = XlrdDump(Save(again), false);
+  EXPECT_NE(dump.find("5,0 2 -5.0\n5,1 1 'пять'\n"), std::string::npos) << dump.substr(0, 500);
+  EXPECT_EQ(dump.find("40,0 "), std::string::npos);
+  EXPECT_NE(dump.find("101,0 2 101.0\n"), std::string::npos);
+  EXPECT_NE(dump.find("row 70 height 400\n"), std::string::npos);
+}

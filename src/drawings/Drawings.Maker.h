@@ -1,0 +1,146 @@
+// The specification step of a drawing run: the model becomes one table per
+// material marked for the specification (parts, then sheet edge-band items
+// of the material), an assembly table and a fastener table (or one
+// combined table), and every table goes to each output the active
+// specification settings choose:
+//   ffLDW   specification sheets of the sheet maker: one sheet
+//           "<spec name of Спецификации>" holding every table (drawn at the
+//           end: a library entry when a library is open, else a window), or
+//           with ManyFile one sheet per table, drawn and output at once;
+//   ffTXT   "<TXT folder><name>.txt";
+//   ffDBF   "<TXT folder><name>.dbf": the material tables in the common
+//           file, the assembly and fastener tables each in a file of its
+//           own with the assembly fields;
+//   ffXLS   one spreadsheet per run "<spec name of Спецификации>.xls";
+//   ffGOST  one ".spc" per run "<TXT folder><spec name of
+//           Спецификации>.spc" holding every table, then the GOST dialog
+//           on it; its sheets are captioned "<caption> Лист_k" and written
+//           into the open library (closed afterwards) or kept as windows
+//           carrying the sheet maker's drawing record.
+// A name is TDrawingCalc::FormatSpecifName("000", text): without ManyFile
+// every table is in "Спецификации" (the assembly and fastener tables too
+// once a material table was written), with it each table in "Спецификации
+// на <material>", "Спецификации на сборки", "Спецификации на крепеж" or
+// "Спецификации на крепеж, фурнитуру, сборки". A file written earlier in
+// the run is appended to; one written first in the run is started anew.
+// Counts are multiplied by the products of the order (below 1: one). In
+// the project-specification mode the tables go only onto the current
+// sheet, which becomes the result, and no file is written.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "drawings/Drawings.Specifications.h"
+#include "drawings/core/Drawings.Params.Xml.h"
+
+namespace orv {
+
+class ILibrary;
+class T3DObjectList;
+class TButtList;
+class TCustomChild3D;
+class TDrawingMaterialList;
+class TDrawingObj;
+class TDrawingObjects;
+class TSaveToXLS;
+class TSpecifObjList;
+class THoleDrilling;
+struct TPSExportSource;
+
+// A sheet the GOST specification dialog made.
+class IGostSheetWindow {
+public:
+  virtual ~IGostSheetWindow() = default;
+  virtual std::string Caption() const = 0;
+  virtual void SetCaption(const std::string& value) = 0;
+  // Written as a sheet file, hidden elements included.
+  virtual void SaveSheet(const std::string& path) = 0;
+  virtual void Close() = 0;
+  // The drawing record of the window, then everything shown.
+  virtual void KeepDrawingInfo(const TDrawingObj& drawingObj) = 0;
+};
+
+// The GOST specification dialog of the drafting commands.
+class IGostSpecifDialog {
+public:
+  virtual ~IGostSpecifDialog() = default;
+  // Opened on the ".spc" file (loaded when it exists); the sheets it made
+  // when the user confirmed, none when cancelled.
+  virtual std::vector<std::shared_ptr<IGostSheetWindow>> Run(const std::string& spcFile) = 0;
+};
+
+// What the step works on; the drawing maker fills it for its run.
+struct TSpecifRunContext {
+  TCustomChild3D* ModelWindow = nullptr;
+  // The model whose assemblies and fasteners are listed.
+  const T3DObjectList* Model = nullptr;
+  TDrawingMaterialList* Materials = nullptr;
+  TButtList* ButtsSpecif = nullptr;
+  TSheetList* SheetMaker = nullptr;
+  ILibrary* Library = nullptr; // the open library, or none
+  std::function<void(int32_t percent, const std::string& text)> Progress;
+  IGostSpecifDialog* GostDialog = nullptr;
+};
+
+enum TSpecifTableKind : uint8_t { stkParts = 0, stkButts = 1, stkAssembly = 2 };
+
+class TDrawingMakerSpecif {
+public:
+  explicit TDrawingMakerSpecif(TSpecifRunContext& context);
+  ~TDrawingMakerSpecif();
+  TDrawingMakerSpecif(const TDrawingMakerSpecif&) = delete;
+  TDrawingMakerSpecif& operator=(const TDrawingMakerSpecif&) = delete;
+
+  // The step (see the top of this file); an exception of a table reaches
+  // the caller after the run's writers and lists are freed.
+  void MakeSpecifications(const TDrawingObjects& objects);
+  // The sheet the last tables went onto: the run's result.
+  TSpecificSheet* CurItem() const { return FCurItem; }
+
+  // The name of a text: FormatSpecifName with the number "000".
+  static std::string SpecName(const std::string& text);
+
+  void AddTableToSheet(TSpecifTableKind kind, const std::string& name, TSpecificTable& table, TSpecifObjList& list);
+  void WriteSpecTxt(TSpecifTableKind kind, const std::string& name, TSpecificTable& table, TSpecifObjList& list);
+  void WriteSpecXls(TSpecifTableKind kind, TSpecificTable& table, TSpecifObjList& list);
+  void WriteSpecDbf(TSpecifTableKind kind, const std::string& name, TSpecificTable& table, TSpecifObjList& list);
+  void WriteSpecGost(TSpecifTableKind kind, TSpecificTable& table, TSpecifObjList& list);
+  void MakeGostSheets(const std::string& spcFile);
+  // Only with ffXML: the partner export of the model window into
+  // "<TXT folder><spec name of Спецификации>.xml".
+  void ExportPartnerXml(THoleDrilling* drilling);
+  void ExportPartnerXml(const TPSExportSource& source, THoleDrilling* drilling);
+
+private:
+  void MaterialTables(const TDrawingObjects& objects);
+  void MakeMaterialTable(const std::string& tableName, const std::string& material, TTypeSpecificTable type,
+                         TSpecifObjList& list);
+  void AssemblyTables();
+  void MakeAssemblyTable(const std::string& ownName, const std::string& caption, TSpecifObjList& positioned,
+                         TSpecifObjList& other);
+  void WriteTable(TSpecifTableKind kind, const std::string& fileName, TSpecificTable& table, TSpecifObjList& list);
+  std::unique_ptr<TSpecificTable> NewTable(const std::string& caption, TTypeSpecificTable type) const;
+  bool Chosen(TSpecifFileFormat format) const;
+  // Whether the path was written before in the run; it counts as written
+  // from now on.
+  bool Appending(const std::string& path);
+  std::string Folder() const;
+  bool ProjectMode() const;
+  bool ManyFile() const;
+  bool ModelBlocks() const;
+
+  TSpecifRunContext& FContext;
+  TSpecificSheet* FCurItem = nullptr;
+  TIntf<ISpecificSheet> FCurSheet;
+  bool FTextAppend = false;
+  std::string FGostPath;
+  std::set<std::string> FWritten;
+  std::unique_ptr<TSaveToXLS> FXls;
+};
+
+} // namespace orv

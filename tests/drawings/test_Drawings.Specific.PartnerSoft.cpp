@@ -1,0 +1,352 @@
+// The partner export of a product, read back with python's xml.etree, with
+// a double of the estimate.
+#include "drawings/Drawings.Specific.PartnerSoft.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "../drawgen/ShtampTestSupport.h"
+#include "../support/FileTestSupport.h"
+#include "SheetTestSupport.h"
+#include "base/LibManager.h"
+#include "base/Localization.h"
+#include "base/OrvParams.h"
+#include "drawings/Drawings.Maker.h"
+#include "drawings/core/Drawings.Classes.h"
+#include "drawings/core/Drawings.Params.Settings.h"
+#include "formats/NativeXml.h"
+#include "furniture/Fasteners.h"
+#include "furniture/FurnArticles.h"
+#include "furniture/FurnBlocks.h"
+#include "furniture/FurnCut.h"
+#include "furniture/FurnPanel.h"
+#include "furniture/HoleDrilling.h"
+#include "kernel/BodyOnTrajectory.h"
+#include "kernel/Kernel3D.Model.h"
+#include "kernel/Kernel3D.h"
+#include "platform/CodePages.h"
+#include "platform/Exceptions.h"
+
+namespace orv {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Answers each request with the next text (then empty ones) and counts the
+// calls.
+// What the double of the estimate was asked, kept by the test.
+struct TEstimateCalls {
+  std::vector<std::u16string> Texts; // the answers, in order (then empty ones)
+  std::vector<bool> OperOnly;
+  std::vector<int64_t> StreamSizes;
+  int MakerCalls = 0;
+  int FreeCalls = 0;
+};
+
+class TEstimateDouble : public IPSEstimate {
+public:
+  explicit TEstimateDouble(TEstimateCalls& calls) : FCalls(calls) {}
+  void SetOrvelMaker(const TIntf<IOrvUnknown>&) override { ++FCalls.MakerCalls; }
+  std::u16string GetPartnerSoftData(TStream& stream) override { return Next(stream, false); }
+  std::u16string GetPartnerSoftDataOper(TStream& stream) override { return Next(stream, true); }
+  void FreeData() override { ++FCalls.FreeCalls; }
+
+private:
+  std::u16string Next(TStream& stream, bool oper) {
+    FCalls.OperOnly.push_back(oper);
+    FCalls.StreamSizes.push_back(stream.Size());
+    const size_t k = FCalls.OperOnly.size() - 1;
+    return k < FCalls.Texts.size() ? FCalls.Texts[k] : std::u16string();
+  }
+  TEstimateCalls& FCalls;
+};
+
+class PartnerExport : public test::TShtampTest {
+protected:
+  void SetUp() override {
+    TShtampTest::SetUp();
+    Out = Dir + "xml/";
+    OvParams()->Paths().TXT.SetPath(Out);
+    DrawingRunArticle() = {"Заказ 12", "Тумба", "T-7"};
+    DrawingsParams()->CountInZakaz = 3;
+    Article = TFurnArticle::Create(&ds);
+    Article->SetName("Тумба");
+    Article->SetCode("T-7");
+    Article->SetOrderName("Заказ 12");
+    Article->SetOrderCode("12-А");
+    Source = {&ds, ds.Model(), Article.get()};
+    FOld = SetPSEstimateStarter([this] {
+      Calls.OperOnly.clear();
+      Calls.StreamSizes.clear();
+      return std::make_unique<TEstimateDouble>(Calls);
+    });
+  }
+  void TearDown() override {
+    SetPSEstimateStarter(FOld);
+    TShtampTest::TearDown();
+  }
+  // The elements under the root as indented "name=text" lines.
+  static std::string Tree(const std::string& file, const std::string& path = "") {
+    return test::PyXml(file, "def d(e, ind):\n"
+                             "  for c in e:\n"
+                             "    t = (c.text or '').strip()\n"
+                             "    print(ind + c.tag + ('=' + t if t else ''))\n"
+                             "    d(c, ind + ' ')\n"
+                             "start = root.find('" +
+                                 path + "') if '" + path +
+                                 "' else root\n"
+                                 "print(root.tag, root.get('Наименование'), root.get('Номер'))\n"
+                                 "d(start, '')");
+  }
+  std::string Export() {
+    const std::string file = Out + "Тумба.000_Спецификации.xml";
+    TPSExporter().ExportToFile(Source, &Drilling, file);
+    return file;
+  }
+  TFurnPanel* Panel(double thickness = 16) {
+    TFurnPanel* p = TFurnPanel::CreateOwned(ds.Model());
+    p->MakeRectangleContour(T2DPoint{-300, -200}, T2DPoint{300, 200});
+    p->SetThickness(thickness);
+    p->SetName("Полка");
+    p->SetArtPos("4");
+    p->Build();
+    return p;
+  }
+
+  TDesigner3D ds;
+  std::unique_ptr<TFurnArticle> Article;
+  TPSExportSource Source;
+  THoleDrilling Drilling;
+  TEstimateCalls Calls;
+  std::string Out;
+
+private:
+  TPSEstimateStarter FOld;
+};
+
+TEST_F(PartnerExport, AnEmptyProductThroughTheDrawingRun) {
+  TSpecifRunContext context;
+  TDrawingMakerSpecif step(context);
+  DrawingsParams()->ActiveSet()->Specif().FileFormats = {ffTXT};
+  step.ExportPartnerXml(Source, &Drilling);
+  EXPECT_FALSE(fs::exists(Out));
+  EXPECT_EQ(Calls.FreeCalls, 0);
+
+  DrawingsParams()->ActiveSet()->Specif().FileFormats = {ffXML};
+  step.ExportPartnerXml(Source, &Drilling);
+  const std::string file = Out + "Тумба.000_Спецификации.xml";
+  ASSERT_TRUE(fs::exists(file));
+  EXPECT_EQ(Tree(file), "Проект Заказ 12 12-А\n"
+                        "Изделие\n"
+                        " Наименование=Тумба\n"
+                        " ТипОбъекта=Модель\n"
+                        " Количество=3\n"
+                        " СписокЭлементов\n"
+                        " СписокОпераций\n"
+                        " Код=T-7\n"
+                        " Заказ=Заказ 12\n");
+  const std::string text = test::ReadText(file);
+  EXPECT_NE(text.find("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"), std::string::npos);
+  EXPECT_NE(text.find("\n  <Изделие>"), std::string::npos); // two-blank indents
+  EXPECT_EQ(Calls.FreeCalls, 1);
+  EXPECT_EQ(Calls.OperOnly, (std::vector<bool>{true})); // the model: operations only
+  EXPECT_EQ(Calls.MakerCalls, 0);                       // no host interface
+}
+
+// A host that offers the estimate its interface.
+class TEstimateHost : public test::THost {
+public:
+  TIntf<IOrvUnknown> QueryHostInterface(const std::string& iid) override {
+    Asked.push_back(iid);
+    return MakeIntf<TRefCountedImpl<IOrvUnknown>, IOrvUnknown>();
+  }
+  std::vector<std::string> Asked;
+};
+
+TEST_F(PartnerExport, TheHostsInterfaceGoesToTheEstimateOnce) {
+  TEstimateHost host;
+  SetMainFormIntf(&host);
+  Panel();
+  Export();
+  SetMainFormIntf(nullptr);
+  EXPECT_EQ(host.Asked, (std::vector<std::string>{"{18FD7A20-E8E7-4788-A396-4EFB47354AEA}"}));
+  EXPECT_EQ(Calls.MakerCalls, 1);
+  EXPECT_EQ(Calls.FreeCalls, 1);
+}
+
+TEST_F(PartnerExport, HolesInPanelCoordinates) {
+  TFurnPanel* p = Panel();
+  TBodyDrillInfo* info = Drilling.AddBody(p);
+  for (bool blind : {true, false}) {
+    auto hole = std::make_unique<TDrilledHole>(p, nullptr);
+    hole->SetPosition({-200, -170, 16});
+    hole->SetDirection({0, 0, -1});
+    hole->SetDiameter(8);
+    hole->SetDepth(12);
+    hole->SetDrillMode(blind ? hdmBlind : hdmThrough);
+    info->Holes().Add(std::move(hole));
+  }
+  const std::string tree = Tree(Export(), "Изделие/СписокЭлементов/Объект/Отверстия");
+  EXPECT_NE(tree.find("Отверстие\n"
+                      " ПозицияX=100\n"
+                      " ПозицияY=30\n"
+                      " ПозицияZ=16\n"
+                      " Диаметр=8\n"
+                      " Тип=Глухое\n"
+                      " Глубина=12\n"
+                      " НаправлениеX=0\n"
+                      " НаправлениеY=0\n"
+                      " НаправлениеZ=-1\n"
+                      "Отверстие\n"
+                      " ПозицияX=100\n"
+                      " ПозицияY=30\n"
+                      " ПозицияZ=16\n"
+                      " Диаметр=8\n"
+                      " Тип=Сквозное\n"
+                      " НаправлениеX=0\n"),
+            std::string::npos)
+      << tree;
+}
+
+TEST_F(PartnerExport, BandsGroovesAndFaceCoverings) {
+  TFurnPanel* p = Panel(18);
+  TFurnButt* tape = p->Butts()->Add();
+  tape->SetElemIndex(0);
+  tape->SetMaterial("ПВХ\rP-2");
+  tape->SetButtType(fbtSheet);
+  tape->SetOverhung(2);
+  tape->SetThickness(2);
+  TFurnButt* strip = p->Butts()->Add();
+  strip->SetElemIndex(2);
+  strip->SetMaterial("Дуб");
+  strip->SetButtType(fbtTape);
+  strip->SetWidth(22);
+  for (const char* sign : {"П1", "П1", "П2"}) {
+    TFurnCut* cut = p->Cuts()->Add();
+    cut->SetName("Паз 4x8");
+    cut->SetSign(sign);
+  }
+  p->Build();
+  TFurnPanel* faced = Panel(16);
+  faced->SetArtPos("5");
+  faced->SetTextureOrientation(ftoHorizontal);
+  for (int face = 0; face < 2; ++face) {
+    TFurnPlastic* f = faced->Plastics()->Add();
+    f->SetMaterial("Шпон");
+    f->SetThickness(0.6);
+    f->SetTextureOrientation(ftoVertical);
+    f->SetSide(face == 0 ? fpfFront : fpfBack);
+  }
+  faced->Build();
+  const std::string file = Export();
+  const std::string tree = Tree(file, "Изделие/СписокЭлементов");
+  EXPECT_NE(tree.find("   Наименование=ПВХ\n   Код=P-2\n   Длина=604\n   Ширина=18\n   Толщина=2\n"), std::string::npos)
+      << tree;
+  EXPECT_NE(tree.find("   Наименование=Дуб\n   Код\n   Длина=600\n   Ширина=22\n"), std::string::npos) << tree;
+  EXPECT_NE(tree.find(" СписокПазов\n"
+                      "  Паз\n   Название=Паз 4x8\n   Обозначение=П1\n   Количество=2\n"
+                      "  Паз\n   Название=Паз 4x8\n   Обозначение=П2\n   Количество=1\n"),
+            std::string::npos)
+      << tree;
+  EXPECT_NE(tree.find(" ОбщаяТолщина=17.2\n"), std::string::npos) << tree;
+  // The items turn a panel and its coverings so that their texture runs
+  // along the length.
+  EXPECT_NE(tree.find(" ОриентацияТекстуры=Горизонтальная\n"), std::string::npos) << tree;
+  EXPECT_NE(tree.find("   ОриентацияТекстуры=Горизонтальная\n"), std::string::npos) << tree;
+  EXPECT_NE(tree.find(" ОриентацияТекстуры=Не задана\n"), std::string::npos) << tree;
+  EXPECT_NE(tree.find(" ОблицовкаПласти1\n  Пласть\n   Наименование=Шпон\n"), std::string::npos) << tree;
+  EXPECT_NE(tree.find(" ОблицовкаПласти2\n  Пласть\n   Наименование=Шпон\n"), std::string::npos) << tree;
+  // A part asks for its figures with materials; its main material is a
+  // panel material of its thickness.
+  EXPECT_EQ(Calls.OperOnly, (std::vector<bool>{false, false, true}));
+  EXPECT_NE(
+      tree.find(" ОсновнойМатериал\n  ID=0\n  Наименование\n  Код\n  Тип\n  Количество=0\n  ЕдИзм\n  Толщина=18\n"),
+      std::string::npos)
+      << tree;
+}
+
+TEST_F(PartnerExport, KindsOfObjectsAndTheTree) {
+  auto block = TFurnBlock::Create(&ds);
+  EXPECT_EQ(TPSExporter::ObjectTypeName(block.get()), "Блок");
+  block->SetDatumMode(fdmFace);
+  EXPECT_EQ(TPSExporter::ObjectTypeName(block.get()), "Составная фурнитура");
+  auto kit = TAsmKit::Create(&ds);
+  EXPECT_EQ(TPSExporter::ObjectTypeName(kit.get()), "Комплект сборок");
+  auto assembly = TFurnAsm::Create(&ds);
+  EXPECT_EQ(TPSExporter::ObjectTypeName(assembly.get()), "Сборка");
+  auto screw = TFastener::Create(&ds);
+  EXPECT_EQ(TPSExporter::ObjectTypeName(screw.get()), "Фурнитура");
+  TXBSNode* elements = screw->GetParams()->NodeNew("Elements");
+  elements->NodeNew("Elem")->SetAsString("Винт\rV-1");
+  EXPECT_EQ(TPSExporter::ObjectTypeName(screw.get()), "Составная фурнитура");
+  EXPECT_EQ(TPSExporter::ObjectTypeName(ds.Model()), "Модель");
+  auto sphere = TSphere3D::Create(&ds);
+  EXPECT_EQ(TPSExporter::ObjectTypeName(sphere.get()), "Сфера");
+  EXPECT_EQ(TPSExporter::ObjectTypeName(Article.get()), "");
+
+  // In the tree: a layer, a block with a datum mode, a plain block, and a
+  // kit of hardware lying in the model.
+  TLayer3D::CreateOwned(ds.Model())->SetName("Слой 1");
+  TFurnBlock* hardware = TFurnBlock::CreateOwned(ds.Model());
+  hardware->SetDatumMode(fdmFace);
+  TFurnBlock::CreateOwned(ds.Model())->SetName("Блок 1");
+  TFastener* set = TFastener::CreateOwned(ds.Model());
+  set->SetName("Набор\rN-1");
+  TXBSNode* parts = set->GetParams()->NodeNew("Elements");
+  parts->NodeNew("Elem")->SetAsString("Винт\rV-1");
+  const std::string tree = Tree(Export(), "Изделие/СписокЭлементов");
+  EXPECT_NE(tree.find("Слой\n Наименование=Слой 1\n ТипОбъекта=Слой\n"), std::string::npos) << tree;
+  EXPECT_NE(tree.find("Сборка\n Наименование\n ТипОбъекта=Составная фурнитура\n"), std::string::npos) << tree;
+  EXPECT_NE(tree.find("Блок\n Наименование=Блок 1\n ТипОбъекта=Блок\n"), std::string::npos) << tree;
+  EXPECT_NE(tree.find("Сборка\n Наименование=Набор\n"), std::string::npos) << tree;
+}
+
+TEST_F(PartnerExport, TheEstimatesFiguresAndItsFailures) {
+  Panel();
+  Panel(); // equal: one object of twice the count
+  Calls.Texts = {u"<PSDataExchange><Opers><a><Наименование>Раскрой</Наименование><Количество>1.23456</Количество></a>"
+                 u"</Opers><Materials><m><Наименование>Кромка</Наименование></m></Materials></PSDataExchange>",
+                 u""};
+  const std::string file = Export();
+  const std::string tree = Tree(file, "Изделие/СписокЭлементов/Объект");
+  EXPECT_NE(tree.find("\nКоличество=6\nПозиция=004\n"), std::string::npos) << tree;
+  const std::string list = Tree(file, "Изделие/СписокЭлементов");
+  EXPECT_EQ(list.find("\nОбъект\n", list.find("\nОбъект\n") + 1), std::string::npos) << list;
+  EXPECT_NE(tree.find("СписокОпераций\n СдельнаяОперация\n  Наименование=Раскрой\n  Код\n  Количество=1.235\n"),
+            std::string::npos)
+      << tree;
+  EXPECT_NE(tree.find("СопутствующиеМатериалы\n СопутствующийМатериал\n  ID=0\n  Наименование=Кромка\n"),
+            std::string::npos)
+      << tree;
+  EXPECT_EQ(Calls.FreeCalls, 1);
+
+  // Malformed text for the second object: the error reaches the caller,
+  // the earlier file stays and the data is freed once.
+  const std::string before = test::ReadText(file);
+  Calls.Texts = {u"", u"<PSDataExchange><Opers>"};
+  Calls.FreeCalls = 0;
+  EXPECT_THROW(Export(), EXmlError);
+  EXPECT_EQ(test::ReadText(file), before);
+  EXPECT_EQ(Calls.FreeCalls, 1);
+
+  // Without the estimate library: its error, no file, nothing freed.
+  fs::remove(file);
+  Calls.FreeCalls = 0;
+  SetPSEstimateStarter([]() -> std::unique_ptr<IPSEstimate> {
+    throw ELibraryError(TranslateFmt("Библиотека %s не найдена", {std::string("libEstimate.so")}));
+  });
+  try {
+    Export();
+    ADD_FAILURE() << "no error";
+  } catch (const Exception& e) {
+    EXPECT_EQ(std::string(e.what()), "Библиотека libEstimate.so не найдена");
+  }
+  EXPECT_FALSE(fs::exists(file));
+  EXPECT_EQ(Calls.FreeCalls, 0);
+}
+
+} // namespace
+} // namespace orv
