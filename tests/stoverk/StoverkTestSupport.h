@@ -15,6 +15,7 @@
 
 #include "../support/FirebirdTestSupport.h"
 #include "base/MessageDialogs.h"
+#include "stoverk/Un_BaseCost.h"
 #include "stoverk/Un_BaseMat.h"
 #include "stoverk/Un_BaseOption.h"
 #include "stoverk/Un_ClassDel.h"
@@ -50,6 +51,7 @@ public:
     Register<TAttendChooserCall>();
     Register<TFrmTableForm>();
     Register<TFrmCardTab>();
+    Register<TVarCallCardCost>();
     FOldPresenter = orv::TDialogs::SetPresenter(this);
   }
   ~TModalTurns() override {
