@@ -17,6 +17,7 @@
 #include "base/MessageDialogs.h"
 #include "stoverk/Un_BaseCost.h"
 #include "stoverk/Un_BaseMat.h"
+#include "stoverk/Un_BaseOpr.h"
 #include "stoverk/Un_BaseOption.h"
 #include "stoverk/Un_ClassDel.h"
 #include "stoverk/Un_Classes.h"
@@ -52,6 +53,8 @@ public:
     Register<TFrmTableForm>();
     Register<TFrmCardTab>();
     Register<TVarCallCardCost>();
+    Register<TVarCallCardOperation>();
+    Register<TOperationValuePick>();
     FOldPresenter = orv::TDialogs::SetPresenter(this);
   }
   ~TModalTurns() override {

@@ -6,6 +6,7 @@
 #include "stoverk/forms/FormAccess.h"
 #include "stoverk/forms/FormBaseCost.h"
 #include "stoverk/forms/FormBaseMat.h"
+#include "stoverk/forms/FormBaseOpr.h"
 #include "stoverk/forms/FormClasses.h"
 #include "stoverk/forms/FormTableForm.h"
 #include "stoverk/forms/FormValueDialogs.h"
@@ -30,6 +31,7 @@ void ConnectLibraryWindows() {
   RegisterValueDialogs();
   RegisterClassWindows();
   RegisterMaterialWindow();
+  RegisterOperationWindow();
   RegisterTableFormWindows();
   RegisterCostWindow();
   ChooserRegistered = true;
