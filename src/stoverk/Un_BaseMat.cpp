@@ -10,6 +10,7 @@
 #include "platform/Exceptions.h"
 #include "platform/StrUtils.h"
 #include "stoverk/Un_AccessLogin.h"
+#include "stoverk/Un_AttendChoosers.h"
 #include "stoverk/Un_AttendLoops.h"
 #include "stoverk/Un_BaseOption.h"
 #include "stoverk/Un_BaseProcedures.h"
@@ -953,8 +954,13 @@ bool TFrmBaseMat::AddAttendMaterials() {
   if (o.Id <= 0 || (FActiveGroup && o.Id == 1)) return false;
   const bool locked = FActiveGroup ? LockGroup(o.Id) : LockMaterial(o.Id, o.LockOwner);
   if (!locked) return false;
-  TAttendChooserCall call{o.Kind, o.Id, o.Name, false};
-  const bool ok = TModalForm<TAttendChooserCall>::Execute(call);
+  bool ok = false;
+  try {
+    ok = TFrmAttMat::ShowForm(FMdm, FOptions, o.Kind, o.Id, o.Name);
+  } catch (...) {
+    ReleaseLock(FMdm, o.Kind, o.Id);
+    throw;
+  }
   if (ok) {
     AttendMaterials().Refresh();
     CommitChange();
@@ -969,8 +975,13 @@ bool TFrmBaseMat::AddAttendOperations() {
   if (o.Id <= 0 || (FActiveGroup && o.Id == 1)) return false;
   const bool locked = FActiveGroup ? LockGroup(o.Id) : LockMaterial(o.Id, o.LockOwner);
   if (!locked) return false;
-  TAttendChooserCall call{o.Kind, o.Id, o.Name, true};
-  const bool ok = TModalForm<TAttendChooserCall>::Execute(call);
+  bool ok = false;
+  try {
+    ok = TFrmAttOpr::ShowForm(FMdm, FOptions, o.Kind, o.Id, o.Name);
+  } catch (...) {
+    ReleaseLock(FMdm, o.Kind, o.Id);
+    throw;
+  }
   if (ok) {
     AttendOperations().Refresh();
     CommitChange();

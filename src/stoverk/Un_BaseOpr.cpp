@@ -8,6 +8,7 @@
 #include "platform/CodePages.h"
 #include "platform/StrUtils.h"
 #include "stoverk/Un_AccessLogin.h"
+#include "stoverk/Un_AttendChoosers.h"
 #include "stoverk/Un_AttendLoops.h"
 #include "stoverk/Un_BaseMat.h"
 #include "stoverk/Un_BaseOption.h"
@@ -801,8 +802,13 @@ bool TFrmBaseOpr::AddAttendMaterials() {
   const TOwner o = CurrentOwner();
   if (o.Id <= 0 || (FActiveGroup && o.Id <= 2)) return false;
   if (!Lock(o.Kind, o.Id, o.LockOwner)) return false;
-  TAttendChooserCall call{o.Kind, o.Id, o.Name, false};
-  const bool ok = TModalForm<TAttendChooserCall>::Execute(call);
+  bool ok = false;
+  try {
+    ok = TFrmAttMat::ShowForm(FMdm, FOptions, o.Kind, o.Id, o.Name);
+  } catch (...) {
+    ReleaseLock(FMdm, o.Kind, o.Id);
+    throw;
+  }
   if (ok) {
     AttendMaterials().Refresh();
     CommitChange();
@@ -816,8 +822,13 @@ bool TFrmBaseOpr::AddAttendOperations() {
   const TOwner o = CurrentOwner();
   if (o.Id <= 0 || (FActiveGroup && o.Id <= 2)) return false;
   if (!Lock(o.Kind, o.Id, o.LockOwner)) return false;
-  TAttendChooserCall call{o.Kind, o.Id, o.Name, true};
-  const bool ok = TModalForm<TAttendChooserCall>::Execute(call);
+  bool ok = false;
+  try {
+    ok = TFrmAttOpr::ShowForm(FMdm, FOptions, o.Kind, o.Id, o.Name);
+  } catch (...) {
+    ReleaseLock(FMdm, o.Kind, o.Id);
+    throw;
+  }
   if (ok) {
     AttendOperations().Refresh();
     CommitChange();

@@ -15,6 +15,7 @@
 
 #include "../support/FirebirdTestSupport.h"
 #include "base/MessageDialogs.h"
+#include "stoverk/Un_AttendChoosers.h"
 #include "stoverk/Un_BaseCost.h"
 #include "stoverk/Un_BaseMat.h"
 #include "stoverk/Un_BaseOpr.h"
@@ -49,7 +50,7 @@ public:
     Register<TFrmMeasure>();
     Register<TFrmRepMes>();
     Register<TVarCallCardMaterial>();
-    Register<TAttendChooserCall>();
+    Register<TFrmAttChooser>();
     Register<TFrmTableForm>();
     Register<TFrmCardTab>();
     Register<TVarCallCardCost>();

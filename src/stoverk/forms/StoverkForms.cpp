@@ -4,6 +4,7 @@
 
 #include "base/forms/Localization.Forms.h"
 #include "stoverk/forms/FormAccess.h"
+#include "stoverk/forms/FormAttChooser.h"
 #include "stoverk/forms/FormBaseCost.h"
 #include "stoverk/forms/FormBaseMat.h"
 #include "stoverk/forms/FormBaseOpr.h"
@@ -30,6 +31,7 @@ void ConnectLibraryWindows() {
   RegisterAccessWindows();
   RegisterValueDialogs();
   RegisterClassWindows();
+  RegisterAttendChoosers();
   RegisterMaterialWindow();
   RegisterOperationWindow();
   RegisterTableFormWindows();
