@@ -26,6 +26,7 @@
 #include "stoverk/Un_MainDM.h"
 #include "stoverk/Un_Measure.h"
 #include "stoverk/Un_ModalForms.h"
+#include "stoverk/Un_PMMat.h"
 #include "stoverk/Un_SelectGroup.h"
 #include "stoverk/Un_TableForm.h"
 
@@ -51,6 +52,7 @@ public:
     Register<TFrmRepMes>();
     Register<TVarCallCardMaterial>();
     Register<TFrmAttChooser>();
+    Register<TFrmPMMat>();
     Register<TFrmTableForm>();
     Register<TFrmCardTab>();
     Register<TVarCallCardCost>();

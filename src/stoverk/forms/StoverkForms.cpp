@@ -9,6 +9,7 @@
 #include "stoverk/forms/FormBaseMat.h"
 #include "stoverk/forms/FormBaseOpr.h"
 #include "stoverk/forms/FormClasses.h"
+#include "stoverk/forms/FormPMMat.h"
 #include "stoverk/forms/FormTableForm.h"
 #include "stoverk/forms/FormValueDialogs.h"
 #include "stoverk/forms/Un_DMBaseMat.Forms.h"
@@ -32,6 +33,7 @@ void ConnectLibraryWindows() {
   RegisterValueDialogs();
   RegisterClassWindows();
   RegisterAttendChoosers();
+  RegisterPMMatWindow();
   RegisterMaterialWindow();
   RegisterOperationWindow();
   RegisterTableFormWindows();

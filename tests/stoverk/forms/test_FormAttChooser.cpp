@@ -13,6 +13,7 @@
 #include "../../support/WidgetTestApp.h"
 #include "stoverk/Un_BaseOption.h"
 #include "stoverk/forms/FormAttChooser.h"
+#include "stoverk/forms/FormPMMat.h"
 
 namespace stoverk {
 namespace {
@@ -46,6 +47,32 @@ TEST(FormAttChooser, AddsTheFocusedItemOnce) {
   w.AddButton()->click();
   EXPECT_EQ(w.AttendantGrid()->model()->rowCount(), 1);
   EXPECT_EQ(w.AttendantGrid()->model()->index(0, 1).data().toString(), "Клей");
+  w.reject();
+}
+
+TEST(FormPMMat, ShowsTheHardwareGroupAndItsParameters) {
+  orv::test::WidgetApp();
+  orv::test::TTestMaterialBase base;
+  {
+    auto db = base.SecondAttachment();
+    orv::TFbTransaction t(*db);
+    t.ExecuteImmediate("INSERT INTO PARAM_MODEL (ID_PM, ID_GRPM, ID_MS, NAME_PAR, VALUE_PAR) VALUES "
+                       "(1001, 3, 1, 'Количество материала', 'Петля')");
+    t.Commit();
+  }
+  Tmdm mdm;
+  TBaseOption o;
+  o.SetBaseName(base.FileName());
+  ASSERT_TRUE(mdm.ConnectionBase(o, false));
+  TFrmPMMat params(mdm);
+  FormPMMat w(params);
+  w.show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(orv::test::LayoutFaults(&w), std::vector<std::string>{});
+  EXPECT_EQ(w.GroupTree()->model()->index(0, 0).data().toString(), "Количество фурнитуры");
+  ASSERT_EQ(w.ParamGrid()->model()->rowCount(), 1);
+  EXPECT_EQ(w.ParamGrid()->model()->index(0, 0).data().toString(), "Петля");
+  EXPECT_EQ(w.ParamGrid()->model()->index(0, 1).data().toString(), "шт");
   w.reject();
 }
 
