@@ -145,7 +145,7 @@ FormBaseMat::FormBaseMat(TFrmBaseMat& base, const std::string& basePath, QWidget
     g->installEventFilter(this);
     return m;
   };
-  // The group panes first (index 0), the material panes second.
+  // The material panes first (index 0), the group panes second.
   base.SetActiveGroup(false);
   FAttMatMatModel = attendGrid(matStack, base.AttendMaterials(), AttendMaterialColumns(), "AttendMaterialsOfMaterial");
   FAttOprMatModel =
