@@ -113,9 +113,9 @@ TFrmParam::TFrmParam(TOptionEstimate& options, TEstimateTaskList* tasks, QWidget
     FTools->setRowCount(static_cast<int>(tasks->size()));
     for (int i = 0; i < static_cast<int>(tasks->size()); ++i) {
       const TEstimateTask& t = (*tasks)[static_cast<size_t>(i)];
-      FTools->setItem(i, 0, new QTableWidgetItem(QString::fromStdString(t.Caption)));
+      FTools->setItem(i, 0, new QTableWidgetItem(QString::fromStdString(t.TaskName)));
       FTools->setItem(i, 1, new QTableWidgetItem(QString::fromStdString(t.FileName)));
-      FTools->setItem(i, 2, new QTableWidgetItem(QString::fromStdString(t.Params)));
+      FTools->setItem(i, 2, new QTableWidgetItem(QString::fromStdString(t.Parameters)));
     }
     if (!tasks->empty()) FTools->setCurrentCell(0, 0);
   } else {

@@ -58,7 +58,7 @@ TEST_F(FrmParam, ShowsTheSettingsAndTakesThemOnOk) {
   EXPECT_TRUE(Options.CompareByName());
   EXPECT_TRUE(Options.IsTableBlock());
   ASSERT_EQ(tasks.size(), 1u);
-  EXPECT_EQ(tasks[0].Caption, "Распаковать");
+  EXPECT_EQ(tasks[0].TaskName, "Распаковать");
   EXPECT_EQ(test::PyXml(File, "print(root.find('Options').find('Compare_name').text)"), "Y\n");
 }
 
