@@ -25,7 +25,7 @@ TdmEst::TdmEst(stoverk::Tmdm& mdm, stoverk::TEventDispatcher dispatcher)
   FListener = std::make_unique<orv::TFbEventListener>(
       mdm.db1, HeardEventNames(),
       [dispatcher = std::move(dispatcher), alive = std::weak_ptr<TAlive>(FAlive)](const std::string& name,
-                                                                                 uint32_t count) {
+                                                                                  uint32_t count) {
         if (!dispatcher) return;
         dispatcher([alive, name, count] {
           if (const std::shared_ptr<TAlive> a = alive.lock())

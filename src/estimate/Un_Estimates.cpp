@@ -286,8 +286,9 @@ bool TEstimates::LoadEstimateFile(const std::string& fileName, int32_t count) {
   if (ext != ".est" && ext != ".cmt") return false;
   try {
     std::unique_ptr<TEstimate> e =
-        ext == ".est" ? estimate::LoadEstimateFile(fileName, *FList, FOptions.HasMatAftRound(), FOptions.HasOprAftRound())
-                      : ReadOldEstimate(fileName, *FList, FOptions.HasMatAftRound(), FOptions.HasOprAftRound());
+        ext == ".est"
+            ? estimate::LoadEstimateFile(fileName, *FList, FOptions.HasMatAftRound(), FOptions.HasOprAftRound())
+            : ReadOldEstimate(fileName, *FList, FOptions.HasMatAftRound(), FOptions.HasOprAftRound());
     e->SetFileName(fileName);
     e->SetModified(false);
     e->SetOrderCount(count);
@@ -554,8 +555,7 @@ bool TEstimates::DeleteAllFiles() {
 }
 
 bool TEstimates::NullingHandCount() {
-  if (!orv::TDialogs::MsgDlgYesNo(orv::TranslateStr("Обнулить ручное количество данных в смете?"),
-                                  orv::mtConfirmation))
+  if (!orv::TDialogs::MsgDlgYesNo(orv::TranslateStr("Обнулить ручное количество данных в смете?"), orv::mtConfirmation))
     return false;
   if (Current()->NullingDataCountHand()) Current()->CalculateEstimate();
   RefreshView();

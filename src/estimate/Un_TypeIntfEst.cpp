@@ -29,8 +29,8 @@ TEstimateWindows* EstimateWindows() {
   return WindowsSlot;
 }
 
-TIntfEstimate::TIntfEstimate(const std::string& dirSetting, const std::string& dirTexture,
-                             const std::string& language, uintptr_t appHandle) {
+TIntfEstimate::TIntfEstimate(const std::string& dirSetting, const std::string& dirTexture, const std::string& language,
+                             uintptr_t appHandle) {
   FVarFunc.DirSetting = dirSetting.empty() ? dirSetting : orv::IncludeTrailingPathDelimiter(dirSetting);
   FVarFunc.DirTexture = dirTexture;
   FVarFunc.UILanguage = language;

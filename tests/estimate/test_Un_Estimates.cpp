@@ -15,7 +15,6 @@
 // The leak suppressions of the embedded engine are given once, in
 // test_Un_EstLookups.cpp.
 
-
 namespace estimate {
 namespace {
 
@@ -328,9 +327,9 @@ TEST(DMEst, TheFirstSixEventsCallEveryMarkerInOrder) {
   struct Case {
     const char* Name;
     const char* Calls;
-  } cases[] = {{"REFRESH_TABLE_1", "EMOC"}, {"REFRESH_TABLE_6", "EMOC"}, {"REFRESH_TABLE_7", ""},
-               {"REFRESH_TABLE_9", ""},     {"REFRESH_TABLE_", ""},      {"REFRESH_TABLE_x", ""},
-               {"REFRESH_TABLE_66", ""},    {"OTHER_1", ""}};
+  } cases[] = {
+      {"REFRESH_TABLE_1", "EMOC"}, {"REFRESH_TABLE_6", "EMOC"}, {"REFRESH_TABLE_7", ""},  {"REFRESH_TABLE_9", ""},
+      {"REFRESH_TABLE_", ""},      {"REFRESH_TABLE_x", ""},     {"REFRESH_TABLE_66", ""}, {"OTHER_1", ""}};
   for (const Case& c : cases) {
     calls.clear();
     dm.dbEventAlerterEventAlert(c.Name, 1);
@@ -343,12 +342,8 @@ TEST(TasksUser, ParametersSplitAtBlanksWithQuotesGrouping) {
   struct Case {
     const char* Text;
     std::vector<std::string> Args;
-  } cases[] = {{"\"Заказ 7\" --x", {"Заказ 7", "--x"}},
-               {"  a   b ", {"a", "b"}},
-               {"", {}},
-               {"\"\"", {""}},
-               {"\"a\"\"b\" c\"d e\"", {"a\"b", "cd e"}},
-               {"x;rm -rf", {"x;rm", "-rf"}}};
+  } cases[] = {{"\"Заказ 7\" --x", {"Заказ 7", "--x"}},   {"  a   b ", {"a", "b"}},     {"", {}}, {"\"\"", {""}},
+               {"\"a\"\"b\" c\"d e\"", {"a\"b", "cd e"}}, {"x;rm -rf", {"x;rm", "-rf"}}};
   for (const Case& c : cases)
     EXPECT_EQ(SplitTaskParameters(c.Text), c.Args) << c.Text;
   EXPECT_EQ(TaskHint({"/usr/bin/arc", "\"Заказ 7\" --x", "Архив"}), "/usr/bin/arc \"Заказ 7\" --x");
@@ -375,8 +370,9 @@ TEST(TasksUser, AToolStartsWithExactlyItsArgumentsAndNoShell) {
 TEST(TasksUser, TheListIsItsOwnNodeOfTheSettingsFile) {
   test::TSettingsFolder dir("");
   const std::string file = dir.File("EstimateSettings.xml");
-  test::WriteText(file, "<Settings><Options><Decimal_Price>3</Decimal_Price></Options>"
-                        "<ListCustomTask><CustomTask><FileName>old</FileName></CustomTask></ListCustomTask></Settings>");
+  test::WriteText(file,
+                  "<Settings><Options><Decimal_Price>3</Decimal_Price></Options>"
+                  "<ListCustomTask><CustomTask><FileName>old</FileName></CustomTask></ListCustomTask></Settings>");
   TListTasksUser list;
   list.LoadFromFile(file);
   ASSERT_EQ(list.Count(), 1);

@@ -43,8 +43,8 @@ private:
 QWidget* OwnerWindow(uintptr_t handle) {
   if (handle)
     for (QWidget* w : QApplication::topLevelWidgets())
-      if (reinterpret_cast<uintptr_t>(w) == handle || (w->testAttribute(Qt::WA_WState_Created) &&
-                                                        static_cast<uintptr_t>(w->winId()) == handle))
+      if (reinterpret_cast<uintptr_t>(w) == handle ||
+          (w->testAttribute(Qt::WA_WState_Created) && static_cast<uintptr_t>(w->winId()) == handle))
         return w;
   return QApplication::activeWindow();
 }

@@ -218,8 +218,7 @@ TFormEstimate::TFormEstimate(TEstimates& work, QWidget* parent) : QDialog(parent
   // The file grid.
   FGrid = new QTableWidget(0, 4, this);
   FGrid->setObjectName("TableViewEst");
-  FGrid->setHorizontalHeaderLabels(
-      {"", Tr("Наименование файла"), Tr("Количество"), Tr("Суммарная стоимость")});
+  FGrid->setHorizontalHeaderLabels({"", Tr("Наименование файла"), Tr("Количество"), Tr("Суммарная стоимость")});
   FGrid->horizontalHeader()->setStretchLastSection(true);
   FGrid->setColumnHidden(0, true);
   FGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -259,9 +258,9 @@ TFormEstimate::TFormEstimate(TEstimates& work, QWidget* parent) : QDialog(parent
 
   ChooseEstimateFiles = [this] {
     std::vector<std::string> out;
-    const QStringList files = QFileDialog::getOpenFileNames(
-        this, Tr("Открыть файл сметы"), QString::fromStdString(FWork.Options().PathEST()),
-        Tr("Файлы смет") + " (*.est *.cmt)");
+    const QStringList files =
+        QFileDialog::getOpenFileNames(this, Tr("Открыть файл сметы"), QString::fromStdString(FWork.Options().PathEST()),
+                                      Tr("Файлы смет") + " (*.est *.cmt)");
     for (const QString& f : files)
       out.push_back(f.toStdString());
     return out;
@@ -283,6 +282,11 @@ TFormEstimate::TFormEstimate(TEstimates& work, QWidget* parent) : QDialog(parent
 }
 
 TFormEstimate::~TFormEstimate() {
+  // The edits lose the focus while the window goes: they tell nobody.
+  for (QLineEdit* e : FEdits)
+    e->blockSignals(true);
+  FGrid->blockSignals(true);
+  FHandCoefRadio->blockSignals(true);
   FWork.OnRefresh = nullptr;
   FWork.OnBaseChanged = nullptr;
 }
@@ -353,7 +357,8 @@ void TFormEstimate::Refresh() {
   }
   if (!rows.empty()) FGrid->setCurrentCell(focused > 0 && focused < static_cast<int>(rows.size()) ? focused : 0, 1);
   FGrid->setContextMenuPolicy(fileMode ? Qt::ActionsContextMenu : Qt::NoContextMenu);
-  if (fileMode && FGrid->actions().isEmpty()) FGrid->addActions({Command("ButDelEstGrid"), Command("ButDelAllEstGrid")});
+  if (fileMode && FGrid->actions().isEmpty())
+    FGrid->addActions({Command("ButDelEstGrid"), Command("ButDelAllEstGrid")});
   FFilling = false;
   const bool hasRows = !rows.empty();
   for (const char* n : {"ButViewEst", "ButViewAllEst"}) {

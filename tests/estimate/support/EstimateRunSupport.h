@@ -14,16 +14,16 @@
 #include <vector>
 
 #include "../../support/FirebirdTestSupport.h"
+#include "EstimateTestSupport.h"
 #include "base/OrvParams.Paths.h"
 #include "base/OrvUtils.h"
 #include "furniture/FurnArticles.h"
 #include "furniture/FurnPanel.h"
 #include "kernel/Kernel3D.h"
-#include "view3d/FileFormatX3D.h"
 #include "platform/Classes.h"
 #include "stoverk/Un_BaseOption.h"
 #include "stoverk/Un_DMBaseMat.h"
-#include "EstimateTestSupport.h"
+#include "view3d/FileFormatX3D.h"
 #include "view3d/ModelDocument.h"
 
 namespace estimate::test {
