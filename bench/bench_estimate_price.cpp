@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "estimate/Un_ComputeParam.h"
 #include "estimate/Un_EstLookups.h"
@@ -75,9 +76,9 @@ const std::string& SettingsDir() {
   return dir;
 }
 
-// 200 panels of "ЛДСП 16", as a ".b3d" document.
-const orv::TMemoryStream& ModelStream() {
-  static orv::TMemoryStream s = [] {
+// 200 panels of "ЛДСП 16", as the bytes of a ".b3d" document.
+const std::vector<uint8_t>& ModelBytes() {
+  static const std::vector<uint8_t> bytes = [] {
     orv::TMemoryStream m;
     orv::TDesigner3D ds;
     auto article = orv::TFurnArticle::Create(&ds);
@@ -93,22 +94,21 @@ const orv::TMemoryStream& ModelStream() {
     file.WriteHeader();
     orv::WriteModelDocument(file, ds, *article, "", false);
     file.SaveToStream(m);
-    return m;
+    const auto* p = static_cast<const uint8_t*>(m.Memory());
+    return std::vector<uint8_t>(p, p + m.Size());
   }();
-  return s;
+  return bytes;
 }
 
-orv::TMemoryStream CopyOfModel() {
-  orv::TMemoryStream s;
-  auto& src = const_cast<orv::TMemoryStream&>(ModelStream());
-  src.SetPosition(0);
-  s.CopyFrom(src, 0);
-  return s;
+void CopyOfModel(orv::TMemoryStream& s) {
+  SettingsDir();
+  s.WriteBuffer(ModelBytes().data(), static_cast<int64_t>(ModelBytes().size()));
 }
 
 void PriceModelOrv(benchmark::State& state) {
   auto intf = orv::MakeIntf<estimate::TIntfEstimate>(SettingsDir(), "", "ru", uintptr_t(0));
-  orv::TMemoryStream s = CopyOfModel();
+  orv::TMemoryStream s;
+  CopyOfModel(s);
   if (intf->GetPriceModel3D(&s) <= 0) state.SkipWithError("no price");
   for (auto _ : state)
     benchmark::DoNotOptimize(intf->GetPriceModel3D(&s));
@@ -127,7 +127,8 @@ void PriceModelLoad(benchmark::State& state) {
   estimate::TEstimateLookups lookups(mdm);
   estimate::TListEstimate list(&lookups);
   estimate::TListMaterCorresp cor;
-  orv::TMemoryStream s = CopyOfModel();
+  orv::TMemoryStream s;
+  CopyOfModel(s);
   for (auto _ : state) {
     list.Clear(true);
     cor.Clear();
@@ -147,7 +148,8 @@ void PriceModelLoad(benchmark::State& state) {
 }
 
 void PriceModelFirstOrv(benchmark::State& state) {
-  orv::TMemoryStream s = CopyOfModel();
+  orv::TMemoryStream s;
+  CopyOfModel(s);
   for (auto _ : state) {
     auto intf = orv::MakeIntf<estimate::TIntfEstimate>(SettingsDir(), "", "ru", uintptr_t(0));
     benchmark::DoNotOptimize(intf->GetPriceModel3D(&s));

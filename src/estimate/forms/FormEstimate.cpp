@@ -22,6 +22,7 @@
 #include "base/OrvUtils.h"
 #include "estimate/Un_ExecuteDLL.h"
 #include "estimate/forms/FrmCustomer.h"
+#include "estimate/forms/FrmExpOrdDBF.h"
 #include "estimate/forms/FrmParam.h"
 #include "estimate/forms/FrmPriceLabour.h"
 #include "stoverk/Un_BaseOption.h"
@@ -75,7 +76,7 @@ void TFormEstimate::MakeCommands() {
       {"SpButCalcEst", "Пересчитать смету", 0, &F::CmdCalcEst, true},
       {"ButSaveMatTable", "Сохранить таблицы материалов смет загруженных файлов", 0, &F::CmdToolbar, false},
       {"ButExpOrdXML", "Экспорт в XML", 0, &F::CmdExportXml, true},
-      {"ButExpOrdDBF", "Экспорт в DBF", 0, &F::CmdExportXml, false},
+      {"ButExpOrdDBF", "Экспорт в DBF", 0, &F::CmdExportDbf, true},
       {"ButParams", "Параметры", 0, &F::CmdParams, true},
       {"ButCustomer", "База заказчиков", 0, &F::CmdCustomer, true},
       {"BtAbout", "О программе", 0, &F::CmdAbout, true},
@@ -489,6 +490,10 @@ void TFormEstimate::CmdExportXml(int) {
   } catch (const orv::Exception& e) {
     orv::TDialogs::ErrBox(e.what());
   }
+}
+
+void TFormEstimate::CmdExportDbf(int) {
+  if (FWork.Current()) ExportOrderDBF(*FWork.Current(), FWork.Options(), this);
 }
 
 void TFormEstimate::CmdParams(int) {

@@ -76,6 +76,7 @@ private:
   void CmdLoadProj(int);
   void CmdCalcEst(int);
   void CmdExportXml(int);
+  void CmdExportDbf(int);
   void CmdParams(int);
   void CmdCustomer(int);
   void CmdAbout(int);
