@@ -6,6 +6,8 @@
 #include "../support/NotingDialogPresenter.h"
 #include "estimate/Un_DataExport.h"
 #include "estimate/Un_EstDBF.h"
+#include "estimate/Un_EstTXT.h"
+#include "platform/CodePages.h"
 #include "support/EstimateLookupsDouble.h"
 #include "support/EstimateTestSupport.h"
 
@@ -184,6 +186,27 @@ TEST(ExportData, CellsAreWrittenOnceAndPairsAreFoundEitherWay) {
   EXPECT_EQ(ExportNumberText(1.1, -1), "1.1");
   EXPECT_DOUBLE_EQ(ExportTextNumber("3,5"), 3.5);
   EXPECT_EQ(ExportTextNumber("x"), 0);
+}
+
+} // namespace
+} // namespace estimate
+
+namespace estimate {
+namespace {
+
+TEST_F(EstDBF, TheTextExportIsTabbedCrLfWindows1251WithoutTitleOrTotals) {
+  D.AddCosts(1, 2, "Доставка", "M0").SetClasses("S1 ");
+  auto c = L.GetEstimateCosts("Доставка", 0);
+  E().ListObjectCost().Add(std::move(c));
+  const std::string f = File("costs.txt");
+  TEstimateHelperTXT::SaveTableCostsToFileTXT(E(), "S0", f, Options);
+  const std::string bytes = test::ReadText(f);
+  EXPECT_EQ(orv::AnsiToUtf8(bytes),
+            "Наименование статьи затрат\tСтоимость в изделии\tСтоимость в заказе\tПримечание\t\r\n"
+            "Доставка\t0\t0\t\t\r\n");
+  ASSERT_GE(bytes.size(), 3u);
+  EXPECT_EQ(bytes.substr(0, 3), "\xCD\xE0\xE8");
+  EXPECT_THROW(TEstimateHelperTXT::SaveTableCostsToFileTXT(E(), "S0", File("none/x.txt"), Options), orv::Exception);
 }
 
 } // namespace
