@@ -7,6 +7,7 @@
 #include "base/Localization.h"
 #include "base/MessageDialogs.h"
 #include "base/OrvUtils.h"
+#include "estimate/Un_EstSheetTable.h"
 #include "estimate/Un_EstimateFiles.h"
 #include "estimate/Un_OldTypeSmeta.h"
 #include "furniture/FurnArticles.h"
@@ -665,6 +666,30 @@ void TEstimates::ExportOrderXml(const std::string& fileName) const {
         EstFloatToText(RoundToDigits(FOptions.DigitsPrice(), m->PriceCurrentOrder(rnd, false))));
   }
   doc.SaveToFile(fileName);
+}
+
+bool TEstimates::HasSheetMaker() const {
+  return static_cast<bool>(FOptions.SheetMakerIntf());
+}
+
+bool TEstimates::SaveMaterialTablesOfFiles() {
+  orv::TIntf<orv::ISheetMaker> maker = FOptions.SheetMakerIntf();
+  if (!maker || !FList) return false;
+  orv::ISpecificSheet* rawSheet = nullptr;
+  maker->NewSheet(("_" + orv::TranslateStr("Расчет стоимости заказа")).c_str(), &rawSheet);
+  orv::TIntf<orv::ISpecificSheet> sheet(rawSheet);
+  if (!sheet) return false;
+  sheet->SetHorizOrientation(true);
+  for (int32_t i = 1; i < FList->Count(); ++i) {
+    orv::ISpecificTable* rawTable = nullptr;
+    sheet->NewTable(&rawTable);
+    orv::TIntf<orv::ISpecificTable> table(rawTable);
+    if (!table) continue;
+    if (!FillMaterialSheetTable(FList->Items(i), *table.Get(), "", "M0", FOptions))
+      sheet->DeleteTable(sheet->CountTables() - 1);
+  }
+  sheet->DrawSheet();
+  return true;
 }
 
 void TEstimates::OptionsChanged() {

@@ -164,6 +164,12 @@ public:
   bool RecalculateAfterBaseChange();
   // "Экспорт в XML".
   void ExportOrderXml(const std::string& fileName) const;
+  // "Сохранить таблицы материалов смет загруженных файлов": one landscape
+  // sheet of the host with the materials table of every loaded file (a
+  // table that holds nothing deleted again), drawn. False without the
+  // host's sheet maker.
+  bool HasSheetMaker() const;
+  bool SaveMaterialTablesOfFiles();
   // The options confirmed: tasks saved, rounding and comments re-applied.
   void OptionsChanged();
   // The base change notice (no effect without a window).

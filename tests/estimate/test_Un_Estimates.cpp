@@ -255,6 +255,34 @@ TEST_F(EstimateRun, FileModeCountsEachFileOnceAndKeepsCountsOverARecalculation) 
   EXPECT_EQ(W.Mode(), TModeEstimate::meEstimate);
 }
 
+TEST_F(EstimateRun, TheMaterialTablesOfTheLoadedFilesGoOntoOneSheetOfTheHost) {
+  OpenModel({{{500, 300}}});
+  const std::string a = Settings.File("a.est"), empty = Settings.File("empty.est");
+  W.SaveEstimateAs(a);
+  W.EndWindow();
+  OpenModel({});
+  W.SaveEstimateAs(empty);
+  EXPECT_FALSE(W.HasSheetMaker());
+  EXPECT_FALSE(W.SaveMaterialTablesOfFiles()) << "nothing without the host's sheet maker";
+  W.EndWindow();
+
+  auto host = orv::MakeIntf<test::TRecordingHost>(Settings.Dir());
+  host->SheetMaker = orv::MakeIntf<test::TRecordingSheetMaker>();
+  Run.OrvelMaker = orv::TIntf<orv::IOrvelEstimateInterface>(host.Get());
+  host->AddRef();
+  OpenModel({});
+  ASSERT_TRUE(W.HasSheetMaker());
+  W.OpenEstimateFiles({a, empty});
+  ASSERT_TRUE(W.SaveMaterialTablesOfFiles());
+  std::vector<std::string> calls;
+  for (const std::string& c : *host->SheetMaker->Log)
+    if (c.rfind("SetCells", 0) != 0 && c.rfind("MergeCells", 0) != 0 && c.rfind("Caption", 0) != 0 &&
+        c.rfind("Header", 0) != 0 && c.rfind("SetColCount", 0) != 0)
+      calls.push_back(c);
+  EXPECT_EQ(calls, (std::vector<std::string>{"NewSheet(_Расчет стоимости заказа)", "SetHorizOrientation(true)",
+                                             "NewTable", "NewTable", "DeleteTable(1)", "DrawSheet"}));
+}
+
 TEST_F(EstimateRun, ProjectModeLoadsModelsAndDrawingsAndLeavesOutWhatCannotBePriced) {
   auto host = orv::MakeIntf<test::TRecordingHost>(Settings.Dir());
   host->LdwModel = {{{500, 300}}};

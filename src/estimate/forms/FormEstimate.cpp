@@ -74,7 +74,7 @@ void TFormEstimate::MakeCommands() {
       {"SpdButLoadEst", "Открыть файл сметы", 0, &F::CmdLoadEst, true},
       {"SpdButLoadProj", "Открыть проект", 0, &F::CmdLoadProj, true},
       {"SpButCalcEst", "Пересчитать смету", 0, &F::CmdCalcEst, true},
-      {"ButSaveMatTable", "Сохранить таблицы материалов смет загруженных файлов", 0, &F::CmdToolbar, false},
+      {"ButSaveMatTable", "Сохранить таблицы материалов смет загруженных файлов", 0, &F::CmdSaveMatTable, true},
       {"ButExpOrdXML", "Экспорт в XML", 0, &F::CmdExportXml, true},
       {"ButExpOrdDBF", "Экспорт в DBF", 0, &F::CmdExportDbf, true},
       {"ButParams", "Параметры", 0, &F::CmdParams, true},
@@ -367,6 +367,7 @@ void TFormEstimate::Refresh() {
     if (auto* b = findChild<QPushButton*>(QString(n) + "Button")) b->setEnabled(hasRows);
   }
   Command("SpButCalcEst")->setEnabled(FWork.CanRecalcEstimates());
+  Command("ButSaveMatTable")->setEnabled(hasRows && FWork.HasSheetMaker());
 }
 
 void TFormEstimate::ShowBaseChanged() {
@@ -494,6 +495,10 @@ void TFormEstimate::CmdExportXml(int) {
 
 void TFormEstimate::CmdExportDbf(int) {
   if (FWork.Current()) ExportOrderDBF(*FWork.Current(), FWork.Options(), this);
+}
+
+void TFormEstimate::CmdSaveMatTable(int) {
+  FWork.SaveMaterialTablesOfFiles();
 }
 
 void TFormEstimate::CmdParams(int) {

@@ -77,6 +77,7 @@ private:
   void CmdCalcEst(int);
   void CmdExportXml(int);
   void CmdExportDbf(int);
+  void CmdSaveMatTable(int);
   void CmdParams(int);
   void CmdCustomer(int);
   void CmdAbout(int);

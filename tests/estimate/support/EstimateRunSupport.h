@@ -15,6 +15,7 @@
 
 #include "../../support/FirebirdTestSupport.h"
 #include "EstimateTestSupport.h"
+#include "RecordingSheets.h"
 #include "base/OrvParams.Paths.h"
 #include "base/OrvUtils.h"
 #include "furniture/FurnArticles.h"
@@ -124,7 +125,10 @@ private:
 class TRecordingHost : public orv::TRefCountedImpl<orv::IOrvelEstimateInterface> {
 public:
   explicit TRecordingHost(std::string folder) : Paths(std::make_shared<TOneFolderPaths>(std::move(folder))) {}
-  void GetSheetMaker(orv::IOrvQueryable** maker) override { *maker = nullptr; }
+  void GetSheetMaker(orv::IOrvQueryable** maker) override {
+    *maker = SheetMaker.Get();
+    if (*maker) (*maker)->AddRef();
+  }
   void GetProjectDialog(orv::IOrvelProjectDialog** dialog) override {
     auto* d = new TRecordingProjectDialog(ProjectText);
     d->AddRef();
@@ -142,6 +146,7 @@ public:
   void GetProductPicture(const char*, std::vector<uint8_t>& picture) override { picture.clear(); }
 
   std::shared_ptr<orv::IPathInterface> Paths;
+  orv::TIntf<TRecordingSheetMaker> SheetMaker; // none unless set
   std::string ProjectText;
   TModelSpec LdwModel;
   std::vector<std::string> Converted;
