@@ -393,14 +393,18 @@ bool BoxesApart(const TWorldBox& a, const TWorldBox& b) {
 void TBoxesMaker::CheckErrors(bool withIntersections) {
   if (!SetupErrorList || FCreatedBoxList.empty()) return;
   CheckSizes();
-  const bool sys = dynamic_cast<const TBoxParamsSys*>(Params) != nullptr;
   // 4. Fasteners that cannot drill their holes.
   for (TFastener* fast : AllBelow<TFastener>(Owner))
     if (!fast->DrillHoles())
       SetupErrorList->AddNew(TranslateFmt("Ошибка установки крепежа \"%s\"", {ExtractMaterialName(fast->Name())}), fast,
                              nullptr, false);
   // 5. Intersecting bodies.
-  if (!withIntersections) return;
+  if (withIntersections) CheckIntersections();
+}
+
+void TBoxesMaker::CheckIntersections(const std::function<bool()>& stop) {
+  if (!SetupErrorList || FCreatedBoxList.empty()) return;
+  const bool sys = dynamic_cast<const TBoxParamsSys*>(Params) != nullptr;
   std::vector<TSolidBody*> a;
   if (!sys)
     for (auto& box : FCreatedBoxList)
@@ -416,6 +420,7 @@ void TBoxesMaker::CheckErrors(bool withIntersections) {
   for (TSolidBody* body : b)
     boxes.push_back(WorldBox(body));
   for (TSolidBody* first : a) {
+    if (stop && stop()) return;
     if (dynamic_cast<T2DTrajectoryBody*>(first)) continue;
     const TWorldBox firstBox = WorldBox(first);
     for (size_t j = 0; j < b.size(); ++j) {

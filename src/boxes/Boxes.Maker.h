@@ -92,6 +92,11 @@ public:
   // The first three of those: the clearances and each builder's own checks
   // (cheap; they need no niche panel).
   void CheckSizes();
+  // The last step alone: every pair of bodies of the drawers and the model
+  // that intersect. stop (may be empty) is asked before each body; true
+  // ends the step with the pairs found so far. Nothing without an error
+  // list or a built drawer.
+  void CheckIntersections(const std::function<bool()>& stop = nullptr);
 
   // The operations a host may call by name ("CheckErrors").
   static const TPublishedMethods<TBoxesMaker>& PublishedMethods();

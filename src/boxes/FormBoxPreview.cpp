@@ -191,6 +191,7 @@ void TPreviewThreadParams::Clear() {
   OnProgress = nullptr;
   OnNextProgress = nullptr;
   SetupErrorList = nullptr;
+  CheckIntersectionsOnly = false;
 }
 
 TPreviewThread::TPreviewThread(const TPreviewThreadParams& data)
@@ -202,6 +203,23 @@ TPreviewThread::TPreviewThread(const TPreviewThreadParams& data)
   // Whatever the builders need of files and settings, read here on the
   // calling (main) thread.
   FContext->Collect(FSetup.get(), FParams.get());
+}
+
+std::unique_ptr<TPreviewThread> TPreviewThread::ForCheck(TPreviewThread& finished, TBoxSetupErrorList* errors) {
+  finished.Join();
+  std::unique_ptr<TPreviewThread> check(new TPreviewThread);
+  check->FDS = std::move(finished.FDS);
+  check->FParams = std::move(finished.FParams);
+  check->FSetup = std::move(finished.FSetup);
+  check->FContext = std::move(finished.FContext);
+  check->FData.Clear();
+  check->FData.Params = check->FParams.get();
+  check->FData.BoxesSetupParams = check->FSetup.get();
+  check->FData.Gabs = finished.FData.Gabs;
+  check->FData.SetupErrorList = errors;
+  check->FData.CheckIntersectionsOnly = true;
+  finished.FData.Clear();
+  return check;
 }
 
 TPreviewThread::~TPreviewThread() {
@@ -229,6 +247,27 @@ void TPreviewThread::Join() {
 void TPreviewThread::Execute() {
   TBoxSetupErrorList* errors = FData.SetupErrorList;
   if (errors) errors->Clear();
+  if (!FData.CheckIntersectionsOnly) {
+    Build(errors);
+    return;
+  }
+  // What is left of the shown build goes here, and this build's model at
+  // the end, so that neither is freed on the main thread. A check that
+  // raises tells nothing: the shown build has told its errors.
+  const auto empty = [this] {
+    FDS->Model()->Clear();
+    FDS->Model()->Temp()->Clear();
+  };
+  try {
+    empty();
+    Build(errors);
+    empty();
+  } catch (...) {
+    if (errors) errors->Clear();
+  }
+}
+
+void TPreviewThread::Build(TBoxSetupErrorList* errors) {
   try {
     TBoxesMaker maker;
     maker.Gabarits = {{0, 0, 0}, FData.Gabs};
@@ -240,19 +279,30 @@ void TPreviewThread::Execute() {
         cancel = true;
         return;
       }
-      if (FData.OnProgress) FData.OnProgress(progress, cancel, info);
+      if (FData.OnProgress && !FData.CheckIntersectionsOnly) FData.OnProgress(progress, cancel, info);
     };
+    maker.BuildContext = FContext.get();
+    if (FData.CheckIntersectionsOnly) {
+      TBoxSetupErrorList buildErrors;
+      maker.SetupErrorList = &buildErrors;
+      maker.DeleteGabPanels = false;
+      if (!maker.MakeBoxes() || FStop.stop_requested() || !errors) return;
+      maker.SetupErrorList = errors;
+      maker.CheckIntersections([this] { return FStop.stop_requested(); });
+      return;
+    }
     maker.OnNextProgress = FData.OnNextProgress;
     maker.SetupErrorList = errors;
     maker.DeleteGabPanels = FData.DeleteGabPanels;
     // Impossible sizes and fasteners that cannot be set are told beside the
     // preview.
     maker.CheckBuiltAll = true;
-    maker.BuildContext = FContext.get();
     maker.MakeBoxes();
   } catch (const std::exception& e) {
+    if (FData.CheckIntersectionsOnly) throw;
     if (errors) errors->AddNew(e.what(), nullptr, nullptr, true);
   } catch (...) {
+    if (FData.CheckIntersectionsOnly) throw;
     if (errors) errors->AddNew(TranslateStr("Неизвестная ошибка построения ящиков"), nullptr, nullptr, true);
   }
 }
@@ -342,6 +392,8 @@ void TPreviewBoxLogic::UpdateBox(TBoxParamsCustom* params) {
 
   for (auto& [number, build] : FBuilds)
     build->Thread->RequestStop();
+  for (auto& [number, check] : FChecks)
+    check->Thread->RequestStop();
   const int32_t request = ++FLastRequest;
   auto build = std::make_unique<TBuild>();
 
@@ -382,17 +434,21 @@ void TPreviewBoxLogic::UpdateBox(TBoxParamsCustom* params) {
 
 void TPreviewBoxLogic::StopBuilds() {
   ++FLastRequest;
-  for (auto& [number, build] : FBuilds)
-    build->Thread->RequestStop();
-  for (auto& [number, build] : FBuilds)
-    build->Thread->Join();
-  FBuilds.clear();
+  for (auto* runs : {&FBuilds, &FChecks})
+    for (auto& [number, build] : *runs)
+      build->Thread->RequestStop();
+  for (auto* runs : {&FBuilds, &FChecks}) {
+    for (auto& [number, build] : *runs)
+      build->Thread->Join();
+    runs->clear();
+  }
 }
 
 void TPreviewBoxLogic::ClearBox() {
   ++FLastRequest;
-  for (auto& [number, build] : FBuilds)
-    build->Thread->RequestStop();
+  for (auto* runs : {&FBuilds, &FChecks})
+    for (auto& [number, build] : *runs)
+      build->Thread->RequestStop();
   FBoxParams = nullptr;
   FSetupErrorList->Clear();
   FView.ShowSetupErrors({});
@@ -423,14 +479,51 @@ void TPreviewBoxLogic::PreviewThreadTerminate(int32_t request) {
     IPreviewBoxView& View;
     ~TResetBar() { View.SetProgress(0); }
   } resetBar{FView};
+  ShowErrors();
+  TDesigner3D* target = FView.Designer();
+  if (!target) return;
+  // A build that made nothing has nothing to check.
+  const bool built = build->Thread->Designer()->Model()->Count() > 0;
+  HandOverBuiltPreviewModel(
+      *build->Thread->Designer()->Model(), *target, [this] { FView.ClearModel(); }, [this] { FView.ViewAll(); });
+  if (built) StartCheck(request, *build->Thread);
+}
+
+void TPreviewBoxLogic::ShowErrors() {
   std::vector<std::string> texts;
   for (int32_t i = 0; i < FSetupErrorList->Count(); ++i)
     texts.push_back(FSetupErrorList->Items(i).FullText());
   FView.ShowSetupErrors(texts);
-  TDesigner3D* target = FView.Designer();
-  if (!target) return;
-  HandOverBuiltPreviewModel(
-      *build->Thread->Designer()->Model(), *target, [this] { FView.ClearModel(); }, [this] { FView.ViewAll(); });
+}
+
+void TPreviewBoxLogic::StartCheck(int32_t request, TPreviewThread& shown) {
+  auto check = std::make_unique<TBuild>();
+  check->Thread = TPreviewThread::ForCheck(shown, check->Errors.get());
+  IPreviewBoxView* view = &FView;
+  const std::weak_ptr<TPreviewBoxLogic*> alive = FAlive;
+  TPreviewThread* thread = check->Thread.get();
+  FChecks.emplace(request, std::move(check));
+  thread->Start(nullptr, [view, alive, request] {
+    view->PostToMainThread([alive, request] {
+      if (auto logic = alive.lock(); logic && *logic) (*logic)->PreviewCheckTerminate(request);
+    });
+  });
+}
+
+void TPreviewBoxLogic::PreviewCheckTerminate(int32_t request) {
+  auto it = FChecks.find(request);
+  if (it == FChecks.end()) return;
+  std::unique_ptr<TBuild> check = std::move(it->second);
+  FChecks.erase(it);
+  check->Thread->Join();
+  if (request != FLastRequest || check->Thread->StopRequested() || check->Errors->Count() == 0) return;
+  // The pairs name bodies of the check's own model, which goes with it:
+  // only their texts are kept.
+  for (int32_t i = 0; i < check->Errors->Count(); ++i) {
+    const TBoxSetupError& e = check->Errors->Items(i);
+    FSetupErrorList->AddNew(e.FText, nullptr, nullptr, e.FIsHardError);
+  }
+  ShowErrors();
 }
 
 } // namespace orv

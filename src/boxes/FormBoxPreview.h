@@ -132,9 +132,14 @@ struct TPreviewThreadParams {
   TBoxSetupErrorList* SetupErrorList = nullptr;
   // Remove the niche panels from the result.
   bool DeleteGabPanels = false;
+  // The run after the model is shown: the drawers built once more, with
+  // the niche panels, only for the intersection step, whose pairs alone go
+  // to the error list (what the build itself reports is dropped). No
+  // progress is reported.
+  bool CheckIntersectionsOnly = false;
 
   // Params, BoxesSetupParams, both events and SetupErrorList to nil, Gabs
-  // to the zero vector.
+  // to the zero vector, CheckIntersectionsOnly off.
   void Clear();
 };
 
@@ -147,6 +152,11 @@ struct TPreviewThreadParams {
 class TPreviewThread {
 public:
   explicit TPreviewThread(const TPreviewThreadParams& data);
+  // The intersection check of a build that has ended and been handed over:
+  // it takes that build's copies, build context and designer (nothing is
+  // copied or read again on the main thread); its Execute empties the old
+  // model first and its own at the end, on the worker thread.
+  static std::unique_ptr<TPreviewThread> ForCheck(TPreviewThread& finished, TBoxSetupErrorList* errors);
   ~TPreviewThread();
   TPreviewThread(const TPreviewThread&) = delete;
   TPreviewThread& operator=(const TPreviewThread&) = delete;
@@ -171,6 +181,10 @@ public:
   const TBoxBuildContext& BuildContext() const { return *FContext; }
 
 private:
+  TPreviewThread() = default;
+  // The build of Execute into the private model.
+  void Build(TBoxSetupErrorList* errors);
+
   std::unique_ptr<TDesigner3D> FDS;
   std::unique_ptr<TBoxParamsCustom> FParams;
   std::unique_ptr<TBoxesSetupParams> FSetup;
@@ -244,8 +258,8 @@ public:
   // The first step of "Параметры предпросмотра": the drawers stand between
   // panels (bsstPanPan).
   void SelectPanPanSetup();
-  // Asks every running build to stop and waits for each; none of them is
-  // handed over.
+  // Asks every running build and intersection check to stop and waits for
+  // each; none of them is handed over or shown.
   void StopBuilds();
   // No drawer any more (an empty library): the running builds are let go
   // and the view is emptied.
@@ -266,6 +280,12 @@ public:
   int32_t LastRequest() const { return FLastRequest; }
   // Builds whose threads have not been collected yet.
   int32_t RunningBuilds() const { return static_cast<int32_t>(FBuilds.size()); }
+  // The same of the intersection checks. Once a build is shown, the
+  // intersecting bodies of its drawers are looked for on a thread of their
+  // own (the test of every pair takes longer than the build); the pairs are
+  // added to the messages beside the view when that request is still the
+  // latest.
+  int32_t RunningChecks() const { return static_cast<int32_t>(FChecks.size()); }
 
   // Asks the owner to rebuild the preview (it calls UpdateBox).
   TNotifyEvent OnUpdateView;
@@ -278,6 +298,10 @@ private:
   void PreviewProgress(int32_t request, double progress);
   void PreviewNextProgress(int32_t request);
   void PreviewThreadTerminate(int32_t request);
+  // Starts the intersection check of the build just shown, from its copies.
+  void StartCheck(int32_t request, TPreviewThread& shown);
+  void PreviewCheckTerminate(int32_t request);
+  void ShowErrors();
   // A call to the main thread that finds nothing to do once the logic is
   // gone.
   void Post(std::function<void()> call);
@@ -293,6 +317,7 @@ private:
   std::unique_ptr<TBoxSetupErrorList> FSetupErrorList;
   int32_t FLastRequest = 0;
   std::map<int32_t, std::unique_ptr<TBuild>> FBuilds;
+  std::map<int32_t, std::unique_ptr<TBuild>> FChecks;
   std::shared_ptr<TPreviewBoxLogic*> FAlive;
 };
 

@@ -4,7 +4,8 @@
 //   TSPCDrawer   special signs: the hole-group callout (sign 47), the
 //                position group on a shelf (19), a position in a circle
 //                (52) and a position leader with a circle (36)
-//   TSizeDrawer  linear dimensions (TRazmer) through the dimension builders
+//   TSizeDrawer  linear, hole-series, radial and diameter dimensions
+//                (TRazmer) through the dimension builders
 // Positions are drawing units; text heights and gaps are paper millimetres
 // divided by the view scale TekMstb. The current structure list TekStructur
 // is as before after every call, also when a builder raises.
@@ -66,6 +67,26 @@ public:
   // The same with the line parallel to p1-p2 and the text of Value in place
   // of the measured length.
   static void DrawParallelRazmer(TOblBufer* AOblBufer, const Pnt& p1, const Pnt& p2, const Pnt& p3, double Value);
+  // One dimension of a hole-position series in the style of the active
+  // settings (FastSizeType): p1 the series' base point, p2 a point fixing
+  // the dimension line, p3 the measured hole. A point the series cannot
+  // take (against its direction, collinear, or of no length in the chain
+  // style) draws nothing. The chain style turns the current arrow style 2
+  // into 1 for good. TextLength: the room its text needs beyond the line
+  // on a common dimension line, 0 for the chain style. The series goes on
+  // while RazmPrim().npr is not 0; clear it to start a new one.
+  static void DrawFastSize(TOblBufer* AOblBufer, const Pnt& p1, const Pnt& p2, const Pnt& p3, bool Star,
+                           double& TextLength);
+  // The radius of the arc: the arc kept inside in line type 10, a leader
+  // of line type 2 from the arc's middle towards its centre with the arrow
+  // at the middle, the value rounded to three decimals (halves to even).
+  static void DrawRadialRazmer(TOblBufer* AOblBufer, const DUGA& Arc);
+  // The diameter of the circle: the line at 45 degrees through the centre
+  // and the inscription on a shelf.
+  static void DrawDiamRazmer(TOblBufer* AOblBufer, const OKR& Circle);
+  // The radius of every arc and the diameter of every circle of the
+  // contour (nested lists included); lines get nothing.
+  static void DrawSizesContour(const T2DElemList& List, TOblBufer* AOblBufer);
 };
 
 } // namespace orv

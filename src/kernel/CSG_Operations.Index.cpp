@@ -373,6 +373,10 @@ double TCSGKDNode::ClosestDistanceWithin(const TVector3d& Pos, double Bound) {
     return FChildR->ClosestDistanceWithin(Pos, Bound);
   }
   for (const TCSG3DTriangle* tri : FTriList) {
+    // A triangle whose box lies farther than the bound cannot be nearer.
+    if (Pos.x + Bound < tri->GMin.x || Pos.x - Bound > tri->GMax.x || Pos.y + Bound < tri->GMin.y ||
+        Pos.y - Bound > tri->GMax.y || Pos.z + Bound < tri->GMin.z || Pos.z - Bound > tri->GMax.z)
+      continue;
     double d;
     if (PointInTriangle(*tri, Pos)) {
       d = VectorDistance(Pos, ProjectPointOnPlane(Pos, PlaneFromPointNormal(tri->Normal, tri->Vertex1)));

@@ -539,7 +539,9 @@ void TCSGOperand::CutEdges(TCSGKDTree& KDTree) {
       }
       if (e->Count() >= 1) {
         const TVector3d tp = e->Count() == 1 ? vertex(0) : VectorMidPoint(vertex(0), vertex(1));
-        if (!KDTree.IsPointInside(tp) && KDTree.ClosestDistance(tp) >= eps) {
+        // An edge on the other surface (within the tolerance) stays; only
+        // then does it matter on which side of that surface it lies.
+        if (KDTree.ClosestDistance(tp, eps) >= eps && !KDTree.IsPointInside(tp)) {
           edges->Delete(i);
           continue;
         }

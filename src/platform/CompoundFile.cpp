@@ -147,6 +147,15 @@ std::unique_ptr<TCompoundFile> TCompoundFile::FromBytes(std::vector<uint8_t> byt
   return cf;
 }
 
+std::unique_ptr<TCompoundFile> TCompoundFile::CreateInMemory() {
+  std::unique_ptr<TCompoundFile> cf(new TCompoundFile());
+  cf->FRoot.Name = u"Root Entry";
+  cf->FRoot.Type = 5;
+  cf->FInMemory = true;
+  cf->FWritable = true;
+  return cf;
+}
+
 void TCompoundFile::SetWritable(bool writable) {
   if (FInMemory) {
     if (writable) throw ECompoundFileError("Составной файл открыт только для чтения");

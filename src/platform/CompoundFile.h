@@ -88,6 +88,9 @@ public:
   static std::unique_ptr<TCompoundFile> Create(const std::string& fileName);
   // A read-only compound file over an image in memory.
   static std::unique_ptr<TCompoundFile> FromBytes(std::vector<uint8_t> bytes);
+  // A new, empty, writable compound file held in memory only: its image
+  // comes from SaveToBytes or SaveToFile (Commit refuses it).
+  static std::unique_ptr<TCompoundFile> CreateInMemory();
   // True when the file can be opened for writing now (it exists, it may be
   // written and no other opener holds it).
   static bool CanOpenForWriting(const std::string& fileName);

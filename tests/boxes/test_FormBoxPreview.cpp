@@ -455,7 +455,9 @@ TEST(PreviewHandOver, TheBuiltBodiesTakenOverGiveTheRebuiltModel) {
     for (int32_t i = 0; i < panel->TriListsCount(); ++i) {
       const TTriangleList* list = panel->TriLists(i);
       EXPECT_EQ(list->Owner(), panel);
-      if (list->Material()) EXPECT_EQ(taken.MtList()->Find(list->Material()->MaterialName()), list->Material());
+      if (list->Material()) {
+        EXPECT_EQ(taken.MtList()->Find(list->Material()->MaterialName()), list->Material());
+      }
       if (const auto* side = dynamic_cast<const TFurnPanelSide*>(list); side && side->Butt) {
         bool own = false;
         for (int32_t b = 0; b < panel->Butts()->Count(); ++b)
@@ -597,6 +599,60 @@ TEST_F(PreviewLogic, ImpossibleSizesAreToldBesideTheViewAndNoDrawerEmptiesIt) {
   EXPECT_TRUE(View.SetupTexts.empty());
   EXPECT_EQ(Logic->BoxParams(), nullptr);
   EXPECT_EQ(View.DS->Model()->Count(), 0);
+}
+
+// Intersecting bodies are looked for after the model is shown, on a run of
+// their own: the pairs join the messages beside the view of the latest
+// request, and a check that was superseded or stopped shows nothing.
+TEST_F(PreviewLogic, IntersectionsAreToldBesideTheViewOnceTheModelIsShown) {
+  const auto crossings = [this] {
+    return std::count_if(View.SetupTexts.begin(), View.SetupTexts.end(),
+                         [](const std::string& t) { return t.find("Пересечение объектов") != std::string::npos; });
+  };
+  auto drawer = QuickDrawer();
+  SetDrawers(Logic->BoxesSetupParams(), 2);
+  Logic->BoxesSetupParams().FBox->FSetupSelectType = bsstLineLine;
+  TBoxesSetupParamsBoxOffsets& addOn = *Logic->BoxesSetupParams().FBox->FOffsetsAddOnFacade;
+  const double z2 = addOn.FZ2;
+  addOn.FZ2 = -150; // the two drawers overlap
+  ASSERT_TRUE(Apply("600", "600"));
+  Logic->UpdateBox(drawer.get());
+  ASSERT_TRUE(WaitHandedOver(1));
+  const int shownAtHandOver = View.SetupShown;
+  EXPECT_EQ(crossings(), 0);
+  ASSERT_TRUE(View.RunUntil([&] { return Logic->RunningChecks() == 0; }));
+  EXPECT_GT(crossings(), 0);
+  EXPECT_EQ(View.SetupShown, shownAtHandOver + 1);
+  EXPECT_EQ(Logic->SetupErrorList().Count(), static_cast<int32_t>(View.SetupTexts.size()));
+  // The check built a model of its own: the shown one is untouched.
+  const int32_t shownObjects = View.DS->Model()->Count();
+  EXPECT_GT(shownObjects, 0);
+
+  // Drawers apart: no crossing is told, and the earlier ones are gone.
+  addOn.FZ2 = z2;
+  Logic->UpdateBox(drawer.get());
+  ASSERT_TRUE(WaitHandedOver(2));
+  ASSERT_TRUE(View.RunUntil([&] { return Logic->RunningChecks() == 0; }));
+  EXPECT_EQ(crossings(), 0);
+
+  // A check superseded by the next request tells nothing of its pairs.
+  addOn.FZ2 = -150;
+  Logic->UpdateBox(drawer.get());
+  ASSERT_TRUE(WaitHandedOver(3));
+  addOn.FZ2 = z2;
+  Logic->UpdateBox(drawer.get());
+  ASSERT_TRUE(WaitHandedOver(4));
+  ASSERT_TRUE(View.RunUntil([&] { return Logic->RunningChecks() == 0; }));
+  EXPECT_EQ(crossings(), 0);
+
+  // Closing during a check waits for it; nothing reaches the view after.
+  addOn.FZ2 = -150;
+  Logic->UpdateBox(drawer.get());
+  ASSERT_TRUE(WaitHandedOver(5));
+  const int shown = View.SetupShown;
+  Logic.reset();
+  View.Queue.ProcessPending(0);
+  EXPECT_EQ(View.SetupShown, shown);
 }
 
 TEST_F(PreviewLogic, ClosingDuringABuildWaitsForItAndShowsNothing) {

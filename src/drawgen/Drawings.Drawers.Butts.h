@@ -1,0 +1,72 @@
+// Edge bands and face coverings on a panel drawing:
+//   TButtHelper               the marks of the bands of one contour element:
+//                             a leader with a framed row of cells (sign 25)
+//                             or a numbered position leader (sign 35)
+//   TTableButtsListDrawer     "Таблица используемых кромок", the panel's
+//                             distinct bands
+//   TTablePlasticsListDrawer  "Таблица облицовки пласти", the coverings
+//                             stacked through the panel
+// Sizes on paper are divided by the view scale TekMstb.
+#pragma once
+
+#include <memory>
+
+#include "drawgen/Drawings.Classes.StringTables.h"
+#include "drawings/core/Drawings.Classes.Butts.h"
+#include "drawings/core/Drawings.Classes.Rects.h"
+#include "furniture/FurnButt.h"
+
+namespace orv {
+
+class TFurnPanel;
+class TOblBufer;
+class TSizesList;
+
+// What the marks of one contour share; the caller fills it.
+class TButtHelperData {
+public:
+  TButtHelperData();
+  ~TButtHelperData();
+  TButtHelperData(const TButtHelperData&) = delete;
+  TButtHelperData& operator=(const TButtHelperData&) = delete;
+
+  // The contour's extreme points, and those of everything drawn round it.
+  TBoundRect4P Bounds, BoundsAll;
+  TOblBufer* AOblBufer = nullptr;
+  // The dimension groups of the four sides; nil without dimensions.
+  TSizesList* SizesList = nullptr;
+  // Marks for a drawing sheet: an odd number of bands on an element leave
+  // its middle free.
+  bool ForDrawing = false;
+  // The distinct bands the short marks number (owned).
+  std::unique_ptr<TFurnButtList> ButtList;
+};
+
+class TButtHelper {
+public:
+  // The marks of the bands lying on one element (the first item's), in the
+  // style ButtsDrawType of the active settings; lines, arcs and circles
+  // only. TekStructur is as before afterwards.
+  static void Draw(TButtHelperData& Data, const TDrButtList& Butts);
+};
+
+class TTableButtsListDrawer : public TStringTableMerged {
+public:
+  TTableButtsListDrawer();
+  // One row per distinct band of the panel (all bands outside dmDefault,
+  // else the marked ones), numbered. The column format of the settings
+  // has a number column only while the table is made.
+  void Draw(const TFurnPanel& Panel);
+};
+
+class TTablePlasticsListDrawer : public TStringTableMerged {
+public:
+  TTablePlasticsListDrawer();
+  // The first face's coverings from the outside in, the core, the second
+  // face's coverings.
+  void Draw(const TFurnPanel& Panel);
+  // The table starts from the back face.
+  bool Invert = false;
+};
+
+} // namespace orv
