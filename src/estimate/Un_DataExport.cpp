@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "base/FiltrKlawChisla.h"
 #include "platform/StrUtils.h"
 #include "stoverk/Un_BaseHelpers.h"
 
@@ -12,7 +13,7 @@ namespace estimate {
 using CT = TColumnType;
 
 std::string ExportNumberText(double value, int32_t digits) {
-  if (digits >= 0) return stoverk::FormatRounded(digits, value, '.');
+  if (digits >= 0) return stoverk::FormatRounded(digits, value, static_cast<char>(orv::kDecimalSeparator));
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.15g", value);
   return buf;
