@@ -1,7 +1,10 @@
 #include "estimate/Un_TypeIntfEst.h"
 
+#include "base/DrawingSpecif.h"
 #include "base/Localization.h"
+#include "estimate/Un_EstSheetTable.h"
 #include "estimate/Un_Estimates.h"
+#include "estimate/Un_PartnerSoft.h"
 #include "platform/FileUtils.h"
 #include "stoverk/Un_BaseOption.h"
 #include "stoverk/Un_CallFrame.h"
@@ -71,17 +74,47 @@ bool TIntfEstimate::ShowForm() {
   return w && w->ShowForm(FVarFunc);
 }
 
-// The kept estimates list of the operations table and the partner exchange
-// is not made by this version: nothing to free.
-void TIntfEstimate::FreeData() {}
+void TIntfEstimate::FreeData() {
+  TPartnerSoft::FreeData();
+}
 
 bool TIntfEstimate::ShowTableOper() {
   FreeData();
   return false;
 }
 
-void TIntfEstimate::GetOperationTable(const char* /*article*/, orv::IOrvQueryable** sheet) {
-  if (sheet) *sheet = nullptr;
+void TIntfEstimate::GetOperationTable(const char* article, orv::IOrvQueryable** sheet) {
+  if (!sheet) return;
+  *sheet = nullptr;
+  TListEstimate* list = TPartnerSoft::KeptList();
+  if (!list || !FVarFunc.OrvelMaker) return;
+  const std::string wanted = article ? article : "";
+  orv::TIntf<orv::ISpecificSheet> result;
+  for (int32_t i = 1; i < list->Count(); ++i) {
+    TEstimate& e = list->Items(i);
+    if (e.ProductArticle() != wanted) continue;
+    orv::IOrvQueryable* rawMaker = nullptr;
+    FVarFunc.OrvelMaker->GetSheetMaker(&rawMaker);
+    orv::TIntf<orv::ISheetMaker> maker = orv::Supports<orv::ISheetMaker>(orv::TIntf<orv::IOrvQueryable>(rawMaker));
+    if (!maker) continue;
+    orv::ISpecificSheet* rawSheet = nullptr;
+    maker->NewSheet((e.CustomerName() + "_" + orv::TranslateStr("Таблица операций")).c_str(), &rawSheet);
+    orv::TIntf<orv::ISpecificSheet> s(rawSheet);
+    if (!s) continue;
+    orv::ISpecificTable* rawTable = nullptr;
+    s->NewTable(&rawTable);
+    orv::TIntf<orv::ISpecificTable> table(rawTable);
+    if (table && FillPanelOperationsSheetTable(e, *table.Get(), Estimates().Options())) {
+      result = s;
+    } else {
+      if (table) s->DeleteTable(s->CountTables() - 1);
+      result.Reset();
+    }
+  }
+  if (result) {
+    result->AddRef();
+    *sheet = result.Get();
+  }
 }
 
 double TIntfEstimate::GetPriceModel3D(orv::TStream* stream) {
@@ -118,12 +151,12 @@ void TIntfEstimate::SetOrvelMaker(orv::IOrvUnknown* maker) {
 
 void TIntfEstimate::GetPartnerSoftData(orv::TStream* stream, std::string& xml) {
   SetModelStream(stream);
-  xml.clear();
+  xml = TPartnerSoft::GetData(FVarFunc, false);
 }
 
 void TIntfEstimate::GetPartnerSoftDataOper(orv::TStream* stream, std::string& xml) {
   SetModelStream(stream);
-  xml.clear();
+  xml = TPartnerSoft::GetData(FVarFunc, true);
 }
 
 } // namespace estimate

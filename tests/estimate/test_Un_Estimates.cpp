@@ -7,6 +7,7 @@
 #include "../support/NotingDialogPresenter.h"
 #include "estimate/Un_DMEst.h"
 #include "estimate/Un_Estimates.h"
+#include "estimate/Un_PartnerSoft.h"
 #include "estimate/Un_TasksUser.h"
 #include "estimate/Un_TypeIntfEst.h"
 #include "formats/NativeXml.h"
@@ -419,6 +420,107 @@ TEST(TasksUser, TheListIsItsOwnNodeOfTheSettingsFile) {
   test::WriteText(file, "not xml");
   back.LoadFromFile(file);
   EXPECT_EQ(back.Count(), 0);
+}
+
+} // namespace
+} // namespace estimate
+
+namespace estimate {
+namespace {
+
+// A model document whose "ModelInfo" lists the panels as one product.
+void WritePartnerStream(orv::TMemoryStream& s, bool withInfo) {
+  orv::TDesigner3D ds;
+  orv::TFurnPanel* p = orv::TFurnPanel::CreateOwnedID(ds.Model(), 5);
+  p->MakeRectangleContour(500, 300);
+  p->SetThickness(16);
+  p->SetMaterialName("ЛДСП 16");
+  p->SetArtPos("12");
+  orv::TXBS3DFile file(&ds);
+  file.WriteHeader();
+  file.SaveList(ds.Model(), file.ModelNode());
+  if (withInfo) {
+    orv::TXBSNode* info = file.FindOrCreate("ModelInfo");
+    info->WriteString("FurnInfoName", "Шкаф");
+    orv::TXBSNode* n = info->NodeNew("ObjectInfo");
+    n->WriteInteger("ObjectUID", p->UID());
+    n->WriteInteger("PositionCount", 2);
+    n->WriteString("ObjectFullName", "Боковина");
+    n->NodeNew("DrilledHoleList");
+  }
+  file.SaveToStream(s);
+}
+
+std::vector<std::string> Names(orv::TXmlNode list) {
+  std::vector<std::string> out;
+  for (orv::TXmlNode n : list.Children())
+    out.push_back(n.Name() + ":" + n.ReadString("Наименование"));
+  return out;
+}
+
+TEST_F(EstimateRun, PartnerDataGivesTheProductsOperationsAndMaterials) {
+  ASSERT_EQ(
+      Base.Isql("INSERT INTO OPERATION (ID_O, ID_GRO, NAME_OPER, ID_PM, ID_CP, OUTPUT_NORM) "
+                "VALUES (10, 2, 'Упаковка', 5, 1, 1);\n"
+                "INSERT INTO OPERATION (ID_O, ID_GRO, NAME_OPER, ID_PM, ID_CP, OUTPUT_NORM) "
+                "VALUES (11, 2, 'Маркировка', 5, 1, 1);\n"
+                "INSERT INTO GROUP_OPERATION (ID_GRO, NAME_GROUP, ENTRY, TYPE_GROUP) VALUES (5, 'Работы', 1, 0);\n"
+                "INSERT INTO OPERATION (ID_O, ID_GRO, NAME_OPER, ID_CP) VALUES (12, 5, 'Распил', 1);\n"
+                "INSERT INTO ATTEND_OPER_MAT (ID_M, ID_O, ATT_OUT_NORM, COUNT_ATT) VALUES (100, 12, 0.5, 1);\n"
+                "COMMIT;"),
+      "");
+  auto intf = orv::MakeIntf<TIntfEstimate>(Settings.Dir(), "", "ru", uintptr_t(0));
+  orv::TMemoryStream s;
+  WritePartnerStream(s, true);
+  std::string xml;
+  intf->GetPartnerSoftDataOper(&s, xml);
+  ASSERT_FALSE(xml.empty());
+  orv::TNativeXml doc;
+  doc.ReadFromString(xml);
+  EXPECT_EQ(doc.Root().Name(), "PSDataExchange");
+  EXPECT_EQ(Names(doc.Root().NodeByName("Opers")),
+            (std::vector<std::string>{"СдельнаяОперация:Упаковка", "СдельнаяОперация:Маркировка"}));
+  EXPECT_TRUE(doc.Root().NodeByName("Materials").Children().empty());
+  EXPECT_TRUE(doc.Root().NodeByName("Material").Children().empty());
+  const std::string connection = One(TPartnerSoft::Mdm()->db1, "SELECT CURRENT_CONNECTION FROM RDB$DATABASE");
+
+  intf->GetPartnerSoftData(&s, xml);
+  EXPECT_EQ(One(TPartnerSoft::Mdm()->db1, "SELECT CURRENT_CONNECTION FROM RDB$DATABASE"), connection);
+  ASSERT_EQ(TPartnerSoft::KeptList()->Count(), 2) << "the list cleared before the second call";
+  doc.ReadFromString(xml);
+  EXPECT_EQ(Names(doc.Root().NodeByName("Opers")), (std::vector<std::string>{"СдельнаяОперация:Распил"}));
+  EXPECT_EQ(doc.Root().NodeByName("Material").ReadString("Наименование"), "ЛДСП 16");
+  EXPECT_EQ(doc.Root().NodeByName("Material").ReadString("ID"), "100");
+  EXPECT_EQ(doc.Root().NodeByName("Material").ReadString("Количество"), "0.3") << "two of 0.15 m2";
+
+  // The operations table of the product through the host's sheet maker.
+  auto host = orv::MakeIntf<test::TRecordingHost>(Settings.Dir());
+  host->SheetMaker = orv::MakeIntf<test::TRecordingSheetMaker>();
+  intf->SetOrvelMaker(host.Get());
+  orv::TIntf<orv::IOrvQueryable> sheet;
+  intf->GetOperationTable("9", sheet.Out());
+  EXPECT_FALSE(sheet);
+  EXPECT_TRUE(host->SheetMaker->Log->empty()) << "no product of that article, no sheet";
+  intf->GetOperationTable("12", sheet.Out());
+  ASSERT_TRUE(sheet);
+  EXPECT_EQ(host->SheetMaker->Log->front(), "NewSheet(Боковина_Таблица операций)");
+  EXPECT_EQ((*host->SheetMaker->Log)[2], "Caption(Список операций для панели Боковина)");
+
+  orv::TMemoryStream none;
+  WritePartnerStream(none, false);
+  intf->GetPartnerSoftData(&none, xml);
+  EXPECT_EQ(xml, "") << "no product";
+  intf->FreeData();
+  EXPECT_EQ(TPartnerSoft::Mdm(), nullptr);
+  intf->GetOperationTable("12", sheet.Out());
+  EXPECT_FALSE(sheet) << "nothing kept after FreeData";
+
+  test::TSettingsFolder missing(Settings.File("missing.fdb"));
+  orv::test::TNotingPresenter noting{orv::mrNo};
+  auto other = orv::MakeIntf<TIntfEstimate>(missing.Dir(), "", "ru", uintptr_t(0));
+  other->GetPartnerSoftData(&s, xml);
+  EXPECT_EQ(xml, "") << "no base";
+  TPartnerSoft::FreeData();
 }
 
 } // namespace
