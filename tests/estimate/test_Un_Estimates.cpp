@@ -6,6 +6,7 @@
 
 #include "../support/NotingDialogPresenter.h"
 #include "estimate/Un_DMEst.h"
+#include "estimate/Un_EstTableSave.h"
 #include "estimate/Un_Estimates.h"
 #include "estimate/Un_PartnerSoft.h"
 #include "estimate/Un_TasksUser.h"
@@ -521,6 +522,86 @@ TEST_F(EstimateRun, PartnerDataGivesTheProductsOperationsAndMaterials) {
   other->GetPartnerSoftData(&s, xml);
   EXPECT_EQ(xml, "") << "no base";
   TPartnerSoft::FreeData();
+}
+
+} // namespace
+} // namespace estimate
+
+namespace estimate {
+namespace {
+
+std::vector<std::string> SheetCalls(const test::TRecordingSheetMaker& maker) {
+  std::vector<std::string> out;
+  for (const std::string& c : *maker.Log)
+    if (c.rfind("NewSheet", 0) == 0 || c == "NewTable" || c.rfind("DeleteTable", 0) == 0 || c == "DrawSheet")
+      out.push_back(c);
+  return out;
+}
+
+TEST_F(EstimateRun, OutputFormTablesGoOntoSheetsOrIntoOneWorkbook) {
+  auto host = orv::MakeIntf<test::TRecordingHost>(Settings.Dir());
+  host->SheetMaker = orv::MakeIntf<test::TRecordingSheetMaker>();
+  Run.OrvelMaker = orv::TIntf<orv::IOrvelEstimateInterface>(host.Get());
+  host->AddRef();
+  TModelSpec spec{{{500, 300}}};
+  spec.Name = "Шкаф";
+  OpenModel(spec);
+  std::vector<TTableOutForm> tables = LoadTablesOutForm(*W.Mdm());
+  ASSERT_EQ(tables.size(), 3u);
+  EXPECT_EQ(tables[0].Type, 1);
+  EXPECT_EQ(tables[0].Name, "Общая");
+  EXPECT_EQ(tables[0].Classes, "M0 ");
+  EXPECT_EQ(tables[0].SheetName(), "Общая Мат");
+  EXPECT_EQ(tables[2].SheetName(), "Общая Зат");
+
+  TTableSaveChoice choice;
+  choice.SaveAllDifferentFile = true;
+  choice.ListSelect = {tables[1].ID, tables[0].ID};
+  ASSERT_TRUE(SaveTablesToSheets(*W.Current(), tables, choice, W.Options()));
+  EXPECT_EQ(choice.ListSelect, (std::vector<int32_t>{tables[0].ID, tables[1].ID})) << "in the list's order";
+  EXPECT_EQ(
+      SheetCalls(*host->SheetMaker.Get()),
+      (std::vector<std::string>{"NewSheet(Шкаф_Таблицы материалов_Общая)", "NewTable", "DrawSheet",
+                                "NewSheet(Шкаф_Таблицы операций_Общая)", "NewTable", "DeleteTable(0)", "DrawSheet"}));
+
+  host->SheetMaker->Log->clear();
+  std::vector<TTableOutForm> withEmpty = {tables[0], {99, 1, "Пусто", "П", "M9 "}};
+  choice.SaveAllDifferentFile = false;
+  choice.ListSelect = {tables[0].ID, 99};
+  ASSERT_TRUE(SaveTablesToSheets(*W.Current(), withEmpty, choice, W.Options()));
+  EXPECT_EQ(SheetCalls(*host->SheetMaker.Get()),
+            (std::vector<std::string>{"NewSheet(Шкаф_Расчет стоимости заказа)", "NewTable", "NewTable",
+                                      "DeleteTable(1)", "DrawSheet"}));
+
+  const std::string file = Settings.File("EstimateSettings.xml");
+  test::WriteText(file, "<Settings><TableCustomer><Customer><Name>А</Name></Customer></TableCustomer>"
+                        "<TablesOutForm><Old/></TablesOutForm></Settings>");
+  choice.SaveToFile(file);
+  EXPECT_EQ(test::PyXml(file, "print([c.tag for c in root])\n"
+                              "t = root.find('TablesOutForm')\n"
+                              "print([c.tag for c in t], t.find('SaveAllDifferentFile').text,\n"
+                              "  [x.find('ID_Table').text for x in t.find('ListTable')])"),
+            "['TableCustomer', 'TablesOutForm']\n['SaveAllDifferentFile', 'ListTable'] N ['" +
+                std::to_string(tables[0].ID) + "', '99']\n");
+  TTableSaveChoice back;
+  back.LoadFromFile(file);
+  EXPECT_EQ(back.ListSelect, choice.ListSelect);
+
+  const std::string xls = Settings.File("tables.xls");
+  choice.ListSelect = {};
+  EXPECT_FALSE(SaveTablesToWorkbook(*W.Current(), tables, choice, xls, W.Options()));
+  EXPECT_FALSE(std::filesystem::exists(xls)) << "no workbook without sheets";
+  choice.ListSelect = {tables[2].ID, tables[0].ID};
+  ASSERT_TRUE(SaveTablesToWorkbook(*W.Current(), tables, choice, xls, W.Options()));
+  const std::string script = Settings.File("read.py");
+  test::WriteText(script, "import sys, xlrd\nb = xlrd.open_workbook(sys.argv[1])\n"
+                          "print([s.name for s in b.sheets()], b.sheet_by_index(0).cell(0, 0).value[:6])\n");
+  EXPECT_EQ(orv::test::RunCommand("/usr/bin/python3 '" + script + "' '" + xls + "' 2>&1"),
+            "['Общая Мат', 'Общая Зат'] Расчет\n");
+
+  // Without the host's sheet maker nothing is written.
+  W.Options().NullInterface();
+  EXPECT_FALSE(SaveTablesToSheets(*W.Current(), tables, choice, W.Options()));
 }
 
 } // namespace

@@ -25,6 +25,7 @@
 #include "estimate/forms/FrmExpOrdDBF.h"
 #include "estimate/forms/FrmParam.h"
 #include "estimate/forms/FrmPriceLabour.h"
+#include "estimate/forms/FrmSaveTableOut.h"
 #include "stoverk/Un_BaseOption.h"
 
 namespace estimate {
@@ -56,10 +57,10 @@ using F = TFormEstimate;
 void TFormEstimate::MakeCommands() {
   static const TCommand table[] = {
       {"SpdButZeroHand", "Обнулить ручное количество в смете", 1, &F::CmdToolbar, true},
-      {"SpButSaveTable", "Сохранить таблицы сметы", 2, &F::CmdToolbar, false},
+      {"SpButSaveTable", "Сохранить таблицы сметы", 2, &F::CmdToolbar, true},
       {"SpButDelData", "Удалить все данные в смете", 3, &F::CmdToolbar, true},
       {"SpButSaveEst", "Сохранить смету как...", 4, &F::CmdToolbar, true},
-      {"SpButSaveTableXLS", "Сохранить таблицы сметы в формате XLS", 5, &F::CmdToolbar, false},
+      {"SpButSaveTableXLS", "Сохранить таблицы сметы в формате XLS", 5, &F::CmdToolbar, true},
       {"ButViewEst", "Смета текущего файла", 1, &F::CmdView, true},
       {"ButViewAllEst", "Общая смета загруженных файлов", 2, &F::CmdView, true},
       {"ButDelEstGrid", "Удалить файл", 1, &F::CmdDeleteGrid, true},
@@ -368,6 +369,7 @@ void TFormEstimate::Refresh() {
   }
   Command("SpButCalcEst")->setEnabled(FWork.CanRecalcEstimates());
   Command("ButSaveMatTable")->setEnabled(hasRows && FWork.HasSheetMaker());
+  Command("SpButSaveTable")->setEnabled(FWork.HasSheetMaker());
 }
 
 void TFormEstimate::ShowBaseChanged() {
@@ -411,6 +413,14 @@ void TFormEstimate::done(int result) {
 void TFormEstimate::CmdToolbar(int tag) {
   switch (tag) {
   case 1: FWork.NullingHandCount(); break;
+  case 2:
+    if (FWork.Mdm() && FWork.Current())
+      SaveToOrvelWindow(*FWork.Current(), *FWork.Mdm(), FWork.SettingsFile(), FWork.Options(), this);
+    break;
+  case 5:
+    if (FWork.Mdm() && FWork.Current())
+      SaveToFileXLS(*FWork.Current(), *FWork.Mdm(), FWork.SettingsFile(), FWork.Options(), this);
+    break;
   case 3: FWork.ClearCurrentData(); break;
   case 4: {
     const std::string f = ChooseSaveFile(orv::TranslateStr("Сметы") + " (*.est)", ".est");

@@ -82,11 +82,10 @@ TEST_F(FormEstimate, ShowsTheHeaderAndTotalsAndKeepsUnbuiltCommandsDisabled) {
   EXPECT_EQ(Text(Form->Edit("EdtPriceZak")), "15");
   EXPECT_TRUE(Form->Edit("EdtCount")->isEnabled());
   EXPECT_EQ(Form->Grid()->rowCount(), 0);
-  for (const char* n :
-       {"ButExpOrdXML", "ButExpOrdDBF", "SpButSaveEst", "SpdButLoadEst", "ButParams", "ButTrud", "NBaseMat"})
+  for (const char* n : {"ButExpOrdXML", "ButExpOrdDBF", "SpButSaveTableXLS", "SpButSaveEst", "SpdButLoadEst",
+                        "ButParams", "ButTrud", "NBaseMat"})
     EXPECT_TRUE(Form->Command(n)->isEnabled()) << n;
-  for (const char* n :
-       {"SpButSaveTable", "SpButSaveTableXLS", "ButPriceMat", "ButPriceOper", "ButPriceZak", "ButSaveMatTable"})
+  for (const char* n : {"SpButSaveTable", "ButPriceMat", "ButPriceOper", "ButPriceZak", "ButSaveMatTable"})
     EXPECT_FALSE(Form->Command(n)->isEnabled()) << n;
   EXPECT_FALSE(Form->ToolsMenu()->isEnabled()) << "no tools";
 
