@@ -16,6 +16,7 @@
 
 #include "base/Localization.h"
 #include "base/MessageDialogs.h"
+#include "estimate/forms/FrmColumn.h"
 
 namespace estimate {
 
@@ -78,8 +79,11 @@ TFrmParam::TFrmParam(TOptionEstimate& options, TEstimateTaskList* tasks, QWidget
   FColumnSets->setCurrentRow(0);
   FColumnsButton = new QPushButton("...", columns);
   FColumnsButton->setToolTip(Tr("Отображение колонок"));
-  // The column selection window comes with the price windows' work.
-  FColumnsButton->setEnabled(false);
+  connect(FColumnsButton, &QPushButton::clicked, this, [this] {
+    TListColumns* sets[] = {&FOptions.ColumnsOutMat(), &FOptions.ColumnsOutOper(), &FOptions.ColumnsOutCost()};
+    const int row = FColumnSets->currentRow();
+    if (row >= 0 && row < 3) ShowColumnSelection(*sets[row], true, this);
+  });
   col->addWidget(FColumnSets);
   col->addWidget(FColumnsButton);
   c->addWidget(columns);

@@ -44,7 +44,7 @@ TEST_F(FrmParam, ShowsTheSettingsAndTakesThemOnOk) {
   EXPECT_TRUE(form.ByArticleAndName()->isChecked());
   EXPECT_EQ(form.ByArticleAndName()->text().toStdString(), "Артикулу и наименованию");
   EXPECT_EQ(form.Tools()->rowCount(), 1);
-  EXPECT_FALSE(form.ColumnsButton()->isEnabled());
+  EXPECT_TRUE(form.ColumnsButton()->isEnabled());
 
   OnWindow([](TFrmParam& f) {
     f.ByName()->setChecked(true);
