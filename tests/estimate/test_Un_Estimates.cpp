@@ -6,6 +6,7 @@
 
 #include "../support/NotingDialogPresenter.h"
 #include "estimate/Un_DMEst.h"
+#include "estimate/Un_EstAddItems.h"
 #include "estimate/Un_EstTableSave.h"
 #include "estimate/Un_Estimates.h"
 #include "estimate/Un_PartnerSoft.h"
@@ -602,6 +603,59 @@ TEST_F(EstimateRun, OutputFormTablesGoOntoSheetsOrIntoOneWorkbook) {
   // Without the host's sheet maker nothing is written.
   W.Options().NullInterface();
   EXPECT_FALSE(SaveTablesToSheets(*W.Current(), tables, choice, W.Options()));
+}
+
+} // namespace
+} // namespace estimate
+
+namespace estimate {
+namespace {
+
+TEST_F(EstimateRun, TheAddDialogsWorkChoosesBaseItemsAndAddsThemOnOk) {
+  ASSERT_EQ(Base.Isql("INSERT INTO GROUP_MATERIAL (ID_GRM, NAME_GROUP, ENTRY, ID_TM) VALUES (4, 'Кромки', 3, 3);\n"
+                      "INSERT INTO MATERIAL (ID_M, ID_GRM, NAME_MAT, ARTICLE, COEF_EXC, PRICE) "
+                      "VALUES (101, 4, 'Кромка 2', 'К-2', 1, 3);\n"
+                      "INSERT INTO MATERIAL (ID_M, ID_GRM, NAME_MAT, COEF_EXC, PRICE) VALUES (102, 3, 'МДФ', 1, 50);\n"
+                      "COMMIT;"),
+            "");
+  OpenModel({{{500, 300}}});
+  W.Current()->SetOrderCount(3);
+  TAddItemsWork add(TAddKind::akMaterial, *W.Mdm(), *W.ListEstimate());
+  add.LoadGroups();
+  ASSERT_FALSE(add.Groups().empty());
+  add.SetGroup(3);
+  const auto names = [&] {
+    std::vector<std::string> out;
+    for (int32_t i : add.Visible())
+      out.push_back(add.Items()[static_cast<size_t>(i)].Name);
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  EXPECT_EQ(names(), (std::vector<std::string>{"Кромка 2", "ЛДСП 16", "МДФ"})) << "with the subgroups";
+  add.SetWithSubgroups(false);
+  EXPECT_EQ(names(), (std::vector<std::string>{"ЛДСП 16", "МДФ"}));
+  add.SetWithSubgroups(true);
+  add.Filter().Enter("дсп");
+  EXPECT_EQ(names(), std::vector<std::string>{"ЛДСП 16"});
+  const int32_t used = add.Visible()[0];
+  EXPECT_FALSE(add.Choose(used));
+  EXPECT_EQ(Presenter.Shown.back(), "Данный материал уже используется в расчетах");
+  EXPECT_FALSE(add.Apply()) << "nothing chosen, nothing changed";
+  add.Filter().Enter("");
+  int32_t mdf = -1;
+  for (int32_t i : add.Visible())
+    if (add.Items()[static_cast<size_t>(i)].Name == "МДФ") mdf = i;
+  ASSERT_GE(mdf, 0);
+  EXPECT_TRUE(add.Choose(mdf));
+  EXPECT_FALSE(add.Choose(mdf)) << "the same item once";
+  ASSERT_EQ(add.Chosen().size(), 1u);
+  EXPECT_EQ(add.SetHandCountText(0, "abc"), 0);
+  EXPECT_EQ(add.SetHandCountText(0, "2"), 2);
+  ASSERT_TRUE(add.Apply());
+  const TEstimateObject* line = W.Current()->GetMaterialByName("МДФ", "");
+  ASSERT_NE(line, nullptr);
+  EXPECT_DOUBLE_EQ(line->CountHand(), 2);
+  EXPECT_EQ(line->OrderCount(), 3);
 }
 
 } // namespace
