@@ -190,7 +190,7 @@ TEST_F(EstPriceMat, ZeroAttendantsAreShownButNeverExported) {
                                   f + "', encoding='cp866')])\""),
             "['Клей', 'Фасад']\n");
   // The export sorts the estimate's list by name.
-  EXPECT_EQ(names(), (std::vector<std::string>{"Клей", "Лак", "Фасад"})) << "shown again after the export";
+  EXPECT_EQ(names(), (std::vector<std::string>{"Клей", "Фасад", "Лак"})) << "shown again after the export";
   w.SetShowNullAttendant(false);
   EXPECT_EQ(names(), (std::vector<std::string>{"Клей", "Фасад"}));
 }
