@@ -692,6 +692,16 @@ bool TEstimates::SaveMaterialTablesOfFiles() {
   return true;
 }
 
+void TEstimates::PriceTableClosed(bool changed) {
+  if (!FList || !Current()) return;
+  if (changed)
+    Current()->CalculateEstimate();
+  else
+    FList->SetModeRoundEstimate(FOptions.HasMatAftRound(), FOptions.HasOprAftRound());
+  if (FMode != TModeEstimate::meEstimate && Current() != &FList->Items(0)) FList->CalculateUnitedEstimate();
+  RefreshView();
+}
+
 void TEstimates::OptionsChanged() {
   FTasks->SaveToFile(FSettingsFile);
   FList->SetModeRoundEstimate(FOptions.HasMatAftRound(), FOptions.HasOprAftRound());

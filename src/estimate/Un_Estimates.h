@@ -170,6 +170,10 @@ public:
   // host's sheet maker.
   bool HasSheetMaker() const;
   bool SaveMaterialTablesOfFiles();
+  // A price table window closed: the current estimate computed again
+  // after a change, else the rounding modes applied again; the combined
+  // estimate recomputed in file and project modes unless it is shown.
+  void PriceTableClosed(bool changed);
   // The options confirmed: tasks saved, rounding and comments re-applied.
   void OptionsChanged();
   // The base change notice (no effect without a window).

@@ -10,6 +10,7 @@
 #include "estimate/Un_Estimates.h"
 #include "estimate/forms/FormEstimate.h"
 #include "estimate/forms/FrmCorMat.h"
+#include "estimate/forms/FrmPriceMat.h"
 #include "stoverk/forms/StoverkForms.h"
 #include "view3d/Startup.h"
 
@@ -75,6 +76,7 @@ public:
       if (work.ConnectBase()) {
         work.CreateLists();
         work.BeginWindow(run);
+        if (work.DmEst()) work.DmEst()->OnUpdatePriceMaterial = [] { EventUpdatePriceMaterial(); };
         QWidget* owner = OwnerWindow(run.AppHandle);
         TFormEstimate form(work, owner);
         work.CorrespChooser = CorrespWindow(work, &form);

@@ -25,6 +25,7 @@
 #include "estimate/forms/FrmExpOrdDBF.h"
 #include "estimate/forms/FrmParam.h"
 #include "estimate/forms/FrmPriceLabour.h"
+#include "estimate/forms/FrmPriceMat.h"
 #include "estimate/forms/FrmSaveTableOut.h"
 #include "stoverk/Un_BaseOption.h"
 
@@ -68,7 +69,7 @@ void TFormEstimate::MakeCommands() {
       {"NBaseMat", "База материалов", 1, &F::CmdBase, true},
       {"NBaseOpr", "База операций", 2, &F::CmdBase, true},
       {"NBaseCosts", "База статей затрат", 3, &F::CmdBase, true},
-      {"ButPriceMat", "Расчет стоимости материала", 1, &F::CmdPrice, false},
+      {"ButPriceMat", "Расчет стоимости материала", 1, &F::CmdPrice, true},
       {"ButPriceOper", "Расчет стоимости работ", 2, &F::CmdPrice, false},
       {"ButPriceZak", "Расчет стоимости заказа", 3, &F::CmdPrice, false},
       {"ButTrud", "Расчет времени выполнения", 4, &F::CmdPrice, true},
@@ -456,7 +457,13 @@ void TFormEstimate::CmdBase(int tag) {
 }
 
 void TFormEstimate::CmdPrice(int tag) {
-  if (tag != 4 || !FWork.Current()) return;
+  if (!FWork.Current()) return;
+  if (tag == 1) {
+    FWork.PriceTableClosed(
+        ShowPriceMaterial(*FWork.ListEstimate(), FWork.SettingsFile(), FWork.Options(), FWork.Mdm(), this));
+    return;
+  }
+  if (tag != 4) return;
   ShowPriceLabour(FWork.Current()->LabourRatio(), FWork.Current()->OrderCount(), this);
   FWork.ListEstimate()->SetModeRoundEstimate(FWork.Options().HasMatAftRound(), FWork.Options().HasOprAftRound());
   Refresh();
