@@ -28,9 +28,10 @@ std::string ItemsSql(TAddKind kind, bool subgroups) {
   switch (kind) {
   case TAddKind::akMaterial:
     return std::string("SELECT M.ID_M AS ID, M.ID_GRM AS ID_GR, M.NAME_MAT AS NAME, M.ARTICLE, M.COEF_EXC, "
-                       "M.PRICE, S.NAME_MEAS FROM ") +
+                       "M.PRICE, M.ID_MS, S.NAME_MEAS FROM ") +
            (subgroups ? "PR_GROUP_MATERIAL_SUB_GROUP(?) G JOIN MATERIAL M ON M.ID_GRM = G.ID_SUB " : "MATERIAL M ") +
-           "LEFT JOIN MEASURE S ON S.ID_MS = M.ID_MS" + (subgroups ? "" : " WHERE M.ID_GRM = ?");
+           "LEFT JOIN MEASURE S ON S.ID_MS = M.ID_MS" + (subgroups ? "" : " WHERE M.ID_GRM = ?") +
+           " ORDER BY M.NAME_MAT";
   case TAddKind::akOperation:
     return std::string("SELECT O.ID_O AS ID, O.ID_GRO AS ID_GR, O.ID_PM, O.NAME_OPER AS NAME, O.ARTICLE, "
                        "O.OUTPUT_NORM, P.NAME_PAR, P.VALUE_PAR, S.NAME_MEAS FROM ") +
@@ -106,6 +107,7 @@ void TAddItemsWork::LoadItems() {
       r.Measure = q.AsString("NAME_MEAS");
       r.Price = q.AsDouble("PRICE");
       r.Coef = q.AsDouble("COEF_EXC");
+      r.IDMeasure = static_cast<int32_t>(q.AsInteger("ID_MS"));
       break;
     case TAddKind::akOperation:
       r.Measure = q.AsString("NAME_MEAS");

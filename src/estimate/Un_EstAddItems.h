@@ -28,6 +28,7 @@ struct TBaseItemRow {
   int32_t ID = 0, IDGroup = 0;
   std::string Article, Name, Measure;
   double Price = 0, Coef = 0; // materials
+  int32_t IDMeasure = 0;      // materials: the unit
   std::string Param;          // operations: the model parameter, name and value
   double OutNorm = 0;         // operations
   bool HasFunc = false;       // cost items: a formula is given

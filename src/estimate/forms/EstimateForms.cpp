@@ -11,6 +11,7 @@
 #include "estimate/forms/FormEstimate.h"
 #include "estimate/forms/FrmCorMat.h"
 #include "estimate/forms/FrmPriceMat.h"
+#include "estimate/forms/FrmSelMat.h"
 #include "stoverk/forms/StoverkForms.h"
 #include "view3d/Startup.h"
 
@@ -56,6 +57,10 @@ TMaterCorrespChooser CorrespWindow(TEstimates& work, QWidget* parent) {
     const TListParamModel& grooves = est->ListUserParamModel().FListGroove;
     TCorrespChoosers choosers;
     choosers.Groove = [&grooves](std::string& name) { return ChooseGrooveKind(grooves, name); };
+    if (stoverk::Tmdm* mdm = work.Mdm())
+      choosers.Material = [mdm, parent](std::string& name, std::string& article, int32_t& id) {
+        return SelectMaterial(*mdm, name, article, id, parent);
+      };
     choosers.GrooveExists = GrooveKindExists(grooves);
     IEstimateLookups* lookups = est->Lookups();
     choosers.MaterialExists = [lookups](const std::string& name, const std::string& article) {
