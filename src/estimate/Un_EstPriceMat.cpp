@@ -49,33 +49,106 @@ void PutInt(std::vector<uint8_t>& out, int32_t v) {
 
 } // namespace
 
-TPriceMatWork::TPriceMatWork(TListEstimate& list, TOptionEstimate& options, std::vector<TTableOutForm> tables,
-                             const std::string& settingsFile)
-    : FList(list), FOptions(options), FEstimate(list.EstimateCurrent()), FSettingsFile(settingsFile) {
+TPriceTableWork::TPriceTableWork(TListEstimate& list, TOptionEstimate& options, std::vector<TTableOutForm> tables,
+                                 int32_t kind, const std::string& settingsFile, const char* node,
+                                 const char* nameSuffix, TListColumns& columns)
+    : FList(list), FOptions(options), FEstimate(list.EstimateCurrent()), FSettingsFile(settingsFile), FNode(node),
+      FNameSuffix(nameSuffix), FColumnSet(columns) {
   for (TTableOutForm& t : tables)
-    if (t.Type == 1) FTables.push_back(std::move(t));
+    if (t.Type == kind) FTables.push_back(std::move(t));
   FIsNoUnited = !(list.Count() >= 2 && FEstimate == &list.Items(0));
-  FEstimate->ListObjectMat().CloneTo(FSpareMat);
-  FEstimate->ListObjectOpr().CloneTo(FSpareOpr);
-  Refill();
 }
 
-void TPriceMatWork::SetCurrentTable(int32_t index) {
+void TPriceTableWork::SetCurrentTable(int32_t index) {
   if (index < 0 || index >= static_cast<int32_t>(FTables.size())) return;
   FCurrent = index;
   Refill();
 }
 
-std::string TPriceMatWork::TableClasses() const {
+std::string TPriceTableWork::TableClasses() const {
   return FTables.empty() ? std::string() : FTables[static_cast<size_t>(FCurrent)].Classes;
 }
 
-std::string TPriceMatWork::TableName() const {
+std::string TPriceTableWork::TableName() const {
   return FTables.empty() ? std::string() : FTables[static_cast<size_t>(FCurrent)].Name;
 }
 
-std::string TPriceMatWork::TableAbbreviat() const {
+std::string TPriceTableWork::TableAbbreviat() const {
   return FTables.empty() ? std::string() : FTables[static_cast<size_t>(FCurrent)].Abbreviat;
+}
+
+bool TPriceTableWork::ColumnShown(TColumnType type) const {
+  if (type == TColumnType::ctArticle || type == TColumnType::ctName) return true;
+  if (!FIsNoUnited && !FColumnsLoaded && (type == TColumnType::ctCountProduct || type == TColumnType::ctPriceProduct))
+    return false;
+  return FColumnSet.GetIndexByType(type) >= 0 && FColumnSet.ItemVisible(type);
+}
+
+std::string TPriceTableWork::ExportName() const {
+  std::string name = FEstimate->ProductName();
+  if (!FEstimate->ProductArticle().empty()) name += "(" + FEstimate->ProductArticle() + ")";
+  return name + ".000" + FNameSuffix + "_" + TableName();
+}
+
+void TPriceTableWork::LoadSettings() {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(FSettingsFile, ec)) return;
+  orv::TNativeXml doc;
+  try {
+    doc.LoadFromFile(FSettingsFile);
+  } catch (const orv::Exception&) {
+    return;
+  }
+  orv::TXmlNode node = doc.Root() ? doc.Root().NodeByName(FNode) : orv::TXmlNode();
+  if (!node) return;
+  for (auto& [key, value] : WindowValues)
+    value = node.ReadInteger(key, value);
+  if (HasSortKeys()) {
+    SortColumnIndex = node.ReadInteger("SortColumnIndex", 0);
+    SortOrder = node.ReadInteger("SortOrder", 0);
+  }
+  ModeTree = node.ReadString("ModeTree") == "Y";
+  if (orv::TXmlNode columns = node.NodeByName("Columns")) {
+    FColumnSet.LoadFromXml(columns);
+    FColumnsLoaded = true;
+  }
+  SettingsLoaded(HasNullAttendants() && node.ReadString("ModeAttNull") == "Y");
+}
+
+void TPriceTableWork::SaveSettings() const {
+  orv::TNativeXml doc("Settings");
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(FSettingsFile, ec)) {
+    try {
+      doc.LoadFromFile(FSettingsFile);
+    } catch (const orv::Exception&) {
+      doc.Clear();
+      doc.SetRootName("Settings");
+    }
+  }
+  orv::TXmlNode node = doc.Root().NodeFindOrCreate(FNode);
+  node.NodesClear();
+  for (const auto& [key, value] : WindowValues)
+    node.NodeNew(key).SetValueAsString(std::to_string(value));
+  if (HasSortKeys()) {
+    node.NodeNew("SortColumnIndex").SetValueAsString(std::to_string(SortColumnIndex));
+    node.NodeNew("SortOrder").SetValueAsString(std::to_string(SortOrder));
+  }
+  node.NodeNew("ModeTree").SetValueAsString(ModeTree ? "Y" : "N");
+  if (HasNullAttendants()) node.NodeNew("ModeAttNull").SetValueAsString(ShowNullFlag() ? "Y" : "N");
+  FColumnSet.SaveToXml(node.NodeNew("Columns"));
+  doc.SaveToFile(FSettingsFile);
+}
+
+// ---- materials ----
+
+TPriceMatWork::TPriceMatWork(TListEstimate& list, TOptionEstimate& options, std::vector<TTableOutForm> tables,
+                             const std::string& settingsFile)
+    : TPriceTableWork(list, options, std::move(tables), 1, settingsFile, SettingsNode, "_Расчет стоимости материалов",
+                      FColumns) {
+  FEstimate->ListObjectMat().CloneTo(FSpareMat);
+  FEstimate->ListObjectOpr().CloneTo(FSpareOpr);
+  Refill();
 }
 
 void TPriceMatWork::Refill() {
@@ -115,13 +188,6 @@ void TPriceMatWork::Refill() {
   FTotalProduct = stoverk::FormatRounded(pd, totalProduct);
   FTableOrder = stoverk::FormatRounded(pd, tableOrder);
   FTotalOrder = stoverk::FormatRounded(pd, totalOrder);
-}
-
-bool TPriceMatWork::ColumnShown(TColumnType type) const {
-  if (type == TColumnType::ctArticle || type == TColumnType::ctName) return true;
-  if (!FIsNoUnited && !FColumnsLoaded && (type == TColumnType::ctCountProduct || type == TColumnType::ctPriceProduct))
-    return false;
-  return FColumns.GetIndexByType(type) >= 0 && FColumns.ItemVisible(type);
 }
 
 void TPriceMatWork::SetShowNullAttendant(bool on) {
@@ -174,12 +240,6 @@ void TPriceMatWork::MaterialsAdded() {
   FModeEdit = true;
   FList.SetBaseComment(FOptions.HasComment());
   Refill();
-}
-
-std::string TPriceMatWork::ExportName() const {
-  std::string name = FEstimate->ProductName();
-  if (!FEstimate->ProductArticle().empty()) name += "(" + FEstimate->ProductArticle() + ")";
-  return name + ".000" + "_Расчет стоимости материалов" + "_" + TableName();
 }
 
 template <class F> bool TPriceMatWork::WithoutNullAttendants(F&& work) {
@@ -267,51 +327,9 @@ void TPriceMatWork::WriteRequest(const std::string& fileName, orv::TDateTime tod
   orv::WriteFileAtomically(fileName, out.data(), out.size());
 }
 
-void TPriceMatWork::LoadSettings() {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(FSettingsFile, ec)) return;
-  orv::TNativeXml doc;
-  try {
-    doc.LoadFromFile(FSettingsFile);
-  } catch (const orv::Exception&) {
-    return;
-  }
-  orv::TXmlNode node = doc.Root() ? doc.Root().NodeByName(SettingsNode) : orv::TXmlNode();
-  if (!node) return;
-  for (auto& [key, value] : WindowValues)
-    value = node.ReadInteger(key, value);
-  SortColumnIndex = node.ReadInteger("SortColumnIndex", 0);
-  SortOrder = node.ReadInteger("SortOrder", 0);
-  ModeTree = node.ReadString("ModeTree") == "Y";
-  FShowNull = node.ReadString("ModeAttNull") == "Y";
-  if (orv::TXmlNode columns = node.NodeByName("Columns")) {
-    FColumns.LoadFromXml(columns);
-    FColumnsLoaded = true;
-  }
+void TPriceMatWork::SettingsLoaded(bool showNull) {
+  FShowNull = showNull;
   if (FShowNull) UpdateNullAttendant(false);
-}
-
-void TPriceMatWork::SaveSettings() const {
-  orv::TNativeXml doc("Settings");
-  std::error_code ec;
-  if (std::filesystem::is_regular_file(FSettingsFile, ec)) {
-    try {
-      doc.LoadFromFile(FSettingsFile);
-    } catch (const orv::Exception&) {
-      doc.Clear();
-      doc.SetRootName("Settings");
-    }
-  }
-  orv::TXmlNode node = doc.Root().NodeFindOrCreate(SettingsNode);
-  node.NodesClear();
-  for (const auto& [key, value] : WindowValues)
-    node.NodeNew(key).SetValueAsString(std::to_string(value));
-  node.NodeNew("SortColumnIndex").SetValueAsString(std::to_string(SortColumnIndex));
-  node.NodeNew("SortOrder").SetValueAsString(std::to_string(SortOrder));
-  node.NodeNew("ModeTree").SetValueAsString(ModeTree ? "Y" : "N");
-  node.NodeNew("ModeAttNull").SetValueAsString(FShowNull ? "Y" : "N");
-  FColumns.SaveToXml(node.NodeNew("Columns"));
-  doc.SaveToFile(FSettingsFile);
 }
 
 bool TPriceMatWork::Finish(bool ok) {
@@ -319,6 +337,127 @@ bool TPriceMatWork::Finish(bool ok) {
   if (!ok && FModeEdit) {
     FSpareMat.CloneTo(FEstimate->ListObjectMat());
     FSpareOpr.CloneTo(FEstimate->ListObjectOpr());
+    FModeEdit = false;
+  }
+  return FModeEdit;
+}
+
+// ---- cost items ----
+
+TPriceCostWork::TPriceCostWork(TListEstimate& list, TOptionEstimate& options, std::vector<TTableOutForm> tables,
+                               const std::string& settingsFile)
+    : TPriceTableWork(list, options, std::move(tables), 3, settingsFile, "Table_PriceCosts", "_Расчет стоимости",
+                      FColumns) {
+  FEstimate->ListObjectCost().CloneTo(FSpareCost);
+  Refill();
+}
+
+void TPriceCostWork::Refill() {
+  FRows.clear();
+  const int32_t pd = FOptions.DigitsPrice();
+  const bool mat = FOptions.HasMatAftRound(), opr = FOptions.HasOprAftRound();
+  const std::string classes = TableClasses();
+  double tableProduct = 0, totalProduct = 0, tableOrder = 0, totalOrder = 0;
+  const TListEstimateObject& costs = FEstimate->ListObjectCost();
+  for (int32_t i = 0; i < costs.Count(); ++i) {
+    const TEstimateObject& c = costs.Items(i);
+    const double product = c.PriceEstimate(), order = c.PriceCurrentOrder(mat, opr);
+    totalProduct += product;
+    totalOrder += order;
+    if (!stoverk::ClassCodesOverlap(c.ClassLabel(), classes, true)) continue;
+    FRows.push_back({c.ID(), c.ParentID_GR(), c.ParentGroupName(), c.Name(), c.Note(), RoundToDigits(pd, product),
+                     RoundToDigits(pd, order)});
+    tableProduct += product;
+    tableOrder += order;
+  }
+  FTableProduct = stoverk::FormatRounded(pd, tableProduct);
+  FTotalProduct = stoverk::FormatRounded(pd, totalProduct);
+  FTableOrder = stoverk::FormatRounded(pd, tableOrder);
+  FTotalOrder = stoverk::FormatRounded(pd, totalOrder);
+}
+
+void TPriceCostWork::SetNote(int32_t parentID, int32_t id, const std::string& text) {
+  if (TEstimateObject* c = FEstimate->ListObjectCost().FindObjectByParentID(TTypeBaseObject::tbCosts, parentID, id)) {
+    c->SetNote(text);
+    Refill();
+  }
+}
+
+void TPriceCostWork::CostsAdded() {
+  FModeEdit = true;
+  FEstimate->CalculatePriceCosts(true);
+  Refill();
+}
+
+bool TPriceCostWork::DeleteCost(int32_t id) {
+  TEstimateObject* c = FEstimate->ListObjectCost().FindObjectByID(TTypeBaseObject::tbCosts, id);
+  if (!c) return false;
+  if (!orv::TDialogs::MsgDlgYesNo(orv::TranslateFmt("Удалить статью \"%s\"?", {c->Name()}), orv::mtConfirmation))
+    return false;
+  FModeEdit = true;
+  FEstimate->ListObjectCost().Remove(c);
+  Refill();
+  return true;
+}
+
+namespace {
+template <class F> bool Reported(F&& work) {
+  try {
+    return work();
+  } catch (const orv::Exception& e) {
+    orv::TDialogs::ErrBox(e.what());
+    return false;
+  }
+}
+} // namespace
+
+bool TPriceCostWork::ExportDBF(const std::string& fileName) {
+  return Reported(
+      [&] { return TEstimateHelperDBF::SaveTableCostsToFileDBF(*FEstimate, TableClasses(), fileName, FOptions); });
+}
+
+bool TPriceCostWork::ExportTXT(const std::string& fileName) {
+  return Reported([&] {
+    TEstimateHelperTXT::SaveTableCostsToFileTXT(*FEstimate, TableClasses(), fileName, FOptions);
+    return true;
+  });
+}
+
+bool TPriceCostWork::ExportXLS(const std::string& fileName) {
+  return Reported([&] {
+    orv::TXlsWorkbook book;
+    orv::TXlsWorksheet& sheet = book.AddSheet(book.MakeSheetName(TableAbbreviat() + " " + orv::TranslateStr("Зат")));
+    TEstimateHelperXLS::SaveTableCostsToFileXLS(*FEstimate, sheet, TableClasses(), TableName(), FOptions);
+    book.SaveToFile(fileName);
+    return true;
+  });
+}
+
+bool TPriceCostWork::PrintTable(bool save) {
+  orv::TIntf<orv::ISheetMaker> maker = FOptions.SheetMakerIntf();
+  if (!maker) return false;
+  return Reported([&] {
+    orv::ISpecificSheet* raw = nullptr;
+    maker->NewSheet((FEstimate->ProductName() + "_Расчет стоимости" + " (" + TableName() + ")").c_str(), &raw);
+    orv::TIntf<orv::ISpecificSheet> sheet(raw);
+    if (!sheet) return false;
+    orv::ISpecificTable* rawTable = nullptr;
+    sheet->NewTable(&rawTable);
+    orv::TIntf<orv::ISpecificTable> table(rawTable);
+    if (table && !FillCostsSheetTable(*FEstimate, *table.Get(), TableName(), TableClasses(), FOptions))
+      sheet->DeleteTable(sheet->CountTables() - 1);
+    table.Reset();
+    if (save)
+      sheet->DrawSheet();
+    else
+      sheet->Print();
+    return true;
+  });
+}
+
+bool TPriceCostWork::Finish(bool ok) {
+  if (!ok && FModeEdit) {
+    FSpareCost.CloneTo(FEstimate->ListObjectCost());
     FModeEdit = false;
   }
   return FModeEdit;

@@ -31,6 +31,73 @@
 
 namespace estimate {
 
+// What the three price windows share: the list and its current
+// estimate, the output-form tables of the window's kind and the current
+// one, the window's optional columns, the name the exports propose, and
+// the window's settings node of the estimate settings file.
+class TPriceTableWork {
+public:
+  // kind: 1 materials, 2 operations, 3 cost items; node: the settings
+  // element; nameSuffix: what the export names end with before the
+  // table's name; columns: the window's column set (not owned).
+  TPriceTableWork(TListEstimate& list, TOptionEstimate& options, std::vector<TTableOutForm> tables, int32_t kind,
+                  const std::string& settingsFile, const char* node, const char* nameSuffix, TListColumns& columns);
+  virtual ~TPriceTableWork() = default;
+
+  TEstimate& Estimate() const { return *FEstimate; }
+  TOptionEstimate& Options() const { return FOptions; }
+  TListEstimate& List() const { return FList; }
+  const std::string& SettingsFile() const { return FSettingsFile; }
+  // Not the combined estimate of several files.
+  bool IsNoUnited() const { return FIsNoUnited; }
+  bool ModeEdit() const { return FModeEdit; }
+
+  const std::vector<TTableOutForm>& Tables() const { return FTables; }
+  int32_t CurrentTable() const { return FCurrent; }
+  void SetCurrentTable(int32_t index);
+  std::string TableClasses() const;
+  std::string TableName() const;
+  std::string TableAbbreviat() const;
+  virtual void Refill() = 0;
+
+  // Whether the column of a kind is shown: the first two always; for the
+  // combined estimate the product columns hidden until the settings give
+  // the column set.
+  bool ColumnShown(TColumnType type) const;
+  // The sum group of the product is shown only for a single estimate.
+  bool ProductGroupShown() const { return FIsNoUnited; }
+  std::string ExportName() const;
+
+  // The window's settings: sizes and widths are the window's, kept here
+  // by name; the rest is this work's.
+  std::map<std::string, int32_t> WindowValues;
+  int32_t SortColumnIndex = 0, SortOrder = 0;
+  bool ModeTree = false;
+  void LoadSettings();
+  void SaveSettings() const;
+
+protected:
+  // The keys of a kind beyond the sizes, tree mode and columns.
+  virtual bool HasSortKeys() const { return true; }
+  virtual bool HasNullAttendants() const { return true; }
+  virtual void SettingsLoaded(bool /*showNull*/) {}
+  virtual bool ShowNullFlag() const { return false; }
+
+  TListEstimate& FList;
+  TOptionEstimate& FOptions;
+  TEstimate* FEstimate;
+  std::vector<TTableOutForm> FTables;
+  std::string FSettingsFile;
+  const char* FNode;
+  const char* FNameSuffix;
+  TListColumns& FColumnSet;
+  int32_t FCurrent = 0;
+  bool FIsNoUnited = true;
+  bool FModeEdit = false;
+  bool FColumnsLoaded = false;
+  std::string FTableProduct = "0", FTotalProduct = "0", FTableOrder = "0", FTotalOrder = "0";
+};
+
 struct TPriceMatRow {
   int32_t ID = 0;
   std::string Article, Name, Measure, Note;
@@ -38,27 +105,12 @@ struct TPriceMatRow {
          PriceProduct = 0, PriceOrder = 0; // counts and prices rounded as the window shows them
 };
 
-class TPriceMatWork {
+class TPriceMatWork : public TPriceTableWork {
 public:
   // The list's current estimate is the one shown; its material and
   // operation lists are kept as the spare copy.
   TPriceMatWork(TListEstimate& list, TOptionEstimate& options, std::vector<TTableOutForm> tables,
                 const std::string& settingsFile);
-
-  TEstimate& Estimate() const { return *FEstimate; }
-  TOptionEstimate& Options() const { return FOptions; }
-  const std::string& SettingsFile() const { return FSettingsFile; }
-  // Not the combined estimate of several files.
-  bool IsNoUnited() const { return FIsNoUnited; }
-  bool ModeEdit() const { return FModeEdit; }
-
-  // The materials tables (kind 1) and the current one.
-  const std::vector<TTableOutForm>& Tables() const { return FTables; }
-  int32_t CurrentTable() const { return FCurrent; }
-  void SetCurrentTable(int32_t index);
-  std::string TableClasses() const;
-  std::string TableName() const;
-  std::string TableAbbreviat() const;
 
   // The rows of the current table and the four sums (texts rounded to the
   // price digits): the table's and the estimate's, for one product and for
@@ -70,13 +122,9 @@ public:
   const std::string& TotalOrder() const { return FTotalOrder; }
   // The exports, printing, saving and the request need a row.
   bool HasRows() const { return !FRows.empty(); }
-  void Refill();
+  void Refill() override;
 
-  // The window's optional columns; whether the column of a kind is shown.
   TListColumnsPriceMat& Columns() { return FColumns; }
-  bool ColumnShown(TColumnType type) const;
-  // The sum group of the product is shown only for a single estimate.
-  bool ProductGroupShown() const { return FIsNoUnited; }
 
   // "Показывать нулевые сопутствующие материалы".
   bool ShowNullAttendant() const { return FShowNull; }
@@ -95,8 +143,6 @@ public:
   // After the add dialog said yes.
   void MaterialsAdded();
 
-  // The name the export dialogs propose.
-  std::string ExportName() const;
   // The exports of the current table (the zero attendants left out of the
   // file and shown again afterwards); false and the error shown when the
   // file was not written.
@@ -109,35 +155,66 @@ public:
   // The warehouse request of the current table's rows.
   void WriteRequest(const std::string& fileName, orv::TDateTime today = orv::Now());
 
-  // The window's settings: sizes and widths are the window's, kept here
-  // by name; the rest is this work's.
-  std::map<std::string, int32_t> WindowValues;
-  int32_t SortColumnIndex = 0, SortOrder = 0;
-  bool ModeTree = false;
-  void LoadSettings();
-  void SaveSettings() const;
-
   // Closing: without "OK" the spare lists go back (when anything was
   // edited); the answer is whether the estimate stays changed.
   bool Finish(bool ok);
 
+protected:
+  void SettingsLoaded(bool showNull) override;
+  bool ShowNullFlag() const override { return FShowNull; }
+
 private:
   template <class F> bool WithoutNullAttendants(F&& work);
 
-  TListEstimate& FList;
-  TOptionEstimate& FOptions;
-  TEstimate* FEstimate;
-  std::vector<TTableOutForm> FTables;
-  std::string FSettingsFile;
-  int32_t FCurrent = 0;
-  bool FIsNoUnited = true;
-  bool FModeEdit = false;
   bool FShowNull = false;
   TListColumnsPriceMat FColumns;
-  bool FColumnsLoaded = false;
   TListEstimateObject FSpareMat, FSpareOpr;
   std::vector<TPriceMatRow> FRows;
-  std::string FTableProduct = "0", FTotalProduct = "0", FTableOrder = "0", FTotalOrder = "0";
+};
+
+struct TPriceCostRow {
+  int32_t ID = 0, ParentID = 0;
+  std::string ParentName, Name, Note;
+  double PriceProduct = 0, PriceOrder = 0; // rounded to the price digits
+};
+
+// The cost table window ("Расчет стоимости заказа"): the cost items of the
+// current estimate by output-form table of cost items, grouped by their
+// parent group; notes, adding and removing items, the exports and the
+// host's sheets. Only the cost list is kept as the spare copy.
+class TPriceCostWork : public TPriceTableWork {
+public:
+  TPriceCostWork(TListEstimate& list, TOptionEstimate& options, std::vector<TTableOutForm> tables,
+                 const std::string& settingsFile);
+  const std::vector<TPriceCostRow>& Rows() const { return FRows; }
+  const std::string& TableProduct() const { return FTableProduct; }
+  const std::string& TotalProduct() const { return FTotalProduct; }
+  const std::string& TableOrder() const { return FTableOrder; }
+  const std::string& TotalOrder() const { return FTotalOrder; }
+  bool HasRows() const { return !FRows.empty(); }
+  void Refill() override;
+  TListColumnsPriceCost& Columns() { return FColumns; }
+
+  // The note of the item of that parent and identifier.
+  void SetNote(int32_t parentID, int32_t id, const std::string& text);
+  // After the add dialog said yes: the cost items computed again.
+  void CostsAdded();
+  // After "Удалить статью \"%s\"?"; the other items keep their costs.
+  bool DeleteCost(int32_t id);
+  bool ExportDBF(const std::string& fileName);
+  bool ExportTXT(const std::string& fileName);
+  bool ExportXLS(const std::string& fileName);
+  bool PrintTable(bool save);
+  bool Finish(bool ok);
+
+protected:
+  bool HasSortKeys() const override { return false; }
+  bool HasNullAttendants() const override { return false; }
+
+private:
+  TListColumnsPriceCost FColumns;
+  TListEstimateObject FSpareCost;
+  std::vector<TPriceCostRow> FRows;
 };
 
 } // namespace estimate

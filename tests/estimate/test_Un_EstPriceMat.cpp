@@ -197,3 +197,67 @@ TEST_F(EstPriceMat, ZeroAttendantsAreShownButNeverExported) {
 
 } // namespace
 } // namespace estimate
+
+namespace estimate {
+namespace {
+
+class EstPriceCost : public EstPriceMat {
+protected:
+  void SetUp() override {
+    EstPriceMat::SetUp();
+    D.AddCosts(1, 2, "Доставка", "M0").SetClasses("S1 ");
+    D.AddCosts(2, 2, "Монтаж", "M0*0,5").SetClasses("S1 ");
+    Line("Фасад", 1);
+    E().SetProductName("Шкаф");
+    L.LoadFromBaseCosts();
+    E().FillDataListCost(L);
+    E().CalculateEstimate();
+  }
+  std::vector<TTableOutForm> CostTables() const { return {{3, 3, "Общая", "Общая", "S0 "}}; }
+};
+
+TEST_F(EstPriceCost, CancelGivesBackTheCostListOnlyAndDeletionKeepsTheOtherCosts) {
+  ASSERT_EQ(E().ListObjectCost().Count(), 2);
+  const TEstimateObject* mat = &E().ListObjectMat().Items(0);
+  const double monthly = E().ListObjectCost().Items(1).PriceEstimate();
+  {
+    TPriceCostWork w(L, Options, CostTables(), Dir + "/EstimateSettings.xml");
+    EXPECT_EQ(w.ExportName(), "Шкаф.000_Расчет стоимости_Общая");
+    ASSERT_EQ(w.Rows().size(), 2u);
+    ASSERT_TRUE(w.DeleteCost(1));
+    EXPECT_EQ(Presenter.Shown.back(), "Удалить статью \"Доставка\"?");
+    ASSERT_EQ(w.Rows().size(), 1u);
+    EXPECT_DOUBLE_EQ(E().ListObjectCost().Items(0).PriceEstimate(), monthly) << "no recalculation";
+    EXPECT_FALSE(w.Finish(false));
+  }
+  EXPECT_EQ(E().ListObjectCost().Count(), 2) << "the cost list is back";
+  EXPECT_EQ(&E().ListObjectMat().Items(0), mat) << "the materials are the same objects";
+  {
+    TPriceCostWork w(L, Options, CostTables(), Dir + "/EstimateSettings.xml");
+    ASSERT_TRUE(w.DeleteCost(2));
+    EXPECT_TRUE(w.Finish(true));
+  }
+  EXPECT_EQ(E().ListObjectCost().Count(), 1);
+}
+
+TEST_F(EstPriceCost, TheWorkbookSheetAndTheSettingsNode) {
+  const std::string settings = Dir + "/EstimateSettings.xml";
+  orv::test::WriteText(settings, "<Settings><Other><A>1</A></Other></Settings>");
+  TPriceCostWork w(L, Options, CostTables(), settings);
+  const std::string xls = Dir + "/c.xls";
+  ASSERT_TRUE(w.ExportXLS(xls));
+  const std::string script = Dir + "/r.py";
+  orv::test::WriteText(script, "import sys, xlrd\nprint([s.name for s in xlrd.open_workbook(sys.argv[1]).sheets()])\n");
+  EXPECT_EQ(orv::test::RunCommand("/usr/bin/python3 '" + script + "' '" + xls + "'"), "['Общая Зат']\n");
+  w.WindowValues["FormWidth"] = 592;
+  w.SaveSettings();
+  EXPECT_EQ(orv::test::PyXml(settings, "print([c.tag for c in root], [c.tag for c in root.find('Table_PriceCosts')])"),
+            "['Other', 'Table_PriceCosts'] ['FormWidth', 'ModeTree', 'Columns']\n");
+  TPriceMatWork m(L, Options, Tables(), settings);
+  m.SaveSettings();
+  EXPECT_EQ(orv::test::PyXml(settings, "print([c.tag for c in root.find('Table_PriceMaterial')])"),
+            "['SortColumnIndex', 'SortOrder', 'ModeTree', 'ModeAttNull', 'Columns']\n");
+}
+
+} // namespace
+} // namespace estimate

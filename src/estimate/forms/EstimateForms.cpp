@@ -10,6 +10,7 @@
 #include "estimate/Un_Estimates.h"
 #include "estimate/forms/FormEstimate.h"
 #include "estimate/forms/FrmCorMat.h"
+#include "estimate/forms/FrmPriceCost.h"
 #include "estimate/forms/FrmPriceMat.h"
 #include "estimate/forms/FrmSelMat.h"
 #include "stoverk/forms/StoverkForms.h"
@@ -81,7 +82,10 @@ public:
       if (work.ConnectBase()) {
         work.CreateLists();
         work.BeginWindow(run);
-        if (work.DmEst()) work.DmEst()->OnUpdatePriceMaterial = [] { EventUpdatePriceMaterial(); };
+        if (TdmEst* dm = work.DmEst()) {
+          dm->OnUpdatePriceMaterial = [] { EventUpdatePriceMaterial(); };
+          dm->OnUpdatePriceCosts = [] { EventUpdatePriceCosts(); };
+        }
         QWidget* owner = OwnerWindow(run.AppHandle);
         TFormEstimate form(work, owner);
         work.CorrespChooser = CorrespWindow(work, &form);

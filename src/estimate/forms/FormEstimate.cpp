@@ -24,6 +24,7 @@
 #include "estimate/forms/FrmCustomer.h"
 #include "estimate/forms/FrmExpOrdDBF.h"
 #include "estimate/forms/FrmParam.h"
+#include "estimate/forms/FrmPriceCost.h"
 #include "estimate/forms/FrmPriceLabour.h"
 #include "estimate/forms/FrmPriceMat.h"
 #include "estimate/forms/FrmSaveTableOut.h"
@@ -71,7 +72,7 @@ void TFormEstimate::MakeCommands() {
       {"NBaseCosts", "База статей затрат", 3, &F::CmdBase, true},
       {"ButPriceMat", "Расчет стоимости материала", 1, &F::CmdPrice, true},
       {"ButPriceOper", "Расчет стоимости работ", 2, &F::CmdPrice, false},
-      {"ButPriceZak", "Расчет стоимости заказа", 3, &F::CmdPrice, false},
+      {"ButPriceZak", "Расчет стоимости заказа", 3, &F::CmdPrice, true},
       {"ButTrud", "Расчет времени выполнения", 4, &F::CmdPrice, true},
       {"SpdButLoadEst", "Открыть файл сметы", 0, &F::CmdLoadEst, true},
       {"SpdButLoadProj", "Открыть проект", 0, &F::CmdLoadProj, true},
@@ -461,6 +462,11 @@ void TFormEstimate::CmdPrice(int tag) {
   if (tag == 1) {
     FWork.PriceTableClosed(
         ShowPriceMaterial(*FWork.ListEstimate(), FWork.SettingsFile(), FWork.Options(), FWork.Mdm(), this));
+    return;
+  }
+  if (tag == 3) {
+    FWork.PriceTableClosed(
+        ShowPriceCosts(*FWork.ListEstimate(), FWork.SettingsFile(), FWork.Options(), FWork.Mdm(), this));
     return;
   }
   if (tag != 4) return;
