@@ -463,4 +463,184 @@ bool TPriceCostWork::Finish(bool ok) {
   return FModeEdit;
 }
 
+// ---- operations ----
+
+TPriceOprWork::TPriceOprWork(TListEstimate& list, TOptionEstimate& options, std::vector<TTableOutForm> tables,
+                             const std::string& settingsFile)
+    : TPriceTableWork(list, options, std::move(tables), 2, settingsFile, "Table_PriceOperation",
+                      "_Расчет стоимости работ", FColumns) {
+  FEstimate->ListObjectMat().CloneTo(FSpareMat);
+  FEstimate->ListObjectOpr().CloneTo(FSpareOpr);
+  Refill();
+}
+
+void TPriceOprWork::Refill() {
+  FRows.clear();
+  const int32_t cd = FOptions.DigitsCount(), pd = FOptions.DigitsPrice();
+  const bool rnd = FOptions.HasOprAftRound();
+  const std::string classes = TableClasses();
+  double tableProduct = 0, totalProduct = 0, tableOrder = 0, totalOrder = 0, labour = 0, labourOrder = 0;
+  const TListEstimateObject& oprs = FEstimate->ListObjectOpr();
+  for (int32_t i = 0; i < oprs.Count(); ++i) {
+    const auto* o = dynamic_cast<const TEstimateOperation*>(&oprs.Items(i));
+    if (!o) continue;
+    const double product = o->PriceEstimate(), order = o->PriceCurrentOrder(rnd, false);
+    totalProduct += product;
+    totalOrder += order;
+    if (!stoverk::ClassCodesOverlap(o->ClassLabel(), classes, true)) continue;
+    TPriceOprRow r;
+    r.ID = o->ID();
+    r.ParentID = o->ParentID_GR();
+    r.IsModel = o->IsModelOper();
+    r.ParentName = o->ParentGroupName();
+    r.Name = o->Name();
+    r.Measure = o->Measure();
+    r.Note = o->Note();
+    r.OutNorm = o->OutputNorm();
+    r.CalcCount = RoundToDigits(cd, o->CountByCalcul());
+    r.AttCount = RoundToDigits(cd, o->CountByAttend());
+    r.HandCount = o->CountHand();
+    r.CountProduct = RoundToDigits(cd, o->CountTotal());
+    r.CountOrder = RoundToDigits(cd, o->CountCurrentOrder(rnd, false));
+    r.LabourProduct = RoundToDigits(cd, o->LabourRatio());
+    r.LabourOrder = RoundToDigits(cd, o->LabourRatioCurrentOrder(rnd));
+    r.Price = RoundToDigits(pd, o->Price());
+    r.PriceProduct = RoundToDigits(pd, product);
+    r.PriceOrder = RoundToDigits(pd, order);
+    FRows.push_back(std::move(r));
+    tableProduct += product;
+    tableOrder += order;
+    labour += o->LabourRatio();
+    labourOrder += o->LabourRatioCurrentOrder(rnd);
+  }
+  FTableProduct = stoverk::FormatRounded(pd, tableProduct);
+  FTotalProduct = stoverk::FormatRounded(pd, totalProduct);
+  FTableOrder = stoverk::FormatRounded(pd, tableOrder);
+  FTotalOrder = stoverk::FormatRounded(pd, totalOrder);
+  FFootData = {FTableProduct, FTableOrder, stoverk::FormatRounded(pd, labour), stoverk::FormatRounded(pd, labourOrder)};
+}
+
+void TPriceOprWork::SetShowNullAttendant(bool on) {
+  FShowNull = on;
+  UpdateNullAttendant(true);
+}
+
+bool TPriceOprWork::UpdateNullAttendant(bool allowRemove) {
+  bool changed = false;
+  if (FShowNull)
+    changed = FEstimate->AddToListNullAttendant(TTypeBaseObject::tbOperation);
+  else if (allowRemove)
+    changed = FEstimate->DeleteFromListNullAttendant(TTypeBaseObject::tbOperation);
+  if (changed) Refill();
+  return changed;
+}
+
+void TPriceOprWork::SettingsLoaded(bool showNull) {
+  FShowNull = showNull;
+  if (FShowNull) UpdateNullAttendant(false);
+}
+
+double TPriceOprWork::SetHandCount(int32_t parentID, int32_t id, const std::string& text) {
+  double v = 0;
+  if (!orv::TryTextToFloat(orv::Trim(text), v, 15)) return 0;
+  TEstimateObject* line = FEstimate->ListObjectOpr().FindObjectByParentID(TTypeBaseObject::tbOperation, parentID, id);
+  if (!line) return v;
+  if (std::fabs(v - line->CountHand()) < 1e-7) return line->CountHand();
+  FModeEdit = true;
+  FEstimate->SetCountHandObject(*line, v);
+  if (!UpdateNullAttendant(false)) Refill();
+  return v;
+}
+
+void TPriceOprWork::SetNote(int32_t parentID, int32_t id, const std::string& text) {
+  if (TEstimateObject* line =
+          FEstimate->ListObjectOpr().FindObjectByParentID(TTypeBaseObject::tbOperation, parentID, id)) {
+    line->SetNote(text);
+    Refill();
+  }
+}
+
+bool TPriceOprWork::DeleteOperation(int32_t parentID, int32_t id) {
+  TEstimateObject* line = FEstimate->ListObjectOpr().FindObjectByParentID(TTypeBaseObject::tbOperation, parentID, id);
+  if (!line) return false;
+  if (!orv::TDialogs::MsgDlgYesNo(orv::TranslateFmt("Удалить операцию \"%s\"?", {line->Name()}), orv::mtConfirmation))
+    return false;
+  FModeEdit = true;
+  FEstimate->DeleteFromListObject(TTypeBaseObject::tbOperation, id, parentID);
+  Refill();
+  return true;
+}
+
+void TPriceOprWork::OperationsAdded() {
+  FModeEdit = true;
+  Refill();
+}
+
+template <class F> bool TPriceOprWork::WithoutNullAttendants(F&& work) {
+  if (FShowNull) FEstimate->DeleteFromListNullAttendant(TTypeBaseObject::tbOperation);
+  bool ok = false;
+  try {
+    ok = work();
+  } catch (const orv::Exception& e) {
+    orv::TDialogs::ErrBox(e.what());
+  }
+  UpdateNullAttendant(false);
+  Refill();
+  return ok;
+}
+
+bool TPriceOprWork::ExportDBF(const std::string& fileName) {
+  return WithoutNullAttendants(
+      [&] { return TEstimateHelperDBF::SaveTableOperationToFileDBF(*FEstimate, TableClasses(), fileName, FOptions); });
+}
+
+bool TPriceOprWork::ExportTXT(const std::string& fileName) {
+  return WithoutNullAttendants([&] {
+    TEstimateHelperTXT::SaveTableOperationToFileTXT(*FEstimate, TableClasses(), fileName, FOptions);
+    return true;
+  });
+}
+
+bool TPriceOprWork::ExportXLS(const std::string& fileName) {
+  return WithoutNullAttendants([&] {
+    orv::TXlsWorkbook book;
+    orv::TXlsWorksheet& sheet = book.AddSheet(book.MakeSheetName(TableAbbreviat() + " " + orv::TranslateStr("Опр")));
+    TEstimateHelperXLS::SaveTableOperationToFileXLS(*FEstimate, sheet, TableClasses(), TableName(), FOptions);
+    book.SaveToFile(fileName);
+    return true;
+  });
+}
+
+bool TPriceOprWork::PrintTable(bool save) {
+  orv::TIntf<orv::ISheetMaker> maker = FOptions.SheetMakerIntf();
+  if (!maker) return false;
+  return WithoutNullAttendants([&] {
+    orv::ISpecificSheet* raw = nullptr;
+    maker->NewSheet((FEstimate->ProductName() + "_Расчет стоимости работ" + " (" + TableName() + ")").c_str(), &raw);
+    orv::TIntf<orv::ISpecificSheet> sheet(raw);
+    if (!sheet) return false;
+    orv::ISpecificTable* rawTable = nullptr;
+    sheet->NewTable(&rawTable);
+    orv::TIntf<orv::ISpecificTable> table(rawTable);
+    if (table && !FillOperationSheetTable(*FEstimate, *table.Get(), TableName(), TableClasses(), FOptions))
+      sheet->DeleteTable(sheet->CountTables() - 1);
+    table.Reset();
+    if (save)
+      sheet->DrawSheet();
+    else
+      sheet->Print();
+    return true;
+  });
+}
+
+bool TPriceOprWork::Finish(bool ok) {
+  if (FShowNull) FEstimate->DeleteFromListNullAttendant(TTypeBaseObject::tbOperation);
+  if (!ok && FModeEdit) {
+    FSpareMat.CloneTo(FEstimate->ListObjectMat());
+    FSpareOpr.CloneTo(FEstimate->ListObjectOpr());
+    FModeEdit = false;
+  }
+  return FModeEdit;
+}
+
 } // namespace estimate

@@ -16,6 +16,7 @@
 // most 255 bytes in Windows-1251, zero-filled to 256. Written atomically.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -170,6 +171,63 @@ private:
   TListColumnsPriceMat FColumns;
   TListEstimateObject FSpareMat, FSpareOpr;
   std::vector<TPriceMatRow> FRows;
+};
+
+struct TPriceOprRow {
+  int32_t ID = 0, ParentID = 0;
+  bool IsModel = false;
+  std::string ParentName, Name, Measure, Note;
+  double OutNorm = 0, CalcCount = 0, AttCount = 0, HandCount = 0, CountProduct = 0, CountOrder = 0, LabourProduct = 0,
+         LabourOrder = 0, Price = 0, PriceProduct = 0, PriceOrder = 0; // rounded as the window shows them
+};
+
+// The operations price window ("Расчет стоимости работ"): as the
+// materials window, with volumes and labour, rows grouped by kind (with
+// the product, with a material) and parent group, and an operation found
+// by its parent and identifier (one operation may stand under two
+// parents).
+class TPriceOprWork : public TPriceTableWork {
+public:
+  TPriceOprWork(TListEstimate& list, TOptionEstimate& options, std::vector<TTableOutForm> tables,
+                const std::string& settingsFile);
+  const std::vector<TPriceOprRow>& Rows() const { return FRows; }
+  const std::string& TableProduct() const { return FTableProduct; }
+  const std::string& TotalProduct() const { return FTotalProduct; }
+  const std::string& TableOrder() const { return FTableOrder; }
+  const std::string& TotalOrder() const { return FTotalOrder; }
+  // The four footers: table cost in the product and in the order, table
+  // labour in the product and in the order, all with the price digits.
+  const std::array<std::string, 4>& FootData() const { return FFootData; }
+  bool HasRows() const { return !FRows.empty(); }
+  void Refill() override;
+  TListColumnsPriceOper& Columns() { return FColumns; }
+
+  bool ShowNullAttendant() const { return FShowNull; }
+  void SetShowNullAttendant(bool on);
+  bool UpdateNullAttendant(bool allowRemove);
+  double SetHandCount(int32_t parentID, int32_t id, const std::string& text);
+  void SetNote(int32_t parentID, int32_t id, const std::string& text);
+  // After "Удалить операцию \"%s\"?".
+  bool DeleteOperation(int32_t parentID, int32_t id);
+  void OperationsAdded();
+  bool ExportDBF(const std::string& fileName);
+  bool ExportTXT(const std::string& fileName);
+  bool ExportXLS(const std::string& fileName);
+  bool PrintTable(bool save);
+  bool Finish(bool ok);
+
+protected:
+  void SettingsLoaded(bool showNull) override;
+  bool ShowNullFlag() const override { return FShowNull; }
+
+private:
+  template <class F> bool WithoutNullAttendants(F&& work);
+
+  bool FShowNull = false;
+  TListColumnsPriceOper FColumns;
+  TListEstimateObject FSpareMat, FSpareOpr;
+  std::vector<TPriceOprRow> FRows;
+  std::array<std::string, 4> FFootData{"0", "0", "0", "0"};
 };
 
 struct TPriceCostRow {

@@ -261,3 +261,54 @@ TEST_F(EstPriceCost, TheWorkbookSheetAndTheSettingsNode) {
 
 } // namespace
 } // namespace estimate
+
+namespace estimate {
+namespace {
+
+class EstPriceOpr : public EstPriceMat {
+protected:
+  TEstimateOperation& Opr(int32_t parent, double count) {
+    auto o = L.GetEstimateOperation("Сборка", 0);
+    o->SetCountByCalcul(count);
+    o->SetParentID_GR(parent);
+    o->SetParentGroupName("Г" + std::to_string(parent));
+    return static_cast<TEstimateOperation&>(E().ListObjectOpr().Add(std::move(o)));
+  }
+  std::vector<TTableOutForm> OprTables() const { return {{2, 2, "Общая", "Общая", "O0 "}}; }
+};
+
+TEST_F(EstPriceOpr, LabourCellsUseTheCountDigitsAndItsFootersThePriceDigits) {
+  D.AddOperation(7, 5, "Сборка", 10, 1).SetClasses("O1 ");
+  Opr(12, 2.71828);
+  E().CalculateEstimate();
+  Options.SetDigitsPrice(1);
+  Options.SetDigitsCount(3);
+  TPriceOprWork w(L, Options, OprTables(), Dir + "/s.xml");
+  ASSERT_EQ(w.Rows().size(), 1u);
+  EXPECT_DOUBLE_EQ(w.Rows()[0].LabourProduct, 2.718);
+  EXPECT_EQ(w.FootData()[2], "2.7");
+  EXPECT_EQ(w.ExportName(), ".000_Расчет стоимости работ_Общая");
+}
+
+TEST_F(EstPriceOpr, AnOperationUnderTwoParentsIsEditedAndDeletedByItsParent) {
+  D.AddOperation(7, 5, "Сборка", 10, 1).SetClasses("O1 ");
+  Opr(12, 1);
+  Opr(15, 1);
+  E().CalculateEstimate();
+  TPriceOprWork w(L, Options, OprTables(), Dir + "/s.xml");
+  ASSERT_EQ(w.Rows().size(), 2u);
+  w.SetHandCount(15, 7, "4");
+  const TListEstimateObject& oprs = E().ListObjectOpr();
+  EXPECT_DOUBLE_EQ(oprs.FindObjectByParentID(stoverk::TTypeBaseObject::tbOperation, 15, 7)->CountHand(), 4);
+  EXPECT_DOUBLE_EQ(oprs.FindObjectByParentID(stoverk::TTypeBaseObject::tbOperation, 12, 7)->CountHand(), 0);
+  ASSERT_TRUE(w.DeleteOperation(12, 7));
+  ASSERT_EQ(oprs.Count(), 1);
+  EXPECT_EQ(oprs.Items(0).ParentID_GR(), 15);
+  EXPECT_FALSE(w.DeleteOperation(99, 7)) << "no such row, nothing asked";
+  EXPECT_EQ(Presenter.Shown.size(), 1u);
+  EXPECT_FALSE(w.Finish(false));
+  EXPECT_EQ(oprs.Count(), 2) << "cancel gives both back";
+}
+
+} // namespace
+} // namespace estimate

@@ -12,6 +12,7 @@
 #include "estimate/forms/FrmCorMat.h"
 #include "estimate/forms/FrmPriceCost.h"
 #include "estimate/forms/FrmPriceMat.h"
+#include "estimate/forms/FrmPriceOpr.h"
 #include "estimate/forms/FrmSelMat.h"
 #include "stoverk/forms/StoverkForms.h"
 #include "view3d/Startup.h"
@@ -84,6 +85,7 @@ public:
         work.BeginWindow(run);
         if (TdmEst* dm = work.DmEst()) {
           dm->OnUpdatePriceMaterial = [] { EventUpdatePriceMaterial(); };
+          dm->OnUpdatePriceOperation = [] { EventUpdatePriceOperation(); };
           dm->OnUpdatePriceCosts = [] { EventUpdatePriceCosts(); };
         }
         QWidget* owner = OwnerWindow(run.AppHandle);

@@ -27,6 +27,7 @@
 #include "estimate/forms/FrmPriceCost.h"
 #include "estimate/forms/FrmPriceLabour.h"
 #include "estimate/forms/FrmPriceMat.h"
+#include "estimate/forms/FrmPriceOpr.h"
 #include "estimate/forms/FrmSaveTableOut.h"
 #include "stoverk/Un_BaseOption.h"
 
@@ -71,7 +72,7 @@ void TFormEstimate::MakeCommands() {
       {"NBaseOpr", "База операций", 2, &F::CmdBase, true},
       {"NBaseCosts", "База статей затрат", 3, &F::CmdBase, true},
       {"ButPriceMat", "Расчет стоимости материала", 1, &F::CmdPrice, true},
-      {"ButPriceOper", "Расчет стоимости работ", 2, &F::CmdPrice, false},
+      {"ButPriceOper", "Расчет стоимости работ", 2, &F::CmdPrice, true},
       {"ButPriceZak", "Расчет стоимости заказа", 3, &F::CmdPrice, true},
       {"ButTrud", "Расчет времени выполнения", 4, &F::CmdPrice, true},
       {"SpdButLoadEst", "Открыть файл сметы", 0, &F::CmdLoadEst, true},
@@ -462,6 +463,11 @@ void TFormEstimate::CmdPrice(int tag) {
   if (tag == 1) {
     FWork.PriceTableClosed(
         ShowPriceMaterial(*FWork.ListEstimate(), FWork.SettingsFile(), FWork.Options(), FWork.Mdm(), this));
+    return;
+  }
+  if (tag == 2) {
+    FWork.PriceTableClosed(
+        ShowPriceOperation(*FWork.ListEstimate(), FWork.SettingsFile(), FWork.Options(), FWork.Mdm(), this));
     return;
   }
   if (tag == 3) {

@@ -85,7 +85,7 @@ TEST_F(FormEstimate, ShowsTheHeaderAndTotalsAndKeepsUnbuiltCommandsDisabled) {
   for (const char* n : {"ButExpOrdXML", "ButExpOrdDBF", "SpButSaveTableXLS", "SpButSaveEst", "SpdButLoadEst",
                         "ButParams", "ButTrud", "NBaseMat"})
     EXPECT_TRUE(Form->Command(n)->isEnabled()) << n;
-  for (const char* n : {"SpButSaveTable", "ButPriceOper", "ButSaveMatTable"})
+  for (const char* n : {"SpButSaveTable", "ButSaveMatTable"})
     EXPECT_FALSE(Form->Command(n)->isEnabled()) << n;
   EXPECT_FALSE(Form->ToolsMenu()->isEnabled()) << "no tools";
 
