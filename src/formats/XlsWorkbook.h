@@ -191,15 +191,12 @@ private:
   std::vector<TRow> FRows;
   std::vector<TXlsRange> FMerges;
   std::vector<uint16_t> FColWidths; // 1/256 of a character; 0 the default
-<<<<<<< HEAD
   // The ROW and cell records of each block of 32 rows as last written;
   // none for a block changed since (a workbook written again and again
   // while it grows makes only its new blocks).
   mutable std::vector<std::unique_ptr<std::vector<uint8_t>>> FBlocks;
-=======
   TXlsPageSetup FPageSetup;
   bool FHasPageSetup = false;
->>>>>>> s5-est
 };
 
 class TXlsWorkbook {

@@ -38,11 +38,8 @@ void ConnectLibraryWindows() {
   RegisterMaterialWindow();
   RegisterOperationWindow();
   RegisterTableFormWindows();
-<<<<<<< HEAD
   RegisterImportWindows();
-=======
   RegisterCostWindow();
->>>>>>> s5-s1
   ChooserRegistered = true;
   done = true;
 }
