@@ -244,6 +244,10 @@ std::string TFrmBaseMat::FormCaption(const std::string& shortPath) const {
   return orv::TranslateStr(Caption) + "   (" + shortPath + ")";
 }
 
+bool TFrmBaseMat::UsersMenuVisible() const {
+  return FOptions.IDUserApp() == 1;
+}
+
 bool TFrmBaseMat::Allowed() const {
   if (!FNoAccessWrite) return true;
   orv::TDialogs::ErrBox(orv::TranslateStr("У Вас нет прав на выполнение данной команды.") + "\n" +

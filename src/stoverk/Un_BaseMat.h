@@ -100,6 +100,9 @@ public:
   void SetActiveGroup(bool group);
   bool NoAccessWrite() const { return FNoAccessWrite; }
   bool IsMyChange() const { return FIsMyChange; }
+  // "Пользователи" is offered to user 1 only.
+  bool UsersMenuVisible() const;
+  Tmdm& mdm() const { return FMdm; }
   TBaseMatSettings& Settings() { return FSettings; }
   // The settings file of the options' folder.
   std::string SettingsFile() const;

@@ -96,6 +96,14 @@ TEST_F(BaseOpr, AMovedGroupTakesItsNewRootsTypeAndRootsTakeNoOperations) {
     }
     w.Groups().Locate("ID_GRO", int64_t(3));
     EXPECT_TRUE(w.CanAddOperation());
+    // A new operation whose card is cancelled leaves no row behind.
+    User.Then<TVarCallCardOperation>([](TVarCallCardOperation& c) {
+      EXPECT_EQ(c.Operation->ID_GR(), 3);
+      c.Operation->SetName("Сверление");
+      return false;
+    });
+    EXPECT_FALSE(w.AddOperation());
+    EXPECT_EQ(w.Operations().RecordCount(), 2);
     w.SetActiveGroup(false);
     User.Then<TFrmSelGr>([](TFrmSelGr& f) { return f.Groups().Locate("ID_GR", int64_t(2)); });
     EXPECT_FALSE(w.MoveOperations()); // into a root: nothing, no question
@@ -106,8 +114,8 @@ TEST_F(BaseOpr, AMovedGroupTakesItsNewRootsTypeAndRootsTakeNoOperations) {
     EXPECT_TRUE(w.MoveGroup());
   }
   EXPECT_EQ(Read("SELECT ID_GRO || ':' || ENTRY || ':' || TYPE_GROUP FROM GROUP_OPERATION WHERE ID_GRO > 3 "
-                 "ORDER BY ID_GRO"),
-            (std::vector<std::string>{"4:1:0", "5:4:0"}));
+                 "UNION ALL SELECT 'operations ' || COUNT(*) FROM OPERATION ORDER BY 1"),
+            (std::vector<std::string>{"4:1:0", "5:4:0", "operations 3"}));
 }
 
 TEST_F(BaseOpr, ACopyTakesClassesAndAttendantsAndANewNormReachesEveryAttendantRow) {
