@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
+#include <QScreen>
 #include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTableView>
@@ -441,6 +442,8 @@ TFrmUsedMaterials::TFrmUsedMaterials(TUsedMaterialsWindow& model, QWidget* paren
       ReadWindowLayout(model.List().DefaultFile(), edge ? EdgeLayoutSection : SheetLayoutSection, DefaultLayout());
   if (l.WindowState != 2) resize(l.FormWidth, l.FormHeight);
   if (l.WindowState == 2) setWindowState(windowState() | Qt::WindowMaximized);
+  // Centred on the screen, not on the host window.
+  if (QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
   const auto& cols = UsedColumns(edge);
   for (const TUsedColumnInfo& c : cols) {
     int width = c.Width;
@@ -548,6 +551,7 @@ void TFrmUsedMaterials::BuildPanels() {
     FAddAllowance = new QCheckBox(Tr("добавить припуск"), FPanel);
     FAddAllowance->setChecked(FModel.AddAllowance);
     FAllowance = allowanceField(FModel.AllowanceText);
+    FAllowance->setObjectName("Allowance");
     FAllowance->setEnabled(FModel.AddAllowance);
     connect(FAddAllowance, &QCheckBox::toggled, FAllowance, &QLineEdit::setEnabled);
     auto* way = new QGroupBox(Tr("Способ облицовки кромок"), FPanel);
@@ -583,6 +587,7 @@ void TFrmUsedMaterials::BuildPanels() {
     }
     FAllowanceChoice[FModel.AllowanceChoice]->setChecked(true);
     FParamAllowance = allowanceField(FModel.ParamAllowanceText);
+    FParamAllowance->setObjectName("ParamAllowance");
     al->addWidget(FParamAllowance);
     g->addWidget(clip);
     g->addWidget(allowance);
@@ -819,7 +824,7 @@ TFrmAddMaterials::TFrmAddMaterials(TAddMaterialsPicker& model, QWidget* parent) 
     for (size_t c = 0; c < cols.size(); ++c)
       if (cols[c].Width > 0) FUsed->setColumnWidth(static_cast<int>(c), cols[c].Width);
   }
-  auto* remove = new QAction(Tr("Удалить материал"), FUsed);
+  auto* remove = FRemove = new QAction(Tr("Удалить материал"), FUsed);
   remove->setObjectName("Remove");
   remove->setShortcut(QKeySequence(Qt::Key_Delete));
   remove->setShortcutContext(Qt::WidgetWithChildrenShortcut);
@@ -933,6 +938,13 @@ void TFrmAddMaterials::Add() {
 }
 
 bool TFrmAddMaterials::eventFilter(QObject* watched, QEvent* event) {
+  // Delete in the used grid means "Удалить материал".
+  if (event->type() == QEvent::KeyPress && watched == FUsed &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete &&
+      static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
+    FRemove->trigger();
+    return true;
+  }
   if (event->type() == QEvent::KeyPress && IsEnter(static_cast<QKeyEvent*>(event))) {
     // Enter filters in the text box and adds in the materials grid; it
     // does not close the picker there.

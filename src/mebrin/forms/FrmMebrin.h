@@ -211,6 +211,7 @@ private:
   QTableView* FUsed = nullptr;
   QTabBar* FTabs = nullptr;
   QPushButton* FAdd = nullptr;
+  QAction* FRemove = nullptr;
   bool FFilling = false;
 };
 
