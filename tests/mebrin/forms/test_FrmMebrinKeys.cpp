@@ -162,6 +162,50 @@ TEST_F(FrmMebrinKeys, CtrlPageUpMovesInTheWholeListAndCancelGivesItBack) {
             "A,L,B\n");
 }
 
+TEST_F(FrmMebrinKeys, AHeaderSortsTheListAMoveDropsItAndCtrlEWithoutABaseChangesNothing) {
+  int connections = 0;
+  const TPickerConnector old = SetPickerConnector([&](TListMaterial&) -> std::unique_ptr<IPickerSource> {
+    ++connections; // the base is unreachable
+    return nullptr;
+  });
+  auto list = Furn();
+  Add(*list.Get(), 1, "A", 2);
+  Add(*list.Get(), 2, "C", 2);
+  Add(*list.Get(), 3, "B", 2);
+  Names sorted, afterChange;
+  int indicatorAfterMove = 0;
+  bool editedBySort = false;
+  OnModal<TFrmUsedMaterials>([&](TFrmUsedMaterials& w) {
+    QTableView* grid = w.Grid();
+    const int name = ColumnNamed(grid->model(), "Наименование материала");
+    // What a click on the header does.
+    grid->horizontalHeader()->setSortIndicator(name, Qt::DescendingOrder);
+    sorted = Column(grid->model(), name);
+    editedBySort = w.Model().ModeEdit;
+    grid->setFocus();
+    Press(grid, Qt::Key_PageDown, Qt::ControlModifier);
+    indicatorAfterMove = grid->horizontalHeader()->sortIndicatorSection();
+    const Names before = Column(grid->model(), name);
+    // The window's shortcuts answer in the active window.
+    w.activateWindow();
+    for (int i = 0; i < 100 && QApplication::activeWindow() != &w; ++i)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(QApplication::activeWindow(), &w);
+    Press(grid, Qt::Key_E, Qt::ControlModifier);
+    afterChange = Column(grid->model(), name);
+    EXPECT_EQ(afterChange, before);
+    Button(w, "OK")->click();
+  });
+  ASSERT_TRUE(list->SelectMaterial(true));
+  SetPickerConnector(old);
+  EXPECT_EQ(sorted, (Names{"C", "B", "A"}));
+  EXPECT_TRUE(editedBySort);
+  EXPECT_EQ(list->ListObjectMat.SortIndex, -1);
+  EXPECT_EQ(indicatorAfterMove, -1) << "a move ends the grid's sorting";
+  EXPECT_EQ(afterChange.size(), 3u);
+  EXPECT_EQ(connections, 1) << "Ctrl+E asked for the picker";
+}
+
 TEST_F(FrmMebrinKeys, ThicknessEditsInTheGridAskBeforeTheyChangeTheEntry) {
   auto list = Furn();
   Add(*list.Get(), 1, "A", 2);
