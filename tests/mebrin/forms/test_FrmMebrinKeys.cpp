@@ -346,7 +346,7 @@ public:
   }
   std::vector<TPickerMaterial> Materials(const TPickerGroup& g, int32_t, bool, bool,
                                          const TMaterialOrder& order) override {
-    Orders.push_back(order);
+    if (Orders) Orders->push_back(order);
     if (g.ID_GRM != 10) return {};
     std::vector<TPickerMaterial> m(3);
     const char* names[] = {"ДСП", "ДСП 16", "Фанера"};
@@ -364,7 +364,7 @@ public:
     return m;
   }
   bool Connected() override { return true; }
-  std::vector<TMaterialOrder> Orders;
+  std::vector<TMaterialOrder>* Orders = nullptr; // the fixture's, which outlives the source
 };
 
 class PickerKeys : public FrmMebrinKeys {
@@ -373,7 +373,7 @@ protected:
     FrmMebrinKeys::SetUp();
     Old = SetPickerConnector([this](TListMaterial&) -> std::unique_ptr<IPickerSource> {
       auto s = std::make_unique<TSortingSource>();
-      Source = s.get();
+      s->Orders = &Orders;
       return s;
     });
   }
@@ -394,7 +394,7 @@ protected:
     ASSERT_TRUE(find(QModelIndex()));
   }
   TPickerConnector Old;
-  TSortingSource* Source = nullptr;
+  std::vector<TMaterialOrder> Orders;
 };
 
 TEST_F(PickerKeys, TheTreeFilterAndEnterInTheGridsAsTheUserMeetsThem) {
@@ -482,10 +482,9 @@ TEST_F(PickerKeys, ASortedHeaderReadsTheMaterialsAgainInItsOrder) {
   });
   EXPECT_TRUE(ShowAddButt(*list.Get(), 0));
   EXPECT_EQ(faults, std::vector<std::string>{});
-  ASSERT_NE(Source, nullptr);
-  ASSERT_FALSE(Source->Orders.empty());
-  EXPECT_EQ(Source->Orders.back().Column, 0);
-  EXPECT_EQ(Source->Orders.back().Order, 2);
+  ASSERT_FALSE(Orders.empty());
+  EXPECT_EQ(Orders.back().Column, 0);
+  EXPECT_EQ(Orders.back().Order, 2);
   EXPECT_EQ(sorted, (Names{"Ф-9", "Д-16", "Д-1"}));
   EXPECT_EQ(focused, "ДСП 16") << "the focused material stays focused";
   EXPECT_EQ(PyXml(list->DefaultFile(), "s = root.find('PositionTableAddButtMaterial')\n"
