@@ -117,7 +117,8 @@ TEST_F(AddMaterialsPicker, TheGroupsAndMaterialsFollowTheOptions) {
 
 TEST_F(AddMaterialsPicker, ASortedColumnReadsTheMaterialsInItsOrder) {
   TFbPickerSource source(Mdm);
-  TAddMaterialsPicker p(*Furn().Get(), false, 0, source);
+  auto sheets = Furn();
+  TAddMaterialsPicker p(*sheets.Get(), false, 0, source);
   p.FocusGroup(GroupIndex(p, 10));
   // Every column of both grids orders the query; a column the grid does
   // not have falls back to the name.
@@ -139,7 +140,8 @@ TEST_F(AddMaterialsPicker, ASortedColumnReadsTheMaterialsInItsOrder) {
   p.SetSort(0, 1);
   ASSERT_NE(p.FocusedBaseMaterial(), nullptr);
   EXPECT_EQ(p.FocusedBaseMaterial()->Name, "ДСП 16") << "the focused material stays focused";
-  TAddMaterialsPicker e(*Butt().Get(), true, 0, source);
+  auto edges = Butt();
+  TAddMaterialsPicker e(*edges.Get(), true, 0, source);
   e.FocusGroup(GroupIndex(e, 20));
   for (int32_t column = 0; column < 7; ++column) {
     e.SetSort(column, 2);
