@@ -42,9 +42,9 @@ public:
   explicit TConnectedSource(std::unique_ptr<stoverk::Tmdm> mdm) : FMdm(std::move(mdm)), FSource(*FMdm) {}
   ~TConnectedSource() override { FMdm->DisconnectBase(); }
   std::vector<TPickerGroup> Groups(bool allGroups, int32_t type) override { return FSource.Groups(allGroups, type); }
-  std::vector<TPickerMaterial> Materials(const TPickerGroup& g, int32_t type, bool allMaterials,
-                                         bool allGroups) override {
-    return FSource.Materials(g, type, allMaterials, allGroups);
+  std::vector<TPickerMaterial> Materials(const TPickerGroup& g, int32_t type, bool allMaterials, bool allGroups,
+                                         const TMaterialOrder& order) override {
+    return FSource.Materials(g, type, allMaterials, allGroups, order);
   }
   bool Connected() override { return FSource.Connected(); }
 
@@ -116,6 +116,25 @@ bool MaterialPassesFilter(const std::string& value, const std::string& typed) {
 
 // ---- the base ----
 
+std::vector<std::string> PickerMaterialColumns(bool edge) {
+  std::vector<std::string> c = {"Артикул", "Наименование материала", "Ед. изм.", "Толщина", "Ширина"};
+  if (edge) {
+    c.emplace_back("Обозначение");
+    c.emplace_back("Сечение канта");
+  }
+  return c;
+}
+
+std::string MaterialOrderBy(bool edge, const TMaterialOrder& order) {
+  static const char* const fields[] = {"M.ARTICLE", "M.NAME_MAT",   "S.NAME_MEAS",   "A.THICKNESS",
+                                       "A.WIDTH",   "A.LABEL_EDGE", "A.PROFILE_EDGE"};
+  const int32_t columns = edge ? 7 : 5;
+  if (!order.Active() || order.Column >= columns) return " ORDER BY M.NAME_MAT";
+  std::string sql = std::string(" ORDER BY ") + fields[order.Column] + (order.Order == 2 ? " DESC" : "");
+  if (order.Column != 1) sql += ", M.NAME_MAT";
+  return sql;
+}
+
 std::vector<TPickerGroup> TFbPickerSource::Groups(bool allGroups, int32_t type) {
   orv::TFbTransaction t(FMdm.db1, orv::TFbTransactionKind::Read);
   t.Start();
@@ -141,7 +160,7 @@ std::vector<TPickerGroup> TFbPickerSource::Groups(bool allGroups, int32_t type) 
 }
 
 std::vector<TPickerMaterial> TFbPickerSource::Materials(const TPickerGroup& group, int32_t type, bool allMaterials,
-                                                        bool allGroups) {
+                                                        bool allGroups, const TMaterialOrder& order) {
   const bool edge = type == 3;
   orv::TFbTransaction t(FMdm.db1, orv::TFbTransactionKind::Read);
   t.Start();
@@ -161,7 +180,7 @@ std::vector<TPickerMaterial> TFbPickerSource::Materials(const TPickerGroup& grou
     sql += " WHERE M.ID_GRM = ?";
     params = {int64_t(group.ID_GRM)};
   }
-  sql += " ORDER BY M.NAME_MAT";
+  sql += MaterialOrderBy(edge, order);
   orv::TFbQuery q(t, sql);
   q.Execute(params);
   std::vector<TPickerMaterial> out;
@@ -214,17 +233,25 @@ const TPickerMaterial* TAddMaterialsPicker::FocusedBaseMaterial() const {
   return &Materials[static_cast<size_t>(Visible[static_cast<size_t>(FocusedMaterial)])];
 }
 
-void TAddMaterialsPicker::ReadMaterials() {
+TMaterialOrder TAddMaterialsPicker::MaterialsOrder() const {
+  return {Options.SortColumnIndex, Options.SortColumnIndex >= 0 ? Options.SortOrder : 0};
+}
+
+void TAddMaterialsPicker::ReadMaterials(int32_t keepMaterial) {
   Materials.clear();
   if (FocusedGroup >= 0 && FocusedGroup < static_cast<int32_t>(Groups.size()))
     Materials = FSource.Materials(Groups[static_cast<size_t>(FocusedGroup)], MaterialType(), Options.ShowAllMaterial,
-                                  Options.ShowAllGroup);
+                                  Options.ShowAllGroup, MaterialsOrder());
   Visible.clear();
+  int32_t focus = -1;
   for (int32_t i = 0; i < static_cast<int32_t>(Materials.size()); ++i) {
     const TPickerMaterial& m = Materials[static_cast<size_t>(i)];
-    if (!FilterOn || MaterialPassesFilter(FilterField == 0 ? m.Article : m.Name, FilterText)) Visible.push_back(i);
+    if (!FilterOn || MaterialPassesFilter(FilterField == 0 ? m.Article : m.Name, FilterText)) {
+      if (keepMaterial != 0 && m.ID_M == keepMaterial) focus = static_cast<int32_t>(Visible.size());
+      Visible.push_back(i);
+    }
   }
-  FocusMaterial(Visible.empty() ? -1 : 0);
+  FocusMaterial(focus >= 0 ? focus : (Visible.empty() ? -1 : 0));
 }
 
 void TAddMaterialsPicker::FocusGroup(int32_t index) {
@@ -326,8 +353,13 @@ void TAddMaterialsPicker::SetShowAllGroup(bool on) {
 }
 
 void TAddMaterialsPicker::SetSort(int32_t column, int32_t order) {
+  const TMaterialOrder before = MaterialsOrder();
   Options.SortColumnIndex = column;
   Options.SortOrder = column < 0 ? 0 : order;
+  const TMaterialOrder now = MaterialsOrder();
+  if (now.Column == before.Column && now.Order == before.Order) return;
+  const TPickerMaterial* m = FocusedBaseMaterial();
+  ReadMaterials(m ? m->ID_M : 0);
 }
 
 bool TAddMaterialsPicker::Reread() {

@@ -57,14 +57,29 @@ struct TPickerMaterial {
   std::string Label, Profile, Groove;
 };
 
+// The order of the materials grid: a column of the grid (-1 none) and 1
+// ascending or 2 descending (0 none). Without one the materials come by
+// name.
+struct TMaterialOrder {
+  int32_t Column = -1;
+  int32_t Order = 0;
+  bool Active() const { return Column >= 0 && Order != 0; }
+};
+// The materials grid's columns (Article, name, unit, thickness, width; the
+// edge picker also sign and profile).
+std::vector<std::string> PickerMaterialColumns(bool edge);
+// The ORDER BY of the materials query for the grid's order: the column's
+// field (a fixed one, never taken from outside), then the name.
+std::string MaterialOrderBy(bool edge, const TMaterialOrder& order);
+
 class IPickerSource {
 public:
   virtual ~IPickerSource() = default;
   // Ordered by ID_GRM; all groups, or the root group and those of the type.
   virtual std::vector<TPickerGroup> Groups(bool allGroups, int32_t type) = 0;
-  // The materials of the group by the options (ordered by name).
+  // The materials of the group by the options, in the grid's order.
   virtual std::vector<TPickerMaterial> Materials(const TPickerGroup& group, int32_t type, bool allMaterials,
-                                                 bool allGroups) = 0;
+                                                 bool allGroups, const TMaterialOrder& order) = 0;
   // Still connected (after the materials-base window).
   virtual bool Connected() = 0;
 };
@@ -74,8 +89,8 @@ class TFbPickerSource : public IPickerSource {
 public:
   explicit TFbPickerSource(stoverk::Tmdm& mdm) : FMdm(mdm) {}
   std::vector<TPickerGroup> Groups(bool allGroups, int32_t type) override;
-  std::vector<TPickerMaterial> Materials(const TPickerGroup& group, int32_t type, bool allMaterials,
-                                         bool allGroups) override;
+  std::vector<TPickerMaterial> Materials(const TPickerGroup& group, int32_t type, bool allMaterials, bool allGroups,
+                                         const TMaterialOrder& order) override;
   bool Connected() override;
 
 private:
@@ -114,6 +129,11 @@ public:
   const TPickerMaterial* FocusedBaseMaterial() const;
   void FocusGroup(int32_t index);
   void FocusMaterial(int32_t visibleIndex);
+  // The focus moving between the grids: "Добавить в таблицу" is off while
+  // the group tree or the used grid has it, and on in the materials grid
+  // when that has rows.
+  void OtherGridFocused() { AddEnabled = false; }
+  void MaterialsGridFocused() { AddEnabled = !Visible.empty(); }
   // "Фильтровать" or Enter in the text box.
   void ApplyFilter();
   void SetTab(int32_t tab);
@@ -125,8 +145,11 @@ public:
   void RemoveAll();
   void SetShowAllMaterial(bool on);
   void SetShowAllGroup(bool on);
-  // The materials grid sorted by the user (column -1: none).
+  // The materials grid sorted by the user (column -1: none): the
+  // materials are read again in that order, the focused one kept.
   void SetSort(int32_t column, int32_t order);
+  // The order the materials query uses now.
+  TMaterialOrder MaterialsOrder() const;
   // Refreshes both queries (after the materials-base window); false when
   // the base is gone (the picker then closes as cancelled).
   bool Reread();
@@ -140,7 +163,7 @@ public:
   bool Close(bool ok);
 
 private:
-  void ReadMaterials();
+  void ReadMaterials(int32_t keepMaterial = 0);
   void UpdateAddEnabled();
   TListMaterial& FList;
   bool FEdge;

@@ -9,6 +9,7 @@
 #include "base/MessageDialogs.h"
 #include "formats/NativeXml.h"
 #include "platform/StrUtils.h"
+#include "stoverk/Un_BaseOption.h"
 
 namespace mebrin {
 
@@ -64,6 +65,8 @@ const std::vector<TUsedColumnInfo>& UsedColumns(bool edge) {
       {TUsedColumn::Name, "Наименование материала", 280, false, 1, "ColumnName_Width"},
       {TUsedColumn::Thickness, "Толщина", 97, true, 2, "ColumnThink_Width"},
       {TUsedColumn::Width, "Ширина", 87, true, 3, "ColumnWidth_Width"},
+      {TUsedColumn::ID, "ID", 0, false, 0, nullptr},
+      {TUsedColumn::ID_GR, "ID_GR", 0, false, 0, nullptr},
   };
   static const std::vector<TUsedColumnInfo> butt = {
       {TUsedColumn::Article, "Артикул", 70, false, 0, nullptr},
@@ -75,11 +78,20 @@ const std::vector<TUsedColumnInfo>& UsedColumns(bool edge) {
       {TUsedColumn::Tape, "Лента", 60, true, 0, "ColumnTape_Width"},
       {TUsedColumn::Profile, "Сечение канта", 100, false, 0, "ColumnFRW_Width"},
       {TUsedColumn::Groove, "Паз", 100, false, 0, "ColumnGroove_Width"},
+      {TUsedColumn::ID, "ID", 0, false, 0, nullptr},
+      {TUsedColumn::ID_GR, "ID_GR", 0, false, 0, nullptr},
   };
   return edge ? butt : sheet;
 }
 
+namespace {
+bool Hidden(TUsedColumn column) {
+  return column == TUsedColumn::ID || column == TUsedColumn::ID_GR || column == TUsedColumn::Kind;
+}
+} // namespace
+
 bool UsedColumnShown(bool edge, TUsedColumn column, int32_t tab) {
+  if (Hidden(column)) return false;
   if (!edge) return column != TUsedColumn::Width || tab == 1;
   switch (column) {
   case TUsedColumn::Thickness:
@@ -89,6 +101,76 @@ bool UsedColumnShown(bool edge, TUsedColumn column, int32_t tab) {
   case TUsedColumn::Groove: return tab == 1;
   default: return true;
   }
+}
+
+const std::vector<TUsedColumnInfo>& PickerUsedColumns(bool edge) {
+  static const std::vector<TUsedColumnInfo> sheet = {
+      {TUsedColumn::Article, "Артикул", 100, false, 0, nullptr},
+      {TUsedColumn::Name, "Наименование материала", 400, false, 0, nullptr},
+      {TUsedColumn::Thickness, "Толщина", 100, false, 0, nullptr},
+      {TUsedColumn::Width, "Ширина", 100, false, 0, nullptr},
+      {TUsedColumn::ID, "ID", 0, false, 0, nullptr},
+      {TUsedColumn::Kind, "TypeMaterial", 0, false, 0, nullptr},
+  };
+  static const std::vector<TUsedColumnInfo> butt = {
+      {TUsedColumn::Article, "Артикул", 100, false, 0, nullptr},
+      {TUsedColumn::Name, "Наименование облицовки", 300, false, 0, nullptr},
+      {TUsedColumn::Label, "Обозначение", 100, false, 0, nullptr},
+      {TUsedColumn::Thickness, "Толщина", 100, false, 0, nullptr},
+      {TUsedColumn::Width, "Ширина", 100, false, 0, nullptr},
+      {TUsedColumn::OverHang, "Свес", 100, false, 0, nullptr},
+      {TUsedColumn::Profile, "Сечение канта", 100, false, 0, nullptr},
+      {TUsedColumn::Groove, "Паз", 100, false, 0, nullptr},
+      {TUsedColumn::ID, "ID", 0, false, 0, nullptr},
+  };
+  return edge ? butt : sheet;
+}
+
+bool PickerUsedColumnShown(bool edge, TUsedColumn column, int32_t tab) {
+  if (Hidden(column)) return false;
+  if (!edge) return column != TUsedColumn::Width || tab == 1;
+  switch (column) {
+  case TUsedColumn::Thickness:
+  case TUsedColumn::Width: return tab == 0;
+  case TUsedColumn::OverHang:
+  case TUsedColumn::Profile:
+  case TUsedColumn::Groove: return tab == 1;
+  default: return true;
+  }
+}
+
+std::string UsedCellText(const TIntBaseMaterial& m, TUsedColumn column) {
+  switch (column) {
+  case TUsedColumn::Article: return m.Article;
+  case TUsedColumn::Name: return m.Name;
+  case TUsedColumn::Thickness: return FormatGridNumber(m.Thickness);
+  case TUsedColumn::Width: return FormatGridNumber(m.Width);
+  case TUsedColumn::Label: return m.LabelMaterial;
+  case TUsedColumn::OverHang: return FormatGridNumber(m.OverHang);
+  case TUsedColumn::Tape: return orv::TranslateStr(m.IsTape ? "Лента" : "Лист");
+  case TUsedColumn::Profile: return m.Profile_Edge;
+  case TUsedColumn::Groove: return m.GrooveName;
+  case TUsedColumn::ID: return std::to_string(m.ID);
+  case TUsedColumn::ID_GR: return std::to_string(m.ID_GR);
+  case TUsedColumn::Kind: return std::to_string(m.TypeMaterial);
+  }
+  return {};
+}
+
+namespace {
+void*& AppHandleRef() {
+  static void* handle = nullptr;
+  return handle;
+}
+} // namespace
+
+void SetLibraryAppHandle(void* handle) {
+  AppHandleRef() = handle;
+  stoverk::BaseOption().SetAppHandle(reinterpret_cast<uintptr_t>(handle));
+}
+
+void* LibraryAppHandle() {
+  return AppHandleRef();
 }
 
 TWindowLayout ReadWindowLayout(const std::string& fileName, const std::string& section, const TWindowLayout& defaults) {
@@ -139,14 +221,22 @@ std::string FormatGridNumber(double value) {
 
 TUsedMaterialsWindow::TUsedMaterialsWindow(TListMaterialFurn& list, TMode mode)
     : FList(&list), FFurn(&list), FMode(mode) {
+  SetLibraryAppHandle(list.AppHandle);
+  FHandleSet = true;
   FFurnCopy = list.CopyCreation();
   SetUp(true);
 }
 
 TUsedMaterialsWindow::TUsedMaterialsWindow(TListMaterialButt& list, TMode mode, bool showTabEdge)
     : FList(&list), FButt(&list), FMode(mode) {
+  SetLibraryAppHandle(list.AppHandle);
+  FHandleSet = true;
   FButtCopy = list.CopyCreation();
   SetUp(showTabEdge);
+}
+
+TUsedMaterialsWindow::~TUsedMaterialsWindow() {
+  if (FHandleSet) SetLibraryAppHandle(nullptr);
 }
 
 std::string TUsedMaterialsWindow::Caption() const {
@@ -199,19 +289,7 @@ TIntBaseMaterial* TUsedMaterialsWindow::RowEntry(int32_t row) {
 
 std::string TUsedMaterialsWindow::CellText(int32_t row, TUsedColumn column) {
   const TIntBaseMaterial* m = RowEntry(row);
-  if (!m) return {};
-  switch (column) {
-  case TUsedColumn::Article: return m->Article;
-  case TUsedColumn::Name: return m->Name;
-  case TUsedColumn::Thickness: return FormatGridNumber(m->Thickness);
-  case TUsedColumn::Width: return FormatGridNumber(m->Width);
-  case TUsedColumn::Label: return m->LabelMaterial;
-  case TUsedColumn::OverHang: return FormatGridNumber(m->OverHang);
-  case TUsedColumn::Tape: return orv::TranslateStr(m->IsTape ? "Лента" : "Лист");
-  case TUsedColumn::Profile: return m->Profile_Edge;
-  case TUsedColumn::Groove: return m->GrooveName;
-  }
-  return {};
+  return m ? UsedCellText(*m, column) : std::string();
 }
 
 void TUsedMaterialsWindow::Fill() {
@@ -463,6 +541,8 @@ std::string TUsedMaterialsWindow::Close(bool ok, TButtWindowParams* params) {
     if (FButt && FButtCopy) FButtCopy->Copy(*FButt);
   }
   FList->SaveToFile(FList->DefaultFile());
+  if (FHandleSet) SetLibraryAppHandle(nullptr);
+  FHandleSet = false;
   return key;
 }
 

@@ -21,7 +21,8 @@
 namespace mebrin {
 
 // The columns of the two windows.
-enum class TUsedColumn { Article, Name, Thickness, Width, Label, OverHang, Tape, Profile, Groove };
+// ID, ID_GR and Kind are hidden columns that name the row's entry.
+enum class TUsedColumn { Article, Name, Thickness, Width, Label, OverHang, Tape, Profile, Groove, ID, ID_GR, Kind };
 
 struct TUsedColumnInfo {
   TUsedColumn Column;
@@ -31,11 +32,25 @@ struct TUsedColumnInfo {
   int32_t SortTag;    // 0 not sortable; 1 name, 2 thickness or sign, 3 width or thickness
   const char* Layout; // its width's key in the layout section (nullptr: not resizable)
 };
-// In display order.
+// In display order, the hidden ones last.
 const std::vector<TUsedColumnInfo>& UsedColumns(bool edge);
 // Whether the column is shown on the tab (0 area / facing, 1 linear /
 // profile).
 bool UsedColumnShown(bool edge, TUsedColumn column, int32_t tab);
+// The used grid of the add-materials pickers (read-only; the sheet
+// picker's hidden columns hold the entry's ID and kind, the edge picker's
+// its ID).
+const std::vector<TUsedColumnInfo>& PickerUsedColumns(bool edge);
+bool PickerUsedColumnShown(bool edge, TUsedColumn column, int32_t tab);
+// A cell's text of a list entry as the grids show it.
+std::string UsedCellText(const TIntBaseMaterial& m, TUsedColumn column);
+
+// The host window that the library's windows are modal to (the
+// application handle), set while a window of the library is open and none
+// otherwise. The materials-base window of the estimate library is handed
+// the same handle.
+void SetLibraryAppHandle(void* handle);
+void* LibraryAppHandle();
 
 // The window's section of "Mebrinerials.xml".
 struct TWindowLayout {
@@ -69,6 +84,10 @@ public:
   // panel) and fills the grid.
   TUsedMaterialsWindow(TListMaterialFurn& list, TMode mode);
   TUsedMaterialsWindow(TListMaterialButt& list, TMode mode, bool showTabEdge);
+  // Sets the application handle back to none when Close did not.
+  ~TUsedMaterialsWindow();
+  TUsedMaterialsWindow(const TUsedMaterialsWindow&) = delete;
+  TUsedMaterialsWindow& operator=(const TUsedMaterialsWindow&) = delete;
 
   bool Edge() const { return FButt != nullptr; }
   TMode Mode() const { return FMode; }
@@ -135,7 +154,7 @@ public:
   bool CanClose(bool ok);
   // Closes: the key of the focused row on OK (the mode's values stored) or
   // empty (the list restored when it was changed); the list saved to its
-  // file in every case.
+  // file in every case and the application handle set back to none.
   std::string Close(bool ok, TButtWindowParams* params = nullptr);
 
 private:
@@ -148,6 +167,7 @@ private:
   TListMaterialFurn* FFurn = nullptr;
   TListMaterialButt* FButt = nullptr;
   TMode FMode;
+  bool FHandleSet = false;
   orv::TIntf<TListMaterialFurn> FFurnCopy;
   orv::TIntf<TListMaterialButt> FButtCopy;
 };

@@ -4,6 +4,7 @@
 
 #include "../support/NotingDialogPresenter.h"
 #include "MebrinTestSupport.h"
+#include "base/Localization.h"
 #include "formats/NativeXml.h"
 #include "mebrin/MebrinDll.h"
 
@@ -320,6 +321,9 @@ TEST_F(MebrinDllBase, TheChoosersAnswerThroughTheInterface) {
                          return std::string("Дуб\rD1");
                        },
                        [](const std::string&, void*, const std::string& language) { return "Паз " + language; }});
+  // The object switches the library's language: the other tests get theirs
+  // back.
+  const std::string language = orv::CurrentLanguage();
   orv::TIntf<orv::IMebrinDll> dll(new TMebrinDll("/s/", "", "en", nullptr));
   char buf[16];
   EXPECT_EQ(dll->SelectBaseMaterial(buf, sizeof buf), 9);
@@ -331,6 +335,7 @@ TEST_F(MebrinDllBase, TheChoosersAnswerThroughTheInterface) {
   EXPECT_EQ(dll->GetNameGroove(groove, sizeof groove), 9);
   EXPECT_EQ(std::string(groove), "Паз en");
   SetBaseChoosers(std::move(old));
+  orv::TLocalization::SetLanguage(language.empty() ? "ru" : language);
 }
 
 } // namespace

@@ -115,6 +115,40 @@ TEST_F(AddMaterialsPicker, TheGroupsAndMaterialsFollowTheOptions) {
   EXPECT_EQ(std::count(edgeGroups.begin(), edgeGroups.end(), "Кромки"), 1);
 }
 
+TEST_F(AddMaterialsPicker, ASortedColumnReadsTheMaterialsInItsOrder) {
+  TFbPickerSource source(Mdm);
+  auto sheets = Furn();
+  TAddMaterialsPicker p(*sheets.Get(), false, 0, source);
+  p.FocusGroup(GroupIndex(p, 10));
+  // Every column of both grids orders the query; a column the grid does
+  // not have falls back to the name.
+  const struct {
+    bool Edge;
+    int32_t Column, Order;
+    std::vector<std::string> Names;
+  } cases[] = {
+      {false, 0, 2, {"Фанера", "ДСП 16", "ДСП"}}, {false, 1, 2, {"Фанера", "ДСП 16", "ДСП"}},
+      {false, 3, 1, {"ДСП", "Фанера", "ДСП 16"}}, {false, 9, 1, {"ДСП", "ДСП 16", "Фанера"}},
+      {false, 0, 0, {"ДСП", "ДСП 16", "Фанера"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Column);
+    p.SetSort(c.Column, c.Order);
+    EXPECT_EQ(Shown(p), c.Names);
+  }
+  Focus(p, "ДСП 16");
+  p.SetSort(0, 1);
+  ASSERT_NE(p.FocusedBaseMaterial(), nullptr);
+  EXPECT_EQ(p.FocusedBaseMaterial()->Name, "ДСП 16") << "the focused material stays focused";
+  auto edges = Butt();
+  TAddMaterialsPicker e(*edges.Get(), true, 0, source);
+  e.FocusGroup(GroupIndex(e, 20));
+  for (int32_t column = 0; column < 7; ++column) {
+    e.SetSort(column, 2);
+    EXPECT_EQ(Shown(e), std::vector<std::string>{"Кромка ПВХ"}) << column;
+  }
+}
+
 TEST_F(AddMaterialsPicker, TheFilterComparesUpperCaseAsTyped) {
   auto list = Furn();
   TFbPickerSource source(Mdm);

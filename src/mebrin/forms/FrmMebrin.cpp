@@ -1,6 +1,7 @@
 #include "mebrin/forms/FrmMebrin.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -10,6 +11,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -17,16 +19,16 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
-#include <QStandardItemModel>
+#include <QScreen>
 #include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
-#include <map>
 
 #include "base/Localization.h"
 #include "base/MessageDialogs.h"
@@ -41,6 +43,10 @@ QString Tr(const char* text) {
 
 QString Q(const std::string& s) {
   return QString::fromStdString(s);
+}
+
+bool IsEnter(const QKeyEvent* e) {
+  return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
 }
 
 // The profile bitmap at the cell's left edge, 2 pixels below its top, on
@@ -59,7 +65,10 @@ public:
         const uint32_t c = b.Pixels[static_cast<size_t>(y * b.Width + x)];
         img.setPixel(x, y, qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
       }
+    p->save();
+    p->setClipRect(option.rect);
     p->drawImage(option.rect.left(), option.rect.top() + 2, img);
+    p->restore();
   }
 
 private:
@@ -72,7 +81,271 @@ bool RunPicker(TListMaterial& list, int32_t tab) {
   return false;
 }
 
+// Column widths that survive a reset of the rows.
+std::vector<int> ShownWidths(const QTableView* grid, int columns) {
+  std::vector<int> w(static_cast<size_t>(columns), -1);
+  for (int c = 0; c < columns; ++c)
+    if (!grid->isColumnHidden(c)) w[static_cast<size_t>(c)] = grid->columnWidth(c);
+  return w;
+}
+
 } // namespace
+
+QWidget* LibraryHostWindow() {
+  void* handle = LibraryAppHandle();
+  return handle ? QWidget::find(reinterpret_cast<WId>(handle)) : nullptr;
+}
+
+// ---- the item models ----
+
+TUsedRowsModel::TUsedRowsModel(TUsedMaterialsWindow& window, QObject* parent)
+    : QAbstractTableModel(parent), FWindow(window) {}
+
+int TUsedRowsModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(FWindow.Rows.size());
+}
+
+int TUsedRowsModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(UsedColumns(FWindow.Edge()).size());
+}
+
+TUsedColumn TUsedRowsModel::ColumnAt(int column) const {
+  return UsedColumns(FWindow.Edge())[static_cast<size_t>(column)].Column;
+}
+
+int TUsedRowsModel::ColumnOf(TUsedColumn column) const {
+  const auto& cols = UsedColumns(FWindow.Edge());
+  for (size_t c = 0; c < cols.size(); ++c)
+    if (cols[c].Column == column) return static_cast<int>(c);
+  return -1;
+}
+
+QVariant TUsedRowsModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.column() >= columnCount()) return {};
+  TUsedMaterialsWindow& w = FWindow;
+  const TIntBaseMaterial* m = w.RowEntry(index.row());
+  if (!m) return {};
+  const TUsedColumn c = ColumnAt(index.column());
+  if (c == TUsedColumn::Tape) {
+    if (role == Qt::CheckStateRole) return m->IsTape ? Qt::Checked : Qt::Unchecked;
+    if (role == Qt::ToolTipRole) return Q(w.CellText(index.row(), c));
+    return {};
+  }
+  if (role == Qt::DisplayRole || role == Qt::EditRole) return Q(w.CellText(index.row(), c));
+  return {};
+}
+
+QVariant TUsedRowsModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= columnCount()) return {};
+  return Tr(UsedColumns(FWindow.Edge())[static_cast<size_t>(section)].Caption);
+}
+
+Qt::ItemFlags TUsedRowsModel::flags(const QModelIndex& index) const {
+  Qt::ItemFlags f = QAbstractTableModel::flags(index);
+  if (!index.isValid() || index.column() >= columnCount()) return f;
+  const TUsedColumnInfo& info = UsedColumns(FWindow.Edge())[static_cast<size_t>(index.column())];
+  if (!info.Editable) return f;
+  return f | (info.Column == TUsedColumn::Tape ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable);
+}
+
+bool TUsedRowsModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  if (!index.isValid() || !FWindow.RowEntry(index.row())) return false;
+  const TUsedColumn c = ColumnAt(index.column());
+  if (c == TUsedColumn::Tape && role == Qt::CheckStateRole)
+    FWindow.SetTape(index.row(), value.toInt() == Qt::Checked);
+  else if (c == TUsedColumn::Label && role == Qt::EditRole)
+    FWindow.EditLabel(index.row(), value.toString().toStdString());
+  else if (role == Qt::EditRole &&
+           (c == TUsedColumn::Thickness || c == TUsedColumn::Width || c == TUsedColumn::OverHang))
+    FWindow.EditNumber(index.row(), c, value.toString().toStdString());
+  else
+    return false;
+  emit dataChanged(index, index);
+  return true;
+}
+
+void TUsedRowsModel::Reset() {
+  beginResetModel();
+  endResetModel();
+}
+
+TPickerMaterialsModel::TPickerMaterialsModel(TAddMaterialsPicker& picker, QObject* parent)
+    : QAbstractTableModel(parent), FPicker(picker) {}
+
+int TPickerMaterialsModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(FPicker.Materials.size());
+}
+
+int TPickerMaterialsModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : FPicker.Edge() ? 7 : 5;
+}
+
+QVariant TPickerMaterialsModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= rowCount()) return {};
+  const TPickerMaterial& m = FPicker.Materials[static_cast<size_t>(index.row())];
+  if (index.column() == 6)
+    return role == Qt::CheckStateRole ? QVariant(m.Profile.empty() ? Qt::Unchecked : Qt::Checked) : QVariant();
+  if (role != Qt::DisplayRole) return {};
+  switch (index.column()) {
+  case 0: return Q(m.Article);
+  case 1: return Q(m.Name);
+  case 2: return Q(m.Unit);
+  case 3: return Q(FormatGridNumber(m.Thickness));
+  case 4: return Q(FormatGridNumber(m.Width));
+  case 5: return Q(m.Label);
+  default: return {};
+  }
+}
+
+QVariant TPickerMaterialsModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+  const std::vector<std::string> cols = PickerMaterialColumns(FPicker.Edge());
+  return section >= 0 && section < static_cast<int>(cols.size()) ? Tr(cols[static_cast<size_t>(section)].c_str())
+                                                                 : QVariant();
+}
+
+void TPickerMaterialsModel::Reset() {
+  beginResetModel();
+  endResetModel();
+}
+
+TMaterialFilter::TMaterialFilter(TAddMaterialsPicker& picker, QObject* parent)
+    : QSortFilterProxyModel(parent), FPicker(picker) {
+  setDynamicSortFilter(false);
+}
+
+bool TMaterialFilter::filterAcceptsRow(int sourceRow, const QModelIndex&) const {
+  if (!FPicker.FilterOn) return true;
+  if (sourceRow < 0 || sourceRow >= static_cast<int>(FPicker.Materials.size())) return false;
+  const TPickerMaterial& m = FPicker.Materials[static_cast<size_t>(sourceRow)];
+  return MaterialPassesFilter(FPicker.FilterField == 0 ? m.Article : m.Name, FPicker.FilterText);
+}
+
+TPickerUsedModel::TPickerUsedModel(TAddMaterialsPicker& picker, QObject* parent)
+    : QAbstractTableModel(parent), FPicker(picker) {}
+
+int TPickerUsedModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(FPicker.UsedRows.size());
+}
+
+int TPickerUsedModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(PickerUsedColumns(FPicker.Edge()).size());
+}
+
+QVariant TPickerUsedModel::data(const QModelIndex& index, int role) const {
+  if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount() || index.column() >= columnCount())
+    return {};
+  const int32_t i = FPicker.UsedRows[static_cast<size_t>(index.row())];
+  if (i < 0 || i >= FPicker.List().ListObjectMat.Count()) return {};
+  return Q(UsedCellText(FPicker.List().ListObjectMat[i],
+                        PickerUsedColumns(FPicker.Edge())[static_cast<size_t>(index.column())].Column));
+}
+
+QVariant TPickerUsedModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= columnCount()) return {};
+  return Tr(PickerUsedColumns(FPicker.Edge())[static_cast<size_t>(section)].Caption);
+}
+
+void TPickerUsedModel::Reset() {
+  beginResetModel();
+  endResetModel();
+}
+
+TGroupTreeModel::TGroupTreeModel(TAddMaterialsPicker& picker, QObject* parent)
+    : QAbstractItemModel(parent), FPicker(picker) {
+  Build();
+}
+
+void TGroupTreeModel::Build() {
+  const auto& groups = FPicker.Groups;
+  const int32_t n = static_cast<int32_t>(groups.size());
+  FParent.assign(static_cast<size_t>(n), -1);
+  FChildren.assign(static_cast<size_t>(n) + 1, {});
+  for (int32_t i = 0; i < n; ++i)
+    for (int32_t j = 0; j < n; ++j)
+      if (j != i && groups[static_cast<size_t>(j)].ID_GRM == groups[static_cast<size_t>(i)].Entry) {
+        FParent[static_cast<size_t>(i)] = j;
+        break;
+      }
+  // A chain of parents that comes back to a group would never end: the
+  // group where it closes becomes a root.
+  for (int32_t i = 0; i < n; ++i) {
+    int32_t p = FParent[static_cast<size_t>(i)];
+    for (int32_t steps = 0; p >= 0 && steps <= n; ++steps) {
+      if (p == i) {
+        FParent[static_cast<size_t>(i)] = -1;
+        break;
+      }
+      p = FParent[static_cast<size_t>(p)];
+    }
+  }
+  for (int32_t i = 0; i < n; ++i) {
+    const int32_t p = FParent[static_cast<size_t>(i)];
+    FChildren[static_cast<size_t>(p >= 0 ? p : n)].push_back(i);
+  }
+  for (auto& children : FChildren)
+    std::stable_sort(children.begin(), children.end(), [&](int32_t a, int32_t b) {
+      return Q(groups[static_cast<size_t>(a)].Name).localeAwareCompare(Q(groups[static_cast<size_t>(b)].Name)) < 0;
+    });
+}
+
+void TGroupTreeModel::Reset() {
+  beginResetModel();
+  Build();
+  endResetModel();
+}
+
+QModelIndex TGroupTreeModel::index(int row, int column, const QModelIndex& parent) const {
+  if (column != 0 || row < 0) return {};
+  const size_t node = parent.isValid() ? static_cast<size_t>(parent.internalId() - 1) : FParent.size();
+  if (node >= FChildren.size() || row >= static_cast<int>(FChildren[node].size())) return {};
+  return createIndex(row, 0, static_cast<quintptr>(FChildren[node][static_cast<size_t>(row)] + 1));
+}
+
+int TGroupTreeModel::RowOf(int32_t group) const {
+  const int32_t p = FParent[static_cast<size_t>(group)];
+  const auto& siblings = FChildren[p >= 0 ? static_cast<size_t>(p) : FParent.size()];
+  return static_cast<int>(std::find(siblings.begin(), siblings.end(), group) - siblings.begin());
+}
+
+QModelIndex TGroupTreeModel::parent(const QModelIndex& child) const {
+  const int32_t g = GroupAt(child);
+  if (g < 0) return {};
+  const int32_t p = FParent[static_cast<size_t>(g)];
+  return p < 0 ? QModelIndex() : createIndex(RowOf(p), 0, static_cast<quintptr>(p + 1));
+}
+
+int TGroupTreeModel::rowCount(const QModelIndex& parent) const {
+  if (parent.column() > 0) return 0;
+  const size_t node = parent.isValid() ? static_cast<size_t>(parent.internalId() - 1) : FParent.size();
+  return node < FChildren.size() ? static_cast<int>(FChildren[node].size()) : 0;
+}
+
+int TGroupTreeModel::columnCount(const QModelIndex&) const {
+  return 1;
+}
+
+QVariant TGroupTreeModel::data(const QModelIndex& index, int role) const {
+  const int32_t g = GroupAt(index);
+  if (g < 0 || role != Qt::DisplayRole) return {};
+  return Q(FPicker.Groups[static_cast<size_t>(g)].Name);
+}
+
+QVariant TGroupTreeModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  return section == 0 && orientation == Qt::Horizontal && role == Qt::DisplayRole ? Tr("Группа материалов")
+                                                                                  : QVariant();
+}
+
+int32_t TGroupTreeModel::GroupAt(const QModelIndex& index) const {
+  if (!index.isValid() || index.model() != this) return -1;
+  const auto g = static_cast<int64_t>(index.internalId()) - 1;
+  return g >= 0 && g < static_cast<int64_t>(FParent.size()) ? static_cast<int32_t>(g) : -1;
+}
+
+QModelIndex TGroupTreeModel::IndexOf(int32_t group) const {
+  if (group < 0 || group >= static_cast<int32_t>(FParent.size())) return {};
+  return createIndex(RowOf(group), 0, static_cast<quintptr>(group + 1));
+}
 
 // ---- the used-materials window ----
 
@@ -83,31 +356,49 @@ TFrmUsedMaterials::TFrmUsedMaterials(TUsedMaterialsWindow& model, QWidget* paren
   setMinimumSize(600, 300);
   auto* layout = new QVBoxLayout(this);
 
-  auto* bar = new QToolBar(this);
-  QAction* load = bar->addAction(Tr("Загрузить"));
+  FBar = new QToolBar(this);
+  FBar->setObjectName("ToolBar");
+  FBar->setMovable(false);
+  FBar->setFloatable(false);
+  FBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  QAction* load = FBar->addAction(Tr("Загрузить"));
+  load->setObjectName("Load");
   load->setToolTip(Tr("Загрузить (Ctrl+O)"));
   load->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-  QAction* save = bar->addAction(Tr("Сохранить"));
+  QAction* save = FBar->addAction(Tr("Сохранить"));
+  save->setObjectName("Save");
   save->setToolTip(Tr("Сохранить (Ctrl+S)"));
   save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-  QAction* refresh = bar->addAction(Tr("Перечитать"));
+  QAction* refresh = FBar->addAction(Tr("Перечитать"));
+  refresh->setObjectName("Refresh");
   refresh->setToolTip(Tr("Перечитать параметры из базы материалов"));
-  QAction* change = bar->addAction(Tr("Изменить"));
+  QAction* change = FBar->addAction(Tr("Изменить"));
+  change->setObjectName("Change");
   change->setToolTip(Tr("Изменить (Ctrl+E)"));
   change->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
-  layout->addWidget(bar);
+  layout->addWidget(FBar);
 
   auto* middle = new QHBoxLayout;
   FGrid = new QTableView(this);
   FGrid->setObjectName("Grid");
-  FItems = new QStandardItemModel(this);
-  FGrid->setModel(FItems);
+  FRows = new TUsedRowsModel(model, this);
+  FGrid->setModel(FRows);
   FGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
   FGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+  // A double click chooses; typing or F2 edits.
+  FGrid->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed |
+                         QAbstractItemView::SelectedClicked);
   FGrid->verticalHeader()->hide();
+  FGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  FRowHeight = FGrid->verticalHeader()->defaultSectionSize();
+  FGrid->horizontalHeader()->setSectionsClickable(true);
+  FGrid->horizontalHeader()->setSortIndicatorShown(true);
+  FGrid->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
   FGrid->setContextMenuPolicy(Qt::ActionsContextMenu);
   FRefreshRow = new QAction(Tr("Перечитать параметры из базы материалов"), FGrid);
+  FRefreshRow->setObjectName("RefreshRow");
   FGrid->addAction(FRefreshRow);
+  if (edge) FGrid->setItemDelegateForColumn(FRows->ColumnOf(TUsedColumn::Profile), new TProfileDelegate(model, this));
   middle->addWidget(FGrid, 1);
   auto* side = new QVBoxLayout;
   side->addStretch(1);
@@ -115,10 +406,12 @@ TFrmUsedMaterials::TFrmUsedMaterials(TUsedMaterialsWindow& model, QWidget* paren
   FUp->setObjectName("Up");
   FUp->setArrowType(Qt::UpArrow);
   FUp->setToolTip(Tr("Переместить вверх (Ctrl + PageUp)"));
+  FUp->setEnabled(false);
   FDown = new QToolButton(this);
   FDown->setObjectName("Down");
   FDown->setArrowType(Qt::DownArrow);
   FDown->setToolTip(Tr("Переместить вниз (Ctrl + PageDown)"));
+  FDown->setEnabled(false);
   side->addWidget(FUp);
   side->addSpacing(10);
   side->addWidget(FDown);
@@ -127,6 +420,7 @@ TFrmUsedMaterials::TFrmUsedMaterials(TUsedMaterialsWindow& model, QWidget* paren
   layout->addLayout(middle, 1);
 
   FTabs = new QTabBar(this);
+  FTabs->setObjectName("Tabs");
   for (const std::string& t : model.TabCaptions())
     FTabs->addTab(Q(t));
   layout->addWidget(FTabs);
@@ -135,9 +429,9 @@ TFrmUsedMaterials::TFrmUsedMaterials(TUsedMaterialsWindow& model, QWidget* paren
   if (FParams) layout->addWidget(FParams);
 
   auto* buttons = new QDialogButtonBox(this);
-  QPushButton* ok = buttons->addButton(Tr("ОК"), QDialogButtonBox::AcceptRole);
-  ok->setObjectName("OK");
-  ok->setDefault(true);
+  FOk = buttons->addButton(Tr("ОК"), QDialogButtonBox::AcceptRole);
+  FOk->setObjectName("OK");
+  FOk->setDefault(true);
   buttons->addButton(Tr("Отмена"), QDialogButtonBox::RejectRole)->setObjectName("Cancel");
   layout->addWidget(buttons);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -147,6 +441,16 @@ TFrmUsedMaterials::TFrmUsedMaterials(TUsedMaterialsWindow& model, QWidget* paren
   const TWindowLayout l =
       ReadWindowLayout(model.List().DefaultFile(), edge ? EdgeLayoutSection : SheetLayoutSection, DefaultLayout());
   if (l.WindowState != 2) resize(l.FormWidth, l.FormHeight);
+  if (l.WindowState == 2) setWindowState(windowState() | Qt::WindowMaximized);
+  // Centred on the screen, not on the host window.
+  if (QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
+  const auto& cols = UsedColumns(edge);
+  for (const TUsedColumnInfo& c : cols) {
+    int width = c.Width;
+    if (c.Layout)
+      if (auto it = l.ColumnWidths.find(c.Layout); it != l.ColumnWidths.end()) width = it->second;
+    FWidths.push_back(width);
+  }
 
   connect(load, &QAction::triggered, this, [this, edge] {
     const QString f =
@@ -173,11 +477,11 @@ TFrmUsedMaterials::TFrmUsedMaterials(TUsedMaterialsWindow& model, QWidget* paren
   });
   connect(FUp, &QToolButton::clicked, this, [this] {
     FModel.MoveUp();
-    ShowModel();
+    Moved();
   });
   connect(FDown, &QToolButton::clicked, this, [this] {
     FModel.MoveDown();
-    ShowModel();
+    Moved();
   });
   connect(FTabs, &QTabBar::currentChanged, this, [this](int tab) {
     if (FFilling) return;
@@ -185,35 +489,27 @@ TFrmUsedMaterials::TFrmUsedMaterials(TUsedMaterialsWindow& model, QWidget* paren
     FModel.SetTab(tab);
     ShowModel();
   });
-  connect(FItems, &QStandardItemModel::itemChanged, this, [this](QStandardItem* item) {
-    if (!FFilling) CellChanged(item->row(), item->column());
-  });
   connect(FGrid, &QTableView::doubleClicked, this, [this] {
     if (!FModel.Rows.empty()) accept();
   });
-  FGrid->horizontalHeader()->setSectionsClickable(true);
-  connect(FGrid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
-    const auto& cols = UsedColumns(FModel.Edge());
-    if (column < 0 || column >= static_cast<int>(cols.size()) || cols[static_cast<size_t>(column)].SortTag == 0) return;
-    const int32_t tag = cols[static_cast<size_t>(column)].SortTag;
-    FModel.SortBy(tag, !(FModel.SortTag == tag && FModel.SortAscending));
+  connect(FGrid->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this, [this](int column, Qt::SortOrder order) {
+    if (FFilling) return;
+    const auto& all = UsedColumns(FModel.Edge());
+    const int32_t tag =
+        column >= 0 && column < static_cast<int>(all.size()) ? all[static_cast<size_t>(column)].SortTag : 0;
+    if (tag != 0) FModel.SortBy(tag, order == Qt::AscendingOrder);
     ShowModel();
   });
-  if (edge) FGrid->setItemDelegateForColumn(7, new TProfileDelegate(model, this));
   connect(FGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
     if (FFilling) return;
     FModel.SetFocused(current.row());
     FUp->setEnabled(FModel.UpEnabled);
     FDown->setEnabled(FModel.DownEnabled);
   });
-  const auto& cols = UsedColumns(edge);
-  for (size_t c = 0; c < cols.size(); ++c) {
-    int width = cols[c].Width;
-    if (cols[c].Layout)
-      if (auto it = l.ColumnWidths.find(cols[c].Layout); it != l.ColumnWidths.end()) width = it->second;
-    FWidths.push_back(width);
-  }
   ShowModel();
+  // The window sees the keys first.
+  for (QWidget* w : findChildren<QWidget*>())
+    w->installEventFilter(this);
 }
 
 TFrmUsedMaterials::~TFrmUsedMaterials() {
@@ -222,8 +518,9 @@ TFrmUsedMaterials::~TFrmUsedMaterials() {
   l.FormHeight = height();
   l.FormWidth = width();
   const auto& cols = UsedColumns(FModel.Edge());
+  const std::vector<int> shown = ShownWidths(FGrid, static_cast<int>(cols.size()));
   for (size_t c = 0; c < cols.size(); ++c)
-    if (cols[c].Layout) l.ColumnWidths[cols[c].Layout] = FGrid->columnWidth(static_cast<int>(c));
+    if (cols[c].Layout) l.ColumnWidths[cols[c].Layout] = shown[c] >= 0 ? shown[c] : FWidths[c];
   WriteWindowLayout(FModel.List().DefaultFile(), FModel.Edge() ? EdgeLayoutSection : SheetLayoutSection, l);
 }
 
@@ -254,6 +551,7 @@ void TFrmUsedMaterials::BuildPanels() {
     FAddAllowance = new QCheckBox(Tr("добавить припуск"), FPanel);
     FAddAllowance->setChecked(FModel.AddAllowance);
     FAllowance = allowanceField(FModel.AllowanceText);
+    FAllowance->setObjectName("Allowance");
     FAllowance->setEnabled(FModel.AddAllowance);
     connect(FAddAllowance, &QCheckBox::toggled, FAllowance, &QLineEdit::setEnabled);
     auto* way = new QGroupBox(Tr("Способ облицовки кромок"), FPanel);
@@ -289,85 +587,47 @@ void TFrmUsedMaterials::BuildPanels() {
     }
     FAllowanceChoice[FModel.AllowanceChoice]->setChecked(true);
     FParamAllowance = allowanceField(FModel.ParamAllowanceText);
+    FParamAllowance->setObjectName("ParamAllowance");
     al->addWidget(FParamAllowance);
     g->addWidget(clip);
     g->addWidget(allowance);
   }
 }
 
-TUsedColumn TFrmUsedMaterials::ColumnAt(int column) const {
-  return UsedColumns(FModel.Edge())[static_cast<size_t>(column)].Column;
-}
-
 void TFrmUsedMaterials::ShowModel() {
   FFilling = true;
   const auto& cols = UsedColumns(FModel.Edge());
   // The user's column widths stay when the rows are made again.
-  if (FItems->columnCount() == static_cast<int>(cols.size())) {
-    FWidths.clear();
+  if (FWidthsSet) {
+    const std::vector<int> shown = ShownWidths(FGrid, static_cast<int>(cols.size()));
     for (size_t c = 0; c < cols.size(); ++c)
-      FWidths.push_back(FGrid->isColumnHidden(static_cast<int>(c)) && c < FWidths.size()
-                            ? FWidths[c]
-                            : FGrid->columnWidth(static_cast<int>(c)));
+      if (shown[c] > 0) FWidths[c] = shown[c];
   }
-  FItems->clear();
-  FItems->setColumnCount(static_cast<int>(cols.size()));
-  for (size_t c = 0; c < cols.size(); ++c)
-    FItems->setHeaderData(static_cast<int>(c), Qt::Horizontal, Tr(cols[c].Caption));
-  for (int32_t r = 0; r < static_cast<int32_t>(FModel.Rows.size()); ++r) {
-    QList<QStandardItem*> row;
-    for (const TUsedColumnInfo& c : cols) {
-      auto* item = new QStandardItem;
-      if (c.Column == TUsedColumn::Tape) {
-        const TIntBaseMaterial* m = FModel.RowEntry(r);
-        item->setCheckable(true);
-        item->setCheckState(m && m->IsTape ? Qt::Checked : Qt::Unchecked);
-        item->setToolTip(Q(FModel.CellText(r, c.Column)));
-        item->setEditable(false);
-      } else {
-        item->setText(Q(FModel.CellText(r, c.Column)));
-        item->setEditable(c.Editable);
-      }
-      row.append(item);
-    }
-    FItems->appendRow(row);
+  FWidthsSet = true;
+  FRows->Reset();
+  for (size_t c = 0; c < cols.size(); ++c) {
+    const bool visible = UsedColumnShown(FModel.Edge(), cols[c].Column, FModel.CurTab);
+    FGrid->setColumnHidden(static_cast<int>(c), !visible);
+    if (visible) FGrid->setColumnWidth(static_cast<int>(c), FWidths[c]);
   }
-  for (size_t c = 0; c < cols.size(); ++c)
-    FGrid->setColumnHidden(static_cast<int>(c), !UsedColumnShown(FModel.Edge(), cols[c].Column, FModel.CurTab));
-  const int h = FModel.Edge() && FModel.CurTab == 1 ? 40 : FGrid->verticalHeader()->defaultSectionSize();
-  for (int r = 0; r < FItems->rowCount(); ++r)
-    FGrid->setRowHeight(r, h);
+  // The profile tab's rows hold the section's picture.
+  FGrid->verticalHeader()->setDefaultSectionSize(FModel.Edge() && FModel.CurTab == 1 ? 40 : FRowHeight);
   FTabs->setCurrentIndex(FModel.CurTab);
   FTabs->setVisible(FModel.TabsVisible);
   if (FModel.Focused >= 0) FGrid->selectRow(FModel.Focused);
+  int sorted = -1;
+  for (size_t c = 0; c < cols.size(); ++c)
+    if (FModel.SortTag != 0 && cols[c].SortTag == FModel.SortTag) sorted = static_cast<int>(c);
+  FGrid->horizontalHeader()->setSortIndicator(sorted, FModel.SortAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
   FUp->setEnabled(FModel.UpEnabled);
   FDown->setEnabled(FModel.DownEnabled);
   FRefreshRow->setEnabled(!FModel.Rows.empty());
-  for (size_t c = 0; c < FWidths.size() && c < cols.size(); ++c)
-    FGrid->setColumnWidth(static_cast<int>(c), FWidths[c]);
   FFilling = false;
 }
 
-void TFrmUsedMaterials::CellChanged(int row, int column) {
-  QStandardItem* item = FItems->item(row, column);
-  if (!item) return;
-  const TUsedColumn c = ColumnAt(column);
-  std::string shown;
-  if (c == TUsedColumn::Tape) {
-    FModel.SetTape(row, item->checkState() == Qt::Checked);
-    shown = FModel.CellText(row, c);
-    FFilling = true;
-    item->setToolTip(Q(shown));
-    FFilling = false;
-    return;
-  }
-  if (c == TUsedColumn::Label)
-    shown = FModel.EditLabel(row, item->text().toStdString());
-  else
-    shown = FModel.EditNumber(row, c, item->text().toStdString());
-  FFilling = true;
-  item->setText(Q(shown));
-  FFilling = false;
+void TFrmUsedMaterials::Moved() {
+  ShowModel();
+  FGrid->setFocus();
 }
 
 void TFrmUsedMaterials::TakePanels() {
@@ -394,54 +654,94 @@ void TFrmUsedMaterials::showEvent(QShowEvent* event) {
   const double grid = FGrid->viewport()->width();
   const auto& cols = UsedColumns(FModel.Edge());
   for (size_t c = 0; c < cols.size(); ++c)
-    FRatios.push_back(cols[c].Layout && grid > 0 ? FGrid->columnWidth(static_cast<int>(c)) / grid : 0);
+    FRatios.push_back(cols[c].Layout && grid > 0 ? FWidths[c] / grid : 0);
 }
 
 void TFrmUsedMaterials::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
   const double grid = FGrid->viewport()->width();
   for (size_t c = 0; c < FRatios.size(); ++c)
-    if (FRatios[c] > 0) FGrid->setColumnWidth(static_cast<int>(c), static_cast<int>(std::lround(grid * FRatios[c])));
+    if (FRatios[c] > 0) {
+      FWidths[c] = static_cast<int>(std::lround(grid * FRatios[c]));
+      if (!FGrid->isColumnHidden(static_cast<int>(c))) FGrid->setColumnWidth(static_cast<int>(c), FWidths[c]);
+    }
 }
 
-void TFrmUsedMaterials::keyPressEvent(QKeyEvent* event) {
-  const bool ctrl = event->modifiers() & Qt::ControlModifier;
-  if (ctrl && event->key() == Qt::Key_PageUp) {
+bool TFrmUsedMaterials::WindowKey(QKeyEvent* event) {
+  if (!(event->modifiers() & Qt::ControlModifier)) return false;
+  switch (event->key()) {
+  case Qt::Key_PageUp:
     FModel.MoveUp();
-    ShowModel();
-    FGrid->setFocus();
-    return;
-  }
-  if (ctrl && event->key() == Qt::Key_PageDown) {
+    Moved();
+    return true;
+  case Qt::Key_PageDown:
     FModel.MoveDown();
-    ShowModel();
-    FGrid->setFocus();
-    return;
-  }
-  if (ctrl && event->key() == Qt::Key_Tab) {
+    Moved();
+    return true;
+  case Qt::Key_Tab:
+  case Qt::Key_Backtab:
+    // Also while the strip is hidden.
     TakePanels();
     FModel.SwitchTab();
     ShowModel();
-    return;
+    return true;
+  default: return false;
   }
+}
+
+bool TFrmUsedMaterials::AllowanceKey(QLineEdit* field, QKeyEvent* event) {
+  if (IsEnter(event)) {
+    FOk->setFocus();
+    return true;
+  }
+  const QString text = event->text();
+  if (text == "," || text == ".") {
+    // Either becomes the system's decimal separator.
+    const QString separator = QLocale::system().decimalPoint();
+    if (!field->text().contains(',') && !field->text().contains('.') && field->text().size() < field->maxLength())
+      field->insert(separator);
+    return true;
+  }
+  // Digits and backspace; keys without a character (moves, Delete) stay the
+  // field's own.
+  if (text.isEmpty() || event->key() == Qt::Key_Backspace) return false;
+  return !(text.size() == 1 && text[0].isDigit());
+}
+
+bool TFrmUsedMaterials::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (WindowKey(key)) return true;
+    if (watched == FAllowance || watched == FParamAllowance) return AllowanceKey(static_cast<QLineEdit*>(watched), key);
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void TFrmUsedMaterials::keyPressEvent(QKeyEvent* event) {
+  if (WindowKey(event)) return;
   QDialog::keyPressEvent(event);
 }
 
 // ---- the picker ----
 
 TFrmAddMaterials::TFrmAddMaterials(TAddMaterialsPicker& model, QWidget* parent) : QDialog(parent), FModel(model) {
+  const bool edge = model.Edge();
   setWindowTitle(Q(model.Caption()));
-  setObjectName(model.Edge() ? "FrmAddButt" : "FrmAddFurn");
+  setObjectName(edge ? "FrmAddButt" : "FrmAddFurn");
   auto* layout = new QVBoxLayout(this);
   // "База" and "Настройки"; the tree's context menu holds the two show
   // options too.
   auto* menus = new QMenuBar(this);
   QMenu* baseMenu = menus->addMenu(Tr("База"));
   QAction* baseWindow = baseMenu->addAction(Tr("База материалов"));
+  baseWindow->setObjectName("BaseWindow");
   QMenu* settings = menus->addMenu(Tr("Настройки"));
   auto* allMaterials = new QAction(Tr("В группе показывать все материалы подгрупп"), this);
+  allMaterials->setObjectName("ShowAllMaterial");
   auto* allGroups = new QAction(Tr("Показывать все группы материалов"), this);
+  allGroups->setObjectName("ShowAllGroup");
   auto* keepSort = new QAction(Tr("Сохранять сортировку материалов в подгруппах"), this);
+  keepSort->setObjectName("SortSubGroup");
   for (QAction* a : {allMaterials, allGroups, keepSort})
     a->setCheckable(true);
   allMaterials->setChecked(model.Options.ShowAllMaterial);
@@ -451,17 +751,20 @@ TFrmAddMaterials::TFrmAddMaterials(TAddMaterialsPicker& model, QWidget* parent) 
   settings->addAction(allGroups);
   settings->addAction(keepSort);
   layout->setMenuBar(menus);
+
   auto* top = new QHBoxLayout;
-  FTree = new QTreeWidget(this);
+  FTree = new QTreeView(this);
+  FTree->setObjectName("Groups");
+  FGroups = new TGroupTreeModel(model, this);
+  FTree->setModel(FGroups);
   QFont bold = FTree->font();
   bold.setBold(true);
   FTree->setFont(bold);
   FTree->setContextMenuPolicy(Qt::ActionsContextMenu);
   FTree->addAction(allMaterials);
   FTree->addAction(allGroups);
-  FTree->setObjectName("Groups");
-  FTree->setHeaderLabel(Tr("Группа материалов"));
   FTree->setFixedWidth(223);
+  FTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
   top->addWidget(FTree);
   auto* right = new QVBoxLayout;
   auto* filterBar = new QHBoxLayout;
@@ -469,7 +772,10 @@ TFrmAddMaterials::TFrmAddMaterials(TAddMaterialsPicker& model, QWidget* parent) 
   FFilter->setObjectName("Filter");
   FFilter->setPlaceholderText(Tr("Фильтрация"));
   auto* filterButton = new QPushButton(Tr("Фильтровать"), this);
+  filterButton->setObjectName("FilterButton");
+  filterButton->setAutoDefault(false);
   FField = new QComboBox(this);
+  FField->setObjectName("Field");
   FField->addItems({Tr("Артикул"), Tr("Наименование")});
   FField->setCurrentIndex(1);
   filterBar->addWidget(FFilter, 1);
@@ -478,32 +784,58 @@ TFrmAddMaterials::TFrmAddMaterials(TAddMaterialsPicker& model, QWidget* parent) 
   right->addLayout(filterBar);
   FMaterials = new QTableView(this);
   FMaterials->setObjectName("Materials");
-  FMaterialItems = new QStandardItemModel(this);
-  FMaterials->setModel(FMaterialItems);
+  FMaterialRows = new TPickerMaterialsModel(model, this);
+  FMaterialFilter = new TMaterialFilter(model, this);
+  FMaterialFilter->setSourceModel(FMaterialRows);
+  FMaterials->setModel(FMaterialFilter);
   FMaterials->setEditTriggers(QAbstractItemView::NoEditTriggers);
   FMaterials->setSelectionBehavior(QAbstractItemView::SelectRows);
-  FMaterials->setSortingEnabled(true);
+  FMaterials->setSelectionMode(QAbstractItemView::SingleSelection);
+  FMaterials->verticalHeader()->hide();
+  // The order is the query's: a header click reads the materials again.
+  FMaterials->horizontalHeader()->setSectionsClickable(true);
+  FMaterials->horizontalHeader()->setSortIndicatorShown(true);
+  FMaterials->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+  {
+    const int widths[] = {70, edge ? 200 : 260, 54, 100, 100, 80, 55};
+    for (int c = 0; c < FMaterialRows->columnCount(); ++c)
+      FMaterials->setColumnWidth(c, widths[c]);
+  }
   right->addWidget(FMaterials, 1);
   top->addLayout(right, 1);
   layout->addLayout(top, 1);
   FAdd = new QPushButton(Tr("Добавить в таблицу"), this);
   FAdd->setObjectName("Add");
+  FAdd->setAutoDefault(false);
+  FAdd->setEnabled(false);
   layout->addWidget(FAdd);
   FUsed = new QTableView(this);
   FUsed->setObjectName("Used");
-  FUsedItems = new QStandardItemModel(this);
-  FUsed->setModel(FUsedItems);
+  FUsedRows = new TPickerUsedModel(model, this);
+  FUsed->setModel(FUsedRows);
   FUsed->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  FUsed->setSelectionBehavior(QAbstractItemView::SelectRows);
+  FUsed->setSelectionMode(QAbstractItemView::SingleSelection);
+  FUsed->verticalHeader()->hide();
   FUsed->setFixedHeight(180);
   FUsed->setContextMenuPolicy(Qt::ActionsContextMenu);
-  auto* remove = new QAction(Tr("Удалить материал"), FUsed);
+  {
+    const auto& cols = PickerUsedColumns(edge);
+    for (size_t c = 0; c < cols.size(); ++c)
+      if (cols[c].Width > 0) FUsed->setColumnWidth(static_cast<int>(c), cols[c].Width);
+  }
+  auto* remove = FRemove = new QAction(Tr("Удалить материал"), FUsed);
+  remove->setObjectName("Remove");
   remove->setShortcut(QKeySequence(Qt::Key_Delete));
+  remove->setShortcutContext(Qt::WidgetWithChildrenShortcut);
   auto* removeAll = new QAction(Tr("Удалить все материалы"), FUsed);
+  removeAll->setObjectName("RemoveAll");
   FUsed->addAction(remove);
   FUsed->addAction(removeAll);
   layout->addWidget(FUsed);
   FTabs = new QTabBar(this);
-  if (model.Edge()) {
+  FTabs->setObjectName("Tabs");
+  if (edge) {
     FTabs->addTab(Tr("Облицовка"));
     FTabs->addTab(Tr("Кант"));
   } else {
@@ -512,41 +844,49 @@ TFrmAddMaterials::TFrmAddMaterials(TAddMaterialsPicker& model, QWidget* parent) 
   }
   layout->addWidget(FTabs);
   auto* buttons = new QDialogButtonBox(this);
-  buttons->addButton(Tr("OK"), QDialogButtonBox::AcceptRole)->setObjectName("OK");
+  QPushButton* ok = buttons->addButton(Tr("OK"), QDialogButtonBox::AcceptRole);
+  ok->setObjectName("OK");
+  ok->setDefault(true);
   buttons->addButton(Tr("Отмена"), QDialogButtonBox::RejectRole)->setObjectName("Cancel");
   layout->addWidget(buttons);
+  resize(800, 620);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
-  auto filter = [this] {
-    FModel.FilterText = FFilter->text().toStdString();
-    FModel.FilterField = FField->currentIndex();
-    FModel.ApplyFilter();
-    ShowMaterials();
-  };
-  connect(filterButton, &QPushButton::clicked, this, filter);
-  connect(FFilter, &QLineEdit::returnPressed, this, filter);
-  connect(FTree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
-    if (!item) return;
-    FModel.FocusGroup(item->data(0, Qt::UserRole).toInt());
+  connect(filterButton, &QPushButton::clicked, this, &TFrmAddMaterials::Filtered);
+  connect(FTree->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
+    if (FFilling) return;
+    const int32_t group = FGroups->GroupAt(current);
+    if (group < 0) return;
+    FModel.FocusGroup(group);
     FFilter->clear();
     ShowMaterials();
   });
-  connect(FAdd, &QPushButton::clicked, this, [this] {
-    if (FModel.AddFocused()) ShowUsed();
-    FAdd->setEnabled(FModel.AddEnabled);
+  connect(FAdd, &QPushButton::clicked, this, &TFrmAddMaterials::Add);
+  connect(FMaterials, &QTableView::doubleClicked, this, &TFrmAddMaterials::Add);
+  connect(FMaterials->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex& current) {
+            if (FFilling) return;
+            const int source = FMaterialFilter->mapToSource(current).row();
+            const auto at = std::find(FModel.Visible.begin(), FModel.Visible.end(), source);
+            FModel.FocusMaterial(at == FModel.Visible.end() ? -1 : static_cast<int32_t>(at - FModel.Visible.begin()));
+            FAdd->setEnabled(FModel.AddEnabled);
+          });
+  connect(FUsed->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
+    if (!FFilling) FModel.UsedFocused = current.row();
   });
-  connect(FMaterials, &QTableView::doubleClicked, FAdd, &QPushButton::click);
   connect(remove, &QAction::triggered, this, [this] {
-    FModel.UsedFocused = FUsed->currentIndex().row();
     FModel.RemoveFocused();
     ShowUsed();
+    FAdd->setEnabled(FModel.AddEnabled);
   });
   connect(removeAll, &QAction::triggered, this, [this] {
     FModel.RemoveAll();
     ShowUsed();
+    FAdd->setEnabled(FModel.AddEnabled);
   });
   connect(FTabs, &QTabBar::currentChanged, this, [this](int tab) {
+    if (FFilling) return;
     FModel.SetTab(tab);
     ShowUsed();
   });
@@ -573,103 +913,102 @@ TFrmAddMaterials::TFrmAddMaterials(TAddMaterialsPicker& model, QWidget* parent) 
     if (!open) reject();
   });
   connect(FMaterials->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
-          [this](int column, Qt::SortOrder order) { FModel.SetSort(column, order == Qt::AscendingOrder ? 1 : 2); });
-  ConnectMaterials();
+          [this](int column, Qt::SortOrder order) {
+            if (FFilling) return;
+            FModel.SetSort(column, order == Qt::AscendingOrder ? 1 : 2);
+            ShowMaterials();
+          });
+  for (QWidget* w : {static_cast<QWidget*>(FTree), static_cast<QWidget*>(FFilter), static_cast<QWidget*>(FMaterials),
+                     static_cast<QWidget*>(FUsed)})
+    w->installEventFilter(this);
   ShowModel();
 }
 
-void TFrmAddMaterials::ShowModel() {
-  FTree->clear();
-  std::map<int32_t, QTreeWidgetItem*> byId;
-  for (size_t i = 0; i < FModel.Groups.size(); ++i) {
-    const TPickerGroup& g = FModel.Groups[i];
-    auto parent = byId.find(g.Entry);
-    auto* item = parent != byId.end() ? new QTreeWidgetItem(parent->second) : new QTreeWidgetItem(FTree);
-    item->setText(0, Q(g.Name));
-    item->setData(0, Qt::UserRole, static_cast<int>(i));
-    byId[g.ID_GRM] = item;
+void TFrmAddMaterials::Filtered() {
+  FModel.FilterText = FFilter->text().toStdString();
+  FModel.FilterField = FField->currentIndex();
+  FModel.ApplyFilter();
+  ShowMaterials();
+}
+
+void TFrmAddMaterials::Add() {
+  if (FModel.Visible.empty()) return;
+  if (FModel.AddFocused()) ShowUsed();
+  FAdd->setEnabled(FModel.AddEnabled);
+}
+
+bool TFrmAddMaterials::eventFilter(QObject* watched, QEvent* event) {
+  // Delete in the used grid means "Удалить материал".
+  if (event->type() == QEvent::KeyPress && watched == FUsed &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete &&
+      static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
+    FRemove->trigger();
+    return true;
   }
-  FTree->sortItems(0, Qt::AscendingOrder);
-  if (FTree->topLevelItemCount() > 0) FTree->topLevelItem(0)->setExpanded(true);
+  if (event->type() == QEvent::KeyPress && IsEnter(static_cast<QKeyEvent*>(event))) {
+    // Enter filters in the text box and adds in the materials grid; it
+    // does not close the picker there.
+    if (watched == FFilter) {
+      Filtered();
+      return true;
+    }
+    if (watched == FMaterials) {
+      Add();
+      return true;
+    }
+  }
+  if (event->type() == QEvent::FocusIn) {
+    if (watched == FTree || watched == FUsed) {
+      FModel.OtherGridFocused();
+      FAdd->setEnabled(FModel.AddEnabled);
+    } else if (watched == FMaterials) {
+      FModel.MaterialsGridFocused();
+      FAdd->setEnabled(FModel.AddEnabled);
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void TFrmAddMaterials::ShowModel() {
+  ShowGroups();
+  FFilling = true;
   FTabs->setCurrentIndex(FModel.Tab);
+  FFilling = false;
   ShowMaterials();
   ShowUsed();
 }
 
-void TFrmAddMaterials::ShowMaterials() {
-  FMaterialItems->clear();
-  QStringList headers = {Tr("Артикул"), Tr("Наименование материала"), Tr("Ед. изм."), Tr("Толщина"), Tr("Ширина")};
-  if (FModel.Edge()) headers << Tr("Обозначение") << Tr("Сечение канта");
-  FMaterialItems->setHorizontalHeaderLabels(headers);
-  for (int32_t i : FModel.Visible) {
-    const TPickerMaterial& m = FModel.Materials[static_cast<size_t>(i)];
-    QList<QStandardItem*> row = {new QStandardItem(Q(m.Article)), new QStandardItem(Q(m.Name)),
-                                 new QStandardItem(Q(m.Unit)), new QStandardItem(Q(FormatGridNumber(m.Thickness))),
-                                 new QStandardItem(Q(FormatGridNumber(m.Width)))};
-    if (FModel.Edge()) {
-      row << new QStandardItem(Q(m.Label));
-      auto* profile = new QStandardItem;
-      profile->setCheckable(true);
-      profile->setCheckState(m.Profile.empty() ? Qt::Unchecked : Qt::Checked);
-      row << profile;
-    }
-    FMaterialItems->appendRow(row);
-  }
-  if (FModel.Options.SortColumnIndex >= 0 && FModel.Options.SortOrder != 0)
-    FMaterials->sortByColumn(FModel.Options.SortColumnIndex,
-                             FModel.Options.SortOrder == 1 ? Qt::AscendingOrder : Qt::DescendingOrder);
-  FAdd->setEnabled(FModel.AddEnabled);
+void TFrmAddMaterials::ShowGroups() {
+  FFilling = true;
+  FGroups->Reset();
+  if (FGroups->rowCount() > 0) FTree->expand(FGroups->index(0, 0));
+  const QModelIndex focused = FGroups->IndexOf(FModel.FocusedGroup);
+  if (focused.isValid()) FTree->setCurrentIndex(focused);
+  FFilling = false;
 }
 
-void TFrmAddMaterials::ConnectMaterials() {
-  connect(FMaterials->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-          [this](const QModelIndex& current) {
-            // The row shown may be sorted: find the material by its name.
-            const QString name =
-                FMaterialItems->item(current.row(), 1) ? FMaterialItems->item(current.row(), 1)->text() : QString();
-            const QString article =
-                FMaterialItems->item(current.row(), 0) ? FMaterialItems->item(current.row(), 0)->text() : QString();
-            for (size_t v = 0; v < FModel.Visible.size(); ++v) {
-              const TPickerMaterial& m = FModel.Materials[static_cast<size_t>(FModel.Visible[v])];
-              if (Q(m.Name) == name && Q(m.Article) == article) FModel.FocusMaterial(static_cast<int32_t>(v));
-            }
-            FAdd->setEnabled(FModel.AddEnabled);
-          });
+void TFrmAddMaterials::ShowMaterials() {
+  FFilling = true;
+  if (FFilter->text().toStdString() != FModel.FilterText) FFilter->setText(Q(FModel.FilterText));
+  FMaterialRows->Reset();
+  FMaterialFilter->Refilter();
+  const TMaterialOrder order = FModel.MaterialsOrder();
+  FMaterials->horizontalHeader()->setSortIndicator(order.Active() ? order.Column : -1,
+                                                   order.Order == 2 ? Qt::DescendingOrder : Qt::AscendingOrder);
+  if (FModel.FocusedMaterial >= 0) FMaterials->selectRow(FModel.FocusedMaterial);
+  FAdd->setEnabled(FModel.AddEnabled);
+  FFilling = false;
 }
 
 void TFrmAddMaterials::ShowUsed() {
-  FUsedItems->clear();
+  FFilling = true;
   const bool edge = FModel.Edge();
-  const auto& cols = UsedColumns(edge);
-  QStringList headers;
-  for (const TUsedColumnInfo& c : cols)
-    headers << Tr(c.Caption);
-  FUsedItems->setHorizontalHeaderLabels(headers);
-  TListIntBaseMaterial& all = FModel.List().ListObjectMat;
-  for (int32_t i : FModel.UsedRows) {
-    const TIntBaseMaterial& m = all[i];
-    QList<QStandardItem*> row;
-    for (const TUsedColumnInfo& c : cols) {
-      QString text;
-      switch (c.Column) {
-      case TUsedColumn::Article: text = Q(m.Article); break;
-      case TUsedColumn::Name: text = Q(m.Name); break;
-      case TUsedColumn::Thickness: text = Q(FormatGridNumber(m.Thickness)); break;
-      case TUsedColumn::Width: text = Q(FormatGridNumber(m.Width)); break;
-      case TUsedColumn::Label: text = Q(m.LabelMaterial); break;
-      case TUsedColumn::OverHang: text = Q(FormatGridNumber(m.OverHang)); break;
-      case TUsedColumn::Profile: text = Q(m.Profile_Edge); break;
-      case TUsedColumn::Groove: text = Q(m.GrooveName); break;
-      case TUsedColumn::Tape: break;
-      }
-      row << new QStandardItem(text);
-    }
-    FUsedItems->appendRow(row);
-  }
+  FUsedRows->Reset();
+  const auto& cols = PickerUsedColumns(edge);
   for (size_t c = 0; c < cols.size(); ++c)
-    FUsed->setColumnHidden(static_cast<int>(c),
-                           cols[c].Column == TUsedColumn::Tape || !UsedColumnShown(edge, cols[c].Column, FModel.Tab));
+    FUsed->setColumnHidden(static_cast<int>(c), !PickerUsedColumnShown(edge, cols[c].Column, FModel.Tab));
   if (FModel.UsedFocused >= 0) FUsed->selectRow(FModel.UsedFocused);
+  FFilling = false;
 }
 
 // ---- the entry points ----
@@ -677,14 +1016,16 @@ void TFrmAddMaterials::ShowUsed() {
 std::string ShowUsedMaterialsWindow(TUsedMaterialsWindow& model, TButtWindowParams* params) {
   bool ok = false;
   {
-    TFrmUsedMaterials window(model);
+    // Modal to the host window of the list (the application handle).
+    TFrmUsedMaterials window(model, LibraryHostWindow());
     ok = window.exec() == QDialog::Accepted;
   }
   return model.Close(ok, params);
 }
 
 bool ShowAddMaterialsDialog(TAddMaterialsPicker& model) {
-  TFrmAddMaterials dialog(model);
+  QWidget* owner = QApplication::activeModalWidget();
+  TFrmAddMaterials dialog(model, owner ? owner : LibraryHostWindow());
   return dialog.exec() == QDialog::Accepted;
 }
 

@@ -121,7 +121,7 @@ TEST_F(FrmMebrin, TheEdgeWindowsPanelsAndTheirValues) {
 class TFakeSource : public IPickerSource {
 public:
   std::vector<TPickerGroup> Groups(bool, int32_t) override { return {{1, "Корень", -1, 0}, {10, "Плиты", 1, 2}}; }
-  std::vector<TPickerMaterial> Materials(const TPickerGroup& g, int32_t, bool, bool) override {
+  std::vector<TPickerMaterial> Materials(const TPickerGroup& g, int32_t, bool, bool, const TMaterialOrder&) override {
     if (g.ID_GRM != 10) return {};
     TPickerMaterial a;
     a.ID_M = 101;
