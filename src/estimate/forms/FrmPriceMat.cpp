@@ -183,7 +183,7 @@ TFrmPriceMat::TFrmPriceMat(TPriceMatWork& work, stoverk::Tmdm* mdm, TListEstimat
     Refresh();
   });
   action("AddMat", "Добавить материал", [this] {
-    if (FMdm && TFrmAddMat::ShowForm(*FMdm, FList, this)) {
+    if (FMdm && TFrmAddMat::ShowForm(*FMdm, FList, FWork.SettingsFile(), this)) {
       FWork.MaterialsAdded();
       Refresh();
     }
