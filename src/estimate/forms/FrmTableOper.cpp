@@ -1,6 +1,7 @@
 #include "estimate/forms/FrmTableOper.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -11,6 +12,7 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <map>
 
 #include "base/Localization.h"
@@ -97,6 +99,7 @@ TFrmTableOper::TFrmTableOper(TTableOperWork& work, stoverk::Tmdm* mdm, TListEsti
     const std::string f = ChooseSaveFile(FWork.ProductName(std::max(FWork.Current(), 0)));
     if (!f.empty()) FWork.ExportDBF(f);
   });
+  qApp->installEventFilter(this);
   connect(FProducts, &QTableWidget::currentCellChanged, this, [this](int row) {
     if (!FFilling) Focus(row);
   });
@@ -109,7 +112,21 @@ TFrmTableOper::TFrmTableOper(TTableOperWork& work, stoverk::Tmdm* mdm, TListEsti
   });
 }
 
+bool TFrmTableOper::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::Wheel || FForwarding) return QDialog::eventFilter(watched, event);
+  auto* wheel = static_cast<QWheelEvent*>(event);
+  QWidget* under = QApplication::widgetAt(wheel->globalPosition().toPoint());
+  if (!under || under == watched || !isAncestorOf(under)) return QDialog::eventFilter(watched, event);
+  QWheelEvent copy(under->mapFromGlobal(wheel->globalPosition()), wheel->globalPosition(), wheel->pixelDelta(),
+                   wheel->angleDelta(), wheel->buttons(), wheel->modifiers(), wheel->phase(), wheel->inverted());
+  FForwarding = true;
+  QApplication::sendEvent(under, &copy);
+  FForwarding = false;
+  return true;
+}
+
 TFrmTableOper::~TFrmTableOper() {
+  qApp->removeEventFilter(this);
   FOperations->blockSignals(true);
   FProducts->blockSignals(true);
 }

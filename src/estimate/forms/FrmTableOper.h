@@ -29,6 +29,11 @@ public:
   QAction* Command(const std::string& name) const;
   std::function<std::string(const std::string& proposed)> ChooseSaveFile;
 
+protected:
+  // A wheel turn anywhere in the window scrolls the control under the
+  // cursor, focused or not.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
   void FillOperations();
   void Focus(int row);
@@ -41,6 +46,7 @@ private:
   QLabel* FPicture;
   std::vector<QAction*> FActions;
   bool FFilling = false;
+  bool FForwarding = false;
 };
 
 } // namespace estimate
