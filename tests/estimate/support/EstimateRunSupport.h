@@ -56,6 +56,8 @@ private:
 };
 
 struct TModelSpec {
+  TModelSpec() = default;
+  TModelSpec(std::vector<std::pair<double, double>> panels) : Panels(std::move(panels)) {}
   std::vector<std::pair<double, double>> Panels; // width and height, 16 mm of "ЛДСП 16"
   std::string Material = "ЛДСП 16";
   std::string Code, Name, Order;
