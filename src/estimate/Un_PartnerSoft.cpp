@@ -45,6 +45,12 @@ TListEstimate* TPartnerSoft::KeptList() {
   return State().List.get();
 }
 
+TListEstimate& TPartnerSoft::NewKeptList(IEstimateLookups* lookups) {
+  TPartnerState& st = State();
+  st.List = std::make_unique<TListEstimate>(lookups);
+  return *st.List;
+}
+
 stoverk::Tmdm* TPartnerSoft::Mdm() {
   return State().Mdm.get();
 }

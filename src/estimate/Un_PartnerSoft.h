@@ -14,6 +14,7 @@
 
 #include <string>
 
+#include "estimate/Un_EstLookups.h"
 #include "estimate/Un_TypeEstimateData.h"
 #include "estimate/Un_TypeIntfEst.h"
 #include "stoverk/Un_MainDM.h"
@@ -29,6 +30,9 @@ public:
   static void FreeData();
   // The kept list and the connection (null when none).
   static TListEstimate* KeptList();
+  // A new kept list (the earlier one freed) over look-ups that the caller
+  // keeps alive while it uses the list (SetLookups(nullptr) after).
+  static TListEstimate& NewKeptList(IEstimateLookups* lookups);
   static stoverk::Tmdm* Mdm();
 };
 

@@ -176,6 +176,13 @@ public:
   TListEstimate& operator=(const TListEstimate&) = delete;
 
   IEstimateLookups* Lookups() const { return FLookups; }
+  // Another base for the list and its estimates (null: none, when the
+  // connection that served them is gone).
+  void SetLookups(IEstimateLookups* lookups) {
+    FLookups = lookups;
+    for (auto& e : FItems)
+      e->SetLookups(lookups);
+  }
   bool CompareByName() const { return FCompareByName; }
   void SetCompareByName(bool v) { FCompareByName = v; }
 

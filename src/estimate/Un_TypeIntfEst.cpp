@@ -80,7 +80,8 @@ void TIntfEstimate::FreeData() {
 
 bool TIntfEstimate::ShowTableOper() {
   FreeData();
-  return false;
+  TEstimateWindows* w = EstimateWindows();
+  return w && w->ShowTableOper(FVarFunc);
 }
 
 void TIntfEstimate::GetOperationTable(const char* article, orv::IOrvQueryable** sheet) {

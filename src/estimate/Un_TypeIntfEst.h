@@ -71,6 +71,9 @@ public:
   // The project of the run record in the open window, or the window for
   // a copy of the record.
   virtual void LoadFileProject(const TVariableRunEst& run) = 0;
+  // The operations table of the run's "ModelInfo" stream over a new kept
+  // list; true when it was closed with OK.
+  virtual bool ShowTableOper(TVariableRunEst& run) { return false; }
   // A release timer of ReleaseInterval (a message-loop timer).
   virtual std::unique_ptr<TReleaseTimer> MakeTimer() = 0;
 };

@@ -7,6 +7,7 @@
 #include "../support/NotingDialogPresenter.h"
 #include "estimate/Un_DMEst.h"
 #include "estimate/Un_EstAddItems.h"
+#include "estimate/Un_EstTableOper.h"
 #include "estimate/Un_EstTableSave.h"
 #include "estimate/Un_Estimates.h"
 #include "estimate/Un_PartnerSoft.h"
@@ -656,6 +657,77 @@ TEST_F(EstimateRun, TheAddDialogsWorkChoosesBaseItemsAndAddsThemOnOk) {
   ASSERT_NE(line, nullptr);
   EXPECT_DOUBLE_EQ(line->CountHand(), 2);
   EXPECT_EQ(line->OrderCount(), 3);
+}
+
+} // namespace
+} // namespace estimate
+
+namespace estimate {
+namespace {
+
+// Two products, the panels of positions "1" and "2".
+void WriteTwoProducts(orv::TMemoryStream& s) {
+  orv::TDesigner3D ds;
+  for (int uid : {5, 6}) {
+    orv::TFurnPanel* p = orv::TFurnPanel::CreateOwnedID(ds.Model(), uid);
+    p->MakeRectangleContour(500, 300);
+    p->SetThickness(16);
+    p->SetMaterialName("ЛДСП 16");
+    p->SetArtPos(std::to_string(uid - 4));
+    p->SetName("Панель " + std::to_string(uid - 4));
+  }
+  orv::TXBS3DFile file(&ds);
+  file.WriteHeader();
+  file.SaveList(ds.Model(), file.ModelNode());
+  orv::TXBSNode* info = file.FindOrCreate("ModelInfo");
+  info->WriteString("FurnInfoName", "Шкаф");
+  for (int uid : {5, 6}) {
+    orv::TXBSNode* n = info->NodeNew("ObjectInfo");
+    n->WriteInteger("ObjectUID", uid);
+    n->WriteString("ObjectFullName", "Деталь");
+    n->NodeNew("DrilledHoleList");
+  }
+  file.SaveToStream(s);
+}
+
+TEST_F(EstimateRun, TheOperationsTableAsksForEachPictureOnceAndExportsEveryProduct) {
+  ASSERT_EQ(
+      Base.Isql("INSERT INTO GROUP_OPERATION (ID_GRO, NAME_GROUP, ENTRY, TYPE_GROUP) VALUES (5, 'Работы', 1, 0);\n"
+                "INSERT INTO OPERATION (ID_O, ID_GRO, NAME_OPER, ID_CP) VALUES (12, 5, 'Распил', 1);\n"
+                "INSERT INTO ATTEND_OPER_MAT (ID_M, ID_O, ATT_OUT_NORM, COUNT_ATT) VALUES (100, 12, 0.5, 1);\n"
+                "COMMIT;"),
+      "");
+  auto host = orv::MakeIntf<test::TRecordingHost>(Settings.Dir());
+  host->Pictures["1"] = {1, 2, 3};
+  Run.OrvelMaker = orv::TIntf<orv::IOrvelEstimateInterface>(host.Get());
+  host->AddRef();
+  W.Prepare(Run);
+  ASSERT_TRUE(W.ConnectBase());
+  W.CreateLists();
+  TListEstimate& list = *W.ListEstimate();
+  TTableOperWork work(Run, list, W.Options());
+  orv::TMemoryStream none;
+  WritePartnerStream(none, false);
+  EXPECT_FALSE(work.Load(&none)) << "no product";
+  orv::TMemoryStream s;
+  WriteTwoProducts(s);
+  ASSERT_TRUE(work.Load(&s));
+  ASSERT_EQ(work.ProductCount(), 2);
+  EXPECT_EQ(work.ProductArticle(0), "1");
+  EXPECT_EQ(work.FocusProduct(0), (std::vector<uint8_t>{1, 2, 3}));
+  EXPECT_EQ(work.FocusProduct(1), (std::vector<uint8_t>{1, 2, 3})) << "no picture keeps the one shown";
+  work.FocusProduct(0);
+  EXPECT_EQ(host->PicturesAsked, (std::vector<std::string>{"1", "2"}));
+  ASSERT_EQ(work.Rows().size(), 1u);
+  EXPECT_EQ(work.SetVolume(work.Rows()[0].ParentID, 12, "abc"), 0);
+  EXPECT_EQ(work.SetVolume(work.Rows()[0].ParentID, 12, "3"), 3);
+  EXPECT_DOUBLE_EQ(work.Rows()[0].Volume, 3);
+  const std::string f = Settings.File("ops.dbf");
+  ASSERT_TRUE(work.ExportDBF(f));
+  EXPECT_EQ(orv::test::RunCommand("/usr/bin/python3 -c \"import dbfread; print([(r['POZ'], r['KOL']) for r in "
+                                  "dbfread.DBF('" +
+                                  f + "', encoding='cp866')])\""),
+            "[('1', 3.0), ('2', 0.15)]\n");
 }
 
 } // namespace

@@ -4,16 +4,20 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "base/DrawingSpecif.h"
 #include "base/MessageDialogs.h"
 #include "base/forms/Localization.Forms.h"
 #include "estimate/Un_CorMatFile.h"
 #include "estimate/Un_Estimates.h"
+#include "estimate/Un_PartnerSoft.h"
 #include "estimate/forms/FormEstimate.h"
 #include "estimate/forms/FrmCorMat.h"
 #include "estimate/forms/FrmPriceCost.h"
 #include "estimate/forms/FrmPriceMat.h"
 #include "estimate/forms/FrmPriceOpr.h"
 #include "estimate/forms/FrmSelMat.h"
+#include "estimate/forms/FrmTableOper.h"
+#include "stoverk/Un_BaseOption.h"
 #include "stoverk/forms/StoverkForms.h"
 #include "view3d/Startup.h"
 
@@ -120,6 +124,45 @@ public:
     }
     TVariableRunEst copy = run;
     ShowForm(copy);
+  }
+
+  bool ShowTableOper(TVariableRunEst& run) override {
+    // The window needs the host service (the sheet maker, the pictures).
+    if (!run.OrvelMaker) return false;
+    TEstimates& work = Estimates();
+    stoverk::TBaseOption& o = stoverk::BaseOption();
+    o.SetUILanguage(run.UILanguage);
+    o.SetDirectorySetting(run.DirSetting);
+    o.SetAppHandle(run.AppHandle);
+    o.LoadFromFile(run.DirSetting + stoverk::BaseSettingsFileName);
+    TOptionEstimate& options = work.Options();
+    try {
+      options.LoadFromXml(run.DirSetting + "EstimateSettings.xml");
+    } catch (const orv::Exception&) {
+    }
+    orv::IOrvQueryable* raw = nullptr;
+    run.OrvelMaker->GetSheetMaker(&raw);
+    orv::TIntf<orv::IOrvQueryable> maker(raw);
+    if (orv::TIntf<orv::ISheetMaker> sheets = orv::Supports<orv::ISheetMaker>(maker))
+      sheets->SetTablesInBlocks(options.IsTableBlock());
+    stoverk::Tmdm mdm;
+    if (!mdm.ConnectionBase(o, false)) return false;
+    TEstimateLookups lookups(mdm);
+    TListEstimate& list = TPartnerSoft::NewKeptList(&lookups);
+    list.SetModeRoundEstimate(options.HasMatAftRound(), options.HasOprAftRound());
+    bool ok = false;
+    try {
+      TTableOperWork table(run, list, options);
+      TFrmTableOper form(table, &mdm, list, OwnerWindow(run.AppHandle));
+      orv::TStream* stream = run.ModelStream;
+      QTimer::singleShot(0, &form, [&form, stream] { form.Start(stream); });
+      ok = form.exec() == QDialog::Accepted;
+    } catch (const orv::Exception& e) {
+      orv::TDialogs::ErrBox(e.what());
+    }
+    // The kept list outlives this connection.
+    list.SetLookups(nullptr);
+    return ok;
   }
 
   std::unique_ptr<TReleaseTimer> MakeTimer() override { return std::make_unique<TQtReleaseTimer>(); }

@@ -11,10 +11,13 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <filesystem>
 #include <map>
 
 #include "base/Localization.h"
+#include "base/MessageDialogs.h"
 #include "base/OrvUtils.h"
+#include "formats/NativeXml.h"
 
 namespace estimate {
 
@@ -243,9 +246,59 @@ void TFrmAddItems::done(int result) {
   QDialog::done(result);
 }
 
-bool TFrmAddMat::ShowForm(stoverk::Tmdm& mdm, TListEstimate& list, QWidget* parent) {
+namespace {
+const char* const BaseGridKeys[] = {"ARTICLE", "NAME_MAT", "NAME_MEAS", "PRICE", "COEF_EXC"};
+}
+
+void TFrmAddMat::LoadPosition(const std::string& fileName) {
+  std::error_code ec;
+  if (fileName.empty() || !std::filesystem::is_regular_file(fileName, ec)) return;
+  orv::TNativeXml doc;
+  try {
+    doc.LoadFromFile(fileName);
+  } catch (const orv::Exception&) {
+    return;
+  }
+  orv::TXmlNode node = doc.Root() ? doc.Root().NodeByName("Table_AddMaterial") : orv::TXmlNode();
+  if (!node) return;
+  resize(node.ReadInteger("FormWidth", width()), node.ReadInteger("FormHeight", height()));
+  if (node.ReadInteger("WindowState", 0) == 2) setWindowState(Qt::WindowMaximized);
+  for (int c = 0; c < 5; ++c)
+    BaseGrid()->setColumnWidth(c, node.ReadInteger(BaseGridKeys[c], BaseGrid()->columnWidth(c)));
+}
+
+void TFrmAddMat::SavePosition(const std::string& fileName) const {
+  if (fileName.empty()) return;
+  orv::TNativeXml doc("Settings");
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(fileName, ec)) {
+    try {
+      doc.LoadFromFile(fileName);
+    } catch (const orv::Exception&) {
+      doc.Clear();
+      doc.SetRootName("Settings");
+    }
+  }
+  orv::TXmlNode node = doc.Root().NodeFindOrCreate("Table_AddMaterial");
+  node.NodesClear();
+  node.NodeNew("FormHeight").SetValueAsString(std::to_string(height()));
+  node.NodeNew("FormWidth").SetValueAsString(std::to_string(width()));
+  node.NodeNew("WindowState").SetValueAsString(isMaximized() ? "2" : isMinimized() ? "1" : "0");
+  for (int c = 0; c < 5; ++c)
+    node.NodeNew(BaseGridKeys[c]).SetValueAsString(std::to_string(BaseGrid()->columnWidth(c)));
+  doc.SaveToFile(fileName);
+}
+
+bool TFrmAddMat::ShowForm(stoverk::Tmdm& mdm, TListEstimate& list, const std::string& settingsFile, QWidget* parent) {
   TFrmAddMat f(mdm, list, parent);
-  return f.exec() == QDialog::Accepted;
+  f.LoadPosition(settingsFile);
+  const bool ok = f.exec() == QDialog::Accepted;
+  try {
+    f.SavePosition(settingsFile);
+  } catch (const orv::Exception& e) {
+    orv::TDialogs::ErrBox(e.what());
+  }
+  return ok;
 }
 
 bool TFrmAddOpr::ShowForm(stoverk::Tmdm& mdm, TListEstimate& list, QWidget* parent) {

@@ -50,8 +50,13 @@ class TFrmAddMat : public TFrmAddItems {
 public:
   TFrmAddMat(stoverk::Tmdm& mdm, TListEstimate& list, QWidget* parent = nullptr)
       : TFrmAddItems(TAddKind::akMaterial, mdm, list, parent) {}
-  // True when closed with "OK" and at least one chosen row.
-  static bool ShowForm(stoverk::Tmdm& mdm, TListEstimate& list, QWidget* parent = nullptr);
+  // True when closed with "OK" and at least one chosen row; the window's
+  // size, state and base-grid widths are kept in the settings file
+  // ("Table_AddMaterial") when one is given.
+  static bool ShowForm(stoverk::Tmdm& mdm, TListEstimate& list, const std::string& settingsFile = "",
+                       QWidget* parent = nullptr);
+  void LoadPosition(const std::string& fileName);
+  void SavePosition(const std::string& fileName) const;
 };
 
 class TFrmAddOpr : public TFrmAddItems {

@@ -23,6 +23,7 @@
 #include "estimate/forms/FrmColumn.h"
 #include "estimate/forms/FrmParam.h"
 #include "estimate/forms/FrmSumTab.h"
+#include "estimate/forms/PriceWindowPlace.h"
 #include "stoverk/Un_BaseOption.h"
 
 namespace estimate {
@@ -183,7 +184,7 @@ TFrmPriceMat::TFrmPriceMat(TPriceMatWork& work, stoverk::Tmdm* mdm, TListEstimat
     Refresh();
   });
   action("AddMat", "Добавить материал", [this] {
-    if (FMdm && TFrmAddMat::ShowForm(*FMdm, FList, this)) {
+    if (FMdm && TFrmAddMat::ShowForm(*FMdm, FList, FWork.SettingsFile(), this)) {
       FWork.MaterialsAdded();
       Refresh();
     }
@@ -358,14 +359,17 @@ bool ShowPriceMaterial(TListEstimate& list, const std::string& settingsFile, TOp
   bool ok = false;
   {
     TFrmPriceMat form(work, mdm, list, parent);
-    work.WindowValues["FormWidth"] = form.width();
-    work.WindowValues["FormHeight"] = form.height();
+    TColumnWidths widths;
+    for (const TColumnDef& c : Columns)
+      widths.Names.push_back(c.Name);
+    widths.Get = [&form](int c) { return form.Grid()->columnWidth(c); };
+    widths.Set = [&form](int c, int w) { form.Grid()->setColumnWidth(c, w); };
+    PutWindowPlace(form, widths, work.WindowValues);
     work.LoadSettings();
-    form.resize(work.WindowValues["FormWidth"], work.WindowValues["FormHeight"]);
+    TakeWindowPlace(form, widths, work.WindowValues);
     form.Refresh();
     ok = form.exec() == QDialog::Accepted;
-    work.WindowValues["FormWidth"] = form.width();
-    work.WindowValues["FormHeight"] = form.height();
+    PutWindowPlace(form, widths, work.WindowValues);
   }
   const bool changed = work.Finish(ok);
   try {

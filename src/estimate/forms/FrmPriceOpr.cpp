@@ -25,6 +25,7 @@
 #include "estimate/forms/FrmColumn.h"
 #include "estimate/forms/FrmParam.h"
 #include "estimate/forms/FrmSumTab.h"
+#include "estimate/forms/PriceWindowPlace.h"
 #include "stoverk/Un_BaseOption.h"
 
 namespace estimate {
@@ -293,14 +294,18 @@ bool ShowPriceOperation(TListEstimate& list, const std::string& settingsFile, TO
   bool ok = false;
   {
     TFrmPriceOpr form(work, mdm, list, parent);
-    work.WindowValues["FormWidth"] = form.width();
-    work.WindowValues["FormHeight"] = form.height();
+    TColumnWidths widths;
+    widths.Names = {"ColumnName",      "ColumnMeasure",     "ColumnOutNorm",     "ColumnCalcCount", "ColumnAttCount",
+                    "ColumnHandCount", "ColumnAllCountIzd", "ColumnAllCountZak", "ColumnLabourIzd", "ColumnLabourZak",
+                    "ColumnPrice",     "ColumnAllPriceIzd", "ColumnAllPriceZak", "ColumnNote"};
+    widths.Get = [&form](int c) { return form.Grid()->columnWidth(c); };
+    widths.Set = [&form](int c, int w) { form.Grid()->setColumnWidth(c, w); };
+    PutWindowPlace(form, widths, work.WindowValues);
     work.LoadSettings();
-    form.resize(work.WindowValues["FormWidth"], work.WindowValues["FormHeight"]);
+    TakeWindowPlace(form, widths, work.WindowValues);
     form.Refresh();
     ok = form.exec() == QDialog::Accepted;
-    work.WindowValues["FormWidth"] = form.width();
-    work.WindowValues["FormHeight"] = form.height();
+    PutWindowPlace(form, widths, work.WindowValues);
   }
   const bool changed = work.Finish(ok);
   try {

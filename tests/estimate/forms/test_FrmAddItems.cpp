@@ -52,6 +52,20 @@ TEST(FrmAddItems, TheMaterialDialogAddsTheChosenMaterialWithItsHandQuantity) {
     form.ChosenGrid()->item(0, 5)->setText("2");
     form.accept();
     EXPECT_EQ(form.result(), QDialog::Accepted);
+
+    // The window's place in the settings file, the file's other parts kept.
+    const std::string file = settings.File("EstimateSettings.xml");
+    test::WriteText(file, "<Settings><Options/></Settings>");
+    form.resize(700, 500);
+    form.BaseGrid()->setColumnWidth(1, 222);
+    form.SavePosition(file);
+    EXPECT_EQ(test::PyXml(file, "t = root.find('Table_AddMaterial')\n"
+                                "print([c.tag for c in root], t.find('FormWidth').text, t.find('NAME_MAT').text)"),
+              "['Options', 'Table_AddMaterial'] 700 222\n");
+    TFrmAddMat again(*work.Mdm(), *work.ListEstimate());
+    again.LoadPosition(file);
+    EXPECT_EQ(again.width(), 700);
+    EXPECT_EQ(again.BaseGrid()->columnWidth(1), 222);
   }
   const TEstimateObject* line = work.Current()->GetMaterialByName("ЛДСП 16", "");
   ASSERT_NE(line, nullptr);

@@ -99,6 +99,10 @@ TEST_F(FrmPriceMat, CancelGivesTheEstimateBackAndOkKeepsTheChange) {
   EXPECT_FALSE(ShowPriceMaterial(L, settings, Options, nullptr, Tables()));
   EXPECT_DOUBLE_EQ(L.EstimateCurrent()->GetMaterialByName("Фасад", "")->CountHand(), 0);
   EXPECT_TRUE(std::filesystem::exists(settings)) << "the window's settings are kept";
+  EXPECT_EQ(orv::test::PyXml(settings, "t = root.find('Table_PriceMaterial')\n"
+                                       "print(t.find('WindowState').text, t.find('FormWidth').text, "
+                                       "t.find('ColumnNote') is not None, t.find('ModeAttNull').text)"),
+            "0 874 True N\n");
   edit(true);
   EXPECT_TRUE(ShowPriceMaterial(L, settings, Options, nullptr, Tables()));
   EXPECT_DOUBLE_EQ(L.EstimateCurrent()->GetMaterialByName("Фасад", "")->CountHand(), 3);

@@ -8,6 +8,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -55,6 +56,8 @@ private:
 };
 
 struct TModelSpec {
+  TModelSpec() = default;
+  TModelSpec(std::vector<std::pair<double, double>> panels) : Panels(std::move(panels)) {}
   std::vector<std::pair<double, double>> Panels; // width and height, 16 mm of "ЛДСП 16"
   std::string Material = "ЛДСП 16";
   std::string Code, Name, Order;
@@ -143,13 +146,19 @@ public:
     stream->CopyFrom(s, 0);
     return true;
   }
-  void GetProductPicture(const char*, std::vector<uint8_t>& picture) override { picture.clear(); }
+  void GetProductPicture(const char* article, std::vector<uint8_t>& picture) override {
+    PicturesAsked.push_back(article);
+    auto it = Pictures.find(article);
+    picture = it == Pictures.end() ? std::vector<uint8_t>() : it->second;
+  }
 
   std::shared_ptr<orv::IPathInterface> Paths;
   orv::TIntf<TRecordingSheetMaker> SheetMaker; // none unless set
   std::string ProjectText;
   TModelSpec LdwModel;
   std::vector<std::string> Converted;
+  std::map<std::string, std::vector<uint8_t>> Pictures; // by article
+  std::vector<std::string> PicturesAsked;
 };
 
 // A project list text of model entries (name, count).
