@@ -158,6 +158,8 @@ protected:
   // bindItem the contour leaf of the layout gets the set.
   void DrawContours(TContourDrawers& drawers, bool bindItem);
   bool NeedDrawItem(TAlignObjectType objType) const;
+  // NeedDrawItem and the item's own condition (settings and data).
+  bool ItemWanted(TAlignObjectType objType) const;
   bool DrawBentView();
   bool DrawButtsTable();
   bool DrawPlasticsTable();
