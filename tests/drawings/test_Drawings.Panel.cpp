@@ -488,9 +488,16 @@ protected:
   std::unique_ptr<TDrawingPanel> Drawing;
 };
 
-TEST_F(PanelDrawing, OnlyAPanelIsDrawn) {
+TEST_F(PanelDrawing, OnlyAPanelIsDrawnWithTheRegisteredDrawers) {
   TDrawingObj none(nullptr);
   EXPECT_THROW(TDrawingPanel{&none}, EInvalidCast);
+  // Every class the sheets' leaves name is entered at start-up.
+  for (const char* n : DrawerNames)
+    EXPECT_NE(TItemDrawerClass(n).Create(), nullptr) << n;
+  Make(Board(600, 400));
+  TContourDrawers probe(false);
+  EXPECT_TRUE(TItemDrawerClass("TContourDrawers").IsClassOf(probe));
+  EXPECT_EQ(Drawing->PanelAlignViews().FindItem(oTTableHolesCoordDrawer)->Drawer(), &Drawing->TableHolesCoord());
 }
 
 TEST_F(PanelDrawing, BlindHolesOfBothFacesMakeASecondMirroredView) {
