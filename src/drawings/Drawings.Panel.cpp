@@ -10,6 +10,7 @@
 #include "draw2d/Typebuf.h"
 #include "draw2d/TypebufOkn.h"
 #include "drawgen/Drawings.Objects3D.Drawers.h"
+#include "drawings/BodyEditors.Drawings.h"
 #include "drawings/Drawings.Specifications.h"
 #include "drawings/core/Drawings.Classes.Cuts.h"
 #include "drawings/core/Drawings.Classes.Holes.h"
@@ -1008,6 +1009,7 @@ void TDrawingPanelChild::DrawPass(bool inFrame, bool) {
 
 void RegisterDrawings() {
   RegisterDrawgen();
+  RegisterBodyEditorsDrawings();
   RegisterItemDrawerClass<TSpecificSheetDrawer>("TSpecificSheetDrawer");
 }
 

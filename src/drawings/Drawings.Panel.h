@@ -218,8 +218,9 @@ private:
   bool FNeedCreateWnd = false;
 };
 
-// The panel drawing's drawer classes entered in the registry of the sheet
-// layouts (with those of the drawing generator).
+// The start-up of the drawings library: the panel drawing's drawer classes
+// entered in the registry of the sheet layouts (with those of the drawing
+// generator) and the contour editor's drawings registered.
 void RegisterDrawings();
 
 } // namespace orv
