@@ -588,7 +588,10 @@ TEST_F(PanelDrawing, TablesSentToTheNextSheetMakeASecondWindow) {
       EXPECT_EQ(Drawing->ChildDrawing()->ShtampDrawer()->ListCount, 2);
       EXPECT_GT(Drawing->ChildDrawing()->TableHolesCoord().DrBufer()->Count(), 0);
     } else {
-      // The second sheet was tried but drew nothing: one sheet.
+      // The second sheet was made (the operations table goes there by
+      // default) but drew nothing: one sheet.
+      EXPECT_NE(Drawing->ChildDrawing(), nullptr);
+      EXPECT_FALSE(Drawing->HasSecondSheet());
       ASSERT_EQ(Made.size() - before, 1u);
       EXPECT_EQ(Made[before]->Caption(), DrawingFileName("Шкаф.004 (Дверь)"));
       EXPECT_EQ(Drawing->ShtampDrawer()->ListCount, 1);
