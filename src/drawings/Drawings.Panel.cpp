@@ -10,6 +10,7 @@
 #include "draw2d/Typebuf.h"
 #include "draw2d/TypebufOkn.h"
 #include "drawgen/Drawings.Objects3D.Drawers.h"
+#include "drawings/BodyEditors.Drawings.h"
 #include "drawings/Drawings.Specifications.h"
 #include "drawings/core/Drawings.Classes.Cuts.h"
 #include "drawings/core/Drawings.Classes.Holes.h"
@@ -535,8 +536,10 @@ void TDrawingPanel::DrawContours(TContourDrawers& drawers, bool bindItem) {
     bottom->Draw();
     bottom->DrBufer()->MoveElements(TDrawersAligner::MoveItemOffset(*left, *bottom, alTop, gap, 0, true), false);
   }
+  // A candidate of the fit is measured by its views alone.
+  if (!bindItem) return;
   drawers.Draw();
-  if (bindItem && !FIsChild)
+  if (!FIsChild)
     if (TAlignObject* item = FPanelAlignViews->FindItem(oTContourDrawers)) item->SetDrawer(&drawers);
 }
 
@@ -547,28 +550,42 @@ bool TDrawingPanel::NeedDrawItem(TAlignObjectType objType) const {
   return item && item->NeedDraw();
 }
 
+bool TDrawingPanel::ItemWanted(TAlignObjectType objType) const {
+  if (!NeedDrawItem(objType)) return false;
+  const TCreateDrawingsParamsDrawingAdvanced& adv = Adv();
+  switch (objType) {
+  case oTPanelBentViewDrawer: return adv.PanelBentAddTopView && FPanel->Bent();
+  case oTTableButtsListDrawer: {
+    if (adv.ButtsDrawType != bdShort || !FPanel->Butts()) return false;
+    for (TFurnButt* b : *FPanel->Butts())
+      if (IsButtChecked(*b) || FMode != dmDefault) return true;
+    return false;
+  }
+  case oTTablePlasticsListDrawer: return adv.PlasticsTableDraw && FPanel->Plastics() && FPanel->Plastics()->Count() > 0;
+  case oTSpecificSheetDrawer: return bool(FTableOperSheetInterface);
+  case oTTableFGRDrawer: return adv.HolesFRGTableDraw;
+  case oTTableHolesCoordDrawer: return adv.TableHolesCoordDraw && FTableHolesCoord->AllHoles().Count() > 0;
+  case oTCutsViewDrawer: return adv.CutsViewDraw && FOrigContourDrawer->CutList().Count() > 0;
+  default: return false;
+  }
+}
+
 bool TDrawingPanel::DrawBentView() {
-  if (!NeedDrawItem(oTPanelBentViewDrawer) || !Adv().PanelBentAddTopView || !FPanel->Bent()) return false;
+  if (!ItemWanted(oTPanelBentViewDrawer)) return false;
   FBentViewDrawer->Clear();
   FBentViewDrawer->Draw(*FPanel);
   return FBentViewDrawer->DrBufer()->Count() > 0;
 }
 
 bool TDrawingPanel::DrawButtsTable() {
-  if (!NeedDrawItem(oTTableButtsListDrawer) || Adv().ButtsDrawType != bdShort) return false;
-  bool any = false;
-  if (TFurnButtList* butts = FPanel->Butts())
-    for (TFurnButt* b : *butts)
-      if (IsButtChecked(*b) || FMode != dmDefault) any = true;
-  if (!any) return false;
+  if (!ItemWanted(oTTableButtsListDrawer)) return false;
   FTableButtsList->Clear();
   FTableButtsList->Draw(*FPanel);
   return FTableButtsList->DrBufer()->Count() > 0;
 }
 
 bool TDrawingPanel::DrawPlasticsTable() {
-  if (!NeedDrawItem(oTTablePlasticsListDrawer) || !Adv().PlasticsTableDraw) return false;
-  if (!FPanel->Plastics() || FPanel->Plastics()->Count() == 0) return false;
+  if (!ItemWanted(oTTablePlasticsListDrawer)) return false;
   FTablePlasticsList->Clear();
   FTablePlasticsList->Invert = !FOrigContourDrawer->IsFrontSide();
   FTablePlasticsList->Draw(*FPanel);
@@ -576,12 +593,12 @@ bool TDrawingPanel::DrawPlasticsTable() {
 }
 
 bool TDrawingPanel::DrawOperTable() {
-  if (!NeedDrawItem(oTSpecificSheetDrawer) || !FTableOperSheetInterface) return false;
+  if (!ItemWanted(oTSpecificSheetDrawer)) return false;
   return DrawOperationsTable(*FTableOperSheet) && FTableOperSheet->DrBufer()->Count() > 0;
 }
 
 bool TDrawingPanel::DrawHolesFRGTable(TContourDrawer* left, TContourDrawer* second) {
-  if (!NeedDrawItem(oTTableFGRDrawer) || !Adv().HolesFRGTableDraw) return false;
+  if (!ItemWanted(oTTableFGRDrawer)) return false;
   FTableFGR->Clear();
   if (left) left->GetFRGItems(*FTableFGR, false);
   if (second && FDrawContourCount == 2) second->GetFRGItems(*FTableFGR, true);
@@ -590,8 +607,7 @@ bool TDrawingPanel::DrawHolesFRGTable(TContourDrawer* left, TContourDrawer* seco
 }
 
 bool TDrawingPanel::DrawHolesCoordTable() {
-  if (!NeedDrawItem(oTTableHolesCoordDrawer) || !Adv().TableHolesCoordDraw) return false;
-  if (FTableHolesCoord->AllHoles().Count() == 0) return false;
+  if (!ItemWanted(oTTableHolesCoordDrawer)) return false;
   FTableHolesCoord->Clear();
   TCreateDrawingsParamsSet* s = Set();
   const bool withButts = s && s->Drawing().DrawFastOtKromki;
@@ -601,8 +617,7 @@ bool TDrawingPanel::DrawHolesCoordTable() {
 }
 
 bool TDrawingPanel::DrawCutsView() {
-  if (!NeedDrawItem(oTCutsViewDrawer) || !Adv().CutsViewDraw) return false;
-  if (FOrigContourDrawer->CutList().Count() == 0) return false;
+  if (!ItemWanted(oTCutsViewDrawer)) return false;
   TAlignObject* item = FPanelAlignViews->FindItem(oTCutsViewDrawer);
   TOblOkn& okn = *FOblOkn;
   const std::string name = TranslateStr("Сечения пазов");
@@ -806,10 +821,11 @@ void TDrawingPanel::CalcFitScale(double& maxGabarit, double& scale) {
     shown.SetBottomDrawer(set.BottomDrawer());
     DrawContours(shown, false);
     TContourDrawer& left = *set.LeftDrawer();
+    const TBoundRect2P leftGabs = left.Gabarits();
     if (TContourDrawer* right = set.RightDrawer())
-      add(a, sAxisX, right->Gabarits() + left.Gabarits(), left.ContourGabarits(), right->ContourGabarits());
+      add(a, sAxisX, right->Gabarits() + leftGabs, left.ContourGabarits(), right->ContourGabarits());
     if (TContourDrawer* bottom = set.BottomDrawer())
-      add(a, sAxisY, bottom->Gabarits() + left.Gabarits(), left.ContourGabarits(), bottom->ContourGabarits());
+      add(a, sAxisY, bottom->Gabarits() + leftGabs, left.ContourGabarits(), bottom->ContourGabarits());
   };
 
   if (FDrawContourCount < 2) {
@@ -941,6 +957,13 @@ void TDrawingPanel::SaveToLibrary(ILibrary& library, const std::string& name) {
 TDrawingPanelChild::TDrawingPanelChild(TDrawingObj* drawingObj) : TDrawingPanel(drawingObj, true) {}
 
 void TDrawingPanelChild::MakeDrawing() {
+  // A sheet none of whose items has anything to draw stays empty and gets
+  // no window: its passes (and their fit) are not run.
+  static const TAlignObjectType kinds[] = {oTPanelBentViewDrawer,     oTSpecificSheetDrawer,   oTTableButtsListDrawer,
+                                           oTTablePlasticsListDrawer, oTTableHolesCoordDrawer, oTTableFGRDrawer,
+                                           oTCutsViewDrawer};
+  FNeedCreateWnd = false;
+  if (std::none_of(std::begin(kinds), std::end(kinds), [this](TAlignObjectType k) { return ItemWanted(k); })) return;
   TCustomDrawing::MakeDrawing();
 }
 
@@ -986,6 +1009,7 @@ void TDrawingPanelChild::DrawPass(bool inFrame, bool) {
 
 void RegisterDrawings() {
   RegisterDrawgen();
+  RegisterBodyEditorsDrawings();
   RegisterItemDrawerClass<TSpecificSheetDrawer>("TSpecificSheetDrawer");
 }
 

@@ -158,6 +158,8 @@ protected:
   // bindItem the contour leaf of the layout gets the set.
   void DrawContours(TContourDrawers& drawers, bool bindItem);
   bool NeedDrawItem(TAlignObjectType objType) const;
+  // NeedDrawItem and the item's own condition (settings and data).
+  bool ItemWanted(TAlignObjectType objType) const;
   bool DrawBentView();
   bool DrawButtsTable();
   bool DrawPlasticsTable();
@@ -216,8 +218,9 @@ private:
   bool FNeedCreateWnd = false;
 };
 
-// The panel drawing's drawer classes entered in the registry of the sheet
-// layouts (with those of the drawing generator).
+// The start-up of the drawings library: the panel drawing's drawer classes
+// entered in the registry of the sheet layouts (with those of the drawing
+// generator) and the contour editor's drawings registered.
 void RegisterDrawings();
 
 } // namespace orv

@@ -409,5 +409,56 @@ TEST_F(Grooves, SectionsStandInAColumn) {
   EXPECT_NEAR(first.BottomLeft.yp - second.TopRight.yp, 5, Tol);
 }
 
+TEST_F(Grooves, ASectionSlidesUpIntoRoomTheOneAboveLeaves) {
+  // The first section an arch open downwards, 100 wide and 60 high; the
+  // second a 10 mm square that fits under the arch.
+  const std::string base = testing::TempDir() + "column-" + std::to_string(::getpid());
+  auto fragment = [&](const std::string& name, const std::vector<LIN>& lines) {
+    TGprGuard<Pnt> origin(FragmentInsertionPoint(), Pnt{0, 0});
+    TOblBufer frag(1);
+    for (const LIN& l : lines)
+      NewLin(&frag, TPColor{}, 1, 0, 0, 0, l);
+    TRWFiles::WriteFrgToFile(&frag, base + name + ".frw");
+    TOvCutSymbol* symbol = DrawingsParams()->CutSymbols().Add();
+    symbol->Name = name;
+    symbol->Fragment = base + name + ".frw";
+  };
+  fragment("Арка", {LIN{0, 0, 0, 60}, LIN{0, 60, 100, 60}, LIN{100, 60, 100, 0}});
+  fragment("Квадрат", {LIN{0, 0, 10, 0}, LIN{10, 0, 10, 10}, LIN{10, 10, 0, 10}, LIN{0, 10, 0, 0}});
+  Adv().CutsUseFragmets = true;
+
+  TDrCutList list;
+  const std::unique_ptr<TFurnCut> groove = TFurnCut::CreateTemp(nullptr);
+  TFurnPanel* panel = TFurnPanel::CreateOwned(ds.Model());
+  panel->MakeRectangleContour(600, 400);
+  panel->SetThickness(16);
+  DrawingsParams()->SetMode(dmContourEditor); // no bodies
+  for (const char* name : {"Арка", "Квадрат"}) {
+    groove->SetName(name);
+    groove->Contour()->Clear();
+    groove->Contour()->AddRectangle(-4, 12, 4, 16);
+    groove->Trajectory()->Clear();
+    groove->Trajectory()->AddLine(0, 100, 600, 100);
+    ASSERT_NE(list.AddNew(*groove, *panel, panel->Contour()), nullptr);
+  }
+  DrawingsParams()->SetMode(dmDefault);
+  TCutsViewDrawer column;
+  column.Draw(list);
+  ASSERT_EQ(column.List().Count(), 2);
+  const TBoundRect2P first = column.List()[0]->Gabarits();
+  const TBoundRect2P second = column.List()[1]->Gabarits();
+  EXPECT_NEAR(first.Center().xp, second.Center().xp, 0.5);
+  // Higher than a text gap below the arch's bounds: inside the arch.
+  EXPECT_GT(second.TopRight.yp, first.BottomLeft.yp);
+  // No element of one overlaps an element of the other.
+  column.List()[0]->CalcObjectsRects();
+  column.List()[1]->CalcObjectsRects();
+  for (const TBoundRect2P& a : column.List()[0]->ObjectsRects())
+    for (const TBoundRect2P& b : column.List()[1]->ObjectsRects())
+      EXPECT_FALSE(a.Intersect(b));
+  std::remove((base + "Арка.frw").c_str());
+  std::remove((base + "Квадрат.frw").c_str());
+}
+
 } // namespace
 } // namespace orv

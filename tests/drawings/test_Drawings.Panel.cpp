@@ -488,9 +488,16 @@ protected:
   std::unique_ptr<TDrawingPanel> Drawing;
 };
 
-TEST_F(PanelDrawing, OnlyAPanelIsDrawn) {
+TEST_F(PanelDrawing, OnlyAPanelIsDrawnWithTheRegisteredDrawers) {
   TDrawingObj none(nullptr);
   EXPECT_THROW(TDrawingPanel{&none}, EInvalidCast);
+  // Every class the sheets' leaves name is entered at start-up.
+  for (const char* n : DrawerNames)
+    EXPECT_NE(TItemDrawerClass(n).Create(), nullptr) << n;
+  Make(Board(600, 400));
+  TContourDrawers probe(false);
+  EXPECT_TRUE(TItemDrawerClass("TContourDrawers").IsClassOf(probe));
+  EXPECT_EQ(Drawing->PanelAlignViews().FindItem(oTTableHolesCoordDrawer)->Drawer(), &Drawing->TableHolesCoord());
 }
 
 TEST_F(PanelDrawing, BlindHolesOfBothFacesMakeASecondMirroredView) {
@@ -581,7 +588,10 @@ TEST_F(PanelDrawing, TablesSentToTheNextSheetMakeASecondWindow) {
       EXPECT_EQ(Drawing->ChildDrawing()->ShtampDrawer()->ListCount, 2);
       EXPECT_GT(Drawing->ChildDrawing()->TableHolesCoord().DrBufer()->Count(), 0);
     } else {
-      // The second sheet was tried but drew nothing: one sheet.
+      // The second sheet was made (the operations table goes there by
+      // default) but drew nothing: one sheet.
+      EXPECT_NE(Drawing->ChildDrawing(), nullptr);
+      EXPECT_FALSE(Drawing->HasSecondSheet());
       ASSERT_EQ(Made.size() - before, 1u);
       EXPECT_EQ(Made[before]->Caption(), DrawingFileName("Шкаф.004 (Дверь)"));
       EXPECT_EQ(Drawing->ShtampDrawer()->ListCount, 1);
