@@ -17,12 +17,18 @@
 #include "base/MessageDialogs.h"
 #include "stoverk/Un_BaseMat.h"
 #include "stoverk/Un_BaseOption.h"
+#include "stoverk/Un_CardCost.h"
+#include "stoverk/Un_CardOperation.h"
 #include "stoverk/Un_ClassDel.h"
 #include "stoverk/Un_Classes.h"
+#include "stoverk/Un_CoefSeria.h"
+#include "stoverk/Un_Groove.h"
+#include "stoverk/Un_HourPrice.h"
 #include "stoverk/Un_InputBox.h"
 #include "stoverk/Un_MainDM.h"
 #include "stoverk/Un_Measure.h"
 #include "stoverk/Un_ModalForms.h"
+#include "stoverk/Un_ParModel.h"
 #include "stoverk/Un_SelectGroup.h"
 #include "stoverk/Un_TableForm.h"
 
@@ -50,6 +56,15 @@ public:
     Register<TAttendChooserCall>();
     Register<TFrmTableForm>();
     Register<TFrmCardTab>();
+    Register<TFrmHourPrice>();
+    Register<TFrmCoeffCoef>();
+    Register<TFrmCardCoef>();
+    Register<TFrmParModel>();
+    Register<TFrmPMHole>();
+    Register<TFrmGroove>();
+    Register<TFrmOper>();
+    Register<TFrmCost>();
+    Register<TFrmFunc>();
     FOldPresenter = orv::TDialogs::SetPresenter(this);
   }
   ~TModalTurns() override {
