@@ -6,6 +6,7 @@
 #include "stoverk/forms/FormAccess.h"
 #include "stoverk/forms/FormBaseMat.h"
 #include "stoverk/forms/FormClasses.h"
+#include "stoverk/forms/FormOperRefs.h"
 #include "stoverk/forms/FormTableForm.h"
 #include "stoverk/forms/FormValueDialogs.h"
 #include "stoverk/forms/Un_DMBaseMat.Forms.h"
@@ -32,6 +33,7 @@ void ConnectLibraryWindows() {
   RegisterMaterialWindow();
   RegisterTableFormWindows();
   RegisterImportWindows();
+  RegisterOperationRefWindows();
   ChooserRegistered = true;
   done = true;
 }
