@@ -6,6 +6,7 @@
 #include "stoverk/forms/FormAccess.h"
 #include "stoverk/forms/FormBaseMat.h"
 #include "stoverk/forms/FormClasses.h"
+#include "stoverk/forms/FormExportBase.h"
 #include "stoverk/forms/FormOperRefs.h"
 #include "stoverk/forms/FormTableForm.h"
 #include "stoverk/forms/FormValueDialogs.h"
@@ -34,6 +35,7 @@ void ConnectLibraryWindows() {
   RegisterTableFormWindows();
   RegisterImportWindows();
   RegisterOperationRefWindows();
+  RegisterExportWindows();
   ChooserRegistered = true;
   done = true;
 }
