@@ -22,8 +22,10 @@
 #include "stoverk/Un_ClassDel.h"
 #include "stoverk/Un_Classes.h"
 #include "stoverk/Un_CoefSeria.h"
+#include "stoverk/Un_ExportBase.h"
 #include "stoverk/Un_Groove.h"
 #include "stoverk/Un_HourPrice.h"
+#include "stoverk/Un_ImportDBF.h"
 #include "stoverk/Un_InputBox.h"
 #include "stoverk/Un_MainDM.h"
 #include "stoverk/Un_Measure.h"
@@ -65,6 +67,10 @@ public:
     Register<TFrmOper>();
     Register<TFrmCost>();
     Register<TFrmFunc>();
+    Register<TFrmExportBase>();
+    Register<TInfoForm>();
+    Register<TFrmImportDBF>();
+    Register<TFrmUpdatePrice>();
     FOldPresenter = orv::TDialogs::SetPresenter(this);
   }
   ~TModalTurns() override {
