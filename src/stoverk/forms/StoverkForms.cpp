@@ -7,6 +7,7 @@
 #include "stoverk/forms/FormBaseMat.h"
 #include "stoverk/forms/FormClasses.h"
 #include "stoverk/forms/FormExportBase.h"
+#include "stoverk/forms/FormImportDBF.h"
 #include "stoverk/forms/FormOperRefs.h"
 #include "stoverk/forms/FormTableForm.h"
 #include "stoverk/forms/FormValueDialogs.h"
@@ -36,6 +37,7 @@ void ConnectLibraryWindows() {
   RegisterImportWindows();
   RegisterOperationRefWindows();
   RegisterExportWindows();
+  RegisterImportDbfWindows();
   ChooserRegistered = true;
   done = true;
 }
