@@ -20,13 +20,21 @@
 #include "stoverk/Un_BaseMat.h"
 #include "stoverk/Un_BaseOpr.h"
 #include "stoverk/Un_BaseOption.h"
+#include "stoverk/Un_CardCost.h"
+#include "stoverk/Un_CardOperation.h"
 #include "stoverk/Un_ClassDel.h"
 #include "stoverk/Un_Classes.h"
+#include "stoverk/Un_CoefSeria.h"
+#include "stoverk/Un_ExportBase.h"
+#include "stoverk/Un_Groove.h"
+#include "stoverk/Un_HourPrice.h"
+#include "stoverk/Un_ImportDBF.h"
 #include "stoverk/Un_InputBox.h"
 #include "stoverk/Un_MainDM.h"
 #include "stoverk/Un_Measure.h"
 #include "stoverk/Un_ModalForms.h"
 #include "stoverk/Un_PMMat.h"
+#include "stoverk/Un_ParModel.h"
 #include "stoverk/Un_SelectGroup.h"
 #include "stoverk/Un_TableForm.h"
 
@@ -58,6 +66,19 @@ public:
     Register<TVarCallCardCost>();
     Register<TVarCallCardOperation>();
     Register<TOperationValuePick>();
+    Register<TFrmHourPrice>();
+    Register<TFrmCoeffCoef>();
+    Register<TFrmCardCoef>();
+    Register<TFrmParModel>();
+    Register<TFrmPMHole>();
+    Register<TFrmGroove>();
+    Register<TFrmOper>();
+    Register<TFrmCost>();
+    Register<TFrmFunc>();
+    Register<TFrmExportBase>();
+    Register<TInfoForm>();
+    Register<TFrmImportDBF>();
+    Register<TFrmUpdatePrice>();
     FOldPresenter = orv::TDialogs::SetPresenter(this);
   }
   ~TModalTurns() override {

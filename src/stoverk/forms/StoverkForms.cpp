@@ -10,6 +10,9 @@
 #include "stoverk/forms/FormBaseOpr.h"
 #include "stoverk/forms/FormClasses.h"
 #include "stoverk/forms/FormPMMat.h"
+#include "stoverk/forms/FormExportBase.h"
+#include "stoverk/forms/FormImportDBF.h"
+#include "stoverk/forms/FormOperRefs.h"
 #include "stoverk/forms/FormTableForm.h"
 #include "stoverk/forms/FormValueDialogs.h"
 #include "stoverk/forms/Un_DMBaseMat.Forms.h"
@@ -40,6 +43,9 @@ void ConnectLibraryWindows() {
   RegisterTableFormWindows();
   RegisterImportWindows();
   RegisterCostWindow();
+  RegisterOperationRefWindows();
+  RegisterExportWindows();
+  RegisterImportDbfWindows();
   ChooserRegistered = true;
   done = true;
 }
