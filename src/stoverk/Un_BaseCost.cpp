@@ -317,7 +317,7 @@ void TFrmBaseCost::WriteCost(int32_t row, const TBaseCosts& c) {
 
 bool TFrmBaseCost::RunCard(TBaseCosts& c, bool rename) {
   TListIDClass classes;
-  TVarCallCardCost call{&FCardTr, &c, &classes, rename};
+  TVarCallCardCost call{&FCardTr, &c, &classes, rename, &FMdm};
   return TModalForm<TVarCallCardCost>::Execute(call);
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "stoverk/Un_BaseDataSet.h"
+#include "stoverk/Un_CardCost.h"
 #include "stoverk/Un_ClassDel.h"
 #include "stoverk/Un_DMBaseMat.h"
 #include "stoverk/Un_MainDM.h"
@@ -26,15 +27,9 @@ class TBaseOption;
 
 inline constexpr const char* SavePointCardCost = "SavePointCardCost";
 
-// The record handed to the cost card (shown through
-// TModalForm<TVarCallCardCost>): the item, its classes and the card's
-// transaction; true when the card closed with a change.
-struct TVarCallCardCost {
-  orv::TFbTransaction* Transaction = nullptr;
-  TBaseCosts* Cost = nullptr;
-  TListIDClass* ClassIds = nullptr;
-  bool Rename = false;
-};
+// The cost card is shown through TModalForm<TVarCallCardCost> (Un_CardCost):
+// the item, its classes and the card's transaction; true when it closed
+// with a change.
 
 // "Table_Costs" of "BaseSettings.xml"; every value is written, the other
 // elements of the file are kept.

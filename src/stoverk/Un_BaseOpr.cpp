@@ -399,7 +399,7 @@ int32_t TFrmBaseOpr::NewPlaceholder(int32_t group) {
 
 bool TFrmBaseOpr::RunCard(TBaseOperation& o, bool rename, bool* updateNorm) {
   TListIDClass classes;
-  TVarCallCardOperation call{&FCardTr, &o, &classes, rename, false};
+  TVarCallCardOperation call{&FCardTr, &o, &classes, rename, false, &FMdm};
   const bool ok = TModalForm<TVarCallCardOperation>::Execute(call);
   if (updateNorm) *updateNorm = call.UpdateNorm;
   return ok;
@@ -527,7 +527,7 @@ bool TFrmBaseOpr::GroupWide(TOperationValuePick::TKind kind) {
   if (GroupBusy(group) || !Lock(TBaseTable::btGroupOperation, group)) return false;
   bool changed = false;
   try {
-    TOperationValuePick pick{kind, 0};
+    TOperationValuePick pick{kind, 0, &FMdm};
     if (TModalForm<TOperationValuePick>::Execute(pick)) {
       if (kind == TOperationValuePick::PriceClass)
         stoverk::SetGroupPriceClass(FMdm, group, pick.Id);

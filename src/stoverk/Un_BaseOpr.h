@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "stoverk/Un_BaseDataSet.h"
+#include "stoverk/Un_CardOperation.h"
 #include "stoverk/Un_ClassDel.h"
 #include "stoverk/Un_DMBaseMat.h"
 #include "stoverk/Un_MainDM.h"
@@ -29,17 +30,10 @@ class TBaseOption;
 
 inline constexpr const char* SavePointCardOper = "SavePointCardOper";
 
-// The record handed to the operation card (shown through
-// TModalForm<TVarCallCardOperation>); true when the card closed with a
-// change. UpdateNorm: the card asks that the new output norm go to every
-// attendant row of the operation.
-struct TVarCallCardOperation {
-  orv::TFbTransaction* Transaction = nullptr;
-  TBaseOperation* Operation = nullptr;
-  TListIDClass* ClassIds = nullptr;
-  bool Rename = false;
-  bool UpdateNorm = false;
-};
+// The operation card is shown through TModalForm<TVarCallCardOperation>
+// (Un_CardOperation); true when it closed with a change. UpdateNorm: the
+// card asks that the new output norm go to every attendant row of the
+// operation.
 
 // A pick of a price class (CLASS_PRICE_OPER) or a series-coefficient group
 // (GROUP_COEF_SERIA) for a group-wide assignment (shown through
@@ -47,6 +41,7 @@ struct TVarCallCardOperation {
 struct TOperationValuePick {
   enum TKind { PriceClass, SeriesGroup } Kind = PriceClass;
   int32_t Id = 0;
+  Tmdm* Mdm = nullptr; // the connection the chooser reads
 };
 
 struct TBaseOprSettings {
