@@ -102,8 +102,11 @@ TTemplateEdit InsertPlaceholder(const std::string& text, int32_t selStart, int32
 
 // ---------------------------------------------------------------------------
 
-TDrawingsMain::TDrawingsMain(IDrawingsMainMaker& maker, IDrawingsMainPages& pages, IDrawingsSmallDialogs& dialogs)
-    : FMaker(maker), FPages(pages), FDialogs(dialogs), FAlignModelsPanel(std::make_unique<TAlignModelsPanel>()),
+TDrawingsMain::TDrawingsMain(IDrawingsMainMaker& maker, IDrawingsMainPages& pages, IDrawingsSmallDialogs& dialogs,
+                             TAlignModelsPanel* alignModels)
+    : FMaker(maker), FPages(pages), FDialogs(dialogs),
+      FOwnAlignModels(alignModels ? nullptr : std::make_unique<TAlignModelsPanel>()),
+      FAlignModels(alignModels ? alignModels : FOwnAlignModels.get()),
       FMakeForSelected(DrawingsParams()->MakeForSelected) {
   FillSetList();
   LoadControls();

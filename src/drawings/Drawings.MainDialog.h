@@ -147,7 +147,10 @@ public:
   // selection rule of "Создавать чертежи" (enabled only while the settings'
   // MakeForSelected says the model has a selection) and the loading of the
   // controls.
-  TDrawingsMain(IDrawingsMainMaker& maker, IDrawingsMainPages& pages, IDrawingsSmallDialogs& dialogs);
+  // alignModels: the panel-sheet layouts' working copy when the window
+  // keeps it; nil makes one of the dialog's own.
+  TDrawingsMain(IDrawingsMainMaker& maker, IDrawingsMainPages& pages, IDrawingsSmallDialogs& dialogs,
+                TAlignModelsPanel* alignModels = nullptr);
   ~TDrawingsMain();
   TDrawingsMain(const TDrawingsMain&) = delete;
   TDrawingsMain& operator=(const TDrawingsMain&) = delete;
@@ -160,7 +163,7 @@ public:
   static std::string FileDialogTitle();  // "Введите имя файла настроек", translated
   static std::string FileDialogFilter(); // "Файлы настроек выпуска чертежей(*.pdrw)|*.pdrw"
 
-  TAlignModelsPanel& AlignModelsPanel() { return *FAlignModelsPanel; }
+  TAlignModelsPanel& AlignModelsPanel() { return *FAlignModels; }
   bool CanCloseForm() const { return FCanCloseForm; }
   const std::string& Caption() const { return FCaption; }
 
@@ -237,7 +240,8 @@ private:
   IDrawingsMainMaker& FMaker;
   IDrawingsMainPages& FPages;
   IDrawingsSmallDialogs& FDialogs;
-  std::unique_ptr<TAlignModelsPanel> FAlignModelsPanel;
+  std::unique_ptr<TAlignModelsPanel> FOwnAlignModels;
+  TAlignModelsPanel* FAlignModels;
   bool FCanCloseForm = true;
   bool FMakeForSelected = false;
   bool FOnlySelected = false;

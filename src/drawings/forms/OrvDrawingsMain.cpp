@@ -24,6 +24,7 @@
 
 #include "base/Localization.h"
 #include "base/MessageDialogs.h"
+#include "drawings/Drawings.Panel.h"
 
 namespace orv {
 
@@ -92,17 +93,19 @@ TDrawingsSmallDialogsMaker SetDrawingsSmallDialogsMaker(TDrawingsSmallDialogsMak
 }
 
 TFormDrawingsMain::TFormDrawingsMain(IDrawingsMainMaker& drawings, QWidget* parent)
-    : QDialog(parent), FDrawings(drawings) {
+    : QDialog(parent), FDrawings(drawings), FAlignModelsPanel(std::make_unique<TAlignModelsPanel>()) {
   setObjectName("FormDrawingsMain");
   setProperty("helpTopic", DrawingsMainHelpTopic);
   const qreal ratio = (screen() ? screen()->logicalDotsPerInch() : 96.0) / 96.0;
   setFixedSize(qRound(875 * ratio), qRound(698 * ratio));
 
   auto* root = new QVBoxLayout(this);
+  root->setContentsMargins(6, 6, 6, 6);
   auto* header = new QWidget(this);
   BuildHeader(header);
   root->addWidget(header);
   auto* middle = new QHBoxLayout;
+  middle->setSpacing(4);
   auto* left = new QWidget(this);
   BuildLeftPanel(left);
   middle->addWidget(left);
@@ -136,7 +139,7 @@ TFormDrawingsMain::TFormDrawingsMain(IDrawingsMainMaker& drawings, QWidget* pare
   FillPageList(FListBoxDrawing, FPagesDrawing);
   FillPageList(FListBoxSpecif, FPagesSpecif);
 
-  FLogic = std::make_unique<TDrawingsMain>(FDrawings, *FPages, *FDialogs);
+  FLogic = std::make_unique<TDrawingsMain>(FDrawings, *FPages, *FDialogs, FAlignModelsPanel.get());
   FLogic->ChooseSaveFile = [this](std::string& f) { return ChooseSettingsFile(this, true, f); };
   FLogic->ChooseOpenFile = [this](std::string& f) { return ChooseSettingsFile(this, false, f); };
   FLogic->OnChanged = [this] { RefreshFromLogic(); };
@@ -224,6 +227,7 @@ void TFormDrawingsMain::BuildLeftPanel(QWidget* host) {
   auto* shtamp = new QGroupBox(Tr("Штамп"), host);
   shtamp->setObjectName("GroupShtamp");
   auto* sv = new QVBoxLayout(shtamp);
+  sv->setContentsMargins(4, 4, 4, 4);
   for (int i = 0; i < DrawingsMainShtampCount; ++i) {
     FShtampButtons[size_t(i)] = new QRadioButton(Tr(ShtampCaptions[i]), shtamp);
     sv->addWidget(FShtampButtons[size_t(i)]);
@@ -259,6 +263,7 @@ void TFormDrawingsMain::BuildLeftPanel(QWidget* host) {
   FRadioGroupPanel = new QGroupBox(Tr("Создавать чертежи"), host);
   FRadioGroupPanel->setObjectName("RadioGroupPanel");
   auto* pv = new QVBoxLayout(FRadioGroupPanel);
+  pv->setContentsMargins(4, 4, 4, 4);
   FPanelButtons = {new QRadioButton(Tr("на все панели"), FRadioGroupPanel),
                    new QRadioButton(Tr("только на выделенные"), FRadioGroupPanel)};
   for (int i = 0; i < 2; ++i) {
@@ -272,7 +277,8 @@ void TFormDrawingsMain::BuildLeftPanel(QWidget* host) {
 QWidget* TFormDrawingsMain::BuildTemplates() {
   auto* box = new QWidget;
   auto* v = new QVBoxLayout(box);
-  v->setContentsMargins(0, 0, 0, 0);
+  v->setContentsMargins(4, 4, 4, 4);
+  v->setSpacing(2);
   FTemplateMenu = new QMenu(this);
   FPlaceholderMenu = new QMenu(this);
   for (size_t i = 0; i < TDrawingsMain::TemplateItems().size(); ++i) {
@@ -297,6 +303,8 @@ QWidget* TFormDrawingsMain::BuildTemplates() {
   for (int row = 0; row < DrawingsTemplateRowCount; ++row) {
     auto* group = new QGroupBox(Tr(TemplateCaptions[row]), box);
     auto* g = new QGridLayout(group);
+    g->setContentsMargins(6, 2, 6, 2);
+    g->setVerticalSpacing(2);
     auto* templates = new QToolButton(group);
     templates->setText(Tr("Шаблоны"));
     templates->setProperty("row", row + 1);
@@ -351,6 +359,7 @@ void TFormDrawingsMain::BuildPages() {
                           const char* listName) {
     auto* page = new QWidget;
     auto* h = new QHBoxLayout(page);
+    h->setContentsMargins(4, 4, 4, 4);
     list = new QListWidget(page);
     list->setObjectName(listName);
     stack = new QStackedWidget(page);

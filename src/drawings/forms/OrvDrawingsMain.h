@@ -43,6 +43,9 @@ public:
   ~TFormDrawingsMain() override;
 
   TDrawingsMain& Logic() { return *FLogic; }
+  // The working copy of the panel-sheet layouts the layout designer edits.
+  TAlignModelsPanel& AlignModelsPanel() { return *FAlignModelsPanel; }
+  IDrawingsMainPages& Pages() { return *FPages; }
   IDrawingsMainMaker& Drawings() { return FDrawings; }
 
   // The pages of the outer page control and the inner pages by caption
@@ -94,6 +97,7 @@ private:
   void PressOk();
 
   IDrawingsMainMaker& FDrawings;
+  std::unique_ptr<TAlignModelsPanel> FAlignModelsPanel;
   std::unique_ptr<IDrawingsMainPages> FPages;
   std::unique_ptr<IDrawingsSmallDialogs> FDialogs;
   std::unique_ptr<TDrawingsMain> FLogic;

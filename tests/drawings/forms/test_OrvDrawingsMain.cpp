@@ -24,6 +24,7 @@
 #include "../../support/WidgetTestApp.h"
 #include "drawgen/Drawings.Kernel.h"
 #include "drawings/forms/OrvDrawingsMain.h"
+#include "drawings/forms/OrvDrawingsPages.h"
 
 namespace orv {
 namespace {
@@ -53,8 +54,12 @@ protected:
     list.Add()->Name = "Кухни";
     list.SetActiveSetIndex(1);
     list.ActiveSet()->Drawing().FormatNameDrawing = "%I.%P";
+    RegisterDrawingsPages();
   }
-  void TearDown() override { FreeDrawingsParams(); }
+  void TearDown() override {
+    SetDrawingsMainPagesMaker(nullptr);
+    FreeDrawingsParams();
+  }
 
   static void Key(QWidget* w, int key, const QString& text = QString()) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
@@ -189,6 +194,43 @@ TEST_F(OrvDrawingsMainTest, TheRunnerShowsTheDialogModally) {
   EXPECT_FALSE(RunDrawingsMain(Maker));
   SetDrawingsMainRunner(nullptr);
   EXPECT_FALSE(RunDrawingsMain(Maker));
+}
+
+TEST_F(OrvDrawingsMainTest, PagesShowTheSetAndForwardTheirEdits) {
+  TCreateDrawingsParamsSet& set = *DrawingsParams()->ParamsSetList().ActiveSet();
+  set.Drawing().AdvParams().ButtsLineType = 5;
+  set.Assembly().AsmViews = TAsmViews{avTop};
+  set.Specif().FileFormats = TSpecifFileFormats{ffXLS};
+  set.Specif().OutPutXLSinOneSheet = true;
+  TFormDrawingsMain form(Maker);
+  auto* pages = dynamic_cast<TDrawingsPagesView*>(&form.Pages());
+  ASSERT_NE(pages, nullptr);
+  auto* lineTypes = pages->Widget(pcButtsLineType)->findChild<QComboBox*>();
+  ASSERT_NE(lineTypes, nullptr);
+  EXPECT_EQ(lineTypes->count(), 9);
+  EXPECT_EQ(lineTypes->currentIndex(), 4);
+  auto* front = qobject_cast<QToolButton*>(pages->Widget(pcViewFront));
+  auto* top = qobject_cast<QToolButton*>(pages->Widget(pcViewTop));
+  ASSERT_TRUE(front && top);
+  EXPECT_TRUE(front->isChecked());
+  EXPECT_TRUE(top->isChecked());
+  front->click();
+  EXPECT_TRUE(front->isChecked());
+  auto* xls = qobject_cast<QCheckBox*>(pages->Widget(pcFfXLS));
+  auto* oneSheet = qobject_cast<QCheckBox*>(pages->Widget(pcXLSOneSheet));
+  ASSERT_TRUE(xls && oneSheet);
+  EXPECT_TRUE(oneSheet->isEnabled());
+  xls->click();
+  EXPECT_FALSE(oneSheet->isEnabled());
+  EXPECT_FALSE(oneSheet->isChecked());
+  // The title block settles the scale controls of "Общие".
+  form.ShtampButton(shtA4)->click();
+  EXPECT_FALSE(pages->Widget(pcMstb)->isEnabled());
+  form.ShtampButton(shtNone)->click();
+  EXPECT_TRUE(pages->Widget(pcMstb)->isEnabled() != pages->MstbSetupButton()->isEnabled());
+  form.ButtonOk()->click();
+  EXPECT_EQ(set.Specif().FileFormats, TSpecifFileFormats{});
+  EXPECT_EQ(set.Drawing().AdvParams().ButtsLineType, 5);
 }
 
 } // namespace

@@ -1,0 +1,46 @@
+// The settings pages of the drawing-creation dialog on the screen: one
+// widget a control of PageControls() on its inner page, showing the values
+// of TDrawingsPages and forwarding the user's edits to it.
+#pragma once
+
+#include <QObject>
+#include <array>
+#include <memory>
+
+#include "drawings/Drawings.MainDialog.Pages.h"
+
+class QWidget;
+class QPushButton;
+
+namespace orv {
+
+class TFormDrawingsMain;
+
+class TDrawingsPagesView : public QObject, public TDrawingsPages {
+public:
+  TDrawingsPagesView(TFormDrawingsMain& form, TAlignModelsPanel& alignModels,
+                     IDrawingLayoutDesigner* designer = nullptr);
+
+  QWidget* Widget(TPageCtl id) const { return FWidgets.at(size_t(id)); }
+  QPushButton* MstbSetupButton() const { return FMstbSetup; }
+  QPushButton* PanelDrawingButton() const { return FPanelDrawing; }
+  void Refresh();
+
+private:
+  void Build();
+  void PanelDrawing();
+
+  TFormDrawingsMain& FForm;
+  TAlignModelsPanel& FAlignModelsRef;
+  IDrawingLayoutDesigner* FDesigner;
+  TDrawingLayoutDesignerStandIn FNoDesigner;
+  std::array<QWidget*, PageCtlCount> FWidgets{};
+  QPushButton* FMstbSetup = nullptr;
+  QPushButton* FPanelDrawing = nullptr;
+  bool FUpdating = false;
+};
+
+// Registers the pages as the ones every drawing-creation dialog makes.
+void RegisterDrawingsPages();
+
+} // namespace orv
