@@ -1,0 +1,156 @@
+#include "drawings/Drawings.MainDialog.Frames.h"
+
+#include <algorithm>
+
+#include "platform/CodePages.h"
+#include "platform/StrUtils.h"
+
+namespace orv {
+
+namespace {
+
+bool MatchesAny(const std::vector<std::string>& masks, const std::string& name) {
+  const std::string lower = UnicodeLowerCase(name);
+  for (const std::string& m : masks)
+    if (MatchesNameMask(lower, UnicodeLowerCase(m))) return true;
+  return false;
+}
+
+void RemoveFrom(TSortedTextList& list, const std::string& name) {
+  if (!list.Contains(name)) return;
+  std::vector<std::string> keep;
+  for (const std::string& s : list.Items())
+    if (AnsiCompareText(s, name) != 0) keep.push_back(s);
+  list.Clear();
+  for (const std::string& s : keep)
+    list.Add(s);
+}
+
+void SetExceptions(TCreateDrawingsParamsObjFilter& filter, const std::vector<std::string>& masks) {
+  filter.Exceptions().Clear();
+  for (const std::string& m : masks)
+    filter.Exceptions().Add(m);
+}
+
+} // namespace
+
+void MoveFilterName(TCreateDrawingsParamsObjFilter& filter, const std::string& name, bool checked) {
+  if (checked) {
+    RemoveFrom(filter.UserUnChecked(), name);
+    filter.UserChecked().Add(name);
+  } else {
+    RemoveFrom(filter.UserChecked(), name);
+    filter.UserUnChecked().Add(name);
+  }
+}
+
+// ---- the mask list ----
+
+bool TMaskList::Add() {
+  EditedItem = false;
+  if (Edit.empty()) return false;
+  const std::string lower = UnicodeLowerCase(Edit);
+  for (const std::string& m : Masks)
+    if (UnicodeLowerCase(m) == lower) return false;
+  Masks.push_back(Edit);
+  Edit.clear();
+  return true;
+}
+
+void TMaskList::Delete() {
+  if (Selected < 0 || Selected >= static_cast<int32_t>(Masks.size())) return;
+  Masks.erase(Masks.begin() + Selected);
+  Selected = Masks.empty() ? -1 : std::max(0, Selected - 1);
+  Edit.clear();
+  EditedItem = false;
+}
+
+void TMaskList::Click(int32_t index) {
+  if (index < 0 || index >= static_cast<int32_t>(Masks.size())) return;
+  Selected = index;
+  Edit = Masks[size_t(index)];
+  EditedItem = true;
+}
+
+bool TMaskList::Enter() {
+  if (!EditedItem || Selected < 0 || Selected >= static_cast<int32_t>(Masks.size())) return false;
+  Masks[size_t(Selected)] = Edit;
+  return true;
+}
+
+// ---- fastener holes ----
+
+void TFastHolesVisibleModel::AddFasteners(const TFastenerList& fasteners,
+                                          const TCreateDrawingsParamsObjFilter& filter) {
+  FRoots.clear();
+  for (const std::string& name : fasteners.FastNames()) {
+    TRootNode root;
+    root.FastHoles = fasteners.FastHoles(name);
+    if (!root.FastHoles) continue;
+    for (int32_t i = 0; i < root.FastHoles->Count(); ++i) {
+      TFastHole* h = root.FastHoles->GetItem(i);
+      root.Holes.push_back({h, h->Checked});
+    }
+    FRoots.push_back(std::move(root));
+  }
+  MaskList = TMaskList();
+  MaskList.Masks = filter.Exceptions().Items();
+}
+
+TFastRootState TFastHolesVisibleModel::RootState(int32_t root) const {
+  const TRootNode& r = Root(root);
+  bool any = false, all = true;
+  for (const THoleNode& h : r.Holes) {
+    any = any || h.Checked;
+    all = all && h.Checked;
+  }
+  // A fastener without holes shows checked, as roots start.
+  return all ? frsChecked : any ? frsMixed : frsUnchecked;
+}
+
+void TFastHolesVisibleModel::SetHoleChecked(int32_t root, int32_t hole, bool checked) {
+  FRoots.at(size_t(root)).Holes.at(size_t(hole)).Checked = checked;
+}
+
+void TFastHolesVisibleModel::SetRootChecked(int32_t root, bool checked) {
+  for (THoleNode& h : FRoots.at(size_t(root)).Holes)
+    h.Checked = checked;
+}
+
+void TFastHolesVisibleModel::ApplyMasks() {
+  for (TRootNode& r : FRoots)
+    for (THoleNode& h : r.Holes)
+      if (MatchesAny(MaskList.Masks, h.Hole->FullName)) h.Checked = false;
+}
+
+void TFastHolesVisibleModel::SaveFasteners(TCreateDrawingsParamsObjFilter& filter) const {
+  for (const TRootNode& r : FRoots)
+    for (const THoleNode& h : r.Holes)
+      if (h.Checked != h.Hole->Checked) MoveFilterName(filter, h.Hole->FullName, h.Checked);
+  SetExceptions(filter, MaskList.Masks);
+}
+
+// ---- edge bands ----
+
+void TButtsVisibleModel::AddButts(const TButtList& butts, const TCreateDrawingsParamsObjFilter& filter) {
+  Nodes.clear();
+  for (const std::string& name : butts.ButtNames()) {
+    const bool checked = !butts.UnChecked(name);
+    Nodes.push_back({name, checked, checked});
+  }
+  MaskList = TMaskList();
+  MaskList.Masks = filter.Exceptions().Items();
+}
+
+void TButtsVisibleModel::ApplyMasks() {
+  for (TButtNode& n : Nodes)
+    if (MatchesAny(MaskList.Masks, n.Name)) n.State = false;
+}
+
+void TButtsVisibleModel::SaveButts(TCreateDrawingsParamsObjFilter& filter) const {
+  for (const TButtNode& n : Nodes)
+    if (n.State != n.Checked) MoveFilterName(filter, n.Name, n.State);
+  SetExceptions(filter, MaskList.Masks);
+}
+
+} // namespace orv

@@ -1,0 +1,91 @@
+// The list frames of the drawing-creation pages without their windows: the
+// mask list, which fastener holes get dimensions and which edge bands get
+// marks or specification rows.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "drawings/core/Drawings.Classes.Butts.h"
+#include "drawings/core/Drawings.Classes.Holes.h"
+#include "drawings/core/Drawings.Params.h"
+
+namespace orv {
+
+// "Исключать по маске": the masks, the edit and the entry being edited.
+class TMaskList {
+public:
+  std::vector<std::string> Masks;
+  std::string Edit;
+  int32_t Selected = -1;
+  bool EditedItem = false;
+
+  // "+": false when the edit is empty or the mask is listed (any case).
+  bool Add();
+  // "-": the selected mask goes, the one before it becomes selected.
+  void Delete();
+  // A click on a mask copies it into the edit.
+  void Click(int32_t index);
+  // Enter in the edit: true when the selected mask was replaced (the masks
+  // are to be applied again); false means the focus moves to "+".
+  bool Enter();
+};
+
+// Tri-state of a fastener's node.
+enum TFastRootState : uint8_t { frsUnchecked, frsChecked, frsMixed };
+
+// "Ставить размеры до отверстий под крепеж": a root per fastener name, a
+// child per hole.
+class TFastHolesVisibleModel {
+public:
+  struct THoleNode {
+    TFastHole* Hole = nullptr;
+    bool Checked = false;
+  };
+  struct TRootNode {
+    TFastHoles* FastHoles = nullptr;
+    std::vector<THoleNode> Holes;
+  };
+
+  // The tree from the fastener list's names, the masks from the filter.
+  void AddFasteners(const TFastenerList& fasteners, const TCreateDrawingsParamsObjFilter& filter);
+  // Into the filter: changed holes move between UserChecked and
+  // UserUnChecked by full name; Exceptions := the masks.
+  void SaveFasteners(TCreateDrawingsParamsObjFilter& filter) const;
+
+  int32_t RootCount() const { return static_cast<int32_t>(FRoots.size()); }
+  const TRootNode& Root(int32_t index) const { return FRoots.at(size_t(index)); }
+  TFastRootState RootState(int32_t root) const;
+  void SetHoleChecked(int32_t root, int32_t hole, bool checked);
+  // A root's check gives all its children its state.
+  void SetRootChecked(int32_t root, bool checked);
+  // Every hole whose full name matches a mask is unchecked.
+  void ApplyMasks();
+
+  TMaskList MaskList;
+
+private:
+  std::vector<TRootNode> FRoots;
+};
+
+// "Ставить обозначения облицовок кромок": one node per edge-band name.
+class TButtsVisibleModel {
+public:
+  struct TButtNode {
+    std::string Name;
+    bool Checked = false; // at filling
+    bool State = false;   // the node's check box
+  };
+
+  void AddButts(const TButtList& butts, const TCreateDrawingsParamsObjFilter& filter);
+  void SaveButts(TCreateDrawingsParamsObjFilter& filter) const;
+  std::vector<TButtNode> Nodes;
+  void ApplyMasks();
+  TMaskList MaskList;
+};
+
+// Moves a name from one list of the filter to the other.
+void MoveFilterName(TCreateDrawingsParamsObjFilter& filter, const std::string& name, bool checked);
+
+} // namespace orv

@@ -1,0 +1,130 @@
+// The list frames of the drawing-creation pages: the mask list, the
+// fastener-hole tree and the edge-band list with what they store.
+#include <gtest/gtest.h>
+
+#include "drawings/Drawings.MainDialog.Frames.h"
+#include "drawings/core/Drawings.Params.Settings.h"
+#include "furniture/Fasteners.h"
+#include "kernel/Kernel3D.h"
+
+namespace orv {
+namespace {
+
+TEST(MaskList, AddDeleteClickAndEnter) {
+  TMaskList m;
+  m.Masks = {"Гвозд*"};
+  m.Edit = "гвозд*";
+  EXPECT_FALSE(m.Add()); // listed in another case
+  m.Edit = "";
+  EXPECT_FALSE(m.Add());
+  m.Edit = "Шкант?8*";
+  EXPECT_TRUE(m.Add());
+  EXPECT_EQ(m.Masks, (std::vector<std::string>{"Гвозд*", "Шкант?8*"}));
+  EXPECT_TRUE(m.Edit.empty());
+  EXPECT_FALSE(m.Enter()); // nothing edited: the focus moves on
+  m.Click(1);
+  EXPECT_EQ(m.Edit, "Шкант?8*");
+  EXPECT_TRUE(m.EditedItem);
+  m.Edit = "гвозд*"; // replaced without the duplicate test
+  EXPECT_TRUE(m.Enter());
+  EXPECT_EQ(m.Masks[1], "гвозд*");
+  m.Delete();
+  EXPECT_EQ(m.Masks, (std::vector<std::string>{"Гвозд*"}));
+  EXPECT_EQ(m.Selected, 0);
+  EXPECT_FALSE(m.EditedItem);
+  m.Delete();
+  EXPECT_TRUE(m.Masks.empty());
+  EXPECT_EQ(m.Selected, -1);
+  m.Delete(); // nothing selected
+}
+
+class FastHolesFrame : public ::testing::Test {
+protected:
+  void SetUp() override {
+    FreeDrawingsParams();
+    Filter = &DrawingsParams()->ActiveSet()->Drawing().AdvParams().FastFilter;
+    Filter->Exceptions().Clear();
+    TFastener* f = TFastener::CreateOwned(Ds.Model());
+    f->SetName("Конфирмат 7x50");
+    for (double d : {5.0, 7.0, 8.0}) {
+      THole* h = f->AddHole();
+      h->SetDiameter(d);
+      h->SetDepth(10);
+      h->SetDrillMode(hdmBlind);
+    }
+    Filter->UserUnChecked().Add("Конфирмат 7x50 [D=8x10]");
+    List.SetFastFilter(Filter);
+    List.AddFasteners(Ds.Model());
+    Frame.AddFasteners(List, *Filter);
+  }
+  void TearDown() override { FreeDrawingsParams(); }
+
+  TDesigner3D Ds;
+  TFastenerList List;
+  TCreateDrawingsParamsObjFilter* Filter = nullptr;
+  TFastHolesVisibleModel Frame;
+};
+
+TEST_F(FastHolesFrame, RootsShowTheirHolesStateAndPassTheirCheckOn) {
+  ASSERT_EQ(Frame.RootCount(), 1);
+  ASSERT_EQ(Frame.Root(0).Holes.size(), 3u);
+  EXPECT_EQ(Frame.Root(0).Holes[2].Hole->ShortName, "[D=8x10]");
+  EXPECT_EQ(Frame.RootState(0), frsMixed);
+  Frame.SetRootChecked(0, true);
+  EXPECT_EQ(Frame.RootState(0), frsChecked);
+  for (const auto& h : Frame.Root(0).Holes)
+    EXPECT_TRUE(h.Checked);
+  Frame.SetHoleChecked(0, 0, false);
+  EXPECT_EQ(Frame.RootState(0), frsMixed);
+  Frame.SetRootChecked(0, false);
+  EXPECT_EQ(Frame.RootState(0), frsUnchecked);
+}
+
+TEST_F(FastHolesFrame, MasksMatchFullNamesAndSavingMovesTheChangedHoles) {
+  Frame.MaskList.Edit = "конф*";
+  ASSERT_TRUE(Frame.MaskList.Add());
+  Frame.ApplyMasks();
+  EXPECT_EQ(Frame.RootState(0), frsUnchecked); // the short names do not match, the full ones do
+  Frame.MaskList.Edit = "КОНФ*";
+  EXPECT_FALSE(Frame.MaskList.Add());
+  Frame.SaveFasteners(*Filter);
+  EXPECT_EQ(
+      Filter->UserUnChecked().Items(),
+      (std::vector<std::string>{"Конфирмат 7x50 [D=5x10]", "Конфирмат 7x50 [D=7x10]", "Конфирмат 7x50 [D=8x10]"}));
+  EXPECT_EQ(Filter->UserChecked().Count(), 0);
+  EXPECT_EQ(Filter->Exceptions().Items(), (std::vector<std::string>{"конф*"}));
+
+  // Removing the mask checks nothing again; a hole checked by hand moves
+  // back to UserChecked.
+  Frame.AddFasteners(List, *Filter);
+  Frame.MaskList.Selected = 0;
+  Frame.MaskList.Delete();
+  Frame.SetHoleChecked(0, 2, true);
+  Frame.SaveFasteners(*Filter);
+  EXPECT_TRUE(Filter->UserChecked().Contains("Конфирмат 7x50 [D=8x10]"));
+  EXPECT_FALSE(Filter->UserUnChecked().Contains("Конфирмат 7x50 [D=8x10]"));
+  EXPECT_EQ(Filter->Exceptions().Count(), 0);
+}
+
+TEST(ButtsFrame, MovesChangedBandsBetweenTheFilterLists) {
+  TCreateDrawingsParamsObjFilter filter("Butt", "");
+  filter.UserUnChecked().Add("ПВХ 2");
+  MoveFilterName(filter, "ПВХ 2", true);
+  EXPECT_TRUE(filter.UserChecked().Contains("ПВХ 2"));
+  EXPECT_FALSE(filter.UserUnChecked().Contains("ПВХ 2"));
+
+  TButtsVisibleModel frame;
+  frame.Nodes = {{"ПВХ 0.4", true, true}, {"ПВХ 2", true, true}, {"Меламин", false, false}};
+  frame.MaskList.Masks = {"пвх*"};
+  frame.ApplyMasks();
+  EXPECT_FALSE(frame.Nodes[0].State);
+  EXPECT_FALSE(frame.Nodes[1].State);
+  frame.Nodes[2].State = true;
+  frame.SaveButts(filter);
+  EXPECT_EQ(filter.UserUnChecked().Items(), (std::vector<std::string>{"ПВХ 0.4", "ПВХ 2"}));
+  EXPECT_EQ(filter.UserChecked().Items(), (std::vector<std::string>{"Меламин"}));
+  EXPECT_EQ(filter.Exceptions().Items(), (std::vector<std::string>{"пвх*"}));
+}
+
+} // namespace
+} // namespace orv
