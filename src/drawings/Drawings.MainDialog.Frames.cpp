@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/OrvUtils.h"
+#include "draw2d/gprdat.Helpers.h"
 #include "platform/CodePages.h"
 #include "platform/StrUtils.h"
 
@@ -151,6 +153,53 @@ void TButtsVisibleModel::SaveButts(TCreateDrawingsParamsObjFilter& filter) const
   for (const TButtNode& n : Nodes)
     if (n.State != n.Checked) MoveFilterName(filter, n.Name, n.State);
   SetExceptions(filter, MaskList.Masks);
+}
+
+// ---- model view ----
+
+double TModelViewParamsModel::ReadScale(const std::string& text) {
+  double v = 0;
+  if (!TryTextToFloat(text, v, 15) || v < 0.001) return 0.1;
+  return v;
+}
+
+void TModelViewParamsModel::LoadParams(const TOvModelViewParams& p) {
+  if (p.ViewStyle >= 1 && p.ViewStyle <= 3) ViewStyle = p.ViewStyle;
+  if (p.HideLinesStyle == 0 || p.HideLinesStyle == 1) HideLinesStyle = p.HideLinesStyle;
+  HideLinesColor = p.HideLinesColor;
+  ShowGabaritSizes = p.ShowGabaritSizes;
+  MakeObjectsBlocks = p.MakeObjectsBlocks;
+  DrawMstb = ChisloToStr(p.DrawMstb);
+  FastDrawStyle = p.FastDrawStyle == fdsOnlyBody ? 1 : 0;
+  FastenerScale = ChisloToStr(p.FastenerScale);
+  PositionsEnabled = p.PositionsEnabled;
+  PositionsType = std::clamp(p.PositionsType, 0, 2);
+  PositionsForFast = p.PositionsForFast;
+  PositionsForDetails = p.PositionsForDetails;
+  PositionsForAsm = p.PositionsForAsm;
+  PositionsDeleteDuplicates = p.PositionsDeleteDuplicates;
+  if (!p.InterWithGagSizes) GabaritSizesVisible = false;
+  if (!p.InterWithObjInBlocks) ObjectsBlocksVisible = false;
+  if (!p.InterWithMstbView) MstbViewVisible = false;
+  if (!p.InterWithMstbFast) MstbFastVisible = false;
+  if (!p.InterPositions) PositionsPageVisible = false;
+}
+
+void TModelViewParamsModel::SaveParams(TOvModelViewParams& p) const {
+  if (ViewStyle >= 1 && ViewStyle <= 3) p.ViewStyle = ViewStyle;
+  if (HideLinesStyle == 0 || HideLinesStyle == 1) p.HideLinesStyle = HideLinesStyle;
+  p.HideLinesColor = HideLinesColor;
+  p.ShowGabaritSizes = ShowGabaritSizes;
+  if (ObjectsBlocksVisible) p.MakeObjectsBlocks = MakeObjectsBlocks;
+  p.DrawMstb = ReadScale(DrawMstb);
+  p.FastDrawStyle = FastDrawStyle == 1 ? fdsOnlyBody : fdsBodyAndHoles;
+  p.FastenerScale = ReadScale(FastenerScale);
+  p.PositionsEnabled = PositionsEnabled;
+  p.PositionsType = PositionsType;
+  p.PositionsForFast = PositionsForFast;
+  p.PositionsForDetails = PositionsForDetails;
+  p.PositionsForAsm = PositionsForAsm;
+  p.PositionsDeleteDuplicates = PositionsDeleteDuplicates;
 }
 
 } // namespace orv

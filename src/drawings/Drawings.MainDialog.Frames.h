@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/OrvParams.Mebel.h"
 #include "drawings/core/Drawings.Classes.Butts.h"
 #include "drawings/core/Drawings.Classes.Holes.h"
 #include "drawings/core/Drawings.Params.h"
@@ -83,6 +84,37 @@ public:
   std::vector<TButtNode> Nodes;
   void ApplyMasks();
   TMaskList MaskList;
+};
+
+// The model-view frame: how assembly views look ("Модель", "Крепеж,
+// фурнитура", "Позиции").
+class TModelViewParamsModel {
+public:
+  // The pressed button of "Вид отображения" (1 "Каркас", 2 "Без
+  // невидимых", 3 "Невидимые тонкие"; 0 none) and of "Тип невидимых линий"
+  // (0 solid, 1 dotted; -1 none).
+  int32_t ViewStyle = 0;
+  int32_t HideLinesStyle = -1;
+  uint32_t HideLinesColor = 0;
+  bool ShowGabaritSizes = false;
+  bool MakeObjectsBlocks = false;
+  std::string DrawMstb, FastenerScale; // the scale edits
+  int32_t FastDrawStyle = 0;
+  bool PositionsEnabled = false;
+  int32_t PositionsType = 0;
+  bool PositionsForFast = false, PositionsForDetails = false, PositionsForAsm = false;
+  bool PositionsDeleteDuplicates = false;
+
+  // The parts shown; loading only ever hides them.
+  bool GabaritSizesVisible = true, ObjectsBlocksVisible = true, MstbViewVisible = true, MstbFastVisible = true,
+       PositionsPageVisible = true;
+  // "Вид позиций", the group "Ставить позиции" and its boxes.
+  bool PositionControlsEnabled() const { return PositionsEnabled; }
+
+  void LoadParams(const TOvModelViewParams& params);
+  void SaveParams(TOvModelViewParams& params) const;
+  // A scale edit's value: default 0.1, and below 0.001 also 0.1.
+  static double ReadScale(const std::string& text);
 };
 
 // Moves a name from one list of the filter to the other.

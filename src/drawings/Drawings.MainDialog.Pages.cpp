@@ -322,6 +322,12 @@ void TDrawingsPages::LoadDrawingPages(TCreateDrawingsParamsSet& set) {
   Check(pcPlasticsTable, a.PlasticsTableDraw);
   Check(pcTableOper, a.TableOperCreate);
   Value(pcTableOperTextSize).Text = ChisloToStr(a.TableOperTextSize);
+  TFastenerList* fasteners = FMaker ? FMaker->Fasteners() : nullptr;
+  TButtList* butts = FMaker ? FMaker->ButtsDrawing() : nullptr;
+  FHasFastHoles = fasteners != nullptr;
+  FHasButtsDrawing = butts != nullptr;
+  if (fasteners) FFastHoles.AddFasteners(*fasteners, a.FastFilter);
+  if (butts) FButtsDrawing.AddButts(*butts, a.ButtFilter);
   ApplyContourBlankRule();
   Check(pcNextHolesFRG, a.HolesFRGTableNextList);
   Check(pcNextTableHoles, a.TableHolesCoordNextList);
@@ -335,6 +341,14 @@ void TDrawingsPages::LoadDrawingPages(TCreateDrawingsParamsSet& set) {
 
 void TDrawingsPages::LoadAssemblyPage(TCreateDrawingsParamsSet& set) {
   TCrDrawingParAssembly& asmb = set.Assembly();
+  TOvModelViewParams& mv = asmb.ModelViewParams();
+  mv.ClearInterfaceParams();
+  mv.InterWithGagSizes = true;
+  mv.InterWithMstbView = true;
+  mv.InterWithMstbFast = false;
+  mv.InterPositions = true;
+  mv.FastenerScale = 1;
+  FModelView.LoadParams(mv);
   Check(pcAsmCreate, asmb.AssemblyCreate);
   Choose(pcAsmForAll, asmb.AssemblyForAllObjects ? 0 : 1);
   const TAssemblyViewType views[] = {avFront, avBack, avLeft, avRight, avTop, avBottom, avStandart};
@@ -369,6 +383,9 @@ void TDrawingsPages::LoadSpecifPages(TCreateDrawingsParamsSet& set) {
   Check(pcHierarchyBlock, s.HierarchyBlock);
   Value(pcSeparatorBlocks).Text = s.SeparatorBlocks;
   Choose(pcPlasticRotate, s.PlasticAutoRotate);
+  TButtList* butts = FMaker ? FMaker->ButtsSpecif() : nullptr;
+  FHasButtsSpecif = butts != nullptr;
+  if (butts) FButtsSpecif.AddButts(*butts, s.ButtFilter);
   ApplyRules(pcFfXLS);
   ApplyRules(pcFfGOST);
   Changed();
@@ -436,6 +453,8 @@ void TDrawingsPages::SaveDrawingPages(TCreateDrawingsParamsSet& set, bool& canCl
   a.TableOperNextList = Value(pcNextTableOper).Checked;
   a.PlasticsTableNextList = Value(pcNextPlastics).Checked;
   a.PanelBentNextList = Value(pcNextPanelBent).Checked;
+  if (FHasFastHoles) FFastHoles.SaveFasteners(a.FastFilter);
+  if (FHasButtsDrawing) FButtsDrawing.SaveButts(a.ButtFilter);
   if (d.GabaritSize == gsBlank && a.ContourBlankType == cbtNotDraw) {
     canClose = false;
     TDialogs::ErrBox(TranslateStr("Отрисовка контура заготовки отключена.") + "\r" +
@@ -452,6 +471,7 @@ void TDrawingsPages::SaveAssemblyPage(TCreateDrawingsParamsSet& set) {
   for (int i = 1; i < 7; ++i)
     if (Value(TPageCtl(pcViewFront + i)).Checked) result.Include(views[i]);
   asmb.AsmViews = result;
+  FModelView.SaveParams(asmb.ModelViewParams());
 }
 
 void TDrawingsPages::SaveSpecifPages(TCreateDrawingsParamsSet& set) {
@@ -480,6 +500,7 @@ void TDrawingsPages::SaveSpecifPages(TCreateDrawingsParamsSet& set) {
   s.HierarchyBlock = Value(pcHierarchyBlock).Checked;
   s.SeparatorBlocks = Value(pcSeparatorBlocks).Text;
   s.PlasticAutoRotate = TCrDrawingParSpecifPlasticRotate(Value(pcPlasticRotate).Index);
+  if (FHasButtsSpecif) FButtsSpecif.SaveButts(s.ButtFilter);
 }
 
 } // namespace orv

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "drawings/Drawings.MainDialog.Frames.h"
 #include "drawings/Drawings.MainDialog.h"
 
 namespace orv {
@@ -173,6 +174,15 @@ public:
   void SetAssemblySelectedEnabled(bool enabled) override;
   void FillModelList(IDrawingsMainMaker&) override {}
 
+  // The maker whose lists the frames show (not owned; may be nil).
+  void SetMaker(IDrawingsMainMaker* maker) { FMaker = maker; }
+  // The frames: "Сборочный чертеж", "Размеры до отверстий" and the two
+  // "Видимость облицовки".
+  TModelViewParamsModel& ModelView() { return FModelView; }
+  TFastHolesVisibleModel& FastHoles() { return FFastHoles; }
+  TButtsVisibleModel& ButtsDrawing() { return FButtsDrawing; }
+  TButtsVisibleModel& ButtsSpecif() { return FButtsSpecif; }
+
   // Called after the rules changed values or enabling.
   std::function<void()> OnChanged;
 
@@ -188,6 +198,11 @@ private:
   }
 
   TAlignModelsPanel& FAlignModels;
+  IDrawingsMainMaker* FMaker = nullptr;
+  TModelViewParamsModel FModelView;
+  TFastHolesVisibleModel FFastHoles;
+  TButtsVisibleModel FButtsDrawing, FButtsSpecif;
+  bool FHasFastHoles = false, FHasButtsDrawing = false, FHasButtsSpecif = false;
   std::array<TPageValue, PageCtlCount> FValues{};
   bool FScaleEnabled = true;
   bool FMstbSetupEnabled = false;

@@ -19,7 +19,9 @@
 namespace orv {
 
 class TAlignModelsPanel;
+class TButtList;
 class TDrawingMaterialList;
+class TFastenerList;
 
 // What the dialog needs of the drawing maker that opens it.
 class IDrawingsMainMaker {
@@ -36,6 +38,10 @@ public:
   virtual void SetActiveParams(TCreateDrawingsParamsSet* set) = 0;
   // Marks every edge band of the drawing and specification lists.
   virtual void CheckAllButts() = 0;
+  // The lists the pages' frames show (nil: the frame stays empty).
+  virtual TFastenerList* Fasteners() { return nullptr; }
+  virtual TButtList* ButtsDrawing() { return nullptr; }
+  virtual TButtList* ButtsSpecif() { return nullptr; }
 };
 
 // The settings pages "Чертеж", "Сборочный чертеж" and "Спецификация".

@@ -128,3 +128,47 @@ TEST(ButtsFrame, MovesChangedBandsBetweenTheFilterLists) {
 
 } // namespace
 } // namespace orv
+
+namespace orv {
+namespace {
+
+TEST(ModelViewFrame, ScalesStylesAndPositions) {
+  struct Case {
+    std::string text;
+    double value;
+  } cases[] = {{"0", 0.1}, {"abc", 0.1}, {"0.25", 0.25}, {"0,5", 0.5}, {"0.001", 0.001}, {"0.0009", 0.1}, {"", 0.1}};
+  for (const Case& c : cases)
+    EXPECT_EQ(TModelViewParamsModel::ReadScale(c.text), c.value) << c.text;
+
+  TOvModelViewParams p;
+  p.ViewStyle = 7; // no button for it: nothing pressed
+  p.PositionsEnabled = false;
+  p.PositionsForAsm = true;
+  p.PositionsType = 2;
+  p.InterWithMstbFast = false;
+  p.InterWithObjInBlocks = false;
+  p.InterWithGagSizes = p.InterWithMstbView = p.InterPositions = true;
+  p.MakeObjectsBlocks = true;
+  TModelViewParamsModel m;
+  m.LoadParams(p);
+  EXPECT_EQ(m.ViewStyle, 0);
+  EXPECT_FALSE(m.MstbFastVisible);
+  EXPECT_FALSE(m.ObjectsBlocksVisible);
+  EXPECT_FALSE(m.PositionControlsEnabled());
+  m.MakeObjectsBlocks = false; // hidden: not saved
+  m.ViewStyle = 1;
+  m.DrawMstb = "abc";
+  m.SaveParams(p);
+  EXPECT_EQ(p.ViewStyle, 1);
+  EXPECT_EQ(p.DrawMstb, 0.1);
+  EXPECT_TRUE(p.MakeObjectsBlocks);
+  EXPECT_TRUE(p.PositionsForAsm); // kept while disabled
+  EXPECT_EQ(p.PositionsType, 2);
+  // Loading never shows a hidden part again.
+  p.InterWithMstbFast = true;
+  m.LoadParams(p);
+  EXPECT_FALSE(m.MstbFastVisible);
+}
+
+} // namespace
+} // namespace orv

@@ -221,3 +221,24 @@ TEST_F(DrawingsPagesTest, SpecificationPathHints) {
 
 } // namespace
 } // namespace orv
+
+namespace orv {
+namespace {
+
+TEST_F(DrawingsPagesTest, TheAssemblyPageShowsTheSheetScaleButNotTheFastenerScale) {
+  Set.Assembly().ModelViewParams().FastenerScale = 0.5;
+  Set.Assembly().ModelViewParams().ViewStyle = 2;
+  Load();
+  EXPECT_FALSE(Pages.ModelView().MstbFastVisible);
+  EXPECT_TRUE(Pages.ModelView().MstbViewVisible);
+  EXPECT_EQ(Pages.ModelView().FastenerScale, "1");
+  Pages.ModelView().ViewStyle = 1;
+  Pages.ModelView().DrawMstb = "0";
+  Save();
+  EXPECT_EQ(Set.Assembly().ModelViewParams().ViewStyle, 1);
+  EXPECT_EQ(Set.Assembly().ModelViewParams().FastenerScale, 1);
+  EXPECT_EQ(Set.Assembly().ModelViewParams().DrawMstb, 0.1);
+}
+
+} // namespace
+} // namespace orv

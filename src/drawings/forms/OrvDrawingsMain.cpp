@@ -399,6 +399,13 @@ QWidget* TFormDrawingsMain::InnerPage(const QString& caption) const {
   return nullptr;
 }
 
+QWidget* TFormDrawingsMain::InnerPageOf(bool specif, const QString& caption) const {
+  QStackedWidget* s = specif ? FPagesSpecif : FPagesDrawing;
+  for (int i = 0; s && i < s->count(); ++i)
+    if (s->widget(i)->property("pageCaption").toString() == caption) return s->widget(i);
+  return nullptr;
+}
+
 void TFormDrawingsMain::FillPageList(QListWidget* list, QStackedWidget* pages) {
   QSignalBlocker block(list);
   list->clear();

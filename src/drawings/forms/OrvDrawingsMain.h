@@ -52,6 +52,8 @@ public:
   // ("Разметка" included; nil for an unknown caption).
   QTabWidget* PageControlMain() const { return FPageControlMain; }
   QWidget* InnerPage(const QString& caption) const;
+  // An inner page of "Спецификация" (specif) or of "Чертеж".
+  QWidget* InnerPageOf(bool specif, const QString& caption) const;
   QListWidget* ListBoxDrawing() const { return FListBoxDrawing; }
   QListWidget* ListBoxSpecif() const { return FListBoxSpecif; }
 

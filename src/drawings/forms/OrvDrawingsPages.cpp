@@ -13,6 +13,7 @@
 #include "base/Localization.h"
 #include "draw2d/forms/LineTypeLists.h"
 #include "drawings/Drawings.Panel.h"
+#include "drawings/forms/OrvDrawingsFrames.h"
 #include "drawings/forms/OrvDrawingsMain.h"
 #include "formats/NativeXml.h"
 
@@ -53,6 +54,7 @@ TDrawingsPagesView::TDrawingsPagesView(TFormDrawingsMain& form, TAlignModelsPane
                                        IDrawingLayoutDesigner* designer)
     : TDrawingsPages(alignModels), FForm(form), FAlignModelsRef(alignModels),
       FDesigner(designer ? designer : &FNoDesigner) {
+  SetMaker(&form.Drawings());
   Build();
   OnChanged = [this] { Refresh(); };
 }
@@ -120,6 +122,22 @@ void TDrawingsPagesView::Build() {
       AddToPage(page, FMstbSetup);
     }
   }
+  if (QWidget* page = FForm.InnerPage(Tr("Сборочный чертеж"))) {
+    FModelViewFrame = new TFrameModelViewParams(ModelView(), page);
+    AddToPage(page, FModelViewFrame);
+  }
+  if (QWidget* page = FForm.InnerPageOf(false, Tr("Размеры до отверстий"))) {
+    FFastHolesFrame = new TFrameFastHolesVisible(FastHoles(), page);
+    AddToPage(page, FFastHolesFrame);
+  }
+  if (QWidget* page = FForm.InnerPageOf(false, Tr("Видимость облицовки"))) {
+    FButtsDrawingFrame = new TFrameButtsVisible(ButtsDrawing(), page);
+    AddToPage(page, FButtsDrawingFrame);
+  }
+  if (QWidget* page = FForm.InnerPageOf(true, Tr("Видимость облицовки"))) {
+    FButtsSpecifFrame = new TFrameButtsVisible(ButtsSpecif(), page);
+    AddToPage(page, FButtsSpecifFrame);
+  }
   if (QWidget* page = FForm.InnerPage(Tr("Разметка"))) {
     FPanelDrawing = new QPushButton(Tr("Чертеж панели"), page);
     AddToPage(page, FPanelDrawing);
@@ -145,6 +163,10 @@ void TDrawingsPagesView::Refresh() {
       w->setToolTip(QString::fromStdString(hint).replace('\r', '\n'));
   }
   if (FMstbSetup) FMstbSetup->setEnabled(MstbSetupEnabled());
+  if (FModelViewFrame) FModelViewFrame->Refresh();
+  if (FFastHolesFrame) FFastHolesFrame->Refresh();
+  if (FButtsDrawingFrame) FButtsDrawingFrame->Refresh();
+  if (FButtsSpecifFrame) FButtsSpecifFrame->Refresh();
   FUpdating = false;
 }
 

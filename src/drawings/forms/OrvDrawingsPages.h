@@ -14,6 +14,9 @@ class QPushButton;
 
 namespace orv {
 
+class TFrameButtsVisible;
+class TFrameFastHolesVisible;
+class TFrameModelViewParams;
 class TFormDrawingsMain;
 
 class TDrawingsPagesView : public QObject, public TDrawingsPages {
@@ -24,6 +27,9 @@ public:
   QWidget* Widget(TPageCtl id) const { return FWidgets.at(size_t(id)); }
   QPushButton* MstbSetupButton() const { return FMstbSetup; }
   QPushButton* PanelDrawingButton() const { return FPanelDrawing; }
+  TFrameModelViewParams* ModelViewFrame() const { return FModelViewFrame; }
+  TFrameFastHolesVisible* FastHolesFrame() const { return FFastHolesFrame; }
+  TFrameButtsVisible* ButtsFrame(bool specif) const { return specif ? FButtsSpecifFrame : FButtsDrawingFrame; }
   void Refresh();
 
 private:
@@ -37,6 +43,9 @@ private:
   std::array<QWidget*, PageCtlCount> FWidgets{};
   QPushButton* FMstbSetup = nullptr;
   QPushButton* FPanelDrawing = nullptr;
+  TFrameModelViewParams* FModelViewFrame = nullptr;
+  TFrameFastHolesVisible* FFastHolesFrame = nullptr;
+  TFrameButtsVisible *FButtsDrawingFrame = nullptr, *FButtsSpecifFrame = nullptr;
   bool FUpdating = false;
 };
 

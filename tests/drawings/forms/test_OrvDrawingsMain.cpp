@@ -23,8 +23,12 @@
 #include "../../support/FormLayoutCheck.h"
 #include "../../support/WidgetTestApp.h"
 #include "drawgen/Drawings.Kernel.h"
+#include "drawings/forms/OrvDrawingsFrames.h"
 #include "drawings/forms/OrvDrawingsMain.h"
 #include "drawings/forms/OrvDrawingsPages.h"
+#include "furniture/Fasteners.h"
+#include "kernel/Kernel3D.h"
+#include <QTreeWidget>
 
 namespace orv {
 namespace {
@@ -41,6 +45,8 @@ public:
   TDrawingMaterialList& Materials() override { return MaterialsList; }
   void SetActiveParams(TCreateDrawingsParamsSet*) override {}
   void CheckAllButts() override {}
+  TFastenerList* Fasteners() override { return FastenerList; }
+  TFastenerList* FastenerList = nullptr;
 };
 
 class OrvDrawingsMainTest : public ::testing::Test {
@@ -231,6 +237,58 @@ TEST_F(OrvDrawingsMainTest, PagesShowTheSetAndForwardTheirEdits) {
   form.ButtonOk()->click();
   EXPECT_EQ(set.Specif().FileFormats, TSpecifFileFormats{});
   EXPECT_EQ(set.Drawing().AdvParams().ButtsLineType, 5);
+}
+
+TEST_F(OrvDrawingsMainTest, FramesShowTheFastenerHolesAndTheModelView) {
+  TCreateDrawingsParamsSet& set = *DrawingsParams()->ParamsSetList().ActiveSet();
+  TCreateDrawingsParamsObjFilter& filter = set.Drawing().AdvParams().FastFilter;
+  filter.Exceptions().Clear();
+  filter.UserUnChecked().Add("Конфирмат 7x50 [D=8x10]");
+  TDesigner3D ds;
+  TFastener* f = TFastener::CreateOwned(ds.Model());
+  f->SetName("Конфирмат 7x50");
+  for (double d : {5.0, 7.0, 8.0}) {
+    THole* h = f->AddHole();
+    h->SetDiameter(d);
+    h->SetDepth(10);
+    h->SetDrillMode(hdmBlind);
+  }
+  TFastenerList fasteners;
+  fasteners.SetFastFilter(&filter);
+  fasteners.AddFasteners(ds.Model());
+  Maker.FastenerList = &fasteners;
+  set.Assembly().ModelViewParams().ViewStyle = 2;
+
+  TFormDrawingsMain form(Maker);
+  auto* pages = dynamic_cast<TDrawingsPagesView*>(&form.Pages());
+  ASSERT_NE(pages, nullptr);
+  QTreeWidget* tree = pages->FastHolesFrame()->Tree();
+  ASSERT_EQ(tree->topLevelItemCount(), 1);
+  QTreeWidgetItem* root = tree->topLevelItem(0);
+  ASSERT_EQ(root->childCount(), 3);
+  EXPECT_EQ(root->child(2)->text(0), "[D=8x10]");
+  EXPECT_EQ(root->checkState(0), Qt::PartiallyChecked);
+  root->setCheckState(0, Qt::Checked);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(root->child(i)->checkState(0), Qt::Checked);
+  TMaskPanel* masks = pages->FastHolesFrame()->Masks();
+  masks->Edit()->setText("конф*");
+  masks->Edit()->textEdited("конф*");
+  masks->AddButton()->click();
+  EXPECT_EQ(root->checkState(0), Qt::Unchecked);
+  EXPECT_EQ(masks->List()->count(), 1);
+
+  TFrameModelViewParams* view = pages->ModelViewFrame();
+  EXPECT_TRUE(view->ViewStyleButton(2)->isChecked());
+  EXPECT_TRUE(view->MstbFastGroup()->isHidden());
+  view->ViewStyleButton(1)->click();
+  view->PositionsBox()->setChecked(false);
+  EXPECT_FALSE(view->PositionControls()->isEnabled());
+  form.ButtonOk()->click();
+  EXPECT_EQ(set.Assembly().ModelViewParams().ViewStyle, 1);
+  EXPECT_EQ(set.Assembly().ModelViewParams().FastenerScale, 1);
+  EXPECT_EQ(filter.Exceptions().Items(), (std::vector<std::string>{"конф*"}));
+  EXPECT_EQ(filter.UserUnChecked().Count(), 3);
 }
 
 } // namespace
