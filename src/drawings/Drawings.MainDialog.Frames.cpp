@@ -4,6 +4,9 @@
 
 #include "base/OrvUtils.h"
 #include "draw2d/gprdat.Helpers.h"
+#include "furniture/FurnBlocks.h"
+#include "kernel/Kernel3D.Lists.h"
+#include "kernel/Kernel3D.Model.h"
 #include "platform/CodePages.h"
 #include "platform/StrUtils.h"
 
@@ -200,6 +203,71 @@ void TModelViewParamsModel::SaveParams(TOvModelViewParams& p) const {
   p.PositionsForDetails = PositionsForDetails;
   p.PositionsForAsm = PositionsForAsm;
   p.PositionsDeleteDuplicates = PositionsDeleteDuplicates;
+}
+
+// ---- blocks ----
+
+void TBlockSpecificModel::AddModel(const TModel3D& model, const std::string& articleName) {
+  FNodes.clear();
+  TBlockSpecNode top;
+  top.Name = articleName;
+  top.Size = model.GSize();
+  top.Checked = false;
+  FNodes.push_back(std::move(top));
+  for (int32_t i = 0; i < model.Count(); ++i) {
+    TObject3D* obj = model.Objects(i);
+    auto* list = dynamic_cast<T3DObjectList*>(obj);
+    if (list && (dynamic_cast<TFurnBlock*>(obj) || dynamic_cast<TLayer3D*>(obj))) {
+      TBlockSpecNode n;
+      n.Name = obj->Name();
+      n.Parent = 0;
+      n.Size = obj->GSize();
+      FNodes.push_back(std::move(n));
+      AddChildren(*list, static_cast<int32_t>(FNodes.size()) - 1);
+    } else {
+      FNodes[0].Objects.push_back(obj);
+    }
+  }
+}
+
+void TBlockSpecificModel::AddChildren(const T3DObjectList& list, int32_t node) {
+  for (int32_t i = 0; i < list.Count(); ++i) {
+    TObject3D* obj = list.Objects(i);
+    if (auto* block = dynamic_cast<TFurnBlock*>(obj)) {
+      TBlockSpecNode n;
+      n.Name = obj->Name();
+      n.Parent = node;
+      n.Size = obj->GSize();
+      FNodes.push_back(std::move(n));
+      AddChildren(*block, static_cast<int32_t>(FNodes.size()) - 1);
+    } else {
+      FNodes[size_t(node)].Objects.push_back(obj);
+    }
+  }
+}
+
+void TBlockSpecificModel::SelectAll(bool checked) {
+  for (TBlockSpecNode& n : FNodes)
+    n.Checked = checked;
+}
+
+std::vector<TBlockSpecNode> TBlockSpecificModel::FillModelList() {
+  // Parents come before their children, so an unchecked block's objects,
+  // its children's included, reach the checked ancestor.
+  for (size_t i = 1; i < FNodes.size(); ++i) {
+    TBlockSpecNode& n = FNodes[i];
+    if (n.Checked) continue;
+    int32_t to = n.Parent;
+    while (to > 0 && !FNodes[size_t(to)].Checked)
+      to = FNodes[size_t(to)].Parent;
+    if (to < 0) to = 0;
+    auto& target = FNodes[size_t(to)].Objects;
+    target.insert(target.end(), n.Objects.begin(), n.Objects.end());
+    n.Objects.clear();
+  }
+  std::vector<TBlockSpecNode> result = std::move(FNodes);
+  FNodes.clear();
+  return result;
 }
 
 } // namespace orv

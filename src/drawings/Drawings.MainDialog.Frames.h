@@ -11,8 +11,13 @@
 #include "drawings/core/Drawings.Classes.Butts.h"
 #include "drawings/core/Drawings.Classes.Holes.h"
 #include "drawings/core/Drawings.Params.h"
+#include "geometry/Geometry3D.Types.h"
 
 namespace orv {
+
+class T3DObjectList;
+class TModel3D;
+class TObject3D;
 
 // "Исключать по маске": the masks, the edit and the entry being edited.
 class TMaskList {
@@ -115,6 +120,38 @@ public:
   void SaveParams(TOvModelViewParams& params) const;
   // A scale edit's value: default 0.1, and below 0.001 also 0.1.
   static double ReadScale(const std::string& text);
+};
+
+// "Слои и блоки": the model's blocks and layers as a tree of block
+// specifications. Each node stands for what the maker turns into a block
+// model: a name, its parent, the objects it specifies, its size and
+// whether it is specified by itself.
+struct TBlockSpecNode {
+  std::string Name;
+  int32_t Parent = -1; // index in the list; -1 for the top block
+  std::vector<TObject3D*> Objects;
+  TVector3d Size{};
+  bool Checked = true;
+};
+
+class TBlockSpecificModel {
+public:
+  // The tree of the model: node 0 the top block (named after the article,
+  // unchecked, holding the loose objects), then every block or layer in
+  // tree order, each parent before its children.
+  void AddModel(const TModel3D& model, const std::string& articleName);
+  const std::vector<TBlockSpecNode>& Nodes() const { return FNodes; }
+  void SetChecked(int32_t node, bool checked) { FNodes.at(size_t(node)).Checked = checked; }
+  // "Выделить все" / "Снять все".
+  void SelectAll(bool checked);
+  // Each unchecked block hands its objects to its nearest checked ancestor
+  // (the top block when none is); then every node goes to the caller and
+  // the list ends empty.
+  std::vector<TBlockSpecNode> FillModelList();
+
+private:
+  void AddChildren(const T3DObjectList& list, int32_t node);
+  std::vector<TBlockSpecNode> FNodes;
 };
 
 // Moves a name from one list of the filter to the other.

@@ -142,9 +142,9 @@ const std::vector<TPageControlInfo>& Table() {
        "Сортировка сборок, крепежа и фурнитуры",
        pckChoice,
        {"не сортировать", "по позиции", "по имени", "по количеству"}},
-      {pcModelBlocks, PgBlocks, "Создавать спецификации на блоки модели", pckCheck, {}},
-      {pcHierarchyBlock, PgBlocks, "С учетом вложенности блоков", pckCheck, {}},
-      {pcSeparatorBlocks, PgBlocks, "Разделитель имен блоков", pckEdit, {}},
+      {pcModelBlocks, PgBlocks, "Выводить спецификацию по слоям и блокам", pckCheck, {}},
+      {pcHierarchyBlock, PgBlocks, "Создавать список слоев и блоков", pckCheck, {}},
+      {pcSeparatorBlocks, PgBlocks, "Разделитель между уровнями вложения слоев и блоков", pckEdit, {}},
       {pcPlasticRotate,
        PgMore,
        "Размеры облицовки пласти с незаданной текстурой",
@@ -213,6 +213,7 @@ void TDrawingsPages::ApplyRules(TPageCtl id) {
     Value(pcXLSOneSheet).Enabled = Value(pcFfXLS).Checked;
     if (!Value(pcFfXLS).Checked) Check(pcXLSOneSheet, false);
     break;
+  case pcModelBlocks: ApplyBlocksRule(); break;
   case pcForAsmFast:
     Value(pcForAssembly).Enabled = !Value(pcForAsmFast).Checked;
     Value(pcForFastener).Enabled = !Value(pcForAsmFast).Checked;
@@ -268,6 +269,18 @@ std::string TDrawingsPages::Hint(TPageCtl id) const {
   case pcFfXML: return TranslateStr("в файл XML") + "\r" + lines;
   default: return std::string();
   }
+}
+
+// The tree, the separator and the hierarchy box only with specifications
+// by layers and blocks.
+void TDrawingsPages::ApplyBlocksRule() {
+  const bool on = Value(pcModelBlocks).Checked;
+  Value(pcHierarchyBlock).Enabled = on;
+  Value(pcSeparatorBlocks).Enabled = on;
+}
+
+void TDrawingsPages::FillModelList(IDrawingsMainMaker& maker) {
+  maker.SetBlockModels(FBlocks.FillModelList());
 }
 
 // ---- loading ----
@@ -382,6 +395,8 @@ void TDrawingsPages::LoadSpecifPages(TCreateDrawingsParamsSet& set) {
   Check(pcModelBlocks, s.ModelBlocksValue);
   Check(pcHierarchyBlock, s.HierarchyBlock);
   Value(pcSeparatorBlocks).Text = s.SeparatorBlocks;
+  ApplyBlocksRule();
+  if (const TModel3D* model = FMaker ? FMaker->Model() : nullptr) FBlocks.AddModel(*model, FMaker->FurnInfo().Name);
   Choose(pcPlasticRotate, s.PlasticAutoRotate);
   TButtList* butts = FMaker ? FMaker->ButtsSpecif() : nullptr;
   FHasButtsSpecif = butts != nullptr;

@@ -172,7 +172,7 @@ public:
   void SaveSpecifPages(TCreateDrawingsParamsSet& set) override;
   void SetScaleControlsEnabled(bool enabled) override;
   void SetAssemblySelectedEnabled(bool enabled) override;
-  void FillModelList(IDrawingsMainMaker&) override {}
+  void FillModelList(IDrawingsMainMaker& maker) override;
 
   // The maker whose lists the frames show (not owned; may be nil).
   void SetMaker(IDrawingsMainMaker* maker) { FMaker = maker; }
@@ -182,6 +182,7 @@ public:
   TFastHolesVisibleModel& FastHoles() { return FFastHoles; }
   TButtsVisibleModel& ButtsDrawing() { return FButtsDrawing; }
   TButtsVisibleModel& ButtsSpecif() { return FButtsSpecif; }
+  TBlockSpecificModel& Blocks() { return FBlocks; }
 
   // Called after the rules changed values or enabling.
   std::function<void()> OnChanged;
@@ -202,6 +203,8 @@ private:
   TModelViewParamsModel FModelView;
   TFastHolesVisibleModel FFastHoles;
   TButtsVisibleModel FButtsDrawing, FButtsSpecif;
+  TBlockSpecificModel FBlocks;
+  void ApplyBlocksRule();
   bool FHasFastHoles = false, FHasButtsDrawing = false, FHasButtsSpecif = false;
   std::array<TPageValue, PageCtlCount> FValues{};
   bool FScaleEnabled = true;

@@ -22,6 +22,8 @@ class TAlignModelsPanel;
 class TButtList;
 class TDrawingMaterialList;
 class TFastenerList;
+class TModel3D;
+struct TBlockSpecNode;
 
 // What the dialog needs of the drawing maker that opens it.
 class IDrawingsMainMaker {
@@ -42,6 +44,10 @@ public:
   virtual TFastenerList* Fasteners() { return nullptr; }
   virtual TButtList* ButtsDrawing() { return nullptr; }
   virtual TButtList* ButtsSpecif() { return nullptr; }
+  // The model whose blocks and layers get specifications of their own, and
+  // where the block tree hands them on OK.
+  virtual const TModel3D* Model() { return nullptr; }
+  virtual void SetBlockModels(std::vector<TBlockSpecNode> blocks) { (void)blocks; }
 };
 
 // The settings pages "Чертеж", "Сборочный чертеж" and "Спецификация".

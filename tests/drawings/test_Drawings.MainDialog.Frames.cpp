@@ -172,3 +172,58 @@ TEST(ModelViewFrame, ScalesStylesAndPositions) {
 
 } // namespace
 } // namespace orv
+
+#include "furniture/FurnBlocks.h"
+#include "furniture/FurnPanel.h"
+#include "kernel/Kernel3D.Lists.h"
+
+namespace orv {
+namespace {
+
+TEST(BlockSpecificFrame, TheTreeOfBlocksAndLayersAndWhatUncheckedBlocksHandOn) {
+  TDesigner3D ds;
+  TFurnBlock* body = TFurnBlock::CreateOwned(ds.Model());
+  body->SetName("Корпус");
+  TFurnPanel* side = TFurnPanel::CreateOwned(body);
+  TFurnBlock* drawer = TFurnBlock::CreateOwned(body);
+  drawer->SetName("Ящик");
+  TFurnPanel* front = TFurnPanel::CreateOwned(drawer);
+  TFurnPanel* bottom = TFurnPanel::CreateOwned(drawer);
+  TLayer3D* facades = TLayer3D::CreateOwned(ds.Model());
+  facades->SetName("Фасады");
+  TFurnPanel* door = TFurnPanel::CreateOwned(facades);
+  TFurnPanel* loose = TFurnPanel::CreateOwned(ds.Model());
+
+  TBlockSpecificModel frame;
+  frame.AddModel(*ds.Model(), "Тумба");
+  const auto& n = frame.Nodes();
+  ASSERT_EQ(n.size(), 4u);
+  EXPECT_EQ(n[0].Name, "Тумба");
+  EXPECT_FALSE(n[0].Checked);
+  EXPECT_EQ(n[0].Objects, (std::vector<TObject3D*>{loose}));
+  EXPECT_EQ(n[1].Name, "Корпус");
+  EXPECT_EQ(n[1].Parent, 0);
+  EXPECT_EQ(n[2].Name, "Ящик");
+  EXPECT_EQ(n[2].Parent, 1);
+  EXPECT_EQ(n[3].Name, "Фасады");
+  EXPECT_EQ(n[3].Objects, (std::vector<TObject3D*>{door}));
+  EXPECT_TRUE(n[1].Checked && n[2].Checked && n[3].Checked);
+
+  frame.SetChecked(2, false);
+  std::vector<TBlockSpecNode> blocks = frame.FillModelList();
+  ASSERT_EQ(blocks.size(), 4u);
+  EXPECT_EQ(blocks[1].Objects, (std::vector<TObject3D*>{side, front, bottom}));
+  EXPECT_TRUE(blocks[2].Objects.empty());
+  EXPECT_TRUE(frame.Nodes().empty());
+
+  // Everything unchecked: the top block holds every object.
+  frame.AddModel(*ds.Model(), "Тумба");
+  frame.SelectAll(false);
+  blocks = frame.FillModelList();
+  EXPECT_EQ(blocks[0].Objects.size(), 5u);
+  for (size_t i = 1; i < blocks.size(); ++i)
+    EXPECT_TRUE(blocks[i].Objects.empty());
+}
+
+} // namespace
+} // namespace orv

@@ -242,3 +242,51 @@ TEST_F(DrawingsPagesTest, TheAssemblyPageShowsTheSheetScaleButNotTheFastenerScal
 
 } // namespace
 } // namespace orv
+
+#include "drawgen/Drawings.Kernel.h"
+#include "furniture/FurnBlocks.h"
+#include "furniture/FurnPanel.h"
+#include "kernel/Kernel3D.h"
+
+namespace orv {
+namespace {
+
+class TBlockMaker : public IDrawingsMainMaker {
+public:
+  TDesigner3D Ds;
+  TDrawingRunArticle Article{"З", "Тумба", "T"};
+  TDrawingMaterialList MaterialsList;
+  std::vector<TBlockSpecNode> Blocks;
+  std::string EstimateData() const override { return {}; }
+  void SetEstimateData(const std::string&) override {}
+  TDrawingRunArticle& FurnInfo() override { return Article; }
+  TDrawingMaterialList& Materials() override { return MaterialsList; }
+  void SetActiveParams(TCreateDrawingsParamsSet*) override {}
+  void CheckAllButts() override {}
+  const TModel3D* Model() override { return Ds.Model(); }
+  void SetBlockModels(std::vector<TBlockSpecNode> blocks) override { Blocks = std::move(blocks); }
+};
+
+TEST_F(DrawingsPagesTest, TheBlockTreeIsRebuiltOnLoadAndHandedToTheMaker) {
+  TBlockMaker maker;
+  TFurnBlock* body = TFurnBlock::CreateOwned(maker.Ds.Model());
+  body->SetName("Корпус");
+  TFurnPanel::CreateOwned(body);
+  Pages.SetMaker(&maker);
+  Set.Specif().ModelBlocksValue = false;
+  Load();
+  EXPECT_FALSE(Pages.Value(pcHierarchyBlock).Enabled);
+  Pages.SetChecked(pcModelBlocks, true);
+  EXPECT_TRUE(Pages.Value(pcSeparatorBlocks).Enabled);
+  Load(); // another set: the tree is made anew
+  ASSERT_EQ(Pages.Blocks().Nodes().size(), 2u);
+  EXPECT_EQ(Pages.Blocks().Nodes()[0].Name, "Тумба");
+  Pages.FillModelList(maker);
+  ASSERT_EQ(maker.Blocks.size(), 2u);
+  EXPECT_EQ(maker.Blocks[1].Name, "Корпус");
+  EXPECT_EQ(maker.Blocks[1].Objects.size(), 1u);
+  EXPECT_TRUE(Pages.Blocks().Nodes().empty());
+}
+
+} // namespace
+} // namespace orv

@@ -368,4 +368,54 @@ void TFrameButtsVisible::Refresh() {
   FMasks->Refresh();
 }
 
+// ---- blocks ----
+
+TFrameBlockSpecific::TFrameBlockSpecific(TBlockSpecificModel& model, QWidget* parent) : QWidget(parent), FModel(model) {
+  auto* v = new QVBoxLayout(this);
+  v->setContentsMargins(0, 0, 0, 0);
+  auto* buttons = new QHBoxLayout;
+  auto* all = new QPushButton(Tr("Выделить все"), this);
+  all->setToolTip(Tr("Выделить все"));
+  auto* none = new QPushButton(Tr("Снять все"), this);
+  buttons->addWidget(all);
+  buttons->addWidget(none);
+  buttons->addStretch(1);
+  v->addLayout(buttons);
+  FTree = new QTreeWidget(this);
+  FTree->setHeaderHidden(true);
+  v->addWidget(FTree, 1);
+  connect(all, &QPushButton::clicked, this, [this] {
+    FModel.SelectAll(true);
+    Refresh();
+  });
+  connect(none, &QPushButton::clicked, this, [this] {
+    FModel.SelectAll(false);
+    Refresh();
+  });
+  connect(FTree, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int) {
+    if (FUpdating) return;
+    FModel.SetChecked(item->data(0, Qt::UserRole).toInt(), item->checkState(0) == Qt::Checked);
+  });
+}
+
+// The top block has no node of its own: its blocks are the tree's roots.
+void TFrameBlockSpecific::Refresh() {
+  FUpdating = true;
+  FTree->clear();
+  const auto& nodes = FModel.Nodes();
+  std::vector<QTreeWidgetItem*> items(nodes.size(), nullptr);
+  for (size_t i = 1; i < nodes.size(); ++i) {
+    const int32_t parent = nodes[i].Parent;
+    QTreeWidgetItem* item =
+        parent > 0 && items[size_t(parent)] ? new QTreeWidgetItem(items[size_t(parent)]) : new QTreeWidgetItem(FTree);
+    item->setText(0, Q(nodes[i].Name));
+    item->setData(0, Qt::UserRole, int(i));
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(0, nodes[i].Checked ? Qt::Checked : Qt::Unchecked);
+    items[i] = item;
+  }
+  FTree->expandAll();
+  FUpdating = false;
+}
+
 } // namespace orv

@@ -91,4 +91,17 @@ private:
   bool FUpdating = false;
 };
 
+// The block tree of "Слои и блоки" with "Выделить все" and "Снять все".
+class TFrameBlockSpecific : public QWidget {
+public:
+  TFrameBlockSpecific(TBlockSpecificModel& model, QWidget* parent = nullptr);
+  void Refresh();
+  QTreeWidget* Tree() const { return FTree; }
+
+private:
+  TBlockSpecificModel& FModel;
+  QTreeWidget* FTree = nullptr;
+  bool FUpdating = false;
+};
+
 } // namespace orv

@@ -138,6 +138,10 @@ void TDrawingsPagesView::Build() {
     FButtsSpecifFrame = new TFrameButtsVisible(ButtsSpecif(), page);
     AddToPage(page, FButtsSpecifFrame);
   }
+  if (QWidget* page = FForm.InnerPageOf(true, Tr("Слои и блоки"))) {
+    FBlocksFrame = new TFrameBlockSpecific(Blocks(), page);
+    AddToPage(page, FBlocksFrame);
+  }
   if (QWidget* page = FForm.InnerPage(Tr("Разметка"))) {
     FPanelDrawing = new QPushButton(Tr("Чертеж панели"), page);
     AddToPage(page, FPanelDrawing);
@@ -167,6 +171,10 @@ void TDrawingsPagesView::Refresh() {
   if (FFastHolesFrame) FFastHolesFrame->Refresh();
   if (FButtsDrawingFrame) FButtsDrawingFrame->Refresh();
   if (FButtsSpecifFrame) FButtsSpecifFrame->Refresh();
+  if (FBlocksFrame) {
+    FBlocksFrame->Refresh();
+    FBlocksFrame->setEnabled(Value(pcModelBlocks).Checked);
+  }
   FUpdating = false;
 }
 

@@ -14,6 +14,7 @@ class QPushButton;
 
 namespace orv {
 
+class TFrameBlockSpecific;
 class TFrameButtsVisible;
 class TFrameFastHolesVisible;
 class TFrameModelViewParams;
@@ -29,6 +30,7 @@ public:
   QPushButton* PanelDrawingButton() const { return FPanelDrawing; }
   TFrameModelViewParams* ModelViewFrame() const { return FModelViewFrame; }
   TFrameFastHolesVisible* FastHolesFrame() const { return FFastHolesFrame; }
+  TFrameBlockSpecific* BlocksFrame() const { return FBlocksFrame; }
   TFrameButtsVisible* ButtsFrame(bool specif) const { return specif ? FButtsSpecifFrame : FButtsDrawingFrame; }
   void Refresh();
 
@@ -45,6 +47,7 @@ private:
   QPushButton* FPanelDrawing = nullptr;
   TFrameModelViewParams* FModelViewFrame = nullptr;
   TFrameFastHolesVisible* FFastHolesFrame = nullptr;
+  TFrameBlockSpecific* FBlocksFrame = nullptr;
   TFrameButtsVisible *FButtsDrawingFrame = nullptr, *FButtsSpecifFrame = nullptr;
   bool FUpdating = false;
 };
