@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "base/Localization.h"
+#include "base/OrvParams.h"
 #include "draw2d/forms/LineTypeLists.h"
 #include "drawings/Drawings.Panel.h"
 #include "drawings/forms/OrvDrawingsFrames.h"
@@ -55,6 +56,7 @@ TDrawingsPagesView::TDrawingsPagesView(TFormDrawingsMain& form, TAlignModelsPane
     : TDrawingsPages(alignModels), FForm(form), FAlignModelsRef(alignModels),
       FDesigner(designer ? designer : &FNoDesigner) {
   SetMaker(&form.Drawings());
+  if (TOvParams* params = OvParams()) SetSpecifPath(params->Paths().TXT.Descr, params->Paths().TXT.Path());
   Build();
   OnChanged = [this] { Refresh(); };
 }
