@@ -407,7 +407,8 @@ void TDrawingsPages::LoadSpecifPages(TCreateDrawingsParamsSet& set) {
 }
 
 void TDrawingsPages::LoadBasePicture(TCreateDrawingsParamsSet& set) {
-  FBasePicture = "DrawingBase" + std::to_string(int(set.Drawing().CurrentBase) + 1);
+  FBase = set.Drawing().CurrentBase;
+  FBasePicture = "DrawingBase" + std::to_string(int(FBase) + 1);
   Changed();
 }
 

@@ -159,6 +159,7 @@ public:
   bool MstbSetupEnabled() const { return FMstbSetupEnabled; }
   // The base picture's resource ("DrawingBase1".."DrawingBase8").
   const std::string& BasePicture() const { return FBasePicture; }
+  TBaseType Base() const { return FBase; }
   // The hints composed from the specification path (description, path).
   void SetSpecifPath(const std::string& description, const std::string& path);
   std::string Hint(TPageCtl id) const;
@@ -210,6 +211,7 @@ private:
   bool FScaleEnabled = true;
   bool FMstbSetupEnabled = false;
   std::string FBasePicture;
+  TBaseType FBase = btBackBottomLeft;
   std::string FPathDescription, FPath;
   // Stored values the lists cannot show, kept until another item is chosen.
   TFirstViewMirror FStoredFirstViewMirror = fvmNone;

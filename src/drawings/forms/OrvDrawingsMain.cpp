@@ -25,6 +25,8 @@
 #include "base/Localization.h"
 #include "base/MessageDialogs.h"
 #include "drawings/Drawings.Panel.h"
+#include "drawings/forms/OrvDrawingsPages.h"
+#include "drawings/forms/OrvSmallDialogs.h"
 
 namespace orv {
 

@@ -134,7 +134,8 @@ private:
 // when it was closed with OK.
 bool ShowFormDrawingsMain(IDrawingsMainMaker& drawings);
 
-// Registers ShowFormDrawingsMain for the maker's run.
+// Registers ShowFormDrawingsMain for the maker's run, with the real pages
+// and small dialogs.
 void RegisterDrawingsForms();
 
 } // namespace orv

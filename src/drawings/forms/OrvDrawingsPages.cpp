@@ -16,7 +16,10 @@
 #include "drawings/Drawings.Panel.h"
 #include "drawings/forms/OrvDrawingsFrames.h"
 #include "drawings/forms/OrvDrawingsMain.h"
+#include "drawings/forms/OrvSmallDialogs.h"
 #include "formats/NativeXml.h"
+#include <QGroupBox>
+#include <QHBoxLayout>
 
 namespace orv {
 
@@ -124,6 +127,24 @@ void TDrawingsPagesView::Build() {
       AddToPage(page, FMstbSetup);
     }
   }
+  if (QWidget* page = FForm.InnerPageOf(false, Tr("Размеры"))) {
+    auto* group = new QGroupBox(Tr("База размеров"), page);
+    group->setToolTip(Tr("Базовая точка для простановки размеров до отверстий под крепеж"));
+    auto* h = new QHBoxLayout(group);
+    FBaseButton = new QToolButton(group);
+    FBaseButton->setIconSize(QSize(48, 48));
+    FBaseButton->setText("...");
+    FBaseButton->setToolTip(Tr("Задание базовой точки  для простановки размеров до отверстий под крепеж"));
+    h->addWidget(FBaseButton);
+    h->addStretch(1);
+    AddToPage(page, group);
+    connect(FBaseButton, &QToolButton::clicked, this, [this] {
+      TCreateDrawingsParamsSet* set = DrawingsParams()->ActiveSet();
+      if (!set) return;
+      ShowFormSelectBase(set->Drawing());
+      LoadBasePicture(*set);
+    });
+  }
   if (QWidget* page = FForm.InnerPage(Tr("Сборочный чертеж"))) {
     FModelViewFrame = new TFrameModelViewParams(ModelView(), page);
     AddToPage(page, FModelViewFrame);
@@ -169,6 +190,7 @@ void TDrawingsPagesView::Refresh() {
       w->setToolTip(QString::fromStdString(hint).replace('\r', '\n'));
   }
   if (FMstbSetup) FMstbSetup->setEnabled(MstbSetupEnabled());
+  if (FBaseButton) FBaseButton->setIcon(TFormSelectBase::LoadBaseType(Base()));
   if (FModelViewFrame) FModelViewFrame->Refresh();
   if (FFastHolesFrame) FFastHolesFrame->Refresh();
   if (FButtsDrawingFrame) FButtsDrawingFrame->Refresh();

@@ -11,6 +11,7 @@
 
 class QWidget;
 class QPushButton;
+class QToolButton;
 
 namespace orv {
 
@@ -28,6 +29,8 @@ public:
   QWidget* Widget(TPageCtl id) const { return FWidgets.at(size_t(id)); }
   QPushButton* MstbSetupButton() const { return FMstbSetup; }
   QPushButton* PanelDrawingButton() const { return FPanelDrawing; }
+  // The picture button of "База размеров" ("Размеры").
+  QToolButton* BaseButton() const { return FBaseButton; }
   TFrameModelViewParams* ModelViewFrame() const { return FModelViewFrame; }
   TFrameFastHolesVisible* FastHolesFrame() const { return FFastHolesFrame; }
   TFrameBlockSpecific* BlocksFrame() const { return FBlocksFrame; }
@@ -45,6 +48,7 @@ private:
   std::array<QWidget*, PageCtlCount> FWidgets{};
   QPushButton* FMstbSetup = nullptr;
   QPushButton* FPanelDrawing = nullptr;
+  QToolButton* FBaseButton = nullptr;
   TFrameModelViewParams* FModelViewFrame = nullptr;
   TFrameFastHolesVisible* FFastHolesFrame = nullptr;
   TFrameBlockSpecific* FBlocksFrame = nullptr;

@@ -64,6 +64,8 @@ protected:
   }
   void TearDown() override {
     SetDrawingsMainPagesMaker(nullptr);
+    SetDrawingsSmallDialogsMaker(nullptr);
+    SetDrawingsMainRunner(nullptr);
     FreeDrawingsParams();
   }
 

@@ -1,0 +1,202 @@
+#include "drawings/forms/OrvSmallDialogs.h"
+
+#include <QButtonGroup>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "base/FileDialogTable.h"
+#include "base/Localization.h"
+#include "drawings/forms/OrvDrawingsMain.h"
+
+namespace orv {
+
+namespace {
+
+QString Tr(const char* text) {
+  return QString::fromStdString(TranslateStr(text));
+}
+QString Q(const std::string& s) {
+  return QString::fromStdString(s);
+}
+std::string S(const QLineEdit* e) {
+  return e->text().toStdString();
+}
+
+QDialogButtonBox* OkCancel(QDialog* dlg) {
+  auto* box = new QDialogButtonBox(dlg);
+  QPushButton* ok = box->addButton(Tr("ОК"), QDialogButtonBox::AcceptRole);
+  box->addButton(Tr("Отмена"), QDialogButtonBox::RejectRole);
+  ok->setDefault(true);
+  QObject::connect(box, &QDialogButtonBox::accepted, dlg, &QDialog::accept);
+  QObject::connect(box, &QDialogButtonBox::rejected, dlg, &QDialog::reject);
+  return box;
+}
+
+// The kind of the fragment-file dialog.
+constexpr int32_t FragmentDialogKind = 6;
+
+} // namespace
+
+TFormShtampOptions::TFormShtampOptions(TShtampOptionsDialog& logic, QWidget* parent) : QDialog(parent), FLogic(logic) {
+  setWindowTitle(Tr("Настройка полей штампа"));
+  auto* v = new QVBoxLayout(this);
+  auto* form = new QFormLayout;
+  const char* captions[] = {"Разраб", "Фирма", "Утв.", "Н.контр", "Т.контр", "Пров."};
+  const std::string* values[] = {&logic.Razrab, &logic.Firm, &logic.Utv, &logic.NKontr, &logic.TKontr, &logic.Proveril};
+  for (int i = 0; i < 6; ++i) {
+    FEdits[size_t(i)] = new QLineEdit(Q(*values[i]), this);
+    form->addRow(Tr(captions[i]), FEdits[size_t(i)]);
+  }
+  v->addLayout(form);
+  v->addWidget(OkCancel(this));
+}
+
+void TFormShtampOptions::accept() {
+  std::string* values[] = {&FLogic.Razrab, &FLogic.Firm, &FLogic.Utv, &FLogic.NKontr, &FLogic.TKontr, &FLogic.Proveril};
+  for (int i = 0; i < 6; ++i)
+    *values[i] = S(FEdits[size_t(i)]);
+  QDialog::accept();
+}
+
+TFormUserShtamp::TFormUserShtamp(TUserShtampDialog& logic, QWidget* parent) : QDialog(parent), FLogic(logic) {
+  setWindowTitle(Tr("Настройка пользовательского формата"));
+  auto* v = new QVBoxLayout(this);
+  auto* zone = new QGroupBox(Tr("Зона изображения"), this);
+  auto* g = new QGridLayout(zone);
+  const std::string* values[] = {&logic.X1, &logic.Y1, &logic.X2, &logic.Y2};
+  for (int i = 0; i < 4; ++i) {
+    auto* e = new QLineEdit(Q(*values[i]), zone);
+    e->setValidator(new QRegularExpressionValidator(QRegularExpression("\\d*"), e));
+    FCorners[size_t(i)] = e;
+  }
+  g->addWidget(new QLabel(Tr("X1, Y1"), zone), 0, 0);
+  g->addWidget(FCorners[0], 0, 1);
+  g->addWidget(FCorners[1], 0, 2);
+  g->addWidget(new QLabel(Tr("X2, Y2"), zone), 1, 0);
+  g->addWidget(FCorners[2], 1, 1);
+  g->addWidget(FCorners[3], 1, 2);
+  g->addWidget(new QLabel(Tr("(0, 0) - Базовая точка фрагмента"), zone), 2, 0, 1, 3);
+  v->addWidget(zone);
+  auto* file = new QGroupBox(Tr("Имя фрагмента штампа"), this);
+  auto* fh = new QHBoxLayout(file);
+  FFileName = new QLineEdit(Q(logic.FileName), file);
+  FFileName->setObjectName("FilenameEdit");
+  auto* browse = new QPushButton("...", file);
+  fh->addWidget(FFileName, 1);
+  fh->addWidget(browse);
+  v->addWidget(file);
+  v->addWidget(OkCancel(this));
+  if (!FLogic.ChooseFile)
+    FLogic.ChooseFile = [](std::string& name) { return TFileDialogTable::ExecuteOpenDialog(FragmentDialogKind, name); };
+  connect(browse, &QPushButton::clicked, this, [this] {
+    FLogic.FileName = S(FFileName);
+    FLogic.ChooseFragment();
+    FFileName->setText(Q(FLogic.FileName));
+  });
+}
+
+void TFormUserShtamp::accept() {
+  FLogic.FileName = S(FFileName);
+  FLogic.X1 = S(FCorners[0]);
+  FLogic.Y1 = S(FCorners[1]);
+  FLogic.X2 = S(FCorners[2]);
+  FLogic.Y2 = S(FCorners[3]);
+  FLogic.Accept();
+  QDialog::accept();
+}
+
+QIcon TFormSelectBase::LoadBaseType(TBaseType base) {
+  QPixmap p(":/" + Q(TSelectBaseDialog::BaseResourceName(base)));
+  return p.isNull() ? QIcon() : QIcon(p);
+}
+
+TFormSelectBase::TFormSelectBase(TSelectBaseDialog& logic, QWidget* parent) : QDialog(parent), FLogic(logic) {
+  setWindowTitle(Tr("Выбор базы"));
+  auto* v = new QVBoxLayout(this);
+  v->addWidget(new QLabel(Tr("Задайте базу для простановки размеров до отверстий"), this));
+  auto* grid = new QGridLayout;
+  auto* group = new QButtonGroup(this);
+  for (int tag = 0; tag < 8; ++tag) {
+    auto* b = new QToolButton(this);
+    b->setCheckable(true);
+    b->setIcon(LoadBaseType(TBaseType(tag)));
+    b->setIconSize(QSize(48, 48));
+    b->setText(QString::number(tag + 1));
+    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    group->addButton(b, tag);
+    grid->addWidget(b, tag / 4, tag % 4);
+    FButtons[size_t(tag)] = b;
+  }
+  v->addLayout(grid);
+  connect(group, &QButtonGroup::idClicked, this, [this](int tag) { FLogic.Nomer = tag; });
+  auto* basing = new QGroupBox(Tr("Базирование"), this);
+  auto* bh = new QHBoxLayout(basing);
+  const char* items[] = {"общая база", "симметричное", "от центра"};
+  for (int i = 0; i < 3; ++i) {
+    FBasing[size_t(i)] = new QRadioButton(Tr(items[i]), basing);
+    bh->addWidget(FBasing[size_t(i)]);
+    connect(FBasing[size_t(i)], &QRadioButton::clicked, this, [this, i] {
+      FLogic.Basing = i;
+      Refresh();
+    });
+  }
+  v->addWidget(basing);
+  auto* row = new QHBoxLayout;
+  FValueLabel = new QLabel(Tr("База"), this);
+  FValue = new QLineEdit(Q(logic.Value), this);
+  FValue->setValidator(new QRegularExpressionValidator(QRegularExpression("\\d*([.,]\\d*)?"), FValue));
+  row->addWidget(FValueLabel);
+  row->addWidget(FValue, 1);
+  v->addLayout(row);
+  v->addWidget(OkCancel(this));
+  Refresh();
+}
+
+void TFormSelectBase::Refresh() {
+  FButtons[size_t(std::clamp(FLogic.Nomer, 0, 7))]->setChecked(true);
+  FBasing[size_t(std::clamp(FLogic.Basing, 0, 2))]->setChecked(true);
+  FValueLabel->setEnabled(FLogic.ValueEnabled());
+  FValue->setEnabled(FLogic.ValueEnabled());
+}
+
+void TFormSelectBase::accept() {
+  FLogic.Value = S(FValue);
+  FLogic.Accept();
+  QDialog::accept();
+}
+
+bool ShowFormShtampOptions(TCrDrawingShtamp& shtamp, std::string& razrab) {
+  TShtampOptionsDialog logic(shtamp, razrab);
+  TFormShtampOptions form(logic);
+  if (form.exec() != QDialog::Accepted) return false;
+  logic.Accept(razrab);
+  return true;
+}
+
+bool ShowFormUserShtamp(TCrDrawingShtamp& shtamp) {
+  TUserShtampDialog logic(shtamp);
+  TFormUserShtamp form(logic);
+  return form.exec() == QDialog::Accepted;
+}
+
+bool ShowFormSelectBase(TCreateDrawingsParamsDrawing& drawing) {
+  TSelectBaseDialog logic(drawing);
+  TFormSelectBase form(logic);
+  return form.exec() == QDialog::Accepted;
+}
+
+void RegisterDrawingsSmallDialogs() {
+  SetDrawingsSmallDialogsMaker([] { return std::make_unique<TDrawingsSmallDialogsQt>(); });
+}
+
+} // namespace orv

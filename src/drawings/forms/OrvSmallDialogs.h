@@ -1,0 +1,80 @@
+// The small dialogs of drawing creation on the screen: "Настройка полей
+// штампа", "Настройка пользовательского формата" and "Выбор базы", each
+// living inside its show function.
+#pragma once
+
+#include <QDialog>
+#include <array>
+
+#include "drawings/Drawings.MainDialog.h"
+#include "drawings/Drawings.SmallDialogs.h"
+
+class QButtonGroup;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QToolButton;
+
+namespace orv {
+
+class TFormShtampOptions : public QDialog {
+public:
+  TFormShtampOptions(TShtampOptionsDialog& logic, QWidget* parent = nullptr);
+  QLineEdit* Edit(int index) const { return FEdits.at(size_t(index)); } // Разраб, Фирма, Утв., Н.контр, Т.контр, Пров.
+  void accept() override;
+
+private:
+  TShtampOptionsDialog& FLogic;
+  std::array<QLineEdit*, 6> FEdits{};
+};
+
+class TFormUserShtamp : public QDialog {
+public:
+  TFormUserShtamp(TUserShtampDialog& logic, QWidget* parent = nullptr);
+  QLineEdit* CornerEdit(int index) const { return FCorners.at(size_t(index)); } // X1, Y1, X2, Y2
+  QLineEdit* FilenameEdit() const { return FFileName; }
+  void accept() override;
+
+private:
+  TUserShtampDialog& FLogic;
+  std::array<QLineEdit*, 4> FCorners{};
+  QLineEdit* FFileName = nullptr;
+};
+
+class TFormSelectBase : public QDialog {
+public:
+  TFormSelectBase(TSelectBaseDialog& logic, QWidget* parent = nullptr);
+  QToolButton* BaseButton(int tag) const { return FButtons.at(size_t(tag)); }
+  QRadioButton* BasingButton(int index) const { return FBasing.at(size_t(index)); }
+  QLineEdit* ValueEdit() const { return FValue; }
+  // The glyph of a base from the program's pictures; a missing picture
+  // leaves it empty.
+  static QIcon LoadBaseType(TBaseType base);
+  void accept() override;
+
+private:
+  void Refresh();
+  TSelectBaseDialog& FLogic;
+  std::array<QToolButton*, 8> FButtons{};
+  std::array<QRadioButton*, 3> FBasing{};
+  QLabel* FValueLabel = nullptr;
+  QLineEdit* FValue = nullptr;
+};
+
+// The show functions: true when closed with OK.
+bool ShowFormShtampOptions(TCrDrawingShtamp& shtamp, std::string& razrab);
+bool ShowFormUserShtamp(TCrDrawingShtamp& shtamp);
+bool ShowFormSelectBase(TCreateDrawingsParamsDrawing& drawing);
+
+// The small dialogs behind the drawing-creation dialog's seam (the output
+// type still answers OK without a window).
+class TDrawingsSmallDialogsQt : public TDrawingsSmallDialogsStandIn {
+public:
+  bool ShowShtampOptions(TCrDrawingShtamp& shtamp, std::string& developer) override {
+    return ShowFormShtampOptions(shtamp, developer);
+  }
+  bool ShowUserShtamp(TCrDrawingShtamp& shtamp) override { return ShowFormUserShtamp(shtamp); }
+};
+void RegisterDrawingsSmallDialogs();
+
+} // namespace orv

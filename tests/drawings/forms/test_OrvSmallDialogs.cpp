@@ -1,0 +1,115 @@
+// The small drawing-creation dialogs on the screen: their layout, their
+// keys and what they hand back.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTimer>
+#include <QToolButton>
+
+#include "../../support/FormLayoutCheck.h"
+#include "../../support/WidgetTestApp.h"
+#include "drawings/forms/OrvSmallDialogs.h"
+
+namespace orv {
+namespace {
+
+void Key(QWidget* w, int key) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+  QApplication::sendEvent(w, &press);
+}
+
+// Runs the show function with the first dialog that opens handed to act.
+template <class Form> void WhenShown(std::function<void(Form&)> act) {
+  QTimer::singleShot(0, [act] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* f = dynamic_cast<Form*>(w); f && f->isVisible()) return act(*f);
+    ADD_FAILURE() << "no dialog";
+  });
+}
+
+TEST(OrvSmallDialogs, LaidOutAtTheirDefaultSizes) {
+  test::WidgetApp();
+  TCrDrawingShtamp shtamp;
+  TCreateDrawingsParamsDrawing drawing;
+  TShtampOptionsDialog a(shtamp, "Иванов");
+  TUserShtampDialog b(shtamp);
+  TSelectBaseDialog c(drawing);
+  TFormShtampOptions fa(a);
+  TFormUserShtamp fb(b);
+  TFormSelectBase fc(c);
+  for (QDialog* d : std::initializer_list<QDialog*>{&fa, &fb, &fc}) {
+    d->show();
+    QApplication::processEvents();
+    const std::vector<std::string> faults = test::LayoutFaults(d);
+    EXPECT_TRUE(faults.empty()) << d->windowTitle().toStdString() << ": " << faults.front();
+  }
+}
+
+TEST(OrvSmallDialogs, SignaturesComeBackOnEnterAndNotOnEscape) {
+  test::WidgetApp();
+  TCrDrawingShtamp shtamp;
+  std::string razrab = "Иванов";
+  WhenShown<TFormShtampOptions>([](TFormShtampOptions& f) {
+    EXPECT_EQ(f.Edit(0)->text(), "Иванов");
+    f.Edit(0)->setText("Петров");
+    f.Edit(1)->setText("Мебель-М");
+    Key(f.Edit(1), Qt::Key_Return);
+  });
+  EXPECT_TRUE(ShowFormShtampOptions(shtamp, razrab));
+  EXPECT_EQ(razrab, "Петров");
+  EXPECT_EQ(shtamp.ValFirm, "Мебель-М");
+  WhenShown<TFormShtampOptions>([](TFormShtampOptions& f) {
+    f.Edit(1)->setText("Другая");
+    Key(&f, Qt::Key_Escape);
+  });
+  EXPECT_FALSE(ShowFormShtampOptions(shtamp, razrab));
+  EXPECT_EQ(shtamp.ValFirm, "Мебель-М");
+  EXPECT_EQ(razrab, "Петров");
+}
+
+TEST(OrvSmallDialogs, UserTitleBlockCornersTakeDigitsOnly) {
+  test::WidgetApp();
+  TCrDrawingShtamp shtamp;
+  shtamp.Gab1 = {30, 70};
+  shtamp.Gab2 = {195, 270};
+  WhenShown<TFormUserShtamp>([](TFormUserShtamp& f) {
+    f.CornerEdit(0)->clear();
+    f.CornerEdit(2)->setText("200");
+    f.CornerEdit(3)->setFocus();
+    QKeyEvent minus(QEvent::KeyPress, Qt::Key_Minus, Qt::NoModifier, "-");
+    QApplication::sendEvent(f.CornerEdit(3), &minus);
+    EXPECT_EQ(f.CornerEdit(3)->text(), "270");
+    Key(f.CornerEdit(3), Qt::Key_Return);
+  });
+  EXPECT_TRUE(ShowFormUserShtamp(shtamp));
+  EXPECT_EQ(shtamp.Gab1.X, 30);
+  EXPECT_EQ(shtamp.Gab2.X, 200);
+  EXPECT_EQ(shtamp.Gab2.Y, 270);
+}
+
+TEST(OrvSmallDialogs, BaseSelection) {
+  test::WidgetApp();
+  TCreateDrawingsParamsDrawing drawing;
+  drawing.CurrentBase = btFrontTopRight;
+  WhenShown<TFormSelectBase>([](TFormSelectBase& f) {
+    EXPECT_TRUE(f.BaseButton(7)->isChecked());
+    EXPECT_TRUE(f.BaseButton(7)->icon().isNull()); // no picture in the test program
+    f.BasingButton(1)->click();
+    EXPECT_TRUE(f.ValueEdit()->isEnabled());
+    f.ValueEdit()->setText("12,5");
+    f.BasingButton(2)->click();
+    EXPECT_FALSE(f.ValueEdit()->isEnabled());
+    f.BaseButton(3)->click();
+    f.accept();
+  });
+  EXPECT_TRUE(ShowFormSelectBase(drawing));
+  EXPECT_EQ(drawing.SymmetrBaseType, sbtCenter);
+  EXPECT_EQ(drawing.SymmetrBaseValue, 12.5);
+  EXPECT_EQ(drawing.CurrentBase, btBackTopRight);
+}
+
+} // namespace
+} // namespace orv

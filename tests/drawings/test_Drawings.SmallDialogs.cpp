@@ -1,0 +1,77 @@
+// The small drawing-creation dialogs: what they take in and write back.
+#include <gtest/gtest.h>
+
+#include "drawings/Drawings.SmallDialogs.h"
+#include "drawings/core/Drawings.Params.Settings.h"
+
+namespace orv {
+namespace {
+
+TEST(ShtampOptionsDialog, TakesTheDeveloperInAndOut) {
+  TCrDrawingShtamp shtamp;
+  shtamp.ValFirm = "Старая";
+  TShtampOptionsDialog d(shtamp, "Иванов");
+  EXPECT_EQ(d.Razrab, "Иванов");
+  EXPECT_EQ(d.Firm, "Старая");
+  d.Razrab = "Петров";
+  d.Firm = "Мебель-М";
+  std::string razrab = "Иванов";
+  d.Accept(razrab);
+  EXPECT_EQ(razrab, "Петров");
+  EXPECT_EQ(shtamp.ValFirm, "Мебель-М");
+  // Not accepted: nothing changes.
+  TShtampOptionsDialog cancelled(shtamp, razrab);
+  cancelled.Firm = "Другая";
+  EXPECT_EQ(shtamp.ValFirm, "Мебель-М");
+}
+
+TEST(UserShtampDialog, ANonNumberKeepsTheStoredCorner) {
+  TCrDrawingShtamp shtamp;
+  shtamp.Gab1 = {30, 70};
+  shtamp.Gab2 = {195, 270};
+  shtamp.UserFileName = "old.frw";
+  TUserShtampDialog d(shtamp);
+  EXPECT_EQ(d.X2, "195");
+  d.X1.clear();
+  d.X2 = "200";
+  d.Y1 = "-5"; // no sign passes the key filter: kept
+  d.ChooseFile = [](std::string& f) {
+    f = "stamp.frw";
+    return true;
+  };
+  d.ChooseFragment();
+  d.Accept();
+  EXPECT_EQ(shtamp.Gab1.X, 30);
+  EXPECT_EQ(shtamp.Gab1.Y, 70);
+  EXPECT_EQ(shtamp.Gab2.X, 200);
+  EXPECT_EQ(shtamp.Gab2.Y, 270);
+  EXPECT_EQ(shtamp.UserFileName, "stamp.frw");
+  d.ChooseFile = [](std::string&) { return false; };
+  d.ChooseFragment();
+  EXPECT_EQ(d.FileName, "stamp.frw");
+}
+
+TEST(SelectBaseDialog, StoresTheBaseAndTheSymmetricValue) {
+  TCreateDrawingsParamsDrawing drawing;
+  drawing.CurrentBase = btFrontTopRight;
+  TSelectBaseDialog d(drawing);
+  EXPECT_EQ(d.Nomer, 7);
+  EXPECT_EQ(TSelectBaseDialog::BaseResourceName(TBaseType(d.Nomer)), "DrawingBase8");
+  EXPECT_EQ(TSelectBaseDialog::BaseResourceName(btBackBottomLeft), "DrawingBase1");
+  d.Basing = sbtValue;
+  EXPECT_TRUE(d.ValueEnabled());
+  d.Basing = sbtCenter;
+  EXPECT_FALSE(d.ValueEnabled());
+  d.Value = "12,5";
+  d.Nomer = 2;
+  d.Accept();
+  EXPECT_EQ(drawing.SymmetrBaseType, sbtCenter);
+  EXPECT_EQ(drawing.SymmetrBaseValue, 12.5); // stored though the edit was disabled
+  EXPECT_EQ(drawing.CurrentBase, btBackTopLeft);
+  d.Value = "x";
+  d.Accept();
+  EXPECT_EQ(drawing.SymmetrBaseValue, 0);
+}
+
+} // namespace
+} // namespace orv
