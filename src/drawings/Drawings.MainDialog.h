@@ -48,6 +48,10 @@ public:
   // where the block tree hands them on OK.
   virtual const TModel3D* Model() { return nullptr; }
   virtual void SetBlockModels(std::vector<TBlockSpecNode> blocks) { (void)blocks; }
+  // The materials' flags kept in the document's article data: read before
+  // the output-type dialog, stored after its OK.
+  virtual void LoadParams() {}
+  virtual void SaveParams() {}
 };
 
 // The settings pages "Чертеж", "Сборочный чертеж" and "Спецификация".

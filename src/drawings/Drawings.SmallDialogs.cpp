@@ -68,3 +68,102 @@ std::string TSelectBaseDialog::BaseResourceName(TBaseType base) {
 }
 
 } // namespace orv
+
+#include "base/Localization.h"
+#include "drawgen/Drawings.Kernel.h"
+
+namespace orv {
+
+namespace {
+void CopyInto(TMaterials& to, const TMaterials& from) {
+  to.Clear();
+  for (const auto& m : from)
+    to.Add(m->CreateCopy());
+}
+} // namespace
+
+TOutputInfoDialog::TOutputInfoDialog(TMaterials& materials)
+    : FMaterialsAddr(materials), FMaterialsCopy(std::make_unique<TMaterials>()),
+      FMaterialsWork(std::make_unique<TMaterials>()) {
+  CopyInto(*FMaterialsCopy, materials);
+  CopyInto(*FMaterialsWork, materials);
+  ApplySort(0);
+}
+
+TOutputInfoDialog::~TOutputInfoDialog() = default;
+
+int32_t TOutputInfoDialog::Count() const {
+  return FMaterialsWork->Count();
+}
+const std::string& TOutputInfoDialog::Name(int32_t row) const {
+  return FMaterialsWork->Items(row)->Name;
+}
+
+bool TOutputInfoDialog::Flag(int32_t row, int32_t column) const {
+  const TDrawingMaterial* m = FMaterialsWork->Items(row);
+  return column == 1 ? m->Drawing : m->Specific;
+}
+
+void TOutputInfoDialog::ToggleFlag(int32_t row, int32_t column) {
+  TDrawingMaterial* m = FMaterialsWork->Items(row);
+  (column == 1 ? m->Drawing : m->Specific) = !Flag(row, column);
+}
+
+bool TOutputInfoDialog::All(int32_t column) const {
+  for (int32_t i = 0; i < Count(); ++i)
+    if (Flag(i, column)) return true;
+  return false;
+}
+
+void TOutputInfoDialog::SetAll(int32_t column, bool value) {
+  for (const auto& m : *FMaterialsWork)
+    (column == 1 ? m->Drawing : m->Specific) = value;
+}
+
+std::string TOutputInfoDialog::Header(int32_t column) const {
+  if (column == 1) return TranslateStr("Чертеж");
+  if (column == 2) return TranslateStr("Специф.");
+  std::string h = TranslateStr("Материал");
+  if (FSortType == 1) h += " (" + TranslateStr("По возрастанию") + ")";
+  if (FSortType == 2) h += " (" + TranslateStr("По убыванию") + ")";
+  return h;
+}
+
+void TOutputInfoDialog::ApplySort(int32_t state) {
+  FSortType = state > 2 || state < 0 ? 0 : state;
+  if (FSortType == 0) {
+    // The maker's order with the flags as they are now.
+    FMaterialsCopy->Synchronize(*FMaterialsWork);
+    CopyInto(*FMaterialsWork, *FMaterialsCopy);
+    return;
+  }
+  std::vector<std::unique_ptr<TDrawingMaterial>> items;
+  for (const auto& m : *FMaterialsWork)
+    items.push_back(m->CreateCopy());
+  std::stable_sort(items.begin(), items.end(), [this](const auto& a, const auto& b) {
+    return FSortType == 1 ? a->Name < b->Name : b->Name < a->Name;
+  });
+  FMaterialsWork->Clear();
+  for (auto& m : items)
+    FMaterialsWork->Add(std::move(m));
+}
+
+void TOutputInfoDialog::MoveRow(int32_t from, int32_t to) {
+  const int32_t n = Count();
+  if (from < 0 || from >= n || to < 0 || to >= n || from == to) return;
+  std::vector<std::unique_ptr<TDrawingMaterial>> items;
+  for (const auto& m : *FMaterialsWork)
+    items.push_back(m->CreateCopy());
+  auto moved = std::move(items[size_t(from)]);
+  items.erase(items.begin() + from);
+  items.insert(items.begin() + to, std::move(moved));
+  FMaterialsWork->Clear();
+  for (auto& m : items)
+    FMaterialsWork->Add(std::move(m));
+}
+
+void TOutputInfoDialog::Accept() {
+  CopyInto(FMaterialsAddr, *FMaterialsWork);
+}
+
+} // namespace orv

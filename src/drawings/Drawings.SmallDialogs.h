@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "drawings/core/Drawings.Params.Groups.h"
@@ -53,6 +54,45 @@ public:
 
 private:
   TCreateDrawingsParamsDrawing& FDrawing;
+};
+
+} // namespace orv
+
+namespace orv {
+
+class TMaterials;
+
+// "Тип выходной информации": per material, drawings and/or specification
+// rows. The dialog works on copies; the maker's list changes only on OK.
+class TOutputInfoDialog {
+public:
+  explicit TOutputInfoDialog(TMaterials& materials);
+  ~TOutputInfoDialog();
+
+  // The work list as shown, in the grid's order.
+  int32_t Count() const;
+  const std::string& Name(int32_t row) const;
+  bool Flag(int32_t row, int32_t column) const; // column 1 "Чертеж", 2 "Специф."
+  void ToggleFlag(int32_t row, int32_t column);
+  // "Все" over a column: whether any material has the flag; setting it
+  // gives every material the box's state.
+  bool All(int32_t column) const;
+  void SetAll(int32_t column, bool value);
+  // The header of the first column, "Материал" with the sort state.
+  std::string Header(int32_t column) const;
+  int32_t SortType() const { return FSortType; }
+  // A click on the first header: the next sort state (0 the maker's order,
+  // 1 ascending, 2 descending).
+  void NextSort() { ApplySort(FSortType + 1); }
+  void ApplySort(int32_t state);
+  void MoveRow(int32_t from, int32_t to);
+  // OK: the maker's list becomes copies of the work list.
+  void Accept();
+
+private:
+  TMaterials& FMaterialsAddr;
+  std::unique_ptr<TMaterials> FMaterialsCopy, FMaterialsWork;
+  int32_t FSortType = 0;
 };
 
 } // namespace orv

@@ -75,3 +75,53 @@ TEST(SelectBaseDialog, StoresTheBaseAndTheSymmetricValue) {
 
 } // namespace
 } // namespace orv
+
+#include "drawgen/Drawings.Kernel.h"
+
+namespace orv {
+namespace {
+
+std::vector<std::string> Names(const TOutputInfoDialog& d) {
+  std::vector<std::string> r;
+  for (int32_t i = 0; i < d.Count(); ++i)
+    r.push_back(d.Name(i));
+  return r;
+}
+
+TEST(OutputInfoDialog, SortsFlagsAndWritesBackOnlyOnOk) {
+  TMaterials list;
+  for (const char* n : {"Фанера", "ДСП", "МДФ", "дуб"})
+    list.AddName(n);
+  TOutputInfoDialog d(list);
+  EXPECT_EQ(d.Header(0), "Материал");
+  d.NextSort();
+  EXPECT_EQ(d.Header(0), "Материал (По возрастанию)");
+  EXPECT_EQ(Names(d), (std::vector<std::string>{"ДСП", "МДФ", "Фанера", "дуб"}));
+  d.NextSort();
+  EXPECT_EQ(d.Header(0), "Материал (По убыванию)");
+  EXPECT_EQ(Names(d), (std::vector<std::string>{"дуб", "Фанера", "МДФ", "ДСП"}));
+  d.SetAll(1, false);
+  EXPECT_FALSE(d.All(1));
+  d.ToggleFlag(1, 1);
+  EXPECT_TRUE(d.All(1));
+  d.NextSort(); // back to the maker's order with the flags kept
+  EXPECT_EQ(d.Header(0), "Материал");
+  EXPECT_EQ(Names(d), (std::vector<std::string>{"Фанера", "ДСП", "МДФ", "дуб"}));
+  EXPECT_TRUE(d.Flag(0, 1));
+  EXPECT_FALSE(d.Flag(1, 1));
+  d.MoveRow(3, 0);
+  EXPECT_EQ(Names(d), (std::vector<std::string>{"дуб", "Фанера", "ДСП", "МДФ"}));
+
+  // Not accepted: the maker's list, order and flags, as it was.
+  for (const auto& m : list)
+    EXPECT_TRUE(m->Drawing) << m->Name;
+  EXPECT_EQ(list[0]->Name, "Фанера");
+  d.Accept();
+  EXPECT_EQ(list[0]->Name, "дуб");
+  EXPECT_FALSE(list[0]->Drawing);
+  EXPECT_TRUE(list[1]->Drawing);
+  EXPECT_EQ(list.Count(), 4);
+}
+
+} // namespace
+} // namespace orv

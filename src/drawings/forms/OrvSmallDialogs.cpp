@@ -16,7 +16,12 @@
 
 #include "base/FileDialogTable.h"
 #include "base/Localization.h"
+#include "base/OrvUtils.h"
+#include "drawgen/Drawings.Kernel.h"
 #include "drawings/forms/OrvDrawingsMain.h"
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QTableWidget>
 
 namespace orv {
 
@@ -173,6 +178,81 @@ void TFormSelectBase::accept() {
   FLogic.Value = S(FValue);
   FLogic.Accept();
   QDialog::accept();
+}
+
+TFormOutputInfo::TFormOutputInfo(TOutputInfoDialog& logic, QWidget* parent) : QDialog(parent), FLogic(logic) {
+  setWindowTitle(Tr("Тип выходной информации"));
+  auto* v = new QVBoxLayout(this);
+  auto* boxes = new QHBoxLayout;
+  boxes->addStretch(1);
+  for (int c = 1; c <= 2; ++c) {
+    FAll[size_t(c - 1)] = new QCheckBox(Tr("Все"), this);
+    boxes->addWidget(FAll[size_t(c - 1)]);
+    connect(FAll[size_t(c - 1)], &QCheckBox::clicked, this, [this, c](bool on) {
+      FLogic.SetAll(c, on);
+      Refresh();
+    });
+  }
+  v->addLayout(boxes);
+  FGrid = new QTableWidget(0, 3, this);
+  FGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  FGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+  FGrid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+  FGrid->horizontalHeader()->setSectionsClickable(true);
+  FGrid->verticalHeader()->setSectionsMovable(true);
+  v->addWidget(FGrid, 1);
+  v->addWidget(OkCancel(this));
+  connect(FGrid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
+    if (section != 0) return;
+    FLogic.NextSort();
+    Refresh();
+  });
+  connect(FGrid, &QTableWidget::cellClicked, this, [this](int row, int column) {
+    if (column < 1) return;
+    FLogic.ToggleFlag(row, column);
+    Refresh();
+  });
+  // Dragging a row header moves the material.
+  connect(FGrid->verticalHeader(), &QHeaderView::sectionMoved, this, [this](int, int from, int to) {
+    QSignalBlocker block(FGrid->verticalHeader());
+    FGrid->verticalHeader()->moveSection(to, from);
+    FLogic.MoveRow(from, to);
+    Refresh();
+  });
+  Refresh();
+  // Grown to show every row, but to at most 600 pixels.
+  const int rows = FGrid->rowCount() + 1;
+  const int need = rows * FGrid->verticalHeader()->defaultSectionSize() + 4;
+  const int extra = std::max(0, need - FGrid->sizeHint().height());
+  resize(std::max(width(), 360), std::min(600, sizeHint().height() + extra));
+}
+
+void TFormOutputInfo::Refresh() {
+  FUpdating = true;
+  FGrid->setHorizontalHeaderLabels({Q(FLogic.Header(0)), Q(FLogic.Header(1)), Q(FLogic.Header(2))});
+  FGrid->setRowCount(FLogic.Count());
+  for (int32_t r = 0; r < FLogic.Count(); ++r) {
+    FGrid->setItem(r, 0, new QTableWidgetItem(Q(MaterialCaption(FLogic.Name(r)))));
+    for (int c = 1; c <= 2; ++c) {
+      auto* item = new QTableWidgetItem;
+      item->setData(Qt::CheckStateRole, FLogic.Flag(r, c) ? Qt::Checked : Qt::Unchecked);
+      item->setFlags(Qt::ItemIsEnabled);
+      FGrid->setItem(r, c, item);
+    }
+  }
+  for (int c = 1; c <= 2; ++c)
+    FAll[size_t(c - 1)]->setChecked(FLogic.All(c));
+  FUpdating = false;
+}
+
+bool ShowFormOutputInfo(IDrawingsMainMaker& drawings) {
+  drawings.LoadParams();
+  TOutputInfoDialog logic(drawings.Materials().MaterialList());
+  TFormOutputInfo form(logic);
+  if (form.exec() != QDialog::Accepted) return false;
+  logic.Accept();
+  drawings.SaveParams();
+  return true;
 }
 
 bool ShowFormShtampOptions(TCrDrawingShtamp& shtamp, std::string& razrab) {

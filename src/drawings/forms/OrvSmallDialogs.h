@@ -10,6 +10,8 @@
 #include "drawings/Drawings.SmallDialogs.h"
 
 class QButtonGroup;
+class QCheckBox;
+class QTableWidget;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
@@ -61,15 +63,30 @@ private:
   QLineEdit* FValue = nullptr;
 };
 
+class TFormOutputInfo : public QDialog {
+public:
+  TFormOutputInfo(TOutputInfoDialog& logic, QWidget* parent = nullptr);
+  QTableWidget* Grid() const { return FGrid; }
+  QCheckBox* AllBox(int column) const { return FAll.at(size_t(column - 1)); }
+  void Refresh();
+
+private:
+  TOutputInfoDialog& FLogic;
+  QTableWidget* FGrid = nullptr;
+  std::array<QCheckBox*, 2> FAll{};
+  bool FUpdating = false;
+};
+
 // The show functions: true when closed with OK.
+bool ShowFormOutputInfo(IDrawingsMainMaker& drawings);
 bool ShowFormShtampOptions(TCrDrawingShtamp& shtamp, std::string& razrab);
 bool ShowFormUserShtamp(TCrDrawingShtamp& shtamp);
 bool ShowFormSelectBase(TCreateDrawingsParamsDrawing& drawing);
 
-// The small dialogs behind the drawing-creation dialog's seam (the output
-// type still answers OK without a window).
+// The small dialogs behind the drawing-creation dialog's seam.
 class TDrawingsSmallDialogsQt : public TDrawingsSmallDialogsStandIn {
 public:
+  bool ShowOutputInfo(IDrawingsMainMaker& maker) override { return ShowFormOutputInfo(maker); }
   bool ShowShtampOptions(TCrDrawingShtamp& shtamp, std::string& developer) override {
     return ShowFormShtampOptions(shtamp, developer);
   }

@@ -113,3 +113,62 @@ TEST(OrvSmallDialogs, BaseSelection) {
 
 } // namespace
 } // namespace orv
+
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QTableWidget>
+
+#include "drawgen/Drawings.Kernel.h"
+
+namespace orv {
+namespace {
+
+class TMaterialsMaker : public IDrawingsMainMaker {
+public:
+  TDrawingRunArticle Article;
+  TDrawingMaterialList List;
+  int32_t Saves = 0;
+  std::string EstimateData() const override { return {}; }
+  void SetEstimateData(const std::string&) override {}
+  TDrawingRunArticle& FurnInfo() override { return Article; }
+  TDrawingMaterialList& Materials() override { return List; }
+  void SetActiveParams(TCreateDrawingsParamsSet*) override {}
+  void CheckAllButts() override {}
+  void SaveParams() override { ++Saves; }
+};
+
+TEST(OrvSmallDialogs, OutputTypeGridHeadersAndCancel) {
+  test::WidgetApp();
+  TMaterialsMaker maker;
+  for (int i = 0; i < 40; ++i)
+    maker.List.AllMaterialList().AddName("Материал " + std::to_string(i));
+  WhenShown<TFormOutputInfo>([](TFormOutputInfo& f) {
+    EXPECT_LE(f.height(), 600);
+    EXPECT_EQ(f.Grid()->rowCount(), 40);
+    EXPECT_TRUE(test::LayoutFaults(&f).empty()) << test::LayoutFaults(&f).front();
+    f.Grid()->horizontalHeader()->sectionClicked(0);
+    EXPECT_EQ(f.Grid()->horizontalHeaderItem(0)->text(), "Материал (По возрастанию)");
+    f.AllBox(1)->click();
+    EXPECT_FALSE(f.AllBox(1)->isChecked());
+    f.Grid()->cellClicked(0, 1);
+    EXPECT_TRUE(f.AllBox(1)->isChecked());
+    Key(&f, Qt::Key_Escape);
+  });
+  EXPECT_FALSE(ShowFormOutputInfo(maker));
+  EXPECT_EQ(maker.Saves, 0);
+  for (const auto& m : maker.List.MaterialList())
+    EXPECT_TRUE(m->Drawing);
+  EXPECT_EQ(maker.List.MaterialList()[1]->Name, "Материал 1");
+
+  WhenShown<TFormOutputInfo>([](TFormOutputInfo& f) {
+    f.AllBox(2)->click();
+    f.accept();
+  });
+  EXPECT_TRUE(ShowFormOutputInfo(maker));
+  EXPECT_EQ(maker.Saves, 1);
+  for (const auto& m : maker.List.MaterialList())
+    EXPECT_FALSE(m->Specific);
+}
+
+} // namespace
+} // namespace orv
