@@ -167,3 +167,91 @@ void TOutputInfoDialog::Accept() {
 }
 
 } // namespace orv
+
+#include "base/MessageDialogs.h"
+#include "drawings/core/Drawings.Params.h"
+
+namespace orv {
+
+namespace {
+bool Number(const std::string& text, double& v) {
+  return TryTextToFloat(text, v);
+}
+} // namespace
+
+TListMstbDialog::TListMstbDialog(TMstbList& list) : FList(list) {
+  Fill();
+}
+
+void TListMstbDialog::Fill() {
+  Koef = FloatToStrDigits(FList.Koef());
+  Rows.clear();
+  for (int32_t i = 0; i < FList.Count(); ++i)
+    Rows.push_back({ChisloToStr(FList.Items(i).MaxGab), ChisloToStr(FList.Items(i).Mstb)});
+  if (Rows.empty()) Rows.push_back({});
+  CurrentRow = 0;
+}
+
+void TListMstbDialog::Reset() {
+  FList.FillDefaults();
+  Fill();
+}
+
+void TListMstbDialog::AddRow() {
+  Rows.push_back({});
+  CurrentRow = static_cast<int32_t>(Rows.size()) - 1;
+}
+
+void TListMstbDialog::DeleteRow() {
+  if (Rows.size() <= 1) {
+    Rows.assign(1, TRow{});
+    CurrentRow = 0;
+    return;
+  }
+  if (CurrentRow < 0 || CurrentRow >= static_cast<int32_t>(Rows.size())) return;
+  Rows.erase(Rows.begin() + CurrentRow);
+  CurrentRow = std::min(CurrentRow, static_cast<int32_t>(Rows.size()) - 1);
+}
+
+bool TListMstbDialog::Recalc() {
+  double k = 0;
+  if (!Number(Koef, k)) {
+    TDialogs::MsgBox(TranslateStr("Введите значение коэффициента"));
+    return false;
+  }
+  // A gabarit of 0 would divide by zero: such rows stay as they are.
+  for (TRow& r : Rows) {
+    double g = 0;
+    if (Number(r.MaxGab, g) && g > 0) r.Mstb = ChisloToStr(k / g);
+  }
+  return true;
+}
+
+bool TListMstbDialog::Accept() {
+  std::vector<std::pair<double, double>> values;
+  for (const TRow& r : Rows) {
+    double g = 0, m = 0;
+    if (!Number(r.MaxGab, g) || !Number(r.Mstb, m)) {
+      TDialogs::MsgBox(TranslateStr("Не все поля таблицы заполнены"));
+      return false;
+    }
+    if (g <= 0 || m <= 0) {
+      TDialogs::MsgBox(TranslateStr("Масштаб и габарит должны быть больше нуля"));
+      return false;
+    }
+    values.emplace_back(g, m);
+  }
+  FList.Clear();
+  for (const auto& [g, m] : values)
+    FList.Add(g, m);
+  FList.SortList();
+  double k = 0;
+  if (!Number(Koef, k)) {
+    TDialogs::MsgBox(TranslateStr("Введите значение коэффициента"));
+    return false;
+  }
+  FList.SetKoef(k);
+  return true;
+}
+
+} // namespace orv

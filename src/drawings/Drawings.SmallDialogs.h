@@ -96,3 +96,38 @@ private:
 };
 
 } // namespace orv
+
+namespace orv {
+
+class TMstbList;
+
+// "Подбор масштабов чертежей": the automatic scale table.
+class TListMstbDialog {
+public:
+  struct TRow {
+    std::string MaxGab, Mstb;
+  };
+  explicit TListMstbDialog(TMstbList& list);
+
+  std::vector<TRow> Rows;
+  std::string Koef;
+  int32_t CurrentRow = 0;
+
+  // Creation and "Сброс" (which first restores the default table).
+  void Fill();
+  void Reset();
+  void AddRow();
+  // The current row goes; a single data row is emptied instead.
+  void DeleteRow();
+  // "Пересчитать": each row with a gabarit above 0 gets Koef / gabarit;
+  // false with a box when the coefficient is no number.
+  bool Recalc();
+  // OK: false with a box (the dialog stays open) when a row is incomplete,
+  // holds a scale or gabarit not above 0, or the coefficient is no number.
+  bool Accept();
+
+private:
+  TMstbList& FList;
+};
+
+} // namespace orv

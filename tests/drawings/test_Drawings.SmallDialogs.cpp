@@ -125,3 +125,65 @@ TEST(OutputInfoDialog, SortsFlagsAndWritesBackOnlyOnOk) {
 
 } // namespace
 } // namespace orv
+
+#include "../base/BaseTestSupport.h"
+#include "drawings/core/Drawings.Params.h"
+
+namespace orv {
+namespace {
+
+TEST(ListMstbDialog, RecalculatesChecksAndStoresSorted) {
+  test::TScriptedPresenter boxes;
+  TMstbList list;
+  list.Clear();
+  TListMstbDialog d(list);
+  ASSERT_EQ(d.Rows.size(), 1u); // an empty list shows one empty row
+  d.Koef = "240";
+  d.Rows = {{"600", "1"}, {"800", "1"}, {"1200", "1"}, {"abc", "0.7"}, {"0", "0.5"}};
+  EXPECT_TRUE(d.Recalc());
+  EXPECT_EQ(d.Rows[0].Mstb, "0.4");
+  EXPECT_EQ(d.Rows[1].Mstb, "0.3");
+  EXPECT_EQ(d.Rows[2].Mstb, "0.2");
+  EXPECT_EQ(d.Rows[3].Mstb, "0.7");
+  EXPECT_EQ(d.Rows[4].Mstb, "0.5"); // a gabarit of 0 is left alone
+
+  struct Case {
+    std::vector<TListMstbDialog::TRow> rows;
+    std::string box;
+  } refused[] = {
+      {{{"600", ""}}, "Не все поля таблицы заполнены"},
+      {{{"600", "0.4"}, {"0", "0.5"}}, "Масштаб и габарит должны быть больше нуля"},
+      {{{"600", "0"}}, "Масштаб и габарит должны быть больше нуля"},
+  };
+  for (const Case& c : refused) {
+    boxes.Shown.clear();
+    d.Rows = c.rows;
+    EXPECT_FALSE(d.Accept());
+    ASSERT_EQ(boxes.Shown.size(), 1u);
+    EXPECT_EQ(boxes.Shown[0].pszContent, c.box);
+    EXPECT_EQ(list.Count(), 0);
+  }
+  d.Rows = {{"1200", "0.2"}, {"600", "0.4"}};
+  EXPECT_TRUE(d.Accept());
+  ASSERT_EQ(list.Count(), 2);
+  EXPECT_EQ(list.Items(0).MaxGab, 600);
+  EXPECT_EQ(list.Items(1).MaxGab, 1200);
+  EXPECT_EQ(list.Koef(), 240);
+
+  boxes.Shown.clear();
+  d.Koef = "x";
+  EXPECT_FALSE(d.Recalc());
+  EXPECT_FALSE(d.Accept());
+  EXPECT_EQ(boxes.Shown.back().pszContent, "Введите значение коэффициента");
+
+  d.Rows = {{"600", "0.4"}};
+  d.DeleteRow();
+  ASSERT_EQ(d.Rows.size(), 1u);
+  EXPECT_TRUE(d.Rows[0].MaxGab.empty());
+  d.Reset();
+  EXPECT_EQ(d.Rows.size(), 29u);
+  EXPECT_EQ(d.Koef, "300");
+}
+
+} // namespace
+} // namespace orv

@@ -125,6 +125,9 @@ void TDrawingsPagesView::Build() {
     if (id == pcMstb) {
       FMstbSetup = new QPushButton(Tr("Настройка"), page);
       AddToPage(page, FMstbSetup);
+      connect(FMstbSetup, &QPushButton::clicked, this, [] {
+        if (TCreateDrawingsParamsSet* set = DrawingsParams()->ActiveSet()) ShowFormListMSTB(set->Drawing().MstbList());
+      });
     }
   }
   if (QWidget* page = FForm.InnerPageOf(false, Tr("Размеры"))) {

@@ -18,6 +18,7 @@
 #include "base/Localization.h"
 #include "base/OrvUtils.h"
 #include "drawgen/Drawings.Kernel.h"
+#include "drawings/core/Drawings.Params.h"
 #include "drawings/forms/OrvDrawingsMain.h"
 #include <QCheckBox>
 #include <QHeaderView>
@@ -243,6 +244,83 @@ void TFormOutputInfo::Refresh() {
   for (int c = 1; c <= 2; ++c)
     FAll[size_t(c - 1)]->setChecked(FLogic.All(c));
   FUpdating = false;
+}
+
+TFormListMSTB::TFormListMSTB(TListMstbDialog& logic, QWidget* parent) : QDialog(parent), FLogic(logic) {
+  setWindowTitle(Tr("Подбор масштабов чертежей"));
+  auto* v = new QVBoxLayout(this);
+  FGrid = new QTableWidget(0, 2, this);
+  FGrid->setHorizontalHeaderLabels({Tr("Макс. габарит чертежа"), Tr("Масштаб")});
+  FGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  v->addWidget(FGrid, 1);
+  auto* buttons = new QHBoxLayout;
+  auto* add = new QPushButton(Tr("Добавить"), this);
+  auto* del = new QPushButton(Tr("Удалить"), this);
+  auto* reset = new QPushButton(Tr("Сброс"), this);
+  for (QPushButton* b : {add, del, reset})
+    buttons->addWidget(b);
+  v->addLayout(buttons);
+  v->addWidget(new QLabel(Tr("Формула") + ":", this));
+  v->addWidget(new QLabel(Tr("Масштаб = Коэф. / Макс. габарит чертежа"), this));
+  auto* koefRow = new QHBoxLayout;
+  koefRow->addWidget(new QLabel(Tr("Коэффициент"), this));
+  FKoef = new QLineEdit(this);
+  FKoef->setValidator(new QRegularExpressionValidator(QRegularExpression("[\\d.,]*"), FKoef));
+  koefRow->addWidget(FKoef, 1);
+  auto* recalc = new QPushButton(Tr("Пересчитать"), this);
+  koefRow->addWidget(recalc);
+  v->addLayout(koefRow);
+  v->addWidget(OkCancel(this));
+  connect(add, &QPushButton::clicked, this, [this] {
+    Take();
+    FLogic.AddRow();
+    Refresh();
+    FGrid->setCurrentCell(FLogic.CurrentRow, 1);
+  });
+  connect(del, &QPushButton::clicked, this, [this] {
+    Take();
+    FLogic.CurrentRow = FGrid->currentRow();
+    FLogic.DeleteRow();
+    Refresh();
+  });
+  connect(reset, &QPushButton::clicked, this, [this] {
+    FLogic.Reset();
+    Refresh();
+  });
+  connect(recalc, &QPushButton::clicked, this, [this] {
+    Take();
+    FLogic.Recalc();
+    Refresh();
+  });
+  Refresh();
+}
+
+void TFormListMSTB::Take() {
+  FLogic.Koef = S(FKoef);
+  for (int r = 0; r < FGrid->rowCount() && size_t(r) < FLogic.Rows.size(); ++r) {
+    FLogic.Rows[size_t(r)].MaxGab = FGrid->item(r, 0) ? FGrid->item(r, 0)->text().toStdString() : std::string();
+    FLogic.Rows[size_t(r)].Mstb = FGrid->item(r, 1) ? FGrid->item(r, 1)->text().toStdString() : std::string();
+  }
+}
+
+void TFormListMSTB::Refresh() {
+  FKoef->setText(Q(FLogic.Koef));
+  FGrid->setRowCount(int(FLogic.Rows.size()));
+  for (int r = 0; r < FGrid->rowCount(); ++r) {
+    FGrid->setItem(r, 0, new QTableWidgetItem(Q(FLogic.Rows[size_t(r)].MaxGab)));
+    FGrid->setItem(r, 1, new QTableWidgetItem(Q(FLogic.Rows[size_t(r)].Mstb)));
+  }
+}
+
+void TFormListMSTB::accept() {
+  Take();
+  if (FLogic.Accept()) QDialog::accept();
+}
+
+bool ShowFormListMSTB(TMstbList& list) {
+  TListMstbDialog logic(list);
+  TFormListMSTB form(logic);
+  return form.exec() == QDialog::Accepted;
 }
 
 bool ShowFormOutputInfo(IDrawingsMainMaker& drawings) {

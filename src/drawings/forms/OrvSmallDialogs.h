@@ -77,7 +77,23 @@ private:
   bool FUpdating = false;
 };
 
+class TFormListMSTB : public QDialog {
+public:
+  TFormListMSTB(TListMstbDialog& logic, QWidget* parent = nullptr);
+  QTableWidget* Grid() const { return FGrid; }
+  QLineEdit* KoefEdit() const { return FKoef; }
+  void Refresh();
+  void accept() override;
+
+private:
+  void Take();
+  TListMstbDialog& FLogic;
+  QTableWidget* FGrid = nullptr;
+  QLineEdit* FKoef = nullptr;
+};
+
 // The show functions: true when closed with OK.
+bool ShowFormListMSTB(TMstbList& list);
 bool ShowFormOutputInfo(IDrawingsMainMaker& drawings);
 bool ShowFormShtampOptions(TCrDrawingShtamp& shtamp, std::string& razrab);
 bool ShowFormUserShtamp(TCrDrawingShtamp& shtamp);

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "../../base/BaseTestSupport.h"
 #include "../../support/FormLayoutCheck.h"
 #include "../../support/WidgetTestApp.h"
 #include "drawings/forms/OrvSmallDialogs.h"
@@ -168,6 +169,36 @@ TEST(OrvSmallDialogs, OutputTypeGridHeadersAndCancel) {
   EXPECT_EQ(maker.Saves, 1);
   for (const auto& m : maker.List.MaterialList())
     EXPECT_FALSE(m->Specific);
+}
+
+} // namespace
+} // namespace orv
+
+#include "drawings/core/Drawings.Params.h"
+
+namespace orv {
+namespace {
+
+TEST(OrvSmallDialogs, ScaleTableRefusesAZeroScaleAndStaysOpen) {
+  test::WidgetApp();
+  test::TScriptedPresenter boxes;
+  TMstbList list;
+  list.FillDefaults();
+  const int32_t before = list.Count();
+  WhenShown<TFormListMSTB>([&](TFormListMSTB& f) {
+    EXPECT_TRUE(test::LayoutFaults(&f).empty()) << test::LayoutFaults(&f).front();
+    EXPECT_EQ(f.Grid()->rowCount(), before);
+    f.Grid()->item(0, 1)->setText("0");
+    f.accept();
+    EXPECT_TRUE(f.isVisible());
+    ASSERT_EQ(boxes.Shown.size(), 1u);
+    EXPECT_EQ(boxes.Shown[0].pszContent, "Масштаб и габарит должны быть больше нуля");
+    f.Grid()->item(0, 1)->setText("2");
+    f.accept();
+  });
+  EXPECT_TRUE(ShowFormListMSTB(list));
+  EXPECT_EQ(list.Count(), before);
+  EXPECT_EQ(list.Items(0).Mstb, 2);
 }
 
 } // namespace
