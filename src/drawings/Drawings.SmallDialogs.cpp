@@ -255,3 +255,83 @@ bool TListMstbDialog::Accept() {
 }
 
 } // namespace orv
+
+#include "drawings/core/Drawings.Params.Formats.h"
+#include "platform/StrUtils.h"
+
+namespace orv {
+
+TColumnsOrderDialog::TColumnsOrderDialog(TOutInfoFormat& format) : FFormat(format) {
+  Fill();
+}
+TColumnsOrderDialog::~TColumnsOrderDialog() = default;
+
+void TColumnsOrderDialog::Fill() {
+  Entries.clear();
+  for (int32_t i = 0; i < FFormat.Count(); ++i) {
+    const TOutInfoFormatItem* item = FFormat.Item(i);
+    Entries.push_back({item->CreateCopy(), item->Visible});
+  }
+  Selected = -1;
+  ColumnLabel = "(" + TranslateStr("не выбрана") + ")";
+  Name.clear();
+  NameEnabled = false;
+  Select(0);
+}
+
+std::string TColumnsOrderDialog::EntryText(int32_t index) const {
+  return Entries.at(size_t(index)).Item->Caption();
+}
+
+void TColumnsOrderDialog::Select(int32_t index) {
+  if (index < 0 || index >= static_cast<int32_t>(Entries.size())) return;
+  Selected = index;
+  const TOutInfoFormatItem& item = *Entries[size_t(index)].Item;
+  ColumnLabel = item.CaptionOrig();
+  Name = item.Caption();
+  NameEnabled = true;
+  WidthMode = item.Width() > 0 ? 1 : 0;
+  Width = ChisloToStr(item.Width());
+  HideEmpty = item.isHideEmpty;
+}
+
+void TColumnsOrderDialog::Edit() {
+  if (Selected < 0 || Selected >= static_cast<int32_t>(Entries.size())) return;
+  TOutInfoFormatItem& item = *Entries[size_t(Selected)].Item;
+  const std::string name = Trim(Name);
+  item.ShortCaption = name.empty() || name == item.CaptionOrig() ? std::string() : Name;
+  double w = 0;
+  item.SetWidth(WidthMode == 1 && TryTextToFloat(Width, w) ? w : 0);
+  item.isHideEmpty = HideEmpty;
+}
+
+void TColumnsOrderDialog::MoveUp() {
+  if (Selected <= 0 || Selected >= static_cast<int32_t>(Entries.size())) return;
+  std::swap(Entries[size_t(Selected)], Entries[size_t(Selected - 1)]);
+  --Selected;
+}
+
+void TColumnsOrderDialog::MoveDown() {
+  if (Selected < 0 || Selected + 1 >= static_cast<int32_t>(Entries.size())) return;
+  std::swap(Entries[size_t(Selected)], Entries[size_t(Selected + 1)]);
+  ++Selected;
+}
+
+void TColumnsOrderDialog::ResetAll() {
+  FFormat.Init();
+  Fill();
+}
+
+void TColumnsOrderDialog::Accept() {
+  FFormat.Clear();
+  for (const TEntry& e : Entries) {
+    TOutInfoFormatItem* item = FFormat.AddNew();
+    const int32_t index = item->Index;
+    *item = *e.Item;
+    item->Index = index;
+    item->Visible = e.Checked;
+    item->isHideEmpty = e.Item->isHideEmpty;
+  }
+}
+
+} // namespace orv

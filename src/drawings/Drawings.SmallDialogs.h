@@ -131,3 +131,46 @@ private:
 };
 
 } // namespace orv
+
+namespace orv {
+
+class TOutInfoFormat;
+class TOutInfoFormatItem;
+
+// "Настройка колонок таблицы": the columns of one table format, each entry
+// holding its own copy of the column.
+class TColumnsOrderDialog {
+public:
+  struct TEntry {
+    std::unique_ptr<TOutInfoFormatItem> Item;
+    bool Checked = true;
+  };
+  explicit TColumnsOrderDialog(TOutInfoFormat& format);
+  ~TColumnsOrderDialog();
+
+  std::vector<TEntry> Entries;
+  int32_t Selected = -1;
+  // The controls of the selected entry.
+  std::string ColumnLabel, Name, Width;
+  int32_t WidthMode = 0; // 0 "Авто", 1 the width edit
+  bool HideEmpty = false;
+  bool NameEnabled = false;
+  bool WidthEnabled() const { return WidthMode == 1; }
+
+  std::string EntryText(int32_t index) const;
+  void Select(int32_t index);
+  // The controls into the selected entry.
+  void Edit();
+  void MoveUp();
+  void MoveDown();
+  // "Сбросить все": the format back to its defaults at once.
+  void ResetAll();
+  // OK: the format receives the entries in list order.
+  void Accept();
+
+private:
+  void Fill();
+  TOutInfoFormat& FFormat;
+};
+
+} // namespace orv

@@ -187,3 +187,61 @@ TEST(ListMstbDialog, RecalculatesChecksAndStoresSorted) {
 
 } // namespace
 } // namespace orv
+
+#include "drawings/core/Drawings.Params.Formats.h"
+
+namespace orv {
+namespace {
+
+TEST(ColumnsOrderDialog, NamesWidthsOrderAndReset) {
+  TOutInfoFormatPanel format;
+  format.Init();
+  ASSERT_GT(format.Count(), 2);
+  TColumnsOrderDialog d(format);
+  EXPECT_EQ(d.Selected, 0);
+  int32_t name = -1;
+  for (int32_t i = 0; i < int32_t(d.Entries.size()); ++i)
+    if (d.Entries[size_t(i)].Item->CaptionOrig() == "Наименование") name = i;
+  ASSERT_GE(name, 0);
+  d.Select(name);
+  EXPECT_EQ(d.ColumnLabel, "Наименование");
+  d.Name = "Имя";
+  d.Edit();
+  EXPECT_EQ(d.Entries[size_t(name)].Item->ShortCaption, "Имя");
+  EXPECT_EQ(d.EntryText(name), "Имя");
+  d.Name = "Наименование";
+  d.Edit();
+  EXPECT_TRUE(d.Entries[size_t(name)].Item->ShortCaption.empty());
+  d.WidthMode = 1;
+  d.Width = "35";
+  d.Edit();
+  EXPECT_EQ(d.Entries[size_t(name)].Item->Width(), 35);
+  d.WidthMode = 0;
+  d.Edit();
+  EXPECT_EQ(d.Entries[size_t(name)].Item->Width(), 0);
+
+  const std::string first = d.EntryText(0), second = d.EntryText(1);
+  d.Select(0);
+  d.MoveUp(); // nothing above the first
+  EXPECT_EQ(d.EntryText(0), first);
+  d.MoveDown();
+  EXPECT_EQ(d.EntryText(0), second);
+  EXPECT_EQ(d.Selected, 1);
+  d.Entries[0].Checked = false;
+  d.Accept();
+  EXPECT_EQ(format.Item(0)->Caption(), second);
+  EXPECT_FALSE(format.Item(0)->Visible);
+  EXPECT_EQ(format.Item(1)->Caption(), first);
+
+  // "Сбросить все" acts at once.
+  TColumnsOrderDialog again(format);
+  again.ResetAll();
+  TOutInfoFormatPanel fresh;
+  fresh.Init();
+  EXPECT_EQ(format.Item(0)->Caption(), first);
+  EXPECT_EQ(format.Item(0)->Visible, fresh.Item(0)->Visible);
+  EXPECT_EQ(again.Entries[0].Checked, fresh.Item(0)->Visible);
+}
+
+} // namespace
+} // namespace orv

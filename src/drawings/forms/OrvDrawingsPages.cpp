@@ -20,6 +20,7 @@
 #include "formats/NativeXml.h"
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <tuple>
 
 namespace orv {
 
@@ -167,6 +168,30 @@ void TDrawingsPagesView::Build() {
   if (QWidget* page = FForm.InnerPageOf(true, Tr("Слои и блоки"))) {
     FBlocksFrame = new TFrameBlockSpecific(Blocks(), page);
     AddToPage(page, FBlocksFrame);
+  }
+  // The column buttons, each on one table format of the active set.
+  using TFormatOf = TOutInfoFormat& (*)(TCreateDrawingsParamsSet&);
+  const std::tuple<bool, const char*, const char*, TFormatOf> columns[] = {
+      {false, "Облицовка", "Настройка колонок",
+       [](TCreateDrawingsParamsSet& s) -> TOutInfoFormat& { return s.Drawing().AdvParams().OutInfoFormatButts; }},
+      {false, "Облицовка", "Настройка колонок",
+       [](TCreateDrawingsParamsSet& s) -> TOutInfoFormat& { return s.Drawing().AdvParams().OutInfoFormatPlastics; }},
+      {true, "Настройка колонок", "Настройка колонок для объектов",
+       [](TCreateDrawingsParamsSet& s) -> TOutInfoFormat& { return s.Specif().OutInfoFormatPanel; }},
+      {true, "Настройка колонок", "Настройка колонок облицовки кромок в режиме \"Лист\"",
+       [](TCreateDrawingsParamsSet& s) -> TOutInfoFormat& { return s.Specif().OutInfoFormatSpecifButts; }},
+      {true, "Настройка колонок", "Настройка колонок для сборок и крепежа",
+       [](TCreateDrawingsParamsSet& s) -> TOutInfoFormat& { return s.Specif().OutInfoFormatAssembly; }},
+  };
+  for (const auto& [specif, pageName, caption, formatOf] : columns) {
+    QWidget* page = FForm.InnerPageOf(specif, Tr(pageName));
+    if (!page) continue;
+    auto* b = new QPushButton(Tr(caption), page);
+    AddToPage(page, b);
+    TFormatOf of = formatOf;
+    connect(b, &QPushButton::clicked, this, [of] {
+      if (TCreateDrawingsParamsSet* set = DrawingsParams()->ActiveSet()) ShowFormColumnsOrder(of(*set));
+    });
   }
   if (QWidget* page = FForm.InnerPage(Tr("Разметка"))) {
     FPanelDrawing = new QPushButton(Tr("Чертеж панели"), page);

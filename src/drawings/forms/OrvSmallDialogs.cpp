@@ -18,10 +18,12 @@
 #include "base/Localization.h"
 #include "base/OrvUtils.h"
 #include "drawgen/Drawings.Kernel.h"
+#include "drawings/core/Drawings.Params.Formats.h"
 #include "drawings/core/Drawings.Params.h"
 #include "drawings/forms/OrvDrawingsMain.h"
 #include <QCheckBox>
 #include <QHeaderView>
+#include <QListWidget>
 #include <QTableWidget>
 
 namespace orv {
@@ -315,6 +317,114 @@ void TFormListMSTB::Refresh() {
 void TFormListMSTB::accept() {
   Take();
   if (FLogic.Accept()) QDialog::accept();
+}
+
+TFormColumnsOrder::TFormColumnsOrder(TColumnsOrderDialog& logic, QWidget* parent) : QDialog(parent), FLogic(logic) {
+  setWindowTitle(Tr("Настройка колонок таблицы"));
+  auto* h = new QHBoxLayout(this);
+  FList = new QListWidget(this);
+  h->addWidget(FList, 1);
+  auto* side = new QVBoxLayout;
+  auto* columnRow = new QHBoxLayout;
+  columnRow->addWidget(new QLabel(Tr("Колонка") + ":", this));
+  FColumn = new QLabel(this);
+  FColumn->setWordWrap(true);
+  columnRow->addWidget(FColumn, 1);
+  side->addLayout(columnRow);
+  side->addWidget(new QLabel(Tr("Название"), this));
+  FName = new QLineEdit(this);
+  side->addWidget(FName);
+  auto* width = new QGroupBox(Tr("Ширина"), this);
+  auto* wg = new QGridLayout(width);
+  FAuto = new QRadioButton(Tr("Авто"), width);
+  FFixed = new QRadioButton(" ", width);
+  FWidth = new QLineEdit(width);
+  FWidth->setValidator(new QRegularExpressionValidator(QRegularExpression("\\d*([.,]\\d*)?"), FWidth));
+  wg->addWidget(FAuto, 0, 0);
+  wg->addWidget(FFixed, 1, 0);
+  wg->addWidget(FWidth, 1, 1);
+  side->addWidget(width);
+  FHide = new QCheckBox(Tr("Скрывать столбец, если нет значений в ячейках"), this);
+  side->addWidget(FHide);
+  auto* moves = new QHBoxLayout;
+  auto* up = new QPushButton(Tr("Вверх"), this);
+  auto* down = new QPushButton(Tr("Вниз"), this);
+  auto* reset = new QPushButton(Tr("Сбросить все"), this);
+  for (QPushButton* b : {up, down, reset})
+    moves->addWidget(b);
+  side->addLayout(moves);
+  side->addStretch(1);
+  side->addWidget(OkCancel(this));
+  h->addLayout(side);
+  connect(FList, &QListWidget::currentRowChanged, this, [this](int row) {
+    if (FIsUpdate) return;
+    FLogic.Select(row);
+    Refresh();
+  });
+  connect(FList, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+    if (FIsUpdate) return;
+    const int row = FList->row(item);
+    if (row >= 0 && size_t(row) < FLogic.Entries.size())
+      FLogic.Entries[size_t(row)].Checked = item->checkState() == Qt::Checked;
+  });
+  connect(FName, &QLineEdit::textEdited, this, [this] { Edited(); });
+  connect(FWidth, &QLineEdit::textEdited, this, [this] { Edited(); });
+  connect(FAuto, &QRadioButton::clicked, this, [this] { Edited(); });
+  connect(FFixed, &QRadioButton::clicked, this, [this] { Edited(); });
+  connect(FHide, &QCheckBox::clicked, this, [this] { Edited(); });
+  connect(up, &QPushButton::clicked, this, [this] {
+    FLogic.MoveUp();
+    Refresh();
+  });
+  connect(down, &QPushButton::clicked, this, [this] {
+    FLogic.MoveDown();
+    Refresh();
+  });
+  connect(reset, &QPushButton::clicked, this, [this] {
+    FLogic.ResetAll();
+    Refresh();
+  });
+  Refresh();
+}
+
+void TFormColumnsOrder::Edited() {
+  if (FIsUpdate || FLogic.Selected < 0) return;
+  FLogic.Name = S(FName);
+  FLogic.Width = S(FWidth);
+  FLogic.WidthMode = FFixed->isChecked() ? 1 : 0;
+  FLogic.HideEmpty = FHide->isChecked();
+  FLogic.Edit();
+  Refresh();
+}
+
+void TFormColumnsOrder::Refresh() {
+  FIsUpdate = true;
+  FList->clear();
+  for (size_t i = 0; i < FLogic.Entries.size(); ++i) {
+    auto* item = new QListWidgetItem(Q(FLogic.EntryText(int32_t(i))), FList);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(FLogic.Entries[i].Checked ? Qt::Checked : Qt::Unchecked);
+  }
+  FList->setCurrentRow(FLogic.Selected);
+  FColumn->setText(Q(FLogic.ColumnLabel));
+  if (S(FName) != FLogic.Name) FName->setText(Q(FLogic.Name));
+  FName->setEnabled(FLogic.NameEnabled);
+  if (S(FWidth) != FLogic.Width) FWidth->setText(Q(FLogic.Width));
+  (FLogic.WidthMode == 1 ? FFixed : FAuto)->setChecked(true);
+  FWidth->setEnabled(FLogic.WidthEnabled());
+  FHide->setChecked(FLogic.HideEmpty);
+  FIsUpdate = false;
+}
+
+void TFormColumnsOrder::accept() {
+  FLogic.Accept();
+  QDialog::accept();
+}
+
+bool ShowFormColumnsOrder(TOutInfoFormat& format) {
+  TColumnsOrderDialog logic(format);
+  TFormColumnsOrder form(logic);
+  return form.exec() == QDialog::Accepted;
 }
 
 bool ShowFormListMSTB(TMstbList& list) {

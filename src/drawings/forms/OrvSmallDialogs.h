@@ -13,6 +13,7 @@ class QButtonGroup;
 class QCheckBox;
 class QTableWidget;
 class QLabel;
+class QListWidget;
 class QLineEdit;
 class QRadioButton;
 class QToolButton;
@@ -92,7 +93,27 @@ private:
   QLineEdit* FKoef = nullptr;
 };
 
+class TFormColumnsOrder : public QDialog {
+public:
+  TFormColumnsOrder(TColumnsOrderDialog& logic, QWidget* parent = nullptr);
+  QListWidget* List() const { return FList; }
+  QLineEdit* NameEdit() const { return FName; }
+  void Refresh();
+  void accept() override;
+
+private:
+  void Edited();
+  TColumnsOrderDialog& FLogic;
+  bool FIsUpdate = false;
+  QListWidget* FList = nullptr;
+  QLabel* FColumn = nullptr;
+  QLineEdit *FName = nullptr, *FWidth = nullptr;
+  QRadioButton *FAuto = nullptr, *FFixed = nullptr;
+  QCheckBox* FHide = nullptr;
+};
+
 // The show functions: true when closed with OK.
+bool ShowFormColumnsOrder(TOutInfoFormat& format);
 bool ShowFormListMSTB(TMstbList& list);
 bool ShowFormOutputInfo(IDrawingsMainMaker& drawings);
 bool ShowFormShtampOptions(TCrDrawingShtamp& shtamp, std::string& razrab);

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
 #include <QToolButton>
@@ -199,6 +200,42 @@ TEST(OrvSmallDialogs, ScaleTableRefusesAZeroScaleAndStaysOpen) {
   EXPECT_TRUE(ShowFormListMSTB(list));
   EXPECT_EQ(list.Count(), before);
   EXPECT_EQ(list.Items(0).Mstb, 2);
+}
+
+} // namespace
+} // namespace orv
+
+#include <QListWidget>
+
+#include "drawings/core/Drawings.Params.Formats.h"
+
+namespace orv {
+namespace {
+
+TEST(OrvSmallDialogs, ColumnNamesAndAResetThatCancelKeeps) {
+  test::WidgetApp();
+  TOutInfoFormatPanel format;
+  format.Init();
+  format.Item(1)->ShortCaption = "Другое";
+  WhenShown<TFormColumnsOrder>([](TFormColumnsOrder& f) {
+    EXPECT_TRUE(test::LayoutFaults(&f).empty()) << test::LayoutFaults(&f).front();
+    f.List()->setCurrentRow(1);
+    EXPECT_EQ(f.NameEdit()->text(), "Другое");
+    f.NameEdit()->setText("Имя");
+    f.NameEdit()->textEdited("Имя");
+    EXPECT_EQ(f.List()->item(1)->text(), "Имя");
+    f.accept();
+  });
+  EXPECT_TRUE(ShowFormColumnsOrder(format));
+  EXPECT_EQ(format.Item(1)->ShortCaption, "Имя");
+
+  WhenShown<TFormColumnsOrder>([](TFormColumnsOrder& f) {
+    for (QPushButton* b : f.findChildren<QPushButton*>())
+      if (b->text() == "Сбросить все") b->click();
+    Key(&f, Qt::Key_Escape);
+  });
+  EXPECT_FALSE(ShowFormColumnsOrder(format));
+  EXPECT_TRUE(format.Item(1)->ShortCaption.empty()); // the reset stays
 }
 
 } // namespace
