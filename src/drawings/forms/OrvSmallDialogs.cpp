@@ -1,0 +1,470 @@
+#include "drawings/forms/OrvSmallDialogs.h"
+
+#include <QButtonGroup>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "base/FileDialogTable.h"
+#include "base/Localization.h"
+#include "base/OrvUtils.h"
+#include "drawgen/Drawings.Kernel.h"
+#include "drawings/core/Drawings.Params.Formats.h"
+#include "drawings/core/Drawings.Params.h"
+#include "drawings/forms/OrvDrawingsMain.h"
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QTableWidget>
+
+namespace orv {
+
+namespace {
+
+QString Tr(const char* text) {
+  return QString::fromStdString(TranslateStr(text));
+}
+QString Q(const std::string& s) {
+  return QString::fromStdString(s);
+}
+std::string S(const QLineEdit* e) {
+  return e->text().toStdString();
+}
+
+QDialogButtonBox* OkCancel(QDialog* dlg) {
+  auto* box = new QDialogButtonBox(dlg);
+  QPushButton* ok = box->addButton(Tr("ОК"), QDialogButtonBox::AcceptRole);
+  box->addButton(Tr("Отмена"), QDialogButtonBox::RejectRole);
+  ok->setDefault(true);
+  QObject::connect(box, &QDialogButtonBox::accepted, dlg, &QDialog::accept);
+  QObject::connect(box, &QDialogButtonBox::rejected, dlg, &QDialog::reject);
+  return box;
+}
+
+// The kind of the fragment-file dialog.
+constexpr int32_t FragmentDialogKind = 6;
+
+} // namespace
+
+TFormShtampOptions::TFormShtampOptions(TShtampOptionsDialog& logic, QWidget* parent) : QDialog(parent), FLogic(logic) {
+  setWindowTitle(Tr("Настройка полей штампа"));
+  auto* v = new QVBoxLayout(this);
+  auto* form = new QFormLayout;
+  const char* captions[] = {"Разраб", "Фирма", "Утв.", "Н.контр", "Т.контр", "Пров."};
+  const std::string* values[] = {&logic.Razrab, &logic.Firm, &logic.Utv, &logic.NKontr, &logic.TKontr, &logic.Proveril};
+  for (int i = 0; i < 6; ++i) {
+    FEdits[size_t(i)] = new QLineEdit(Q(*values[i]), this);
+    form->addRow(Tr(captions[i]), FEdits[size_t(i)]);
+  }
+  v->addLayout(form);
+  v->addWidget(OkCancel(this));
+}
+
+void TFormShtampOptions::accept() {
+  std::string* values[] = {&FLogic.Razrab, &FLogic.Firm, &FLogic.Utv, &FLogic.NKontr, &FLogic.TKontr, &FLogic.Proveril};
+  for (int i = 0; i < 6; ++i)
+    *values[i] = S(FEdits[size_t(i)]);
+  QDialog::accept();
+}
+
+TFormUserShtamp::TFormUserShtamp(TUserShtampDialog& logic, QWidget* parent) : QDialog(parent), FLogic(logic) {
+  setWindowTitle(Tr("Настройка пользовательского формата"));
+  auto* v = new QVBoxLayout(this);
+  auto* zone = new QGroupBox(Tr("Зона изображения"), this);
+  auto* g = new QGridLayout(zone);
+  const std::string* values[] = {&logic.X1, &logic.Y1, &logic.X2, &logic.Y2};
+  for (int i = 0; i < 4; ++i) {
+    auto* e = new QLineEdit(Q(*values[i]), zone);
+    e->setValidator(new QRegularExpressionValidator(QRegularExpression("\\d*"), e));
+    FCorners[size_t(i)] = e;
+  }
+  g->addWidget(new QLabel(Tr("X1, Y1"), zone), 0, 0);
+  g->addWidget(FCorners[0], 0, 1);
+  g->addWidget(FCorners[1], 0, 2);
+  g->addWidget(new QLabel(Tr("X2, Y2"), zone), 1, 0);
+  g->addWidget(FCorners[2], 1, 1);
+  g->addWidget(FCorners[3], 1, 2);
+  g->addWidget(new QLabel(Tr("(0, 0) - Базовая точка фрагмента"), zone), 2, 0, 1, 3);
+  v->addWidget(zone);
+  auto* file = new QGroupBox(Tr("Имя фрагмента штампа"), this);
+  auto* fh = new QHBoxLayout(file);
+  FFileName = new QLineEdit(Q(logic.FileName), file);
+  FFileName->setObjectName("FilenameEdit");
+  auto* browse = new QPushButton("...", file);
+  fh->addWidget(FFileName, 1);
+  fh->addWidget(browse);
+  v->addWidget(file);
+  v->addWidget(OkCancel(this));
+  if (!FLogic.ChooseFile)
+    FLogic.ChooseFile = [](std::string& name) { return TFileDialogTable::ExecuteOpenDialog(FragmentDialogKind, name); };
+  connect(browse, &QPushButton::clicked, this, [this] {
+    FLogic.FileName = S(FFileName);
+    FLogic.ChooseFragment();
+    FFileName->setText(Q(FLogic.FileName));
+  });
+}
+
+void TFormUserShtamp::accept() {
+  FLogic.FileName = S(FFileName);
+  FLogic.X1 = S(FCorners[0]);
+  FLogic.Y1 = S(FCorners[1]);
+  FLogic.X2 = S(FCorners[2]);
+  FLogic.Y2 = S(FCorners[3]);
+  FLogic.Accept();
+  QDialog::accept();
+}
+
+QIcon TFormSelectBase::LoadBaseType(TBaseType base) {
+  QPixmap p(":/" + Q(TSelectBaseDialog::BaseResourceName(base)));
+  return p.isNull() ? QIcon() : QIcon(p);
+}
+
+TFormSelectBase::TFormSelectBase(TSelectBaseDialog& logic, QWidget* parent) : QDialog(parent), FLogic(logic) {
+  setWindowTitle(Tr("Выбор базы"));
+  auto* v = new QVBoxLayout(this);
+  v->addWidget(new QLabel(Tr("Задайте базу для простановки размеров до отверстий"), this));
+  auto* grid = new QGridLayout;
+  auto* group = new QButtonGroup(this);
+  for (int tag = 0; tag < 8; ++tag) {
+    auto* b = new QToolButton(this);
+    b->setCheckable(true);
+    b->setIcon(LoadBaseType(TBaseType(tag)));
+    b->setIconSize(QSize(48, 48));
+    b->setText(QString::number(tag + 1));
+    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    group->addButton(b, tag);
+    grid->addWidget(b, tag / 4, tag % 4);
+    FButtons[size_t(tag)] = b;
+  }
+  v->addLayout(grid);
+  connect(group, &QButtonGroup::idClicked, this, [this](int tag) { FLogic.Nomer = tag; });
+  auto* basing = new QGroupBox(Tr("Базирование"), this);
+  auto* bh = new QHBoxLayout(basing);
+  const char* items[] = {"общая база", "симметричное", "от центра"};
+  for (int i = 0; i < 3; ++i) {
+    FBasing[size_t(i)] = new QRadioButton(Tr(items[i]), basing);
+    bh->addWidget(FBasing[size_t(i)]);
+    connect(FBasing[size_t(i)], &QRadioButton::clicked, this, [this, i] {
+      FLogic.Basing = i;
+      Refresh();
+    });
+  }
+  v->addWidget(basing);
+  auto* row = new QHBoxLayout;
+  FValueLabel = new QLabel(Tr("База"), this);
+  FValue = new QLineEdit(Q(logic.Value), this);
+  FValue->setValidator(new QRegularExpressionValidator(QRegularExpression("\\d*([.,]\\d*)?"), FValue));
+  row->addWidget(FValueLabel);
+  row->addWidget(FValue, 1);
+  v->addLayout(row);
+  v->addWidget(OkCancel(this));
+  Refresh();
+}
+
+void TFormSelectBase::Refresh() {
+  FButtons[size_t(std::clamp(FLogic.Nomer, 0, 7))]->setChecked(true);
+  FBasing[size_t(std::clamp(FLogic.Basing, 0, 2))]->setChecked(true);
+  FValueLabel->setEnabled(FLogic.ValueEnabled());
+  FValue->setEnabled(FLogic.ValueEnabled());
+}
+
+void TFormSelectBase::accept() {
+  FLogic.Value = S(FValue);
+  FLogic.Accept();
+  QDialog::accept();
+}
+
+TFormOutputInfo::TFormOutputInfo(TOutputInfoDialog& logic, QWidget* parent) : QDialog(parent), FLogic(logic) {
+  setWindowTitle(Tr("Тип выходной информации"));
+  auto* v = new QVBoxLayout(this);
+  auto* boxes = new QHBoxLayout;
+  boxes->addStretch(1);
+  for (int c = 1; c <= 2; ++c) {
+    FAll[size_t(c - 1)] = new QCheckBox(Tr("Все"), this);
+    boxes->addWidget(FAll[size_t(c - 1)]);
+    connect(FAll[size_t(c - 1)], &QCheckBox::clicked, this, [this, c](bool on) {
+      FLogic.SetAll(c, on);
+      Refresh();
+    });
+  }
+  v->addLayout(boxes);
+  FGrid = new QTableWidget(0, 3, this);
+  FGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  FGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+  FGrid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+  FGrid->horizontalHeader()->setSectionsClickable(true);
+  FGrid->verticalHeader()->setSectionsMovable(true);
+  v->addWidget(FGrid, 1);
+  v->addWidget(OkCancel(this));
+  connect(FGrid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
+    if (section != 0) return;
+    FLogic.NextSort();
+    Refresh();
+  });
+  connect(FGrid, &QTableWidget::cellClicked, this, [this](int row, int column) {
+    if (column < 1) return;
+    FLogic.ToggleFlag(row, column);
+    Refresh();
+  });
+  // Dragging a row header moves the material.
+  connect(FGrid->verticalHeader(), &QHeaderView::sectionMoved, this, [this](int, int from, int to) {
+    QSignalBlocker block(FGrid->verticalHeader());
+    FGrid->verticalHeader()->moveSection(to, from);
+    FLogic.MoveRow(from, to);
+    Refresh();
+  });
+  Refresh();
+  // Grown to show every row, but to at most 600 pixels.
+  const int rows = FGrid->rowCount() + 1;
+  const int need = rows * FGrid->verticalHeader()->defaultSectionSize() + 4;
+  const int extra = std::max(0, need - FGrid->sizeHint().height());
+  resize(std::max(width(), 360), std::min(600, sizeHint().height() + extra));
+}
+
+void TFormOutputInfo::Refresh() {
+  FUpdating = true;
+  FGrid->setHorizontalHeaderLabels({Q(FLogic.Header(0)), Q(FLogic.Header(1)), Q(FLogic.Header(2))});
+  FGrid->setRowCount(FLogic.Count());
+  for (int32_t r = 0; r < FLogic.Count(); ++r) {
+    FGrid->setItem(r, 0, new QTableWidgetItem(Q(MaterialCaption(FLogic.Name(r)))));
+    for (int c = 1; c <= 2; ++c) {
+      auto* item = new QTableWidgetItem;
+      item->setData(Qt::CheckStateRole, FLogic.Flag(r, c) ? Qt::Checked : Qt::Unchecked);
+      item->setFlags(Qt::ItemIsEnabled);
+      FGrid->setItem(r, c, item);
+    }
+  }
+  for (int c = 1; c <= 2; ++c)
+    FAll[size_t(c - 1)]->setChecked(FLogic.All(c));
+  FUpdating = false;
+}
+
+TFormListMSTB::TFormListMSTB(TListMstbDialog& logic, QWidget* parent) : QDialog(parent), FLogic(logic) {
+  setWindowTitle(Tr("Подбор масштабов чертежей"));
+  auto* v = new QVBoxLayout(this);
+  FGrid = new QTableWidget(0, 2, this);
+  FGrid->setHorizontalHeaderLabels({Tr("Макс. габарит чертежа"), Tr("Масштаб")});
+  FGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  v->addWidget(FGrid, 1);
+  auto* buttons = new QHBoxLayout;
+  auto* add = new QPushButton(Tr("Добавить"), this);
+  auto* del = new QPushButton(Tr("Удалить"), this);
+  auto* reset = new QPushButton(Tr("Сброс"), this);
+  for (QPushButton* b : {add, del, reset})
+    buttons->addWidget(b);
+  v->addLayout(buttons);
+  v->addWidget(new QLabel(Tr("Формула") + ":", this));
+  v->addWidget(new QLabel(Tr("Масштаб = Коэф. / Макс. габарит чертежа"), this));
+  auto* koefRow = new QHBoxLayout;
+  koefRow->addWidget(new QLabel(Tr("Коэффициент"), this));
+  FKoef = new QLineEdit(this);
+  FKoef->setValidator(new QRegularExpressionValidator(QRegularExpression("[\\d.,]*"), FKoef));
+  koefRow->addWidget(FKoef, 1);
+  auto* recalc = new QPushButton(Tr("Пересчитать"), this);
+  koefRow->addWidget(recalc);
+  v->addLayout(koefRow);
+  v->addWidget(OkCancel(this));
+  connect(add, &QPushButton::clicked, this, [this] {
+    Take();
+    FLogic.AddRow();
+    Refresh();
+    FGrid->setCurrentCell(FLogic.CurrentRow, 1);
+  });
+  connect(del, &QPushButton::clicked, this, [this] {
+    Take();
+    FLogic.CurrentRow = FGrid->currentRow();
+    FLogic.DeleteRow();
+    Refresh();
+  });
+  connect(reset, &QPushButton::clicked, this, [this] {
+    FLogic.Reset();
+    Refresh();
+  });
+  connect(recalc, &QPushButton::clicked, this, [this] {
+    Take();
+    FLogic.Recalc();
+    Refresh();
+  });
+  Refresh();
+}
+
+void TFormListMSTB::Take() {
+  FLogic.Koef = S(FKoef);
+  for (int r = 0; r < FGrid->rowCount() && size_t(r) < FLogic.Rows.size(); ++r) {
+    FLogic.Rows[size_t(r)].MaxGab = FGrid->item(r, 0) ? FGrid->item(r, 0)->text().toStdString() : std::string();
+    FLogic.Rows[size_t(r)].Mstb = FGrid->item(r, 1) ? FGrid->item(r, 1)->text().toStdString() : std::string();
+  }
+}
+
+void TFormListMSTB::Refresh() {
+  FKoef->setText(Q(FLogic.Koef));
+  FGrid->setRowCount(int(FLogic.Rows.size()));
+  for (int r = 0; r < FGrid->rowCount(); ++r) {
+    FGrid->setItem(r, 0, new QTableWidgetItem(Q(FLogic.Rows[size_t(r)].MaxGab)));
+    FGrid->setItem(r, 1, new QTableWidgetItem(Q(FLogic.Rows[size_t(r)].Mstb)));
+  }
+}
+
+void TFormListMSTB::accept() {
+  Take();
+  if (FLogic.Accept()) QDialog::accept();
+}
+
+TFormColumnsOrder::TFormColumnsOrder(TColumnsOrderDialog& logic, QWidget* parent) : QDialog(parent), FLogic(logic) {
+  setWindowTitle(Tr("Настройка колонок таблицы"));
+  auto* h = new QHBoxLayout(this);
+  FList = new QListWidget(this);
+  h->addWidget(FList, 1);
+  auto* side = new QVBoxLayout;
+  auto* columnRow = new QHBoxLayout;
+  columnRow->addWidget(new QLabel(Tr("Колонка") + ":", this));
+  FColumn = new QLabel(this);
+  FColumn->setWordWrap(true);
+  columnRow->addWidget(FColumn, 1);
+  side->addLayout(columnRow);
+  side->addWidget(new QLabel(Tr("Название"), this));
+  FName = new QLineEdit(this);
+  side->addWidget(FName);
+  auto* width = new QGroupBox(Tr("Ширина"), this);
+  auto* wg = new QGridLayout(width);
+  FAuto = new QRadioButton(Tr("Авто"), width);
+  FFixed = new QRadioButton(" ", width);
+  FWidth = new QLineEdit(width);
+  FWidth->setValidator(new QRegularExpressionValidator(QRegularExpression("\\d*([.,]\\d*)?"), FWidth));
+  wg->addWidget(FAuto, 0, 0);
+  wg->addWidget(FFixed, 1, 0);
+  wg->addWidget(FWidth, 1, 1);
+  side->addWidget(width);
+  FHide = new QCheckBox(Tr("Скрывать столбец, если нет значений в ячейках"), this);
+  side->addWidget(FHide);
+  auto* moves = new QHBoxLayout;
+  auto* up = new QPushButton(Tr("Вверх"), this);
+  auto* down = new QPushButton(Tr("Вниз"), this);
+  auto* reset = new QPushButton(Tr("Сбросить все"), this);
+  for (QPushButton* b : {up, down, reset})
+    moves->addWidget(b);
+  side->addLayout(moves);
+  side->addStretch(1);
+  side->addWidget(OkCancel(this));
+  h->addLayout(side);
+  connect(FList, &QListWidget::currentRowChanged, this, [this](int row) {
+    if (FIsUpdate) return;
+    FLogic.Select(row);
+    Refresh();
+  });
+  connect(FList, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+    if (FIsUpdate) return;
+    const int row = FList->row(item);
+    if (row >= 0 && size_t(row) < FLogic.Entries.size())
+      FLogic.Entries[size_t(row)].Checked = item->checkState() == Qt::Checked;
+  });
+  connect(FName, &QLineEdit::textEdited, this, [this] { Edited(); });
+  connect(FWidth, &QLineEdit::textEdited, this, [this] { Edited(); });
+  connect(FAuto, &QRadioButton::clicked, this, [this] { Edited(); });
+  connect(FFixed, &QRadioButton::clicked, this, [this] { Edited(); });
+  connect(FHide, &QCheckBox::clicked, this, [this] { Edited(); });
+  connect(up, &QPushButton::clicked, this, [this] {
+    FLogic.MoveUp();
+    Refresh();
+  });
+  connect(down, &QPushButton::clicked, this, [this] {
+    FLogic.MoveDown();
+    Refresh();
+  });
+  connect(reset, &QPushButton::clicked, this, [this] {
+    FLogic.ResetAll();
+    Refresh();
+  });
+  Refresh();
+}
+
+void TFormColumnsOrder::Edited() {
+  if (FIsUpdate || FLogic.Selected < 0) return;
+  FLogic.Name = S(FName);
+  FLogic.Width = S(FWidth);
+  FLogic.WidthMode = FFixed->isChecked() ? 1 : 0;
+  FLogic.HideEmpty = FHide->isChecked();
+  FLogic.Edit();
+  Refresh();
+}
+
+void TFormColumnsOrder::Refresh() {
+  FIsUpdate = true;
+  FList->clear();
+  for (size_t i = 0; i < FLogic.Entries.size(); ++i) {
+    auto* item = new QListWidgetItem(Q(FLogic.EntryText(int32_t(i))), FList);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(FLogic.Entries[i].Checked ? Qt::Checked : Qt::Unchecked);
+  }
+  FList->setCurrentRow(FLogic.Selected);
+  FColumn->setText(Q(FLogic.ColumnLabel));
+  if (S(FName) != FLogic.Name) FName->setText(Q(FLogic.Name));
+  FName->setEnabled(FLogic.NameEnabled);
+  if (S(FWidth) != FLogic.Width) FWidth->setText(Q(FLogic.Width));
+  (FLogic.WidthMode == 1 ? FFixed : FAuto)->setChecked(true);
+  FWidth->setEnabled(FLogic.WidthEnabled());
+  FHide->setChecked(FLogic.HideEmpty);
+  FIsUpdate = false;
+}
+
+void TFormColumnsOrder::accept() {
+  FLogic.Accept();
+  QDialog::accept();
+}
+
+bool ShowFormColumnsOrder(TOutInfoFormat& format) {
+  TColumnsOrderDialog logic(format);
+  TFormColumnsOrder form(logic);
+  return form.exec() == QDialog::Accepted;
+}
+
+bool ShowFormListMSTB(TMstbList& list) {
+  TListMstbDialog logic(list);
+  TFormListMSTB form(logic);
+  return form.exec() == QDialog::Accepted;
+}
+
+bool ShowFormOutputInfo(IDrawingsMainMaker& drawings) {
+  drawings.LoadParams();
+  TOutputInfoDialog logic(drawings.Materials().MaterialList());
+  TFormOutputInfo form(logic);
+  if (form.exec() != QDialog::Accepted) return false;
+  logic.Accept();
+  drawings.SaveParams();
+  return true;
+}
+
+bool ShowFormShtampOptions(TCrDrawingShtamp& shtamp, std::string& razrab) {
+  TShtampOptionsDialog logic(shtamp, razrab);
+  TFormShtampOptions form(logic);
+  if (form.exec() != QDialog::Accepted) return false;
+  logic.Accept(razrab);
+  return true;
+}
+
+bool ShowFormUserShtamp(TCrDrawingShtamp& shtamp) {
+  TUserShtampDialog logic(shtamp);
+  TFormUserShtamp form(logic);
+  return form.exec() == QDialog::Accepted;
+}
+
+bool ShowFormSelectBase(TCreateDrawingsParamsDrawing& drawing) {
+  TSelectBaseDialog logic(drawing);
+  TFormSelectBase form(logic);
+  return form.exec() == QDialog::Accepted;
+}
+
+void RegisterDrawingsSmallDialogs() {
+  SetDrawingsSmallDialogsMaker([] { return std::make_unique<TDrawingsSmallDialogsQt>(); });
+}
+
+} // namespace orv

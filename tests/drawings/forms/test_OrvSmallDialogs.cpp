@@ -1,0 +1,242 @@
+// The small drawing-creation dialogs on the screen: their layout, their
+// keys and what they hand back.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QToolButton>
+
+#include "../../base/BaseTestSupport.h"
+#include "../../support/FormLayoutCheck.h"
+#include "../../support/WidgetTestApp.h"
+#include "drawings/forms/OrvSmallDialogs.h"
+
+namespace orv {
+namespace {
+
+void Key(QWidget* w, int key) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+  QApplication::sendEvent(w, &press);
+}
+
+// Runs the show function with the first dialog that opens handed to act.
+template <class Form> void WhenShown(std::function<void(Form&)> act) {
+  QTimer::singleShot(0, [act] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* f = dynamic_cast<Form*>(w); f && f->isVisible()) return act(*f);
+    ADD_FAILURE() << "no dialog";
+  });
+}
+
+TEST(OrvSmallDialogs, LaidOutAtTheirDefaultSizes) {
+  test::WidgetApp();
+  TCrDrawingShtamp shtamp;
+  TCreateDrawingsParamsDrawing drawing;
+  TShtampOptionsDialog a(shtamp, "Иванов");
+  TUserShtampDialog b(shtamp);
+  TSelectBaseDialog c(drawing);
+  TFormShtampOptions fa(a);
+  TFormUserShtamp fb(b);
+  TFormSelectBase fc(c);
+  for (QDialog* d : std::initializer_list<QDialog*>{&fa, &fb, &fc}) {
+    d->show();
+    QApplication::processEvents();
+    const std::vector<std::string> faults = test::LayoutFaults(d);
+    EXPECT_TRUE(faults.empty()) << d->windowTitle().toStdString() << ": " << faults.front();
+  }
+}
+
+TEST(OrvSmallDialogs, SignaturesComeBackOnEnterAndNotOnEscape) {
+  test::WidgetApp();
+  TCrDrawingShtamp shtamp;
+  std::string razrab = "Иванов";
+  WhenShown<TFormShtampOptions>([](TFormShtampOptions& f) {
+    EXPECT_EQ(f.Edit(0)->text(), "Иванов");
+    f.Edit(0)->setText("Петров");
+    f.Edit(1)->setText("Мебель-М");
+    Key(f.Edit(1), Qt::Key_Return);
+  });
+  EXPECT_TRUE(ShowFormShtampOptions(shtamp, razrab));
+  EXPECT_EQ(razrab, "Петров");
+  EXPECT_EQ(shtamp.ValFirm, "Мебель-М");
+  WhenShown<TFormShtampOptions>([](TFormShtampOptions& f) {
+    f.Edit(1)->setText("Другая");
+    Key(&f, Qt::Key_Escape);
+  });
+  EXPECT_FALSE(ShowFormShtampOptions(shtamp, razrab));
+  EXPECT_EQ(shtamp.ValFirm, "Мебель-М");
+  EXPECT_EQ(razrab, "Петров");
+}
+
+TEST(OrvSmallDialogs, UserTitleBlockCornersTakeDigitsOnly) {
+  test::WidgetApp();
+  TCrDrawingShtamp shtamp;
+  shtamp.Gab1 = {30, 70};
+  shtamp.Gab2 = {195, 270};
+  WhenShown<TFormUserShtamp>([](TFormUserShtamp& f) {
+    f.CornerEdit(0)->clear();
+    f.CornerEdit(2)->setText("200");
+    f.CornerEdit(3)->setFocus();
+    QKeyEvent minus(QEvent::KeyPress, Qt::Key_Minus, Qt::NoModifier, "-");
+    QApplication::sendEvent(f.CornerEdit(3), &minus);
+    EXPECT_EQ(f.CornerEdit(3)->text(), "270");
+    Key(f.CornerEdit(3), Qt::Key_Return);
+  });
+  EXPECT_TRUE(ShowFormUserShtamp(shtamp));
+  EXPECT_EQ(shtamp.Gab1.X, 30);
+  EXPECT_EQ(shtamp.Gab2.X, 200);
+  EXPECT_EQ(shtamp.Gab2.Y, 270);
+}
+
+TEST(OrvSmallDialogs, BaseSelection) {
+  test::WidgetApp();
+  TCreateDrawingsParamsDrawing drawing;
+  drawing.CurrentBase = btFrontTopRight;
+  WhenShown<TFormSelectBase>([](TFormSelectBase& f) {
+    EXPECT_TRUE(f.BaseButton(7)->isChecked());
+    EXPECT_TRUE(f.BaseButton(7)->icon().isNull()); // no picture in the test program
+    f.BasingButton(1)->click();
+    EXPECT_TRUE(f.ValueEdit()->isEnabled());
+    f.ValueEdit()->setText("12,5");
+    f.BasingButton(2)->click();
+    EXPECT_FALSE(f.ValueEdit()->isEnabled());
+    f.BaseButton(3)->click();
+    f.accept();
+  });
+  EXPECT_TRUE(ShowFormSelectBase(drawing));
+  EXPECT_EQ(drawing.SymmetrBaseType, sbtCenter);
+  EXPECT_EQ(drawing.SymmetrBaseValue, 12.5);
+  EXPECT_EQ(drawing.CurrentBase, btBackTopRight);
+}
+
+} // namespace
+} // namespace orv
+
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QTableWidget>
+
+#include "drawgen/Drawings.Kernel.h"
+
+namespace orv {
+namespace {
+
+class TMaterialsMaker : public IDrawingsMainMaker {
+public:
+  TDrawingRunArticle Article;
+  TDrawingMaterialList List;
+  int32_t Saves = 0;
+  std::string EstimateData() const override { return {}; }
+  void SetEstimateData(const std::string&) override {}
+  TDrawingRunArticle& FurnInfo() override { return Article; }
+  TDrawingMaterialList& Materials() override { return List; }
+  void SetActiveParams(TCreateDrawingsParamsSet*) override {}
+  void CheckAllButts() override {}
+  void SaveParams() override { ++Saves; }
+};
+
+TEST(OrvSmallDialogs, OutputTypeGridHeadersAndCancel) {
+  test::WidgetApp();
+  TMaterialsMaker maker;
+  for (int i = 0; i < 40; ++i)
+    maker.List.AllMaterialList().AddName("Материал " + std::to_string(i));
+  WhenShown<TFormOutputInfo>([](TFormOutputInfo& f) {
+    EXPECT_LE(f.height(), 600);
+    EXPECT_EQ(f.Grid()->rowCount(), 40);
+    EXPECT_TRUE(test::LayoutFaults(&f).empty()) << test::LayoutFaults(&f).front();
+    f.Grid()->horizontalHeader()->sectionClicked(0);
+    EXPECT_EQ(f.Grid()->horizontalHeaderItem(0)->text(), "Материал (По возрастанию)");
+    f.AllBox(1)->click();
+    EXPECT_FALSE(f.AllBox(1)->isChecked());
+    f.Grid()->cellClicked(0, 1);
+    EXPECT_TRUE(f.AllBox(1)->isChecked());
+    Key(&f, Qt::Key_Escape);
+  });
+  EXPECT_FALSE(ShowFormOutputInfo(maker));
+  EXPECT_EQ(maker.Saves, 0);
+  for (const auto& m : maker.List.MaterialList())
+    EXPECT_TRUE(m->Drawing);
+  EXPECT_EQ(maker.List.MaterialList()[1]->Name, "Материал 1");
+
+  WhenShown<TFormOutputInfo>([](TFormOutputInfo& f) {
+    f.AllBox(2)->click();
+    f.accept();
+  });
+  EXPECT_TRUE(ShowFormOutputInfo(maker));
+  EXPECT_EQ(maker.Saves, 1);
+  for (const auto& m : maker.List.MaterialList())
+    EXPECT_FALSE(m->Specific);
+}
+
+} // namespace
+} // namespace orv
+
+#include "drawings/core/Drawings.Params.h"
+
+namespace orv {
+namespace {
+
+TEST(OrvSmallDialogs, ScaleTableRefusesAZeroScaleAndStaysOpen) {
+  test::WidgetApp();
+  test::TScriptedPresenter boxes;
+  TMstbList list;
+  list.FillDefaults();
+  const int32_t before = list.Count();
+  WhenShown<TFormListMSTB>([&](TFormListMSTB& f) {
+    EXPECT_TRUE(test::LayoutFaults(&f).empty()) << test::LayoutFaults(&f).front();
+    EXPECT_EQ(f.Grid()->rowCount(), before);
+    f.Grid()->item(0, 1)->setText("0");
+    f.accept();
+    EXPECT_TRUE(f.isVisible());
+    ASSERT_EQ(boxes.Shown.size(), 1u);
+    EXPECT_EQ(boxes.Shown[0].pszContent, "Масштаб и габарит должны быть больше нуля");
+    f.Grid()->item(0, 1)->setText("2");
+    f.accept();
+  });
+  EXPECT_TRUE(ShowFormListMSTB(list));
+  EXPECT_EQ(list.Count(), before);
+  EXPECT_EQ(list.Items(0).Mstb, 2);
+}
+
+} // namespace
+} // namespace orv
+
+#include <QListWidget>
+
+#include "drawings/core/Drawings.Params.Formats.h"
+
+namespace orv {
+namespace {
+
+TEST(OrvSmallDialogs, ColumnNamesAndAResetThatCancelKeeps) {
+  test::WidgetApp();
+  TOutInfoFormatPanel format;
+  format.Init();
+  format.Item(1)->ShortCaption = "Другое";
+  WhenShown<TFormColumnsOrder>([](TFormColumnsOrder& f) {
+    EXPECT_TRUE(test::LayoutFaults(&f).empty()) << test::LayoutFaults(&f).front();
+    f.List()->setCurrentRow(1);
+    EXPECT_EQ(f.NameEdit()->text(), "Другое");
+    f.NameEdit()->setText("Имя");
+    f.NameEdit()->textEdited("Имя");
+    EXPECT_EQ(f.List()->item(1)->text(), "Имя");
+    f.accept();
+  });
+  EXPECT_TRUE(ShowFormColumnsOrder(format));
+  EXPECT_EQ(format.Item(1)->ShortCaption, "Имя");
+
+  WhenShown<TFormColumnsOrder>([](TFormColumnsOrder& f) {
+    for (QPushButton* b : f.findChildren<QPushButton*>())
+      if (b->text() == "Сбросить все") b->click();
+    Key(&f, Qt::Key_Escape);
+  });
+  EXPECT_FALSE(ShowFormColumnsOrder(format));
+  EXPECT_TRUE(format.Item(1)->ShortCaption.empty()); // the reset stays
+}
+
+} // namespace
+} // namespace orv
