@@ -44,6 +44,11 @@ class ILibrary;
 class T3DObjectList;
 class TButtList;
 class TCustomChild3D;
+class TDesigner3D;
+class TFurnArticle;
+class TModel3D;
+class TList3D;
+class TObject3D;
 class TDrawingMaterialList;
 class TDrawingObj;
 class TDrawingObjects;
@@ -101,6 +106,7 @@ public:
   void MakeSpecifications(const TDrawingObjects& objects);
   // The sheet the last tables went onto: the run's result.
   TSpecificSheet* CurItem() const { return FCurItem; }
+  const TIntf<ISpecificSheet>& CurSheet() const { return FCurSheet; }
 
   // The name of a text: FormatSpecifName with the number "000".
   static std::string SpecName(const std::string& text);
@@ -142,5 +148,124 @@ private:
   std::set<std::string> FWritten;
   std::unique_ptr<TSaveToXLS> FXls;
 };
+
+// One block of the model for the block specifications: the objects of a
+// furniture block or layer, its name, its overall size as text and the
+// block containing it (none for the root, named after the article).
+class TBlockModel {
+public:
+  TBlockModel(std::string name, TBlockModel* parent);
+  ~TBlockModel();
+  TBlockModel(const TBlockModel&) = delete;
+  TBlockModel& operator=(const TBlockModel&) = delete;
+
+  // The objects (not owned); nil after FreeModel.
+  TList3D* Model() const { return FModel.get(); }
+  void Add(TObject3D* obj);
+  // Every object of the other block (when it has a list).
+  void Add(const TBlockModel& block);
+  // The translated "%f x %f x %f мм", two decimals with a point whatever
+  // the locale.
+  void SetBlockSize(double x, double y, double z);
+  void FreeModel();
+  std::unique_ptr<TBlockModel> MakeCopy() const;
+  // The names from the root down to this block joined by SeparatorBlocks
+  // of the specification settings, which is kept as Separator.
+  std::string GetCaption();
+
+  const std::string& Name() const { return FName; }
+  TBlockModel* Parent() const { return FParent; }
+  const std::string& Separator() const { return FSeparator; }
+  const std::string& BlockSize() const { return FBlockSize; }
+  bool Checked() const { return FVisible; }
+  void SetChecked(bool value) { FVisible = value; }
+
+private:
+  std::unique_ptr<TList3D> FModel;
+  std::string FName;
+  std::string FBlockSize;
+  bool FVisible = true;
+  TBlockModel* FParent = nullptr;
+  std::string FSeparator = "_";
+};
+
+using TBlockModelList = std::vector<std::unique_ptr<TBlockModel>>;
+
+// How the delivery list reads a project's model file into a designer of
+// its own; the error of a file that does not read passes on.
+using TModelFileReader = std::function<void(const std::string& fileName, TDesigner3D& ds, TFurnArticle& article)>;
+// The default reads ".b3d" and XML model documents; nil puts it back.
+TModelFileReader SetModelFileReader(TModelFileReader reader);
+
+// The drawing maker: the run state over one model window.
+class TDrawingMaker {
+public:
+  TDrawingMaker();
+  ~TDrawingMaker();
+  TDrawingMaker(const TDrawingMaker&) = delete;
+  TDrawingMaker& operator=(const TDrawingMaker&) = delete;
+
+  TModel3D* Model() const { return FModel; }
+  void SetModel(TModel3D* value) { FModel = value; }
+  TFurnArticle* Article() const { return FArticle; }
+  void SetArticle(TFurnArticle* value) { FArticle = value; }
+  TFurnArticle* FurnInfo() const { return FArticle; }
+  TBlockModelList& ModelList() { return FModelList; }
+  TDrawingMaterialList& Materials() { return *FMaterials; }
+  TButtList& ButtsDrawing() { return *FButtsDrawing; }
+  TButtList& ButtsSpecif() { return *FButtsSpecif; }
+  TDrawingObjects& DrawingObjects() { return *FDrawingObjects; }
+  TSheetList& SheetMaker() { return *FSheetMaker; }
+  TSpecificSheet* CurItem() const { return FCurItem; }
+  const TIntf<ISpecificSheet>& CurSheet() const { return FCurSheet; }
+  // Where ffLDW sheets go; none: windows.
+  ILibrary* DrawingsLibrary() const { return FDrawingsLibrary; }
+  void SetDrawingsLibrary(ILibrary* value) { FDrawingsLibrary = value; }
+
+  // The specification of the model alone: the tables of every drawn
+  // object onto the current sheet, which comes back (none when nothing
+  // was made). The working copies are dropped on every path.
+  TSpecificSheet* MakeSpecificsForProject();
+
+  // Every block's tables headed with its caption and size, to the chosen
+  // outputs (see the .cpp). Names that would repeat within the call get
+  // " (2)", " (3)", ...
+  void MakeBlockSpecifications(TBlockModelList& blocks);
+
+  // The delivery list of a project: each file's parts and assembly tables,
+  // in file order, to "<project>_Комплектовочная ведомость" as text,
+  // spreadsheet and sheet window. The lists must be of one length and not
+  // empty, and every file must read and give a sheet: else EReadError
+  // (a file that does not read: "Ошибка чтения файла %s: %s") before
+  // anything is written. The settings end in dmDefault on every path, and
+  // the global maker is freed.
+  static void MakeDeliveryList(const std::string& projectName, const std::string& order,
+                               const std::vector<std::string>& files, const std::vector<std::string>& filesName,
+                               const std::vector<int32_t>& countFile, bool isDrawMaterial);
+
+private:
+  void MakeSpecifications(TDrawingObjects& objects);
+  void WriteBlockTables(TSpecificSheet& sheet, const std::string& caption, int32_t index, const std::string& blockSize,
+                        TSaveToXLS*& xls, std::unique_ptr<TSaveToXLS>& ownXls);
+  void AddHierarchyTable(TBlockModelList& blocks, int32_t j);
+  void FinishSheet(TSpecificSheet& sheet);
+
+  TBlockModelList FModelList;
+  TModel3D* FModel = nullptr;
+  TFurnArticle* FArticle = nullptr;
+  std::unique_ptr<TDrawingMaterialList> FMaterials;
+  std::unique_ptr<TButtList> FButtsDrawing;
+  std::unique_ptr<TButtList> FButtsSpecif;
+  TSpecificSheet* FCurItem = nullptr;
+  TIntf<ISpecificSheet> FCurSheet;
+  ILibrary* FDrawingsLibrary = nullptr;
+  std::unique_ptr<TDrawingObjects> FDrawingObjects;
+  std::unique_ptr<TSheetList> FSheetMaker;
+  std::unique_ptr<TDrawingObj> FSheetDrawingObj;
+};
+
+// The process-wide maker, made on first use.
+TDrawingMaker* DrawingMaker();
+void FreeDrawingMaker();
 
 } // namespace orv
