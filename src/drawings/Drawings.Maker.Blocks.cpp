@@ -85,15 +85,6 @@ void ReadModelFile(const std::string& fileName, TDesigner3D& ds, TFurnArticle& a
   LoadModelDocument(stream, ds, ds.Model(), article, true);
 }
 
-void FillRunArticle(const TFurnArticle* article) {
-  TDrawingRunArticle& run = DrawingRunArticle();
-  run = {};
-  if (!article) return;
-  run.OrderName = article->OrderName();
-  run.Name = article->Name();
-  run.Code = article->Code();
-}
-
 // The visible position of the first visible item of the column, or -1.
 int32_t VisibleColumn(const TOutInfoFormat& format, TOutInfoColumnType column) {
   for (int32_t i = 0; i < format.VisibleCount(); ++i)
@@ -125,6 +116,15 @@ std::unique_ptr<TDrawingMaker>& MakerInstance() {
 }
 
 } // namespace
+
+void FillDrawingRunArticle(const TFurnArticle* article) {
+  TDrawingRunArticle& run = DrawingRunArticle();
+  run = {};
+  if (!article) return;
+  run.OrderName = article->OrderName();
+  run.Name = article->Name();
+  run.Code = article->Code();
+}
 
 TModelFileReader SetModelFileReader(TModelFileReader reader) {
   TModelFileReader old = std::move(ModelFileReader());
@@ -218,7 +218,7 @@ void TDrawingMaker::MakeSpecifications(TDrawingObjects& objects) {
 }
 
 TSpecificSheet* TDrawingMaker::MakeSpecificsForProject() {
-  FillRunArticle(FArticle);
+  FillDrawingRunArticle(FArticle);
   FCurItem = nullptr;
   FCurSheet.Reset();
   FMaterials->Clear();
@@ -335,7 +335,7 @@ void TDrawingMaker::FinishSheet(TSpecificSheet& sheet) {
 }
 
 void TDrawingMaker::MakeBlockSpecifications(TBlockModelList& blocks) {
-  FillRunArticle(FArticle);
+  FillDrawingRunArticle(FArticle);
   TCrDrawingParSpecif& specif = Specif();
   TModel3D* const ownModel = FModel;
   int32_t written = 0;

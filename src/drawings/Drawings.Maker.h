@@ -30,13 +30,16 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "base/LibManager.h"
 #include "drawings/Drawings.Specifications.h"
 #include "drawings/core/Drawings.Params.Xml.h"
+#include "kernel/Kernel3D.Types.h"
 
 namespace orv {
 
@@ -52,7 +55,11 @@ class TObject3D;
 class TDrawingMaterialList;
 class TDrawingObj;
 class TDrawingObjects;
+class TDrawingMaker;
 class TSaveToXLS;
+class TCustomChild;
+class TCustomDrawing;
+class TUndo3D;
 class TSpecifObjList;
 class THoleDrilling;
 struct TPSExportSource;
@@ -197,6 +204,53 @@ using TModelFileReader = std::function<void(const std::string& fileName, TDesign
 // The default reads ".b3d" and XML model documents; nil puts it back.
 TModelFileReader SetModelFileReader(TModelFileReader reader);
 
+// What the re-creation dialog works on.
+struct TReplaceWindowsData {
+  TDrawingObjects* DrawingObjects = nullptr;
+  int32_t ModelId = 0;
+  bool AssemblyExist = false;
+  bool AssemblyReplace = true;
+};
+
+// The windows of a drawing run; the forms side fills it. The host itself
+// is told through its side interface (DrawingsHost) that a run starts and
+// ends, and opens the library of the run (IMainForm::OpenFile).
+// The stand-ins answer OK, show nothing and report no cancel.
+class IDrawingMakerWindows {
+public:
+  virtual ~IDrawingMakerWindows() = default;
+  // The panels comparison of every kind; false: cancelled.
+  virtual bool PanelsCompare(THoleDrilling& drilling, TModel3D* model, TUndo3D* undo) = 0;
+  // The drawing-creation dialog; false: not confirmed.
+  virtual bool DrawingsDialog(TDrawingMaker& maker) = 0;
+  // The re-creation dialog; false: cancelled.
+  virtual bool ReplaceWindows(TReplaceWindowsData& data) = 0;
+  // The save dialog of the library (kind SBLNDr, no overwrite prompt).
+  virtual bool LibraryFileDialog(std::string& fileName) = 0;
+  // The progress window of a run into a library; Progress answers whether
+  // the user pressed Cancel.
+  virtual void ShowProgress(const std::string& caption) = 0;
+  virtual bool Progress(const std::string& text, double percent) = 0;
+  virtual void FreeProgress() = 0;
+  // Disabling, enabling and focusing the host's main window.
+  virtual void EnableMainForm(bool enable) = 0;
+  virtual void ShowModelWindow(TCustomChild3D* child) = 0;
+};
+
+// Nil puts the stand-ins back; the previous one comes back.
+IDrawingMakerWindows* SetDrawingMakerWindows(IDrawingMakerWindows* windows);
+IDrawingMakerWindows& DrawingMakerWindows();
+
+// A drawing made on a drawing object.
+using TDrawingFactory = std::function<std::unique_ptr<TCustomDrawing>(TDrawingObj* drawingObj)>;
+// Registers the factory for the objects of the class and its descendants;
+// a later registration of a class comes before the earlier ones.
+void RegisterDrawingClass(T3DObjectClass objectClass, TDrawingFactory factory);
+void UnregisterDrawingClass(T3DObjectClass objectClass);
+// Panels, spheres and the custom bodies (extrusions, rotation and
+// trajectory bodies, pyramids, CSG operations).
+void RegisterDrawings();
+
 // The drawing maker: the run state over one model window.
 class TDrawingMaker {
 public:
@@ -218,6 +272,26 @@ public:
   TSheetList& SheetMaker() { return *FSheetMaker; }
   TSpecificSheet* CurItem() const { return FCurItem; }
   const TIntf<ISpecificSheet>& CurSheet() const { return FCurSheet; }
+  TCustomChild3D* Child3D() const { return FChild3D; }
+  // Also the model and the article of the window.
+  void SetChild3D(TCustomChild3D* value);
+  THoleDrilling& HoleDrilling() { return *FHoleDrilling; }
+  const std::vector<std::string>& DrawingsNotFitInShtamp() const { return FDrawingsNotFitInShtamp; }
+  bool Cancelled() const { return FCancel; }
+  // The factory for an object; empty for the classes without a drawing.
+  static TDrawingFactory GetDrawingObjClass(const TObject3D* obj);
+
+  // The whole run (see the .cpp); an exception reaches the caller after
+  // the closing steps of the stage reached.
+  void MakeDrawings();
+  // Whether to go on; closes the windows to be made again.
+  bool CheckExistingDrawings();
+  void OpenDrawingsLibrary();
+  void SaveModelToLibrary();
+  void MakeAssemblyDrawing();
+  void MakeObjectDrawings();
+  void DoProgress(const std::string& text, double percent);
+
   // Where ffLDW sheets go; none: windows.
   ILibrary* DrawingsLibrary() const { return FDrawingsLibrary; }
   void SetDrawingsLibrary(ILibrary* value) { FDrawingsLibrary = value; }
@@ -250,6 +324,14 @@ private:
   void AddHierarchyTable(TBlockModelList& blocks, int32_t j);
   void FinishSheet(TSpecificSheet& sheet);
 
+  void PrepareModelLists();
+  void AskHiddenObjects();
+  void MakeRunSpecifications();
+  void RemoveNotDrawnObjects();
+  // A name not given before in the run.
+  std::string UniqueName(const std::string& name);
+
+  TCustomChild3D* FChild3D = nullptr;
   TBlockModelList FModelList;
   TModel3D* FModel = nullptr;
   TFurnArticle* FArticle = nullptr;
@@ -262,7 +344,21 @@ private:
   std::unique_ptr<TDrawingObjects> FDrawingObjects;
   std::unique_ptr<TSheetList> FSheetMaker;
   std::unique_ptr<TDrawingObj> FSheetDrawingObj;
+  std::unique_ptr<THoleDrilling> FHoleDrilling;
+  std::vector<std::string> FDrawingsNotFitInShtamp;
+  bool FCancel = false;
+  ILibraryPtr FLibraryHeld;
+  bool FNewLibrary = false;
+  bool FLibIsChanged = false;
+  bool FProgressShown = false;
+  bool FReplaceAssembly = true;
+  std::map<std::string, int32_t> FNames;
+  // The objects that get a drawing in this run.
+  std::vector<TDrawingObj*> FToDraw;
 };
+
+// The article of the name templates for a run on the article.
+void FillDrawingRunArticle(const TFurnArticle* article);
 
 // The process-wide maker, made on first use.
 TDrawingMaker* DrawingMaker();
