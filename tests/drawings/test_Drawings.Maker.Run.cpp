@@ -21,6 +21,7 @@
 #include "furniture/FurnPanel.h"
 #include "kernel/BodyOnTrajectory.h"
 #include "kernel/Kernel3D.h"
+#include "view3d/Child3DCustomForm.h"
 
 namespace orv {
 namespace {
@@ -34,6 +35,17 @@ public:
   void DrawingRunEnded() override { Run.push_back("32"); }
   void OpenFile(const std::string& fileName, bool addToRecent) override {
     Run.push_back("16 " + fs::path(fileName).filename().string() + (addToRecent ? " true" : " false"));
+  }
+  std::unique_ptr<IChildEnumerator> ChildWindows() override {
+    struct TEnum : IChildEnumerator {
+      std::vector<TCustomChild*> List;
+      size_t At = 0;
+      bool MoveNext() override { return ++At <= List.size(); }
+      TCustomChild* Current() const override { return List[At - 1]; }
+    };
+    auto e = std::make_unique<TEnum>();
+    e->List = Children;
+    return e;
   }
   std::vector<std::string> Run;
 };
@@ -49,10 +61,16 @@ public:
     if (OnDialog) OnDialog();
     return DialogOk;
   }
-  bool ReplaceWindows(TReplaceWindowsData&) override {
+  bool ReplaceWindows(TReplaceWindowsData& data) override {
     Calls.push_back("replace");
-    return true;
+    Replace.clear();
+    for (const auto& obj : *data.DrawingObjects)
+      Replace.push_back(obj->OriginalObj()->Name() + (obj->ReplaceType() == rwtLeave ? " leave" : " replace"));
+    AssemblyExist = data.AssemblyExist;
+    return ReplaceOk;
   }
+  std::vector<std::string> Replace;
+  bool AssemblyExist = false, ReplaceOk = true;
   bool LibraryFileDialog(std::string& fileName) override {
     Calls.push_back("library " + fileName);
     if (LibraryFile.empty()) return false;
@@ -144,8 +162,10 @@ protected:
     UnregisterDrawingClass(&TFurnPanel::ClassInfo);
     Kind = nullptr;
     FreeDrawingMaker();
+    // The windows a run closed are gone already.
     for (test::TTestSheet* w : Made)
-      w->Free();
+      if (std::find(Host.Children.begin(), Host.Children.end(), w) != Host.Children.end()) w->Free();
+    if (Window) Window->Free();
     SetSheetWindowMaker(FOldMaker);
     SetMainFormIntf(nullptr);
     SetOvParams(FOldParams);
@@ -192,6 +212,7 @@ protected:
   std::vector<test::TTestSheet*> Made;
   TDesigner3D ds;
   std::unique_ptr<TFurnArticle> Art;
+  TCustomChild3D* Window = nullptr;
   TRecordingKind Recorded;
   TRunWindows Windows;
   TMessages Messages;
@@ -346,6 +367,84 @@ TEST_F(MakerRun, EqualNamesGetANumber) {
   lib->GetFiles("Комод\\", entries);
   std::sort(entries.begin(), entries.end());
   EXPECT_EQ(entries, (std::vector<std::string>{"Комод (2).ldw", "Комод.000_СБ.ldw", "Комод.ldw"}));
+}
+
+// Earlier drawings of a model window: unchanged ones are left, a changed
+// one and the assembly are made again, the others' windows closed.
+TEST_F(MakerRun, EarlierDrawingsStillRightAreKept) {
+  // The window takes the materials module of the test program's folder.
+  TOvFolders::SetProgramFolder("");
+  Window = TCustomChild::Create<TCustomChild3D>(&Host);
+  TOvFolders::SetProgramFolder(Dir);
+  Window->Article()->SetName("Комод");
+  TModel3D* model = Window->DS()->Model();
+  auto panel = [&](const std::string& pos, const std::string& name, double width) {
+    TFurnPanel* p = TFurnPanel::CreateOwned(model);
+    p->MakeRectangleContour(width, 450);
+    p->SetThickness(16);
+    p->SetMaterialName("ЛДСП 16");
+    p->SetArtPos(pos);
+    p->SetName(name);
+    p->Build();
+    return p;
+  };
+  panel("1", "Бок", 720);
+  TFurnPanel* top = panel("2", "Крышка", 800);
+  TDrawingMaker& maker = *DrawingMaker();
+  maker.SetChild3D(Window);
+  maker.MakeDrawings();
+  EXPECT_EQ(Recorded.Drawn, (std::vector<std::string>{"Бок", "Крышка"}));
+  EXPECT_EQ(WindowCaptions(), (std::vector<std::string>{"Комод.000_СБ", "Комод.001 (Бок)", "Комод.002 (Крышка)"}));
+  EXPECT_EQ(Windows.Calls.back(), "show");
+
+  // "Крышка" grew by 20 mm.
+  top->MakeRectangleContour(820, 450);
+  top->Build();
+  Recorded.Drawn.clear();
+  maker.MakeDrawings();
+  EXPECT_EQ(Windows.Replace, (std::vector<std::string>{"Бок leave", "Крышка replace"}));
+  EXPECT_TRUE(Windows.AssemblyExist);
+  EXPECT_EQ(Recorded.Drawn, (std::vector<std::string>{"Крышка"}));
+  std::vector<std::string> open;
+  for (TCustomChild* w : Host.Children)
+    if (w != Window) open.push_back(w->Caption());
+  std::sort(open.begin(), open.end());
+  EXPECT_EQ(open, (std::vector<std::string>{"Комод.000_СБ", "Комод.001 (Бок)", "Комод.002 (Крышка)"}));
+
+  // Cancelled: nothing closed, nothing drawn.
+  Windows.ReplaceOk = false;
+  Recorded.Drawn.clear();
+  const size_t before = Host.Children.size();
+  maker.MakeDrawings();
+  EXPECT_TRUE(Recorded.Drawn.empty());
+  EXPECT_EQ(Host.Children.size(), before);
+}
+
+// The model goes into the library beside its drawings, its selection kept.
+TEST_F(MakerRun, TheModelIntoTheLibrary) {
+  TOvFolders::SetProgramFolder("");
+  Window = TCustomChild::Create<TCustomChild3D>(&Host);
+  TOvFolders::SetProgramFolder(Dir);
+  Window->Article()->SetName("Комод");
+  TFurnPanel* p = TFurnPanel::CreateOwned(Window->DS()->Model());
+  p->MakeRectangleContour(720, 450);
+  p->SetThickness(16);
+  p->SetMaterialName("ЛДСП 16");
+  p->SetArtPos("1");
+  p->SetName("Бок");
+  p->Build();
+  p->SetSelected(true);
+  Set().SaveToLibrary = true;
+  Windows.LibraryFile = Dir + "Комод.bln";
+  TDrawingMaker& maker = *DrawingMaker();
+  maker.SetChild3D(Window);
+  maker.MakeDrawings();
+  EXPECT_TRUE(p->Selected());
+  ILibraryPtr lib = GetLibManager().OpenLibrary(Dir + "Комод.bln", true);
+  std::vector<std::string> entries;
+  lib->GetFiles("Комод\\", entries);
+  std::sort(entries.begin(), entries.end());
+  EXPECT_EQ(entries, (std::vector<std::string>{"Комод.000_СБ.ldw", "Комод.001 (Бок).ldw", "Комод.b3d"}));
 }
 
 } // namespace
