@@ -11,9 +11,11 @@
 //                                mesh with IntersectOBB (no trees)
 //   BM_CollisionMoveObjects_*    the same two with the model objects moved
 //                                as well (what a drag does): each step then
-//                                also refreshes the model's box, which the
-//                                kernel does by walking the whole model, the
-//                                same on both sides
+//                                also refreshes the boxes of the moved
+//                                objects' owners up to the model, the same
+//                                on both sides (the model's MaxGabarit is
+//                                cached, so this no longer walks the whole
+//                                model)
 //   BM_DynamicTree_Orv           the dynamic tree of the 10 boxes translated
 //                                in place, 100 steps
 //   BM_DynamicTree_Rebuild       the same tree rebuilt with Build, 100 steps
@@ -21,6 +23,13 @@
 // Goals: the trees at least 20 times faster than the pairs, the translated
 // tree at least 3 times faster than the rebuilt one. Both move sides are
 // checked to give the same steps before timing.
+//
+// Last figures (Release, shared 15-core machine under load, medians of 3):
+//   CollisionMove         0.070 ms vs 39.5 ms   (about 560x)
+//   CollisionMoveObjects  0.84 ms  vs 35.1 ms   (about 42x; 6.3 ms vs 39 ms,
+//                                                6x, while the model's box
+//                                                walked the whole model)
+//   DynamicTree           20.8 us  vs 236 us    (about 11x)
 #include <benchmark/benchmark.h>
 
 #include <array>

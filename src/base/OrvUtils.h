@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,9 +52,61 @@ std::string MaterialCaption(const std::string& storedName);
 // a missing library or entry point raises ELibraryLoadError naming it.
 // Strings are UTF-8; out strings are written into the caller's buffer.
 
+class IPathInterface;
+class TStream;
+
+// The project dialog of a host: asks the user for a project and gives its
+// list text (empty: cancelled); the second text is not used.
+class IOrvelProjectDialog : public IOrvUnknown {
+public:
+  virtual void Execute(std::string& listText, uint8_t flag, std::string& second) = 0;
+};
+
+// The service a host hands the cost estimate (IEstimate::SetOrvelMaker).
+// Its operations in slot order; the path operation of its older base is
+// never called by the estimate and is left out.
+class IOrvelEstimateInterface : public IOrvUnknown {
+public:
+  static constexpr const char* IID = "{18FD7A20-E8E7-4788-A396-4EFB47354AEA}";
+  // The host's sheet maker (asked for ISheetMaker by its users).
+  virtual void GetSheetMaker(IOrvQueryable** maker) = 0;
+  virtual void GetProjectDialog(IOrvelProjectDialog** dialog) = 0;
+  // The host's folders.
+  virtual void GetPathMaker(std::shared_ptr<IPathInterface>& paths) = 0;
+  // A ".b3d" model stream of a drawing file written into stream; false
+  // when the drawing cannot be converted.
+  virtual bool ConvertLDWToStream(const char* fileName, TStream* stream) = 0;
+  // The bytes of a recorded picture of the product (empty for none).
+  virtual void GetProductPicture(const char* article, std::vector<uint8_t>& picture) = 0;
+};
+
+// The cost estimate's interface object (RunEstimate), operations in slot
+// order. Texts are UTF-8; out texts are written into the caller's string
+// (as the path interface does).
 class IEstimate : public IOrvUnknown {
 public:
   static constexpr const char* IID = "{B1241770-9D9B-4896-A159-34E0943D8F2F}";
+  // Copies the whole stream (from its start, whatever its position).
+  virtual void SetModelStream(TStream* stream) = 0;
+  virtual void LoadFileProject(const char* fileName) = 0;
+  // The estimate window; true when an estimate was written back.
+  virtual bool ShowForm() = 0;
+  virtual void FreeData() = 0;
+  virtual bool ShowTableOper() = 0;
+  // The sheet of the operations of the product of that article (null for
+  // none).
+  virtual void GetOperationTable(const char* article, IOrvQueryable** sheet) = 0;
+  // The order price of a ".b3d" model without a window; 0 without a base.
+  virtual double GetPriceModel3D(TStream* stream) = 0;
+  virtual bool ShowFormOpenBase(std::string& pathBase) = 0;
+  virtual void GetDBNameForConnect(std::string& name) = 0;
+  virtual void GetPathToBase(std::string& path) = 0;
+  virtual void GetEstimateData(std::string& data) = 0;
+  // The host's service: the object its query for IOrvelEstimateInterface
+  // gave (anything else is taken as none).
+  virtual void SetOrvelMaker(IOrvUnknown* maker) = 0;
+  virtual void GetPartnerSoftData(TStream* stream, std::string& xml) = 0;
+  virtual void GetPartnerSoftDataOper(TStream* stream, std::string& xml) = 0;
 };
 // The materials library's interface object. Its own operations in slot
 // order: the used sheet-materials list (FurnDB), the used edge-facings list

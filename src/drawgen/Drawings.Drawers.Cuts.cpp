@@ -13,6 +13,7 @@
 #include "draw2d/Typebuf.Primitives.h"
 #include "draw2d/Typebuf.Structures.h"
 #include "draw2d/Typebuf.h"
+#include "drawgen/Drawings.AlignViews.h"
 #include "drawgen/Drawings.Drawers.h"
 #include "drawgen/Drawings.Objects3D.Drawers.h"
 #include "drawgen/HiddenLineRemoval.h"
@@ -587,23 +588,22 @@ void TCutViewDrawer::Draw(TDrCut& ADrCut) {
 void TCutsViewDrawer::Draw(const TDrCutList& ACutList) {
   List().Clear();
   TCustomItemDrawer::Clear();
-  TBoundRect2P group;
   bool any = false;
   for (const auto& cut : ACutList) {
     auto* drawer = new TCutViewDrawer();
     List().Add(drawer);
     drawer->Draw(*cut);
     if (drawer->DrBufer()->Count() == 0) continue;
-    const TBoundRect2P r = drawer->Gabarits();
     if (any) {
-      // Centred under the sections drawn so far, one text gap below them.
-      const double dx = group.Center().xp - r.Center().xp;
-      const double dy = group.BottomLeft.yp - GetTextGap() - r.TopRight.yp;
-      for (int32_t i = 0; i < drawer->DrBufer()->Count(); ++i)
-        drawer->DrBufer()->Items(i)->Sdwig(dx, dy);
+      // Centred on the column so far, then put below it and slid up as far
+      // as the single elements allow.
+      const TBoundRect2P group = Gabarits();
+      drawer->DrBufer()->MoveElements(
+          TDrawersAligner::MoveItemAlignment(group, drawer->Gabarits(), alTop, taCenter, taVerticalCenter), false);
+      drawer->DrBufer()->MoveElements(TDrawersAligner::MoveItemOffset(*this, *drawer, alTop, GetTextGap(), 0, true),
+                                      false);
     }
     drawer->DrawTo(DrBufer());
-    group = Gabarits();
     any = true;
   }
 }

@@ -144,7 +144,8 @@ private:
 class TCutsViewDrawer : public TCustomItemsDrawer {
 public:
   TCutsViewDrawer() : TCustomItemsDrawer(true) {}
-  // One section per groove, each centred under the ones before it.
+  // One section per groove, each centred under the ones before it and
+  // slid up towards them as far as their elements allow.
   void Draw(const TDrCutList& ACutList);
 };
 

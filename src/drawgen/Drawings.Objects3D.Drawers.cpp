@@ -12,8 +12,12 @@
 #include "draw2d/Typebuf.Structures.h"
 #include "draw2d/gprdat.h"
 #include "drawgen/Drawings.AlignViews.h"
+#include "drawgen/Drawings.Drawers.Butts.h"
+#include "drawgen/Drawings.Drawers.Cuts.h"
+#include "drawgen/Drawings.Drawers.Tables.h"
 #include "drawgen/Drawings.Drawers.h"
 #include "drawgen/Drawings.Objects3D.Drawers.Positions.h"
+#include "drawgen/Drawings.Panel.Drawers.h"
 #include "drawgen/Drawings.Shtamp.h"
 #include "drawings/core/Drawings.Classes.h"
 #include "drawings/core/Drawings.Params.Settings.h"
@@ -771,6 +775,15 @@ void RegisterDrawgen() {
   static TPasteViewDrawer drawer;
   SetPaste3DViewDrawer(&drawer);
   RegisterItemDrawerClass<TShtampDrawer>("TShtampDrawer");
+  // The drawers the panel sheets' leaves name.
+  RegisterItemDrawerClass("TContourDrawers", typeid(TContourDrawers),
+                          [] { return std::make_unique<TContourDrawers>(false); });
+  RegisterItemDrawerClass<TPanelBentViewDrawer>("TPanelBentViewDrawer");
+  RegisterItemDrawerClass<TTableFGRDrawer>("TTableFGRDrawer");
+  RegisterItemDrawerClass<TTableHolesCoordDrawer>("TTableHolesCoordDrawer");
+  RegisterItemDrawerClass<TCutsViewDrawer>("TCutsViewDrawer");
+  RegisterItemDrawerClass<TTableButtsListDrawer>("TTableButtsListDrawer");
+  RegisterItemDrawerClass<TTablePlasticsListDrawer>("TTablePlasticsListDrawer");
 }
 
 } // namespace orv

@@ -69,6 +69,11 @@ bool TCustomDrawing::IsAssemblyDrawing() {
   return FDrawingObj && FDrawingObj->DrawingObjType() == dotAssembly;
 }
 
+TFurnTextureOrientation TCustomDrawing::ShtampTextureOrientation() {
+  auto* panel = FDrawingObj ? dynamic_cast<TFurnPanel*>(FDrawingObj->Obj()) : nullptr;
+  return panel ? panel->TextureOrientation() : ftoNone;
+}
+
 void TCustomDrawing::GetGabSizes(TBoundRect2P& sizes) {
   sizes.Clear();
 }
@@ -161,8 +166,7 @@ void TCustomDrawing::DrawShtamp(int32_t listIndex, int32_t listCount) {
   d.FurnInfo = FurnArticle();
   d.CountInZakaz = DrawingsParams()->CountInZakaz;
   GetGabSizes(d.ObjGabs);
-  auto* panel = FDrawingObj ? dynamic_cast<TFurnPanel*>(FDrawingObj->Obj()) : nullptr;
-  d.TextureOrient = panel ? panel->TextureOrientation() : ftoNone;
+  d.TextureOrient = ShtampTextureOrientation();
 
   switch (kind) {
   case shtMebShtamp: DrawMebShtamp(); break;

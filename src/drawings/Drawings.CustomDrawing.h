@@ -97,6 +97,8 @@ protected:
   // Whether this is an assembly drawing (its title block has the assembly
   // form).
   virtual bool IsAssemblyDrawing();
+  // The texture direction the title block shows: the panel's, else none.
+  virtual TFurnTextureOrientation ShtampTextureOrientation();
 
   std::unique_ptr<TShtampDrawer> FShtampDrawer;
   bool FDrawingsNotFitInShtamp = false;

@@ -30,6 +30,7 @@
 #include "drawings/Drawings.CustomDrawing.h"
 #include "drawings/Drawings.Maker.h"
 #include "drawings/Drawings.Objects3D.h"
+#include "drawings/Drawings.Panel.h"
 #include "drawings/core/Drawings.Classes.Butts.h"
 #include "drawings/core/Drawings.Classes.h"
 #include "drawings/core/Drawings.Params.Settings.h"
@@ -75,8 +76,24 @@ struct TDrawingKind {
   TDrawingFactory Factory;
 };
 
+std::vector<TDrawingKind> DefaultDrawingKinds() {
+  auto custom = [](TDrawingObj* obj) -> std::unique_ptr<TCustomDrawing> {
+    return std::make_unique<TDrawingCustomObj>(obj);
+  };
+  // Spheres before the rotation bodies they derive from.
+  std::vector<TDrawingKind> kinds = {
+      {&TFurnPanel::ClassInfo,
+       [](TDrawingObj* obj) -> std::unique_ptr<TCustomDrawing> { return std::make_unique<TDrawingPanel>(obj); }},
+      {&TSphere3D::ClassInfo,
+       [](TDrawingObj* obj) -> std::unique_ptr<TCustomDrawing> { return std::make_unique<TDrawingSphere>(obj); }}};
+  for (T3DObjectClass cls : {&TExtrusionBody::ClassInfo, &T2DRotationBody::ClassInfo, &T2DTrajectoryBody::ClassInfo,
+                             &TPyramid3D::ClassInfo, &TCSGOperation::ClassInfo})
+    kinds.push_back({cls, custom});
+  return kinds;
+}
+
 std::vector<TDrawingKind>& DrawingKinds() {
-  static std::vector<TDrawingKind> kinds;
+  static std::vector<TDrawingKind> kinds = DefaultDrawingKinds();
   return kinds;
 }
 
@@ -149,19 +166,6 @@ void UnregisterDrawingClass(T3DObjectClass objectClass) {
   std::vector<TDrawingKind>& kinds = DrawingKinds();
   kinds.erase(std::remove_if(kinds.begin(), kinds.end(), [&](const TDrawingKind& k) { return k.Class == objectClass; }),
               kinds.end());
-}
-
-void RegisterDrawings() {
-  auto custom = [](TDrawingObj* obj) -> std::unique_ptr<TCustomDrawing> {
-    return std::make_unique<TDrawingCustomObj>(obj);
-  };
-  for (T3DObjectClass cls : {&TExtrusionBody::ClassInfo, &T2DRotationBody::ClassInfo, &T2DTrajectoryBody::ClassInfo,
-                             &TPyramid3D::ClassInfo, &TCSGOperation::ClassInfo})
-    RegisterDrawingClass(cls, custom);
-  // Spheres before the rotation bodies they derive from.
-  RegisterDrawingClass(&TSphere3D::ClassInfo, [](TDrawingObj* obj) -> std::unique_ptr<TCustomDrawing> {
-    return std::make_unique<TDrawingSphere>(obj);
-  });
 }
 
 TDrawingFactory TDrawingMaker::GetDrawingObjClass(const TObject3D* obj) {

@@ -244,12 +244,12 @@ IDrawingMakerWindows& DrawingMakerWindows();
 // A drawing made on a drawing object.
 using TDrawingFactory = std::function<std::unique_ptr<TCustomDrawing>(TDrawingObj* drawingObj)>;
 // Registers the factory for the objects of the class and its descendants;
-// a later registration of a class comes before the earlier ones.
+// a later registration of a class comes before the earlier ones. The
+// registry starts with the kinds of this library: panels, spheres and the
+// custom bodies (extrusions, rotation and trajectory bodies, pyramids, CSG
+// operations).
 void RegisterDrawingClass(T3DObjectClass objectClass, TDrawingFactory factory);
 void UnregisterDrawingClass(T3DObjectClass objectClass);
-// Panels, spheres and the custom bodies (extrusions, rotation and
-// trajectory bodies, pyramids, CSG operations).
-void RegisterDrawings();
 
 // The drawing maker: the run state over one model window.
 class TDrawingMaker {

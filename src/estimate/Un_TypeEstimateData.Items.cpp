@@ -277,6 +277,19 @@ TEstimateObject* TListEstimateObject::AddCopy(const TEstimateObject& item) {
   return &Add(item.CopyCreation(false));
 }
 
+std::unique_ptr<TEstimateObject> TEstimateObject::Clone() const {
+  std::unique_ptr<TEstimateObject> c = CopyCreation(true);
+  c->FTypeObj = FTypeObj;
+  return c;
+}
+
+void TListEstimateObject::CloneTo(TListEstimateObject& newList) const {
+  if (&newList == this) return;
+  newList.Clear();
+  for (const auto& it : FItems)
+    newList.Add(it->Clone());
+}
+
 void TListEstimateObject::Copy(TListEstimateObject& newList) const {
   if (&newList == this) return;
   newList.Clear();

@@ -90,6 +90,9 @@ public:
   // the attendants, as an attendant (materials take their parameter list
   // only when asked).
   virtual std::unique_ptr<TEstimateObject> CopyCreation(bool copyParam = false) const = 0;
+  // The same item in its own role, with its parameter list: a spare copy
+  // that can take the item's place again.
+  std::unique_ptr<TEstimateObject> Clone() const;
   // Fits the attendant tree to a product's parameters: with addCount the
   // item's own count follows newCount (the parent's total) or its linked
   // parameter; attendants that answer false are dropped. False when the
@@ -245,6 +248,8 @@ public:
   // Clears newList and appends a copy of every material, operation and cost
   // item (materials without their parameter list).
   void Copy(TListEstimateObject& newList) const;
+  // newList cleared and given a Clone of every item.
+  void CloneTo(TListEstimateObject& newList) const;
   TEstimateObject* AddCopy(const TEstimateObject& item);
 
   TEstimateObject* FindObjectByID(TTypeBaseObject type, int32_t id) const;

@@ -102,6 +102,13 @@ TEstimate& TListEstimate::Add(std::unique_ptr<TEstimate> e) {
   return *FItems.back();
 }
 
+void TListEstimate::Delete(int32_t index) {
+  if (index < 0 || index >= Count()) return;
+  const bool wasCurrent = FItems[index].get() == FCurrentEstimate;
+  FItems.erase(FItems.begin() + index);
+  if (wasCurrent) FCurrentEstimate = FItems.empty() ? nullptr : FItems[0].get();
+}
+
 void TListEstimate::Clear(bool newEst) {
   FCurrentNegID = -1;
   FLoopReported = false;

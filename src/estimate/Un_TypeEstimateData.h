@@ -183,6 +183,9 @@ public:
   TEstimate& Items(int32_t i) const { return *FItems.at(i); }
   TEstimate& AddNewEstimate();
   TEstimate& Add(std::unique_ptr<TEstimate> e);
+  // Frees the estimate at index; when it was current, the first becomes
+  // current.
+  void Delete(int32_t index);
   // Made-up identifiers restart at -1, no estimate is current, made-up base
   // objects and prototypes are dropped (those of the base stay), every
   // estimate is freed; with newEst a new first estimate.

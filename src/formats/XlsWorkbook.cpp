@@ -361,6 +361,23 @@ void TXlsWorksheet::WriteBlock(std::vector<uint8_t>& out, int32_t block) const {
 void TXlsWorksheet::WriteStream(std::vector<uint8_t>& out, bool first) const {
   TBiffWriter w(out);
   w.Record(0x0809, {0x0600, 0x0010, 0x0DBB, 0x07CC, 0, 0, 0x0006, 0});
+  if (FHasPageSetup) {
+    const double margins[] = {FPageSetup.LeftMargin, FPageSetup.RightMargin, FPageSetup.TopMargin,
+                              FPageSetup.BottomMargin};
+    for (uint16_t k = 0; k < 4; ++k) {
+      w.Begin(uint16_t(0x0026 + k)); // LEFTMARGIN, RIGHTMARGIN, TOPMARGIN, BOTTOMMARGIN
+      w.F64(margins[k] / 2.54);
+      w.End();
+    }
+    w.Begin(0x00A1); // SETUP: A4, 100 %, portrait, the notes flag
+    for (uint16_t v : {uint16_t(9), uint16_t(100), uint16_t(1), uint16_t(1), uint16_t(1),
+                       uint16_t(0x0002 | (FPageSetup.PrintNotes ? 0x0020 : 0)), uint16_t(600), uint16_t(600)})
+      w.U16(v);
+    w.F64(0.5);
+    w.F64(0.5);
+    w.U16(1);
+    w.End();
+  }
   w.Record(0x0055, {8}); // DEFCOLWIDTH
   for (size_t c = 0; c < FColWidths.size(); ++c)
     if (FColWidths[c]) w.Record(0x007D, {uint16_t(c), uint16_t(c), FColWidths[c], kStyleXfCount, 0x0002, 0});
@@ -429,6 +446,23 @@ std::string TXlsWorkbook::CheckSheetName(const std::string& name, const TXlsWork
   for (const auto& s : FSheets)
     if (s.get() != except && SameText(s->Name(), name)) return orv::Format("Лист \"%s\" уже есть", name.c_str());
   return {};
+}
+
+std::string TXlsWorkbook::MakeSheetName(const std::string& text) const {
+  std::u16string u = Utf8ToUtf16(text);
+  for (char16_t& c : u)
+    if (c == u':' || c == u'\\' || c == u'/' || c == u'?' || c == u'*' || c == u'[' || c == u']') c = u'_';
+  if (u.empty()) u = Utf8ToUtf16("Лист");
+  const auto cut = [](std::u16string s, size_t n) {
+    if (s.size() > n) s.resize(n);
+    return Utf16ToUtf8(s);
+  };
+  std::string name = cut(u, XlsMaxSheetName);
+  for (int n = 2; FindSheet(name) >= 0; ++n) {
+    const std::string suffix = " (" + std::to_string(n) + ")";
+    name = cut(u, XlsMaxSheetName - suffix.size()) + suffix;
+  }
+  return name;
 }
 
 TXlsWorksheet& TXlsWorkbook::AddSheet(const std::string& name) {

@@ -18,7 +18,13 @@
 //     ranges that must not overlap; row heights in points; column widths
 //     in characters of the default font.
 // Sheet names: 1 to 31 characters, none of : \ / ? * [ ], unique ignoring
-// case; a bad name raises EXlsError and changes nothing.
+// case; a bad name raises EXlsError and changes nothing. MakeSheetName
+// turns any text into a name a new sheet may take.
+//
+// A sheet's page setup (margins, the print-notes flag), once set, is
+// written as LEFTMARGIN, RIGHTMARGIN, TOPMARGIN, BOTTOMMARGIN (inches) and
+// SETUP (A4, portrait, the notes flag) after the sheet's BOF; a sheet
+// without one writes none of them.
 //
 // Stream layout written (records: type, length, body; little-endian):
 //   globals: BOF (0x0809, version 0x0600, kind 5), INTERFACEHDR, MMS,
@@ -114,9 +120,18 @@ struct TXlsRange {
 
 class TXlsWorkbook;
 
+// Margins in centimetres.
+struct TXlsPageSetup {
+  double LeftMargin = 1.905, RightMargin = 1.905, TopMargin = 2.54, BottomMargin = 2.54;
+  bool PrintNotes = false;
+  bool operator==(const TXlsPageSetup&) const = default;
+};
+
 class TXlsWorksheet {
 public:
   const std::string& Name() const { return FName; }
+  // The workbook the sheet belongs to (for its fonts and formats).
+  TXlsWorkbook& Book() const { return FBook; }
   // The rules of the sheet names (see the top of this file).
   void SetName(const std::string& name);
 
@@ -136,6 +151,13 @@ public:
   // existing merge raises EXlsError.
   void Merge(int32_t row1, int32_t col1, int32_t row2, int32_t col2);
   const std::vector<TXlsRange>& Merges() const { return FMerges; }
+
+  void SetPageSetup(const TXlsPageSetup& setup) {
+    FPageSetup = setup;
+    FHasPageSetup = true;
+  }
+  const TXlsPageSetup& PageSetup() const { return FPageSetup; }
+  bool HasPageSetup() const { return FHasPageSetup; }
 
   // Points; 0 goes back to the default height.
   void SetRowHeight(int32_t row, double points);
@@ -173,6 +195,8 @@ private:
   // none for a block changed since (a workbook written again and again
   // while it grows makes only its new blocks).
   mutable std::vector<std::unique_ptr<std::vector<uint8_t>>> FBlocks;
+  TXlsPageSetup FPageSetup;
+  bool FHasPageSetup = false;
 };
 
 class TXlsWorkbook {
@@ -191,6 +215,10 @@ public:
   // Empty when the name may be given to a sheet (other than `except`), else
   // the reason.
   std::string CheckSheetName(const std::string& name, const TXlsWorksheet* except = nullptr) const;
+  // A name a new sheet may take: cut to 31 characters, each of : \ / ? * [ ]
+  // made "_", "Лист" for an empty text, and " (2)", " (3)", ... added
+  // (the name cut further to make room) while another sheet has it.
+  std::string MakeSheetName(const std::string& text) const;
 
   int32_t AddFont(const TXlsFont& font);
   const TXlsFont& Font(int32_t index) const { return FFonts.at(index); }

@@ -110,6 +110,7 @@ void T3DObjectList::AttachChild(TObject3D* obj) {
   FObjList.Add(obj);
   FDrawOrderList.push_back(obj);
   obj->FOwner = this;
+  MaxGabaritChanged(); // now, even when SizeChanged below is postponed
   if (FModel) FModel->Changed();
   SizeChanged();
 }
@@ -120,6 +121,7 @@ bool T3DObjectList::DetachChild(TObject3D* obj) {
   obj->FOwner = nullptr;
   FObjList.Delete(index);
   std::erase(FDrawOrderList, obj);
+  MaxGabaritChanged();
   SizeChanged();
   return true;
 }
@@ -134,6 +136,7 @@ void T3DObjectList::Clear() {
       child->FOwner = nullptr;
       delete child;
     }
+    MaxGabaritChanged();
     bracket.Close();
   }
   SizeChanged();
@@ -273,10 +276,20 @@ bool T3DObjectList::CalculateSurroundGabarits(TVector3d& min, TVector3d& max, co
 }
 
 double T3DObjectList::MaxGabarit() const {
+  // The model's SizeChanged reads this after every change; walking the
+  // whole subtree each time made one small move cost as much as the model.
+  if (FMaxGabaritValid.load(std::memory_order_acquire)) return FMaxGabarit.load(std::memory_order_relaxed);
   double result = TObject3D::MaxGabarit();
   for (const TObject3D* child : FObjList)
     result = std::max(result, child->MaxGabarit());
+  FMaxGabarit.store(result, std::memory_order_relaxed);
+  FMaxGabaritValid.store(true, std::memory_order_release);
   return result;
+}
+
+void T3DObjectList::MaxGabaritChanged() {
+  for (T3DObjectList* list = this; list && list->FMaxGabaritValid.load(std::memory_order_relaxed); list = list->FOwner)
+    list->FMaxGabaritValid.store(false, std::memory_order_relaxed);
 }
 
 bool T3DObjectList::IsMaterialUse(const TMaterial* mt) const {

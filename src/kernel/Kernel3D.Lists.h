@@ -5,6 +5,7 @@
 // its own placement; TList3D is a plain list of object references.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -142,9 +143,18 @@ private:
   void AttachChild(TObject3D* obj);
   bool DetachChild(TObject3D* obj);
   bool BoxOfChildren(TVector3d& min, TVector3d& max, const TMatrix4& mt, bool visibleOnly) const;
+  // Marks the cached MaxGabarit of this list and of its owners stale. A
+  // stale list has stale owners (a fresh value is computed from fresh
+  // children), so the walk stops at the first list already stale.
+  void MaxGabaritChanged();
 
   TList3D FObjList;
   std::vector<TObject3D*> FDrawOrderList;
+  // MaxGabarit of the subtree, computed on the first read after a change of
+  // a gabarit or of the children below. Atomic, so that readers of one model
+  // on several threads at once do not race on the cache.
+  mutable std::atomic<double> FMaxGabarit{0};
+  mutable std::atomic<bool> FMaxGabaritValid{false};
 };
 
 template <class I> bool T3DObjectList::FindObjects(TList3D& list) const {

@@ -128,6 +128,12 @@ void TObject3D::SizeChanged() {
     FSphereRad = 0;
     FObjFlags.Exclude(o3fSize);
   }
+  // The cached MaxGabarit of this list (its own extent is part of it) or of
+  // the owners.
+  if (List())
+    static_cast<T3DObjectList*>(this)->MaxGabaritChanged();
+  else if (FOwner)
+    FOwner->MaxGabaritChanged();
   if (FOwner)
     FOwner->SizeChanged();
   else

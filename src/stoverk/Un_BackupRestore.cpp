@@ -5,8 +5,8 @@
 
 #include "base/Localization.h"
 #include "base/MessageDialogs.h"
+#include "platform/firebird/FbService.h"
 #include "stoverk/Un_BaseOption.h"
-#include "stoverk/Un_FbService.h"
 
 namespace stoverk {
 

@@ -10,6 +10,7 @@
 #include "platform/Exceptions.h"
 #include "platform/StrUtils.h"
 #include "stoverk/Un_AccessLogin.h"
+#include "stoverk/Un_AttendChoosers.h"
 #include "stoverk/Un_AttendLoops.h"
 #include "stoverk/Un_BaseOption.h"
 #include "stoverk/Un_BaseProcedures.h"
@@ -18,6 +19,7 @@
 #include "stoverk/Un_Measure.h"
 #include "stoverk/Un_ModalForms.h"
 #include "stoverk/Un_SelectGroup.h"
+#include "stoverk/Un_WindowSettings.h"
 
 namespace stoverk {
 
@@ -52,81 +54,52 @@ void AddAllNamePar(TBaseDataSet& set) {
   });
 }
 
-// A child element's text, or def when it is missing.
-int32_t ReadInt(orv::TXmlNode n, const char* name, int32_t def) {
-  if (!n) return def;
-  orv::TXmlNode c = n.NodeByName(name);
-  return c ? c.ValueAsIntegerDef(def) : def;
-}
-void WriteInt(orv::TXmlNode n, const char* name, int32_t v) {
-  n.NodeNew(name).SetValueAsString(std::to_string(v));
-}
-void ReadWidths(orv::TXmlNode n, const char* name, std::map<std::string, int32_t>& widths) {
-  orv::TXmlNode c = n ? n.NodeByName(name) : orv::TXmlNode();
-  if (!c) return;
-  for (orv::TXmlNode w : c.Children())
-    widths[w.Name()] = w.ValueAsIntegerDef(0);
-}
-void WriteWidths(orv::TXmlNode n, const char* name, const std::map<std::string, int32_t>& widths) {
-  orv::TXmlNode c = n.NodeNew(name);
-  for (const auto& [field, width] : widths)
-    WriteInt(c, field.c_str(), width);
-}
-
-void LoadTolerant(orv::TNativeXml& doc, const std::string& fileName) {
-  try {
-    doc.LoadFromFile(fileName);
-  } catch (const orv::Exception&) {
-    doc.Clear();
-    doc.SetRootName("Settings");
-  }
-}
 } // namespace
 
 // ---- settings ----
 
 void TBaseMatSettings::Load(const std::string& fileName) {
   orv::TNativeXml doc;
-  LoadTolerant(doc, fileName);
+  LoadSettingsTolerant(doc, fileName);
   orv::TXmlNode n = doc.Root().NodeByName("Table_Material");
-  WindowState = ReadInt(n, "WindowState", 0);
-  ViewRecord = ReadInt(n, "View_Record", 0) != 0;
-  SortSubGroup = ReadInt(n, "Sort_SubGroup", 0) != 0;
-  CheckByArtMat = ReadInt(n, "CheckByArtMat", 2);
-  SortColumnIndex = ReadInt(n, "SortColumnIndex", -1);
-  SortOrder = ReadInt(n, "SortOrder", 0);
-  IDActiveGroup = ReadInt(n, "IDActiveGroup", 0);
+  WindowState = ReadSettingInt(n, "WindowState", 0);
+  ViewRecord = ReadSettingInt(n, "View_Record", 0) != 0;
+  SortSubGroup = ReadSettingInt(n, "Sort_SubGroup", 0) != 0;
+  CheckByArtMat = ReadSettingInt(n, "CheckByArtMat", 2);
+  SortColumnIndex = ReadSettingInt(n, "SortColumnIndex", -1);
+  SortOrder = ReadSettingInt(n, "SortOrder", 0);
+  IDActiveGroup = ReadSettingInt(n, "IDActiveGroup", 0);
   orv::TXmlNode form = n ? n.NodeByName("Form") : orv::TXmlNode();
-  FormHeight = ReadInt(form, "FormHeight", FormHeight);
-  FormWidth = ReadInt(form, "FormWidth", FormWidth);
-  ReadWidths(n, "Material_Columns", MaterialColumns);
-  ReadWidths(n, "AttendMaterial_Columns", AttendMaterialColumns);
-  ReadWidths(n, "AttendOperation_Columns", AttendOperationColumns);
-  TreeWidth = ReadInt(n ? n.NodeByName("Tree") : orv::TXmlNode(), "Width", TreeWidth);
-  AttendWidth = ReadInt(n ? n.NodeByName("Attend") : orv::TXmlNode(), "Width", AttendWidth);
+  FormHeight = ReadSettingInt(form, "FormHeight", FormHeight);
+  FormWidth = ReadSettingInt(form, "FormWidth", FormWidth);
+  ReadSettingWidths(n, "Material_Columns", MaterialColumns);
+  ReadSettingWidths(n, "AttendMaterial_Columns", AttendMaterialColumns);
+  ReadSettingWidths(n, "AttendOperation_Columns", AttendOperationColumns);
+  TreeWidth = ReadSettingInt(n ? n.NodeByName("Tree") : orv::TXmlNode(), "Width", TreeWidth);
+  AttendWidth = ReadSettingInt(n ? n.NodeByName("Attend") : orv::TXmlNode(), "Width", AttendWidth);
 }
 
 void TBaseMatSettings::Save(const std::string& fileName) const {
   orv::TNativeXml doc;
-  LoadTolerant(doc, fileName);
+  LoadSettingsTolerant(doc, fileName);
   doc.SetXmlFormat(orv::TXmlFormat::xfReadable);
   orv::TXmlNode n = doc.Root().NodeFindOrCreate("Table_Material");
   n.NodesClear();
-  WriteInt(n, "WindowState", WindowState);
-  WriteInt(n, "View_Record", ViewRecord ? 1 : 0);
-  WriteInt(n, "Sort_SubGroup", SortSubGroup ? 1 : 0);
-  WriteInt(n, "CheckByArtMat", CheckByArtMat);
-  WriteInt(n, "SortColumnIndex", SortColumnIndex);
-  WriteInt(n, "SortOrder", SortOrder);
-  WriteInt(n, "IDActiveGroup", IDActiveGroup);
+  WriteSettingInt(n, "WindowState", WindowState);
+  WriteSettingInt(n, "View_Record", ViewRecord ? 1 : 0);
+  WriteSettingInt(n, "Sort_SubGroup", SortSubGroup ? 1 : 0);
+  WriteSettingInt(n, "CheckByArtMat", CheckByArtMat);
+  WriteSettingInt(n, "SortColumnIndex", SortColumnIndex);
+  WriteSettingInt(n, "SortOrder", SortOrder);
+  WriteSettingInt(n, "IDActiveGroup", IDActiveGroup);
   orv::TXmlNode form = n.NodeNew("Form");
-  WriteInt(form, "FormHeight", FormHeight);
-  WriteInt(form, "FormWidth", FormWidth);
-  WriteWidths(n, "Material_Columns", MaterialColumns);
-  WriteWidths(n, "AttendMaterial_Columns", AttendMaterialColumns);
-  WriteWidths(n, "AttendOperation_Columns", AttendOperationColumns);
-  WriteInt(n.NodeNew("Tree"), "Width", TreeWidth);
-  WriteInt(n.NodeNew("Attend"), "Width", AttendWidth);
+  WriteSettingInt(form, "FormHeight", FormHeight);
+  WriteSettingInt(form, "FormWidth", FormWidth);
+  WriteSettingWidths(n, "Material_Columns", MaterialColumns);
+  WriteSettingWidths(n, "AttendMaterial_Columns", AttendMaterialColumns);
+  WriteSettingWidths(n, "AttendOperation_Columns", AttendOperationColumns);
+  WriteSettingInt(n.NodeNew("Tree"), "Width", TreeWidth);
+  WriteSettingInt(n.NodeNew("Attend"), "Width", AttendWidth);
   doc.SaveToFile(fileName);
 }
 
@@ -269,6 +242,10 @@ std::string TFrmBaseMat::StaticText() const {
 
 std::string TFrmBaseMat::FormCaption(const std::string& shortPath) const {
   return orv::TranslateStr(Caption) + "   (" + shortPath + ")";
+}
+
+bool TFrmBaseMat::UsersMenuVisible() const {
+  return FOptions.IDUserApp() == 1;
 }
 
 bool TFrmBaseMat::Allowed() const {
@@ -981,8 +958,13 @@ bool TFrmBaseMat::AddAttendMaterials() {
   if (o.Id <= 0 || (FActiveGroup && o.Id == 1)) return false;
   const bool locked = FActiveGroup ? LockGroup(o.Id) : LockMaterial(o.Id, o.LockOwner);
   if (!locked) return false;
-  TAttendChooserCall call{o.Kind, o.Id, o.Name, false};
-  const bool ok = TModalForm<TAttendChooserCall>::Execute(call);
+  bool ok = false;
+  try {
+    ok = TFrmAttMat::ShowForm(FMdm, FOptions, o.Kind, o.Id, o.Name);
+  } catch (...) {
+    ReleaseLock(FMdm, o.Kind, o.Id);
+    throw;
+  }
   if (ok) {
     AttendMaterials().Refresh();
     CommitChange();
@@ -997,8 +979,13 @@ bool TFrmBaseMat::AddAttendOperations() {
   if (o.Id <= 0 || (FActiveGroup && o.Id == 1)) return false;
   const bool locked = FActiveGroup ? LockGroup(o.Id) : LockMaterial(o.Id, o.LockOwner);
   if (!locked) return false;
-  TAttendChooserCall call{o.Kind, o.Id, o.Name, true};
-  const bool ok = TModalForm<TAttendChooserCall>::Execute(call);
+  bool ok = false;
+  try {
+    ok = TFrmAttOpr::ShowForm(FMdm, FOptions, o.Kind, o.Id, o.Name);
+  } catch (...) {
+    ReleaseLock(FMdm, o.Kind, o.Id);
+    throw;
+  }
   if (ok) {
     AttendOperations().Refresh();
     CommitChange();

@@ -51,16 +51,6 @@ public:
   }
 };
 
-// The attendant chooser of an owner (shown through
-// TModalForm<TAttendChooserCall>): materials or operations to add to a
-// group or a material of the materials base; true when it closed with OK.
-struct TAttendChooserCall {
-  TBaseTable OwnerKind = TBaseTable::btGroupMaterial; // or btMaterial
-  int32_t OwnerId = 0;
-  std::string OwnerName;
-  bool Operations = false;
-};
-
 // The window's settings, element "Table_Material" of "BaseSettings.xml".
 struct TBaseMatSettings {
   int32_t WindowState = 0;
@@ -110,6 +100,9 @@ public:
   void SetActiveGroup(bool group);
   bool NoAccessWrite() const { return FNoAccessWrite; }
   bool IsMyChange() const { return FIsMyChange; }
+  // "Пользователи" is offered to user 1 only.
+  bool UsersMenuVisible() const;
+  Tmdm& mdm() const { return FMdm; }
   TBaseMatSettings& Settings() { return FSettings; }
   // The settings file of the options' folder.
   std::string SettingsFile() const;

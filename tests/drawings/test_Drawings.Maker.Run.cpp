@@ -226,11 +226,14 @@ private:
 };
 
 TEST_F(MakerRun, DrawingKindsByClass) {
-  RegisterDrawings();
   TSphere3D* sphere = TSphere3D::CreateOwned(ds.Model());
   TSolidBody* plain = TSolidBody::CreateOwned(ds.Model());
   EXPECT_TRUE(TDrawingMaker::GetDrawingObjClass(sphere));
-  EXPECT_TRUE(TDrawingMaker::GetDrawingObjClass(Panel("1", "Бок", 100)));
+  TFurnPanel* panel = Panel("1", "Бок", 100);
+  EXPECT_TRUE(TDrawingMaker::GetDrawingObjClass(panel));
+  // Without the recording kind, the panel drawing of the library.
+  UnregisterDrawingClass(&TFurnPanel::ClassInfo);
+  EXPECT_FALSE(TDrawingMaker::GetDrawingObjClass(panel));
   EXPECT_FALSE(TDrawingMaker::GetDrawingObjClass(plain));
   EXPECT_FALSE(TDrawingMaker::GetDrawingObjClass(nullptr));
 }

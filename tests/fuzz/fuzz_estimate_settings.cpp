@@ -3,7 +3,7 @@
 // read keeps every precision in 1..10 and every column set a permutation of
 // its initial columns with the fixed ones first; saving and reading again
 // gives the same settings. Its customer list keeps unique names without
-// blank ones and reads back the same.
+// blank ones and reads back the same; so does its list of user tools.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -12,6 +12,7 @@
 
 #include "estimate/Un_CustomerList.h"
 #include "estimate/Un_EstSettings.h"
+#include "estimate/Un_TasksUser.h"
 #include "formats/NativeXml.h"
 
 namespace {
@@ -86,5 +87,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (back.Count() != customers.Count()) std::abort();
   for (int32_t i = 0; i < back.Count(); ++i)
     if (back.Items(i) != customers.Items(i)) std::abort();
+
+  estimate::TListTasksUser tasks;
+  tasks.LoadFromRoot(doc.Root());
+  orv::TNativeXml tasksOut("Settings");
+  tasks.SaveToRoot(tasksOut.Root());
+  orv::TNativeXml tasksIn;
+  tasksIn.ReadFromString(tasksOut.WriteToString());
+  estimate::TListTasksUser tasksBack;
+  tasksBack.LoadFromRoot(tasksIn.Root());
+  if (tasksBack.List() != tasks.List()) std::abort();
   return 0;
 }

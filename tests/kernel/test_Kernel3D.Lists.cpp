@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <numbers>
+#include <random>
 
 #include "KernelTestObjects.h"
 #include "kernel/Kernel3D.h"
@@ -423,4 +425,133 @@ TEST(List3D, PlainListOperations) {
   list.FreeAndClear(); // frees a and b
   EXPECT_EQ(list.Count(), 0);
   EXPECT_EQ(ds.UIDGen()->DeletedCount(), 2);
+}
+
+// ---------------------------------------------------------------------------
+// Cached boxes under random edits: after every step each list's box equals
+// the union of its children's and its MaxGabarit (cached in the list) the
+// recursive maximum, read back exactly, also inside update brackets.
+
+namespace {
+
+// The largest extent of any box in the subtree, walked without the cache.
+double SubtreeMaxGabarit(const TObject3D* obj) {
+  const TVector3d s = obj->GMax() - obj->GMin();
+  double result = std::max({s.x, s.y, s.z});
+  if (obj->List())
+    for (const TObject3D* child : static_cast<const T3DObjectList*>(obj)->ObjList())
+      result = std::max(result, SubtreeMaxGabarit(child));
+  return result;
+}
+
+void CollectLists(T3DObjectList* list, std::vector<T3DObjectList*>& lists, std::vector<TObject3D*>& all) {
+  lists.push_back(list);
+  for (TObject3D* child : list->ObjList()) {
+    all.push_back(child);
+    if (child->List()) CollectLists(static_cast<T3DObjectList*>(child), lists, all);
+  }
+}
+
+// Every list outside an update bracket has the box of its children; every
+// list's MaxGabarit is the walked one, bit for bit.
+void ExpectBoxesExact(TModel3D* model, int step) {
+  std::vector<T3DObjectList*> lists;
+  std::vector<TObject3D*> all;
+  CollectLists(model, lists, all);
+  for (T3DObjectList* list : lists) {
+    EXPECT_EQ(list->MaxGabarit(), SubtreeMaxGabarit(list)) << "step " << step;
+    bool bracketed = false;
+    for (const TObject3D* o = list; o; o = o->Owner())
+      bracketed = bracketed || o->UpdateLevel() > 0;
+    if (bracketed) continue;
+    TVector3d min, max;
+    list->CalculateSurroundGabarits(min, max, IdentityMatrix);
+    EXPECT_TRUE(list->GMin() == min && list->GMax() == max) << "step " << step;
+  }
+}
+
+} // namespace
+
+TEST(ObjectList, CachedBoxesStayExactUnderRandomEdits) {
+  TDesigner3D ds;
+  TModel3D* model = ds.Model();
+  std::mt19937 random(185);
+  auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
+  auto pick = [&](size_t n) { return size_t(std::uniform_int_distribution<size_t>(0, n - 1)(random)); };
+
+  // Three levels of blocks with boxes at every level.
+  for (int i = 0; i < 4; ++i) {
+    T3DObjectList* block = T3DObjectList::CreateOwned(model);
+    block->SetPosition({100.0 * i, 0, 0});
+    for (int j = 0; j < 3; ++j) {
+      T3DObjectList* inner = T3DObjectList::CreateOwned(block);
+      for (int k = 0; k < 4; ++k)
+        TTestBox::CreateOwned(inner)->SetSize({10, 20, 5});
+    }
+    TTestBox::CreateOwned(block)->SetSize({30, 1, 1});
+  }
+  ExpectBoxesExact(model, -1);
+
+  for (int step = 0; step < 3000; ++step) {
+    std::vector<T3DObjectList*> lists;
+    std::vector<TObject3D*> all;
+    CollectLists(model, lists, all);
+    if (all.empty()) break;
+    TObject3D* obj = all[pick(all.size())];
+    switch (pick(9)) {
+    case 0: // a move, sometimes one that grows the owner
+      obj->Translate(uniform(-50, 50), uniform(-50, 50), uniform(-50, 50));
+      break;
+    case 1: obj->RotateGCS({uniform(-1, 1), uniform(-1, 1), 1}, uniform(-3, 3)); break;
+    case 2: // the geometry grows or shrinks
+      if (auto* box = dynamic_cast<TTestBox*>(obj)) box->SetSize({uniform(1, 200), uniform(1, 200), uniform(1, 9)});
+      break;
+    case 3: // a deletion, now and then of a whole block
+      if (all.size() > 20 || !obj->List()) delete obj;
+      break;
+    case 4: { // another owner, never inside itself
+      T3DObjectList* to = lists[pick(lists.size())];
+      if (!(obj->List() && to->IsOwner(obj))) obj->SetOwner(to);
+      break;
+    }
+    case 5: // new objects
+      TTestBox::CreateOwned(lists[pick(lists.size())])->SetSize({uniform(1, 300), 2, 2});
+      if (pick(4) == 0) T3DObjectList::CreateOwned(lists[pick(lists.size())]);
+      break;
+    case 6: { // several changes in a bracket, read inside and after it
+      T3DObjectList* list = lists[pick(lists.size())];
+      TUpdateBracket bracket(list);
+      for (int n = 0; n < 3 && list->Count() > 0; ++n) {
+        TObject3D* child = list->Objects(int32_t(pick(size_t(list->Count()))));
+        if (auto* box = dynamic_cast<TTestBox*>(child)) box->SetSize({uniform(1, 400), 3, 3});
+        child->Translate(uniform(-20, 20), 0, 0);
+        if (pick(3) == 0) TTestBox::CreateOwned(list)->SetSize({uniform(1, 500), 1, 1});
+        ExpectBoxesExact(model, step);
+      }
+      // Children arriving and leaving while the list's own refresh waits.
+      if (TObject3D* other = all[pick(all.size())]; pick(2) == 0 && !(other->List() && list->IsOwner(other)))
+        other->SetOwner(list);
+      ExpectBoxesExact(model, step);
+      if (list != model && pick(8) == 0) list->Clear();
+      ExpectBoxesExact(model, step);
+      bracket.Close();
+      break;
+    }
+    case 7: // a bracket on the model, as a drag moves its selection
+    {
+      TUpdateBracket bracket(model);
+      for (int n = 0; n < 3; ++n)
+        all[pick(all.size())]->TranslateGCS({uniform(-30, 30), 0, uniform(-30, 30)});
+      bracket.Close();
+      break;
+    }
+    case 8:
+      if (obj->List() && pick(10) == 0) static_cast<T3DObjectList*>(obj)->Clear();
+      break;
+    }
+    ExpectBoxesExact(model, step);
+    const double accuracy = ds.ModelAccuracy();
+    EXPECT_DOUBLE_EQ(model->ModelBuildAccuracy(), SubtreeMaxGabarit(model) * (accuracy * 0.0049999 + 1e-7)) << step;
+    if (HasFailure()) break;
+  }
 }

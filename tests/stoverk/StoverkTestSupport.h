@@ -15,7 +15,10 @@
 
 #include "../support/FirebirdTestSupport.h"
 #include "base/MessageDialogs.h"
+#include "stoverk/Un_AttendChoosers.h"
+#include "stoverk/Un_BaseCost.h"
 #include "stoverk/Un_BaseMat.h"
+#include "stoverk/Un_BaseOpr.h"
 #include "stoverk/Un_BaseOption.h"
 #include "stoverk/Un_ClassDel.h"
 #include "stoverk/Un_Classes.h"
@@ -23,6 +26,7 @@
 #include "stoverk/Un_MainDM.h"
 #include "stoverk/Un_Measure.h"
 #include "stoverk/Un_ModalForms.h"
+#include "stoverk/Un_PMMat.h"
 #include "stoverk/Un_SelectGroup.h"
 #include "stoverk/Un_TableForm.h"
 
@@ -47,9 +51,13 @@ public:
     Register<TFrmMeasure>();
     Register<TFrmRepMes>();
     Register<TVarCallCardMaterial>();
-    Register<TAttendChooserCall>();
+    Register<TFrmAttChooser>();
+    Register<TFrmPMMat>();
     Register<TFrmTableForm>();
     Register<TFrmCardTab>();
+    Register<TVarCallCardCost>();
+    Register<TVarCallCardOperation>();
+    Register<TOperationValuePick>();
     FOldPresenter = orv::TDialogs::SetPresenter(this);
   }
   ~TModalTurns() override {

@@ -26,43 +26,45 @@ protected:
 };
 
 TEST_F(BaseDataSet, WritesOnlyWhatWasEditedByKeyAndKeepsTheCacheWhenApplyingFails) {
-  auto& db = Base.Db();
-  TFbTransaction t(db);
   {
-    TBaseDataSet units(t);
-    units.SetSelectSql("SELECT ID_MS, NAME_MEAS, UPPER(NAME_MEAS) AS SHOWN FROM MEASURE ORDER BY ID_MS");
-    units.SetUpdateTable("MEASURE", "ID_MS", "ID_MS", "GEN_MEASURE_ID");
-    units.SetUpdateFields({{"NAME_MEAS", "NAME_MEAS"}});
-    units.Open();
-    ASSERT_EQ(units.RecordCount(), 5);
-    EXPECT_EQ(units.AsString(0, "SHOWN"), "ШТ");
+    auto& db = Base.Db();
+    TFbTransaction t(db);
+    {
+      TBaseDataSet units(t);
+      units.SetSelectSql("SELECT ID_MS, NAME_MEAS, UPPER(NAME_MEAS) AS SHOWN FROM MEASURE ORDER BY ID_MS");
+      units.SetUpdateTable("MEASURE", "ID_MS", "ID_MS", "GEN_MEASURE_ID");
+      units.SetUpdateFields({{"NAME_MEAS", "NAME_MEAS"}});
+      units.Open();
+      ASSERT_EQ(units.RecordCount(), 5);
+      EXPECT_EQ(units.AsString(0, "SHOWN"), "ШТ");
 
-    units.SetValue(1, "NAME_MEAS", std::string("м2"));
-    const int32_t row = units.Append();
-    EXPECT_EQ(row, 5);
-    EXPECT_EQ(units.RecNo(), 5);
-    EXPECT_EQ(units.AsInteger(row, "ID_MS"), 6); // from the generator at once
-    units.SetValue(row, "NAME_MEAS", std::string("пог.м"));
-    units.Delete(4);
-    EXPECT_TRUE(units.UpdatesPending());
-    units.ApplyUpdates();
-    EXPECT_FALSE(units.UpdatesPending());
+      units.SetValue(1, "NAME_MEAS", std::string("м2"));
+      const int32_t row = units.Append();
+      EXPECT_EQ(row, 5);
+      EXPECT_EQ(units.RecNo(), 5);
+      EXPECT_EQ(units.AsInteger(row, "ID_MS"), 6); // from the generator at once
+      units.SetValue(row, "NAME_MEAS", std::string("пог.м"));
+      units.Delete(4);
+      EXPECT_TRUE(units.UpdatesPending());
+      units.ApplyUpdates();
+      EXPECT_FALSE(units.UpdatesPending());
 
-    // An apply that fails on its second statement takes its first one back
-    // and keeps every edit cached.
-    units.Delete(0);
-    const int32_t bad = units.Append();
-    units.SetValue(bad, "NAME_MEAS", std::string(40, 'x')); // longer than varchar(30)
-    EXPECT_THROW(units.ApplyUpdates(), orv::EFbError);
-    EXPECT_TRUE(units.UpdatesPending());
+      // An apply that fails on its second statement takes its first one back
+      // and keeps every edit cached.
+      units.Delete(0);
+      const int32_t bad = units.Append();
+      units.SetValue(bad, "NAME_MEAS", std::string(40, 'x')); // longer than varchar(30)
+      EXPECT_THROW(units.ApplyUpdates(), orv::EFbError);
+      EXPECT_TRUE(units.UpdatesPending());
+    }
+    {
+      orv::TFbQuery q(t, "SELECT COUNT(*) AS N FROM MEASURE WHERE ID_MS = 1");
+      q.Execute();
+      ASSERT_TRUE(q.Next());
+      EXPECT_EQ(q.AsInteger("N"), 1);
+    }
+    t.Commit();
   }
-  {
-    orv::TFbQuery q(t, "SELECT COUNT(*) AS N FROM MEASURE WHERE ID_MS = 1");
-    q.Execute();
-    ASSERT_TRUE(q.Next());
-    EXPECT_EQ(q.AsInteger("N"), 1);
-  }
-  t.Commit();
   EXPECT_EQ(IsqlRows(Base, "SELECT ID_MS || ':' || NAME_MEAS FROM MEASURE ORDER BY ID_MS"),
             (std::vector<std::string>{"1:шт", "2:м2", "3:м", "4:куб.м", "6:пог.м"}));
 }

@@ -33,40 +33,44 @@ protected:
 };
 
 TEST_F(ClassDel, OkGivesTheRemainingCodesAndClassesInTheCallersTransaction) {
-  orv::TFbTransaction t(Mdm->db1);
-  User.Then<TFrmClassDel>([](TFrmClassDel& f) {
-    auto& links = f.Links();
-    EXPECT_EQ(links.RecordCount(), 2);
-    EXPECT_EQ(links.AsString(0, "CODE"), "M0"); // by the group's number, then the class's
-    EXPECT_EQ(links.AsString(1, "NAME_CLASS"), "Глянец");
-    EXPECT_TRUE(links.Locate("CODE", std::string("FA1")));
-    return f.DeleteLink();
-  });
-  std::string classes = "old";
-  TListIDClass ids = {7, 8};
-  EXPECT_TRUE(TFrmClassDel::ShowForm(TBaseTable::btMaterial, 1, t, classes, ids));
-  EXPECT_EQ(classes, "M0 ");
-  EXPECT_EQ(ids, (TListIDClass{1}));
-  ASSERT_TRUE(t.Active());
-  t.Commit();
+  {
+    orv::TFbTransaction t(Mdm->db1);
+    User.Then<TFrmClassDel>([](TFrmClassDel& f) {
+      auto& links = f.Links();
+      EXPECT_EQ(links.RecordCount(), 2);
+      EXPECT_EQ(links.AsString(0, "CODE"), "M0"); // by the group's number, then the class's
+      EXPECT_EQ(links.AsString(1, "NAME_CLASS"), "Глянец");
+      EXPECT_TRUE(links.Locate("CODE", std::string("FA1")));
+      return f.DeleteLink();
+    });
+    std::string classes = "old";
+    TListIDClass ids = {7, 8};
+    EXPECT_TRUE(TFrmClassDel::ShowForm(TBaseTable::btMaterial, 1, t, classes, ids));
+    EXPECT_EQ(classes, "M0 ");
+    EXPECT_EQ(ids, (TListIDClass{1}));
+    ASSERT_TRUE(t.Active());
+    t.Commit();
+  }
   EXPECT_EQ(Links(), (std::vector<std::string>{"1:1"}));
 }
 
 TEST_F(ClassDel, RemovingEveryLinkThenCancelRollsBackToTheSavePointOnly) {
-  orv::TFbTransaction t(Mdm->db1);
-  // The caller's own change before the window survives its Cancel.
-  t.ExecuteImmediate("UPDATE MATERIAL SET ARTICLE = 'A-1' WHERE ID_M = 1");
-  User.Then<TFrmClassDel>([](TFrmClassDel& f) {
-    EXPECT_TRUE(f.DeleteAll());
-    EXPECT_TRUE(f.Links().IsEmpty());
-    return false;
-  });
   std::string classes = "old";
   TListIDClass ids = {7};
-  EXPECT_FALSE(TFrmClassDel::ShowForm(TBaseTable::btMaterial, 1, t, classes, ids));
-  EXPECT_EQ(classes, "old");
-  EXPECT_EQ(ids, (TListIDClass{7}));
-  t.Commit();
+  {
+    orv::TFbTransaction t(Mdm->db1);
+    // The caller's own change before the window survives its Cancel.
+    t.ExecuteImmediate("UPDATE MATERIAL SET ARTICLE = 'A-1' WHERE ID_M = 1");
+    User.Then<TFrmClassDel>([](TFrmClassDel& f) {
+      EXPECT_TRUE(f.DeleteAll());
+      EXPECT_TRUE(f.Links().IsEmpty());
+      return false;
+    });
+    EXPECT_FALSE(TFrmClassDel::ShowForm(TBaseTable::btMaterial, 1, t, classes, ids));
+    EXPECT_EQ(classes, "old");
+    EXPECT_EQ(ids, (TListIDClass{7}));
+    t.Commit();
+  }
   EXPECT_EQ(Links(), (std::vector<std::string>{"1:1", "1:2"}));
   EXPECT_EQ(IsqlRows(Base, "SELECT ARTICLE FROM MATERIAL"), (std::vector<std::string>{"A-1"}));
 

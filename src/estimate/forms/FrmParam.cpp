@@ -16,6 +16,7 @@
 
 #include "base/Localization.h"
 #include "base/MessageDialogs.h"
+#include "estimate/forms/FrmColumn.h"
 
 namespace estimate {
 
@@ -78,8 +79,11 @@ TFrmParam::TFrmParam(TOptionEstimate& options, TEstimateTaskList* tasks, QWidget
   FColumnSets->setCurrentRow(0);
   FColumnsButton = new QPushButton("...", columns);
   FColumnsButton->setToolTip(Tr("Отображение колонок"));
-  // The column selection window comes with the price windows' work.
-  FColumnsButton->setEnabled(false);
+  connect(FColumnsButton, &QPushButton::clicked, this, [this] {
+    TListColumns* sets[] = {&FOptions.ColumnsOutMat(), &FOptions.ColumnsOutOper(), &FOptions.ColumnsOutCost()};
+    const int row = FColumnSets->currentRow();
+    if (row >= 0 && row < 3) ShowColumnSelection(*sets[row], true, this);
+  });
   col->addWidget(FColumnSets);
   col->addWidget(FColumnsButton);
   c->addWidget(columns);
@@ -113,9 +117,9 @@ TFrmParam::TFrmParam(TOptionEstimate& options, TEstimateTaskList* tasks, QWidget
     FTools->setRowCount(static_cast<int>(tasks->size()));
     for (int i = 0; i < static_cast<int>(tasks->size()); ++i) {
       const TEstimateTask& t = (*tasks)[static_cast<size_t>(i)];
-      FTools->setItem(i, 0, new QTableWidgetItem(QString::fromStdString(t.Caption)));
+      FTools->setItem(i, 0, new QTableWidgetItem(QString::fromStdString(t.TaskName)));
       FTools->setItem(i, 1, new QTableWidgetItem(QString::fromStdString(t.FileName)));
-      FTools->setItem(i, 2, new QTableWidgetItem(QString::fromStdString(t.Params)));
+      FTools->setItem(i, 2, new QTableWidgetItem(QString::fromStdString(t.Parameters)));
     }
     if (!tasks->empty()) FTools->setCurrentCell(0, 0);
   } else {

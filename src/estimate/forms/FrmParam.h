@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "estimate/Un_EstSettings.h"
+#include "estimate/Un_TasksUser.h"
 
 class QCheckBox;
 class QListWidget;
@@ -22,10 +23,8 @@ class QTableWidget;
 namespace estimate {
 
 // A user tool: a program started with parameters, shown by its caption.
-struct TEstimateTask {
-  std::string FileName, Params, Caption;
-};
-using TEstimateTaskList = std::vector<TEstimateTask>;
+using TEstimateTask = TTasksUser;
+using TEstimateTaskList = std::vector<TTasksUser>;
 
 class TFrmParam : public QDialog {
 public:

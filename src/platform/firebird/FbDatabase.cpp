@@ -1,5 +1,7 @@
 #include "platform/firebird/FbDatabase.h"
 
+#include "platform/firebird/FbCall.h"
+
 #include <firebird/Interface.h>
 
 #include <algorithm>
@@ -17,60 +19,9 @@ namespace orv {
 
 using namespace Firebird;
 
+using namespace fbcall;
+
 namespace {
-
-IMaster* Master() {
-  static IMaster* master = fb_get_master_interface();
-  return master;
-}
-
-// The text of a failed status (its lines joined by line breaks) and its
-// first Firebird code.
-EFbError ToError(const IStatus* status) {
-  char buffer[2048] = {};
-  Master()->getUtilInterface()->formatStatus(buffer, sizeof(buffer) - 1, const_cast<IStatus*>(status));
-  std::string text(buffer);
-  while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
-    text.pop_back();
-  int64_t code = 0;
-  const intptr_t* v = status->getErrors();
-  if (v && v[0] == isc_arg_gds) code = static_cast<int64_t>(v[1]);
-  return EFbError(text, code);
-}
-
-// Runs f with a throwing status wrapper and turns Firebird's exception into
-// EFbError.
-// One status object per thread, cleared before each call.
-struct TThreadStatus {
-  IStatus* S = Master()->getStatus();
-  ~TThreadStatus() { S->dispose(); }
-};
-
-template <typename F> auto Call(F&& f) -> decltype(f(std::declval<ThrowStatusWrapper&>())) {
-  thread_local TThreadStatus holder;
-  holder.S->init();
-  ThrowStatusWrapper status(holder.S);
-  try {
-    return f(status);
-  } catch (const FbException& e) {
-    throw ToError(e.getStatus());
-  }
-}
-
-class TXpb {
-public:
-  TXpb(ThrowStatusWrapper& st, unsigned kind) : FSt(st) {
-    FXpb = Master()->getUtilInterface()->getXpbBuilder(&st, kind, nullptr, 0);
-  }
-  ~TXpb() { FXpb->dispose(); }
-  IXpbBuilder* operator->() const { return FXpb; }
-  unsigned Length() { return FXpb->getBufferLength(&FSt); }
-  const unsigned char* Buffer() { return FXpb->getBuffer(&FSt); }
-
-private:
-  ThrowStatusWrapper& FSt;
-  IXpbBuilder* FXpb;
-};
 
 bool IsIdentifier(const std::string& s) {
   if (s.empty() || s.size() > 63) return false;

@@ -317,8 +317,4 @@ private:
   std::shared_ptr<TState> FState;
 };
 
-// The service manager is filled by the backup work; declared here so that
-// its users can already name it.
-class TFbService;
-
 } // namespace orv

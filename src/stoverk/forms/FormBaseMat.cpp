@@ -28,6 +28,7 @@
 #include "stoverk/Un_MainDM.h"
 #include "stoverk/Un_MinimizePath.h"
 #include "stoverk/forms/BaseDataModels.h"
+#include "stoverk/forms/FormAccess.h"
 
 namespace stoverk {
 
@@ -145,7 +146,7 @@ FormBaseMat::FormBaseMat(TFrmBaseMat& base, const std::string& basePath, QWidget
     g->installEventFilter(this);
     return m;
   };
-  // The group panes first (index 0), the material panes second.
+  // The material panes first (index 0), the group panes second.
   base.SetActiveGroup(false);
   FAttMatMatModel = attendGrid(matStack, base.AttendMaterials(), AttendMaterialColumns(), "AttendMaterialsOfMaterial");
   FAttOprMatModel =
@@ -278,6 +279,9 @@ FormBaseMat::FormBaseMat(TFrmBaseMat& base, const std::string& basePath, QWidget
   QMenu* refs = menu->addMenu(Tr("Справочники"));
   refs->addAction(Tr("Классы материалов"), this, [this] { RunCommand([this] { FBase.ShowClasses(); }); });
   refs->addAction(Tr("Единицы измерения"), this, [this] { RunCommand([this] { FBase.ShowMeasures(); }); });
+  QAction* users =
+      refs->addAction(Tr("Пользователи"), this, [this] { RunCommand([this] { ShowFormUserAccess(FBase.mdm()); }); });
+  users->setVisible(FBase.UsersMenuVisible());
   QMenu* tools = menu->addMenu(Tr("Инструменты"));
   FRefresh = tools->addAction(Tr("Обновить базу"), this, [this] { RunCommand([this] { FBase.Refresh(true, true); }); });
   FRefresh->setObjectName("RefreshBase");

@@ -4,8 +4,12 @@
 
 #include "base/forms/Localization.Forms.h"
 #include "stoverk/forms/FormAccess.h"
+#include "stoverk/forms/FormAttChooser.h"
+#include "stoverk/forms/FormBaseCost.h"
 #include "stoverk/forms/FormBaseMat.h"
+#include "stoverk/forms/FormBaseOpr.h"
 #include "stoverk/forms/FormClasses.h"
+#include "stoverk/forms/FormPMMat.h"
 #include "stoverk/forms/FormTableForm.h"
 #include "stoverk/forms/FormValueDialogs.h"
 #include "stoverk/forms/Un_DMBaseMat.Forms.h"
@@ -29,9 +33,13 @@ void ConnectLibraryWindows() {
   RegisterAccessWindows();
   RegisterValueDialogs();
   RegisterClassWindows();
+  RegisterAttendChoosers();
+  RegisterPMMatWindow();
   RegisterMaterialWindow();
+  RegisterOperationWindow();
   RegisterTableFormWindows();
   RegisterImportWindows();
+  RegisterCostWindow();
   ChooserRegistered = true;
   done = true;
 }

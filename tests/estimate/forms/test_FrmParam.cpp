@@ -44,7 +44,7 @@ TEST_F(FrmParam, ShowsTheSettingsAndTakesThemOnOk) {
   EXPECT_TRUE(form.ByArticleAndName()->isChecked());
   EXPECT_EQ(form.ByArticleAndName()->text().toStdString(), "Артикулу и наименованию");
   EXPECT_EQ(form.Tools()->rowCount(), 1);
-  EXPECT_FALSE(form.ColumnsButton()->isEnabled());
+  EXPECT_TRUE(form.ColumnsButton()->isEnabled());
 
   OnWindow([](TFrmParam& f) {
     f.ByName()->setChecked(true);
@@ -58,7 +58,7 @@ TEST_F(FrmParam, ShowsTheSettingsAndTakesThemOnOk) {
   EXPECT_TRUE(Options.CompareByName());
   EXPECT_TRUE(Options.IsTableBlock());
   ASSERT_EQ(tasks.size(), 1u);
-  EXPECT_EQ(tasks[0].Caption, "Распаковать");
+  EXPECT_EQ(tasks[0].TaskName, "Распаковать");
   EXPECT_EQ(test::PyXml(File, "print(root.find('Options').find('Compare_name').text)"), "Y\n");
 }
 

@@ -1,67 +1,14 @@
-#include "stoverk/Un_FbService.h"
+#include "platform/firebird/FbService.h"
 
 #include <firebird/Interface.h>
 #include <ibase.h>
 
+#include "platform/firebird/FbCall.h"
+
 namespace orv {
 
 using namespace Firebird;
-
-namespace {
-
-IMaster* Master() {
-  static IMaster* master = fb_get_master_interface();
-  return master;
-}
-
-EFbError ToError(const IStatus* status) {
-  char buffer[2048] = {};
-  Master()->getUtilInterface()->formatStatus(buffer, sizeof(buffer) - 1, const_cast<IStatus*>(status));
-  std::string text(buffer);
-  while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
-    text.pop_back();
-  int64_t code = 0;
-  const intptr_t* v = status->getErrors();
-  if (v && v[0] == isc_arg_gds) code = static_cast<int64_t>(v[1]);
-  return EFbError(text, code);
-}
-
-template <typename F> auto Call(F&& f) -> decltype(f(std::declval<ThrowStatusWrapper&>())) {
-  IStatus* s = Master()->getStatus();
-  ThrowStatusWrapper status(s);
-  try {
-    if constexpr (std::is_void_v<decltype(f(status))>) {
-      f(status);
-      s->dispose();
-    } else {
-      auto r = f(status);
-      s->dispose();
-      return r;
-    }
-  } catch (const FbException& e) {
-    EFbError error = ToError(e.getStatus());
-    s->dispose();
-    throw error;
-  }
-}
-
-// A parameter block built by the client library, released with the scope.
-class TSpb {
-public:
-  TSpb(ThrowStatusWrapper& st, unsigned kind) : FSt(st) {
-    FXpb = Master()->getUtilInterface()->getXpbBuilder(&st, kind, nullptr, 0);
-  }
-  ~TSpb() { FXpb->dispose(); }
-  IXpbBuilder* operator->() const { return FXpb; }
-  unsigned Length() { return FXpb->getBufferLength(&FSt); }
-  const unsigned char* Buffer() { return FXpb->getBuffer(&FSt); }
-
-private:
-  ThrowStatusWrapper& FSt;
-  IXpbBuilder* FXpb;
-};
-
-} // namespace
+using namespace fbcall;
 
 TFbService::TFbService(TFbServiceParams params) : FParams(std::move(params)) {}
 
@@ -76,7 +23,7 @@ void TFbService::Attach() {
   if (FService) return;
   const std::string name = FParams.Server.empty() ? "service_mgr" : FParams.Server + ":service_mgr";
   FService = Call([&](ThrowStatusWrapper& st) {
-    TSpb spb(st, IXpbBuilder::SPB_ATTACH);
+    TXpb spb(st, IXpbBuilder::SPB_ATTACH);
     if (!FParams.User.empty()) spb->insertString(&st, isc_spb_user_name, FParams.User.c_str());
     if (!FParams.Password.empty()) spb->insertString(&st, isc_spb_password, FParams.Password.c_str());
     spb->insertTag(&st, isc_spb_utf8_filename);
@@ -112,7 +59,7 @@ void TFbService::Detach() {
 void TFbService::StartBackup(const std::string& baseFile, const std::string& backupFile, bool verbose) {
   Attach();
   Call([&](ThrowStatusWrapper& st) {
-    TSpb spb(st, IXpbBuilder::SPB_START);
+    TXpb spb(st, IXpbBuilder::SPB_START);
     spb->insertTag(&st, isc_action_svc_backup);
     spb->insertString(&st, isc_spb_dbname, baseFile.c_str());
     spb->insertString(&st, isc_spb_bkp_file, backupFile.c_str());
@@ -125,7 +72,7 @@ void TFbService::StartRestore(const std::string& backupFile, const std::string& 
                               int32_t pageBuffers, int32_t pageSize) {
   Attach();
   Call([&](ThrowStatusWrapper& st) {
-    TSpb spb(st, IXpbBuilder::SPB_START);
+    TXpb spb(st, IXpbBuilder::SPB_START);
     spb->insertTag(&st, isc_action_svc_restore);
     spb->insertString(&st, isc_spb_bkp_file, backupFile.c_str());
     spb->insertString(&st, isc_spb_dbname, baseFile.c_str());

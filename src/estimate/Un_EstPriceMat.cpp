@@ -1,0 +1,646 @@
+#include "estimate/Un_EstPriceMat.h"
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+
+#include "base/DrawingSpecif.h"
+#include "base/Localization.h"
+#include "base/MessageDialogs.h"
+#include "base/OrvUtils.h"
+#include "estimate/Un_DataExport.h"
+#include "estimate/Un_EstDBF.h"
+#include "estimate/Un_EstSheetTable.h"
+#include "estimate/Un_EstTXT.h"
+#include "estimate/Un_EstXLS.h"
+#include "formats/NativeXml.h"
+#include "formats/XlsWorkbook.h"
+#include "platform/CodePages.h"
+#include "platform/FileUtils.h"
+#include "platform/StrUtils.h"
+#include "stoverk/Un_BaseHelpers.h"
+
+namespace estimate {
+
+using stoverk::TTypeBaseObject;
+
+namespace {
+
+constexpr const char* SettingsNode = "Table_PriceMaterial";
+
+void PutCounted(std::vector<uint8_t>& out, const std::string& utf8) {
+  std::string a = orv::Utf8ToAnsi(utf8);
+  if (a.size() > 255) a.resize(255);
+  out.push_back(static_cast<uint8_t>(a.size()));
+  out.insert(out.end(), a.begin(), a.end());
+  out.insert(out.end(), 255 - a.size(), 0);
+}
+
+void PutDouble(std::vector<uint8_t>& out, double v) {
+  uint8_t b[8];
+  std::memcpy(b, &v, 8);
+  out.insert(out.end(), b, b + 8);
+}
+
+void PutInt(std::vector<uint8_t>& out, int32_t v) {
+  for (int k = 0; k < 4; ++k)
+    out.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * k)));
+}
+
+} // namespace
+
+TPriceTableWork::TPriceTableWork(TListEstimate& list, TOptionEstimate& options, std::vector<TTableOutForm> tables,
+                                 int32_t kind, const std::string& settingsFile, const char* node,
+                                 const char* nameSuffix, TListColumns& columns)
+    : FList(list), FOptions(options), FEstimate(list.EstimateCurrent()), FSettingsFile(settingsFile), FNode(node),
+      FNameSuffix(nameSuffix), FColumnSet(columns) {
+  for (TTableOutForm& t : tables)
+    if (t.Type == kind) FTables.push_back(std::move(t));
+  FIsNoUnited = !(list.Count() >= 2 && FEstimate == &list.Items(0));
+}
+
+void TPriceTableWork::SetCurrentTable(int32_t index) {
+  if (index < 0 || index >= static_cast<int32_t>(FTables.size())) return;
+  FCurrent = index;
+  Refill();
+}
+
+std::string TPriceTableWork::TableClasses() const {
+  return FTables.empty() ? std::string() : FTables[static_cast<size_t>(FCurrent)].Classes;
+}
+
+std::string TPriceTableWork::TableName() const {
+  return FTables.empty() ? std::string() : FTables[static_cast<size_t>(FCurrent)].Name;
+}
+
+std::string TPriceTableWork::TableAbbreviat() const {
+  return FTables.empty() ? std::string() : FTables[static_cast<size_t>(FCurrent)].Abbreviat;
+}
+
+bool TPriceTableWork::ColumnShown(TColumnType type) const {
+  if (type == TColumnType::ctArticle || type == TColumnType::ctName) return true;
+  if (!FIsNoUnited && !FColumnsLoaded && (type == TColumnType::ctCountProduct || type == TColumnType::ctPriceProduct))
+    return false;
+  return FColumnSet.GetIndexByType(type) >= 0 && FColumnSet.ItemVisible(type);
+}
+
+std::string TPriceTableWork::ExportName() const {
+  std::string name = FEstimate->ProductName();
+  if (!FEstimate->ProductArticle().empty()) name += "(" + FEstimate->ProductArticle() + ")";
+  return name + ".000" + FNameSuffix + "_" + TableName();
+}
+
+void TPriceTableWork::LoadSettings() {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(FSettingsFile, ec)) return;
+  orv::TNativeXml doc;
+  try {
+    doc.LoadFromFile(FSettingsFile);
+  } catch (const orv::Exception&) {
+    return;
+  }
+  orv::TXmlNode node = doc.Root() ? doc.Root().NodeByName(FNode) : orv::TXmlNode();
+  if (!node) return;
+  for (auto& [key, value] : WindowValues)
+    value = node.ReadInteger(key, value);
+  if (HasSortKeys()) {
+    SortColumnIndex = node.ReadInteger("SortColumnIndex", 0);
+    SortOrder = node.ReadInteger("SortOrder", 0);
+  }
+  ModeTree = node.ReadString("ModeTree") == "Y";
+  if (orv::TXmlNode columns = node.NodeByName("Columns")) {
+    FColumnSet.LoadFromXml(columns);
+    FColumnsLoaded = true;
+  }
+  SettingsLoaded(HasNullAttendants() && node.ReadString("ModeAttNull") == "Y");
+}
+
+void TPriceTableWork::SaveSettings() const {
+  orv::TNativeXml doc("Settings");
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(FSettingsFile, ec)) {
+    try {
+      doc.LoadFromFile(FSettingsFile);
+    } catch (const orv::Exception&) {
+      doc.Clear();
+      doc.SetRootName("Settings");
+    }
+  }
+  orv::TXmlNode node = doc.Root().NodeFindOrCreate(FNode);
+  node.NodesClear();
+  for (const auto& [key, value] : WindowValues)
+    node.NodeNew(key).SetValueAsString(std::to_string(value));
+  if (HasSortKeys()) {
+    node.NodeNew("SortColumnIndex").SetValueAsString(std::to_string(SortColumnIndex));
+    node.NodeNew("SortOrder").SetValueAsString(std::to_string(SortOrder));
+  }
+  node.NodeNew("ModeTree").SetValueAsString(ModeTree ? "Y" : "N");
+  if (HasNullAttendants()) node.NodeNew("ModeAttNull").SetValueAsString(ShowNullFlag() ? "Y" : "N");
+  FColumnSet.SaveToXml(node.NodeNew("Columns"));
+  doc.SaveToFile(FSettingsFile);
+}
+
+// ---- materials ----
+
+TPriceMatWork::TPriceMatWork(TListEstimate& list, TOptionEstimate& options, std::vector<TTableOutForm> tables,
+                             const std::string& settingsFile)
+    : TPriceTableWork(list, options, std::move(tables), 1, settingsFile, SettingsNode, "_Расчет стоимости материалов",
+                      FColumns) {
+  FEstimate->ListObjectMat().CloneTo(FSpareMat);
+  FEstimate->ListObjectOpr().CloneTo(FSpareOpr);
+  Refill();
+}
+
+void TPriceMatWork::Refill() {
+  FRows.clear();
+  const int32_t cd = FOptions.DigitsCount(), pd = FOptions.DigitsPrice();
+  const bool rnd = FOptions.HasMatAftRound();
+  const std::string classes = TableClasses();
+  double tableProduct = 0, totalProduct = 0, tableOrder = 0, totalOrder = 0;
+  const TListEstimateObject& mats = FEstimate->ListObjectMat();
+  for (int32_t i = 0; i < mats.Count(); ++i) {
+    const auto* m = dynamic_cast<const TEstimateMaterial*>(&mats.Items(i));
+    if (!m) continue;
+    const double product = m->PriceEstimate(), order = m->PriceCurrentOrder(rnd, false);
+    totalProduct += product;
+    totalOrder += order;
+    if (!stoverk::ClassCodesOverlap(m->ClassLabel(), classes, true)) continue;
+    TPriceMatRow r;
+    r.ID = m->ID();
+    r.Article = m->Article();
+    r.Name = m->Name();
+    r.Measure = m->Measure();
+    r.Note = m->Note();
+    r.CalcCount = RoundToDigits(cd, m->CountByCalcul());
+    r.AttCount = RoundToDigits(cd, m->CountByAttend());
+    r.HandCount = m->CountHand();
+    r.Coef = m->Coef();
+    r.CountProduct = RoundToDigits(cd, m->CountTotal() * m->Coef());
+    r.CountOrder = RoundToDigits(cd, m->CountCurrentOrder(rnd, false));
+    r.Price = RoundToDigits(pd, m->Price());
+    r.PriceProduct = RoundToDigits(pd, product);
+    r.PriceOrder = RoundToDigits(pd, order);
+    FRows.push_back(std::move(r));
+    tableProduct += product;
+    tableOrder += order;
+  }
+  FTableProduct = stoverk::FormatRounded(pd, tableProduct);
+  FTotalProduct = stoverk::FormatRounded(pd, totalProduct);
+  FTableOrder = stoverk::FormatRounded(pd, tableOrder);
+  FTotalOrder = stoverk::FormatRounded(pd, totalOrder);
+}
+
+void TPriceMatWork::SetShowNullAttendant(bool on) {
+  FShowNull = on;
+  UpdateNullAttendant(true);
+}
+
+bool TPriceMatWork::UpdateNullAttendant(bool allowRemove) {
+  bool changed = false;
+  if (FShowNull)
+    changed = FEstimate->AddToListNullAttendant(TTypeBaseObject::tbMaterial);
+  else if (allowRemove)
+    changed = FEstimate->DeleteFromListNullAttendant(TTypeBaseObject::tbMaterial);
+  if (changed) Refill();
+  return changed;
+}
+
+double TPriceMatWork::SetHandCount(int32_t id, const std::string& text) {
+  const std::string t = orv::Trim(text);
+  double v = 0;
+  if (!orv::TryTextToFloat(t, v, 15)) return 0;
+  TEstimateObject* line = FEstimate->ListObjectMat().FindObjectByID(TTypeBaseObject::tbMaterial, id);
+  if (!line) return v;
+  if (std::fabs(v - line->CountHand()) < 1e-7) return line->CountHand();
+  FModeEdit = true;
+  FEstimate->SetCountHandObject(*line, v);
+  if (!UpdateNullAttendant(false)) Refill();
+  return v;
+}
+
+void TPriceMatWork::SetNote(int32_t id, const std::string& text) {
+  if (TEstimateObject* line = FEstimate->ListObjectMat().FindObjectByID(TTypeBaseObject::tbMaterial, id)) {
+    line->SetNote(text);
+    Refill();
+  }
+}
+
+bool TPriceMatWork::DeleteMaterial(int32_t id) {
+  TEstimateObject* line = FEstimate->ListObjectMat().FindObjectByID(TTypeBaseObject::tbMaterial, id);
+  if (!line) return false;
+  if (!orv::TDialogs::MsgDlgYesNo(orv::TranslateFmt("Удалить материал \"%s\"?", {line->Name()}), orv::mtConfirmation))
+    return false;
+  FModeEdit = true;
+  FEstimate->DeleteFromListObject(TTypeBaseObject::tbMaterial, id, 0);
+  Refill();
+  return true;
+}
+
+void TPriceMatWork::MaterialsAdded() {
+  FModeEdit = true;
+  FList.SetBaseComment(FOptions.HasComment());
+  Refill();
+}
+
+template <class F> bool TPriceMatWork::WithoutNullAttendants(F&& work) {
+  if (FShowNull) FEstimate->DeleteFromListNullAttendant(TTypeBaseObject::tbMaterial);
+  bool ok = false;
+  try {
+    ok = work();
+  } catch (const orv::Exception& e) {
+    orv::TDialogs::ErrBox(e.what());
+    ok = false;
+  }
+  UpdateNullAttendant(false);
+  Refill();
+  return ok;
+}
+
+bool TPriceMatWork::ExportDBF(const std::string& fileName) {
+  return WithoutNullAttendants(
+      [&] { return TEstimateHelperDBF::SaveTableMaterialToFileDBF(*FEstimate, TableClasses(), fileName, FOptions); });
+}
+
+bool TPriceMatWork::ExportTXT(const std::string& fileName) {
+  return WithoutNullAttendants([&] {
+    TEstimateHelperTXT::SaveTableMaterialToFileTXT(*FEstimate, TableClasses(), fileName, FOptions);
+    return true;
+  });
+}
+
+bool TPriceMatWork::ExportXLS(const std::string& fileName) {
+  // A workbook that cannot be written is reported like the other exports.
+  return WithoutNullAttendants([&] {
+    orv::TXlsWorkbook book;
+    orv::TXlsWorksheet& sheet = book.AddSheet(book.MakeSheetName(TableAbbreviat() + " " + orv::TranslateStr("Мат")));
+    TEstimateHelperXLS::SaveTableMaterialToFileXLS(*FEstimate, sheet, TableClasses(), TableName(), FOptions);
+    book.SaveToFile(fileName);
+    return true;
+  });
+}
+
+bool TPriceMatWork::PrintTable(bool save) {
+  orv::TIntf<orv::ISheetMaker> maker = FOptions.SheetMakerIntf();
+  if (!maker) return false;
+  return WithoutNullAttendants([&] {
+    orv::ISpecificSheet* raw = nullptr;
+    maker->NewSheet((FEstimate->ProductName() + "_Расчет стоимости материалов" + " (" + TableName() + ")").c_str(),
+                    &raw);
+    orv::TIntf<orv::ISpecificSheet> sheet(raw);
+    if (!sheet) return false;
+    orv::ISpecificTable* rawTable = nullptr;
+    sheet->NewTable(&rawTable);
+    orv::TIntf<orv::ISpecificTable> table(rawTable);
+    if (table && !FillMaterialSheetTable(*FEstimate, *table.Get(), TableName(), TableClasses(), FOptions))
+      sheet->DeleteTable(sheet->CountTables() - 1);
+    table.Reset();
+    if (save)
+      sheet->DrawSheet();
+    else
+      sheet->Print();
+    return true;
+  });
+}
+
+void TPriceMatWork::WriteRequest(const std::string& fileName, orv::TDateTime today) {
+  std::vector<uint8_t> out;
+  PutCounted(out, "Заказ на материал из Орвел-Кельтмар5 (версия 2)");
+  PutCounted(out, FEstimate->OrderName());
+  const double day = std::floor(today);
+  PutDouble(out, day);
+  PutDouble(out, day);
+  const int32_t n = static_cast<int32_t>(FRows.size());
+  PutInt(out, n);
+  const std::string classes = TableClasses();
+  const bool rnd = FOptions.HasMatAftRound();
+  int32_t written = 0;
+  const TListEstimateObject& mats = FEstimate->ListObjectMat();
+  for (int32_t i = 0; i < mats.Count() && written < n; ++i) {
+    const auto* m = dynamic_cast<const TEstimateMaterial*>(&mats.Items(i));
+    if (!m || !stoverk::ClassCodesOverlap(m->ClassLabel(), classes, true)) continue;
+    PutCounted(out, m->Article());
+    PutDouble(out, m->CountCurrentOrder(rnd, false));
+    PutCounted(out, m->Name());
+    PutCounted(out, m->Measure());
+    ++written;
+  }
+  orv::WriteFileAtomically(fileName, out.data(), out.size());
+}
+
+void TPriceMatWork::SettingsLoaded(bool showNull) {
+  FShowNull = showNull;
+  if (FShowNull) UpdateNullAttendant(false);
+}
+
+bool TPriceMatWork::Finish(bool ok) {
+  if (FShowNull) FEstimate->DeleteFromListNullAttendant(TTypeBaseObject::tbMaterial);
+  if (!ok && FModeEdit) {
+    FSpareMat.CloneTo(FEstimate->ListObjectMat());
+    FSpareOpr.CloneTo(FEstimate->ListObjectOpr());
+    FModeEdit = false;
+  }
+  return FModeEdit;
+}
+
+// ---- cost items ----
+
+TPriceCostWork::TPriceCostWork(TListEstimate& list, TOptionEstimate& options, std::vector<TTableOutForm> tables,
+                               const std::string& settingsFile)
+    : TPriceTableWork(list, options, std::move(tables), 3, settingsFile, "Table_PriceCosts", "_Расчет стоимости",
+                      FColumns) {
+  FEstimate->ListObjectCost().CloneTo(FSpareCost);
+  Refill();
+}
+
+void TPriceCostWork::Refill() {
+  FRows.clear();
+  const int32_t pd = FOptions.DigitsPrice();
+  const bool mat = FOptions.HasMatAftRound(), opr = FOptions.HasOprAftRound();
+  const std::string classes = TableClasses();
+  double tableProduct = 0, totalProduct = 0, tableOrder = 0, totalOrder = 0;
+  const TListEstimateObject& costs = FEstimate->ListObjectCost();
+  for (int32_t i = 0; i < costs.Count(); ++i) {
+    const TEstimateObject& c = costs.Items(i);
+    const double product = c.PriceEstimate(), order = c.PriceCurrentOrder(mat, opr);
+    totalProduct += product;
+    totalOrder += order;
+    if (!stoverk::ClassCodesOverlap(c.ClassLabel(), classes, true)) continue;
+    FRows.push_back({c.ID(), c.ParentID_GR(), c.ParentGroupName(), c.Name(), c.Note(), RoundToDigits(pd, product),
+                     RoundToDigits(pd, order)});
+    tableProduct += product;
+    tableOrder += order;
+  }
+  FTableProduct = stoverk::FormatRounded(pd, tableProduct);
+  FTotalProduct = stoverk::FormatRounded(pd, totalProduct);
+  FTableOrder = stoverk::FormatRounded(pd, tableOrder);
+  FTotalOrder = stoverk::FormatRounded(pd, totalOrder);
+}
+
+void TPriceCostWork::SetNote(int32_t parentID, int32_t id, const std::string& text) {
+  if (TEstimateObject* c = FEstimate->ListObjectCost().FindObjectByParentID(TTypeBaseObject::tbCosts, parentID, id)) {
+    c->SetNote(text);
+    Refill();
+  }
+}
+
+void TPriceCostWork::CostsAdded() {
+  FModeEdit = true;
+  FEstimate->CalculatePriceCosts(true);
+  Refill();
+}
+
+bool TPriceCostWork::DeleteCost(int32_t id) {
+  TEstimateObject* c = FEstimate->ListObjectCost().FindObjectByID(TTypeBaseObject::tbCosts, id);
+  if (!c) return false;
+  if (!orv::TDialogs::MsgDlgYesNo(orv::TranslateFmt("Удалить статью \"%s\"?", {c->Name()}), orv::mtConfirmation))
+    return false;
+  FModeEdit = true;
+  FEstimate->ListObjectCost().Remove(c);
+  Refill();
+  return true;
+}
+
+namespace {
+template <class F> bool Reported(F&& work) {
+  try {
+    return work();
+  } catch (const orv::Exception& e) {
+    orv::TDialogs::ErrBox(e.what());
+    return false;
+  }
+}
+} // namespace
+
+bool TPriceCostWork::ExportDBF(const std::string& fileName) {
+  return Reported(
+      [&] { return TEstimateHelperDBF::SaveTableCostsToFileDBF(*FEstimate, TableClasses(), fileName, FOptions); });
+}
+
+bool TPriceCostWork::ExportTXT(const std::string& fileName) {
+  return Reported([&] {
+    TEstimateHelperTXT::SaveTableCostsToFileTXT(*FEstimate, TableClasses(), fileName, FOptions);
+    return true;
+  });
+}
+
+bool TPriceCostWork::ExportXLS(const std::string& fileName) {
+  return Reported([&] {
+    orv::TXlsWorkbook book;
+    orv::TXlsWorksheet& sheet = book.AddSheet(book.MakeSheetName(TableAbbreviat() + " " + orv::TranslateStr("Зат")));
+    TEstimateHelperXLS::SaveTableCostsToFileXLS(*FEstimate, sheet, TableClasses(), TableName(), FOptions);
+    book.SaveToFile(fileName);
+    return true;
+  });
+}
+
+bool TPriceCostWork::PrintTable(bool save) {
+  orv::TIntf<orv::ISheetMaker> maker = FOptions.SheetMakerIntf();
+  if (!maker) return false;
+  return Reported([&] {
+    orv::ISpecificSheet* raw = nullptr;
+    maker->NewSheet((FEstimate->ProductName() + "_Расчет стоимости" + " (" + TableName() + ")").c_str(), &raw);
+    orv::TIntf<orv::ISpecificSheet> sheet(raw);
+    if (!sheet) return false;
+    orv::ISpecificTable* rawTable = nullptr;
+    sheet->NewTable(&rawTable);
+    orv::TIntf<orv::ISpecificTable> table(rawTable);
+    if (table && !FillCostsSheetTable(*FEstimate, *table.Get(), TableName(), TableClasses(), FOptions))
+      sheet->DeleteTable(sheet->CountTables() - 1);
+    table.Reset();
+    if (save)
+      sheet->DrawSheet();
+    else
+      sheet->Print();
+    return true;
+  });
+}
+
+bool TPriceCostWork::Finish(bool ok) {
+  if (!ok && FModeEdit) {
+    FSpareCost.CloneTo(FEstimate->ListObjectCost());
+    FModeEdit = false;
+  }
+  return FModeEdit;
+}
+
+// ---- operations ----
+
+TPriceOprWork::TPriceOprWork(TListEstimate& list, TOptionEstimate& options, std::vector<TTableOutForm> tables,
+                             const std::string& settingsFile)
+    : TPriceTableWork(list, options, std::move(tables), 2, settingsFile, "Table_PriceOperation",
+                      "_Расчет стоимости работ", FColumns) {
+  FEstimate->ListObjectMat().CloneTo(FSpareMat);
+  FEstimate->ListObjectOpr().CloneTo(FSpareOpr);
+  Refill();
+}
+
+void TPriceOprWork::Refill() {
+  FRows.clear();
+  const int32_t cd = FOptions.DigitsCount(), pd = FOptions.DigitsPrice();
+  const bool rnd = FOptions.HasOprAftRound();
+  const std::string classes = TableClasses();
+  double tableProduct = 0, totalProduct = 0, tableOrder = 0, totalOrder = 0, labour = 0, labourOrder = 0;
+  const TListEstimateObject& oprs = FEstimate->ListObjectOpr();
+  for (int32_t i = 0; i < oprs.Count(); ++i) {
+    const auto* o = dynamic_cast<const TEstimateOperation*>(&oprs.Items(i));
+    if (!o) continue;
+    const double product = o->PriceEstimate(), order = o->PriceCurrentOrder(rnd, false);
+    totalProduct += product;
+    totalOrder += order;
+    if (!stoverk::ClassCodesOverlap(o->ClassLabel(), classes, true)) continue;
+    TPriceOprRow r;
+    r.ID = o->ID();
+    r.ParentID = o->ParentID_GR();
+    r.IsModel = o->IsModelOper();
+    r.ParentName = o->ParentGroupName();
+    r.Name = o->Name();
+    r.Measure = o->Measure();
+    r.Note = o->Note();
+    r.OutNorm = o->OutputNorm();
+    r.CalcCount = RoundToDigits(cd, o->CountByCalcul());
+    r.AttCount = RoundToDigits(cd, o->CountByAttend());
+    r.HandCount = o->CountHand();
+    r.CountProduct = RoundToDigits(cd, o->CountTotal());
+    r.CountOrder = RoundToDigits(cd, o->CountCurrentOrder(rnd, false));
+    r.LabourProduct = RoundToDigits(cd, o->LabourRatio());
+    r.LabourOrder = RoundToDigits(cd, o->LabourRatioCurrentOrder(rnd));
+    r.Price = RoundToDigits(pd, o->Price());
+    r.PriceProduct = RoundToDigits(pd, product);
+    r.PriceOrder = RoundToDigits(pd, order);
+    FRows.push_back(std::move(r));
+    tableProduct += product;
+    tableOrder += order;
+    labour += o->LabourRatio();
+    labourOrder += o->LabourRatioCurrentOrder(rnd);
+  }
+  FTableProduct = stoverk::FormatRounded(pd, tableProduct);
+  FTotalProduct = stoverk::FormatRounded(pd, totalProduct);
+  FTableOrder = stoverk::FormatRounded(pd, tableOrder);
+  FTotalOrder = stoverk::FormatRounded(pd, totalOrder);
+  FFootData = {FTableProduct, FTableOrder, stoverk::FormatRounded(pd, labour), stoverk::FormatRounded(pd, labourOrder)};
+}
+
+void TPriceOprWork::SetShowNullAttendant(bool on) {
+  FShowNull = on;
+  UpdateNullAttendant(true);
+}
+
+bool TPriceOprWork::UpdateNullAttendant(bool allowRemove) {
+  bool changed = false;
+  if (FShowNull)
+    changed = FEstimate->AddToListNullAttendant(TTypeBaseObject::tbOperation);
+  else if (allowRemove)
+    changed = FEstimate->DeleteFromListNullAttendant(TTypeBaseObject::tbOperation);
+  if (changed) Refill();
+  return changed;
+}
+
+void TPriceOprWork::SettingsLoaded(bool showNull) {
+  FShowNull = showNull;
+  if (FShowNull) UpdateNullAttendant(false);
+}
+
+double TPriceOprWork::SetHandCount(int32_t parentID, int32_t id, const std::string& text) {
+  double v = 0;
+  if (!orv::TryTextToFloat(orv::Trim(text), v, 15)) return 0;
+  TEstimateObject* line = FEstimate->ListObjectOpr().FindObjectByParentID(TTypeBaseObject::tbOperation, parentID, id);
+  if (!line) return v;
+  if (std::fabs(v - line->CountHand()) < 1e-7) return line->CountHand();
+  FModeEdit = true;
+  FEstimate->SetCountHandObject(*line, v);
+  if (!UpdateNullAttendant(false)) Refill();
+  return v;
+}
+
+void TPriceOprWork::SetNote(int32_t parentID, int32_t id, const std::string& text) {
+  if (TEstimateObject* line =
+          FEstimate->ListObjectOpr().FindObjectByParentID(TTypeBaseObject::tbOperation, parentID, id)) {
+    line->SetNote(text);
+    Refill();
+  }
+}
+
+bool TPriceOprWork::DeleteOperation(int32_t parentID, int32_t id) {
+  TEstimateObject* line = FEstimate->ListObjectOpr().FindObjectByParentID(TTypeBaseObject::tbOperation, parentID, id);
+  if (!line) return false;
+  if (!orv::TDialogs::MsgDlgYesNo(orv::TranslateFmt("Удалить операцию \"%s\"?", {line->Name()}), orv::mtConfirmation))
+    return false;
+  FModeEdit = true;
+  FEstimate->DeleteFromListObject(TTypeBaseObject::tbOperation, id, parentID);
+  Refill();
+  return true;
+}
+
+void TPriceOprWork::OperationsAdded() {
+  FModeEdit = true;
+  Refill();
+}
+
+template <class F> bool TPriceOprWork::WithoutNullAttendants(F&& work) {
+  if (FShowNull) FEstimate->DeleteFromListNullAttendant(TTypeBaseObject::tbOperation);
+  bool ok = false;
+  try {
+    ok = work();
+  } catch (const orv::Exception& e) {
+    orv::TDialogs::ErrBox(e.what());
+  }
+  UpdateNullAttendant(false);
+  Refill();
+  return ok;
+}
+
+bool TPriceOprWork::ExportDBF(const std::string& fileName) {
+  return WithoutNullAttendants(
+      [&] { return TEstimateHelperDBF::SaveTableOperationToFileDBF(*FEstimate, TableClasses(), fileName, FOptions); });
+}
+
+bool TPriceOprWork::ExportTXT(const std::string& fileName) {
+  return WithoutNullAttendants([&] {
+    TEstimateHelperTXT::SaveTableOperationToFileTXT(*FEstimate, TableClasses(), fileName, FOptions);
+    return true;
+  });
+}
+
+bool TPriceOprWork::ExportXLS(const std::string& fileName) {
+  return WithoutNullAttendants([&] {
+    orv::TXlsWorkbook book;
+    orv::TXlsWorksheet& sheet = book.AddSheet(book.MakeSheetName(TableAbbreviat() + " " + orv::TranslateStr("Опр")));
+    TEstimateHelperXLS::SaveTableOperationToFileXLS(*FEstimate, sheet, TableClasses(), TableName(), FOptions);
+    book.SaveToFile(fileName);
+    return true;
+  });
+}
+
+bool TPriceOprWork::PrintTable(bool save) {
+  orv::TIntf<orv::ISheetMaker> maker = FOptions.SheetMakerIntf();
+  if (!maker) return false;
+  return WithoutNullAttendants([&] {
+    orv::ISpecificSheet* raw = nullptr;
+    maker->NewSheet((FEstimate->ProductName() + "_Расчет стоимости работ" + " (" + TableName() + ")").c_str(), &raw);
+    orv::TIntf<orv::ISpecificSheet> sheet(raw);
+    if (!sheet) return false;
+    orv::ISpecificTable* rawTable = nullptr;
+    sheet->NewTable(&rawTable);
+    orv::TIntf<orv::ISpecificTable> table(rawTable);
+    if (table && !FillOperationSheetTable(*FEstimate, *table.Get(), TableName(), TableClasses(), FOptions))
+      sheet->DeleteTable(sheet->CountTables() - 1);
+    table.Reset();
+    if (save)
+      sheet->DrawSheet();
+    else
+      sheet->Print();
+    return true;
+  });
+}
+
+bool TPriceOprWork::Finish(bool ok) {
+  if (FShowNull) FEstimate->DeleteFromListNullAttendant(TTypeBaseObject::tbOperation);
+  if (!ok && FModeEdit) {
+    FSpareMat.CloneTo(FEstimate->ListObjectMat());
+    FSpareOpr.CloneTo(FEstimate->ListObjectOpr());
+    FModeEdit = false;
+  }
+  return FModeEdit;
+}
+
+} // namespace estimate

@@ -1,0 +1,318 @@
+#include "estimate/forms/FrmPriceOpr.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <array>
+#include <map>
+
+#include "base/Localization.h"
+#include "base/MessageDialogs.h"
+#include "base/OrvUtils.h"
+#include "estimate/Un_ExecuteDLL.h"
+#include "estimate/forms/FrmAddItems.h"
+#include "estimate/forms/FrmColumn.h"
+#include "estimate/forms/FrmParam.h"
+#include "estimate/forms/FrmSumTab.h"
+#include "stoverk/Un_BaseOption.h"
+
+namespace estimate {
+
+namespace {
+
+QString Tr(const char* text) {
+  return QString::fromStdString(orv::TranslateStr(text));
+}
+
+TFrmPriceOpr* OpenWindow = nullptr;
+
+const TColumnType ColumnKinds[] = {TColumnType::ctName,         TColumnType::ctMeasure,    TColumnType::ctOutputNorm,
+                                   TColumnType::ctCalcCount,    TColumnType::ctAttCount,   TColumnType::ctHandCount,
+                                   TColumnType::ctCountProduct, TColumnType::ctCountOrder, TColumnType::ctLabourProduct,
+                                   TColumnType::ctLabourOrder,  TColumnType::ctPrice,      TColumnType::ctPriceProduct,
+                                   TColumnType::ctPriceOrder,   TColumnType::ctNote};
+QString Num(double v) {
+  return QString::fromStdString(orv::FloatToStrDigits(v, 10));
+}
+
+} // namespace
+
+QAction* TFrmPriceOpr::Command(const std::string& name) const {
+  for (QAction* a : FActions)
+    if (a->objectName().toStdString() == name) return a;
+  return nullptr;
+}
+
+TFrmPriceOpr::TFrmPriceOpr(TPriceOprWork& work, stoverk::Tmdm* mdm, TListEstimate& list, QWidget* parent)
+    : QDialog(parent), FWork(work), FMdm(mdm), FList(list) {
+  setWindowTitle(Tr("Расчет стоимости работ"));
+  resize(894, 544);
+  const auto action = [this](const char* name, const char* caption, std::function<void()> f) {
+    auto* a = new QAction(Tr(caption), this);
+    a->setObjectName(name);
+    connect(a, &QAction::triggered, this, std::move(f));
+    FActions.push_back(a);
+    return a;
+  };
+  const auto base = [](stoverk::TBaseTable t) { return [t] { TStoverkDLLFunc::ShowTable(t, stoverk::BaseOption()); }; };
+  action("ExpDBF", "Экспорт в DBF", [this] { Export(0); });
+  action("ExpTXT", "Экспорт в TXT", [this] { Export(1); });
+  action("ExpXLS", "Экспорт в XLS", [this] { Export(2); });
+  action("SaveTable", "Сохранить таблицу", [this] { FWork.PrintTable(true); });
+  action("Print", "Печать", [this] { FWork.PrintTable(false); });
+  action("BaseOpr", "База операций", base(stoverk::TBaseTable::btOperation));
+  action("BaseMat", "База материалов", base(stoverk::TBaseTable::btMaterial));
+  action("TableOutForm", "Таблица выходных форм", [this] {
+    if (TStoverkDLLFunc::ShowTable(stoverk::TBaseTable::btTabOutFormOperation, stoverk::BaseOption()))
+      FList.LoadFromBaseOutFormClass();
+  });
+  action("Summary", "Сводная стоимость по таблицам", [this] {
+    std::vector<TSummaryTable> tables;
+    for (const TTableOutForm& t : FWork.Tables())
+      tables.push_back({t.Name, t.Classes});
+    ShowSummaryByTables(tables, FWork.Estimate().ListObjectOpr(), FWork.Estimate().OrderCount(), FWork.IsNoUnited(),
+                        FWork.Options(), this);
+  });
+  QAction* nulls = action("NullAttendant", "Показывать нулевые сопутствующие операции", [] {});
+  nulls->setCheckable(true);
+  nulls->setChecked(FWork.ShowNullAttendant());
+  connect(nulls, &QAction::toggled, this, [this](bool on) {
+    FWork.SetShowNullAttendant(on);
+    Refresh();
+  });
+  action("Columns", "Отображение колонок", [this] {
+    if (ShowColumnSelection(FWork.Columns(), false, this)) Refresh();
+  });
+  action("Params", "Параметры", [this] {
+    if (!ShowEstimateParams(FWork.Options(), FWork.SettingsFile(), nullptr, this)) return;
+    FList.SetModeRoundEstimate(FWork.Options().HasMatAftRound(), FWork.Options().HasOprAftRound());
+    FWork.Refill();
+    Refresh();
+  });
+  action("AddOpr", "Добавить операцию", [this] {
+    if (FMdm && TFrmAddOpr::ShowForm(*FMdm, FList, this)) {
+      FWork.OperationsAdded();
+      Refresh();
+    }
+  });
+  action("DelOpr", "Удалить операцию", [this] {
+    QTreeWidgetItem* item = FGrid->currentItem();
+    if (!item || item->childCount() > 0 || !item->parent() || !item->parent()->parent()) return;
+    if (FWork.DeleteOperation(item->data(1, Qt::UserRole).toInt(), item->data(0, Qt::UserRole).toInt())) Refresh();
+  });
+
+  auto* layout = new QVBoxLayout(this);
+  auto* menu = new QMenuBar(this);
+  layout->setMenuBar(menu);
+  QMenu* file = menu->addMenu(Tr("Файл"));
+  QMenu* exp = file->addMenu(Tr("Экспорт"));
+  for (const char* n : {"ExpDBF", "ExpTXT", "ExpXLS"})
+    exp->addAction(Command(n));
+  file->addAction(Command("SaveTable"));
+  file->addAction(Command("Print"));
+  QMenu* b = menu->addMenu(Tr("База"));
+  for (const char* n : {"BaseOpr", "BaseMat"})
+    b->addAction(Command(n));
+  menu->addMenu(Tr("Таблица"))->addAction(Command("TableOutForm"));
+  QMenu* service = menu->addMenu(Tr("Сервис"));
+  for (const char* n : {"Summary", "NullAttendant", "Columns", "Params"})
+    service->addAction(Command(n));
+
+  FGrid = new QTreeWidget(this);
+  FGrid->setHeaderLabels({Tr("Наименование операции"), Tr("Ед. изм."), Tr("Норма выработки"),
+                          Tr("Объем по параметру с модели"), Tr("Объем по сопутствию"), Tr("Ручной объем"),
+                          Tr("Объем в изделии"), Tr("Объем в заказе"), Tr("Трудоемкость в изделии"),
+                          Tr("Трудоемкость в заказе"), Tr("Стоимость нормо-часа"), Tr("Стоимость в изделии"),
+                          Tr("Стоимость в заказе"), Tr("Примечание")});
+  FGrid->setContextMenuPolicy(Qt::ActionsContextMenu);
+  FGrid->addActions({Command("AddOpr"), Command("DelOpr")});
+  FGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+  connect(FGrid, &QTreeWidget::itemChanged, this, &TFrmPriceOpr::ItemChanged);
+  layout->addWidget(FGrid);
+  FTabs = new QTabBar(this);
+  for (const TTableOutForm& t : FWork.Tables())
+    FTabs->addTab(QString::fromStdString(t.Abbreviat));
+  connect(FTabs, &QTabBar::currentChanged, this, [this](int i) {
+    FWork.SetCurrentTable(i);
+    Refresh();
+  });
+  layout->addWidget(FTabs);
+  auto* sums = new QHBoxLayout;
+  const char* groups[] = {"Стоимость в изделии", "Стоимость в заказе"};
+  for (int g = 0; g < 2; ++g) {
+    auto* box = new QGroupBox(Tr(groups[g]), this);
+    auto* bl = new QGridLayout(box);
+    for (int k = 0; k < 2; ++k) {
+      auto* e = new QLineEdit(box);
+      e->setReadOnly(true);
+      FSums[g * 2 + k] = e;
+      bl->addWidget(new QLabel(Tr(k == 0 ? "По таблице" : "Всего"), box), 0, k * 2);
+      bl->addWidget(e, 0, k * 2 + 1);
+    }
+    box->setVisible(g == 1 || FWork.ProductGroupShown());
+    sums->addWidget(box);
+  }
+  layout->addLayout(sums);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  auto* ok = new QPushButton("OK", this);
+  auto* cancel = new QPushButton(Tr("Отмена"), this);
+  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  buttons->addWidget(ok);
+  buttons->addWidget(cancel);
+  layout->addLayout(buttons);
+  FFooter = new QLabel(this);
+  FFooter->setObjectName("Footer");
+  layout->insertWidget(1, FFooter);
+  FStatus = new QLabel(this);
+  FStatus->setVisible(false);
+  layout->addWidget(FStatus);
+
+  ChooseSaveFile = [this](const std::string& filter, const std::string& ext, const std::string& folder,
+                          const std::string& proposed) {
+    QFileDialog d(this, Tr("Экспорт"));
+    d.setAcceptMode(QFileDialog::AcceptSave);
+    d.setNameFilter(QString::fromStdString(filter));
+    d.setDefaultSuffix(QString::fromStdString(ext).mid(1));
+    d.setDirectory(QString::fromStdString(folder));
+    d.selectFile(QString::fromStdString(proposed));
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return std::string();
+    return d.selectedFiles().first().toStdString();
+  };
+  OpenWindow = this;
+  Refresh();
+}
+
+TFrmPriceOpr::~TFrmPriceOpr() {
+  FGrid->blockSignals(true);
+  if (OpenWindow == this) OpenWindow = nullptr;
+}
+
+void TFrmPriceOpr::Refresh() {
+  FFilling = true;
+  FGrid->clear();
+  std::map<std::string, QTreeWidgetItem*> kinds, groups;
+  for (const TPriceOprRow& r : FWork.Rows()) {
+    const std::string kind = orv::TranslateStr(r.IsModel ? "Операции с изделием" : "Операции с материалом");
+    QTreeWidgetItem*& k = kinds[kind];
+    if (!k) {
+      k = new QTreeWidgetItem(FGrid, {QString::fromStdString(kind)});
+      QFont f = k->font(0);
+      f.setBold(true);
+      k->setFont(0, f);
+    }
+    QTreeWidgetItem*& g = groups[kind + "\n" + r.ParentName];
+    if (!g) {
+      g = new QTreeWidgetItem(k, {QString::fromStdString(r.ParentName)});
+      g->setBackground(0, palette().alternateBase());
+    }
+    auto* item = new QTreeWidgetItem(
+        g, {QString::fromStdString(r.Name), QString::fromStdString(r.Measure), Num(r.OutNorm), Num(r.CalcCount),
+            Num(r.AttCount), Num(r.HandCount), Num(r.CountProduct), Num(r.CountOrder), Num(r.LabourProduct),
+            Num(r.LabourOrder), Num(r.Price), Num(r.PriceProduct), Num(r.PriceOrder), QString::fromStdString(r.Note)});
+    item->setData(0, Qt::UserRole, r.ID);
+    item->setData(1, Qt::UserRole, r.ParentID);
+    item->setFlags(item->flags() | Qt::ItemIsEditable);
+  }
+  FGrid->expandAll();
+  for (int c = 1; c < 14; ++c)
+    FGrid->setColumnHidden(c, !FWork.ColumnShown(ColumnKinds[c]));
+  FSums[0]->setText(QString::fromStdString(FWork.TableProduct()));
+  FSums[1]->setText(QString::fromStdString(FWork.TotalProduct()));
+  FSums[2]->setText(QString::fromStdString(FWork.TableOrder()));
+  FSums[3]->setText(QString::fromStdString(FWork.TotalOrder()));
+  const std::array<std::string, 4>& foot = FWork.FootData();
+  FFooter->setText(QString::fromStdString(foot[0] + " | " + foot[1] + " | " + foot[2] + " | " + foot[3]));
+  const bool rows = FWork.HasRows(), sheets = static_cast<bool>(FWork.Options().SheetMakerIntf());
+  for (const char* n : {"ExpDBF", "ExpTXT", "ExpXLS"})
+    Command(n)->setEnabled(rows);
+  Command("SaveTable")->setEnabled(rows && sheets);
+  Command("Print")->setEnabled(rows && sheets);
+  FFilling = false;
+}
+
+void TFrmPriceOpr::ItemChanged(QTreeWidgetItem* item, int column) {
+  if (FFilling || !item->parent() || !item->parent()->parent()) return;
+  const int32_t id = item->data(0, Qt::UserRole).toInt(), parent = item->data(1, Qt::UserRole).toInt();
+  if (column == HandColumn) {
+    const double v = FWork.SetHandCount(parent, id, item->text(HandColumn).toStdString());
+    FFilling = true;
+    item->setText(HandColumn, Num(v));
+    FFilling = false;
+    QMetaObject::invokeMethod(
+        this, [this] { Refresh(); }, Qt::QueuedConnection);
+  } else if (column == NoteColumn) {
+    FWork.SetNote(parent, id, item->text(NoteColumn).toStdString());
+  }
+}
+
+void TFrmPriceOpr::MarkBaseChanged() {
+  FStatus->setText(Tr("Была изменена база материалов. Вернитесь в окно Расчет стоимости"));
+  QFont f = FStatus->font();
+  f.setBold(true);
+  FStatus->setFont(f);
+  FStatus->setVisible(true);
+}
+
+void TFrmPriceOpr::Export(int kind) {
+  static const char* exts[] = {".dbf", ".txt", ".xls"};
+  const std::string filters[] = {"dBASE (*.dbf)", orv::TranslateStr("Текстовые документы") + " (*.txt)",
+                                 "Microsoft Excel (*.xls)"};
+  const std::string f = ChooseSaveFile(filters[kind], exts[kind], FWork.Options().PathEST(), FWork.ExportName());
+  if (f.empty()) return;
+  if (kind == 0)
+    FWork.ExportDBF(f);
+  else if (kind == 1)
+    FWork.ExportTXT(f);
+  else
+    FWork.ExportXLS(f);
+}
+
+bool ShowPriceOperation(TListEstimate& list, const std::string& settingsFile, TOptionEstimate& options,
+                        stoverk::Tmdm* mdm, QWidget* parent) {
+  std::vector<TTableOutForm> tables;
+  if (mdm) tables = LoadTablesOutForm(*mdm);
+  return ShowPriceOperation(list, settingsFile, options, mdm, std::move(tables), parent);
+}
+
+bool ShowPriceOperation(TListEstimate& list, const std::string& settingsFile, TOptionEstimate& options,
+                        stoverk::Tmdm* mdm, std::vector<TTableOutForm> tables, QWidget* parent) {
+  TPriceOprWork work(list, options, std::move(tables), settingsFile);
+  bool ok = false;
+  {
+    TFrmPriceOpr form(work, mdm, list, parent);
+    work.WindowValues["FormWidth"] = form.width();
+    work.WindowValues["FormHeight"] = form.height();
+    work.LoadSettings();
+    form.resize(work.WindowValues["FormWidth"], work.WindowValues["FormHeight"]);
+    form.Refresh();
+    ok = form.exec() == QDialog::Accepted;
+    work.WindowValues["FormWidth"] = form.width();
+    work.WindowValues["FormHeight"] = form.height();
+  }
+  const bool changed = work.Finish(ok);
+  try {
+    work.SaveSettings();
+  } catch (const orv::Exception& e) {
+    orv::TDialogs::ErrBox(e.what());
+  }
+  return changed;
+}
+
+void EventUpdatePriceOperation() {
+  if (OpenWindow) OpenWindow->MarkBaseChanged();
+}
+
+} // namespace estimate

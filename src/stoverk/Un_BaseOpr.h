@@ -1,0 +1,187 @@
+// "База операций": the state and the commands of the operations base
+// window: the tree of operation groups (operations with a material under
+// root 1, with the product under root 2), the operations of the focused
+// group, the attendant panes of the focused group or operation with their
+// copy buffer, the settings kept in "BaseSettings.xml"
+// ("Table_Operation"), the read-only mode and the notice of other users'
+// changes. The rules are those of the materials window (Un_BaseMat.h): a
+// lock before a change, the change event after it, the loop check after
+// moves and pastes, a new operation made in the card's transaction under
+// the save point "SavePointCardOper".
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "stoverk/Un_BaseDataSet.h"
+#include "stoverk/Un_ClassDel.h"
+#include "stoverk/Un_DMBaseMat.h"
+#include "stoverk/Un_MainDM.h"
+#include "stoverk/Un_TypeBaseData.h"
+
+namespace stoverk {
+
+class TBaseOption;
+
+inline constexpr const char* SavePointCardOper = "SavePointCardOper";
+
+// The record handed to the operation card (shown through
+// TModalForm<TVarCallCardOperation>); true when the card closed with a
+// change. UpdateNorm: the card asks that the new output norm go to every
+// attendant row of the operation.
+struct TVarCallCardOperation {
+  orv::TFbTransaction* Transaction = nullptr;
+  TBaseOperation* Operation = nullptr;
+  TListIDClass* ClassIds = nullptr;
+  bool Rename = false;
+  bool UpdateNorm = false;
+};
+
+// A pick of a price class (CLASS_PRICE_OPER) or a series-coefficient group
+// (GROUP_COEF_SERIA) for a group-wide assignment (shown through
+// TModalForm<TOperationValuePick>); true with Id chosen.
+struct TOperationValuePick {
+  enum TKind { PriceClass, SeriesGroup } Kind = PriceClass;
+  int32_t Id = 0;
+};
+
+struct TBaseOprSettings {
+  int32_t WindowState = 0;
+  bool ViewRecord = false;
+  bool SortSubGroup = false;
+  int32_t SortColumnIndex = -1;
+  int32_t SortOrder = 0;
+  int32_t IDActiveGroup = 0;
+  int32_t FormHeight = 0, FormWidth = 0;
+  std::map<std::string, int32_t> OperationColumns, AttendMaterialColumns, AttendOperationColumns;
+  int32_t TreeWidth = 0, AttendWidth = 0;
+  // Every value is written (so a sort on the first column comes back); the
+  // other elements of the file are kept.
+  void Load(const std::string& fileName);
+  void Save(const std::string& fileName) const;
+};
+
+class TFrmBaseOpr {
+public:
+  static constexpr const char* Caption = "База операций";
+  static const std::vector<std::string>& OperationColumnFields();
+
+  TFrmBaseOpr(Tmdm& mdm, TBaseOption& options, Tdm* dm = nullptr);
+  ~TFrmBaseOpr();
+  TFrmBaseOpr(const TFrmBaseOpr&) = delete;
+  TFrmBaseOpr& operator=(const TFrmBaseOpr&) = delete;
+
+  // ID_GRO, NAME_GROUP, ENTRY, TYPE_GROUP.
+  TBaseDataSet& Groups() { return FGroups; }
+  TBaseDataSet& Operations() { return FOperations; }
+  TBaseDataSet& AttendMaterials() { return FActiveGroup ? FAttMatGroup : FAttMatOpr; }
+  TBaseDataSet& AttendOperations() { return FActiveGroup ? FAttOprGroup : FAttOprOpr; }
+  const TListAttendOblect& Clipboard() const { return FClipboard; }
+  int32_t FocusedGroup() const;
+  int32_t FocusedOperation() const;
+  bool CanAddOperation() const { return FocusedGroup() > 2; }
+
+  bool ActiveGroup() const { return FActiveGroup; }
+  void SetActiveGroup(bool group);
+  bool NoAccessWrite() const { return FNoAccessWrite; }
+  bool IsMyChange() const { return FIsMyChange; }
+  bool RefreshNeeded() const { return FRefreshNeeded; }
+  TBaseOprSettings& Settings() { return FSettings; }
+  void LoadSettings();
+  void SaveSettings();
+  std::string StaticText() const;
+  std::function<void()> OnNotice;
+
+  void SetSelection(std::vector<int32_t> rows) { FSelection = std::move(rows); }
+  void SetViewRecord(bool subgroups);
+  void SetSortSubGroup(bool keep) { FSettings.SortSubGroup = keep; }
+  void SetSort(int32_t column, int32_t order);
+  void SetFilterText(const std::string& text) { FFilterText = text; }
+  void SetFilterField(int32_t field) { FFilterField = field; }
+  void ApplyFilter();
+  bool FilterCommand();
+  void GroupChanged();
+  void Refresh(bool operations, bool groups);
+  void UpdateData();
+  bool ShowGroup();
+  std::vector<std::string> OperationInfo();
+
+  bool AddGroup();
+  bool EditGroup();
+  bool DeleteGroup();
+  bool MoveGroup();
+  bool SetGroupClass();
+  bool ClearGroupClass();
+  bool SetGroupSeries();
+  bool ClearGroupSeries();
+  bool SetGroupPriceClass();
+  bool PasteToGroup();
+  bool AddOperation();
+  bool CopyOperation();
+  bool EditOperation();
+  bool DeleteOperations();
+  bool MoveOperations();
+  bool PasteToOperations();
+  bool AddAttendMaterials();
+  bool AddAttendOperations();
+  bool DeleteAttendMaterial();
+  bool DeleteAttendOperation();
+  bool CopyAttendMaterials(const std::vector<int32_t>& rows);
+  bool CopyAttendOperations(const std::vector<int32_t>& rows);
+  bool EditAttendCount(bool operations);
+  bool EditAttendNorm();
+  bool DeleteAllAttendants();
+  bool DeleteAllArticles();
+  bool ShowClasses();
+  bool ShowMeasures();
+
+  // Runs between the busy test of a group and taking its lock (tests).
+  void SetBusyTestPassedHook(std::function<void()> hook) { FBusyPassed = std::move(hook); }
+
+private:
+  struct TOwner {
+    TBaseTable Kind;
+    int32_t Id;
+    int32_t LockOwner;
+    std::string Name;
+  };
+  TOwner CurrentOwner() const;
+  bool Allowed() const;
+  void CommitChange();
+  bool GroupBusy(int32_t group);
+  bool Lock(TBaseTable kind, int32_t id, int32_t owner = 0);
+  bool LoopCheckOrRollback();
+  void BuildOperationsQuery();
+  void ApplySort();
+  void ReopenAttendants();
+  std::vector<int64_t> SelectedIds() const;
+  std::unique_ptr<TBaseOperation> ReadOperation(int32_t row) const;
+  void WriteOperation(int32_t row, const TBaseOperation& o);
+  int32_t NewPlaceholder(int32_t group);
+  bool RunCard(TBaseOperation& o, bool rename, bool* updateNorm = nullptr);
+  bool GroupWide(TOperationValuePick::TKind kind);
+
+  Tmdm& FMdm;
+  TBaseOption& FOptions;
+  Tdm* FDm;
+  orv::TFbTransaction FCardTr;
+  TBaseDataSet FGroups, FOperations, FAttMatGroup, FAttMatOpr, FAttOprGroup, FAttOprOpr;
+  TListAttendOblect FClipboard;
+  TBaseOprSettings FSettings;
+  bool FActiveGroup = true;
+  bool FNoAccessWrite = false;
+  bool FIsMyChange = false;
+  bool FRefreshNeeded = false;
+  std::string FFilterText;
+  int32_t FFilterField = 1;
+  std::vector<int32_t> FSelection;
+  std::function<void()> FBusyPassed;
+  int32_t FGroupSubscription = -1;
+  int32_t FLastGroup = 0;
+};
+
+} // namespace stoverk

@@ -1,0 +1,420 @@
+#include "stoverk/forms/FormBaseOpr.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include "base/Localization.h"
+#include "base/MessageDialogs.h"
+#include "stoverk/Un_BaseMat.h"
+#include "stoverk/Un_BaseOption.h"
+#include "stoverk/Un_CallFrame.h"
+#include "stoverk/Un_MainDM.h"
+#include "stoverk/forms/BaseDataModels.h"
+
+namespace stoverk {
+
+namespace {
+QString Q(const std::string& s) {
+  return QString::fromStdString(s);
+}
+
+QTableView* Grid(QWidget* parent, const char* name, bool multi) {
+  auto* g = new QTableView(parent);
+  g->setObjectName(name);
+  g->setSelectionBehavior(QAbstractItemView::SelectRows);
+  g->setSelectionMode(multi ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+  g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  g->verticalHeader()->hide();
+  g->horizontalHeader()->setStretchLastSection(true);
+  g->setContextMenuPolicy(Qt::ActionsContextMenu);
+  return g;
+}
+
+const std::vector<TDataColumn> OperationColumns() {
+  const auto& f = TFrmBaseOpr::OperationColumnFields();
+  return {{Tr("Артикул"), f[0], nullptr},
+          {Tr("Наименование операции"), f[1], nullptr},
+          {Tr("Параметр с модели"), f[2], nullptr},
+          {Tr("Ед. изм."), f[3], nullptr},
+          {Tr("Норма выработки"), f[4], nullptr},
+          {Tr("Тариф"), f[5], nullptr},
+          {Tr("Класс"), f[6], nullptr},
+          {Tr("Коэф-т"), f[7], nullptr}};
+}
+const std::vector<TDataColumn> AttendMaterialColumns() {
+  return {{Tr("Артикул"), "ARTICLE", nullptr},
+          {Tr("Сопутствующий материал"), "NAME_MAT", nullptr},
+          {Tr("Кол-во"), "COUNT_ATT", nullptr},
+          {Tr("Ед. изм."), "NAME_MEAS", nullptr}};
+}
+const std::vector<TDataColumn> AttendOperationColumns() {
+  return {{Tr("Операция"), "NAME_OPER", nullptr},
+          {Tr("Параметр с модели"), "ALL_NAME_PAR", nullptr},
+          {Tr("Кол-во"), "COUNT_ATT", nullptr},
+          {Tr("Ед. изм."), "NAME_MEAS", nullptr},
+          {Tr("Норма выработки"), "ATT_OUT_NORM", nullptr}};
+}
+
+void ApplyWidths(QTableView* grid, const std::vector<TDataColumn>& columns,
+                 const std::map<std::string, int32_t>& widths) {
+  for (size_t i = 0; i < columns.size(); ++i) {
+    auto it = widths.find(columns[i].Field);
+    if (it != widths.end() && it->second > 0) grid->setColumnWidth(static_cast<int>(i), it->second);
+  }
+}
+void StoreWidths(QTableView* grid, const std::vector<TDataColumn>& columns, std::map<std::string, int32_t>& widths) {
+  for (size_t i = 0; i < columns.size(); ++i)
+    widths[columns[i].Field] = grid->columnWidth(static_cast<int>(i));
+}
+} // namespace
+
+FormBaseOpr::FormBaseOpr(TFrmBaseOpr& base, QWidget* parent) : QDialog(parent), FBase(base) {
+  setObjectName("FrmBaseOpr");
+  setWindowTitle(Tr(TFrmBaseOpr::Caption));
+  auto* layout = new QVBoxLayout(this);
+  auto* menu = new QMenuBar(this);
+  layout->setMenuBar(menu);
+
+  auto* split = new QSplitter(this);
+  split->setObjectName("TreeSplitter");
+  // The group tree.
+  auto* left = new QWidget(split);
+  auto* leftLayout = new QVBoxLayout(left);
+  leftLayout->setContentsMargins(0, 0, 0, 0);
+  auto* groupBar = new QToolBar(left);
+  FTree = new QTreeView(left);
+  FTree->setObjectName("GroupTree");
+  FTree->setContextMenuPolicy(Qt::ActionsContextMenu);
+  FGroupModel = new TBaseTreeModel(base.Groups(), "ID_GRO", "ENTRY", "NAME_GROUP", Tr("Группа операций"), FTree);
+  FTree->setModel(FGroupModel);
+  BindCurrentRow(FTree, FGroupModel);
+  if (FGroupModel->rowCount() > 0) FTree->expand(FGroupModel->index(0, 0));
+  leftLayout->addWidget(groupBar);
+  leftLayout->addWidget(FTree);
+
+  // The materials and the attendant panes.
+  auto* right = new QWidget(split);
+  auto* rightLayout = new QVBoxLayout(right);
+  rightLayout->setContentsMargins(0, 0, 0, 0);
+  auto* matBar = new QToolBar(Tr("Операция"), right);
+  FFilter = new QLineEdit(right);
+  FFilter->setObjectName("FilterEdit");
+  FFilter->setPlaceholderText(Tr("Фильтрация"));
+  FFilterField = new QComboBox(right);
+  FFilterField->setObjectName("FilterField");
+  FFilterField->addItems({Tr("Артикул"), Tr("Наименование"), Tr("Класс")});
+  FFilterField->setCurrentIndex(1);
+  FGrid = Grid(right, "OperationGrid", true);
+  FOperationModel = new TBaseTableModel(base.Operations(), OperationColumns(), FGrid);
+  FGrid->setModel(FOperationModel);
+  BindCurrentRow(FGrid, FOperationModel);
+  FFooter = new QLabel(right);
+  FFooter->setObjectName("Footer");
+  FStaticText = new QLabel(right);
+  FStaticText->setObjectName("StaticText");
+
+  auto* panes = new QSplitter(right);
+  panes->setObjectName("AttendSplitter");
+  auto* matStack = new QStackedWidget(panes);
+  auto* oprStack = new QStackedWidget(panes);
+  auto attendGrid = [&](QStackedWidget* stack, TBaseDataSet& set, std::vector<TDataColumn> cols, const char* name) {
+    auto* g = Grid(stack, name, true);
+    auto* m = new TBaseTableModel(set, std::move(cols), g);
+    g->setModel(m);
+    BindCurrentRow(g, m);
+    stack->addWidget(g);
+    g->installEventFilter(this);
+  };
+  // The operation panes first (index 0), the group panes second.
+  base.SetActiveGroup(false);
+  attendGrid(matStack, base.AttendMaterials(), AttendMaterialColumns(), "AttendMaterialsOfOperation");
+  attendGrid(oprStack, base.AttendOperations(), AttendOperationColumns(), "AttendOperationsOfOperation");
+  base.SetActiveGroup(true);
+  attendGrid(matStack, base.AttendMaterials(), AttendMaterialColumns(), "AttendMaterialsOfGroup");
+  attendGrid(oprStack, base.AttendOperations(), AttendOperationColumns(), "AttendOperationsOfGroup");
+  FAttMat = nullptr;
+  FAttOpr = nullptr;
+  panes->addWidget(matStack);
+  panes->addWidget(oprStack);
+
+  rightLayout->addWidget(matBar);
+  rightLayout->addWidget(FGrid, 3);
+  rightLayout->addWidget(FFooter);
+  rightLayout->addWidget(FStaticText);
+  rightLayout->addWidget(panes, 2);
+  split->addWidget(left);
+  split->addWidget(right);
+  layout->addWidget(split);
+  FStatus = new QLabel(this);
+  FStatus->setObjectName("Status");
+  FStatus->setStyleSheet("color: red; font-weight: bold;");
+  FStatus->hide();
+  auto* bottom = new QHBoxLayout();
+  bottom->addWidget(FStatus, 1);
+  auto* ok = new QPushButton(Tr("ОК"), this);
+  ok->setObjectName("OkButton");
+  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+  bottom->addWidget(ok);
+  layout->addLayout(bottom);
+
+  // The group commands.
+  AddAction(groupBar, "Добавить группу", [this] { return FBase.AddGroup(); });
+  AddAction(groupBar, "Редактировать группу", [this] { return FBase.EditGroup(); });
+  AddAction(groupBar, "Удалить группу", [this] { return FBase.DeleteGroup(); });
+  AddAction(groupBar, "Переместить группу", [this] { return FBase.MoveGroup(); });
+  AddAction(groupBar, "Присвоить всей группе код класса", [this] { return FBase.SetGroupClass(); });
+  AddAction(groupBar, "Удалить у всей группы код класса", [this] { return FBase.ClearGroupClass(); });
+  AddAction(groupBar, "Присвоить всей группе коэф-нт серийности", [this] { return FBase.SetGroupSeries(); });
+  AddAction(groupBar, "Удалить у всей группы коэф-нт серийности", [this] { return FBase.ClearGroupSeries(); });
+  AddAction(groupBar, "Присвоить всей группе стоимость нормо-часа", [this] { return FBase.SetGroupPriceClass(); });
+  for (auto* a : groupBar->actions())
+    FTree->addAction(a);
+  auto* pasteGroup = new QAction(Tr("Вставить сопутствие из буфера"), this);
+  connect(pasteGroup, &QAction::triggered, this, [this] { RunCommand([this] { FBase.PasteToGroup(); }); });
+  FTree->addAction(pasteGroup);
+
+  // The operation commands.
+  AddAction(matBar, "Добавить операцию", [this] { return FBase.AddOperation(); });
+  AddAction(matBar, "Редактировать операцию", [this] { return FBase.EditOperation(); });
+  AddAction(matBar, "Удалить операцию", [this] {
+    FBase.SetSelection(SelectedRows(FGrid));
+    return FBase.DeleteOperations();
+  });
+  AddAction(matBar, "Создать новую на основе текущей", [this] { return FBase.CopyOperation(); });
+  AddAction(matBar, "Переместить в группу...", [this] {
+    FBase.SetSelection(SelectedRows(FGrid));
+    return FBase.MoveOperations();
+  });
+  for (auto* a : matBar->actions())
+    FGrid->addAction(a);
+  auto* pasteOpr = new QAction(Tr("Вставить сопутствие из буфера"), this);
+  connect(pasteOpr, &QAction::triggered, this, [this] {
+    FBase.SetSelection(SelectedRows(FGrid));
+    RunCommand([this] { FBase.PasteToOperations(); });
+  });
+  FGrid->addAction(pasteOpr);
+  auto* info = new QAction(Tr("Информация об операции"), this);
+  connect(info, &QAction::triggered, this, [this] {
+    std::string text;
+    for (const auto& line : FBase.OperationInfo())
+      text += line + "\n";
+    if (!text.empty()) orv::TDialogs::MsgBox(text);
+  });
+  FGrid->addAction(info);
+  matBar->addSeparator();
+  matBar->addWidget(FFilter);
+  AddAction(matBar, "Фильтровать", [this] {
+    FBase.SetFilterText(FFilter->text().toStdString());
+    FBase.SetFilterField(FFilterField->currentIndex());
+    return FBase.FilterCommand();
+  });
+  matBar->addWidget(FFilterField);
+  connect(FFilter, &QLineEdit::returnPressed, this, [this] {
+    FBase.SetFilterText(FFilter->text().toStdString());
+    FBase.SetFilterField(FFilterField->currentIndex());
+    FBase.ApplyFilter();
+  });
+
+  // The attendant commands, in the panes' menus.
+  for (QTableView* g : matStack->findChildren<QTableView*>()) {
+    auto* add = new QAction(Tr("Добавить"), g);
+    connect(add, &QAction::triggered, this, [this] { RunCommand([this] { FBase.AddAttendMaterials(); }); });
+    auto* del = new QAction(Tr("Удалить"), g);
+    connect(del, &QAction::triggered, this, [this] { RunCommand([this] { FBase.DeleteAttendMaterial(); }); });
+    auto* copy = new QAction(Tr("Скопировать в буфер"), g);
+    connect(copy, &QAction::triggered, this,
+            [this, g] { RunCommand([this, g] { FBase.CopyAttendMaterials(SelectedRows(g)); }); });
+    g->addActions({add, del, copy});
+    connect(g, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
+      if (i.column() == 2) RunCommand([this] { FBase.EditAttendCount(false); });
+    });
+  }
+  for (QTableView* g : oprStack->findChildren<QTableView*>()) {
+    auto* add = new QAction(Tr("Добавить"), g);
+    connect(add, &QAction::triggered, this, [this] { RunCommand([this] { FBase.AddAttendOperations(); }); });
+    auto* del = new QAction(Tr("Удалить"), g);
+    connect(del, &QAction::triggered, this, [this] { RunCommand([this] { FBase.DeleteAttendOperation(); }); });
+    auto* copy = new QAction(Tr("Скопировать в буфер"), g);
+    connect(copy, &QAction::triggered, this,
+            [this, g] { RunCommand([this, g] { FBase.CopyAttendOperations(SelectedRows(g)); }); });
+    g->addActions({add, del, copy});
+    connect(g, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
+      if (i.column() == 2) RunCommand([this] { FBase.EditAttendCount(true); });
+      if (i.column() == 4) RunCommand([this] { FBase.EditAttendNorm(); });
+    });
+  }
+  connect(FGrid, &QTableView::doubleClicked, this, [this](const QModelIndex&) {
+    if (!FBase.NoAccessWrite()) RunCommand([this] { FBase.EditOperation(); });
+  });
+
+  // The menus.
+  QMenu* edit = menu->addMenu(Tr("Правка"));
+  edit->addAction(Tr("Удалить все сопутствия"), this, [this] { RunCommand([this] { FBase.DeleteAllAttendants(); }); });
+  edit->addAction(Tr("Удалить все артикулы"), this, [this] { RunCommand([this] { FBase.DeleteAllArticles(); }); });
+  QMenu* refs = menu->addMenu(Tr("Справочники"));
+  refs->addAction(Tr("Классы операций"), this, [this] { RunCommand([this] { FBase.ShowClasses(); }); });
+  refs->addAction(Tr("Единицы измерения"), this, [this] { RunCommand([this] { FBase.ShowMeasures(); }); });
+  QMenu* tools = menu->addMenu(Tr("Инструменты"));
+  FRefresh = tools->addAction(Tr("Обновить базу"), this, [this] { RunCommand([this] { FBase.Refresh(true, true); }); });
+  FRefresh->setObjectName("RefreshBase");
+  FRefresh->setVisible(false);
+  QMenu* settings = menu->addMenu(Tr("Настройки"));
+  QAction* view = settings->addAction(Tr("В группе показывать все операции подгрупп"));
+  view->setCheckable(true);
+  connect(view, &QAction::toggled, this, [this](bool on) { RunCommand([this, on] { FBase.SetViewRecord(on); }); });
+  QAction* keepSort = settings->addAction(Tr("Сохранять сортировку операций в подгруппах"));
+  keepSort->setCheckable(true);
+  connect(keepSort, &QAction::toggled, this, [this](bool on) { FBase.SetSortSubGroup(on); });
+  auto* showGroup = new QAction(Tr("Показать группу"), this);
+  connect(showGroup, &QAction::triggered, this, [this] { RunCommand([this] { FBase.ShowGroup(); }); });
+  FGrid->addAction(showGroup);
+
+  // Focus decides what the attendant panes follow.
+  FTree->installEventFilter(this);
+  FGrid->installEventFilter(this);
+  auto* sortHeader = FGrid->horizontalHeader();
+  sortHeader->setSectionsClickable(true);
+  sortHeader->setSortIndicatorShown(true);
+  connect(sortHeader, &QHeaderView::sortIndicatorChanged, this, [this](int column, Qt::SortOrder order) {
+    RunCommand([&] { FBase.SetSort(column, order == Qt::AscendingOrder ? 1 : 2); });
+  });
+
+  FBase.OnNotice = [this] { UpdateTexts(); };
+  FSubscription = FBase.Operations().Subscribe([this](TBaseDataSet::TChange, int32_t) { UpdateTexts(); });
+  FBase.LoadSettings();
+  view->setChecked(FBase.Settings().ViewRecord);
+  keepSort->setChecked(FBase.Settings().SortSubGroup);
+  ApplyWidths(FGrid, OperationColumns(), FBase.Settings().OperationColumns);
+  for (auto* g : matStack->findChildren<QTableView*>())
+    ApplyWidths(g, AttendMaterialColumns(), FBase.Settings().AttendMaterialColumns);
+  for (auto* g : oprStack->findChildren<QTableView*>())
+    ApplyWidths(g, AttendOperationColumns(), FBase.Settings().AttendOperationColumns);
+  resize(FBase.Settings().FormWidth > 0 ? FBase.Settings().FormWidth : 1000,
+         FBase.Settings().FormHeight > 0 ? FBase.Settings().FormHeight : 680);
+  if (FBase.Settings().TreeWidth > 0)
+    split->setSizes({FBase.Settings().TreeWidth, width() - FBase.Settings().TreeWidth});
+  FAttMat = static_cast<QTableView*>(matStack->widget(1));
+  FAttOpr = static_cast<QTableView*>(oprStack->widget(1));
+  BindAttendants();
+  UpdateTexts();
+}
+
+FormBaseOpr::~FormBaseOpr() {
+  FBase.OnNotice = nullptr;
+  FBase.Operations().Unsubscribe(FSubscription);
+}
+
+QAction* FormBaseOpr::AddAction(QWidget* bar, const char* caption, std::function<bool()> command) {
+  auto* a = new QAction(Tr(caption), this);
+  a->setObjectName(caption);
+  connect(a, &QAction::triggered, this, [command] { RunCommand([&] { command(); }); });
+  bar->addAction(a);
+  FActions[caption] = a;
+  return a;
+}
+
+QAction* FormBaseOpr::Action(const std::string& caption) const {
+  auto it = FActions.find(caption);
+  return it == FActions.end() ? nullptr : it->second;
+}
+
+std::vector<int32_t> FormBaseOpr::SelectedRows(QTableView* view) const {
+  std::vector<int32_t> rows;
+  if (!view->selectionModel()) return rows;
+  for (const QModelIndex& i : view->selectionModel()->selectedRows())
+    rows.push_back(i.row());
+  return rows;
+}
+
+void FormBaseOpr::BindAttendants() {
+  // Stack page 1 holds the group panes, page 0 the material panes.
+  const int page = FBase.ActiveGroup() ? 1 : 0;
+  auto* matStack = static_cast<QStackedWidget*>(FAttMat->parentWidget());
+  auto* oprStack = static_cast<QStackedWidget*>(FAttOpr->parentWidget());
+  matStack->setCurrentIndex(page);
+  oprStack->setCurrentIndex(page);
+  FAttMat = static_cast<QTableView*>(matStack->widget(page));
+  FAttOpr = static_cast<QTableView*>(oprStack->widget(page));
+}
+
+void FormBaseOpr::UpdateTexts() {
+  FFooter->setText(Tr("Всего операций") + " :  " + QString::number(FBase.Operations().RecordCount()));
+  FStaticText->setText(Q(FBase.StaticText()));
+  FRefresh->setVisible(FBase.RefreshNeeded());
+  FStatus->setText(Tr(TFrmBaseMat::RefreshNeededText));
+  FStatus->setVisible(FBase.RefreshNeeded());
+  if (auto* add = Action("Добавить операцию")) add->setEnabled(FBase.CanAddOperation());
+}
+
+bool FormBaseOpr::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusIn && (watched == FTree || watched == FGrid)) {
+    const bool group = watched == FTree;
+    if (group != FBase.ActiveGroup()) {
+      RunCommand([&] { FBase.SetActiveGroup(group); });
+      BindAttendants();
+    }
+    UpdateTexts();
+  }
+  if (event->type() == QEvent::KeyPress) {
+    auto* k = static_cast<QKeyEvent*>(event);
+    const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+    if (enter && (k->modifiers() & Qt::ControlModifier)) {
+      accept();
+      return true;
+    }
+    if (enter && qobject_cast<QTableView*>(watched)) {
+      if (!FBase.NoAccessWrite()) RunCommand([this] { FBase.EditOperation(); });
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void FormBaseOpr::StoreSettings() {
+  auto& s = FBase.Settings();
+  s.FormWidth = width();
+  s.FormHeight = height();
+  StoreWidths(FGrid, OperationColumns(), s.OperationColumns);
+  StoreWidths(FAttMat, AttendMaterialColumns(), s.AttendMaterialColumns);
+  StoreWidths(FAttOpr, AttendOperationColumns(), s.AttendOperationColumns);
+  s.TreeWidth = FTree->width();
+  s.AttendWidth = FAttMat->width();
+  FBase.SaveSettings();
+}
+
+void FormBaseOpr::done(int result) {
+  if (!FSaved) {
+    FSaved = true;
+    RunCommand([this] { StoreSettings(); });
+  }
+  QDialog::done(result);
+}
+
+void RegisterOperationWindow() {
+  RegisterBaseWindow(2, [](TStoverkCallFrame& frame, int32_t) {
+    TFrmBaseOpr base(frame.mdm(), frame.Options(), &frame.dm());
+    FormBaseOpr w(base);
+    w.exec();
+    return 1;
+  });
+}
+
+} // namespace stoverk

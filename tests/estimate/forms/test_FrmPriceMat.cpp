@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTableView>
+#include <QTimer>
+#include <filesystem>
+
+#include "../../support/FileTestSupport.h"
+#include "../../support/NotingDialogPresenter.h"
+#include "../../support/WidgetTestApp.h"
+#include "../support/EstimateLookupsDouble.h"
+#include "estimate/forms/FrmPriceMat.h"
+
+namespace estimate {
+namespace {
+
+class FrmPriceMat : public ::testing::Test {
+protected:
+  void SetUp() override {
+    orv::test::WidgetApp();
+    Dir = orv::test::FreshTestDir("estimate/forms/pricemat");
+    D.AddMaterial(10, 3, "Фасад", "Ф-1", 100).SetCoef(1);
+    D.Materials.back()->SetClasses("M2 ");
+    auto m = L.GetEstimateMaterial("Фасад", "", 0);
+    m->SetCountByCalcul(2);
+    L.EstimateCurrent()->ListObjectMat().Add(std::move(m));
+    L.EstimateCurrent()->CalculateEstimate();
+  }
+  std::vector<TTableOutForm> Tables() const { return {{1, 1, "Общая", "Общая", "M0 "}, {2, 1, "Пусто", "П", "M9 "}}; }
+  std::string Dir;
+  orv::test::TNotingPresenter Presenter{orv::mrYes};
+  test::TLookupsDouble D;
+  TListEstimate L{&D};
+  TOptionEstimate Options;
+};
+
+TEST_F(FrmPriceMat, ShowsTheTableAndItsSumsAndEditsInTheGrid) {
+  TPriceMatWork work(L, Options, Tables(), Dir + "/EstimateSettings.xml");
+  TFrmPriceMat form(work, nullptr, L);
+  EXPECT_EQ(form.size(), QSize(874, 548));
+  EXPECT_EQ(form.Tabs()->count(), 2);
+  EXPECT_EQ(form.Grid()->model()->rowCount(), 1);
+  EXPECT_TRUE(form.Grid()->isColumnHidden(0));
+  EXPECT_EQ(form.SumEdit(0)->text().toStdString(), "200");
+  EXPECT_FALSE(form.Command("Print")->isEnabled()) << "no sheet maker";
+  EXPECT_TRUE(form.Command("ExpDBF")->isEnabled());
+  const QModelIndex hand = form.Model()->index(0, TPriceMatModel::HandColumn);
+  EXPECT_TRUE(form.Model()->flags(hand) & Qt::ItemIsEditable);
+  form.Model()->setData(hand, "abc", Qt::EditRole);
+  EXPECT_EQ(form.Model()->data(hand, Qt::DisplayRole).toString().toStdString(), "0");
+  EXPECT_FALSE(work.ModeEdit());
+  form.Model()->setData(hand, "1", Qt::EditRole);
+  EXPECT_TRUE(work.ModeEdit());
+  EXPECT_EQ(form.SumEdit(0)->text().toStdString(), "300");
+
+  form.Tabs()->setCurrentIndex(1);
+  EXPECT_EQ(form.Grid()->model()->rowCount(), 0);
+  EXPECT_FALSE(form.Command("ExpDBF")->isEnabled());
+  EXPECT_FALSE(form.Command("Request")->isEnabled());
+  EXPECT_EQ(form.SumEdit(0)->text().toStdString(), "0");
+  EXPECT_EQ(form.SumEdit(1)->text().toStdString(), "300");
+
+  form.Tabs()->setCurrentIndex(0);
+  std::string asked;
+  form.ChooseSaveFile = [&](const std::string& filter, const std::string& ext, const std::string&, const std::string&) {
+    asked = filter + "|" + ext;
+    return Dir + "/r.zkz";
+  };
+  form.Command("Request")->trigger();
+  EXPECT_EQ(asked, "Заявки (*.zkz)|.zkz");
+  EXPECT_EQ(std::filesystem::file_size(Dir + "/r.zkz"), 532u + 776u);
+
+  EventUpdatePriceMaterial();
+  EXPECT_FALSE(form.StatusText()->isHidden());
+  EXPECT_TRUE(form.StatusText()->font().bold());
+  EXPECT_EQ(form.StatusText()->text().toStdString(),
+            "Была изменена база материалов. Вернитесь в окно Расчет стоимости");
+}
+
+TEST_F(FrmPriceMat, CancelGivesTheEstimateBackAndOkKeepsTheChange) {
+  const auto edit = [](bool ok) {
+    QTimer::singleShot(0, [ok] {
+      auto* w = dynamic_cast<TFrmPriceMat*>(QApplication::activeModalWidget());
+      if (!w) {
+        ADD_FAILURE() << "no window";
+        return;
+      }
+      EXPECT_EQ(w->Model()->rowCount(), 1);
+      w->Model()->setData(w->Model()->index(0, TPriceMatModel::HandColumn), "3", Qt::EditRole);
+      ok ? w->accept() : w->reject();
+    });
+  };
+  const std::string settings = Dir + "/EstimateSettings.xml";
+  edit(false);
+  EXPECT_FALSE(ShowPriceMaterial(L, settings, Options, nullptr, Tables()));
+  EXPECT_DOUBLE_EQ(L.EstimateCurrent()->GetMaterialByName("Фасад", "")->CountHand(), 0);
+  EXPECT_TRUE(std::filesystem::exists(settings)) << "the window's settings are kept";
+  edit(true);
+  EXPECT_TRUE(ShowPriceMaterial(L, settings, Options, nullptr, Tables()));
+  EXPECT_DOUBLE_EQ(L.EstimateCurrent()->GetMaterialByName("Фасад", "")->CountHand(), 3);
+}
+
+} // namespace
+} // namespace estimate
