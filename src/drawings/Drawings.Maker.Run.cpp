@@ -158,14 +158,14 @@ IDrawingMakerWindows& DrawingMakerWindows() {
 }
 
 void RegisterDrawingClass(T3DObjectClass objectClass, TDrawingFactory factory) {
-  UnregisterDrawingClass(objectClass);
   DrawingKinds().insert(DrawingKinds().begin(), TDrawingKind{objectClass, std::move(factory)});
 }
 
 void UnregisterDrawingClass(T3DObjectClass objectClass) {
   std::vector<TDrawingKind>& kinds = DrawingKinds();
-  kinds.erase(std::remove_if(kinds.begin(), kinds.end(), [&](const TDrawingKind& k) { return k.Class == objectClass; }),
-              kinds.end());
+  const auto latest =
+      std::find_if(kinds.begin(), kinds.end(), [&](const TDrawingKind& k) { return k.Class == objectClass; });
+  if (latest != kinds.end()) kinds.erase(latest);
 }
 
 TDrawingFactory TDrawingMaker::GetDrawingObjClass(const TObject3D* obj) {

@@ -244,7 +244,8 @@ IDrawingMakerWindows& DrawingMakerWindows();
 // A drawing made on a drawing object.
 using TDrawingFactory = std::function<std::unique_ptr<TCustomDrawing>(TDrawingObj* drawingObj)>;
 // Registers the factory for the objects of the class and its descendants;
-// a later registration of a class comes before the earlier ones. The
+// a later registration of a class comes before the earlier ones, until it
+// is unregistered (the latest registration of the class goes). The
 // registry starts with the kinds of this library: panels, spheres and the
 // custom bodies (extrusions, rotation and trajectory bodies, pyramids, CSG
 // operations).

@@ -16,6 +16,7 @@
 #include "drawgen/Drawings.Kernel.h"
 #include "drawings/Drawings.CustomDrawing.h"
 #include "drawings/Drawings.Maker.h"
+#include "drawings/Drawings.Panel.h"
 #include "drawings/core/Drawings.Params.Settings.h"
 #include "furniture/FurnArticles.h"
 #include "furniture/FurnPanel.h"
@@ -233,7 +234,12 @@ TEST_F(MakerRun, DrawingKindsByClass) {
   EXPECT_TRUE(TDrawingMaker::GetDrawingObjClass(panel));
   // Without the recording kind, the panel drawing of the library.
   UnregisterDrawingClass(&TFurnPanel::ClassInfo);
-  EXPECT_FALSE(TDrawingMaker::GetDrawingObjClass(panel));
+  const TDrawingFactory own = TDrawingMaker::GetDrawingObjClass(panel);
+  ASSERT_TRUE(own);
+  TDrawingObj obj(panel);
+  EXPECT_NE(dynamic_cast<TDrawingPanel*>(own(&obj).get()), nullptr);
+  RegisterDrawingClass(&TFurnPanel::ClassInfo,
+                       [](TDrawingObj* obj) { return std::make_unique<TRecordingDrawing>(obj); });
   EXPECT_FALSE(TDrawingMaker::GetDrawingObjClass(plain));
   EXPECT_FALSE(TDrawingMaker::GetDrawingObjClass(nullptr));
 }
@@ -448,6 +454,40 @@ TEST_F(MakerRun, TheModelIntoTheLibrary) {
   lib->GetFiles("Комод\\", entries);
   std::sort(entries.begin(), entries.end());
   EXPECT_EQ(entries, (std::vector<std::string>{"Комод.000_СБ.ldw", "Комод.001 (Бок).ldw", "Комод.b3d"}));
+}
+
+// The panel drawing of the library on a run into a library.
+TEST_F(MakerRun, PanelDrawingsOfTheLibrary) {
+  UnregisterDrawingClass(&TFurnPanel::ClassInfo);
+  Model();
+  Set().SaveToLibrary = true;
+  Set().Specif().FileFormats = {ffLDW, ffDBF};
+  DrawingsParams()->CountInZakaz = 2;
+  Windows.LibraryFile = Dir + "Комод.bln";
+  Maker().MakeDrawings();
+  RegisterDrawingClass(&TFurnPanel::ClassInfo,
+                       [](TDrawingObj* obj) { return std::make_unique<TRecordingDrawing>(obj); });
+  EXPECT_TRUE(Made.empty());
+  ILibraryPtr lib = GetLibManager().OpenLibrary(Dir + "Комод.bln", true);
+  std::vector<std::string> entries;
+  lib->GetFiles("Комод\\", entries);
+  std::sort(entries.begin(), entries.end());
+  EXPECT_EQ(entries, (std::vector<std::string>{"Комод.000_СБ.ldw", "Комод.000_Спецификации.ldw", "Комод.001 (Бок).ldw",
+                                               "Комод.002 (Крышка).ldw"}));
+  const std::string dbf = Dir + "spec/Комод.000_Спецификации.dbf";
+  ASSERT_TRUE(fs::exists(dbf));
+  FILE* p = popen(("/usr/bin/python3 -c \"import dbfread,sys\nfor r in dbfread.DBF(sys.argv[1],encoding='cp866'): "
+                   "print(r['POZ'], r['NAME'], r['COUNT'])\" '" +
+                   dbf + "'")
+                      .c_str(),
+                  "r");
+  std::string out;
+  char buf[512];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0)
+    out.append(buf, n);
+  pclose(p);
+  EXPECT_EQ(out, "1 Бок 4\n2 Крышка 2\n");
 }
 
 } // namespace
