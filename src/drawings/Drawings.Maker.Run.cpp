@@ -45,6 +45,8 @@
 #include "platform/Exceptions.h"
 #include "platform/FileUtils.h"
 #include "view3d/Child3DCustomForm.h"
+#include "view3d/UndoRedo3D.h"
+#include "kernel/XBS3D.h"
 #include "view3d/MainFormIntf.h"
 
 namespace orv {
@@ -184,6 +186,24 @@ void TDrawingMaker::SetChild3D(TCustomChild3D* value) {
 std::string TDrawingMaker::UniqueName(const std::string& name) {
   const int32_t seen = ++FNames[name];
   return seen > 1 ? name + orv::Format(" (%d)", seen) : name;
+}
+
+namespace {
+
+TXBSNode* MaterialsNode(TFurnArticle& article) {
+  return article.ExtraInfo().FindOrCreate("Drawings")->FindOrCreate("Materials");
+}
+
+} // namespace
+
+void TDrawingMaker::LoadParams() {
+  if (FArticle) FMaterials->MaterialList().LoadFrom(MaterialsNode(*FArticle));
+}
+
+void TDrawingMaker::SaveParams() {
+  if (!FArticle) return;
+  if (FChild3D && FChild3D->Undo()) FChild3D->Undo()->Changing(FArticle, TranslateStr("Редактирование параметров"));
+  FMaterials->MaterialList().SaveTo(MaterialsNode(*FArticle));
 }
 
 void TDrawingMaker::DoProgress(const std::string& text, double percent) {

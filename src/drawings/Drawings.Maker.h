@@ -292,6 +292,11 @@ public:
   void MakeAssemblyDrawing();
   void MakeObjectDrawings();
   void DoProgress(const std::string& text, double percent);
+  // The drawing and specification flags of the materials in use, kept in
+  // the article's extra information under "Drawings"/"Materials";
+  // SaveParams first records the undo step "Редактирование параметров".
+  void LoadParams();
+  void SaveParams();
 
   // Where ffLDW sheets go; none: windows.
   ILibrary* DrawingsLibrary() const { return FDrawingsLibrary; }

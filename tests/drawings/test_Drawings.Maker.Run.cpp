@@ -23,6 +23,7 @@
 #include "kernel/BodyOnTrajectory.h"
 #include "kernel/Kernel3D.h"
 #include "view3d/Child3DCustomForm.h"
+#include "view3d/UndoRedo3D.h"
 
 namespace orv {
 namespace {
@@ -454,6 +455,39 @@ TEST_F(MakerRun, TheModelIntoTheLibrary) {
   lib->GetFiles("Комод\\", entries);
   std::sort(entries.begin(), entries.end());
   EXPECT_EQ(entries, (std::vector<std::string>{"Комод.000_СБ.ldw", "Комод.001 (Бок).ldw", "Комод.b3d"}));
+}
+
+// The material flags stay with the model: one undo step, read back by a
+// fresh maker, and undone with the step.
+TEST_F(MakerRun, StoredMaterialFlags) {
+  TOvFolders::SetProgramFolder("");
+  Window = TCustomChild::Create<TCustomChild3D>(&Host);
+  TOvFolders::SetProgramFolder(Dir);
+  TFurnPanel* p = TFurnPanel::CreateOwned(Window->DS()->Model());
+  p->MakeRectangleContour(720, 450);
+  p->SetMaterialName("ЛДСП 16");
+  p->Build();
+  auto flag = [&](TDrawingMaker& maker) {
+    maker.Materials().Clear();
+    maker.Materials().AddMaterials(Window->DS()->Model());
+    maker.LoadParams();
+    const TDrawingMaterial* m = maker.Materials().MaterialList().FindMat("ЛДСП 16");
+    return m && m->Drawing;
+  };
+  TDrawingMaker& maker = *DrawingMaker();
+  maker.SetChild3D(Window);
+  EXPECT_TRUE(flag(maker));
+  maker.Materials().MaterialList().FindMat("ЛДСП 16")->Drawing = false;
+  const int32_t steps = Window->Undo()->UCount();
+  maker.SaveParams();
+  ASSERT_EQ(Window->Undo()->UCount(), steps + 1);
+  EXPECT_EQ(Window->Undo()->GetUndoOp(Window->Undo()->UCount() - 1)->Name(), "Редактирование параметров");
+  FreeDrawingMaker();
+  TDrawingMaker& fresh = *DrawingMaker();
+  fresh.SetChild3D(Window);
+  EXPECT_FALSE(flag(fresh));
+  Window->Undo()->UndoStep();
+  EXPECT_TRUE(flag(fresh));
 }
 
 // The panel drawing of the library on a run into a library.
