@@ -217,35 +217,6 @@ void TDrawingMaker::MakeSpecifications(TDrawingObjects& objects) {
   if (FCurItem && !FCurSheet) FCurSheet = Hold(FCurItem);
 }
 
-TSpecificSheet* TDrawingMaker::MakeSpecificsForProject() {
-  FillDrawingRunArticle(FArticle);
-  FCurItem = nullptr;
-  FCurSheet.Reset();
-  FMaterials->Clear();
-  FMaterials->AddMaterials(FModel);
-  FMaterials->SetOnlySelected(false);
-  FButtsSpecif->Clear();
-  FButtsSpecif->AddButts(FModel);
-  FDrawingObjects->Clear();
-  FDrawingObjects->AddObjects(FModel);
-  struct TDropCopies {
-    TDrawingObjects& Objects;
-    TButtList& Butts;
-    ~TDropCopies() {
-      for (const auto& obj : Objects) {
-        if (dynamic_cast<TFurnPanel*>(obj->Obj())) Butts.RemoveObj(obj->Obj());
-        obj->DeleteCopy();
-      }
-    }
-  } drop{*FDrawingObjects, *FButtsSpecif};
-  for (const auto& obj : *FDrawingObjects) {
-    obj->MakeCopy();
-    if (dynamic_cast<TFurnPanel*>(obj->Obj())) FButtsSpecif->AddObj(obj->Obj());
-  }
-  MakeSpecifications(*FDrawingObjects);
-  return FCurItem;
-}
-
 // ---------------------------------------------------------------------------
 // Block specifications
 

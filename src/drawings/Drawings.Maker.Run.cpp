@@ -42,12 +42,12 @@
 #include "kernel/ContourExtrusion.h"
 #include "kernel/GeomObjects3D.h"
 #include "kernel/Kernel3D.h"
+#include "kernel/XBS3D.h"
 #include "platform/Exceptions.h"
 #include "platform/FileUtils.h"
 #include "view3d/Child3DCustomForm.h"
-#include "view3d/UndoRedo3D.h"
-#include "kernel/XBS3D.h"
 #include "view3d/MainFormIntf.h"
+#include "view3d/UndoRedo3D.h"
 
 namespace orv {
 
@@ -342,6 +342,81 @@ void TDrawingMaker::MakeDrawings() {
   context.ModelWindow = FChild3D;
   context.Model = FModel;
   TDrawingMakerSpecif(context).ExportPartnerXml(FHoleDrilling.get());
+}
+
+TSpecificSheet* TDrawingMaker::MakeSpecificsForProject() {
+  FCancel = false;
+  FCurItem = nullptr;
+  FCurSheet.Reset();
+  FNames.clear();
+  FillDrawingRunArticle(FArticle);
+  IDrawingMakerWindows& windows = DrawingMakerWindows();
+  FHoleDrilling = std::make_unique<THoleDrilling>();
+  if (FModel) {
+    FHoleDrilling->AddBodies(FModel);
+    FHoleDrilling->AddFasteners(FModel);
+    FHoleDrilling->DrillHoles();
+  }
+  if (!windows.PanelsCompare(*FHoleDrilling, FModel, FChild3D ? FChild3D->Undo() : nullptr)) return nullptr;
+  PrepareModelLists();
+  AskHiddenObjects();
+  if (IMainFormDrawings* host = DrawingsHost(MainFormIntf())) host->DrawingRunStarted();
+  windows.EnableMainForm(false);
+  std::string keptLibrary;
+  struct TStage2 {
+    TDrawingMaker& Maker;
+    IDrawingMakerWindows& Windows;
+    std::string& Library;
+    ~TStage2() noexcept(false) {
+      Windows.EnableMainForm(true);
+      if (IMainFormDrawings* host = DrawingsHost(MainFormIntf())) {
+        host->DrawingRunEnding();
+        host->DrawingRunEnded();
+      }
+      if (ActiveSet().SaveToLibrary && !Library.empty())
+        if (IMainForm* host = MainFormIntf()) host->OpenFile(Library, true);
+      if (Maker.FChild3D) Windows.ShowModelWindow(Maker.FChild3D);
+    }
+  } stage2{*this, windows, keptLibrary};
+
+  FMaterials->SetOnlySelected(false);
+  FDrawingObjects->Clear();
+  FDrawingObjects->AddObjects(FModel);
+  if (ActiveSet().SaveToLibrary) OpenDrawingsLibrary();
+  if (FDrawingsLibrary) {
+    windows.ShowProgress(TranslateStr("Сохранение чертежей в библиотеку"));
+    FProgressShown = true;
+  }
+  struct TStage3 {
+    TDrawingMaker& Maker;
+    IDrawingMakerWindows& Windows;
+    std::string& Library;
+    ~TStage3() noexcept(false) {
+      if (Maker.FDrawingsLibrary && std::uncaught_exceptions() == 0 && (Maker.FNewLibrary || !Maker.FLibIsChanged)) {
+        Library = Maker.FDrawingsLibrary->GetName();
+        Maker.FDrawingsLibrary->Save();
+      }
+      Maker.FDrawingsLibrary = nullptr;
+      Maker.FLibraryHeld.reset();
+      if (Maker.FProgressShown) Windows.FreeProgress();
+      Maker.FProgressShown = false;
+    }
+  } stage3{*this, windows, keptLibrary};
+  struct TStage4 {
+    TDrawingMaker& Maker;
+    ~TStage4() {
+      for (const auto& obj : *Maker.FDrawingObjects) {
+        if (IsPanel(obj->Obj())) Maker.FButtsSpecif->RemoveObj(obj->Obj());
+        obj->DeleteCopy();
+      }
+    }
+  } stage4{*this};
+  for (const auto& obj : *FDrawingObjects) {
+    obj->MakeCopy();
+    if (IsPanel(obj->Obj())) FButtsSpecif->AddObj(obj->Obj());
+  }
+  MakeSpecifications(*FDrawingObjects);
+  return FCurItem;
 }
 
 void TDrawingMaker::MakeRunSpecifications() {

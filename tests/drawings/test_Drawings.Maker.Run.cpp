@@ -457,6 +457,34 @@ TEST_F(MakerRun, TheModelIntoTheLibrary) {
   EXPECT_EQ(entries, (std::vector<std::string>{"Комод.000_СБ.ldw", "Комод.001 (Бок).ldw", "Комод.b3d"}));
 }
 
+// The specification of the model alone: no dialog and no drawing, the
+// host told, the panels out of the band list afterwards.
+TEST_F(MakerRun, ProjectSpecification) {
+  Model();
+  Set().Specif().FileFormats = {ffLDW};
+  TDrawingMaker& maker = Maker();
+  TSpecificSheet* sheet = maker.MakeSpecificsForProject();
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_EQ(Windows.Calls, (std::vector<std::string>{"compare", "disable", "enable"}));
+  EXPECT_EQ(Host.Run, (std::vector<std::string>{"30", "31", "32"}));
+  EXPECT_TRUE(Recorded.Drawn.empty());
+  ASSERT_GE(sheet->CountTables(), 1);
+  const TSpecificTable& parts = *sheet->Table(0);
+  EXPECT_EQ(parts.Caption().front(), "Спецификация на ЛДСП 16");
+  std::vector<std::string> rows;
+  for (int32_t r = 0; r < parts.RowCount(); ++r)
+    rows.push_back(parts.Cells(0, r) + " " + parts.Cells(1, r));
+  EXPECT_NE(std::find(rows.begin(), rows.end(), "1 Бок"), rows.end()) << testing::PrintToString(rows);
+  EXPECT_NE(std::find(rows.begin(), rows.end(), "2 Крышка"), rows.end()) << testing::PrintToString(rows);
+  EXPECT_TRUE(NoWorkingCopy());
+
+  // A cancelled panels comparison ends it before the host is told.
+  Windows.CompareOk = false;
+  Host.Run.clear();
+  EXPECT_EQ(maker.MakeSpecificsForProject(), nullptr);
+  EXPECT_TRUE(Host.Run.empty());
+}
+
 // The material flags stay with the model: one undo step, read back by a
 // fresh maker, and undone with the step.
 TEST_F(MakerRun, StoredMaterialFlags) {
