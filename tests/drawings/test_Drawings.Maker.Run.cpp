@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "furniture/FurnArticles.h"
 #include "furniture/FurnPanel.h"
 #include "kernel/BodyOnTrajectory.h"
+#include "kernel/CSG_Operations.h"
 #include "kernel/Kernel3D.h"
 #include "view3d/Child3DCustomForm.h"
 #include "view3d/UndoRedo3D.h"
@@ -66,12 +68,16 @@ public:
   bool ReplaceWindows(TReplaceWindowsData& data) override {
     Calls.push_back("replace");
     Replace.clear();
-    for (const auto& obj : *data.DrawingObjects)
+    for (const auto& obj : *data.DrawingObjects) {
+      if (const auto it = Choose.find(obj->OriginalObj()->Name()); it != Choose.end()) obj->SetReplaceType(it->second);
       Replace.push_back(obj->OriginalObj()->Name() + (obj->ReplaceType() == rwtLeave ? " leave" : " replace"));
+    }
     AssemblyExist = data.AssemblyExist;
     return ReplaceOk;
   }
   std::vector<std::string> Replace;
+  // The user's choice of a replace type by name.
+  std::map<std::string, TDrawingObjReplaceType> Choose;
   bool AssemblyExist = false, ReplaceOk = true;
   bool LibraryFileDialog(std::string& fileName) override {
     Calls.push_back("library " + fileName);
@@ -455,6 +461,32 @@ TEST_F(MakerRun, TheModelIntoTheLibrary) {
   lib->GetFiles("Комод\\", entries);
   std::sort(entries.begin(), entries.end());
   EXPECT_EQ(entries, (std::vector<std::string>{"Комод.000_СБ.ldw", "Комод.001 (Бок).ldw", "Комод.b3d"}));
+}
+
+// A CSG body left as it is is not drawn again.
+TEST_F(MakerRun, ACsgBodyLeftIsNotDrawnAgain) {
+  TOvFolders::SetProgramFolder("");
+  Window = TCustomChild::Create<TCustomChild3D>(&Host);
+  TOvFolders::SetProgramFolder(Dir);
+  Window->Article()->SetName("Комод");
+  TCSGOperation* csg = TCSGOperation::CreateOwned(Window->DS()->Model());
+  csg->SetName("Вырез");
+  csg->SetArtPos("5");
+  RegisterDrawingClass(&TCSGOperation::ClassInfo,
+                       [](TDrawingObj* obj) { return std::make_unique<TRecordingDrawing>(obj); });
+  Set().Assembly().AssemblyCreate = false;
+  TDrawingMaker& maker = *DrawingMaker();
+  maker.SetChild3D(Window);
+  maker.MakeDrawings();
+  const std::vector<std::string> first = Recorded.Drawn;
+  Recorded.Drawn.clear();
+  // The user leaves it.
+  Windows.Choose["Вырез"] = rwtLeave;
+  maker.MakeDrawings();
+  UnregisterDrawingClass(&TCSGOperation::ClassInfo);
+  ASSERT_EQ(first, (std::vector<std::string>{"Вырез"}));
+  EXPECT_EQ(Windows.Replace, (std::vector<std::string>{"Вырез leave"}));
+  EXPECT_TRUE(Recorded.Drawn.empty());
 }
 
 // The specification of the model alone: no dialog and no drawing, the
