@@ -314,6 +314,21 @@ TEST_F(MakerRun, AFailingDrawingClosesEveryStage) {
   EXPECT_EQ(Set().Specif().FileFormats, TSpecifFileFormats({ffLDW, ffGOST}));
 }
 
+// Into a new library: the progress window freed, the library neither saved
+// nor handed to the host.
+TEST_F(MakerRun, AFailingDrawingLeavesTheNewLibraryUnsaved) {
+  Model();
+  Recorded.Raise = "Крышка";
+  Set().SaveToLibrary = true;
+  Windows.LibraryFile = Dir + "Комод.bln";
+  EXPECT_THROW(Maker().MakeDrawings(), Exception);
+  EXPECT_NE(std::find(Windows.Calls.begin(), Windows.Calls.end(), "free progress"), Windows.Calls.end());
+  EXPECT_EQ(Host.Run, (std::vector<std::string>{"30", "31", "32"}));
+  EXPECT_TRUE(NoWorkingCopy());
+  EXPECT_FALSE(fs::exists(Dir + "Комод.bln") && GetLibManager().OpenLibrary(Dir + "Комод.bln", true) &&
+               GetLibManager().OpenLibrary(Dir + "Комод.bln", true)->FileExists("Комод\\Комод.001 (Бок).ldw"));
+}
+
 TEST_F(MakerRun, HiddenObjectsAreAskedAbout) {
   Model();
   TModelLimits::CreateOwned(ds.Model())->SetVisible(false);
