@@ -1,4 +1,6 @@
-// The specification step of a drawing run: the model becomes one table per
+// The drawing maker (TDrawingMaker below; its run in Drawings.Maker.Run.cpp,
+// the block specifications and the delivery list in Drawings.Maker.Blocks.cpp)
+// and the specification step of a drawing run: the model becomes one table per
 // material marked for the specification (parts, then sheet edge-band items
 // of the material), an assembly table and a fastener table (or one
 // combined table), and every table goes to each output the active
