@@ -1,4 +1,6 @@
-// The specification step of a drawing run: the model becomes one table per
+// The drawing maker (TDrawingMaker below; its run in Drawings.Maker.Run.cpp,
+// the block specifications and the delivery list in Drawings.Maker.Blocks.cpp)
+// and the specification step of a drawing run: the model becomes one table per
 // material marked for the specification (parts, then sheet edge-band items
 // of the material), an assembly table and a fastener table (or one
 // combined table), and every table goes to each output the active
@@ -30,13 +32,16 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "base/LibManager.h"
 #include "drawings/Drawings.Specifications.h"
 #include "drawings/core/Drawings.Params.Xml.h"
+#include "kernel/Kernel3D.Types.h"
 
 namespace orv {
 
@@ -44,10 +49,19 @@ class ILibrary;
 class T3DObjectList;
 class TButtList;
 class TCustomChild3D;
+class TDesigner3D;
+class TFurnArticle;
+class TModel3D;
+class TList3D;
+class TObject3D;
 class TDrawingMaterialList;
 class TDrawingObj;
 class TDrawingObjects;
+class TDrawingMaker;
 class TSaveToXLS;
+class TCustomChild;
+class TCustomDrawing;
+class TUndo3D;
 class TSpecifObjList;
 class THoleDrilling;
 struct TPSExportSource;
@@ -101,6 +115,7 @@ public:
   void MakeSpecifications(const TDrawingObjects& objects);
   // The sheet the last tables went onto: the run's result.
   TSpecificSheet* CurItem() const { return FCurItem; }
+  const TIntf<ISpecificSheet>& CurSheet() const { return FCurSheet; }
 
   // The name of a text: FormatSpecifName with the number "000".
   static std::string SpecName(const std::string& text);
@@ -142,5 +157,219 @@ private:
   std::set<std::string> FWritten;
   std::unique_ptr<TSaveToXLS> FXls;
 };
+
+// One block of the model for the block specifications: the objects of a
+// furniture block or layer, its name, its overall size as text and the
+// block containing it (none for the root, named after the article).
+class TBlockModel {
+public:
+  TBlockModel(std::string name, TBlockModel* parent);
+  ~TBlockModel();
+  TBlockModel(const TBlockModel&) = delete;
+  TBlockModel& operator=(const TBlockModel&) = delete;
+
+  // The objects (not owned); nil after FreeModel.
+  TList3D* Model() const { return FModel.get(); }
+  void Add(TObject3D* obj);
+  // Every object of the other block (when it has a list).
+  void Add(const TBlockModel& block);
+  // The translated "%f x %f x %f мм", two decimals with a point whatever
+  // the locale.
+  void SetBlockSize(double x, double y, double z);
+  void FreeModel();
+  std::unique_ptr<TBlockModel> MakeCopy() const;
+  // The names from the root down to this block joined by SeparatorBlocks
+  // of the specification settings, which is kept as Separator.
+  std::string GetCaption();
+
+  const std::string& Name() const { return FName; }
+  TBlockModel* Parent() const { return FParent; }
+  const std::string& Separator() const { return FSeparator; }
+  const std::string& BlockSize() const { return FBlockSize; }
+  bool Checked() const { return FVisible; }
+  void SetChecked(bool value) { FVisible = value; }
+
+private:
+  std::unique_ptr<TList3D> FModel;
+  std::string FName;
+  std::string FBlockSize;
+  bool FVisible = true;
+  TBlockModel* FParent = nullptr;
+  std::string FSeparator = "_";
+};
+
+using TBlockModelList = std::vector<std::unique_ptr<TBlockModel>>;
+
+// How the delivery list reads a project's model file into a designer of
+// its own; the error of a file that does not read passes on.
+using TModelFileReader = std::function<void(const std::string& fileName, TDesigner3D& ds, TFurnArticle& article)>;
+// The default reads ".b3d" and XML model documents; nil puts it back.
+TModelFileReader SetModelFileReader(TModelFileReader reader);
+
+// What the re-creation dialog works on.
+struct TReplaceWindowsData {
+  TDrawingObjects* DrawingObjects = nullptr;
+  int32_t ModelId = 0;
+  bool AssemblyExist = false;
+  bool AssemblyReplace = true;
+};
+
+// The windows of a drawing run; the forms side fills it. The host itself
+// is told through its side interface (DrawingsHost) that a run starts and
+// ends, and opens the library of the run (IMainForm::OpenFile).
+// The stand-ins answer OK, show nothing and report no cancel.
+class IDrawingMakerWindows {
+public:
+  virtual ~IDrawingMakerWindows() = default;
+  // The panels comparison of every kind; false: cancelled.
+  virtual bool PanelsCompare(THoleDrilling& drilling, TModel3D* model, TUndo3D* undo) = 0;
+  // The drawing-creation dialog; false: not confirmed.
+  virtual bool DrawingsDialog(TDrawingMaker& maker) = 0;
+  // The re-creation dialog; false: cancelled.
+  virtual bool ReplaceWindows(TReplaceWindowsData& data) = 0;
+  // The save dialog of the library (kind SBLNDr, no overwrite prompt).
+  virtual bool LibraryFileDialog(std::string& fileName) = 0;
+  // The progress window of a run into a library; Progress answers whether
+  // the user pressed Cancel.
+  virtual void ShowProgress(const std::string& caption) = 0;
+  virtual bool Progress(const std::string& text, double percent) = 0;
+  virtual void FreeProgress() = 0;
+  // Disabling, enabling and focusing the host's main window.
+  virtual void EnableMainForm(bool enable) = 0;
+  virtual void ShowModelWindow(TCustomChild3D* child) = 0;
+};
+
+// Nil puts the stand-ins back; the previous one comes back.
+IDrawingMakerWindows* SetDrawingMakerWindows(IDrawingMakerWindows* windows);
+IDrawingMakerWindows& DrawingMakerWindows();
+
+// A drawing made on a drawing object.
+using TDrawingFactory = std::function<std::unique_ptr<TCustomDrawing>(TDrawingObj* drawingObj)>;
+// Registers the factory for the objects of the class and its descendants;
+// a later registration of a class comes before the earlier ones, until it
+// is unregistered (the latest registration of the class goes). The
+// registry starts with the kinds of this library: panels, spheres and the
+// custom bodies (extrusions, rotation and trajectory bodies, pyramids, CSG
+// operations).
+void RegisterDrawingClass(T3DObjectClass objectClass, TDrawingFactory factory);
+void UnregisterDrawingClass(T3DObjectClass objectClass);
+
+// The drawing maker: the run state over one model window.
+class TDrawingMaker {
+public:
+  TDrawingMaker();
+  ~TDrawingMaker();
+  TDrawingMaker(const TDrawingMaker&) = delete;
+  TDrawingMaker& operator=(const TDrawingMaker&) = delete;
+
+  TModel3D* Model() const { return FModel; }
+  void SetModel(TModel3D* value) { FModel = value; }
+  TFurnArticle* Article() const { return FArticle; }
+  void SetArticle(TFurnArticle* value) { FArticle = value; }
+  TFurnArticle* FurnInfo() const { return FArticle; }
+  TBlockModelList& ModelList() { return FModelList; }
+  TDrawingMaterialList& Materials() { return *FMaterials; }
+  TButtList& ButtsDrawing() { return *FButtsDrawing; }
+  TButtList& ButtsSpecif() { return *FButtsSpecif; }
+  TDrawingObjects& DrawingObjects() { return *FDrawingObjects; }
+  TSheetList& SheetMaker() { return *FSheetMaker; }
+  TSpecificSheet* CurItem() const { return FCurItem; }
+  const TIntf<ISpecificSheet>& CurSheet() const { return FCurSheet; }
+  TCustomChild3D* Child3D() const { return FChild3D; }
+  // Also the model and the article of the window.
+  void SetChild3D(TCustomChild3D* value);
+  THoleDrilling& HoleDrilling() { return *FHoleDrilling; }
+  const std::vector<std::string>& DrawingsNotFitInShtamp() const { return FDrawingsNotFitInShtamp; }
+  bool Cancelled() const { return FCancel; }
+  // The factory for an object; empty for the classes without a drawing.
+  static TDrawingFactory GetDrawingObjClass(const TObject3D* obj);
+
+  // The whole run (see the .cpp); an exception reaches the caller after
+  // the closing steps of the stage reached.
+  void MakeDrawings();
+  // Whether to go on; closes the windows to be made again.
+  bool CheckExistingDrawings();
+  void OpenDrawingsLibrary();
+  void SaveModelToLibrary();
+  void MakeAssemblyDrawing();
+  void MakeObjectDrawings();
+  void DoProgress(const std::string& text, double percent);
+  // The drawing and specification flags of the materials in use, kept in
+  // the article's extra information under "Drawings"/"Materials";
+  // SaveParams first records the undo step "Редактирование параметров".
+  void LoadParams();
+  void SaveParams();
+
+  // Where ffLDW sheets go; none: windows.
+  ILibrary* DrawingsLibrary() const { return FDrawingsLibrary; }
+  void SetDrawingsLibrary(ILibrary* value) { FDrawingsLibrary = value; }
+
+  // The specification of the model alone: the tables of every drawn
+  // object onto the current sheet, which comes back (none when nothing
+  // was made). The working copies are dropped on every path.
+  TSpecificSheet* MakeSpecificsForProject();
+
+  // Every block's tables headed with its caption and size, to the chosen
+  // outputs (see the .cpp). Names that would repeat within the call get
+  // " (2)", " (3)", ...
+  void MakeBlockSpecifications(TBlockModelList& blocks);
+
+  // The delivery list of a project: each file's parts and assembly tables,
+  // in file order, to "<project>_Комплектовочная ведомость" as text,
+  // spreadsheet and sheet window. The lists must be of one length and not
+  // empty, and every file must read and give a sheet: else EReadError
+  // (a file that does not read: "Ошибка чтения файла %s: %s") before
+  // anything is written. The settings end in dmDefault on every path, and
+  // the global maker is freed.
+  static void MakeDeliveryList(const std::string& projectName, const std::string& order,
+                               const std::vector<std::string>& files, const std::vector<std::string>& filesName,
+                               const std::vector<int32_t>& countFile, bool isDrawMaterial);
+
+private:
+  void MakeSpecifications(TDrawingObjects& objects);
+  void WriteBlockTables(TSpecificSheet& sheet, const std::string& caption, int32_t index, const std::string& blockSize,
+                        TSaveToXLS*& xls, std::unique_ptr<TSaveToXLS>& ownXls);
+  void AddHierarchyTable(TBlockModelList& blocks, int32_t j);
+  void FinishSheet(TSpecificSheet& sheet);
+
+  void PrepareModelLists();
+  void AskHiddenObjects();
+  void MakeRunSpecifications();
+  void RemoveNotDrawnObjects();
+  // A name not given before in the run.
+  std::string UniqueName(const std::string& name);
+
+  TCustomChild3D* FChild3D = nullptr;
+  TBlockModelList FModelList;
+  TModel3D* FModel = nullptr;
+  TFurnArticle* FArticle = nullptr;
+  std::unique_ptr<TDrawingMaterialList> FMaterials;
+  std::unique_ptr<TButtList> FButtsDrawing;
+  std::unique_ptr<TButtList> FButtsSpecif;
+  TSpecificSheet* FCurItem = nullptr;
+  TIntf<ISpecificSheet> FCurSheet;
+  ILibrary* FDrawingsLibrary = nullptr;
+  std::unique_ptr<TDrawingObjects> FDrawingObjects;
+  std::unique_ptr<TSheetList> FSheetMaker;
+  std::unique_ptr<TDrawingObj> FSheetDrawingObj;
+  std::unique_ptr<THoleDrilling> FHoleDrilling;
+  std::vector<std::string> FDrawingsNotFitInShtamp;
+  bool FCancel = false;
+  ILibraryPtr FLibraryHeld;
+  bool FNewLibrary = false;
+  bool FLibIsChanged = false;
+  bool FProgressShown = false;
+  bool FReplaceAssembly = true;
+  std::map<std::string, int32_t> FNames;
+  // The objects that get a drawing in this run.
+  std::vector<TDrawingObj*> FToDraw;
+};
+
+// The article of the name templates for a run on the article.
+void FillDrawingRunArticle(const TFurnArticle* article);
+
+// The process-wide maker, made on first use.
+TDrawingMaker* DrawingMaker();
+void FreeDrawingMaker();
 
 } // namespace orv
