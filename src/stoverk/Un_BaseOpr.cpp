@@ -14,9 +14,12 @@
 #include "stoverk/Un_BaseOption.h"
 #include "stoverk/Un_BaseProcedures.h"
 #include "stoverk/Un_Classes.h"
+#include "stoverk/Un_CoefSeria.h"
+#include "stoverk/Un_HourPrice.h"
 #include "stoverk/Un_InputBox.h"
 #include "stoverk/Un_Measure.h"
 #include "stoverk/Un_ModalForms.h"
+#include "stoverk/Un_ParModel.h"
 #include "stoverk/Un_SelectGroup.h"
 #include "stoverk/Un_WindowSettings.h"
 
@@ -991,6 +994,26 @@ bool TFrmBaseOpr::ShowClasses() {
 bool TFrmBaseOpr::ShowMeasures() {
   if (!Allowed()) return false;
   if (!TFrmMeasure::ShowForm(FMdm)) return false;
+  FOperations.Refresh();
+  return true;
+}
+
+bool TFrmBaseOpr::ShowModelParams() {
+  if (!Allowed()) return false;
+  return TFrmParModel::ShowForm(FMdm);
+}
+
+bool TFrmBaseOpr::ShowHourPrices() {
+  if (!Allowed()) return false;
+  if (!TFrmHourPrice::ShowForm(FMdm)) return false;
+  FOperations.Refresh();
+  FIsMyChange = PostChange(FMdm, TBaseTable::btOperation, &FMdm.tr2);
+  return true;
+}
+
+bool TFrmBaseOpr::ShowSeriesGroups() {
+  if (!Allowed()) return false;
+  if (!TFrmCoeffCoef::ShowForm(FMdm)) return false;
   FOperations.Refresh();
   return true;
 }

@@ -133,6 +133,12 @@ public:
   bool DeleteAllArticles();
   bool ShowClasses();
   bool ShowMeasures();
+  // "Параметры с модели" (no refresh), "Стоимости нормо-часа" (a change
+  // refreshes the operations and is posted), "Группы коэффициентов
+  // серийности" (a change refreshes the operations).
+  bool ShowModelParams();
+  bool ShowHourPrices();
+  bool ShowSeriesGroups();
 
   // Runs between the busy test of a group and taking its lock (tests).
   void SetBusyTestPassedHook(std::function<void()> hook) { FBusyPassed = std::move(hook); }

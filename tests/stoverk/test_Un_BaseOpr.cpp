@@ -198,3 +198,42 @@ TEST_F(BaseOpr, PastingOverwritesCountsAndAClosedChainOrARefusedLockWritesNothin
 
 } // namespace
 } // namespace stoverk
+
+namespace stoverk {
+namespace {
+
+// The reference tables of the "Справочники" menu open their windows; the
+// price classes refresh the operations only after a change.
+TEST_F(BaseOpr, TheReferenceMenusOpenTheirWindows) {
+  TFrmBaseOpr w(*Mdm, Options);
+  int params = 0, hours = 0, series = 0;
+  User.Then<TFrmParModel>([&](TFrmParModel&) {
+    ++params;
+    return false;
+  });
+  EXPECT_FALSE(w.ShowModelParams());
+  User.Then<TFrmHourPrice>([&](TFrmHourPrice&) {
+    ++hours;
+    return false;
+  });
+  EXPECT_FALSE(w.ShowHourPrices()); // cancelled: nothing changed
+  User.Then<TFrmCoeffCoef>([&](TFrmCoeffCoef&) {
+    ++series;
+    return false;
+  });
+  EXPECT_FALSE(w.ShowSeriesGroups());
+  EXPECT_EQ(params, 1);
+  EXPECT_EQ(hours, 1);
+  EXPECT_EQ(series, 1);
+
+  // Without the right to the operations nothing opens.
+  Options.ListObjAccess() = {};
+  TFrmBaseOpr readOnly(*Mdm, Options);
+  readOnly.ShowModelParams();
+  readOnly.ShowHourPrices();
+  readOnly.ShowSeriesGroups();
+  EXPECT_EQ(params + hours + series, 3);
+}
+
+} // namespace
+} // namespace stoverk

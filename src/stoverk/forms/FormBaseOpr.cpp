@@ -272,6 +272,10 @@ FormBaseOpr::FormBaseOpr(TFrmBaseOpr& base, QWidget* parent) : QDialog(parent), 
   QMenu* refs = menu->addMenu(Tr("Справочники"));
   refs->addAction(Tr("Классы операций"), this, [this] { RunCommand([this] { FBase.ShowClasses(); }); });
   refs->addAction(Tr("Единицы измерения"), this, [this] { RunCommand([this] { FBase.ShowMeasures(); }); });
+  refs->addAction(Tr("Параметры с модели"), this, [this] { RunCommand([this] { FBase.ShowModelParams(); }); });
+  refs->addAction(Tr("Стоимости нормо-часа"), this, [this] { RunCommand([this] { FBase.ShowHourPrices(); }); });
+  refs->addAction(Tr("Группы коэффициентов серийности"), this,
+                  [this] { RunCommand([this] { FBase.ShowSeriesGroups(); }); });
   QMenu* tools = menu->addMenu(Tr("Инструменты"));
   FRefresh = tools->addAction(Tr("Обновить базу"), this, [this] { RunCommand([this] { FBase.Refresh(true, true); }); });
   FRefresh->setObjectName("RefreshBase");
