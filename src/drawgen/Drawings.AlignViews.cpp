@@ -124,6 +124,43 @@ TBoundRect2P ItemGabaritsAtScale(const TCustomItemDrawer& drawer, double mstb) {
   return r / drawingScale;
 }
 
+// ---- the bounds kept during a layout ----
+
+namespace {
+// Non-zero only inside a layout; moved on by every move of elements and
+// on entering and leaving a layout, so a kept bound never outlives the
+// state it was measured in.
+thread_local int32_t GabsLayoutDepth = 0;
+thread_local uint64_t GabsStamp = 1;
+
+class TGabsLayoutScope {
+public:
+  TGabsLayoutScope() {
+    ++GabsLayoutDepth;
+    ++GabsStamp;
+  }
+  ~TGabsLayoutScope() {
+    --GabsLayoutDepth;
+    ++GabsStamp;
+  }
+  TGabsLayoutScope(const TGabsLayoutScope&) = delete;
+  TGabsLayoutScope& operator=(const TGabsLayoutScope&) = delete;
+};
+} // namespace
+
+bool TCustomAlignObject::CachedGabsReal(TBoundRect2P& r) const {
+  if (GabsLayoutDepth == 0 || FGabsRealStamp != GabsStamp || FGabsRealScale != Gpr().TekMstb) return false;
+  r = FGabsReal;
+  return true;
+}
+
+void TCustomAlignObject::KeepGabsReal(const TBoundRect2P& r) {
+  FGabsReal = r;
+  if (GabsLayoutDepth == 0) return;
+  FGabsRealStamp = GabsStamp;
+  FGabsRealScale = Gpr().TekMstb;
+}
+
 // ---- TCustomAlignObject ----
 
 void TCustomAlignObject::SetDefaults() {
@@ -219,16 +256,22 @@ void TAlignObject::DrawTo(TOblBufer* Bufer) {
 }
 
 TBoundRect2P TAlignObject::GabsReal() {
-  FGabsReal = FDrawer ? ItemGabaritsAtScale(*FDrawer, FMstbItem) : TBoundRect2P{};
-  return FGabsReal;
+  TBoundRect2P r;
+  if (!CachedGabsReal(r)) {
+    r = FDrawer ? ItemGabaritsAtScale(*FDrawer, FMstbItem) : TBoundRect2P{};
+    KeepGabsReal(r);
+  }
+  return r;
 }
 
 TBoundRect2P TAlignObject::GabsMax() {
-  FGabsMax = FDrawer ? ItemGabaritsAtScale(*FDrawer, FMstbItem) : TBoundRect2P{};
+  // A leaf claims just what it draws.
+  FGabsMax = GabsReal();
   return FGabsMax;
 }
 
 void TAlignObject::MoveElements(const Pnt& P) {
+  ++GabsStamp;
   Pnt d = P;
   if (HasOwnScale()) d = d * Gpr().TekMstb;
   FTransform = FTransform + d;
@@ -358,16 +401,17 @@ void TAlignObjectList::DrawTo(TOblBufer* Bufer) {
 }
 
 TBoundRect2P TAlignObjectList::GabsReal() {
-  bool any = false;
   TBoundRect2P r;
+  if (CachedGabsReal(r)) return r;
+  bool any = false;
   for (auto& c : FItems) {
     if (!c->Show()) continue;
     const TBoundRect2P cr = c->GabsReal();
     r = any ? r + cr : cr;
     any = true;
   }
-  FGabsReal = r;
-  return FGabsReal;
+  KeepGabsReal(r);
+  return r;
 }
 
 TBoundRect2P TAlignObjectList::GabsMax() {
@@ -825,6 +869,7 @@ void TAlignViewsModel::Synchronize(TAlignViewsModel& ADestModel) const {
 }
 
 void TAlignViewsModel::AlignDrawers() {
+  TGabsLayoutScope keepBounds;
   if (FNeedWriteToFormat) {
     const double w = FMaxWidth, h = FMaxHeight;
     CalcMaxSizes();

@@ -163,6 +163,17 @@ protected:
   TVerticalAlignment FVertAlign = taVerticalCenter;
   TBoundRect2P FGabsReal, FGabsMax;
   TAlignViewsModel* FModel = nullptr;
+
+  // While a layout runs (AlignDrawers) the bounds of a node are kept
+  // until anything moves or the drawing scale changes: the sizing passes
+  // ask every node for them many times over, and each answer otherwise
+  // walks the drawer's elements and measures its texts again.
+  bool CachedGabsReal(TBoundRect2P& r) const;
+  void KeepGabsReal(const TBoundRect2P& r);
+
+private:
+  uint64_t FGabsRealStamp = 0;
+  double FGabsRealScale = 0;
 };
 
 // A leaf: one drawing item made by one drawer.

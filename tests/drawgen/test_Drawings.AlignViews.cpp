@@ -353,6 +353,35 @@ TEST_F(AlignViews, AlignDrawersStacksFromTheTop) {
   EXPECT_NEAR(d2.Gabarits().BottomLeft.yp - d3.Gabarits().TopRight.yp, 40, 1e-9);
 }
 
+// Bounds are kept only while one layout runs: a drawer redrawn between
+// two layouts, or a node moved outside one, is measured again.
+TEST_F(AlignViews, BoundsKeptInALayoutDoNotOutliveIt) {
+  TAlignViewsModel model;
+  model.SetViewsOffset(10);
+  TBoxDrawer d1{Rect(0, 0, 50, 20)}, d2{Rect(0, 0, 80, 30)};
+  TAlignObject& a = model.AddObject(oTShtampDrawer);
+  a.SetDrawer(&d1);
+  TAlignObject& b = model.AddObject(oTShtampDrawer);
+  b.SetDrawer(&d2);
+  model.AlignDrawers();
+  EXPECT_DOUBLE_EQ(model.MaxHeight(), 60);
+  EXPECT_NEAR(d1.Gabarits().BottomLeft.yp - 10, d2.Gabarits().TopRight.yp, 1e-9);
+
+  d1.Clear();
+  d1.AddBox(Rect(0, 0, 120, 45));
+  model.AlignDrawers();
+  EXPECT_DOUBLE_EQ(model.MaxWidth(), 120);
+  EXPECT_DOUBLE_EQ(model.MaxHeight(), 85);
+  EXPECT_NEAR(d1.Gabarits().BottomLeft.yp - 10, d2.Gabarits().TopRight.yp, 1e-9);
+  EXPECT_NEAR(d1.Gabarits().Center().xp, d2.Gabarits().Center().xp, 1e-9);
+
+  const TBoundRect2P before = model.GabsReal();
+  model.MoveElements({5, -7});
+  const TBoundRect2P after = model.GabsReal();
+  EXPECT_PNT(after.BottomLeft, before.BottomLeft.xp + 5, before.BottomLeft.yp - 7);
+  EXPECT_PNT(a.GabsReal().TopRight, d1.Gabarits().TopRight.xp, d1.Gabarits().TopRight.yp);
+}
+
 TEST_F(AlignViews, AlignDrawersPlacesSidesAndGroups) {
   // A column on the right (a group of two tables over a stamp at the
   // bottom) beside a drawing: the layout of a part sheet in small.
