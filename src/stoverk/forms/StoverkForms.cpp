@@ -9,6 +9,7 @@
 #include "stoverk/forms/FormBaseMat.h"
 #include "stoverk/forms/FormBaseOpr.h"
 #include "stoverk/forms/FormClasses.h"
+#include "stoverk/forms/FormInfo.h"
 #include "stoverk/forms/FormPMMat.h"
 #include "stoverk/forms/FormTableForm.h"
 #include "stoverk/forms/FormValueDialogs.h"
@@ -40,6 +41,7 @@ void ConnectLibraryWindows() {
   RegisterTableFormWindows();
   RegisterImportWindows();
   RegisterCostWindow();
+  RegisterInfoWindow();
   ChooserRegistered = true;
   done = true;
 }
