@@ -60,7 +60,7 @@ bool FormInfo::SaveTo(const std::string& fileName) {
 
 void FormInfo::SaveAs() {
   QFileDialog d(this, Tr("Сохранить как..."), QString(),
-                QString::fromStdString(orv::FileDialogFilterToNameFilters(TInfoForm::SaveFilter)));
+                QString::fromStdString(orv::FileDialogFilterToNameFilters(orv::TranslateStr(TInfoForm::SaveFilter))));
   d.setAcceptMode(QFileDialog::AcceptSave);
   d.setDefaultSuffix("txt");
   if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return;
