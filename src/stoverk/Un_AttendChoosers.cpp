@@ -117,6 +117,11 @@ void TFrmAttChooser::ApplyFilter() {
   });
 }
 
+bool TFrmAttChooser::AddEnabledOnFocus(TFocus focus) const {
+  if (focus != TFocus::Items) return false;
+  return FTable.Operations || FItems.RecordCount() > 0;
+}
+
 bool TFrmAttChooser::AddItem() {
   if (FItems.RecNo() < 0) return false;
   const TFbValue item = FItems.FieldValue("ID");

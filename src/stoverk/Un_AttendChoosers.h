@@ -54,6 +54,12 @@ public:
 
   // "Добавить в таблицу": the focused item, once.
   bool AddItem();
+  // Where the focus went: the group tree, the source list, the attendant
+  // list. "Добавить в таблицу" follows it: enabled on entering the source
+  // list (for materials only when the list has rows), disabled on entering
+  // the tree or the attendant list.
+  enum class TFocus { Tree, Items, Attendants };
+  bool AddEnabledOnFocus(TFocus focus) const;
   // The count ("Кол-во") and, for operations, the norm of the focused row.
   bool EditCount();
   bool EditNorm();

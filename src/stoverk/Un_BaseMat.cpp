@@ -12,9 +12,11 @@
 #include "stoverk/Un_AccessLogin.h"
 #include "stoverk/Un_AttendChoosers.h"
 #include "stoverk/Un_AttendLoops.h"
+#include "stoverk/Un_BackupRestore.h"
 #include "stoverk/Un_BaseOption.h"
 #include "stoverk/Un_BaseProcedures.h"
 #include "stoverk/Un_Classes.h"
+#include "stoverk/Un_InfoForm.h"
 #include "stoverk/Un_InputBox.h"
 #include "stoverk/Un_Measure.h"
 #include "stoverk/Un_ModalForms.h"
@@ -351,6 +353,44 @@ std::vector<std::string> TFrmBaseMat::MaterialInfo() {
   MaterialReport(FMdm, FocusedMaterial(), FMaterials.FieldAsString("ARTICLE"), FMaterials.FieldAsString("NAME_MAT"),
                  lines);
   return lines;
+}
+
+bool TFrmBaseMat::ShowMaterialInfo() {
+  std::vector<std::string> lines = MaterialInfo();
+  if (lines.empty()) return false;
+  TInfoForm::InfoShow(lines);
+  return true;
+}
+
+TFrmBaseMat::TMenuStates TFrmBaseMat::MenuStates(size_t selectedMaterials) {
+  TMenuStates s;
+  const bool materials = FMaterials.RecordCount() > 0;
+  const bool clipboard = FClipboard.Count() > 0;
+  s.GroupPaste = clipboard;
+  s.CopyMaterial = materials;
+  s.MaterialPaste = clipboard;
+  s.GroupEdit = selectedMaterials > 1;
+  s.MaterialInfo = materials;
+  s.AttendAdd = FActiveGroup ? FocusedGroup() > 1 : materials;
+  s.AttendMaterialRows = AttendMaterials().RecordCount() > 0;
+  s.AttendOperationRows = AttendOperations().RecordCount() > 0;
+  return s;
+}
+
+bool TFrmBaseMat::ConvertOldBase() {
+  if (!Allowed()) return false;
+  if (!MenuConvertOldBase(FMdm.db1)) return false;
+  Refresh(true, true);
+  CommitChange();
+  return true;
+}
+
+bool TFrmBaseMat::BackupBase() {
+  return Allowed() && MenuBackupBase();
+}
+
+bool TFrmBaseMat::RestoreBase() {
+  return Allowed() && MenuRestoreBase();
 }
 
 // ---- the shared steps ----

@@ -152,6 +152,21 @@ public:
   bool ShowGroup();
   // "Информация о материале": the report lines.
   std::vector<std::string> MaterialInfo();
+  // "Информация о материале" shown in the information window.
+  bool ShowMaterialInfo();
+
+  // The enabled states of the pop-up menus, computed as they open;
+  // selectedMaterials: the rows selected in the materials grid.
+  struct TMenuStates {
+    bool GroupPaste = false;    // group menu "Вставить сопутствие из буфера"
+    bool CopyMaterial = false;  // "Создать новый на основе текущего"
+    bool MaterialPaste = false; // materials menu "Вставить сопутствие из буфера"
+    bool GroupEdit = false;     // "Групповое редактирование параметров"
+    bool MaterialInfo = false;  // "Информация о материале"
+    bool AttendAdd = false;     // "Добавить" of both attendant menus
+    bool AttendMaterialRows = false, AttendOperationRows = false; // "Удалить", "Скопировать в буфер"
+  };
+  TMenuStates MenuStates(size_t selectedMaterials);
 
   // ---- commands (true when something changed) ----
   bool AddGroup();
@@ -182,6 +197,12 @@ public:
   bool DeleteAllArticles();
   bool ShowClasses();
   bool ShowMeasures();
+  // "Конвертация базы из Орвел 7.0": on OK the groups and materials are
+  // re-read and the change is posted.
+  bool ConvertOldBase();
+  // "Архивация" -> "Создать архив базы" and "Восстановить базу из архива".
+  bool BackupBase();
+  bool RestoreBase();
 
   // Told whenever RefreshNeeded() may have changed (the window shows it).
   std::function<void()> OnNotice;

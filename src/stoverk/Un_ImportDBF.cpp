@@ -94,20 +94,7 @@ std::string TDbfFieldGrid::FirstDate() const {
   return buf;
 }
 
-// ---- the information window ----
-
-void TInfoForm::SaveToFile(const std::string& fileName) const {
-  std::string text;
-  for (const auto& l : FLines)
-    text += l + "\r\n";
-  const std::string ansi = orv::Utf8ToAnsi(text);
-  orv::WriteFileAtomically(fileName, ansi.data(), ansi.size());
-}
-
-void TInfoForm::InfoShow(const std::vector<std::string>& lines) {
-  TInfoForm form(lines);
-  TModalForm<TInfoForm>::Execute(form);
-}
+// ---- the summary of a run ----
 
 void ShowRunSummary(const std::string& doneLine, const std::vector<std::string>& skipped) {
   if (skipped.empty()) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "stoverk/Un_InfoForm.h"
 #include "stoverk/Un_MainDM.h"
 
 namespace orv {
@@ -62,19 +63,6 @@ private:
 };
 
 // "Информация": lines to read and to save.
-class TInfoForm {
-public:
-  static constexpr const char* Caption = "Информация";
-  explicit TInfoForm(std::vector<std::string> lines) : FLines(std::move(lines)) {}
-  const std::vector<std::string>& Lines() const { return FLines; }
-  // "Сохранить как...": the lines (CR LF after each) in the ANSI code page.
-  void SaveToFile(const std::string& fileName) const;
-  static void InfoShow(const std::vector<std::string>& lines);
-
-private:
-  std::vector<std::string> FLines;
-};
-
 // The summary of a run: the first line alone when nothing was skipped,
 // else in the information window with the skipped count, the dashes and
 // the list.

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <typeindex>
 #include <utility>
@@ -186,6 +188,18 @@ inline void Exec(orv::test::TTestMaterialBase& base, const std::vector<std::stri
   for (const auto& s : statements)
     t.ExecuteImmediate(s);
   t.Commit();
+}
+
+// Loads SQL fixtures of tests/fixtures/stoverk/ into the base with isql-fb,
+// in the order given; a script that fails fails the test.
+inline void LoadFixtures(orv::test::TTestMaterialBase& base, const std::vector<std::string>& names) {
+  for (const auto& name : names) {
+    std::ifstream in(std::string(ORV_FIXTURES_DIR) + "/stoverk/" + name, std::ios::binary);
+    ASSERT_TRUE(in) << name;
+    std::ostringstream text;
+    text << in.rdbuf();
+    ASSERT_EQ(base.Isql(text.str()), "") << name;
+  }
 }
 
 // The lines isql-fb prints for a query with "SET HEADING OFF", trimmed,

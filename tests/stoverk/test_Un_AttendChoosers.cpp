@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "StoverkTestSupport.h"
 #include "stoverk/Un_AttendChoosers.h"
@@ -89,6 +90,75 @@ TEST_F(AttendChoosers, AClosedChainKeepsTheChooserOpenAndCancelLeavesTheOwnerAsI
   });
   EXPECT_FALSE(TFrmAttOpr::ShowForm(*Mdm, Options, TBaseTable::btOperation, 1, "Шлифовка"));
   EXPECT_EQ(Read("SELECT ID_O || ':' || ID_ATT_O FROM ATTEND_OPER_OPER"), (std::vector<std::string>{"2:1"}));
+}
+
+// The text of each child of the root's element, as python3's xml.etree
+// reads the settings file: "element/child=value" lines.
+std::string ReadSettingsWithPython(const std::string& file, const std::string& element) {
+  const std::string script = file + ".py";
+  {
+    std::ofstream f(script);
+    f << "import sys, xml.etree.ElementTree as E\n"
+         "root = E.parse(sys.argv[1]).getroot()\n"
+         "for e in root.findall(sys.argv[2]):\n"
+         "    for c in e:\n"
+         "        print(e.tag + '/' + c.tag + '=' + (c.text or ''))\n";
+  }
+  std::string out = orv::test::RunCommand("python3 '" + script + "' '" + file + "' '" + element + "' 2>&1");
+  std::filesystem::remove(script);
+  return out;
+}
+
+TEST_F(AttendChoosers, TheFocusedGroupIsStoredPerChooserAndOtherElementsStay) {
+  {
+    std::ofstream f(Folder + "BaseSettings.xml");
+    f << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Settings><Table_Material><SortOrder>1</SortOrder>"
+         "</Table_Material><Table_AttendMaterial><IDActiveGroup>7</IDActiveGroup><Old>1</Old>"
+         "</Table_AttendMaterial></Settings>\n";
+  }
+  User.Then<TFrmAttChooser>([&](TFrmAttChooser& c) {
+    EXPECT_TRUE(c.Groups().Locate("ID_GR", int64_t(2)));
+    return false;
+  });
+  EXPECT_FALSE(TFrmAttMat::ShowForm(*Mdm, Options, TBaseTable::btMaterial, 1, "Клей"));
+  User.Then<TFrmAttChooser>([&](TFrmAttChooser& c) {
+    EXPECT_TRUE(c.Groups().Locate("ID_GR", int64_t(3)));
+    return false;
+  });
+  EXPECT_FALSE(TFrmAttOpr::ShowForm(*Mdm, Options, TBaseTable::btMaterial, 1, "Клей"));
+  const std::string file = Folder + "BaseSettings.xml";
+  // Emptied and rewritten: the stale child is gone.
+  EXPECT_EQ(ReadSettingsWithPython(file, "Table_AttendMaterial"), "Table_AttendMaterial/IDActiveGroup=2\n");
+  EXPECT_EQ(ReadSettingsWithPython(file, "Table_AttendOperation"), "Table_AttendOperation/IDActiveGroup=3\n");
+  EXPECT_EQ(ReadSettingsWithPython(file, "Table_Material"), "Table_Material/SortOrder=1\n");
+}
+
+TEST_F(AttendChoosers, AddingIsOfferedOnlyWhileTheSourceListHasTheFocus) {
+  using F = TFrmAttChooser::TFocus;
+  struct TCase {
+    bool Operations;
+    int64_t Group;
+    F Focus;
+    bool Enabled;
+  };
+  // Material group 2 has two materials, the root's subtree too; operation
+  // group 1 (root) has both operations below it. An empty material group 9
+  // leaves the list without rows: the material chooser then refuses, the
+  // operation chooser (empty group 9 as well) does not ask.
+  test::Exec(Base, {"INSERT INTO GROUP_MATERIAL (ID_GRM, NAME_GROUP, ENTRY) VALUES (9, 'Пусто', 1)",
+                    "INSERT INTO GROUP_OPERATION (ID_GRO, NAME_GROUP, ENTRY) VALUES (9, 'Пусто', 1)"});
+  const std::vector<TCase> cases = {
+      {false, 2, F::Items, true},  {false, 2, F::Tree, false},      {false, 2, F::Attendants, false},
+      {false, 9, F::Items, false}, {true, 3, F::Items, true},       {true, 3, F::Tree, false},
+      {true, 9, F::Items, true},   {true, 9, F::Attendants, false},
+  };
+  for (const auto& c : cases) {
+    TFrmAttChooser chooser(*Mdm, Options, TBaseTable::btMaterial, 1, "Клей", c.Operations);
+    ASSERT_TRUE(chooser.Groups().Locate("ID_GR", c.Group));
+    EXPECT_EQ(chooser.Items().RecordCount() > 0, c.Group != 9);
+    EXPECT_EQ(chooser.AddEnabledOnFocus(c.Focus), c.Enabled)
+        << c.Operations << " " << c.Group << " " << static_cast<int>(c.Focus);
+  }
 }
 
 } // namespace

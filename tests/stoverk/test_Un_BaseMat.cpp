@@ -11,7 +11,10 @@
 #include "../support/FileTestSupport.h"
 #include "StoverkTestSupport.h"
 #include "stoverk/Un_AttendLoops.h"
+#include "stoverk/Un_BackupRestore.h"
 #include "stoverk/Un_BaseMat.h"
+#include "stoverk/Un_BaseOption.h"
+#include "stoverk/Un_InfoForm.h"
 #include "stoverk/Un_MinimizePath.h"
 
 namespace stoverk {
@@ -344,6 +347,97 @@ TEST_F(BaseMat, GroupEditingSetsOnlyWhatTheCardWasGiven) {
   EXPECT_EQ(Read("SELECT ID_M || ':' || NOAVAILABLE || ':' || CAST(COALESCE(PRICE, 0) AS INTEGER) || ':' || "
                  "COALESCE(ID_MS, 0) || ':' || CAST(ROUND_MODE * 10 AS INTEGER) FROM MATERIAL ORDER BY ID_M"),
             (std::vector<std::string>{"1:1:10:1:5", "2:0:2:1:0", "3:1:7:5:0", "4:0:0:0:0"}));
+}
+
+TEST_F(BaseMat, PopupItemsFollowTheFocusTheRowsAndTheClipboard) {
+  TFrmBaseMat w(*Mdm, Options);
+  using S = TFrmBaseMat::TMenuStates;
+  auto states = [&](size_t selected) {
+    const S s = w.MenuStates(selected);
+    return std::vector<bool>{s.GroupPaste,   s.CopyMaterial, s.MaterialPaste,      s.GroupEdit,
+                             s.MaterialInfo, s.AttendAdd,    s.AttendMaterialRows, s.AttendOperationRows};
+  };
+  // The root group: no materials, nothing to add to.
+  w.Groups().Locate("ID_GRM", int64_t(1));
+  w.SetActiveGroup(true);
+  EXPECT_EQ(states(0), (std::vector<bool>{false, false, false, false, false, false, false, false}));
+  // Group 2 focused in the tree: its materials may be copied, "Добавить"
+  // adds to the group, whose panes are empty.
+  w.Groups().Locate("ID_GRM", int64_t(2));
+  EXPECT_EQ(states(1), (std::vector<bool>{false, true, false, false, true, true, false, false}));
+  // The grid on "Фасад" with its attendant material, two rows selected.
+  w.SetActiveGroup(false);
+  ASSERT_TRUE(w.Materials().Locate("ID_M", int64_t(1)));
+  EXPECT_EQ(states(2), (std::vector<bool>{false, true, false, true, true, true, true, false}));
+  ASSERT_TRUE(w.CopyAttendMaterials({}));
+  EXPECT_EQ(states(1), (std::vector<bool>{true, true, true, false, true, true, true, false}));
+  // An empty group with the grid focused: no material, so nothing to add.
+  w.Groups().Locate("ID_GRM", int64_t(3));
+  w.SetActiveGroup(false);
+  EXPECT_EQ(states(0), (std::vector<bool>{true, false, true, false, false, false, false, false}));
+}
+
+TEST_F(BaseMat, MaterialInfoOpensTheInformationWindowWithTheReport) {
+  std::vector<std::string> shown;
+  auto old = TModalForm<TInfoForm>::SetRunner([&](TInfoForm& f) {
+    shown = f.Lines();
+    return true;
+  });
+  {
+    TFrmBaseMat w(*Mdm, Options);
+    w.Groups().Locate("ID_GRM", int64_t(3)); // no materials: no window
+    EXPECT_FALSE(w.ShowMaterialInfo());
+    EXPECT_TRUE(shown.empty());
+    w.Groups().Locate("ID_GRM", int64_t(2));
+    w.SetActiveGroup(false);
+    ASSERT_TRUE(w.Materials().Locate("ID_M", int64_t(2)));
+    EXPECT_TRUE(w.ShowMaterialInfo());
+  }
+  TModalForm<TInfoForm>::SetRunner(old);
+  ASSERT_GE(shown.size(), 3u);
+  EXPECT_EQ(shown[0], "Информация о материале");
+  EXPECT_EQ(shown[1], "    Артикул: B-1");
+  EXPECT_EQ(shown[2], "    Наименование: Винт");
+  // "Винт" is the attendant of "Фасад".
+  EXPECT_NE(std::find(shown.begin(), shown.end(), "    (A-7) Фасад (в кол-ве = 4)"), shown.end())
+      << testing::PrintToString(shown);
+}
+
+TEST_F(BaseMat, ConversionReReadsTheBaseAndArchivingKeepsItsRefusals) {
+  int dialogs = 0;
+  auto oldDialog = SetConvertDialog([&] {
+    ++dialogs;
+    // What the conversion writes, in a connection of its own.
+    test::Exec(Base, {"INSERT INTO GROUP_MATERIAL (ID_GRM, NAME_GROUP, ENTRY, ID_TM) VALUES (9, 'Из архива', 1, 1)"});
+    return true;
+  });
+  {
+    TFrmBaseMat w(*Mdm, Options);
+    EXPECT_TRUE(w.ConvertOldBase());
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_TRUE(w.IsMyChange());
+    EXPECT_TRUE(w.Groups().Locate("ID_GRM", int64_t(9)));
+    EXPECT_FALSE(w.RefreshNeeded());
+
+    const std::string savedServer = BaseOption().ServerName();
+    BaseOption().SetServerName("server");
+    EXPECT_FALSE(w.BackupBase());
+    EXPECT_FALSE(w.RestoreBase());
+    BaseOption().SetServerName(savedServer);
+  }
+  {
+    Options.ListObjAccess() = {{1, true, false}};
+    TFrmBaseMat w(*Mdm, Options);
+    EXPECT_FALSE(w.ConvertOldBase());
+    EXPECT_FALSE(w.BackupBase());
+    EXPECT_FALSE(w.RestoreBase());
+  }
+  SetConvertDialog(oldDialog);
+  EXPECT_EQ(dialogs, 1);
+  const std::string rights = "У Вас нет прав на выполнение данной команды.\nОбратитесь к администратору";
+  EXPECT_EQ(User.Shown, (std::vector<std::string>{"Архивация невозможна при использовании сетевой базы",
+                                                  "Восстановление невозможно при использовании сетевой базы", rights,
+                                                  rights, rights}));
 }
 
 } // namespace

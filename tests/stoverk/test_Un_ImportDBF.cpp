@@ -176,7 +176,7 @@ TEST_F(ImportDBF, PricesFollowTheSearchModeWithoutRegardToCase) {
 TEST(InfoForm, SavesItsLinesInTheAnsiCodePage) {
   const std::string file = orv::test::NewTestBaseName("info") + ".txt";
   TInfoForm f({"Импортировано 2 материала(ов)", "A-1 - Плита"});
-  f.SaveToFile(file);
+  EXPECT_TRUE(f.SaveAs(file));
   std::ifstream in(file, std::ios::binary);
   const std::string bytes{std::istreambuf_iterator<char>(in), {}};
   EXPECT_EQ(bytes, orv::Utf8ToAnsi("Импортировано 2 материала(ов)\r\nA-1 - Плита\r\n"));

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -94,6 +95,10 @@ FormAttChooser::FormAttChooser(TFrmAttChooser& chooser, QWidget* parent) : QDial
   connect(FAdd, &QPushButton::clicked, this, add);
   connect(FItems, &QTableView::doubleClicked, this, add);
   layout->addWidget(FAdd, 0, Qt::AlignLeft);
+  // Enabled by the focus entering the source list.
+  FAdd->setEnabled(false);
+  FTree->installEventFilter(this);
+  FItems->installEventFilter(this);
 
   FAttendants = Grid(this, "AttendantGrid");
   std::vector<TDataColumn> attCols = opr ? std::vector<TDataColumn>{{Tr("Наименование операции"), "NAME_OPER", nullptr},
@@ -109,6 +114,7 @@ FormAttChooser::FormAttChooser(TFrmAttChooser& chooser, QWidget* parent) : QDial
   FAttendants->setModel(atts);
   BindCurrentRow(FAttendants, atts);
   FAttendants->setContextMenuPolicy(Qt::ActionsContextMenu);
+  FAttendants->installEventFilter(this);
   auto* del = new QAction(Tr("Удалить"), FAttendants);
   connect(del, &QAction::triggered, this, [this] { RunCommand([this] { FChooser.DeleteItem(); }); });
   FAttendants->addAction(del);
@@ -119,6 +125,15 @@ FormAttChooser::FormAttChooser(TFrmAttChooser& chooser, QWidget* parent) : QDial
   layout->addWidget(FAttendants, 2);
   layout->addWidget(OkCancelBox(this));
   resize(820, 560);
+}
+
+bool FormAttChooser::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusIn) {
+    using F = TFrmAttChooser::TFocus;
+    const F focus = watched == FItems ? F::Items : watched == FTree ? F::Tree : F::Attendants;
+    FAdd->setEnabled(FChooser.AddEnabledOnFocus(focus));
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 void FormAttChooser::accept() {

@@ -16,6 +16,11 @@ namespace stoverk {
 class FormAttChooser : public QDialog {
 public:
   explicit FormAttChooser(TFrmAttChooser& chooser, QWidget* parent = nullptr);
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+public:
   QTreeView* GroupTree() const { return FTree; }
   QTableView* ItemGrid() const { return FItems; }
   QTableView* AttendantGrid() const { return FAttendants; }

@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTableView>
@@ -191,6 +192,7 @@ FormBaseMat::FormBaseMat(TFrmBaseMat& base, const std::string& basePath, QWidget
   for (auto* a : groupBar->actions())
     FTree->addAction(a);
   auto* pasteGroup = new QAction(Tr("Вставить сопутствие из буфера"), this);
+  FGroupPaste = pasteGroup;
   connect(pasteGroup, &QAction::triggered, this, [this] { RunCommand([this] { FBase.PasteToGroup(); }); });
   FTree->addAction(pasteGroup);
 
@@ -213,19 +215,15 @@ FormBaseMat::FormBaseMat(TFrmBaseMat& base, const std::string& basePath, QWidget
   for (auto* a : matBar->actions())
     FGrid->addAction(a);
   auto* pasteMat = new QAction(Tr("Вставить сопутствие из буфера"), this);
+  FMaterialPaste = pasteMat;
   connect(pasteMat, &QAction::triggered, this, [this] {
     FBase.SetSelection(SelectedRows(FGrid));
     RunCommand([this] { FBase.PasteToMaterials(); });
   });
   FGrid->addAction(pasteMat);
-  auto* info = new QAction(Tr("Информация о материале"), this);
-  connect(info, &QAction::triggered, this, [this] {
-    std::string text;
-    for (const auto& line : FBase.MaterialInfo())
-      text += line + "\n";
-    if (!text.empty()) orv::TDialogs::MsgBox(text);
-  });
-  FGrid->addAction(info);
+  FInfo = new QAction(Tr("Информация о материале"), this);
+  connect(FInfo, &QAction::triggered, this, [this] { RunCommand([this] { FBase.ShowMaterialInfo(); }); });
+  FGrid->addAction(FInfo);
   matBar->addSeparator();
   matBar->addWidget(FFilter);
   AddAction(matBar, "Фильтровать", [this] {
@@ -250,6 +248,7 @@ FormBaseMat::FormBaseMat(TFrmBaseMat& base, const std::string& basePath, QWidget
     connect(copy, &QAction::triggered, this,
             [this, g] { RunCommand([this, g] { FBase.CopyAttendMaterials(SelectedRows(g)); }); });
     g->addActions({add, del, copy});
+    FAttendMenus.push_back({g, add, del, copy, false});
     connect(g, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
       if (i.column() == 2) RunCommand([this] { FBase.EditAttendCount(false); });
     });
@@ -263,6 +262,7 @@ FormBaseMat::FormBaseMat(TFrmBaseMat& base, const std::string& basePath, QWidget
     connect(copy, &QAction::triggered, this,
             [this, g] { RunCommand([this, g] { FBase.CopyAttendOperations(SelectedRows(g)); }); });
     g->addActions({add, del, copy});
+    FAttendMenus.push_back({g, add, del, copy, true});
     connect(g, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
       if (i.column() == 2) RunCommand([this] { FBase.EditAttendCount(true); });
       if (i.column() == 4) RunCommand([this] { FBase.EditAttendNorm(); });
@@ -286,16 +286,42 @@ FormBaseMat::FormBaseMat(TFrmBaseMat& base, const std::string& basePath, QWidget
   FRefresh = tools->addAction(Tr("Обновить базу"), this, [this] { RunCommand([this] { FBase.Refresh(true, true); }); });
   FRefresh->setObjectName("RefreshBase");
   FRefresh->setVisible(false);
+  QAction* convert = tools->addAction(Tr("Конвертация базы из Орвел 7.0"), this,
+                                      [this] { RunCommand([this] { FBase.ConvertOldBase(); }); });
+  convert->setObjectName("ConvertOldBase");
+  FActions["Конвертация базы из Орвел 7.0"] = convert;
+  QMenu* archive = tools->addMenu(Tr("Архивация"));
+  QAction* backup =
+      archive->addAction(Tr("Создать архив базы"), this, [this] { RunCommand([this] { FBase.BackupBase(); }); });
+  FActions["Создать архив базы"] = backup;
+  QAction* restore = archive->addAction(Tr("Восстановить базу из архива"), this,
+                                        [this] { RunCommand([this] { FBase.RestoreBase(); }); });
+  FActions["Восстановить базу из архива"] = restore;
   QMenu* settings = menu->addMenu(Tr("Настройки"));
   QAction* view = settings->addAction(Tr("В группе показывать все материалы подгрупп"));
   view->setCheckable(true);
-  connect(view, &QAction::toggled, this, [this](bool on) { RunCommand([this, on] { FBase.SetViewRecord(on); }); });
+  connect(view, &QAction::toggled, this, [this](bool on) {
+    FShowGroupSeparator->setVisible(on);
+    FShowGroup->setVisible(on);
+    RunCommand([this, on] { FBase.SetViewRecord(on); });
+  });
   QAction* keepSort = settings->addAction(Tr("Сохранять сортировку материалов в подгруппах"));
   keepSort->setCheckable(true);
   connect(keepSort, &QAction::toggled, this, [this](bool on) { FBase.SetSortSubGroup(on); });
-  auto* showGroup = new QAction(Tr("Показать группу"), this);
-  connect(showGroup, &QAction::triggered, this, [this] { RunCommand([this] { FBase.ShowGroup(); }); });
-  FGrid->addAction(showGroup);
+  // Listed in the materials menu only while the subgroups are shown.
+  FShowGroupSeparator = new QAction(this);
+  FShowGroupSeparator->setSeparator(true);
+  FShowGroupSeparator->setVisible(false);
+  FGrid->addAction(FShowGroupSeparator);
+  FShowGroup = new QAction(Tr("Показать группу"), this);
+  FShowGroup->setObjectName("ShowGroup");
+  FShowGroup->setVisible(false);
+  connect(FShowGroup, &QAction::triggered, this, [this] {
+    RunCommand([this] {
+      if (FBase.ShowGroup()) FTree->scrollTo(FTree->currentIndex(), QAbstractItemView::PositionAtTop);
+    });
+  });
+  FGrid->addAction(FShowGroup);
 
   // Focus decides what the attendant panes follow.
   FTree->installEventFilter(this);
@@ -310,7 +336,12 @@ FormBaseMat::FormBaseMat(TFrmBaseMat& base, const std::string& basePath, QWidget
   FBase.OnNotice = [this] { UpdateTexts(); };
   FMaterialSubscription = FBase.Materials().Subscribe([this](TBaseDataSet::TChange, int32_t) { UpdateTexts(); });
   FBase.LoadSettings();
-  view->setChecked(FBase.Settings().ViewRecord);
+  {
+    const QSignalBlocker block(view);
+    view->setChecked(FBase.Settings().ViewRecord);
+  }
+  FShowGroupSeparator->setVisible(FBase.Settings().ViewRecord);
+  FShowGroup->setVisible(FBase.Settings().ViewRecord);
   keepSort->setChecked(FBase.Settings().SortSubGroup);
   ApplyWidths(FGrid, MaterialColumns(), FBase.Settings().MaterialColumns);
   for (auto* g : matStack->findChildren<QTableView*>())
@@ -321,6 +352,15 @@ FormBaseMat::FormBaseMat(TFrmBaseMat& base, const std::string& basePath, QWidget
          FBase.Settings().FormHeight > 0 ? FBase.Settings().FormHeight : 680);
   if (FBase.Settings().TreeWidth > 0)
     split->setSizes({FBase.Settings().TreeWidth, width() - FBase.Settings().TreeWidth});
+  // The stored state last, so a maximised window comes back maximised with
+  // its normal size kept underneath.
+  if (FBase.Settings().WindowState == 2) setWindowState(windowState() | Qt::WindowMaximized);
+  if (FBase.Settings().WindowState == 1) setWindowState(windowState() | Qt::WindowMinimized);
+  // The pop-up menus compute their enabled states as they open.
+  for (QWidget* w : std::initializer_list<QWidget*>{FTree, FGrid})
+    AttachPopup(w);
+  for (const auto& m : FAttendMenus)
+    AttachPopup(m.Grid);
   FAttMat = static_cast<QTableView*>(matStack->widget(1));
   FAttOpr = static_cast<QTableView*>(oprStack->widget(1));
   BindAttendants();
@@ -406,10 +446,48 @@ bool FormBaseMat::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
+void FormBaseMat::AttachPopup(QWidget* w) {
+  w->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(w, &QWidget::customContextMenuRequested, this, [this, w](const QPoint& at) {
+    UpdateMenuStates();
+    QMenu menu(this);
+    menu.addActions(w->actions());
+    menu.exec(w->mapToGlobal(at));
+  });
+}
+
+void FormBaseMat::UpdateMenuStates() {
+  const TFrmBaseMat::TMenuStates s = FBase.MenuStates(SelectedRows(FGrid).size());
+  FGroupPaste->setEnabled(s.GroupPaste);
+  FMaterialPaste->setEnabled(s.MaterialPaste);
+  if (auto* a = Action("Создать новый на основе текущего")) a->setEnabled(s.CopyMaterial);
+  if (auto* a = Action("Групповое редактирование параметров")) a->setEnabled(s.GroupEdit);
+  FInfo->setEnabled(s.MaterialInfo);
+  for (const auto& m : FAttendMenus) {
+    const bool rows = m.Operations ? s.AttendOperationRows : s.AttendMaterialRows;
+    m.Add->setEnabled(s.AttendAdd);
+    m.Delete->setEnabled(rows);
+    m.Copy->setEnabled(rows);
+  }
+}
+
+QAction* FormBaseMat::AttendAction(bool operations, const std::string& caption) const {
+  for (const auto& m : FAttendMenus) {
+    if (m.Operations != operations || (m.Grid != FAttMat && m.Grid != FAttOpr)) continue;
+    for (QAction* a : {m.Add, m.Delete, m.Copy})
+      if (a->text() == Tr(caption.c_str())) return a;
+  }
+  return nullptr;
+}
+
 void FormBaseMat::StoreSettings() {
   auto& s = FBase.Settings();
-  s.FormWidth = width();
-  s.FormHeight = height();
+  s.WindowState = isMaximized() ? 2 : isMinimized() ? 1 : 0;
+  // The normal size, also of a maximised window.
+  const QSize size =
+      (isMaximized() || isMinimized()) && normalGeometry().isValid() ? normalGeometry().size() : this->size();
+  s.FormWidth = size.width();
+  s.FormHeight = size.height();
   StoreWidths(FGrid, MaterialColumns(), s.MaterialColumns);
   StoreWidths(FAttMat, AttendMaterialColumns(), s.AttendMaterialColumns);
   StoreWidths(FAttOpr, AttendOperationColumns(), s.AttendOperationColumns);

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "stoverk/Un_BaseMat.h"
 
@@ -40,8 +41,19 @@ public:
   QAction* Action(const std::string& caption) const;
   // Opens the card of a material once the window runs (ShowMaterialCard).
   void QueueMaterialCard(int32_t idMaterial);
-  // The widths and the size into the settings, then the file.
+  // The widths, the size and the state into the settings, then the file.
   void StoreSettings();
+  // The enabled states of the pop-up menus (run as one opens).
+  void UpdateMenuStates();
+  // The group and materials menus' "Вставить сопутствие из буфера",
+  // "Информация о материале", "Показать группу".
+  QAction* GroupPasteAction() const { return FGroupPaste; }
+  QAction* MaterialPasteAction() const { return FMaterialPaste; }
+  QAction* InfoAction() const { return FInfo; }
+  QAction* ShowGroupAction() const { return FShowGroup; }
+  // "Добавить", "Удалить" or "Скопировать в буфер" of the attendant pane
+  // shown (materials or operations).
+  QAction* AttendAction(bool operations, const std::string& caption) const;
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -50,6 +62,7 @@ protected:
 private:
   QAction* AddAction(QWidget* bar, const char* caption, std::function<bool()> command);
   void BindAttendants();
+  void AttachPopup(QWidget* w);
   void UpdateTexts();
   std::vector<int32_t> SelectedRows(QTableView* view) const;
 
@@ -67,6 +80,17 @@ private:
   QLabel* FStaticText;
   QLabel* FStatus;
   QAction* FRefresh;
+  QAction* FGroupPaste = nullptr;
+  QAction* FMaterialPaste = nullptr;
+  QAction* FInfo = nullptr;
+  QAction* FShowGroup = nullptr;
+  QAction* FShowGroupSeparator = nullptr;
+  struct TAttendMenu {
+    QTableView* Grid;
+    QAction *Add, *Delete, *Copy;
+    bool Operations;
+  };
+  std::vector<TAttendMenu> FAttendMenus;
   std::map<std::string, QAction*> FActions;
   int32_t FMaterialSubscription;
   bool FSaved = false;

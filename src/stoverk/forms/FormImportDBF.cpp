@@ -139,49 +139,9 @@ void FormUpdatePrice::accept() {
   if (r == TFrmUpdatePrice::TCloseResult::Ok) QDialog::accept();
 }
 
-FormInfo::FormInfo(TInfoForm& info, QWidget* parent) : QDialog(parent), FInfo(info) {
-  setObjectName("FrmInfo");
-  setWindowTitle(Tr(TInfoForm::Caption));
-  auto* layout = new QVBoxLayout(this);
-  FText = new QPlainTextEdit(this);
-  FText->setObjectName("InfoText");
-  FText->setReadOnly(true);
-  QStringList lines;
-  for (const auto& l : info.Lines())
-    lines << Q(l);
-  FText->setPlainText(lines.join('\n'));
-  auto* save = new QAction(Tr("Сохранить как..."), this);
-  connect(save, &QAction::triggered, this, [this]() {
-    QString name = QFileDialog::getSaveFileName(this, Tr("Сохранить как..."), QString(),
-                                                Tr("Текстовые документы (*.txt)") + " (*.txt)");
-    if (name.isEmpty()) return;
-    if (!name.endsWith(".txt", Qt::CaseInsensitive)) name += ".txt";
-    RunCommand([&]() { FInfo.SaveToFile(name.toStdString()); });
-  });
-  FText->setContextMenuPolicy(Qt::ActionsContextMenu);
-  FText->addAction(save);
-  auto* row = new QHBoxLayout();
-  auto* button = new QPushButton(Tr("Сохранить как..."), this);
-  button->setAutoDefault(false);
-  connect(button, &QPushButton::clicked, save, &QAction::trigger);
-  row->addWidget(button);
-  row->addStretch();
-  auto* box = new QDialogButtonBox(QDialogButtonBox::Close, this);
-  connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  row->addWidget(box);
-  layout->addWidget(FText);
-  layout->addLayout(row);
-  resize(480, 360);
-}
-
 void RegisterImportDbfWindows() {
   RegisterModalRunner<FormImportDBF, TFrmImportDBF>();
   RegisterModalRunner<FormUpdatePrice, TFrmUpdatePrice>();
-  TModalForm<TInfoForm>::SetRunner([](TInfoForm& info) {
-    FormInfo form(info, QApplication::activeWindow());
-    form.exec();
-    return true;
-  });
 }
 
 } // namespace stoverk

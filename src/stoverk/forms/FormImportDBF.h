@@ -61,16 +61,6 @@ private:
   QLabel* FCount;
 };
 
-class FormInfo : public QDialog {
-public:
-  explicit FormInfo(TInfoForm& info, QWidget* parent = nullptr);
-  QPlainTextEdit* Text() const { return FText; }
-
-private:
-  TInfoForm& FInfo;
-  QPlainTextEdit* FText;
-};
-
 void RegisterImportDbfWindows();
 
 } // namespace stoverk

@@ -17,6 +17,7 @@
 #include "stoverk/forms/FormClasses.h"
 #include "stoverk/forms/FormExportBase.h"
 #include "stoverk/forms/FormImportDBF.h"
+#include "stoverk/forms/FormInfo.h"
 #include "stoverk/forms/FormOperRefs.h"
 #include "stoverk/forms/FormPMMat.h"
 #include "stoverk/forms/FormTableForm.h"
@@ -61,6 +62,7 @@ void ConnectLibraryWindows() {
                                                         : TFrmCoeffCoef::GetID(*pick.Mdm, pick.Id);
   });
   TFrmParModel::SetHardwareEditor([](Tmdm& mdm) { return TFrmPMMat::ShowForm(mdm); });
+  RegisterInfoWindow();
   ChooserRegistered = true;
   done = true;
 }

@@ -43,10 +43,21 @@ TEST(FormAttChooser, AddsTheFocusedItemOnce) {
   EXPECT_EQ(orv::test::LayoutFaults(&w), std::vector<std::string>{});
   EXPECT_EQ(w.windowTitle(), "Добавить материалы в расчеты для группы \"Операции с материалом\"");
   ASSERT_EQ(w.ItemGrid()->model()->rowCount(), 1); // the root's subtree
+  // Offered while the source list has the focus only.
+  w.activateWindow();
+  w.GroupTree()->setFocus();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(w.AddButton()->isEnabled());
+  w.ItemGrid()->setFocus();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(w.AddButton()->isEnabled());
   w.AddButton()->click();
   w.AddButton()->click();
   EXPECT_EQ(w.AttendantGrid()->model()->rowCount(), 1);
   EXPECT_EQ(w.AttendantGrid()->model()->index(0, 1).data().toString(), "Клей");
+  w.AttendantGrid()->setFocus();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(w.AddButton()->isEnabled());
   w.reject();
 }
 

@@ -14,6 +14,7 @@
 #include "stoverk/Un_BaseOption.h"
 #include "stoverk/forms/FormExportBase.h"
 #include "stoverk/forms/FormImportDBF.h"
+#include "stoverk/forms/FormInfo.h"
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -94,7 +95,7 @@ TEST(ImportWindows, TheFieldGridShowsTheFileAndTheMeaningsReachTheGrid) {
   f.show();
   QCoreApplication::processEvents();
   EXPECT_EQ(orv::test::LayoutFaults(&f), std::vector<std::string>{});
-  EXPECT_EQ(f.Text()->toPlainText(), "Импортировано 2 материала(ов)\nA-1 - Плита");
+  EXPECT_EQ(f.TextView()->toPlainText(), "Импортировано 2 материала(ов)\nA-1 - Плита\n");
 }
 
 } // namespace
