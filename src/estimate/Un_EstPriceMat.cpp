@@ -1,8 +1,10 @@
 #include "estimate/Un_EstPriceMat.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <variant>
 
 #include "base/DrawingSpecif.h"
 #include "base/Localization.h"
@@ -62,6 +64,18 @@ TPriceTableWork::TPriceTableWork(TListEstimate& list, TOptionEstimate& options, 
 void TPriceTableWork::SetCurrentTable(int32_t index) {
   if (index < 0 || index >= static_cast<int32_t>(FTables.size())) return;
   FCurrent = index;
+  Refill();
+}
+
+void TPriceTableWork::SetTables(std::vector<TTableOutForm> tables) {
+  const std::string current = TableName();
+  FTables = std::move(tables);
+  FCurrent = 0;
+  for (size_t i = 0; i < FTables.size(); ++i)
+    if (FTables[i].Name == current) {
+      FCurrent = static_cast<int32_t>(i);
+      break;
+    }
   Refill();
 }
 
@@ -188,6 +202,46 @@ void TPriceMatWork::Refill() {
   FTotalProduct = stoverk::FormatRounded(pd, totalProduct);
   FTableOrder = stoverk::FormatRounded(pd, tableOrder);
   FTotalOrder = stoverk::FormatRounded(pd, totalOrder);
+  if (SortColumnIndex > 0 && SortOrder != 0) SortRows(SortColumnIndex, SortOrder);
+}
+
+namespace {
+// The value a grid column shows of a row: text columns compare as text,
+// the rest by number.
+std::variant<double, std::string> MatColumnValue(const TPriceMatRow& r, int32_t column) {
+  switch (column) {
+  case 1: return r.Article;
+  case 2: return r.Name;
+  case 3: return r.Measure;
+  case 4: return r.CalcCount;
+  case 5: return r.AttCount;
+  case 6: return r.HandCount;
+  case 7: return r.Coef;
+  case 8: return r.CountProduct;
+  case 9: return r.CountOrder;
+  case 10: return r.Price;
+  case 11: return r.PriceProduct;
+  case 12: return r.PriceOrder;
+  case 13: return r.Note;
+  default: return static_cast<double>(r.ID);
+  }
+}
+} // namespace
+
+void TPriceMatWork::SortRows(int32_t column, int32_t order) {
+  SortColumnIndex = column;
+  SortOrder = order;
+  if (order != 1 && order != 2) {
+    // No sort: back to the list order.
+    SortColumnIndex = -1;
+    SortOrder = 0;
+    Refill();
+    return;
+  }
+  std::stable_sort(FRows.begin(), FRows.end(), [&](const TPriceMatRow& a, const TPriceMatRow& b) {
+    const auto va = MatColumnValue(a, column), vb = MatColumnValue(b, column);
+    return order == 1 ? va < vb : vb < va;
+  });
 }
 
 void TPriceMatWork::SetShowNullAttendant(bool on) {
@@ -330,6 +384,7 @@ void TPriceMatWork::WriteRequest(const std::string& fileName, orv::TDateTime tod
 void TPriceMatWork::SettingsLoaded(bool showNull) {
   FShowNull = showNull;
   if (FShowNull) UpdateNullAttendant(false);
+  Refill(); // the kept sort
 }
 
 bool TPriceMatWork::Finish(bool ok) {

@@ -56,6 +56,9 @@ public:
   const std::vector<TTableOutForm>& Tables() const { return FTables; }
   int32_t CurrentTable() const { return FCurrent; }
   void SetCurrentTable(int32_t index);
+  // The tables read again (after the output-form table was edited): the
+  // current one kept by its name when it is still there, else the first.
+  void SetTables(std::vector<TTableOutForm> tables);
   std::string TableClasses() const;
   std::string TableName() const;
   std::string TableAbbreviat() const;
@@ -123,7 +126,13 @@ public:
   const std::string& TotalOrder() const { return FTotalOrder; }
   // The exports, printing, saving and the request need a row.
   bool HasRows() const { return !FRows.empty(); }
+  // Fills the rows of the current table; a kept sort (SortColumnIndex
+  // above 0) is applied again.
   void Refill() override;
+  // Sorts the rows by a grid column (order 1 ascending, 2 descending, 0 the
+  // list order) and keeps column and order for the next fill and the
+  // settings. Equal values keep the list order.
+  void SortRows(int32_t column, int32_t order);
 
   TListColumnsPriceMat& Columns() { return FColumns; }
 

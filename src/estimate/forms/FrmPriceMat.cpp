@@ -123,6 +123,11 @@ bool TPriceMatModel::setData(const QModelIndex& index, const QVariant& value, in
   return true;
 }
 
+void TPriceMatModel::sort(int column, Qt::SortOrder order) {
+  FWork.SortRows(column, order == Qt::AscendingOrder ? 1 : 2);
+  Reload();
+}
+
 void TPriceMatModel::Reload() {
   beginResetModel();
   endResetModel();
@@ -156,8 +161,11 @@ TFrmPriceMat::TFrmPriceMat(TPriceMatWork& work, stoverk::Tmdm* mdm, TListEstimat
   action("BaseOpr", "База операций",
          [] { TStoverkDLLFunc::ShowTable(stoverk::TBaseTable::btOperation, stoverk::BaseOption()); });
   action("TableOutForm", "Таблица выходных форм", [this] {
-    if (TStoverkDLLFunc::ShowTable(stoverk::TBaseTable::btTabOutFormMaterial, stoverk::BaseOption()))
-      FList.LoadFromBaseOutFormClass();
+    if (!TStoverkDLLFunc::ShowTable(stoverk::TBaseTable::btTabOutFormMaterial, stoverk::BaseOption())) return;
+    FList.LoadFromBaseOutFormClass();
+    if (FMdm) FWork.SetTables(LoadTablesOutForm(*FMdm));
+    FillTabs();
+    Refresh();
   });
   action("Summary", "Сводная стоимость по таблицам", [this] {
     std::vector<TSummaryTable> tables;
@@ -226,11 +234,16 @@ TFrmPriceMat::TFrmPriceMat(TPriceMatWork& work, stoverk::Tmdm* mdm, TListEstimat
   FGrid->setContextMenuPolicy(Qt::ActionsContextMenu);
   FGrid->addActions({Command("AddMat"), Command("EditMat"), Command("DelMat")});
   FGrid->setColumnHidden(0, true);
+  FGrid->horizontalHeader()->setSectionsClickable(true);
+  FGrid->horizontalHeader()->setSortIndicatorShown(true);
+  FGrid->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+  connect(FGrid->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this, [this](int column, Qt::SortOrder order) {
+    if (column >= 0) FModel->sort(column, order);
+  });
   layout->addWidget(FGrid);
 
   FTabs = new QTabBar(this);
-  for (const TTableOutForm& t : FWork.Tables())
-    FTabs->addTab(QString::fromStdString(t.Abbreviat));
+  FillTabs();
   connect(FTabs, &QTabBar::currentChanged, this, [this](int i) {
     FWork.SetCurrentTable(i);
     Refresh();
@@ -297,8 +310,26 @@ void TFrmPriceMat::UpdateColumns() {
     FGrid->setColumnHidden(c, !FWork.ColumnShown(TPriceMatModel::ColumnKind(c)));
 }
 
+void TFrmPriceMat::FillTabs() {
+  const QSignalBlocker block(FTabs);
+  while (FTabs->count() > 0)
+    FTabs->removeTab(0);
+  for (const TTableOutForm& t : FWork.Tables())
+    FTabs->addTab(QString::fromStdString(t.Abbreviat));
+  FTabs->setCurrentIndex(FWork.CurrentTable());
+}
+
 void TFrmPriceMat::Refresh() {
   FModel->Reload();
+  {
+    // The kept sort shown on its column.
+    QHeaderView* header = FGrid->horizontalHeader();
+    const QSignalBlocker block(header);
+    if (FWork.SortColumnIndex > 0 && FWork.SortOrder != 0)
+      header->setSortIndicator(FWork.SortColumnIndex, FWork.SortOrder == 1 ? Qt::AscendingOrder : Qt::DescendingOrder);
+    else
+      header->setSortIndicator(-1, Qt::AscendingOrder);
+  }
   FSums[0]->setText(QString::fromStdString(FWork.TableProduct()));
   FSums[1]->setText(QString::fromStdString(FWork.TotalProduct()));
   FSums[2]->setText(QString::fromStdString(FWork.TableOrder()));

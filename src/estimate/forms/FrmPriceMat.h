@@ -37,6 +37,7 @@ public:
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
   bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+  void sort(int column, Qt::SortOrder order) override;
   void Reload();
   // After an edit in the grid.
   std::function<void()> OnChanged;
@@ -68,6 +69,8 @@ public:
 
 private:
   void UpdateColumns();
+  // The tab strip from the work's tables, on its current one.
+  void FillTabs();
   void Export(int kind);
   void Request();
 
