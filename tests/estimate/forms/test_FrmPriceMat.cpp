@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabBar>
@@ -79,6 +80,38 @@ TEST_F(FrmPriceMat, ShowsTheTableAndItsSumsAndEditsInTheGrid) {
   EXPECT_TRUE(form.StatusText()->font().bold());
   EXPECT_EQ(form.StatusText()->text().toStdString(),
             "Была изменена база материалов. Вернитесь в окно Расчет стоимости");
+}
+
+TEST_F(FrmPriceMat, TheHeaderSortsTheGridAndShowsTheKeptSort) {
+  D.AddMaterial(20, 4, "Клей", "", 2).SetCoef(1);
+  D.Materials.back()->SetClasses("M3 ");
+  auto m = L.GetEstimateMaterial("Клей", "", 0);
+  m->SetCountByCalcul(5);
+  L.EstimateCurrent()->ListObjectMat().Add(std::move(m));
+  L.EstimateCurrent()->CalculateEstimate();
+  TPriceMatWork work(L, Options, Tables(), Dir + "/EstimateSettings.xml");
+  work.SortColumnIndex = 4;
+  work.SortOrder = 2;
+  work.Refill();
+  TFrmPriceMat form(work, nullptr, L);
+  const auto name = [&](int row) {
+    return form.Model()->data(form.Model()->index(row, 2), Qt::DisplayRole).toString();
+  };
+  QHeaderView* header = form.Grid()->horizontalHeader();
+  EXPECT_EQ(header->sortIndicatorSection(), 4);
+  EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+  EXPECT_EQ(name(0), "Клей");
+  header->setSortIndicator(2, Qt::AscendingOrder); // a click on "Наименование"
+  EXPECT_EQ(work.SortColumnIndex, 2);
+  EXPECT_EQ(work.SortOrder, 1);
+  EXPECT_EQ(name(0), "Клей");
+  EXPECT_EQ(name(1), "Фасад");
+  header->setSortIndicator(2, Qt::DescendingOrder);
+  EXPECT_EQ(name(0), "Фасад");
+  form.Tabs()->setCurrentIndex(1);
+  form.Tabs()->setCurrentIndex(0);
+  EXPECT_EQ(name(0), "Фасад") << "the sort kept over a new fill";
+  EXPECT_EQ(header->sortIndicatorSection(), 2);
 }
 
 TEST_F(FrmPriceMat, CancelGivesTheEstimateBackAndOkKeepsTheChange) {
