@@ -68,7 +68,7 @@ void TPriceTableWork::SetCurrentTable(int32_t index) {
 }
 
 void TPriceTableWork::SetTables(std::vector<TTableOutForm> tables) {
-  const std::string current = TableName();
+  const std::string current = FTables.empty() ? std::string() : FTables[static_cast<size_t>(FCurrent)].Name;
   FTables = std::move(tables);
   FCurrent = 0;
   for (size_t i = 0; i < FTables.size(); ++i)
@@ -79,15 +79,39 @@ void TPriceTableWork::SetTables(std::vector<TTableOutForm> tables) {
   Refill();
 }
 
+void TPriceTableWork::SetCurrentNode(int32_t index) {
+  if (index < 0 || index >= static_cast<int32_t>(FTree.size())) return;
+  FCurrentNode = index;
+  if (ModeTree) Refill();
+}
+
+void TPriceTableWork::SetModeTree(bool on) {
+  ModeTree = on;
+  Refill();
+}
+
+const TOutFormNode* TPriceTableWork::Node() const {
+  if (!ModeTree || FCurrentNode < 0 || FCurrentNode >= static_cast<int32_t>(FTree.size())) return nullptr;
+  return &FTree[static_cast<size_t>(FCurrentNode)];
+}
+
 std::string TPriceTableWork::TableClasses() const {
+  if (ModeTree) return Node() ? Node()->Classes : std::string();
   return FTables.empty() ? std::string() : FTables[static_cast<size_t>(FCurrent)].Classes;
 }
 
 std::string TPriceTableWork::TableName() const {
+  if (ModeTree) return Node() ? Node()->Name : std::string();
   return FTables.empty() ? std::string() : FTables[static_cast<size_t>(FCurrent)].Name;
 }
 
 std::string TPriceTableWork::TableAbbreviat() const {
+  if (ModeTree) {
+    const std::string name = TableName();
+    for (const TTableOutForm& t : FTables)
+      if (t.Name == name) return t.Abbreviat;
+    return {};
+  }
   return FTables.empty() ? std::string() : FTables[static_cast<size_t>(FCurrent)].Abbreviat;
 }
 

@@ -110,6 +110,36 @@ TEST_F(EstPriceMat, TablesReadAgainKeepTheCurrentOneByName) {
   EXPECT_EQ(w.TableName(), "");
 }
 
+TEST_F(EstPriceMat, InTreeModeTheFocusedNodeIsTheTable) {
+  Line("Фасад", 1);
+  Line("Клей", 3);
+  E().CalculateEstimate();
+  TPriceMatWork w(L, Options, Tables(), Dir + "/s.xml");
+  // A group joining both classes, and a table named as a list item.
+  w.SetTree({{1, 0, "Все", "M2 M3 "}, {2, 1, "Клеи", "M3 "}, {3, 1, "Фасады", "M2 "}});
+  w.SetCurrentTable(1);
+  w.SetCurrentNode(2); // tab mode: the node is not yet the table
+  EXPECT_EQ(Names(w), (std::vector<std::string>{"Клей"}));
+  w.SetModeTree(true);
+  EXPECT_EQ(Names(w), (std::vector<std::string>{"Фасад"}));
+  EXPECT_EQ(w.TableName(), "Фасады");
+  EXPECT_EQ(w.TableAbbreviat(), "") << "no table of that name";
+  w.SetCurrentNode(1);
+  EXPECT_EQ(Names(w), (std::vector<std::string>{"Клей"}));
+  EXPECT_EQ(w.TableAbbreviat(), "К");
+  EXPECT_EQ(w.ExportName(), ".000_Расчет стоимости материалов_Клеи");
+  w.SetCurrentNode(0);
+  EXPECT_EQ(Names(w), (std::vector<std::string>{"Фасад", "Клей"}));
+  w.SetCurrentNode(7); // out of range: kept
+  EXPECT_EQ(w.CurrentNode(), 0);
+  w.SetModeTree(false); // the tab again
+  EXPECT_EQ(Names(w), (std::vector<std::string>{"Клей"}));
+  w.SetTree({});
+  w.SetModeTree(true);
+  EXPECT_TRUE(Names(w).empty());
+  EXPECT_EQ(w.TableName(), "");
+}
+
 TEST_F(EstPriceMat, TheRequestFileHasItsFixedLayout) {
   Line("Клей", 0.25);
   E().CalculateEstimate();
