@@ -11,9 +11,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTabBar>
 #include <QTableView>
+#include <QTreeWidget>
 #include <QVBoxLayout>
+#include <map>
 
 #include "base/Localization.h"
 #include "base/MessageDialogs.h"
@@ -163,8 +166,12 @@ TFrmPriceMat::TFrmPriceMat(TPriceMatWork& work, stoverk::Tmdm* mdm, TListEstimat
   action("TableOutForm", "Таблица выходных форм", [this] {
     if (!TStoverkDLLFunc::ShowTable(stoverk::TBaseTable::btTabOutFormMaterial, stoverk::BaseOption())) return;
     FList.LoadFromBaseOutFormClass();
-    if (FMdm) FWork.SetTables(LoadTablesOutForm(*FMdm));
+    if (FMdm) {
+      FWork.SetTables(LoadTablesOutForm(*FMdm));
+      FWork.SetTree(LoadOutFormTree(*FMdm, 4));
+    }
     FillTabs();
+    FillTree();
     Refresh();
   });
   action("Summary", "Сводная стоимость по таблицам", [this] {
@@ -183,6 +190,13 @@ TFrmPriceMat::TFrmPriceMat(TPriceMatWork& work, stoverk::Tmdm* mdm, TListEstimat
   });
   action("Columns", "Отображение колонок", [this] {
     if (ShowColumnSelection(FWork.Columns(), false, this)) UpdateColumns();
+  });
+  QAction* tree = action("ModeTree", "Таблицы выходных форм отображать в виде дерева", [] {});
+  tree->setCheckable(true);
+  connect(tree, &QAction::toggled, this, [this](bool on) {
+    if (on == FWork.ModeTree) return;
+    FWork.SetModeTree(on);
+    Refresh();
   });
   action("Params", "Параметры", [this] {
     if (!ShowEstimateParams(FWork.Options(), FWork.SettingsFile(), nullptr, this)) return;
@@ -222,7 +236,7 @@ TFrmPriceMat::TFrmPriceMat(TPriceMatWork& work, stoverk::Tmdm* mdm, TListEstimat
   base->addAction(Command("BaseOpr"));
   menu->addMenu(Tr("Таблица"))->addAction(Command("TableOutForm"));
   QMenu* service = menu->addMenu(Tr("Сервис"));
-  for (const char* n : {"Summary", "NullAttendant", "Columns", "Params"})
+  for (const char* n : {"Summary", "NullAttendant", "Columns", "ModeTree", "Params"})
     service->addAction(Command(n));
 
   FModel = new TPriceMatModel(FWork, this);
@@ -240,7 +254,22 @@ TFrmPriceMat::TFrmPriceMat(TPriceMatWork& work, stoverk::Tmdm* mdm, TListEstimat
   connect(FGrid->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this, [this](int column, Qt::SortOrder order) {
     if (column >= 0) FModel->sort(column, order);
   });
-  layout->addWidget(FGrid);
+  FTree = new QTreeWidget(this);
+  FTree->setObjectName("TreeOutForm");
+  FTree->setHeaderLabels({Tr("Выходные формы")});
+  FTree->setSortingEnabled(true);
+  FTree->sortByColumn(0, Qt::AscendingOrder);
+  connect(FTree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+    if (!item) return;
+    FWork.SetCurrentNode(item->data(0, Qt::UserRole).toInt());
+    Refresh();
+  });
+  auto* split = new QSplitter(this);
+  split->addWidget(FTree);
+  split->addWidget(FGrid);
+  split->setStretchFactor(1, 1);
+  layout->addWidget(split);
+  FillTree();
 
   FTabs = new QTabBar(this);
   FillTabs();
@@ -319,8 +348,32 @@ void TFrmPriceMat::FillTabs() {
   FTabs->setCurrentIndex(FWork.CurrentTable());
 }
 
+void TFrmPriceMat::FillTree() {
+  const QSignalBlocker block(FTree);
+  FTree->clear();
+  const std::vector<TOutFormNode>& nodes = FWork.Tree();
+  std::map<int32_t, QTreeWidgetItem*> items;
+  for (size_t i = 0; i < nodes.size(); ++i) {
+    // Keys come in order, so a parent is there before its members.
+    auto parent = items.find(nodes[i].Parent);
+    auto* item = parent != items.end() && nodes[i].Parent != nodes[i].ID ? new QTreeWidgetItem(parent->second)
+                                                                         : new QTreeWidgetItem(FTree);
+    item->setText(0, QString::fromStdString(nodes[i].Name));
+    item->setData(0, Qt::UserRole, static_cast<int>(i));
+    items[nodes[i].ID] = item;
+    if (static_cast<int32_t>(i) == FWork.CurrentNode()) FTree->setCurrentItem(item);
+  }
+  FTree->expandAll();
+}
+
 void TFrmPriceMat::Refresh() {
   FModel->Reload();
+  FTree->setVisible(FWork.ModeTree);
+  FTabs->setVisible(!FWork.ModeTree);
+  {
+    const QSignalBlocker block(Command("ModeTree"));
+    Command("ModeTree")->setChecked(FWork.ModeTree);
+  }
   {
     // The kept sort shown on its column.
     QHeaderView* header = FGrid->horizontalHeader();
@@ -387,6 +440,7 @@ bool ShowPriceMaterial(TListEstimate& list, const std::string& settingsFile, TOp
 bool ShowPriceMaterial(TListEstimate& list, const std::string& settingsFile, TOptionEstimate& options,
                        stoverk::Tmdm* mdm, std::vector<TTableOutForm> tables, QWidget* parent) {
   TPriceMatWork work(list, options, std::move(tables), settingsFile);
+  if (mdm) work.SetTree(LoadOutFormTree(*mdm, 4));
   bool ok = false;
   {
     TFrmPriceMat form(work, mdm, list, parent);

@@ -17,6 +17,7 @@ class QLineEdit;
 class QPushButton;
 class QTabBar;
 class QTableView;
+class QTreeWidget;
 
 namespace estimate {
 
@@ -54,6 +55,7 @@ public:
   QTableView* Grid() const { return FGrid; }
   TPriceMatModel* Model() const { return FModel; }
   QTabBar* Tabs() const { return FTabs; }
+  QTreeWidget* OutFormTree() const { return FTree; }
   QLineEdit* SumEdit(int index) const { return FSums[index]; } // table/all product, table/all order
   QLabel* StatusText() const { return FStatus; }
   QAction* Command(const std::string& name) const;
@@ -71,6 +73,8 @@ private:
   void UpdateColumns();
   // The tab strip from the work's tables, on its current one.
   void FillTabs();
+  // The tree of output forms from the work's nodes, on its focused one.
+  void FillTree();
   void Export(int kind);
   void Request();
 
@@ -80,6 +84,7 @@ private:
   TPriceMatModel* FModel;
   QTableView* FGrid;
   QTabBar* FTabs;
+  QTreeWidget* FTree;
   QLineEdit* FSums[4];
   QLabel* FStatus;
   std::vector<QAction*> FActions;
