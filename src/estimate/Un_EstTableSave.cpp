@@ -51,13 +51,13 @@ std::vector<TTableOutForm> LoadTablesOutForm(stoverk::Tmdm& mdm) {
   return out;
 }
 
-std::vector<TOutFormNode> LoadOutFormTree(stoverk::Tmdm& mdm, int32_t typeTable) {
+std::vector<TOutFormNode> LoadOutFormTree(stoverk::Tmdm& mdm, int32_t typeTable, int32_t idSub) {
   std::vector<TOutFormNode> out;
   if (!mdm.db1.Connected()) return out;
   orv::TFbTransaction t(mdm.db1, orv::TFbTransactionKind::Read);
   t.Start();
   orv::TFbQuery q(t, "SELECT ID_GR, NAME_PARAM_2, TAB_CLASS, ENTRY FROM PR_GET_CLASS_FORM(" +
-                         std::to_string(typeTable) + ", 1, 0, 0) ORDER BY ID_GR");
+                         std::to_string(typeTable) + ", " + std::to_string(idSub) + ", 0, 0) ORDER BY ID_GR");
   q.Execute();
   while (q.Next())
     out.push_back({static_cast<int32_t>(q.AsInteger("ID_GR")), static_cast<int32_t>(q.AsInteger("ENTRY")),

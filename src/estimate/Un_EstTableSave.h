@@ -38,9 +38,10 @@ struct TOutFormNode {
   int32_t ID = 0, Parent = 0;
   std::string Name, Classes;
 };
-// The tree of the output forms of a kind of table (4 materials) in key
+// The tree of the output forms of a kind of table from its top group (4
+// and 1 materials, 5 and 3 operations, 6 and 5 cost items) in key
 // order; empty without a connection.
-std::vector<TOutFormNode> LoadOutFormTree(stoverk::Tmdm& mdm, int32_t typeTable);
+std::vector<TOutFormNode> LoadOutFormTree(stoverk::Tmdm& mdm, int32_t typeTable, int32_t idSub);
 
 struct TTableSaveChoice {
   bool SaveAllDifferentFile = false; // one sheet per table

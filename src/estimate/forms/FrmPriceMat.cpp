@@ -16,7 +16,6 @@
 #include <QTableView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <map>
 
 #include "base/Localization.h"
 #include "base/MessageDialogs.h"
@@ -26,6 +25,7 @@
 #include "estimate/forms/FrmColumn.h"
 #include "estimate/forms/FrmParam.h"
 #include "estimate/forms/FrmSumTab.h"
+#include "estimate/forms/OutFormTree.h"
 #include "estimate/forms/PriceWindowPlace.h"
 #include "stoverk/Un_BaseOption.h"
 
@@ -168,7 +168,7 @@ TFrmPriceMat::TFrmPriceMat(TPriceMatWork& work, stoverk::Tmdm* mdm, TListEstimat
     FList.LoadFromBaseOutFormClass();
     if (FMdm) {
       FWork.SetTables(LoadTablesOutForm(*FMdm));
-      FWork.SetTree(LoadOutFormTree(*FMdm, 4));
+      FWork.SetTree(LoadOutFormTree(*FMdm, 4, 1));
     }
     FillTabs();
     FillTree();
@@ -254,16 +254,7 @@ TFrmPriceMat::TFrmPriceMat(TPriceMatWork& work, stoverk::Tmdm* mdm, TListEstimat
   connect(FGrid->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this, [this](int column, Qt::SortOrder order) {
     if (column >= 0) FModel->sort(column, order);
   });
-  FTree = new QTreeWidget(this);
-  FTree->setObjectName("TreeOutForm");
-  FTree->setHeaderLabels({Tr("Выходные формы")});
-  FTree->setSortingEnabled(true);
-  FTree->sortByColumn(0, Qt::AscendingOrder);
-  connect(FTree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
-    if (!item) return;
-    FWork.SetCurrentNode(item->data(0, Qt::UserRole).toInt());
-    Refresh();
-  });
+  FTree = NewOutFormTree(this, FWork, [this] { Refresh(); });
   auto* split = new QSplitter(this);
   split->addWidget(FTree);
   split->addWidget(FGrid);
@@ -349,31 +340,12 @@ void TFrmPriceMat::FillTabs() {
 }
 
 void TFrmPriceMat::FillTree() {
-  const QSignalBlocker block(FTree);
-  FTree->clear();
-  const std::vector<TOutFormNode>& nodes = FWork.Tree();
-  std::map<int32_t, QTreeWidgetItem*> items;
-  for (size_t i = 0; i < nodes.size(); ++i) {
-    // Keys come in order, so a parent is there before its members.
-    auto parent = items.find(nodes[i].Parent);
-    auto* item = parent != items.end() && nodes[i].Parent != nodes[i].ID ? new QTreeWidgetItem(parent->second)
-                                                                         : new QTreeWidgetItem(FTree);
-    item->setText(0, QString::fromStdString(nodes[i].Name));
-    item->setData(0, Qt::UserRole, static_cast<int>(i));
-    items[nodes[i].ID] = item;
-    if (static_cast<int32_t>(i) == FWork.CurrentNode()) FTree->setCurrentItem(item);
-  }
-  FTree->expandAll();
+  FillOutFormTree(FTree, FWork);
 }
 
 void TFrmPriceMat::Refresh() {
   FModel->Reload();
-  FTree->setVisible(FWork.ModeTree);
-  FTabs->setVisible(!FWork.ModeTree);
-  {
-    const QSignalBlocker block(Command("ModeTree"));
-    Command("ModeTree")->setChecked(FWork.ModeTree);
-  }
+  ShowOutFormMode(FTree, FTabs, Command("ModeTree"), FWork);
   {
     // The kept sort shown on its column.
     QHeaderView* header = FGrid->horizontalHeader();
@@ -440,7 +412,7 @@ bool ShowPriceMaterial(TListEstimate& list, const std::string& settingsFile, TOp
 bool ShowPriceMaterial(TListEstimate& list, const std::string& settingsFile, TOptionEstimate& options,
                        stoverk::Tmdm* mdm, std::vector<TTableOutForm> tables, QWidget* parent) {
   TPriceMatWork work(list, options, std::move(tables), settingsFile);
-  if (mdm) work.SetTree(LoadOutFormTree(*mdm, 4));
+  if (mdm) work.SetTree(LoadOutFormTree(*mdm, 4, 1));
   bool ok = false;
   {
     TFrmPriceMat form(work, mdm, list, parent);
