@@ -151,6 +151,7 @@ void TPriceTableWork::LoadSettings() {
     FColumnsLoaded = true;
   }
   SettingsLoaded(HasNullAttendants() && node.ReadString("ModeAttNull") == "Y");
+  Refill(); // the tree mode and the kept sort
 }
 
 void TPriceTableWork::SaveSettings() const {
@@ -408,7 +409,6 @@ void TPriceMatWork::WriteRequest(const std::string& fileName, orv::TDateTime tod
 void TPriceMatWork::SettingsLoaded(bool showNull) {
   FShowNull = showNull;
   if (FShowNull) UpdateNullAttendant(false);
-  Refill(); // the kept sort
 }
 
 bool TPriceMatWork::Finish(bool ok) {

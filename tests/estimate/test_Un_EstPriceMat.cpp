@@ -134,6 +134,17 @@ TEST_F(EstPriceMat, InTreeModeTheFocusedNodeIsTheTable) {
   EXPECT_EQ(w.CurrentNode(), 0);
   w.SetModeTree(false); // the tab again
   EXPECT_EQ(Names(w), (std::vector<std::string>{"Клей"}));
+  w.SetModeTree(true);
+  w.SaveSettings();
+
+  // The mode read back fills by the focused node.
+  TPriceMatWork next(L, Options, Tables(), Dir + "/s.xml");
+  next.SetTree(w.Tree());
+  next.SetCurrentNode(2);
+  next.LoadSettings();
+  EXPECT_TRUE(next.ModeTree);
+  EXPECT_EQ(Names(next), (std::vector<std::string>{"Фасад"}));
+
   w.SetTree({});
   w.SetModeTree(true);
   EXPECT_TRUE(Names(w).empty());
