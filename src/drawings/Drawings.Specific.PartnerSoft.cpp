@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <map>
 
+#include "base/LibManager.h"
 #include "base/Localization.h"
 #include "base/MaterialDB.h"
+#include "base/OrvParams.Paths.h"
 #include "base/OrvUtils.h"
 #include "drawgen/Drawings.Kernel.h"
 #include "drawgen/Drawings.MainForm.h"
@@ -26,6 +28,8 @@
 #include "kernel/Kernel3D.Lights.h"
 #include "kernel/Kernel3D.Model.h"
 #include "platform/Classes.h"
+#include "platform/CodePages.h"
+#include "platform/DynamicLibrary.h"
 #include "platform/FileUtils.h"
 #include "view3d/Child3DCustomForm.h"
 #include "view3d/FileFormatX3D.h"
@@ -37,15 +41,32 @@ namespace orv {
 
 namespace {
 
-// The estimate library of the program folder. Its partner calls answer no
-// figures until the library's interface offers them.
+// The estimate library of the program folder, through its interface object.
+// Its texts are UTF-8; the export reads them as UTF-16.
 class TLibraryEstimate : public IPSEstimate {
 public:
-  TLibraryEstimate() { RunEstimateModule(FEstimate); }
-  void SetOrvelMaker(const TIntf<IOrvUnknown>&) override {}
-  std::u16string GetPartnerSoftData(TStream&) override { return {}; }
-  std::u16string GetPartnerSoftDataOper(TStream&) override { return {}; }
-  void FreeData() override {}
+  TLibraryEstimate() {
+    try {
+      RunEstimateModule(FEstimate);
+    } catch (const ELibraryLoadError&) {
+      FEstimate.Reset();
+    }
+    if (!FEstimate)
+      throw ELibraryError(
+          TranslateFmt("Библиотека %s не найдена", {TOvFolders::ProgramFolder() + LibraryFileName("Estimate")}));
+  }
+  void SetOrvelMaker(const TIntf<IOrvUnknown>& host) override { FEstimate->SetOrvelMaker(host.Get()); }
+  std::u16string GetPartnerSoftData(TStream& stream) override {
+    std::string xml;
+    FEstimate->GetPartnerSoftData(&stream, xml);
+    return Utf8ToUtf16(xml);
+  }
+  std::u16string GetPartnerSoftDataOper(TStream& stream) override {
+    std::string xml;
+    FEstimate->GetPartnerSoftDataOper(&stream, xml);
+    return Utf8ToUtf16(xml);
+  }
+  void FreeData() override { FEstimate->FreeData(); }
 
 private:
   TIntf<IEstimate> FEstimate;

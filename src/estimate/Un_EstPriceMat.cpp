@@ -1,8 +1,10 @@
 #include "estimate/Un_EstPriceMat.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <variant>
 
 #include "base/DrawingSpecif.h"
 #include "base/Localization.h"
@@ -65,15 +67,51 @@ void TPriceTableWork::SetCurrentTable(int32_t index) {
   Refill();
 }
 
+void TPriceTableWork::SetTables(std::vector<TTableOutForm> tables) {
+  const std::string current = FTables.empty() ? std::string() : FTables[static_cast<size_t>(FCurrent)].Name;
+  FTables = std::move(tables);
+  FCurrent = 0;
+  for (size_t i = 0; i < FTables.size(); ++i)
+    if (FTables[i].Name == current) {
+      FCurrent = static_cast<int32_t>(i);
+      break;
+    }
+  Refill();
+}
+
+void TPriceTableWork::SetCurrentNode(int32_t index) {
+  if (index < 0 || index >= static_cast<int32_t>(FTree.size())) return;
+  FCurrentNode = index;
+  if (ModeTree) Refill();
+}
+
+void TPriceTableWork::SetModeTree(bool on) {
+  ModeTree = on;
+  Refill();
+}
+
+const TOutFormNode* TPriceTableWork::Node() const {
+  if (!ModeTree || FCurrentNode < 0 || FCurrentNode >= static_cast<int32_t>(FTree.size())) return nullptr;
+  return &FTree[static_cast<size_t>(FCurrentNode)];
+}
+
 std::string TPriceTableWork::TableClasses() const {
+  if (ModeTree) return Node() ? Node()->Classes : std::string();
   return FTables.empty() ? std::string() : FTables[static_cast<size_t>(FCurrent)].Classes;
 }
 
 std::string TPriceTableWork::TableName() const {
+  if (ModeTree) return Node() ? Node()->Name : std::string();
   return FTables.empty() ? std::string() : FTables[static_cast<size_t>(FCurrent)].Name;
 }
 
 std::string TPriceTableWork::TableAbbreviat() const {
+  if (ModeTree) {
+    const std::string name = TableName();
+    for (const TTableOutForm& t : FTables)
+      if (t.Name == name) return t.Abbreviat;
+    return {};
+  }
   return FTables.empty() ? std::string() : FTables[static_cast<size_t>(FCurrent)].Abbreviat;
 }
 
@@ -113,6 +151,7 @@ void TPriceTableWork::LoadSettings() {
     FColumnsLoaded = true;
   }
   SettingsLoaded(HasNullAttendants() && node.ReadString("ModeAttNull") == "Y");
+  Refill(); // the tree mode and the kept sort
 }
 
 void TPriceTableWork::SaveSettings() const {
@@ -188,6 +227,46 @@ void TPriceMatWork::Refill() {
   FTotalProduct = stoverk::FormatRounded(pd, totalProduct);
   FTableOrder = stoverk::FormatRounded(pd, tableOrder);
   FTotalOrder = stoverk::FormatRounded(pd, totalOrder);
+  if (SortColumnIndex > 0 && SortOrder != 0) SortRows(SortColumnIndex, SortOrder);
+}
+
+namespace {
+// The value a grid column shows of a row: text columns compare as text,
+// the rest by number.
+std::variant<double, std::string> MatColumnValue(const TPriceMatRow& r, int32_t column) {
+  switch (column) {
+  case 1: return r.Article;
+  case 2: return r.Name;
+  case 3: return r.Measure;
+  case 4: return r.CalcCount;
+  case 5: return r.AttCount;
+  case 6: return r.HandCount;
+  case 7: return r.Coef;
+  case 8: return r.CountProduct;
+  case 9: return r.CountOrder;
+  case 10: return r.Price;
+  case 11: return r.PriceProduct;
+  case 12: return r.PriceOrder;
+  case 13: return r.Note;
+  default: return static_cast<double>(r.ID);
+  }
+}
+} // namespace
+
+void TPriceMatWork::SortRows(int32_t column, int32_t order) {
+  SortColumnIndex = column;
+  SortOrder = order;
+  if (order != 1 && order != 2) {
+    // No sort: back to the list order.
+    SortColumnIndex = -1;
+    SortOrder = 0;
+    Refill();
+    return;
+  }
+  std::stable_sort(FRows.begin(), FRows.end(), [&](const TPriceMatRow& a, const TPriceMatRow& b) {
+    const auto va = MatColumnValue(a, column), vb = MatColumnValue(b, column);
+    return order == 1 ? va < vb : vb < va;
+  });
 }
 
 void TPriceMatWork::SetShowNullAttendant(bool on) {

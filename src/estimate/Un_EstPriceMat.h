@@ -56,6 +56,21 @@ public:
   const std::vector<TTableOutForm>& Tables() const { return FTables; }
   int32_t CurrentTable() const { return FCurrent; }
   void SetCurrentTable(int32_t index);
+  // The tables read again (after the output-form table was edited): the
+  // current one kept by its name when it is still there, else the first.
+  void SetTables(std::vector<TTableOutForm> tables);
+  // The tree of output forms and its focused node (tree mode): then the
+  // current table is the node (its classes and name, the abbreviation of
+  // the table of that name).
+  void SetTree(std::vector<TOutFormNode> tree) {
+    FTree = std::move(tree);
+    FCurrentNode = FTree.empty() ? -1 : 0;
+  }
+  const std::vector<TOutFormNode>& Tree() const { return FTree; }
+  int32_t CurrentNode() const { return FCurrentNode; }
+  void SetCurrentNode(int32_t index);
+  // Switches between tabs and tree and fills for the current table.
+  void SetModeTree(bool on);
   std::string TableClasses() const;
   std::string TableName() const;
   std::string TableAbbreviat() const;
@@ -93,6 +108,9 @@ protected:
   const char* FNameSuffix;
   TListColumns& FColumnSet;
   int32_t FCurrent = 0;
+  std::vector<TOutFormNode> FTree;
+  int32_t FCurrentNode = -1;
+  const TOutFormNode* Node() const;
   bool FIsNoUnited = true;
   bool FModeEdit = false;
   bool FColumnsLoaded = false;
@@ -123,7 +141,13 @@ public:
   const std::string& TotalOrder() const { return FTotalOrder; }
   // The exports, printing, saving and the request need a row.
   bool HasRows() const { return !FRows.empty(); }
+  // Fills the rows of the current table; a kept sort (SortColumnIndex
+  // above 0) is applied again.
   void Refill() override;
+  // Sorts the rows by a grid column (order 1 ascending, 2 descending, 0 the
+  // list order) and keeps column and order for the next fill and the
+  // settings. Equal values keep the list order.
+  void SortRows(int32_t column, int32_t order);
 
   TListColumnsPriceMat& Columns() { return FColumns; }
 

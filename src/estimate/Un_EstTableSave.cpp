@@ -51,6 +51,20 @@ std::vector<TTableOutForm> LoadTablesOutForm(stoverk::Tmdm& mdm) {
   return out;
 }
 
+std::vector<TOutFormNode> LoadOutFormTree(stoverk::Tmdm& mdm, int32_t typeTable, int32_t idSub) {
+  std::vector<TOutFormNode> out;
+  if (!mdm.db1.Connected()) return out;
+  orv::TFbTransaction t(mdm.db1, orv::TFbTransactionKind::Read);
+  t.Start();
+  orv::TFbQuery q(t, "SELECT ID_GR, NAME_PARAM_2, TAB_CLASS, ENTRY FROM PR_GET_CLASS_FORM(" +
+                         std::to_string(typeTable) + ", " + std::to_string(idSub) + ", 0, 0) ORDER BY ID_GR");
+  q.Execute();
+  while (q.Next())
+    out.push_back({static_cast<int32_t>(q.AsInteger("ID_GR")), static_cast<int32_t>(q.AsInteger("ENTRY")),
+                   q.AsString("NAME_PARAM_2"), q.AsString("TAB_CLASS")});
+  return out;
+}
+
 bool TTableSaveChoice::Ticked(int32_t id) const {
   return std::find(ListSelect.begin(), ListSelect.end(), id) != ListSelect.end();
 }

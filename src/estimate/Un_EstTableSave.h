@@ -32,6 +32,17 @@ struct TTableOutForm {
 // Every table of the base, by kind and then identifier.
 std::vector<TTableOutForm> LoadTablesOutForm(stoverk::Tmdm& mdm);
 
+// A node of the tree of output forms: a group or a table, with its class
+// list (a group's joins its members') and its parent's key.
+struct TOutFormNode {
+  int32_t ID = 0, Parent = 0;
+  std::string Name, Classes;
+};
+// The tree of the output forms of a kind of table from its top group (4
+// and 1 materials, 5 and 3 operations, 6 and 5 cost items) in key
+// order; empty without a connection.
+std::vector<TOutFormNode> LoadOutFormTree(stoverk::Tmdm& mdm, int32_t typeTable, int32_t idSub);
+
 struct TTableSaveChoice {
   bool SaveAllDifferentFile = false; // one sheet per table
   std::vector<int32_t> ListSelect;   // the ticked tables

@@ -14,6 +14,7 @@
 #include "base/LibManager.h"
 #include "base/Localization.h"
 #include "base/OrvParams.h"
+#include "base/OrvUtils.h"
 #include "drawings/Drawings.Maker.h"
 #include "drawings/core/Drawings.Classes.h"
 #include "drawings/core/Drawings.Params.Settings.h"
@@ -175,6 +176,106 @@ TEST_F(PartnerExport, TheHostsInterfaceGoesToTheEstimateOnce) {
   EXPECT_EQ(host.Asked, (std::vector<std::string>{"{18FD7A20-E8E7-4788-A396-4EFB47354AEA}"}));
   EXPECT_EQ(Calls.MakerCalls, 1);
   EXPECT_EQ(Calls.FreeCalls, 1);
+}
+
+// The estimate library's interface object as the program folder's library
+// would hand it out: UTF-8 texts written into the caller's string.
+struct TLibraryCalls {
+  std::vector<std::string> Texts;
+  std::vector<bool> OperOnly;
+  IOrvUnknown* Maker = nullptr;
+  int MakerCalls = 0, FreeCalls = 0, Alive = 0;
+};
+TLibraryCalls gLibrary;
+
+class TEstimateLibraryDouble : public TRefCountedImpl<IEstimate> {
+public:
+  TEstimateLibraryDouble() { ++gLibrary.Alive; }
+  ~TEstimateLibraryDouble() override { --gLibrary.Alive; }
+  void SetModelStream(TStream*) override {}
+  void LoadFileProject(const char*) override {}
+  bool ShowForm() override { return false; }
+  void FreeData() override { ++gLibrary.FreeCalls; }
+  bool ShowTableOper() override { return false; }
+  void GetOperationTable(const char*, IOrvQueryable** sheet) override { *sheet = nullptr; }
+  double GetPriceModel3D(TStream*) override { return 0; }
+  bool ShowFormOpenBase(std::string&) override { return false; }
+  void GetDBNameForConnect(std::string&) override {}
+  void GetPathToBase(std::string&) override {}
+  void GetEstimateData(std::string&) override {}
+  void SetOrvelMaker(IOrvUnknown* maker) override {
+    gLibrary.Maker = maker;
+    ++gLibrary.MakerCalls;
+  }
+  void GetPartnerSoftData(TStream*, std::string& xml) override { xml = Next(false); }
+  void GetPartnerSoftDataOper(TStream*, std::string& xml) override { xml = Next(true); }
+
+private:
+  static std::string Next(bool oper) {
+    gLibrary.OperOnly.push_back(oper);
+    const size_t k = gLibrary.OperOnly.size() - 1;
+    return k < gLibrary.Texts.size() ? gLibrary.Texts[k] : std::string("stale");
+  }
+};
+
+void TestRunEstimate(IEstimate** intf, const char*, const char*, const char*, void*) {
+  *intf = new TEstimateLibraryDouble;
+  (*intf)->AddRef();
+}
+void TestRunNoEstimate(IEstimate** intf, const char*, const char*, const char*, void*) {
+  *intf = nullptr;
+}
+
+TEST_F(PartnerExport, TheLibrarysTextsReachTheFile) {
+  SetPSEstimateStarter({}); // the estimate library of the program folder
+  TLibraryResolver old = SetLibraryResolver([](const std::string& lib, const std::string& proc) -> void* {
+    if (lib == "Estimate" && proc == "RunEstimate") return reinterpret_cast<void*>(&TestRunEstimate);
+    return nullptr;
+  });
+  TEstimateHost host;
+  SetMainFormIntf(&host);
+  Panel();
+  gLibrary = {};
+  // The panel's operations and material first, then the model's.
+  gLibrary.Texts = {"<PSDataExchange><Opers><o><Наименование>Кромкооблицовка</Наименование>"
+                    "<Трудоемкость>0.5</Трудоемкость></o></Opers><Materials><m><Наименование>Клей «Ü»"
+                    "</Наименование></m></Materials></PSDataExchange>",
+                    "<PSDataExchange><Opers><o><Наименование>Сборка изделия</Наименование></o></Opers>"
+                    "</PSDataExchange>"};
+  const std::string file = Export();
+  SetMainFormIntf(nullptr);
+  SetLibraryResolver(old);
+
+  const std::string tree = Tree(file);
+  EXPECT_NE(tree.find("\n   СписокОпераций\n    СдельнаяОперация\n     Наименование=Кромкооблицовка\n"),
+            std::string::npos)
+      << tree;
+  EXPECT_NE(tree.find("\n     Трудоемкость=0.5\n"), std::string::npos) << tree;
+  EXPECT_NE(tree.find("СопутствующийМатериал\n     ID=0\n     Наименование=Клей «Ü»\n"), std::string::npos) << tree;
+  EXPECT_NE(tree.find("\n СписокОпераций\n  СдельнаяОперация\n   Наименование=Сборка изделия\n"), std::string::npos)
+      << tree;
+  EXPECT_EQ(gLibrary.OperOnly.size(), 2u);
+  EXPECT_EQ(gLibrary.MakerCalls, 1);
+  EXPECT_NE(gLibrary.Maker, nullptr);
+  EXPECT_EQ(gLibrary.FreeCalls, 1);
+  EXPECT_EQ(gLibrary.Alive, 0); // the interface object released
+}
+
+TEST_F(PartnerExport, ALibraryThatGivesNoEstimateStopsTheExport) {
+  SetPSEstimateStarter({});
+  const std::string file = Out + "Тумба.000_Спецификации.xml";
+  for (auto* run : {&TestRunNoEstimate, static_cast<decltype(&TestRunNoEstimate)>(nullptr)}) {
+    TLibraryResolver old = SetLibraryResolver(
+        [run](const std::string&, const std::string&) -> void* { return reinterpret_cast<void*>(run); });
+    try {
+      Export();
+      ADD_FAILURE() << "no error";
+    } catch (const ELibraryError& e) {
+      EXPECT_NE(std::string(e.what()).find("libEstimate.so не найдена"), std::string::npos) << e.what();
+    }
+    SetLibraryResolver(old);
+    EXPECT_FALSE(fs::exists(file));
+  }
 }
 
 TEST_F(PartnerExport, HolesInPanelCoordinates) {

@@ -2,6 +2,8 @@
 
 #include <cstring>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "../support/FileTestSupport.h"
 #include "../support/NotingDialogPresenter.h"
@@ -47,6 +49,107 @@ protected:
   TListEstimate L{&D};
   TOptionEstimate Options;
 };
+
+// The rows' names in their order.
+std::vector<std::string> Names(const TPriceMatWork& w) {
+  std::vector<std::string> names;
+  for (const TPriceMatRow& r : w.Rows())
+    names.push_back(r.Name);
+  return names;
+}
+
+TEST_F(EstPriceMat, AKeptSortIsAppliedAgainOnEveryFillAndAfterTheSettings) {
+  Line("Фасад", 1);
+  Line("Клей", 3);
+  E().CalculateEstimate();
+  const std::string settings = Dir + "/EstimateSettings.xml";
+  {
+    TPriceMatWork w(L, Options, Tables(), settings);
+    ASSERT_EQ(Names(w), (std::vector<std::string>{"Фасад", "Клей"}));
+    w.SortRows(4, 2); // the calculated count, descending
+    EXPECT_EQ(Names(w), (std::vector<std::string>{"Клей", "Фасад"}));
+    w.SortRows(4, 1);
+    EXPECT_EQ(Names(w), (std::vector<std::string>{"Фасад", "Клей"}));
+    w.SortRows(2, 1); // by name (text)
+    EXPECT_EQ(Names(w), (std::vector<std::string>{"Клей", "Фасад"}));
+    w.SetCurrentTable(1);
+    w.SetCurrentTable(0); // a new fill keeps the sort
+    EXPECT_EQ(Names(w), (std::vector<std::string>{"Клей", "Фасад"}));
+    w.SortRows(2, 0); // no sort: the list order again
+    EXPECT_EQ(Names(w), (std::vector<std::string>{"Фасад", "Клей"}));
+    EXPECT_EQ(w.SortColumnIndex, -1);
+    w.SortRows(2, 2);
+    w.SaveSettings();
+  }
+  TPriceMatWork w(L, Options, Tables(), settings);
+  EXPECT_EQ(Names(w), (std::vector<std::string>{"Фасад", "Клей"}));
+  w.LoadSettings();
+  EXPECT_EQ(Names(w), (std::vector<std::string>{"Фасад", "Клей"})) << "descending by name";
+  EXPECT_EQ(w.SortColumnIndex, 2);
+  EXPECT_EQ(w.SortOrder, 2);
+  w.SortRows(2, 1);
+  EXPECT_EQ(Names(w), (std::vector<std::string>{"Клей", "Фасад"}));
+}
+
+TEST_F(EstPriceMat, TablesReadAgainKeepTheCurrentOneByName) {
+  Line("Фасад", 1);
+  Line("Клей", 3);
+  E().CalculateEstimate();
+  TPriceMatWork w(L, Options, Tables(), Dir + "/s.xml");
+  w.SetCurrentTable(1);
+  ASSERT_EQ(Names(w), (std::vector<std::string>{"Клей"}));
+  // A table put before it, and "Клеи" now covering the facades too.
+  w.SetTables({{3, 1, "Новая", "Н", "M9 "}, {1, 1, "Общая", "Общая", "M0 "}, {2, 1, "Клеи", "К", "M2 M3 "}});
+  EXPECT_EQ(w.CurrentTable(), 2);
+  EXPECT_EQ(Names(w), (std::vector<std::string>{"Фасад", "Клей"}));
+  // The current table gone: the first one.
+  w.SetTables({{3, 1, "Новая", "Н", "M9 "}});
+  EXPECT_EQ(w.CurrentTable(), 0);
+  EXPECT_TRUE(Names(w).empty());
+  w.SetTables({});
+  EXPECT_EQ(w.TableName(), "");
+}
+
+TEST_F(EstPriceMat, InTreeModeTheFocusedNodeIsTheTable) {
+  Line("Фасад", 1);
+  Line("Клей", 3);
+  E().CalculateEstimate();
+  TPriceMatWork w(L, Options, Tables(), Dir + "/s.xml");
+  // A group joining both classes, and a table named as a list item.
+  w.SetTree({{1, 0, "Все", "M2 M3 "}, {2, 1, "Клеи", "M3 "}, {3, 1, "Фасады", "M2 "}});
+  w.SetCurrentTable(1);
+  w.SetCurrentNode(2); // tab mode: the node is not yet the table
+  EXPECT_EQ(Names(w), (std::vector<std::string>{"Клей"}));
+  w.SetModeTree(true);
+  EXPECT_EQ(Names(w), (std::vector<std::string>{"Фасад"}));
+  EXPECT_EQ(w.TableName(), "Фасады");
+  EXPECT_EQ(w.TableAbbreviat(), "") << "no table of that name";
+  w.SetCurrentNode(1);
+  EXPECT_EQ(Names(w), (std::vector<std::string>{"Клей"}));
+  EXPECT_EQ(w.TableAbbreviat(), "К");
+  EXPECT_EQ(w.ExportName(), ".000_Расчет стоимости материалов_Клеи");
+  w.SetCurrentNode(0);
+  EXPECT_EQ(Names(w), (std::vector<std::string>{"Фасад", "Клей"}));
+  w.SetCurrentNode(7); // out of range: kept
+  EXPECT_EQ(w.CurrentNode(), 0);
+  w.SetModeTree(false); // the tab again
+  EXPECT_EQ(Names(w), (std::vector<std::string>{"Клей"}));
+  w.SetModeTree(true);
+  w.SaveSettings();
+
+  // The mode read back fills by the focused node.
+  TPriceMatWork next(L, Options, Tables(), Dir + "/s.xml");
+  next.SetTree(w.Tree());
+  next.SetCurrentNode(2);
+  next.LoadSettings();
+  EXPECT_TRUE(next.ModeTree);
+  EXPECT_EQ(Names(next), (std::vector<std::string>{"Фасад"}));
+
+  w.SetTree({});
+  w.SetModeTree(true);
+  EXPECT_TRUE(Names(w).empty());
+  EXPECT_EQ(w.TableName(), "");
+}
 
 TEST_F(EstPriceMat, TheRequestFileHasItsFixedLayout) {
   Line("Клей", 0.25);

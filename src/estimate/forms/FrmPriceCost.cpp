@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTabBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -24,6 +25,7 @@
 #include "estimate/forms/FrmColumn.h"
 #include "estimate/forms/FrmParam.h"
 #include "estimate/forms/FrmSumTab.h"
+#include "estimate/forms/OutFormTree.h"
 #include "estimate/forms/PriceWindowPlace.h"
 #include "stoverk/Un_BaseOption.h"
 
@@ -80,6 +82,13 @@ TFrmPriceCost::TFrmPriceCost(TPriceCostWork& work, stoverk::Tmdm* mdm, TListEsti
   action("Columns", "Отображение колонок", [this] {
     if (ShowColumnSelection(FWork.Columns(), false, this)) Refresh();
   });
+  QAction* tree = action("ModeTree", "Таблицы выходных форм отображать в виде дерева", [] {});
+  tree->setCheckable(true);
+  connect(tree, &QAction::toggled, this, [this](bool on) {
+    if (on == FWork.ModeTree) return;
+    FWork.SetModeTree(on);
+    Refresh();
+  });
   action("Params", "Параметры", [this] {
     if (!ShowEstimateParams(FWork.Options(), FWork.SettingsFile(), nullptr, this)) return;
     FList.SetModeRoundEstimate(FWork.Options().HasMatAftRound(), FWork.Options().HasOprAftRound());
@@ -112,7 +121,7 @@ TFrmPriceCost::TFrmPriceCost(TPriceCostWork& work, stoverk::Tmdm* mdm, TListEsti
     b->addAction(Command(n));
   menu->addMenu(Tr("Таблица"))->addAction(Command("TableOutForm"));
   QMenu* service = menu->addMenu(Tr("Сервис"));
-  for (const char* n : {"Summary", "Columns", "Params"})
+  for (const char* n : {"Summary", "Columns", "ModeTree", "Params"})
     service->addAction(Command(n));
 
   FGrid = new QTreeWidget(this);
@@ -126,7 +135,13 @@ TFrmPriceCost::TFrmPriceCost(TPriceCostWork& work, stoverk::Tmdm* mdm, TListEsti
     FWork.SetNote(item->data(1, Qt::UserRole).toInt(), item->data(0, Qt::UserRole).toInt(),
                   item->text(NoteColumn).toStdString());
   });
-  layout->addWidget(FGrid);
+  FTree = NewOutFormTree(this, FWork, [this] { Refresh(); });
+  auto* split = new QSplitter(this);
+  split->addWidget(FTree);
+  split->addWidget(FGrid);
+  split->setStretchFactor(1, 1);
+  layout->addWidget(split);
+  FillOutFormTree(FTree, FWork);
   FTabs = new QTabBar(this);
   for (const TTableOutForm& t : FWork.Tables())
     FTabs->addTab(QString::fromStdString(t.Abbreviat));
@@ -185,6 +200,7 @@ TFrmPriceCost::~TFrmPriceCost() {
 }
 
 void TFrmPriceCost::Refresh() {
+  ShowOutFormMode(FTree, FTabs, Command("ModeTree"), FWork);
   FFilling = true;
   FGrid->clear();
   const int digits = FWork.Options().DigitsPrice();
@@ -249,6 +265,7 @@ bool ShowPriceCosts(TListEstimate& list, const std::string& settingsFile, TOptio
 bool ShowPriceCosts(TListEstimate& list, const std::string& settingsFile, TOptionEstimate& options, stoverk::Tmdm* mdm,
                     std::vector<TTableOutForm> tables, QWidget* parent) {
   TPriceCostWork work(list, options, std::move(tables), settingsFile);
+  if (mdm) work.SetTree(LoadOutFormTree(*mdm, 6, 5));
   bool ok = false;
   {
     TFrmPriceCost form(work, mdm, list, parent);

@@ -23,6 +23,7 @@ public:
   ~TFrmPriceCost() override;
   QTreeWidget* Grid() const { return FGrid; }
   QTabBar* Tabs() const { return FTabs; }
+  QTreeWidget* OutFormTree() const { return FTree; }
   QLineEdit* SumEdit(int index) const { return FSums[index]; }
   QLabel* StatusText() const { return FStatus; }
   QAction* Command(const std::string& name) const;
@@ -40,6 +41,7 @@ private:
   TListEstimate& FList;
   QTreeWidget* FGrid;
   QTabBar* FTabs;
+  QTreeWidget* FTree;
   QLineEdit* FSums[4];
   QLabel* FStatus;
   std::vector<QAction*> FActions;

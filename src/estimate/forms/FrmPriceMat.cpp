@@ -11,8 +11,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTabBar>
 #include <QTableView>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "base/Localization.h"
@@ -23,6 +25,7 @@
 #include "estimate/forms/FrmColumn.h"
 #include "estimate/forms/FrmParam.h"
 #include "estimate/forms/FrmSumTab.h"
+#include "estimate/forms/OutFormTree.h"
 #include "estimate/forms/PriceWindowPlace.h"
 #include "stoverk/Un_BaseOption.h"
 
@@ -123,6 +126,11 @@ bool TPriceMatModel::setData(const QModelIndex& index, const QVariant& value, in
   return true;
 }
 
+void TPriceMatModel::sort(int column, Qt::SortOrder order) {
+  FWork.SortRows(column, order == Qt::AscendingOrder ? 1 : 2);
+  Reload();
+}
+
 void TPriceMatModel::Reload() {
   beginResetModel();
   endResetModel();
@@ -156,8 +164,15 @@ TFrmPriceMat::TFrmPriceMat(TPriceMatWork& work, stoverk::Tmdm* mdm, TListEstimat
   action("BaseOpr", "База операций",
          [] { TStoverkDLLFunc::ShowTable(stoverk::TBaseTable::btOperation, stoverk::BaseOption()); });
   action("TableOutForm", "Таблица выходных форм", [this] {
-    if (TStoverkDLLFunc::ShowTable(stoverk::TBaseTable::btTabOutFormMaterial, stoverk::BaseOption()))
-      FList.LoadFromBaseOutFormClass();
+    if (!TStoverkDLLFunc::ShowTable(stoverk::TBaseTable::btTabOutFormMaterial, stoverk::BaseOption())) return;
+    FList.LoadFromBaseOutFormClass();
+    if (FMdm) {
+      FWork.SetTables(LoadTablesOutForm(*FMdm));
+      FWork.SetTree(LoadOutFormTree(*FMdm, 4, 1));
+    }
+    FillTabs();
+    FillTree();
+    Refresh();
   });
   action("Summary", "Сводная стоимость по таблицам", [this] {
     std::vector<TSummaryTable> tables;
@@ -175,6 +190,13 @@ TFrmPriceMat::TFrmPriceMat(TPriceMatWork& work, stoverk::Tmdm* mdm, TListEstimat
   });
   action("Columns", "Отображение колонок", [this] {
     if (ShowColumnSelection(FWork.Columns(), false, this)) UpdateColumns();
+  });
+  QAction* tree = action("ModeTree", "Таблицы выходных форм отображать в виде дерева", [] {});
+  tree->setCheckable(true);
+  connect(tree, &QAction::toggled, this, [this](bool on) {
+    if (on == FWork.ModeTree) return;
+    FWork.SetModeTree(on);
+    Refresh();
   });
   action("Params", "Параметры", [this] {
     if (!ShowEstimateParams(FWork.Options(), FWork.SettingsFile(), nullptr, this)) return;
@@ -214,7 +236,7 @@ TFrmPriceMat::TFrmPriceMat(TPriceMatWork& work, stoverk::Tmdm* mdm, TListEstimat
   base->addAction(Command("BaseOpr"));
   menu->addMenu(Tr("Таблица"))->addAction(Command("TableOutForm"));
   QMenu* service = menu->addMenu(Tr("Сервис"));
-  for (const char* n : {"Summary", "NullAttendant", "Columns", "Params"})
+  for (const char* n : {"Summary", "NullAttendant", "Columns", "ModeTree", "Params"})
     service->addAction(Command(n));
 
   FModel = new TPriceMatModel(FWork, this);
@@ -226,11 +248,22 @@ TFrmPriceMat::TFrmPriceMat(TPriceMatWork& work, stoverk::Tmdm* mdm, TListEstimat
   FGrid->setContextMenuPolicy(Qt::ActionsContextMenu);
   FGrid->addActions({Command("AddMat"), Command("EditMat"), Command("DelMat")});
   FGrid->setColumnHidden(0, true);
-  layout->addWidget(FGrid);
+  FGrid->horizontalHeader()->setSectionsClickable(true);
+  FGrid->horizontalHeader()->setSortIndicatorShown(true);
+  FGrid->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+  connect(FGrid->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this, [this](int column, Qt::SortOrder order) {
+    if (column >= 0) FModel->sort(column, order);
+  });
+  FTree = NewOutFormTree(this, FWork, [this] { Refresh(); });
+  auto* split = new QSplitter(this);
+  split->addWidget(FTree);
+  split->addWidget(FGrid);
+  split->setStretchFactor(1, 1);
+  layout->addWidget(split);
+  FillTree();
 
   FTabs = new QTabBar(this);
-  for (const TTableOutForm& t : FWork.Tables())
-    FTabs->addTab(QString::fromStdString(t.Abbreviat));
+  FillTabs();
   connect(FTabs, &QTabBar::currentChanged, this, [this](int i) {
     FWork.SetCurrentTable(i);
     Refresh();
@@ -297,8 +330,31 @@ void TFrmPriceMat::UpdateColumns() {
     FGrid->setColumnHidden(c, !FWork.ColumnShown(TPriceMatModel::ColumnKind(c)));
 }
 
+void TFrmPriceMat::FillTabs() {
+  const QSignalBlocker block(FTabs);
+  while (FTabs->count() > 0)
+    FTabs->removeTab(0);
+  for (const TTableOutForm& t : FWork.Tables())
+    FTabs->addTab(QString::fromStdString(t.Abbreviat));
+  FTabs->setCurrentIndex(FWork.CurrentTable());
+}
+
+void TFrmPriceMat::FillTree() {
+  FillOutFormTree(FTree, FWork);
+}
+
 void TFrmPriceMat::Refresh() {
   FModel->Reload();
+  ShowOutFormMode(FTree, FTabs, Command("ModeTree"), FWork);
+  {
+    // The kept sort shown on its column.
+    QHeaderView* header = FGrid->horizontalHeader();
+    const QSignalBlocker block(header);
+    if (FWork.SortColumnIndex > 0 && FWork.SortOrder != 0)
+      header->setSortIndicator(FWork.SortColumnIndex, FWork.SortOrder == 1 ? Qt::AscendingOrder : Qt::DescendingOrder);
+    else
+      header->setSortIndicator(-1, Qt::AscendingOrder);
+  }
   FSums[0]->setText(QString::fromStdString(FWork.TableProduct()));
   FSums[1]->setText(QString::fromStdString(FWork.TotalProduct()));
   FSums[2]->setText(QString::fromStdString(FWork.TableOrder()));
@@ -356,6 +412,7 @@ bool ShowPriceMaterial(TListEstimate& list, const std::string& settingsFile, TOp
 bool ShowPriceMaterial(TListEstimate& list, const std::string& settingsFile, TOptionEstimate& options,
                        stoverk::Tmdm* mdm, std::vector<TTableOutForm> tables, QWidget* parent) {
   TPriceMatWork work(list, options, std::move(tables), settingsFile);
+  if (mdm) work.SetTree(LoadOutFormTree(*mdm, 4, 1));
   bool ok = false;
   {
     TFrmPriceMat form(work, mdm, list, parent);

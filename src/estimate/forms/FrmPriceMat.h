@@ -17,6 +17,7 @@ class QLineEdit;
 class QPushButton;
 class QTabBar;
 class QTableView;
+class QTreeWidget;
 
 namespace estimate {
 
@@ -37,6 +38,7 @@ public:
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
   bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+  void sort(int column, Qt::SortOrder order) override;
   void Reload();
   // After an edit in the grid.
   std::function<void()> OnChanged;
@@ -53,6 +55,7 @@ public:
   QTableView* Grid() const { return FGrid; }
   TPriceMatModel* Model() const { return FModel; }
   QTabBar* Tabs() const { return FTabs; }
+  QTreeWidget* OutFormTree() const { return FTree; }
   QLineEdit* SumEdit(int index) const { return FSums[index]; } // table/all product, table/all order
   QLabel* StatusText() const { return FStatus; }
   QAction* Command(const std::string& name) const;
@@ -68,6 +71,10 @@ public:
 
 private:
   void UpdateColumns();
+  // The tab strip from the work's tables, on its current one.
+  void FillTabs();
+  // The tree of output forms from the work's nodes, on its focused one.
+  void FillTree();
   void Export(int kind);
   void Request();
 
@@ -77,6 +84,7 @@ private:
   TPriceMatModel* FModel;
   QTableView* FGrid;
   QTabBar* FTabs;
+  QTreeWidget* FTree;
   QLineEdit* FSums[4];
   QLabel* FStatus;
   std::vector<QAction*> FActions;

@@ -11,6 +11,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <QSplitter>
 #include <QTabBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -25,6 +27,7 @@
 #include "estimate/forms/FrmColumn.h"
 #include "estimate/forms/FrmParam.h"
 #include "estimate/forms/FrmSumTab.h"
+#include "estimate/forms/OutFormTree.h"
 #include "estimate/forms/PriceWindowPlace.h"
 #include "stoverk/Un_BaseOption.h"
 
@@ -75,8 +78,22 @@ TFrmPriceOpr::TFrmPriceOpr(TPriceOprWork& work, stoverk::Tmdm* mdm, TListEstimat
   action("BaseOpr", "База операций", base(stoverk::TBaseTable::btOperation));
   action("BaseMat", "База материалов", base(stoverk::TBaseTable::btMaterial));
   action("TableOutForm", "Таблица выходных форм", [this] {
-    if (TStoverkDLLFunc::ShowTable(stoverk::TBaseTable::btTabOutFormOperation, stoverk::BaseOption()))
-      FList.LoadFromBaseOutFormClass();
+    if (!TStoverkDLLFunc::ShowTable(stoverk::TBaseTable::btTabOutFormOperation, stoverk::BaseOption())) return;
+    FList.LoadFromBaseOutFormClass();
+    if (FMdm) {
+      FWork.SetTables(LoadTablesOutForm(*FMdm));
+      FWork.SetTree(LoadOutFormTree(*FMdm, 5, 3));
+    }
+    {
+      const QSignalBlocker block(FTabs);
+      while (FTabs->count() > 0)
+        FTabs->removeTab(0);
+      for (const TTableOutForm& t : FWork.Tables())
+        FTabs->addTab(QString::fromStdString(t.Abbreviat));
+      FTabs->setCurrentIndex(FWork.CurrentTable());
+    }
+    FillOutFormTree(FTree, FWork);
+    Refresh();
   });
   action("Summary", "Сводная стоимость по таблицам", [this] {
     std::vector<TSummaryTable> tables;
@@ -94,6 +111,13 @@ TFrmPriceOpr::TFrmPriceOpr(TPriceOprWork& work, stoverk::Tmdm* mdm, TListEstimat
   });
   action("Columns", "Отображение колонок", [this] {
     if (ShowColumnSelection(FWork.Columns(), false, this)) Refresh();
+  });
+  QAction* tree = action("ModeTree", "Таблицы выходных форм отображать в виде дерева", [] {});
+  tree->setCheckable(true);
+  connect(tree, &QAction::toggled, this, [this](bool on) {
+    if (on == FWork.ModeTree) return;
+    FWork.SetModeTree(on);
+    Refresh();
   });
   action("Params", "Параметры", [this] {
     if (!ShowEstimateParams(FWork.Options(), FWork.SettingsFile(), nullptr, this)) return;
@@ -127,7 +151,7 @@ TFrmPriceOpr::TFrmPriceOpr(TPriceOprWork& work, stoverk::Tmdm* mdm, TListEstimat
     b->addAction(Command(n));
   menu->addMenu(Tr("Таблица"))->addAction(Command("TableOutForm"));
   QMenu* service = menu->addMenu(Tr("Сервис"));
-  for (const char* n : {"Summary", "NullAttendant", "Columns", "Params"})
+  for (const char* n : {"Summary", "NullAttendant", "Columns", "ModeTree", "Params"})
     service->addAction(Command(n));
 
   FGrid = new QTreeWidget(this);
@@ -140,7 +164,13 @@ TFrmPriceOpr::TFrmPriceOpr(TPriceOprWork& work, stoverk::Tmdm* mdm, TListEstimat
   FGrid->addActions({Command("AddOpr"), Command("DelOpr")});
   FGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
   connect(FGrid, &QTreeWidget::itemChanged, this, &TFrmPriceOpr::ItemChanged);
-  layout->addWidget(FGrid);
+  FTree = NewOutFormTree(this, FWork, [this] { Refresh(); });
+  auto* split = new QSplitter(this);
+  split->addWidget(FTree);
+  split->addWidget(FGrid);
+  split->setStretchFactor(1, 1);
+  layout->addWidget(split);
+  FillOutFormTree(FTree, FWork);
   FTabs = new QTabBar(this);
   for (const TTableOutForm& t : FWork.Tables())
     FTabs->addTab(QString::fromStdString(t.Abbreviat));
@@ -202,6 +232,7 @@ TFrmPriceOpr::~TFrmPriceOpr() {
 }
 
 void TFrmPriceOpr::Refresh() {
+  ShowOutFormMode(FTree, FTabs, Command("ModeTree"), FWork);
   FFilling = true;
   FGrid->clear();
   std::map<std::string, QTreeWidgetItem*> kinds, groups;
@@ -291,6 +322,7 @@ bool ShowPriceOperation(TListEstimate& list, const std::string& settingsFile, TO
 bool ShowPriceOperation(TListEstimate& list, const std::string& settingsFile, TOptionEstimate& options,
                         stoverk::Tmdm* mdm, std::vector<TTableOutForm> tables, QWidget* parent) {
   TPriceOprWork work(list, options, std::move(tables), settingsFile);
+  if (mdm) work.SetTree(LoadOutFormTree(*mdm, 5, 3));
   bool ok = false;
   {
     TFrmPriceOpr form(work, mdm, list, parent);

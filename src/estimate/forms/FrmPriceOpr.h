@@ -27,6 +27,7 @@ public:
   ~TFrmPriceOpr() override;
   QTreeWidget* Grid() const { return FGrid; }
   QTabBar* Tabs() const { return FTabs; }
+  QTreeWidget* OutFormTree() const { return FTree; }
   QLineEdit* SumEdit(int index) const { return FSums[index]; }
   QLabel* Footer() const { return FFooter; }
   QLabel* StatusText() const { return FStatus; }
@@ -46,6 +47,7 @@ private:
   TListEstimate& FList;
   QTreeWidget* FGrid;
   QTabBar* FTabs;
+  QTreeWidget* FTree;
   QLineEdit* FSums[4];
   QLabel *FFooter, *FStatus;
   std::vector<QAction*> FActions;

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTabBar>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -15,6 +16,48 @@
 
 namespace estimate {
 namespace {
+
+TEST(FrmPriceCost, TheTreeOfOutputFormsChoosesTheTableInTreeMode) {
+  orv::test::WidgetApp();
+  const std::string dir = orv::test::FreshTestDir("estimate/forms/pricecost-tree");
+  orv::test::TNotingPresenter presenter{orv::mrYes};
+  test::TLookupsDouble d;
+  d.AddCosts(1, 2, "Доставка", "").SetClasses("S1 ");
+  d.AddCosts(2, 2, "Монтаж", "").SetClasses("S2 ");
+  TListEstimate list(&d);
+  list.LoadFromBaseCosts();
+  TEstimate& e = *list.EstimateCurrent();
+  e.FillDataListCost(list);
+  for (int32_t i = 0; i < e.ListObjectCost().Count(); ++i)
+    e.ListObjectCost().Items(i).SetParentGroupName("Накладные");
+  TOptionEstimate options;
+  TPriceCostWork work(list, options, {{3, 3, "Общая", "Общая", "S0 "}}, dir + "/EstimateSettings.xml");
+  // As the server gives the tree: the members' rows before their group's.
+  work.SetTree({{2, 4, "Монтажные", "S2 "}, {3, 4, "Доставка", "S1 "}, {4, 0, "Все статьи", "S1 S2 "}});
+  TFrmPriceCost form(work, nullptr, list);
+  QTreeWidget* tree = form.OutFormTree();
+  EXPECT_TRUE(tree->isHidden());
+  ASSERT_EQ(tree->topLevelItemCount(), 1);
+  QTreeWidgetItem* all = tree->topLevelItem(0);
+  EXPECT_EQ(all->text(0).toStdString(), "Все статьи");
+  ASSERT_EQ(all->childCount(), 2);
+  EXPECT_TRUE(all->isExpanded());
+
+  form.Command("ModeTree")->trigger();
+  EXPECT_FALSE(tree->isHidden());
+  EXPECT_TRUE(form.Tabs()->isHidden());
+  ASSERT_EQ(work.Rows().size(), 1u) << "the first row's node";
+  EXPECT_EQ(work.Rows()[0].Name, "Монтаж");
+  for (int i = 0; i < all->childCount(); ++i)
+    if (all->child(i)->text(0) == "Доставка") tree->setCurrentItem(all->child(i));
+  ASSERT_EQ(work.Rows().size(), 1u);
+  EXPECT_EQ(work.Rows()[0].Name, "Доставка");
+  tree->setCurrentItem(all);
+  EXPECT_EQ(work.Rows().size(), 2u);
+  form.Command("ModeTree")->trigger();
+  EXPECT_TRUE(tree->isHidden());
+  EXPECT_FALSE(form.Tabs()->isHidden());
+}
 
 TEST(FrmPriceCost, GroupsTheCostItemsAndCancelGivesTheCostListBack) {
   orv::test::WidgetApp();

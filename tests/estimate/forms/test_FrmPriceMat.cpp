@@ -2,11 +2,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTableView>
 #include <QTimer>
+#include <QTreeWidget>
 #include <filesystem>
 
 #include "../../support/FileTestSupport.h"
@@ -79,6 +81,81 @@ TEST_F(FrmPriceMat, ShowsTheTableAndItsSumsAndEditsInTheGrid) {
   EXPECT_TRUE(form.StatusText()->font().bold());
   EXPECT_EQ(form.StatusText()->text().toStdString(),
             "Была изменена база материалов. Вернитесь в окно Расчет стоимости");
+}
+
+TEST_F(FrmPriceMat, TheHeaderSortsTheGridAndShowsTheKeptSort) {
+  D.AddMaterial(20, 4, "Клей", "", 2).SetCoef(1);
+  D.Materials.back()->SetClasses("M3 ");
+  auto m = L.GetEstimateMaterial("Клей", "", 0);
+  m->SetCountByCalcul(5);
+  L.EstimateCurrent()->ListObjectMat().Add(std::move(m));
+  L.EstimateCurrent()->CalculateEstimate();
+  TPriceMatWork work(L, Options, Tables(), Dir + "/EstimateSettings.xml");
+  work.SortColumnIndex = 4;
+  work.SortOrder = 2;
+  work.Refill();
+  TFrmPriceMat form(work, nullptr, L);
+  const auto name = [&](int row) {
+    return form.Model()->data(form.Model()->index(row, 2), Qt::DisplayRole).toString();
+  };
+  QHeaderView* header = form.Grid()->horizontalHeader();
+  EXPECT_EQ(header->sortIndicatorSection(), 4);
+  EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+  EXPECT_EQ(name(0), "Клей");
+  header->setSortIndicator(2, Qt::AscendingOrder); // a click on "Наименование"
+  EXPECT_EQ(work.SortColumnIndex, 2);
+  EXPECT_EQ(work.SortOrder, 1);
+  EXPECT_EQ(name(0), "Клей");
+  EXPECT_EQ(name(1), "Фасад");
+  header->setSortIndicator(2, Qt::DescendingOrder);
+  EXPECT_EQ(name(0), "Фасад");
+  form.Tabs()->setCurrentIndex(1);
+  form.Tabs()->setCurrentIndex(0);
+  EXPECT_EQ(name(0), "Фасад") << "the sort kept over a new fill";
+  EXPECT_EQ(header->sortIndicatorSection(), 2);
+}
+
+TEST_F(FrmPriceMat, TheTreeModeShowsTheOutputFormsInsteadOfTheTabs) {
+  D.AddMaterial(20, 4, "Клей", "", 2).SetCoef(1);
+  D.Materials.back()->SetClasses("M3 ");
+  auto m = L.GetEstimateMaterial("Клей", "", 0);
+  m->SetCountByCalcul(5);
+  L.EstimateCurrent()->ListObjectMat().Add(std::move(m));
+  L.EstimateCurrent()->CalculateEstimate();
+  const std::string settings = Dir + "/EstimateSettings.xml";
+  TPriceMatWork work(L, Options, Tables(), settings);
+  work.SetTree({{1, 0, "Все", "M2 M3 "}, {2, 1, "Фасады", "M2 "}, {3, 1, "Клеи", "M3 "}});
+  TFrmPriceMat form(work, nullptr, L);
+  QTreeWidget* tree = form.OutFormTree();
+  EXPECT_TRUE(tree->isHidden());
+  EXPECT_FALSE(form.Tabs()->isHidden());
+  ASSERT_EQ(tree->topLevelItemCount(), 1);
+  QTreeWidgetItem* all = tree->topLevelItem(0);
+  ASSERT_EQ(all->childCount(), 2);
+  EXPECT_EQ(all->child(0)->text(0), "Клеи") << "sorted ascending";
+
+  form.Command("ModeTree")->trigger();
+  EXPECT_TRUE(work.ModeTree);
+  EXPECT_FALSE(tree->isHidden());
+  EXPECT_TRUE(form.Tabs()->isHidden());
+  EXPECT_EQ(form.Model()->rowCount(), 2) << "the group holds both";
+  tree->setCurrentItem(all->child(0));
+  ASSERT_EQ(form.Model()->rowCount(), 1);
+  EXPECT_EQ(form.Model()->data(form.Model()->index(0, 2), Qt::DisplayRole).toString(), "Клей");
+  EXPECT_EQ(form.SumEdit(0)->text().toStdString(), "10");
+  work.SaveSettings();
+
+  // The mode is kept by the settings and shown by the next window.
+  TPriceMatWork next(L, Options, Tables(), settings);
+  next.SetTree(work.Tree());
+  next.LoadSettings();
+  TFrmPriceMat second(next, nullptr, L);
+  EXPECT_TRUE(second.Command("ModeTree")->isChecked());
+  EXPECT_TRUE(second.Tabs()->isHidden());
+  form.Command("ModeTree")->trigger();
+  EXPECT_FALSE(work.ModeTree);
+  EXPECT_TRUE(tree->isHidden());
+  EXPECT_EQ(form.Model()->rowCount(), 2) << "the tab \"Общая\" again";
 }
 
 TEST_F(FrmPriceMat, CancelGivesTheEstimateBackAndOkKeepsTheChange) {
