@@ -179,6 +179,40 @@ void TPriceTableWork::SaveSettings() const {
   doc.SaveToFile(FSettingsFile);
 }
 
+void TPriceTableWork::SetSums(int32_t pd, double tableProduct, double totalProduct, double tableOrder,
+                              double totalOrder) {
+  FTableProduct = stoverk::FormatRounded(pd, tableProduct);
+  FTotalProduct = stoverk::FormatRounded(pd, totalProduct);
+  FTableOrder = stoverk::FormatRounded(pd, tableOrder);
+  FTotalOrder = stoverk::FormatRounded(pd, totalOrder);
+}
+
+bool TPriceTableWork::PrintOnSheet(orv::ISheetMaker& maker, bool save,
+                                   const std::function<bool(orv::ISpecificTable&)>& fill) {
+  orv::ISpecificSheet* raw = nullptr;
+  maker.NewSheet((FEstimate->ProductName() + FNameSuffix + " (" + TableName() + ")").c_str(), &raw);
+  orv::TIntf<orv::ISpecificSheet> sheet(raw);
+  if (!sheet) return false;
+  orv::ISpecificTable* rawTable = nullptr;
+  sheet->NewTable(&rawTable);
+  orv::TIntf<orv::ISpecificTable> table(rawTable);
+  if (table && !fill(*table.Get())) sheet->DeleteTable(sheet->CountTables() - 1);
+  table.Reset();
+  if (save)
+    sheet->DrawSheet();
+  else
+    sheet->Print();
+  return true;
+}
+
+void TPriceTableWork::WriteWorkbook(const std::string& fileName, const char* shortWord,
+                                    const std::function<void(orv::TXlsWorksheet&)>& write) {
+  orv::TXlsWorkbook book;
+  orv::TXlsWorksheet& sheet = book.AddSheet(book.MakeSheetName(TableAbbreviat() + " " + orv::TranslateStr(shortWord)));
+  write(sheet);
+  book.SaveToFile(fileName);
+}
+
 // ---- materials ----
 
 TPriceMatWork::TPriceMatWork(TListEstimate& list, TOptionEstimate& options, std::vector<TTableOutForm> tables,
@@ -223,10 +257,7 @@ void TPriceMatWork::Refill() {
     tableProduct += product;
     tableOrder += order;
   }
-  FTableProduct = stoverk::FormatRounded(pd, tableProduct);
-  FTotalProduct = stoverk::FormatRounded(pd, totalProduct);
-  FTableOrder = stoverk::FormatRounded(pd, tableOrder);
-  FTotalOrder = stoverk::FormatRounded(pd, totalOrder);
+  SetSums(pd, tableProduct, totalProduct, tableOrder, totalOrder);
   if (SortColumnIndex > 0 && SortOrder != 0) SortRows(SortColumnIndex, SortOrder);
 }
 
@@ -350,10 +381,9 @@ bool TPriceMatWork::ExportTXT(const std::string& fileName) {
 bool TPriceMatWork::ExportXLS(const std::string& fileName) {
   // A workbook that cannot be written is reported like the other exports.
   return WithoutNullAttendants([&] {
-    orv::TXlsWorkbook book;
-    orv::TXlsWorksheet& sheet = book.AddSheet(book.MakeSheetName(TableAbbreviat() + " " + orv::TranslateStr("Мат")));
-    TEstimateHelperXLS::SaveTableMaterialToFileXLS(*FEstimate, sheet, TableClasses(), TableName(), FOptions);
-    book.SaveToFile(fileName);
+    WriteWorkbook(fileName, "Мат", [&](orv::TXlsWorksheet& sheet) {
+      TEstimateHelperXLS::SaveTableMaterialToFileXLS(*FEstimate, sheet, TableClasses(), TableName(), FOptions);
+    });
     return true;
   });
 }
@@ -362,22 +392,9 @@ bool TPriceMatWork::PrintTable(bool save) {
   orv::TIntf<orv::ISheetMaker> maker = FOptions.SheetMakerIntf();
   if (!maker) return false;
   return WithoutNullAttendants([&] {
-    orv::ISpecificSheet* raw = nullptr;
-    maker->NewSheet((FEstimate->ProductName() + "_Расчет стоимости материалов" + " (" + TableName() + ")").c_str(),
-                    &raw);
-    orv::TIntf<orv::ISpecificSheet> sheet(raw);
-    if (!sheet) return false;
-    orv::ISpecificTable* rawTable = nullptr;
-    sheet->NewTable(&rawTable);
-    orv::TIntf<orv::ISpecificTable> table(rawTable);
-    if (table && !FillMaterialSheetTable(*FEstimate, *table.Get(), TableName(), TableClasses(), FOptions))
-      sheet->DeleteTable(sheet->CountTables() - 1);
-    table.Reset();
-    if (save)
-      sheet->DrawSheet();
-    else
-      sheet->Print();
-    return true;
+    return PrintOnSheet(*maker.Get(), save, [&](orv::ISpecificTable& table) {
+      return FillMaterialSheetTable(*FEstimate, table, TableName(), TableClasses(), FOptions);
+    });
   });
 }
 
@@ -449,10 +466,7 @@ void TPriceCostWork::Refill() {
     tableProduct += product;
     tableOrder += order;
   }
-  FTableProduct = stoverk::FormatRounded(pd, tableProduct);
-  FTotalProduct = stoverk::FormatRounded(pd, totalProduct);
-  FTableOrder = stoverk::FormatRounded(pd, tableOrder);
-  FTotalOrder = stoverk::FormatRounded(pd, totalOrder);
+  SetSums(pd, tableProduct, totalProduct, tableOrder, totalOrder);
 }
 
 void TPriceCostWork::SetNote(int32_t parentID, int32_t id, const std::string& text) {
@@ -504,10 +518,9 @@ bool TPriceCostWork::ExportTXT(const std::string& fileName) {
 
 bool TPriceCostWork::ExportXLS(const std::string& fileName) {
   return Reported([&] {
-    orv::TXlsWorkbook book;
-    orv::TXlsWorksheet& sheet = book.AddSheet(book.MakeSheetName(TableAbbreviat() + " " + orv::TranslateStr("Зат")));
-    TEstimateHelperXLS::SaveTableCostsToFileXLS(*FEstimate, sheet, TableClasses(), TableName(), FOptions);
-    book.SaveToFile(fileName);
+    WriteWorkbook(fileName, "Зат", [&](orv::TXlsWorksheet& sheet) {
+      TEstimateHelperXLS::SaveTableCostsToFileXLS(*FEstimate, sheet, TableClasses(), TableName(), FOptions);
+    });
     return true;
   });
 }
@@ -516,21 +529,9 @@ bool TPriceCostWork::PrintTable(bool save) {
   orv::TIntf<orv::ISheetMaker> maker = FOptions.SheetMakerIntf();
   if (!maker) return false;
   return Reported([&] {
-    orv::ISpecificSheet* raw = nullptr;
-    maker->NewSheet((FEstimate->ProductName() + "_Расчет стоимости" + " (" + TableName() + ")").c_str(), &raw);
-    orv::TIntf<orv::ISpecificSheet> sheet(raw);
-    if (!sheet) return false;
-    orv::ISpecificTable* rawTable = nullptr;
-    sheet->NewTable(&rawTable);
-    orv::TIntf<orv::ISpecificTable> table(rawTable);
-    if (table && !FillCostsSheetTable(*FEstimate, *table.Get(), TableName(), TableClasses(), FOptions))
-      sheet->DeleteTable(sheet->CountTables() - 1);
-    table.Reset();
-    if (save)
-      sheet->DrawSheet();
-    else
-      sheet->Print();
-    return true;
+    return PrintOnSheet(*maker.Get(), save, [&](orv::ISpecificTable& table) {
+      return FillCostsSheetTable(*FEstimate, table, TableName(), TableClasses(), FOptions);
+    });
   });
 }
 
@@ -592,10 +593,7 @@ void TPriceOprWork::Refill() {
     labour += o->LabourRatio();
     labourOrder += o->LabourRatioCurrentOrder(rnd);
   }
-  FTableProduct = stoverk::FormatRounded(pd, tableProduct);
-  FTotalProduct = stoverk::FormatRounded(pd, totalProduct);
-  FTableOrder = stoverk::FormatRounded(pd, tableOrder);
-  FTotalOrder = stoverk::FormatRounded(pd, totalOrder);
+  SetSums(pd, tableProduct, totalProduct, tableOrder, totalOrder);
   FFootData = {FTableProduct, FTableOrder, stoverk::FormatRounded(pd, labour), stoverk::FormatRounded(pd, labourOrder)};
 }
 
@@ -682,10 +680,9 @@ bool TPriceOprWork::ExportTXT(const std::string& fileName) {
 
 bool TPriceOprWork::ExportXLS(const std::string& fileName) {
   return WithoutNullAttendants([&] {
-    orv::TXlsWorkbook book;
-    orv::TXlsWorksheet& sheet = book.AddSheet(book.MakeSheetName(TableAbbreviat() + " " + orv::TranslateStr("Опр")));
-    TEstimateHelperXLS::SaveTableOperationToFileXLS(*FEstimate, sheet, TableClasses(), TableName(), FOptions);
-    book.SaveToFile(fileName);
+    WriteWorkbook(fileName, "Опр", [&](orv::TXlsWorksheet& sheet) {
+      TEstimateHelperXLS::SaveTableOperationToFileXLS(*FEstimate, sheet, TableClasses(), TableName(), FOptions);
+    });
     return true;
   });
 }
@@ -694,21 +691,9 @@ bool TPriceOprWork::PrintTable(bool save) {
   orv::TIntf<orv::ISheetMaker> maker = FOptions.SheetMakerIntf();
   if (!maker) return false;
   return WithoutNullAttendants([&] {
-    orv::ISpecificSheet* raw = nullptr;
-    maker->NewSheet((FEstimate->ProductName() + "_Расчет стоимости работ" + " (" + TableName() + ")").c_str(), &raw);
-    orv::TIntf<orv::ISpecificSheet> sheet(raw);
-    if (!sheet) return false;
-    orv::ISpecificTable* rawTable = nullptr;
-    sheet->NewTable(&rawTable);
-    orv::TIntf<orv::ISpecificTable> table(rawTable);
-    if (table && !FillOperationSheetTable(*FEstimate, *table.Get(), TableName(), TableClasses(), FOptions))
-      sheet->DeleteTable(sheet->CountTables() - 1);
-    table.Reset();
-    if (save)
-      sheet->DrawSheet();
-    else
-      sheet->Print();
-    return true;
+    return PrintOnSheet(*maker.Get(), save, [&](orv::ISpecificTable& table) {
+      return FillOperationSheetTable(*FEstimate, table, TableName(), TableClasses(), FOptions);
+    });
   });
 }
 

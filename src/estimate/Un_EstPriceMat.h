@@ -24,11 +24,16 @@
 #include <string>
 #include <vector>
 
+#include "base/DrawingSpecif.h"
 #include "estimate/Un_EstSettings.h"
 #include "estimate/Un_EstTableSave.h"
 #include "estimate/Un_OutColumns.h"
 #include "estimate/Un_TypeEstimateData.h"
 #include "platform/DateTime.h"
+
+namespace orv {
+class TXlsWorksheet;
+}
 
 namespace estimate {
 
@@ -83,6 +88,12 @@ public:
   // The sum group of the product is shown only for a single estimate.
   bool ProductGroupShown() const { return FIsNoUnited; }
   std::string ExportName() const;
+  // The four sums of the last fill (texts rounded to the price digits):
+  // the table's and the estimate's, for one product and for the order.
+  const std::string& TableProduct() const { return FTableProduct; }
+  const std::string& TotalProduct() const { return FTotalProduct; }
+  const std::string& TableOrder() const { return FTableOrder; }
+  const std::string& TotalOrder() const { return FTotalOrder; }
 
   // The window's settings: sizes and widths are the window's, kept here
   // by name; the rest is this work's.
@@ -111,6 +122,16 @@ protected:
   std::vector<TOutFormNode> FTree;
   int32_t FCurrentNode = -1;
   const TOutFormNode* Node() const;
+  // The four sums kept as texts with the price digits pd.
+  void SetSums(int32_t pd, double tableProduct, double totalProduct, double tableOrder, double totalOrder);
+  // The current table on a new sheet of the host titled by the product and
+  // the table; fill writes the table (a table it refuses is removed again);
+  // save draws the sheet, else it is printed. False without a sheet.
+  bool PrintOnSheet(orv::ISheetMaker& maker, bool save, const std::function<bool(orv::ISpecificTable&)>& fill);
+  // The current table as a workbook of one sheet named by the table's
+  // abbreviation and the kind's short word.
+  void WriteWorkbook(const std::string& fileName, const char* shortWord,
+                     const std::function<void(orv::TXlsWorksheet&)>& write);
   bool FIsNoUnited = true;
   bool FModeEdit = false;
   bool FColumnsLoaded = false;
@@ -131,14 +152,8 @@ public:
   TPriceMatWork(TListEstimate& list, TOptionEstimate& options, std::vector<TTableOutForm> tables,
                 const std::string& settingsFile);
 
-  // The rows of the current table and the four sums (texts rounded to the
-  // price digits): the table's and the estimate's, for one product and for
-  // the order.
+  // The rows of the current table.
   const std::vector<TPriceMatRow>& Rows() const { return FRows; }
-  const std::string& TableProduct() const { return FTableProduct; }
-  const std::string& TotalProduct() const { return FTotalProduct; }
-  const std::string& TableOrder() const { return FTableOrder; }
-  const std::string& TotalOrder() const { return FTotalOrder; }
   // The exports, printing, saving and the request need a row.
   bool HasRows() const { return !FRows.empty(); }
   // Fills the rows of the current table; a kept sort (SortColumnIndex
@@ -215,10 +230,6 @@ public:
   TPriceOprWork(TListEstimate& list, TOptionEstimate& options, std::vector<TTableOutForm> tables,
                 const std::string& settingsFile);
   const std::vector<TPriceOprRow>& Rows() const { return FRows; }
-  const std::string& TableProduct() const { return FTableProduct; }
-  const std::string& TotalProduct() const { return FTotalProduct; }
-  const std::string& TableOrder() const { return FTableOrder; }
-  const std::string& TotalOrder() const { return FTotalOrder; }
   // The four footers: table cost in the product and in the order, table
   // labour in the product and in the order, all with the price digits.
   const std::array<std::string, 4>& FootData() const { return FFootData; }
@@ -269,10 +280,6 @@ public:
   TPriceCostWork(TListEstimate& list, TOptionEstimate& options, std::vector<TTableOutForm> tables,
                  const std::string& settingsFile);
   const std::vector<TPriceCostRow>& Rows() const { return FRows; }
-  const std::string& TableProduct() const { return FTableProduct; }
-  const std::string& TotalProduct() const { return FTotalProduct; }
-  const std::string& TableOrder() const { return FTableOrder; }
-  const std::string& TotalOrder() const { return FTotalOrder; }
   bool HasRows() const { return !FRows.empty(); }
   void Refill() override;
   TListColumnsPriceCost& Columns() { return FColumns; }
