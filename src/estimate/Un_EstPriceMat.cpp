@@ -213,14 +213,66 @@ void TPriceTableWork::WriteWorkbook(const std::string& fileName, const char* sho
   book.SaveToFile(fileName);
 }
 
+// ---- materials and operations ----
+
+TPriceAttendWork::TPriceAttendWork(TListEstimate& list, TOptionEstimate& options, std::vector<TTableOutForm> tables,
+                                   int32_t kind, const std::string& settingsFile, const char* node,
+                                   const char* nameSuffix, TListColumns& columns, TTypeBaseObject attendType)
+    : TPriceTableWork(list, options, std::move(tables), kind, settingsFile, node, nameSuffix, columns),
+      FAttendType(attendType) {
+  FEstimate->ListObjectMat().CloneTo(FSpareMat);
+  FEstimate->ListObjectOpr().CloneTo(FSpareOpr);
+}
+
+void TPriceAttendWork::SetShowNullAttendant(bool on) {
+  FShowNull = on;
+  UpdateNullAttendant(true);
+}
+
+bool TPriceAttendWork::UpdateNullAttendant(bool allowRemove) {
+  bool changed = false;
+  if (FShowNull)
+    changed = FEstimate->AddToListNullAttendant(FAttendType);
+  else if (allowRemove)
+    changed = FEstimate->DeleteFromListNullAttendant(FAttendType);
+  if (changed) Refill();
+  return changed;
+}
+
+void TPriceAttendWork::SettingsLoaded(bool showNull) {
+  FShowNull = showNull;
+  if (FShowNull) UpdateNullAttendant(false);
+}
+
+template <class F> bool TPriceAttendWork::WithoutNullAttendants(F&& work) {
+  if (FShowNull) FEstimate->DeleteFromListNullAttendant(FAttendType);
+  bool ok = false;
+  try {
+    ok = work();
+  } catch (const orv::Exception& e) {
+    orv::TDialogs::ErrBox(e.what());
+  }
+  UpdateNullAttendant(false);
+  Refill();
+  return ok;
+}
+
+bool TPriceAttendWork::Finish(bool ok) {
+  if (FShowNull) FEstimate->DeleteFromListNullAttendant(FAttendType);
+  if (!ok && FModeEdit) {
+    FSpareMat.CloneTo(FEstimate->ListObjectMat());
+    FSpareOpr.CloneTo(FEstimate->ListObjectOpr());
+    FModeEdit = false;
+  }
+  return FModeEdit;
+}
+
 // ---- materials ----
 
 TPriceMatWork::TPriceMatWork(TListEstimate& list, TOptionEstimate& options, std::vector<TTableOutForm> tables,
                              const std::string& settingsFile)
-    : TPriceTableWork(list, options, std::move(tables), 1, settingsFile, SettingsNode, "_Расчет стоимости материалов",
-                      FColumns) {
-  FEstimate->ListObjectMat().CloneTo(FSpareMat);
-  FEstimate->ListObjectOpr().CloneTo(FSpareOpr);
+    : TPriceAttendWork(list, options, std::move(tables), 1, settingsFile, SettingsNode, "_Расчет стоимости материалов",
+                       FColumns, TTypeBaseObject::tbMaterial) {
   Refill();
 }
 
@@ -300,21 +352,6 @@ void TPriceMatWork::SortRows(int32_t column, int32_t order) {
   });
 }
 
-void TPriceMatWork::SetShowNullAttendant(bool on) {
-  FShowNull = on;
-  UpdateNullAttendant(true);
-}
-
-bool TPriceMatWork::UpdateNullAttendant(bool allowRemove) {
-  bool changed = false;
-  if (FShowNull)
-    changed = FEstimate->AddToListNullAttendant(TTypeBaseObject::tbMaterial);
-  else if (allowRemove)
-    changed = FEstimate->DeleteFromListNullAttendant(TTypeBaseObject::tbMaterial);
-  if (changed) Refill();
-  return changed;
-}
-
 double TPriceMatWork::SetHandCount(int32_t id, const std::string& text) {
   const std::string t = orv::Trim(text);
   double v = 0;
@@ -350,20 +387,6 @@ void TPriceMatWork::MaterialsAdded() {
   FModeEdit = true;
   FList.SetBaseComment(FOptions.HasComment());
   Refill();
-}
-
-template <class F> bool TPriceMatWork::WithoutNullAttendants(F&& work) {
-  if (FShowNull) FEstimate->DeleteFromListNullAttendant(TTypeBaseObject::tbMaterial);
-  bool ok = false;
-  try {
-    ok = work();
-  } catch (const orv::Exception& e) {
-    orv::TDialogs::ErrBox(e.what());
-    ok = false;
-  }
-  UpdateNullAttendant(false);
-  Refill();
-  return ok;
 }
 
 bool TPriceMatWork::ExportDBF(const std::string& fileName) {
@@ -421,21 +444,6 @@ void TPriceMatWork::WriteRequest(const std::string& fileName, orv::TDateTime tod
     ++written;
   }
   orv::WriteFileAtomically(fileName, out.data(), out.size());
-}
-
-void TPriceMatWork::SettingsLoaded(bool showNull) {
-  FShowNull = showNull;
-  if (FShowNull) UpdateNullAttendant(false);
-}
-
-bool TPriceMatWork::Finish(bool ok) {
-  if (FShowNull) FEstimate->DeleteFromListNullAttendant(TTypeBaseObject::tbMaterial);
-  if (!ok && FModeEdit) {
-    FSpareMat.CloneTo(FEstimate->ListObjectMat());
-    FSpareOpr.CloneTo(FEstimate->ListObjectOpr());
-    FModeEdit = false;
-  }
-  return FModeEdit;
 }
 
 // ---- cost items ----
@@ -547,10 +555,8 @@ bool TPriceCostWork::Finish(bool ok) {
 
 TPriceOprWork::TPriceOprWork(TListEstimate& list, TOptionEstimate& options, std::vector<TTableOutForm> tables,
                              const std::string& settingsFile)
-    : TPriceTableWork(list, options, std::move(tables), 2, settingsFile, "Table_PriceOperation",
-                      "_Расчет стоимости работ", FColumns) {
-  FEstimate->ListObjectMat().CloneTo(FSpareMat);
-  FEstimate->ListObjectOpr().CloneTo(FSpareOpr);
+    : TPriceAttendWork(list, options, std::move(tables), 2, settingsFile, "Table_PriceOperation",
+                       "_Расчет стоимости работ", FColumns, TTypeBaseObject::tbOperation) {
   Refill();
 }
 
@@ -597,26 +603,6 @@ void TPriceOprWork::Refill() {
   FFootData = {FTableProduct, FTableOrder, stoverk::FormatRounded(pd, labour), stoverk::FormatRounded(pd, labourOrder)};
 }
 
-void TPriceOprWork::SetShowNullAttendant(bool on) {
-  FShowNull = on;
-  UpdateNullAttendant(true);
-}
-
-bool TPriceOprWork::UpdateNullAttendant(bool allowRemove) {
-  bool changed = false;
-  if (FShowNull)
-    changed = FEstimate->AddToListNullAttendant(TTypeBaseObject::tbOperation);
-  else if (allowRemove)
-    changed = FEstimate->DeleteFromListNullAttendant(TTypeBaseObject::tbOperation);
-  if (changed) Refill();
-  return changed;
-}
-
-void TPriceOprWork::SettingsLoaded(bool showNull) {
-  FShowNull = showNull;
-  if (FShowNull) UpdateNullAttendant(false);
-}
-
 double TPriceOprWork::SetHandCount(int32_t parentID, int32_t id, const std::string& text) {
   double v = 0;
   if (!orv::TryTextToFloat(orv::Trim(text), v, 15)) return 0;
@@ -653,19 +639,6 @@ void TPriceOprWork::OperationsAdded() {
   Refill();
 }
 
-template <class F> bool TPriceOprWork::WithoutNullAttendants(F&& work) {
-  if (FShowNull) FEstimate->DeleteFromListNullAttendant(TTypeBaseObject::tbOperation);
-  bool ok = false;
-  try {
-    ok = work();
-  } catch (const orv::Exception& e) {
-    orv::TDialogs::ErrBox(e.what());
-  }
-  UpdateNullAttendant(false);
-  Refill();
-  return ok;
-}
-
 bool TPriceOprWork::ExportDBF(const std::string& fileName) {
   return WithoutNullAttendants(
       [&] { return TEstimateHelperDBF::SaveTableOperationToFileDBF(*FEstimate, TableClasses(), fileName, FOptions); });
@@ -695,16 +668,6 @@ bool TPriceOprWork::PrintTable(bool save) {
       return FillOperationSheetTable(*FEstimate, table, TableName(), TableClasses(), FOptions);
     });
   });
-}
-
-bool TPriceOprWork::Finish(bool ok) {
-  if (FShowNull) FEstimate->DeleteFromListNullAttendant(TTypeBaseObject::tbOperation);
-  if (!ok && FModeEdit) {
-    FSpareMat.CloneTo(FEstimate->ListObjectMat());
-    FSpareOpr.CloneTo(FEstimate->ListObjectOpr());
-    FModeEdit = false;
-  }
-  return FModeEdit;
 }
 
 } // namespace estimate

@@ -138,6 +138,40 @@ protected:
   std::string FTableProduct = "0", FTotalProduct = "0", FTableOrder = "0", FTotalOrder = "0";
 };
 
+// The materials and operations windows: both keep the material and
+// operation lists as the spare copy and may show the zero attendants of
+// their kind of object.
+class TPriceAttendWork : public TPriceTableWork {
+public:
+  TPriceAttendWork(TListEstimate& list, TOptionEstimate& options, std::vector<TTableOutForm> tables, int32_t kind,
+                   const std::string& settingsFile, const char* node, const char* nameSuffix, TListColumns& columns,
+                   stoverk::TTypeBaseObject attendType);
+
+  // "Показывать нулевые сопутствующие материалы".
+  bool ShowNullAttendant() const { return FShowNull; }
+  void SetShowNullAttendant(bool on);
+  // The zero attendants added (shown) or, when removal is allowed and they
+  // are not shown, deleted; true when the list changed (refilled then).
+  bool UpdateNullAttendant(bool allowRemove);
+
+  // Closing: without "OK" the spare lists go back (when anything was
+  // edited); the answer is whether the estimate stays changed.
+  bool Finish(bool ok);
+
+protected:
+  void SettingsLoaded(bool showNull) override;
+  bool ShowNullFlag() const override { return FShowNull; }
+  // The work with the zero attendants left out, its error shown; they are
+  // shown again and the rows filled afterwards.
+  template <class F> bool WithoutNullAttendants(F&& work);
+
+  bool FShowNull = false;
+  TListEstimateObject FSpareMat, FSpareOpr;
+
+private:
+  stoverk::TTypeBaseObject FAttendType;
+};
+
 struct TPriceMatRow {
   int32_t ID = 0;
   std::string Article, Name, Measure, Note;
@@ -145,7 +179,7 @@ struct TPriceMatRow {
          PriceProduct = 0, PriceOrder = 0; // counts and prices rounded as the window shows them
 };
 
-class TPriceMatWork : public TPriceTableWork {
+class TPriceMatWork : public TPriceAttendWork {
 public:
   // The list's current estimate is the one shown; its material and
   // operation lists are kept as the spare copy.
@@ -165,13 +199,6 @@ public:
   void SortRows(int32_t column, int32_t order);
 
   TListColumnsPriceMat& Columns() { return FColumns; }
-
-  // "Показывать нулевые сопутствующие материалы".
-  bool ShowNullAttendant() const { return FShowNull; }
-  void SetShowNullAttendant(bool on);
-  // The zero attendants added (shown) or, when removal is allowed and they
-  // are not shown, deleted; true when the list changed (refilled then).
-  bool UpdateNullAttendant(bool allowRemove);
 
   // A hand quantity typed for the row of material id: a text that is no
   // number gives 0 and changes nothing; a change of at least 1e-7 is
@@ -195,20 +222,8 @@ public:
   // The warehouse request of the current table's rows.
   void WriteRequest(const std::string& fileName, orv::TDateTime today = orv::Now());
 
-  // Closing: without "OK" the spare lists go back (when anything was
-  // edited); the answer is whether the estimate stays changed.
-  bool Finish(bool ok);
-
-protected:
-  void SettingsLoaded(bool showNull) override;
-  bool ShowNullFlag() const override { return FShowNull; }
-
 private:
-  template <class F> bool WithoutNullAttendants(F&& work);
-
-  bool FShowNull = false;
   TListColumnsPriceMat FColumns;
-  TListEstimateObject FSpareMat, FSpareOpr;
   std::vector<TPriceMatRow> FRows;
 };
 
@@ -225,7 +240,7 @@ struct TPriceOprRow {
 // the product, with a material) and parent group, and an operation found
 // by its parent and identifier (one operation may stand under two
 // parents).
-class TPriceOprWork : public TPriceTableWork {
+class TPriceOprWork : public TPriceAttendWork {
 public:
   TPriceOprWork(TListEstimate& list, TOptionEstimate& options, std::vector<TTableOutForm> tables,
                 const std::string& settingsFile);
@@ -237,9 +252,6 @@ public:
   void Refill() override;
   TListColumnsPriceOper& Columns() { return FColumns; }
 
-  bool ShowNullAttendant() const { return FShowNull; }
-  void SetShowNullAttendant(bool on);
-  bool UpdateNullAttendant(bool allowRemove);
   double SetHandCount(int32_t parentID, int32_t id, const std::string& text);
   void SetNote(int32_t parentID, int32_t id, const std::string& text);
   // After "Удалить операцию \"%s\"?".
@@ -249,18 +261,9 @@ public:
   bool ExportTXT(const std::string& fileName);
   bool ExportXLS(const std::string& fileName);
   bool PrintTable(bool save);
-  bool Finish(bool ok);
-
-protected:
-  void SettingsLoaded(bool showNull) override;
-  bool ShowNullFlag() const override { return FShowNull; }
 
 private:
-  template <class F> bool WithoutNullAttendants(F&& work);
-
-  bool FShowNull = false;
   TListColumnsPriceOper FColumns;
-  TListEstimateObject FSpareMat, FSpareOpr;
   std::vector<TPriceOprRow> FRows;
   std::array<std::string, 4> FFootData{"0", "0", "0", "0"};
 };
