@@ -12,6 +12,7 @@
 #include "base/OrvUtils.h"
 #include "estimate/Un_DataExport.h"
 #include "estimate/Un_EstDBF.h"
+#include "estimate/Un_EstSettings.h"
 #include "estimate/Un_EstSheetTable.h"
 #include "estimate/Un_EstTXT.h"
 #include "estimate/Un_EstXLS.h"
@@ -156,15 +157,7 @@ void TPriceTableWork::LoadSettings() {
 
 void TPriceTableWork::SaveSettings() const {
   orv::TNativeXml doc("Settings");
-  std::error_code ec;
-  if (std::filesystem::is_regular_file(FSettingsFile, ec)) {
-    try {
-      doc.LoadFromFile(FSettingsFile);
-    } catch (const orv::Exception&) {
-      doc.Clear();
-      doc.SetRootName("Settings");
-    }
-  }
+  LoadSettingsDocument(doc, FSettingsFile);
   orv::TXmlNode node = doc.Root().NodeFindOrCreate(FNode);
   node.NodesClear();
   for (const auto& [key, value] : WindowValues)
