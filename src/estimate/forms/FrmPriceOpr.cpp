@@ -213,14 +213,7 @@ TFrmPriceOpr::TFrmPriceOpr(TPriceOprWork& work, stoverk::Tmdm* mdm, TListEstimat
 
   ChooseSaveFile = [this](const std::string& filter, const std::string& ext, const std::string& folder,
                           const std::string& proposed) {
-    QFileDialog d(this, Tr("Экспорт"));
-    d.setAcceptMode(QFileDialog::AcceptSave);
-    d.setNameFilter(QString::fromStdString(filter));
-    d.setDefaultSuffix(QString::fromStdString(ext).mid(1));
-    d.setDirectory(QString::fromStdString(folder));
-    d.selectFile(QString::fromStdString(proposed));
-    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return std::string();
-    return d.selectedFiles().first().toStdString();
+    return AskExportFileName(this, filter, ext, folder, proposed);
   };
   OpenWindow = this;
   Refresh();
