@@ -167,14 +167,7 @@ TFrmPriceCost::TFrmPriceCost(TPriceCostWork& work, stoverk::Tmdm* mdm, TListEsti
   }
   layout->addLayout(sums);
   auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  auto* ok = new QPushButton("OK", this);
-  auto* cancel = new QPushButton(Tr("Отмена"), this);
-  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
-  layout->addLayout(buttons);
+  AddOkCancelButtons(this, layout, buttons);
   FStatus = new QLabel(this);
   FStatus->setVisible(false);
   layout->addWidget(FStatus);

@@ -293,14 +293,7 @@ TFrmPriceMat::TFrmPriceMat(TPriceMatWork& work, stoverk::Tmdm* mdm, TListEstimat
   request->setObjectName("ButRequest");
   connect(request, &QPushButton::clicked, Command("Request"), &QAction::trigger);
   buttons->addWidget(request);
-  buttons->addStretch();
-  auto* ok = new QPushButton("OK", this);
-  auto* cancel = new QPushButton(Tr("Отмена"), this);
-  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
-  layout->addLayout(buttons);
+  AddOkCancelButtons(this, layout, buttons);
   FStatus = new QLabel(this);
   FStatus->setVisible(false);
   layout->addWidget(FStatus);

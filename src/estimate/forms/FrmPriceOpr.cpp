@@ -196,14 +196,7 @@ TFrmPriceOpr::TFrmPriceOpr(TPriceOprWork& work, stoverk::Tmdm* mdm, TListEstimat
   }
   layout->addLayout(sums);
   auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  auto* ok = new QPushButton("OK", this);
-  auto* cancel = new QPushButton(Tr("Отмена"), this);
-  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
-  layout->addLayout(buttons);
+  AddOkCancelButtons(this, layout, buttons);
   FFooter = new QLabel(this);
   FFooter->setObjectName("Footer");
   layout->insertWidget(1, FFooter);

@@ -1,7 +1,10 @@
 #include "estimate/forms/OutFormTree.h"
 
 #include <QAction>
+#include <QBoxLayout>
+#include <QDialog>
 #include <QFileDialog>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTreeWidget>
@@ -69,6 +72,17 @@ std::string AskExportFileName(QWidget* parent, const std::string& filter, const 
   d.selectFile(QString::fromStdString(proposed));
   if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return std::string();
   return d.selectedFiles().first().toStdString();
+}
+
+void AddOkCancelButtons(QDialog* dialog, QBoxLayout* layout, QHBoxLayout* buttons) {
+  buttons->addStretch();
+  auto* ok = new QPushButton("OK", dialog);
+  auto* cancel = new QPushButton(QString::fromStdString(orv::TranslateStr("Отмена")), dialog);
+  QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+  QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+  buttons->addWidget(ok);
+  buttons->addWidget(cancel);
+  layout->addLayout(buttons);
 }
 
 } // namespace estimate

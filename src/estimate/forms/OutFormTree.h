@@ -9,6 +9,9 @@
 #include "estimate/Un_EstPriceMat.h"
 
 class QAction;
+class QBoxLayout;
+class QDialog;
+class QHBoxLayout;
 class QTabBar;
 class QTreeWidget;
 class QWidget;
@@ -26,5 +29,8 @@ void ShowOutFormMode(QTreeWidget* tree, QTabBar* tabs, QAction* check, const TPr
 // file or an empty text.
 std::string AskExportFileName(QWidget* parent, const std::string& filter, const std::string& ext,
                               const std::string& folder, const std::string& proposed);
+// "OK" and "Отмена" at the right of the button row, which then goes under
+// the window's layout.
+void AddOkCancelButtons(QDialog* dialog, QBoxLayout* layout, QHBoxLayout* buttons);
 
 } // namespace estimate
