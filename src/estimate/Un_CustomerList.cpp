@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "estimate/Un_EstSettings.h"
 #include "platform/StrUtils.h"
 
 namespace estimate {
@@ -54,15 +55,7 @@ void TCustomerList::LoadFromRoot(orv::TXmlNode root) {
 
 void TCustomerList::SaveToFile(const std::string& fileName) const {
   orv::TNativeXml doc("Settings");
-  std::error_code ec;
-  if (std::filesystem::is_regular_file(fileName, ec)) {
-    try {
-      doc.LoadFromFile(fileName);
-    } catch (const orv::Exception&) {
-      doc.Clear();
-      doc.SetRootName("Settings");
-    }
-  }
+  LoadSettingsDocument(doc, fileName);
   SaveToRoot(doc.Root());
   doc.SaveToFile(fileName);
 }

@@ -12,6 +12,7 @@
 #include "base/OrvUtils.h"
 #include "estimate/Un_DataExport.h"
 #include "estimate/Un_EstDBF.h"
+#include "estimate/Un_EstSettings.h"
 #include "estimate/Un_EstSheetTable.h"
 #include "estimate/Un_EstTXT.h"
 #include "estimate/Un_EstXLS.h"
@@ -156,15 +157,7 @@ void TPriceTableWork::LoadSettings() {
 
 void TPriceTableWork::SaveSettings() const {
   orv::TNativeXml doc("Settings");
-  std::error_code ec;
-  if (std::filesystem::is_regular_file(FSettingsFile, ec)) {
-    try {
-      doc.LoadFromFile(FSettingsFile);
-    } catch (const orv::Exception&) {
-      doc.Clear();
-      doc.SetRootName("Settings");
-    }
-  }
+  LoadSettingsDocument(doc, FSettingsFile);
   orv::TXmlNode node = doc.Root().NodeFindOrCreate(FNode);
   node.NodesClear();
   for (const auto& [key, value] : WindowValues)
@@ -179,14 +172,100 @@ void TPriceTableWork::SaveSettings() const {
   doc.SaveToFile(FSettingsFile);
 }
 
+void TPriceTableWork::SetSums(int32_t pd, double tableProduct, double totalProduct, double tableOrder,
+                              double totalOrder) {
+  FTableProduct = stoverk::FormatRounded(pd, tableProduct);
+  FTotalProduct = stoverk::FormatRounded(pd, totalProduct);
+  FTableOrder = stoverk::FormatRounded(pd, tableOrder);
+  FTotalOrder = stoverk::FormatRounded(pd, totalOrder);
+}
+
+bool TPriceTableWork::PrintOnSheet(orv::ISheetMaker& maker, bool save,
+                                   const std::function<bool(orv::ISpecificTable&)>& fill) {
+  orv::ISpecificSheet* raw = nullptr;
+  maker.NewSheet((FEstimate->ProductName() + FNameSuffix + " (" + TableName() + ")").c_str(), &raw);
+  orv::TIntf<orv::ISpecificSheet> sheet(raw);
+  if (!sheet) return false;
+  orv::ISpecificTable* rawTable = nullptr;
+  sheet->NewTable(&rawTable);
+  orv::TIntf<orv::ISpecificTable> table(rawTable);
+  if (table && !fill(*table.Get())) sheet->DeleteTable(sheet->CountTables() - 1);
+  table.Reset();
+  if (save)
+    sheet->DrawSheet();
+  else
+    sheet->Print();
+  return true;
+}
+
+void TPriceTableWork::WriteWorkbook(const std::string& fileName, const char* shortWord,
+                                    const std::function<void(orv::TXlsWorksheet&)>& write) {
+  orv::TXlsWorkbook book;
+  orv::TXlsWorksheet& sheet = book.AddSheet(book.MakeSheetName(TableAbbreviat() + " " + orv::TranslateStr(shortWord)));
+  write(sheet);
+  book.SaveToFile(fileName);
+}
+
+// ---- materials and operations ----
+
+TPriceAttendWork::TPriceAttendWork(TListEstimate& list, TOptionEstimate& options, std::vector<TTableOutForm> tables,
+                                   int32_t kind, const std::string& settingsFile, const char* node,
+                                   const char* nameSuffix, TListColumns& columns, TTypeBaseObject attendType)
+    : TPriceTableWork(list, options, std::move(tables), kind, settingsFile, node, nameSuffix, columns),
+      FAttendType(attendType) {
+  FEstimate->ListObjectMat().CloneTo(FSpareMat);
+  FEstimate->ListObjectOpr().CloneTo(FSpareOpr);
+}
+
+void TPriceAttendWork::SetShowNullAttendant(bool on) {
+  FShowNull = on;
+  UpdateNullAttendant(true);
+}
+
+bool TPriceAttendWork::UpdateNullAttendant(bool allowRemove) {
+  bool changed = false;
+  if (FShowNull)
+    changed = FEstimate->AddToListNullAttendant(FAttendType);
+  else if (allowRemove)
+    changed = FEstimate->DeleteFromListNullAttendant(FAttendType);
+  if (changed) Refill();
+  return changed;
+}
+
+void TPriceAttendWork::SettingsLoaded(bool showNull) {
+  FShowNull = showNull;
+  if (FShowNull) UpdateNullAttendant(false);
+}
+
+template <class F> bool TPriceAttendWork::WithoutNullAttendants(F&& work) {
+  if (FShowNull) FEstimate->DeleteFromListNullAttendant(FAttendType);
+  bool ok = false;
+  try {
+    ok = work();
+  } catch (const orv::Exception& e) {
+    orv::TDialogs::ErrBox(e.what());
+  }
+  UpdateNullAttendant(false);
+  Refill();
+  return ok;
+}
+
+bool TPriceAttendWork::Finish(bool ok) {
+  if (FShowNull) FEstimate->DeleteFromListNullAttendant(FAttendType);
+  if (!ok && FModeEdit) {
+    FSpareMat.CloneTo(FEstimate->ListObjectMat());
+    FSpareOpr.CloneTo(FEstimate->ListObjectOpr());
+    FModeEdit = false;
+  }
+  return FModeEdit;
+}
+
 // ---- materials ----
 
 TPriceMatWork::TPriceMatWork(TListEstimate& list, TOptionEstimate& options, std::vector<TTableOutForm> tables,
                              const std::string& settingsFile)
-    : TPriceTableWork(list, options, std::move(tables), 1, settingsFile, SettingsNode, "_Расчет стоимости материалов",
-                      FColumns) {
-  FEstimate->ListObjectMat().CloneTo(FSpareMat);
-  FEstimate->ListObjectOpr().CloneTo(FSpareOpr);
+    : TPriceAttendWork(list, options, std::move(tables), 1, settingsFile, SettingsNode, "_Расчет стоимости материалов",
+                       FColumns, TTypeBaseObject::tbMaterial) {
   Refill();
 }
 
@@ -223,10 +302,7 @@ void TPriceMatWork::Refill() {
     tableProduct += product;
     tableOrder += order;
   }
-  FTableProduct = stoverk::FormatRounded(pd, tableProduct);
-  FTotalProduct = stoverk::FormatRounded(pd, totalProduct);
-  FTableOrder = stoverk::FormatRounded(pd, tableOrder);
-  FTotalOrder = stoverk::FormatRounded(pd, totalOrder);
+  SetSums(pd, tableProduct, totalProduct, tableOrder, totalOrder);
   if (SortColumnIndex > 0 && SortOrder != 0) SortRows(SortColumnIndex, SortOrder);
 }
 
@@ -269,21 +345,6 @@ void TPriceMatWork::SortRows(int32_t column, int32_t order) {
   });
 }
 
-void TPriceMatWork::SetShowNullAttendant(bool on) {
-  FShowNull = on;
-  UpdateNullAttendant(true);
-}
-
-bool TPriceMatWork::UpdateNullAttendant(bool allowRemove) {
-  bool changed = false;
-  if (FShowNull)
-    changed = FEstimate->AddToListNullAttendant(TTypeBaseObject::tbMaterial);
-  else if (allowRemove)
-    changed = FEstimate->DeleteFromListNullAttendant(TTypeBaseObject::tbMaterial);
-  if (changed) Refill();
-  return changed;
-}
-
 double TPriceMatWork::SetHandCount(int32_t id, const std::string& text) {
   const std::string t = orv::Trim(text);
   double v = 0;
@@ -321,20 +382,6 @@ void TPriceMatWork::MaterialsAdded() {
   Refill();
 }
 
-template <class F> bool TPriceMatWork::WithoutNullAttendants(F&& work) {
-  if (FShowNull) FEstimate->DeleteFromListNullAttendant(TTypeBaseObject::tbMaterial);
-  bool ok = false;
-  try {
-    ok = work();
-  } catch (const orv::Exception& e) {
-    orv::TDialogs::ErrBox(e.what());
-    ok = false;
-  }
-  UpdateNullAttendant(false);
-  Refill();
-  return ok;
-}
-
 bool TPriceMatWork::ExportDBF(const std::string& fileName) {
   return WithoutNullAttendants(
       [&] { return TEstimateHelperDBF::SaveTableMaterialToFileDBF(*FEstimate, TableClasses(), fileName, FOptions); });
@@ -350,10 +397,9 @@ bool TPriceMatWork::ExportTXT(const std::string& fileName) {
 bool TPriceMatWork::ExportXLS(const std::string& fileName) {
   // A workbook that cannot be written is reported like the other exports.
   return WithoutNullAttendants([&] {
-    orv::TXlsWorkbook book;
-    orv::TXlsWorksheet& sheet = book.AddSheet(book.MakeSheetName(TableAbbreviat() + " " + orv::TranslateStr("Мат")));
-    TEstimateHelperXLS::SaveTableMaterialToFileXLS(*FEstimate, sheet, TableClasses(), TableName(), FOptions);
-    book.SaveToFile(fileName);
+    WriteWorkbook(fileName, "Мат", [&](orv::TXlsWorksheet& sheet) {
+      TEstimateHelperXLS::SaveTableMaterialToFileXLS(*FEstimate, sheet, TableClasses(), TableName(), FOptions);
+    });
     return true;
   });
 }
@@ -362,22 +408,9 @@ bool TPriceMatWork::PrintTable(bool save) {
   orv::TIntf<orv::ISheetMaker> maker = FOptions.SheetMakerIntf();
   if (!maker) return false;
   return WithoutNullAttendants([&] {
-    orv::ISpecificSheet* raw = nullptr;
-    maker->NewSheet((FEstimate->ProductName() + "_Расчет стоимости материалов" + " (" + TableName() + ")").c_str(),
-                    &raw);
-    orv::TIntf<orv::ISpecificSheet> sheet(raw);
-    if (!sheet) return false;
-    orv::ISpecificTable* rawTable = nullptr;
-    sheet->NewTable(&rawTable);
-    orv::TIntf<orv::ISpecificTable> table(rawTable);
-    if (table && !FillMaterialSheetTable(*FEstimate, *table.Get(), TableName(), TableClasses(), FOptions))
-      sheet->DeleteTable(sheet->CountTables() - 1);
-    table.Reset();
-    if (save)
-      sheet->DrawSheet();
-    else
-      sheet->Print();
-    return true;
+    return PrintOnSheet(*maker.Get(), save, [&](orv::ISpecificTable& table) {
+      return FillMaterialSheetTable(*FEstimate, table, TableName(), TableClasses(), FOptions);
+    });
   });
 }
 
@@ -404,21 +437,6 @@ void TPriceMatWork::WriteRequest(const std::string& fileName, orv::TDateTime tod
     ++written;
   }
   orv::WriteFileAtomically(fileName, out.data(), out.size());
-}
-
-void TPriceMatWork::SettingsLoaded(bool showNull) {
-  FShowNull = showNull;
-  if (FShowNull) UpdateNullAttendant(false);
-}
-
-bool TPriceMatWork::Finish(bool ok) {
-  if (FShowNull) FEstimate->DeleteFromListNullAttendant(TTypeBaseObject::tbMaterial);
-  if (!ok && FModeEdit) {
-    FSpareMat.CloneTo(FEstimate->ListObjectMat());
-    FSpareOpr.CloneTo(FEstimate->ListObjectOpr());
-    FModeEdit = false;
-  }
-  return FModeEdit;
 }
 
 // ---- cost items ----
@@ -449,10 +467,7 @@ void TPriceCostWork::Refill() {
     tableProduct += product;
     tableOrder += order;
   }
-  FTableProduct = stoverk::FormatRounded(pd, tableProduct);
-  FTotalProduct = stoverk::FormatRounded(pd, totalProduct);
-  FTableOrder = stoverk::FormatRounded(pd, tableOrder);
-  FTotalOrder = stoverk::FormatRounded(pd, totalOrder);
+  SetSums(pd, tableProduct, totalProduct, tableOrder, totalOrder);
 }
 
 void TPriceCostWork::SetNote(int32_t parentID, int32_t id, const std::string& text) {
@@ -504,10 +519,9 @@ bool TPriceCostWork::ExportTXT(const std::string& fileName) {
 
 bool TPriceCostWork::ExportXLS(const std::string& fileName) {
   return Reported([&] {
-    orv::TXlsWorkbook book;
-    orv::TXlsWorksheet& sheet = book.AddSheet(book.MakeSheetName(TableAbbreviat() + " " + orv::TranslateStr("Зат")));
-    TEstimateHelperXLS::SaveTableCostsToFileXLS(*FEstimate, sheet, TableClasses(), TableName(), FOptions);
-    book.SaveToFile(fileName);
+    WriteWorkbook(fileName, "Зат", [&](orv::TXlsWorksheet& sheet) {
+      TEstimateHelperXLS::SaveTableCostsToFileXLS(*FEstimate, sheet, TableClasses(), TableName(), FOptions);
+    });
     return true;
   });
 }
@@ -516,21 +530,9 @@ bool TPriceCostWork::PrintTable(bool save) {
   orv::TIntf<orv::ISheetMaker> maker = FOptions.SheetMakerIntf();
   if (!maker) return false;
   return Reported([&] {
-    orv::ISpecificSheet* raw = nullptr;
-    maker->NewSheet((FEstimate->ProductName() + "_Расчет стоимости" + " (" + TableName() + ")").c_str(), &raw);
-    orv::TIntf<orv::ISpecificSheet> sheet(raw);
-    if (!sheet) return false;
-    orv::ISpecificTable* rawTable = nullptr;
-    sheet->NewTable(&rawTable);
-    orv::TIntf<orv::ISpecificTable> table(rawTable);
-    if (table && !FillCostsSheetTable(*FEstimate, *table.Get(), TableName(), TableClasses(), FOptions))
-      sheet->DeleteTable(sheet->CountTables() - 1);
-    table.Reset();
-    if (save)
-      sheet->DrawSheet();
-    else
-      sheet->Print();
-    return true;
+    return PrintOnSheet(*maker.Get(), save, [&](orv::ISpecificTable& table) {
+      return FillCostsSheetTable(*FEstimate, table, TableName(), TableClasses(), FOptions);
+    });
   });
 }
 
@@ -546,10 +548,8 @@ bool TPriceCostWork::Finish(bool ok) {
 
 TPriceOprWork::TPriceOprWork(TListEstimate& list, TOptionEstimate& options, std::vector<TTableOutForm> tables,
                              const std::string& settingsFile)
-    : TPriceTableWork(list, options, std::move(tables), 2, settingsFile, "Table_PriceOperation",
-                      "_Расчет стоимости работ", FColumns) {
-  FEstimate->ListObjectMat().CloneTo(FSpareMat);
-  FEstimate->ListObjectOpr().CloneTo(FSpareOpr);
+    : TPriceAttendWork(list, options, std::move(tables), 2, settingsFile, "Table_PriceOperation",
+                       "_Расчет стоимости работ", FColumns, TTypeBaseObject::tbOperation) {
   Refill();
 }
 
@@ -592,31 +592,8 @@ void TPriceOprWork::Refill() {
     labour += o->LabourRatio();
     labourOrder += o->LabourRatioCurrentOrder(rnd);
   }
-  FTableProduct = stoverk::FormatRounded(pd, tableProduct);
-  FTotalProduct = stoverk::FormatRounded(pd, totalProduct);
-  FTableOrder = stoverk::FormatRounded(pd, tableOrder);
-  FTotalOrder = stoverk::FormatRounded(pd, totalOrder);
+  SetSums(pd, tableProduct, totalProduct, tableOrder, totalOrder);
   FFootData = {FTableProduct, FTableOrder, stoverk::FormatRounded(pd, labour), stoverk::FormatRounded(pd, labourOrder)};
-}
-
-void TPriceOprWork::SetShowNullAttendant(bool on) {
-  FShowNull = on;
-  UpdateNullAttendant(true);
-}
-
-bool TPriceOprWork::UpdateNullAttendant(bool allowRemove) {
-  bool changed = false;
-  if (FShowNull)
-    changed = FEstimate->AddToListNullAttendant(TTypeBaseObject::tbOperation);
-  else if (allowRemove)
-    changed = FEstimate->DeleteFromListNullAttendant(TTypeBaseObject::tbOperation);
-  if (changed) Refill();
-  return changed;
-}
-
-void TPriceOprWork::SettingsLoaded(bool showNull) {
-  FShowNull = showNull;
-  if (FShowNull) UpdateNullAttendant(false);
 }
 
 double TPriceOprWork::SetHandCount(int32_t parentID, int32_t id, const std::string& text) {
@@ -655,19 +632,6 @@ void TPriceOprWork::OperationsAdded() {
   Refill();
 }
 
-template <class F> bool TPriceOprWork::WithoutNullAttendants(F&& work) {
-  if (FShowNull) FEstimate->DeleteFromListNullAttendant(TTypeBaseObject::tbOperation);
-  bool ok = false;
-  try {
-    ok = work();
-  } catch (const orv::Exception& e) {
-    orv::TDialogs::ErrBox(e.what());
-  }
-  UpdateNullAttendant(false);
-  Refill();
-  return ok;
-}
-
 bool TPriceOprWork::ExportDBF(const std::string& fileName) {
   return WithoutNullAttendants(
       [&] { return TEstimateHelperDBF::SaveTableOperationToFileDBF(*FEstimate, TableClasses(), fileName, FOptions); });
@@ -682,10 +646,9 @@ bool TPriceOprWork::ExportTXT(const std::string& fileName) {
 
 bool TPriceOprWork::ExportXLS(const std::string& fileName) {
   return WithoutNullAttendants([&] {
-    orv::TXlsWorkbook book;
-    orv::TXlsWorksheet& sheet = book.AddSheet(book.MakeSheetName(TableAbbreviat() + " " + orv::TranslateStr("Опр")));
-    TEstimateHelperXLS::SaveTableOperationToFileXLS(*FEstimate, sheet, TableClasses(), TableName(), FOptions);
-    book.SaveToFile(fileName);
+    WriteWorkbook(fileName, "Опр", [&](orv::TXlsWorksheet& sheet) {
+      TEstimateHelperXLS::SaveTableOperationToFileXLS(*FEstimate, sheet, TableClasses(), TableName(), FOptions);
+    });
     return true;
   });
 }
@@ -694,32 +657,10 @@ bool TPriceOprWork::PrintTable(bool save) {
   orv::TIntf<orv::ISheetMaker> maker = FOptions.SheetMakerIntf();
   if (!maker) return false;
   return WithoutNullAttendants([&] {
-    orv::ISpecificSheet* raw = nullptr;
-    maker->NewSheet((FEstimate->ProductName() + "_Расчет стоимости работ" + " (" + TableName() + ")").c_str(), &raw);
-    orv::TIntf<orv::ISpecificSheet> sheet(raw);
-    if (!sheet) return false;
-    orv::ISpecificTable* rawTable = nullptr;
-    sheet->NewTable(&rawTable);
-    orv::TIntf<orv::ISpecificTable> table(rawTable);
-    if (table && !FillOperationSheetTable(*FEstimate, *table.Get(), TableName(), TableClasses(), FOptions))
-      sheet->DeleteTable(sheet->CountTables() - 1);
-    table.Reset();
-    if (save)
-      sheet->DrawSheet();
-    else
-      sheet->Print();
-    return true;
+    return PrintOnSheet(*maker.Get(), save, [&](orv::ISpecificTable& table) {
+      return FillOperationSheetTable(*FEstimate, table, TableName(), TableClasses(), FOptions);
+    });
   });
-}
-
-bool TPriceOprWork::Finish(bool ok) {
-  if (FShowNull) FEstimate->DeleteFromListNullAttendant(TTypeBaseObject::tbOperation);
-  if (!ok && FModeEdit) {
-    FSpareMat.CloneTo(FEstimate->ListObjectMat());
-    FSpareOpr.CloneTo(FEstimate->ListObjectOpr());
-    FModeEdit = false;
-  }
-  return FModeEdit;
 }
 
 } // namespace estimate

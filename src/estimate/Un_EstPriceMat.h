@@ -24,11 +24,16 @@
 #include <string>
 #include <vector>
 
+#include "base/DrawingSpecif.h"
 #include "estimate/Un_EstSettings.h"
 #include "estimate/Un_EstTableSave.h"
 #include "estimate/Un_OutColumns.h"
 #include "estimate/Un_TypeEstimateData.h"
 #include "platform/DateTime.h"
+
+namespace orv {
+class TXlsWorksheet;
+}
 
 namespace estimate {
 
@@ -83,6 +88,12 @@ public:
   // The sum group of the product is shown only for a single estimate.
   bool ProductGroupShown() const { return FIsNoUnited; }
   std::string ExportName() const;
+  // The four sums of the last fill (texts rounded to the price digits):
+  // the table's and the estimate's, for one product and for the order.
+  const std::string& TableProduct() const { return FTableProduct; }
+  const std::string& TotalProduct() const { return FTotalProduct; }
+  const std::string& TableOrder() const { return FTableOrder; }
+  const std::string& TotalOrder() const { return FTotalOrder; }
 
   // The window's settings: sizes and widths are the window's, kept here
   // by name; the rest is this work's.
@@ -111,10 +122,54 @@ protected:
   std::vector<TOutFormNode> FTree;
   int32_t FCurrentNode = -1;
   const TOutFormNode* Node() const;
+  // The four sums kept as texts with the price digits pd.
+  void SetSums(int32_t pd, double tableProduct, double totalProduct, double tableOrder, double totalOrder);
+  // The current table on a new sheet of the host titled by the product and
+  // the table; fill writes the table (a table it refuses is removed again);
+  // save draws the sheet, else it is printed. False without a sheet.
+  bool PrintOnSheet(orv::ISheetMaker& maker, bool save, const std::function<bool(orv::ISpecificTable&)>& fill);
+  // The current table as a workbook of one sheet named by the table's
+  // abbreviation and the kind's short word.
+  void WriteWorkbook(const std::string& fileName, const char* shortWord,
+                     const std::function<void(orv::TXlsWorksheet&)>& write);
   bool FIsNoUnited = true;
   bool FModeEdit = false;
   bool FColumnsLoaded = false;
   std::string FTableProduct = "0", FTotalProduct = "0", FTableOrder = "0", FTotalOrder = "0";
+};
+
+// The materials and operations windows: both keep the material and
+// operation lists as the spare copy and may show the zero attendants of
+// their kind of object.
+class TPriceAttendWork : public TPriceTableWork {
+public:
+  TPriceAttendWork(TListEstimate& list, TOptionEstimate& options, std::vector<TTableOutForm> tables, int32_t kind,
+                   const std::string& settingsFile, const char* node, const char* nameSuffix, TListColumns& columns,
+                   stoverk::TTypeBaseObject attendType);
+
+  // "Показывать нулевые сопутствующие материалы".
+  bool ShowNullAttendant() const { return FShowNull; }
+  void SetShowNullAttendant(bool on);
+  // The zero attendants added (shown) or, when removal is allowed and they
+  // are not shown, deleted; true when the list changed (refilled then).
+  bool UpdateNullAttendant(bool allowRemove);
+
+  // Closing: without "OK" the spare lists go back (when anything was
+  // edited); the answer is whether the estimate stays changed.
+  bool Finish(bool ok);
+
+protected:
+  void SettingsLoaded(bool showNull) override;
+  bool ShowNullFlag() const override { return FShowNull; }
+  // The work with the zero attendants left out, its error shown; they are
+  // shown again and the rows filled afterwards.
+  template <class F> bool WithoutNullAttendants(F&& work);
+
+  bool FShowNull = false;
+  TListEstimateObject FSpareMat, FSpareOpr;
+
+private:
+  stoverk::TTypeBaseObject FAttendType;
 };
 
 struct TPriceMatRow {
@@ -124,21 +179,15 @@ struct TPriceMatRow {
          PriceProduct = 0, PriceOrder = 0; // counts and prices rounded as the window shows them
 };
 
-class TPriceMatWork : public TPriceTableWork {
+class TPriceMatWork : public TPriceAttendWork {
 public:
   // The list's current estimate is the one shown; its material and
   // operation lists are kept as the spare copy.
   TPriceMatWork(TListEstimate& list, TOptionEstimate& options, std::vector<TTableOutForm> tables,
                 const std::string& settingsFile);
 
-  // The rows of the current table and the four sums (texts rounded to the
-  // price digits): the table's and the estimate's, for one product and for
-  // the order.
+  // The rows of the current table.
   const std::vector<TPriceMatRow>& Rows() const { return FRows; }
-  const std::string& TableProduct() const { return FTableProduct; }
-  const std::string& TotalProduct() const { return FTotalProduct; }
-  const std::string& TableOrder() const { return FTableOrder; }
-  const std::string& TotalOrder() const { return FTotalOrder; }
   // The exports, printing, saving and the request need a row.
   bool HasRows() const { return !FRows.empty(); }
   // Fills the rows of the current table; a kept sort (SortColumnIndex
@@ -150,13 +199,6 @@ public:
   void SortRows(int32_t column, int32_t order);
 
   TListColumnsPriceMat& Columns() { return FColumns; }
-
-  // "Показывать нулевые сопутствующие материалы".
-  bool ShowNullAttendant() const { return FShowNull; }
-  void SetShowNullAttendant(bool on);
-  // The zero attendants added (shown) or, when removal is allowed and they
-  // are not shown, deleted; true when the list changed (refilled then).
-  bool UpdateNullAttendant(bool allowRemove);
 
   // A hand quantity typed for the row of material id: a text that is no
   // number gives 0 and changes nothing; a change of at least 1e-7 is
@@ -180,20 +222,8 @@ public:
   // The warehouse request of the current table's rows.
   void WriteRequest(const std::string& fileName, orv::TDateTime today = orv::Now());
 
-  // Closing: without "OK" the spare lists go back (when anything was
-  // edited); the answer is whether the estimate stays changed.
-  bool Finish(bool ok);
-
-protected:
-  void SettingsLoaded(bool showNull) override;
-  bool ShowNullFlag() const override { return FShowNull; }
-
 private:
-  template <class F> bool WithoutNullAttendants(F&& work);
-
-  bool FShowNull = false;
   TListColumnsPriceMat FColumns;
-  TListEstimateObject FSpareMat, FSpareOpr;
   std::vector<TPriceMatRow> FRows;
 };
 
@@ -210,15 +240,11 @@ struct TPriceOprRow {
 // the product, with a material) and parent group, and an operation found
 // by its parent and identifier (one operation may stand under two
 // parents).
-class TPriceOprWork : public TPriceTableWork {
+class TPriceOprWork : public TPriceAttendWork {
 public:
   TPriceOprWork(TListEstimate& list, TOptionEstimate& options, std::vector<TTableOutForm> tables,
                 const std::string& settingsFile);
   const std::vector<TPriceOprRow>& Rows() const { return FRows; }
-  const std::string& TableProduct() const { return FTableProduct; }
-  const std::string& TotalProduct() const { return FTotalProduct; }
-  const std::string& TableOrder() const { return FTableOrder; }
-  const std::string& TotalOrder() const { return FTotalOrder; }
   // The four footers: table cost in the product and in the order, table
   // labour in the product and in the order, all with the price digits.
   const std::array<std::string, 4>& FootData() const { return FFootData; }
@@ -226,9 +252,6 @@ public:
   void Refill() override;
   TListColumnsPriceOper& Columns() { return FColumns; }
 
-  bool ShowNullAttendant() const { return FShowNull; }
-  void SetShowNullAttendant(bool on);
-  bool UpdateNullAttendant(bool allowRemove);
   double SetHandCount(int32_t parentID, int32_t id, const std::string& text);
   void SetNote(int32_t parentID, int32_t id, const std::string& text);
   // After "Удалить операцию \"%s\"?".
@@ -238,18 +261,9 @@ public:
   bool ExportTXT(const std::string& fileName);
   bool ExportXLS(const std::string& fileName);
   bool PrintTable(bool save);
-  bool Finish(bool ok);
-
-protected:
-  void SettingsLoaded(bool showNull) override;
-  bool ShowNullFlag() const override { return FShowNull; }
 
 private:
-  template <class F> bool WithoutNullAttendants(F&& work);
-
-  bool FShowNull = false;
   TListColumnsPriceOper FColumns;
-  TListEstimateObject FSpareMat, FSpareOpr;
   std::vector<TPriceOprRow> FRows;
   std::array<std::string, 4> FFootData{"0", "0", "0", "0"};
 };
@@ -269,10 +283,6 @@ public:
   TPriceCostWork(TListEstimate& list, TOptionEstimate& options, std::vector<TTableOutForm> tables,
                  const std::string& settingsFile);
   const std::vector<TPriceCostRow>& Rows() const { return FRows; }
-  const std::string& TableProduct() const { return FTableProduct; }
-  const std::string& TotalProduct() const { return FTotalProduct; }
-  const std::string& TableOrder() const { return FTableOrder; }
-  const std::string& TotalOrder() const { return FTotalOrder; }
   bool HasRows() const { return !FRows.empty(); }
   void Refill() override;
   TListColumnsPriceCost& Columns() { return FColumns; }

@@ -57,17 +57,20 @@ void TOptionEstimate::LoadFromRoot(orv::TXmlNode root) {
   FColumnsOutCost.LoadFromXml(o.NodeByName("ColumnsOutCost"));
 }
 
+void LoadSettingsDocument(orv::TNativeXml& doc, const std::string& fileName) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(fileName, ec)) return;
+  try {
+    doc.LoadFromFile(fileName);
+  } catch (const orv::Exception&) {
+    doc.Clear();
+    doc.SetRootName("Settings");
+  }
+}
+
 void TOptionEstimate::SaveToXml(const std::string& fileName) const {
   orv::TNativeXml doc("Settings");
-  std::error_code ec;
-  if (std::filesystem::is_regular_file(fileName, ec)) {
-    try {
-      doc.LoadFromFile(fileName);
-    } catch (const orv::Exception&) {
-      doc.Clear();
-      doc.SetRootName("Settings");
-    }
-  }
+  LoadSettingsDocument(doc, fileName);
   SaveToRoot(doc.Root());
   doc.SaveToFile(fileName);
 }

@@ -23,6 +23,11 @@
 
 namespace estimate {
 
+// A settings file read into doc (made with the root "Settings") before
+// parts of it are written again: an absent file leaves doc as it is, an
+// unreadable one starts again with an empty "Settings".
+void LoadSettingsDocument(orv::TNativeXml& doc, const std::string& fileName);
+
 class TOptionEstimate {
 public:
   // The range of a stored precision, as the options window offers it.

@@ -5,6 +5,7 @@
 
 #include "base/DrawingSpecif.h"
 #include "base/Localization.h"
+#include "estimate/Un_EstSettings.h"
 #include "estimate/Un_EstSheetTable.h"
 #include "estimate/Un_EstXLS.h"
 #include "formats/NativeXml.h"
@@ -89,15 +90,7 @@ void TTableSaveChoice::LoadFromFile(const std::string& fileName) {
 
 void TTableSaveChoice::SaveToFile(const std::string& fileName) const {
   orv::TNativeXml doc("Settings");
-  std::error_code ec;
-  if (std::filesystem::is_regular_file(fileName, ec)) {
-    try {
-      doc.LoadFromFile(fileName);
-    } catch (const orv::Exception&) {
-      doc.Clear();
-      doc.SetRootName("Settings");
-    }
-  }
+  LoadSettingsDocument(doc, fileName);
   orv::TXmlNode node = doc.Root().NodeFindOrCreate("TablesOutForm");
   node.NodesClear();
   node.NodeNew("SaveAllDifferentFile").SetValueAsString(SaveAllDifferentFile ? "Y" : "N");

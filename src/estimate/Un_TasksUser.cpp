@@ -4,6 +4,7 @@
 
 #include "base/Localization.h"
 #include "base/MessageDialogs.h"
+#include "estimate/Un_EstSettings.h"
 #include "platform/Processes.h"
 
 namespace estimate {
@@ -33,15 +34,7 @@ void TListTasksUser::LoadFromRoot(orv::TXmlNode root) {
 
 void TListTasksUser::SaveToFile(const std::string& fileName) const {
   orv::TNativeXml doc("Settings");
-  std::error_code ec;
-  if (std::filesystem::is_regular_file(fileName, ec)) {
-    try {
-      doc.LoadFromFile(fileName);
-    } catch (const orv::Exception&) {
-      doc.Clear();
-      doc.SetRootName("Settings");
-    }
-  }
+  LoadSettingsDocument(doc, fileName);
   SaveToRoot(doc.Root());
   doc.SaveToFile(fileName);
 }

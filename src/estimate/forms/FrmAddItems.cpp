@@ -17,6 +17,7 @@
 #include "base/Localization.h"
 #include "base/MessageDialogs.h"
 #include "base/OrvUtils.h"
+#include "estimate/Un_EstSettings.h"
 #include "formats/NativeXml.h"
 
 namespace estimate {
@@ -270,15 +271,7 @@ void TFrmAddMat::LoadPosition(const std::string& fileName) {
 void TFrmAddMat::SavePosition(const std::string& fileName) const {
   if (fileName.empty()) return;
   orv::TNativeXml doc("Settings");
-  std::error_code ec;
-  if (std::filesystem::is_regular_file(fileName, ec)) {
-    try {
-      doc.LoadFromFile(fileName);
-    } catch (const orv::Exception&) {
-      doc.Clear();
-      doc.SetRootName("Settings");
-    }
-  }
+  LoadSettingsDocument(doc, fileName);
   orv::TXmlNode node = doc.Root().NodeFindOrCreate("Table_AddMaterial");
   node.NodesClear();
   node.NodeNew("FormHeight").SetValueAsString(std::to_string(height()));

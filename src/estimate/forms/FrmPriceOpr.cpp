@@ -196,14 +196,7 @@ TFrmPriceOpr::TFrmPriceOpr(TPriceOprWork& work, stoverk::Tmdm* mdm, TListEstimat
   }
   layout->addLayout(sums);
   auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  auto* ok = new QPushButton("OK", this);
-  auto* cancel = new QPushButton(Tr("Отмена"), this);
-  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
-  layout->addLayout(buttons);
+  AddOkCancelButtons(this, layout, buttons);
   FFooter = new QLabel(this);
   FFooter->setObjectName("Footer");
   layout->insertWidget(1, FFooter);
@@ -213,14 +206,7 @@ TFrmPriceOpr::TFrmPriceOpr(TPriceOprWork& work, stoverk::Tmdm* mdm, TListEstimat
 
   ChooseSaveFile = [this](const std::string& filter, const std::string& ext, const std::string& folder,
                           const std::string& proposed) {
-    QFileDialog d(this, Tr("Экспорт"));
-    d.setAcceptMode(QFileDialog::AcceptSave);
-    d.setNameFilter(QString::fromStdString(filter));
-    d.setDefaultSuffix(QString::fromStdString(ext).mid(1));
-    d.setDirectory(QString::fromStdString(folder));
-    d.selectFile(QString::fromStdString(proposed));
-    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return std::string();
-    return d.selectedFiles().first().toStdString();
+    return AskExportFileName(this, filter, ext, folder, proposed);
   };
   OpenWindow = this;
   Refresh();

@@ -1,6 +1,10 @@
 #include "estimate/forms/OutFormTree.h"
 
 #include <QAction>
+#include <QBoxLayout>
+#include <QDialog>
+#include <QFileDialog>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTreeWidget>
@@ -56,6 +60,29 @@ void ShowOutFormMode(QTreeWidget* tree, QTabBar* tabs, QAction* check, const TPr
   tabs->setVisible(!work.ModeTree);
   const QSignalBlocker block(check);
   check->setChecked(work.ModeTree);
+}
+
+std::string AskExportFileName(QWidget* parent, const std::string& filter, const std::string& ext,
+                              const std::string& folder, const std::string& proposed) {
+  QFileDialog d(parent, QString::fromStdString(orv::TranslateStr("Экспорт")));
+  d.setAcceptMode(QFileDialog::AcceptSave);
+  d.setNameFilter(QString::fromStdString(filter));
+  d.setDefaultSuffix(QString::fromStdString(ext).mid(1));
+  d.setDirectory(QString::fromStdString(folder));
+  d.selectFile(QString::fromStdString(proposed));
+  if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return std::string();
+  return d.selectedFiles().first().toStdString();
+}
+
+void AddOkCancelButtons(QDialog* dialog, QBoxLayout* layout, QHBoxLayout* buttons) {
+  buttons->addStretch();
+  auto* ok = new QPushButton("OK", dialog);
+  auto* cancel = new QPushButton(QString::fromStdString(orv::TranslateStr("Отмена")), dialog);
+  QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+  QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+  buttons->addWidget(ok);
+  buttons->addWidget(cancel);
+  layout->addLayout(buttons);
 }
 
 } // namespace estimate
