@@ -610,24 +610,19 @@ bool TFrmBaseMat::SetGroupType() {
   if (!Allowed() || FGroups.RecNo() < 0) return false;
   const int32_t group = FocusedGroup();
   if (GroupBusy(group) || !LockGroup(group)) return false;
-  bool changed = false;
-  try {
-    int32_t type = static_cast<int32_t>(FGroups.FieldAsInteger("ID_TM"));
-    if (TFrmTypeGrMat::ShowForm(FMdm, type)) {
-      FGroups.SetValue(FGroups.RecNo(), "ID_TM", Id(type));
-      FGroups.ApplyUpdates();
-      SetGroupMaterialType(FMdm, group, type);
-      CommitChange();
-      FGroups.Refresh();
-      GroupChanged();
-      changed = true;
-    }
-  } catch (...) {
-    ReleaseLock(FMdm, TBaseTable::btGroupMaterial, group);
-    throw;
-  }
-  ReleaseLock(FMdm, TBaseTable::btGroupMaterial, group);
-  return changed;
+  return RunLocked(
+      [&] {
+        int32_t type = static_cast<int32_t>(FGroups.FieldAsInteger("ID_TM"));
+        if (!TFrmTypeGrMat::ShowForm(FMdm, type)) return false;
+        FGroups.SetValue(FGroups.RecNo(), "ID_TM", Id(type));
+        FGroups.ApplyUpdates();
+        SetGroupMaterialType(FMdm, group, type);
+        CommitChange();
+        FGroups.Refresh();
+        GroupChanged();
+        return true;
+      },
+      [&] { ReleaseLock(FMdm, TBaseTable::btGroupMaterial, group); });
 }
 
 bool TFrmBaseMat::SetGroupClass() {

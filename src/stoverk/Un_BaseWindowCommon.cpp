@@ -6,6 +6,18 @@
 
 namespace stoverk {
 
+bool RunLocked(const std::function<bool()>& body, const std::function<void()>& release) {
+  bool changed = false;
+  try {
+    changed = body();
+  } catch (...) {
+    release();
+    throw;
+  }
+  release();
+  return changed;
+}
+
 bool RunAttendEditor(const std::function<bool()>& edit, TBaseDataSet& pane, const std::function<void()>& commit,
                      const std::function<void()>& release) {
   bool ok = false;

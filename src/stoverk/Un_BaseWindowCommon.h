@@ -16,6 +16,10 @@
 
 namespace stoverk {
 
+// Runs a command's body with a lock already taken and releases the lock in
+// every case (a failing body passes its error on after the release).
+bool RunLocked(const std::function<bool()>& body, const std::function<void()>& release);
+
 // Runs an attendant editor with the owner's lock already taken. On OK the
 // pane is re-read and then `commit` posts the change. The lock is released
 // in every case; an editor's error passes on after the release.
