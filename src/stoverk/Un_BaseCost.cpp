@@ -6,6 +6,7 @@
 #include "platform/StrUtils.h"
 #include "stoverk/Un_AccessLogin.h"
 #include "stoverk/Un_BaseOption.h"
+#include "stoverk/Un_BaseWindowCommon.h"
 #include "stoverk/Un_Classes.h"
 #include "stoverk/Un_InputBox.h"
 #include "stoverk/Un_ModalForms.h"
@@ -276,33 +277,16 @@ bool TFrmBaseCost::SetGroupClass() {
     ShowLockedMessage();
     return false;
   }
-  bool changed = false;
-  try {
-    int32_t idClass = 0;
-    std::string abbv;
-    if (TFrmClasses::GetABBV(FMdm, TBaseTable::btCosts, idClass, abbv)) {
-      AddGroupClass(FMdm, TBaseTable::btCosts, group, idClass);
-      CommitChange();
-      FCosts.Refresh();
-      changed = true;
-    }
-  } catch (...) {
-    ReleaseLock(FMdm, TBaseTable::btGroupCosts, group);
-    throw;
-  }
-  ReleaseLock(FMdm, TBaseTable::btGroupCosts, group);
-  return changed;
+  return SetGroupClassLocked(FMdm, TBaseTable::btCosts, TBaseTable::btGroupCosts, group, FCosts,
+                             [this] { CommitChange(); });
 }
 
 bool TFrmBaseCost::ClearGroupClass() {
   if (!Allowed() || FGroups.RecNo() < 0) return false;
   const int32_t group = FocusedGroup();
   if (GroupBusy(group)) return false;
-  if (!Ask("Удалить код класса у группы \"%s\"?", FGroups.FieldAsString("NAME_GROUP"))) return false;
-  ClearGroupClasses(FMdm, TBaseTable::btCosts, group);
-  CommitChange();
-  FCosts.Refresh();
-  return true;
+  return ClearGroupClassAsked(FMdm, TBaseTable::btCosts, group, FGroups.FieldAsString("NAME_GROUP"), FCosts,
+                              [this] { CommitChange(); });
 }
 
 // ---- item commands ----

@@ -15,6 +15,7 @@
 #include "stoverk/Un_BackupRestore.h"
 #include "stoverk/Un_BaseOption.h"
 #include "stoverk/Un_BaseProcedures.h"
+#include "stoverk/Un_BaseWindowCommon.h"
 #include "stoverk/Un_Classes.h"
 #include "stoverk/Un_InfoForm.h"
 #include "stoverk/Un_InputBox.h"
@@ -609,57 +610,35 @@ bool TFrmBaseMat::SetGroupType() {
   if (!Allowed() || FGroups.RecNo() < 0) return false;
   const int32_t group = FocusedGroup();
   if (GroupBusy(group) || !LockGroup(group)) return false;
-  bool changed = false;
-  try {
-    int32_t type = static_cast<int32_t>(FGroups.FieldAsInteger("ID_TM"));
-    if (TFrmTypeGrMat::ShowForm(FMdm, type)) {
-      FGroups.SetValue(FGroups.RecNo(), "ID_TM", Id(type));
-      FGroups.ApplyUpdates();
-      SetGroupMaterialType(FMdm, group, type);
-      CommitChange();
-      FGroups.Refresh();
-      GroupChanged();
-      changed = true;
-    }
-  } catch (...) {
-    ReleaseLock(FMdm, TBaseTable::btGroupMaterial, group);
-    throw;
-  }
-  ReleaseLock(FMdm, TBaseTable::btGroupMaterial, group);
-  return changed;
+  return RunLocked(
+      [&] {
+        int32_t type = static_cast<int32_t>(FGroups.FieldAsInteger("ID_TM"));
+        if (!TFrmTypeGrMat::ShowForm(FMdm, type)) return false;
+        FGroups.SetValue(FGroups.RecNo(), "ID_TM", Id(type));
+        FGroups.ApplyUpdates();
+        SetGroupMaterialType(FMdm, group, type);
+        CommitChange();
+        FGroups.Refresh();
+        GroupChanged();
+        return true;
+      },
+      [&] { ReleaseLock(FMdm, TBaseTable::btGroupMaterial, group); });
 }
 
 bool TFrmBaseMat::SetGroupClass() {
   if (!Allowed() || FGroups.RecNo() < 0) return false;
   const int32_t group = FocusedGroup();
   if (GroupBusy(group) || !LockGroup(group)) return false;
-  bool changed = false;
-  try {
-    int32_t idClass = 0;
-    std::string abbv;
-    if (TFrmClasses::GetABBV(FMdm, TBaseTable::btMaterial, idClass, abbv)) {
-      AddGroupClass(FMdm, TBaseTable::btMaterial, group, idClass);
-      CommitChange();
-      FMaterials.Refresh();
-      changed = true;
-    }
-  } catch (...) {
-    ReleaseLock(FMdm, TBaseTable::btGroupMaterial, group);
-    throw;
-  }
-  ReleaseLock(FMdm, TBaseTable::btGroupMaterial, group);
-  return changed;
+  return SetGroupClassLocked(FMdm, TBaseTable::btMaterial, TBaseTable::btGroupMaterial, group, FMaterials,
+                             [this] { CommitChange(); });
 }
 
 bool TFrmBaseMat::ClearGroupClass() {
   if (!Allowed() || FGroups.RecNo() < 0) return false;
   const int32_t group = FocusedGroup();
   if (GroupBusy(group)) return false;
-  if (!Ask("Удалить код класса у группы \"%s\"?", FGroups.FieldAsString("NAME_GROUP"))) return false;
-  ClearGroupClasses(FMdm, TBaseTable::btMaterial, group);
-  CommitChange();
-  FMaterials.Refresh();
-  return true;
+  return ClearGroupClassAsked(FMdm, TBaseTable::btMaterial, group, FGroups.FieldAsString("NAME_GROUP"), FMaterials,
+                              [this] { CommitChange(); });
 }
 
 namespace {
@@ -998,19 +977,8 @@ bool TFrmBaseMat::AddAttendMaterials() {
   if (o.Id <= 0 || (FActiveGroup && o.Id == 1)) return false;
   const bool locked = FActiveGroup ? LockGroup(o.Id) : LockMaterial(o.Id, o.LockOwner);
   if (!locked) return false;
-  bool ok = false;
-  try {
-    ok = TFrmAttMat::ShowForm(FMdm, FOptions, o.Kind, o.Id, o.Name);
-  } catch (...) {
-    ReleaseLock(FMdm, o.Kind, o.Id);
-    throw;
-  }
-  if (ok) {
-    AttendMaterials().Refresh();
-    CommitChange();
-  }
-  ReleaseLock(FMdm, o.Kind, o.Id);
-  return ok;
+  return RunAttendEditor([&] { return TFrmAttMat::ShowForm(FMdm, FOptions, o.Kind, o.Id, o.Name); }, AttendMaterials(),
+                         [this] { CommitChange(); }, [&] { ReleaseLock(FMdm, o.Kind, o.Id); });
 }
 
 bool TFrmBaseMat::AddAttendOperations() {
@@ -1019,19 +987,8 @@ bool TFrmBaseMat::AddAttendOperations() {
   if (o.Id <= 0 || (FActiveGroup && o.Id == 1)) return false;
   const bool locked = FActiveGroup ? LockGroup(o.Id) : LockMaterial(o.Id, o.LockOwner);
   if (!locked) return false;
-  bool ok = false;
-  try {
-    ok = TFrmAttOpr::ShowForm(FMdm, FOptions, o.Kind, o.Id, o.Name);
-  } catch (...) {
-    ReleaseLock(FMdm, o.Kind, o.Id);
-    throw;
-  }
-  if (ok) {
-    AttendOperations().Refresh();
-    CommitChange();
-  }
-  ReleaseLock(FMdm, o.Kind, o.Id);
-  return ok;
+  return RunAttendEditor([&] { return TFrmAttOpr::ShowForm(FMdm, FOptions, o.Kind, o.Id, o.Name); }, AttendOperations(),
+                         [this] { CommitChange(); }, [&] { ReleaseLock(FMdm, o.Kind, o.Id); });
 }
 
 bool TFrmBaseMat::DeleteAttendMaterial() {
@@ -1039,17 +996,17 @@ bool TFrmBaseMat::DeleteAttendMaterial() {
   const TOwner o = CurrentOwner();
   const bool locked = FActiveGroup ? LockGroup(o.Id) : LockMaterial(o.Id, o.LockOwner);
   if (!locked) return false;
-  const bool yes = Ask("Удалить сопутствующий материал \"%s\"?", AttendMaterials().FieldAsString("NAME_MAT"));
-  ReleaseLock(FMdm, o.Kind, o.Id);
-  if (!yes) return false;
-  const TFbValue att = AttendMaterials().FieldValue("ID_M");
-  if (FActiveGroup)
-    FMdm.tr2.ExecuteImmediate("DELETE FROM ATTEND_MAT_GROUP_MAT WHERE ID_GRM = ? AND ID_M = ?", {Id(o.Id), att});
-  else
-    FMdm.tr2.ExecuteImmediate("DELETE FROM ATTEND_MAT_MAT WHERE ID_M = ? AND ID_ATT_M = ?", {Id(o.Id), att});
-  CommitChange();
-  AttendMaterials().Refresh();
-  return true;
+  return ConfirmAttendDelete(
+      "Удалить сопутствующий материал \"%s\"?", AttendMaterials().FieldAsString("NAME_MAT"), AttendMaterials(),
+      [&] { ReleaseLock(FMdm, o.Kind, o.Id); },
+      [&] {
+        const TFbValue att = AttendMaterials().FieldValue("ID_M");
+        if (FActiveGroup)
+          FMdm.tr2.ExecuteImmediate("DELETE FROM ATTEND_MAT_GROUP_MAT WHERE ID_GRM = ? AND ID_M = ?", {Id(o.Id), att});
+        else
+          FMdm.tr2.ExecuteImmediate("DELETE FROM ATTEND_MAT_MAT WHERE ID_M = ? AND ID_ATT_M = ?", {Id(o.Id), att});
+      },
+      [this] { CommitChange(); });
 }
 
 bool TFrmBaseMat::DeleteAttendOperation() {
@@ -1057,42 +1014,27 @@ bool TFrmBaseMat::DeleteAttendOperation() {
   const TOwner o = CurrentOwner();
   const bool locked = FActiveGroup ? LockGroup(o.Id) : LockMaterial(o.Id, o.LockOwner);
   if (!locked) return false;
-  const bool yes = Ask("Удалить операцию \"%s\"?", AttendOperations().FieldAsString("NAME_OPER"));
-  ReleaseLock(FMdm, o.Kind, o.Id);
-  if (!yes) return false;
-  const TFbValue att = AttendOperations().FieldValue("ID_O");
-  if (FActiveGroup)
-    FMdm.tr2.ExecuteImmediate("DELETE FROM ATTEND_OPER_GROUP_MAT WHERE ID_GRM = ? AND ID_O = ?", {Id(o.Id), att});
-  else
-    FMdm.tr2.ExecuteImmediate("DELETE FROM ATTEND_OPER_MAT WHERE ID_M = ? AND ID_O = ?", {Id(o.Id), att});
-  CommitChange();
-  AttendOperations().Refresh();
-  return true;
+  return ConfirmAttendDelete(
+      "Удалить операцию \"%s\"?", AttendOperations().FieldAsString("NAME_OPER"), AttendOperations(),
+      [&] { ReleaseLock(FMdm, o.Kind, o.Id); },
+      [&] {
+        const TFbValue att = AttendOperations().FieldValue("ID_O");
+        if (FActiveGroup)
+          FMdm.tr2.ExecuteImmediate("DELETE FROM ATTEND_OPER_GROUP_MAT WHERE ID_GRM = ? AND ID_O = ?", {Id(o.Id), att});
+        else
+          FMdm.tr2.ExecuteImmediate("DELETE FROM ATTEND_OPER_MAT WHERE ID_M = ? AND ID_O = ?", {Id(o.Id), att});
+      },
+      [this] { CommitChange(); });
 }
 
 bool TFrmBaseMat::CopyAttendMaterials(const std::vector<int32_t>& rows) {
   if (!Allowed()) return false;
-  auto& pane = AttendMaterials();
-  std::vector<int32_t> list = rows;
-  if (list.empty() && pane.RecNo() >= 0) list.push_back(pane.RecNo());
-  if (list.empty()) return false;
-  FClipboard.Clear();
-  for (int32_t row : list)
-    FClipboard.AddMat(static_cast<int32_t>(pane.AsInteger(row, "ID_M")), pane.AsDouble(row, "COUNT_ATT"));
-  return true;
+  return CopyAttendRows(AttendMaterials(), rows, false, FClipboard);
 }
 
 bool TFrmBaseMat::CopyAttendOperations(const std::vector<int32_t>& rows) {
   if (!Allowed()) return false;
-  auto& pane = AttendOperations();
-  std::vector<int32_t> list = rows;
-  if (list.empty() && pane.RecNo() >= 0) list.push_back(pane.RecNo());
-  if (list.empty()) return false;
-  FClipboard.Clear();
-  for (int32_t row : list)
-    FClipboard.AddOpr(static_cast<int32_t>(pane.AsInteger(row, "ID_O")), pane.AsDouble(row, "COUNT_ATT"),
-                      pane.AsDouble(row, "ATT_OUT_NORM"));
-  return true;
+  return CopyAttendRows(AttendOperations(), rows, true, FClipboard);
 }
 
 bool TFrmBaseMat::EditAttendCount(bool operations) {

@@ -13,6 +13,7 @@
 #include "stoverk/Un_BaseMat.h"
 #include "stoverk/Un_BaseOption.h"
 #include "stoverk/Un_BaseProcedures.h"
+#include "stoverk/Un_BaseWindowCommon.h"
 #include "stoverk/Un_Classes.h"
 #include "stoverk/Un_CoefSeria.h"
 #include "stoverk/Un_HourPrice.h"
@@ -495,33 +496,16 @@ bool TFrmBaseOpr::SetGroupClass() {
   if (!Allowed() || FGroups.RecNo() < 0) return false;
   const int32_t group = FocusedGroup();
   if (GroupBusy(group) || !Lock(TBaseTable::btGroupOperation, group)) return false;
-  bool changed = false;
-  try {
-    int32_t idClass = 0;
-    std::string abbv;
-    if (TFrmClasses::GetABBV(FMdm, TBaseTable::btOperation, idClass, abbv)) {
-      AddGroupClass(FMdm, TBaseTable::btOperation, group, idClass);
-      CommitChange();
-      FOperations.Refresh();
-      changed = true;
-    }
-  } catch (...) {
-    ReleaseLock(FMdm, TBaseTable::btGroupOperation, group);
-    throw;
-  }
-  ReleaseLock(FMdm, TBaseTable::btGroupOperation, group);
-  return changed;
+  return SetGroupClassLocked(FMdm, TBaseTable::btOperation, TBaseTable::btGroupOperation, group, FOperations,
+                             [this] { CommitChange(); });
 }
 
 bool TFrmBaseOpr::ClearGroupClass() {
   if (!Allowed() || FGroups.RecNo() < 0) return false;
   const int32_t group = FocusedGroup();
   if (GroupBusy(group)) return false;
-  if (!Ask("Удалить код класса у группы \"%s\"?", FGroups.FieldAsString("NAME_GROUP"))) return false;
-  ClearGroupClasses(FMdm, TBaseTable::btOperation, group);
-  CommitChange();
-  FOperations.Refresh();
-  return true;
+  return ClearGroupClassAsked(FMdm, TBaseTable::btOperation, group, FGroups.FieldAsString("NAME_GROUP"), FOperations,
+                              [this] { CommitChange(); });
 }
 
 bool TFrmBaseOpr::GroupWide(TOperationValuePick::TKind kind) {
@@ -805,19 +789,8 @@ bool TFrmBaseOpr::AddAttendMaterials() {
   const TOwner o = CurrentOwner();
   if (o.Id <= 0 || (FActiveGroup && o.Id <= 2)) return false;
   if (!Lock(o.Kind, o.Id, o.LockOwner)) return false;
-  bool ok = false;
-  try {
-    ok = TFrmAttMat::ShowForm(FMdm, FOptions, o.Kind, o.Id, o.Name);
-  } catch (...) {
-    ReleaseLock(FMdm, o.Kind, o.Id);
-    throw;
-  }
-  if (ok) {
-    AttendMaterials().Refresh();
-    CommitChange();
-  }
-  ReleaseLock(FMdm, o.Kind, o.Id);
-  return ok;
+  return RunAttendEditor([&] { return TFrmAttMat::ShowForm(FMdm, FOptions, o.Kind, o.Id, o.Name); }, AttendMaterials(),
+                         [this] { CommitChange(); }, [&] { ReleaseLock(FMdm, o.Kind, o.Id); });
 }
 
 bool TFrmBaseOpr::AddAttendOperations() {
@@ -825,78 +798,53 @@ bool TFrmBaseOpr::AddAttendOperations() {
   const TOwner o = CurrentOwner();
   if (o.Id <= 0 || (FActiveGroup && o.Id <= 2)) return false;
   if (!Lock(o.Kind, o.Id, o.LockOwner)) return false;
-  bool ok = false;
-  try {
-    ok = TFrmAttOpr::ShowForm(FMdm, FOptions, o.Kind, o.Id, o.Name);
-  } catch (...) {
-    ReleaseLock(FMdm, o.Kind, o.Id);
-    throw;
-  }
-  if (ok) {
-    AttendOperations().Refresh();
-    CommitChange();
-  }
-  ReleaseLock(FMdm, o.Kind, o.Id);
-  return ok;
+  return RunAttendEditor([&] { return TFrmAttOpr::ShowForm(FMdm, FOptions, o.Kind, o.Id, o.Name); }, AttendOperations(),
+                         [this] { CommitChange(); }, [&] { ReleaseLock(FMdm, o.Kind, o.Id); });
 }
 
 bool TFrmBaseOpr::DeleteAttendMaterial() {
   if (!Allowed() || AttendMaterials().RecNo() < 0) return false;
   const TOwner o = CurrentOwner();
   if (!Lock(o.Kind, o.Id, o.LockOwner)) return false;
-  const bool yes = Ask("Удалить сопутствующий материал \"%s\"?", AttendMaterials().FieldAsString("NAME_MAT"));
-  ReleaseLock(FMdm, o.Kind, o.Id);
-  if (!yes) return false;
-  const TFbValue att = AttendMaterials().FieldValue("ID_M");
-  if (FActiveGroup)
-    FMdm.tr2.ExecuteImmediate("DELETE FROM ATTEND_MAT_GROUP_OPER WHERE ID_GRO = ? AND ID_M = ?", {Id(o.Id), att});
-  else
-    FMdm.tr2.ExecuteImmediate("DELETE FROM ATTEND_MAT_OPER WHERE ID_O = ? AND ID_M = ?", {Id(o.Id), att});
-  CommitChange();
-  AttendMaterials().Refresh();
-  return true;
+  return ConfirmAttendDelete(
+      "Удалить сопутствующий материал \"%s\"?", AttendMaterials().FieldAsString("NAME_MAT"), AttendMaterials(),
+      [&] { ReleaseLock(FMdm, o.Kind, o.Id); },
+      [&] {
+        const TFbValue att = AttendMaterials().FieldValue("ID_M");
+        if (FActiveGroup)
+          FMdm.tr2.ExecuteImmediate("DELETE FROM ATTEND_MAT_GROUP_OPER WHERE ID_GRO = ? AND ID_M = ?", {Id(o.Id), att});
+        else
+          FMdm.tr2.ExecuteImmediate("DELETE FROM ATTEND_MAT_OPER WHERE ID_O = ? AND ID_M = ?", {Id(o.Id), att});
+      },
+      [this] { CommitChange(); });
 }
 
 bool TFrmBaseOpr::DeleteAttendOperation() {
   if (!Allowed() || AttendOperations().RecNo() < 0) return false;
   const TOwner o = CurrentOwner();
   if (!Lock(o.Kind, o.Id, o.LockOwner)) return false;
-  const bool yes = Ask("Удалить операцию \"%s\"?", AttendOperations().FieldAsString("NAME_OPER"));
-  ReleaseLock(FMdm, o.Kind, o.Id);
-  if (!yes) return false;
-  const TFbValue att = AttendOperations().FieldValue("ID_O");
-  if (FActiveGroup)
-    FMdm.tr2.ExecuteImmediate("DELETE FROM ATTEND_OPER_GROUP_OPER WHERE ID_GRO = ? AND ID_O = ?", {Id(o.Id), att});
-  else
-    FMdm.tr2.ExecuteImmediate("DELETE FROM ATTEND_OPER_OPER WHERE ID_O = ? AND ID_ATT_O = ?", {Id(o.Id), att});
-  CommitChange();
-  AttendOperations().Refresh();
-  return true;
+  return ConfirmAttendDelete(
+      "Удалить операцию \"%s\"?", AttendOperations().FieldAsString("NAME_OPER"), AttendOperations(),
+      [&] { ReleaseLock(FMdm, o.Kind, o.Id); },
+      [&] {
+        const TFbValue att = AttendOperations().FieldValue("ID_O");
+        if (FActiveGroup)
+          FMdm.tr2.ExecuteImmediate("DELETE FROM ATTEND_OPER_GROUP_OPER WHERE ID_GRO = ? AND ID_O = ?",
+                                    {Id(o.Id), att});
+        else
+          FMdm.tr2.ExecuteImmediate("DELETE FROM ATTEND_OPER_OPER WHERE ID_O = ? AND ID_ATT_O = ?", {Id(o.Id), att});
+      },
+      [this] { CommitChange(); });
 }
 
 bool TFrmBaseOpr::CopyAttendMaterials(const std::vector<int32_t>& rows) {
   if (!Allowed()) return false;
-  auto& pane = AttendMaterials();
-  std::vector<int32_t> list = rows;
-  if (list.empty() && pane.RecNo() >= 0) list.push_back(pane.RecNo());
-  if (list.empty()) return false;
-  FClipboard.Clear();
-  for (int32_t row : list)
-    FClipboard.AddMat(static_cast<int32_t>(pane.AsInteger(row, "ID_M")), pane.AsDouble(row, "COUNT_ATT"));
-  return true;
+  return CopyAttendRows(AttendMaterials(), rows, false, FClipboard);
 }
 
 bool TFrmBaseOpr::CopyAttendOperations(const std::vector<int32_t>& rows) {
   if (!Allowed()) return false;
-  auto& pane = AttendOperations();
-  std::vector<int32_t> list = rows;
-  if (list.empty() && pane.RecNo() >= 0) list.push_back(pane.RecNo());
-  if (list.empty()) return false;
-  FClipboard.Clear();
-  for (int32_t row : list)
-    FClipboard.AddOpr(static_cast<int32_t>(pane.AsInteger(row, "ID_O")), pane.AsDouble(row, "COUNT_ATT"),
-                      pane.AsDouble(row, "ATT_OUT_NORM"));
-  return true;
+  return CopyAttendRows(AttendOperations(), rows, true, FClipboard);
 }
 
 bool TFrmBaseOpr::EditAttendCount(bool operations) {

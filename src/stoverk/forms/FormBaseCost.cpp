@@ -21,6 +21,7 @@
 #include "stoverk/Un_BaseOption.h"
 #include "stoverk/Un_CallFrame.h"
 #include "stoverk/forms/BaseDataModels.h"
+#include "stoverk/forms/BaseWindowCommon.h"
 
 namespace stoverk {
 
@@ -173,8 +174,7 @@ FormBaseCost::~FormBaseCost() {
 }
 
 QAction* FormBaseCost::Action(const std::string& caption) const {
-  auto it = FActions.find(caption);
-  return it == FActions.end() ? nullptr : it->second;
+  return FindAction(FActions, caption);
 }
 
 void FormBaseCost::UpdateTexts() {

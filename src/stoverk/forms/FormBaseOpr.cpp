@@ -28,6 +28,7 @@
 #include "stoverk/Un_CallFrame.h"
 #include "stoverk/Un_MainDM.h"
 #include "stoverk/forms/BaseDataModels.h"
+#include "stoverk/forms/BaseWindowCommon.h"
 
 namespace stoverk {
 
@@ -336,27 +337,15 @@ QAction* FormBaseOpr::AddAction(QWidget* bar, const char* caption, std::function
 }
 
 QAction* FormBaseOpr::Action(const std::string& caption) const {
-  auto it = FActions.find(caption);
-  return it == FActions.end() ? nullptr : it->second;
+  return FindAction(FActions, caption);
 }
 
 std::vector<int32_t> FormBaseOpr::SelectedRows(QTableView* view) const {
-  std::vector<int32_t> rows;
-  if (!view->selectionModel()) return rows;
-  for (const QModelIndex& i : view->selectionModel()->selectedRows())
-    rows.push_back(i.row());
-  return rows;
+  return GridSelectedRows(view);
 }
 
 void FormBaseOpr::BindAttendants() {
-  // Stack page 1 holds the group panes, page 0 the material panes.
-  const int page = FBase.ActiveGroup() ? 1 : 0;
-  auto* matStack = static_cast<QStackedWidget*>(FAttMat->parentWidget());
-  auto* oprStack = static_cast<QStackedWidget*>(FAttOpr->parentWidget());
-  matStack->setCurrentIndex(page);
-  oprStack->setCurrentIndex(page);
-  FAttMat = static_cast<QTableView*>(matStack->widget(page));
-  FAttOpr = static_cast<QTableView*>(oprStack->widget(page));
+  ShowAttendPage(FBase.ActiveGroup(), FAttMat, FAttOpr);
 }
 
 void FormBaseOpr::UpdateTexts() {
