@@ -80,6 +80,15 @@ public:
   std::string TableName() const;
   std::string TableAbbreviat() const;
   virtual void Refill() = 0;
+  // The rows of the current table, their three exports (false: nothing
+  // written) and the table on a sheet of the host (save: drawn, else
+  // printed).
+  virtual bool HasRows() const = 0;
+  virtual bool ExportDBF(const std::string& fileName) = 0;
+  virtual bool ExportTXT(const std::string& fileName) = 0;
+  virtual bool ExportXLS(const std::string& fileName) = 0;
+  virtual bool PrintTable(bool save) = 0;
+  TListColumns& ColumnSet() const { return FColumnSet; }
 
   // Whether the column of a kind is shown: the first two always; for the
   // combined estimate the product columns hidden until the settings give
@@ -189,7 +198,7 @@ public:
   // The rows of the current table.
   const std::vector<TPriceMatRow>& Rows() const { return FRows; }
   // The exports, printing, saving and the request need a row.
-  bool HasRows() const { return !FRows.empty(); }
+  bool HasRows() const override { return !FRows.empty(); }
   // Fills the rows of the current table; a kept sort (SortColumnIndex
   // above 0) is applied again.
   void Refill() override;
@@ -213,12 +222,12 @@ public:
   // The exports of the current table (the zero attendants left out of the
   // file and shown again afterwards); false and the error shown when the
   // file was not written.
-  bool ExportDBF(const std::string& fileName);
-  bool ExportTXT(const std::string& fileName);
-  bool ExportXLS(const std::string& fileName);
+  bool ExportDBF(const std::string& fileName) override;
+  bool ExportTXT(const std::string& fileName) override;
+  bool ExportXLS(const std::string& fileName) override;
   // "Печать" (print) and "Сохранить таблицу" (draw) on a new sheet of the
   // host; false without the host's sheet maker.
-  bool PrintTable(bool save);
+  bool PrintTable(bool save) override;
   // The warehouse request of the current table's rows.
   void WriteRequest(const std::string& fileName, orv::TDateTime today = orv::Now());
 
@@ -248,7 +257,7 @@ public:
   // The four footers: table cost in the product and in the order, table
   // labour in the product and in the order, all with the price digits.
   const std::array<std::string, 4>& FootData() const { return FFootData; }
-  bool HasRows() const { return !FRows.empty(); }
+  bool HasRows() const override { return !FRows.empty(); }
   void Refill() override;
   TListColumnsPriceOper& Columns() { return FColumns; }
 
@@ -257,10 +266,10 @@ public:
   // After "Удалить операцию \"%s\"?".
   bool DeleteOperation(int32_t parentID, int32_t id);
   void OperationsAdded();
-  bool ExportDBF(const std::string& fileName);
-  bool ExportTXT(const std::string& fileName);
-  bool ExportXLS(const std::string& fileName);
-  bool PrintTable(bool save);
+  bool ExportDBF(const std::string& fileName) override;
+  bool ExportTXT(const std::string& fileName) override;
+  bool ExportXLS(const std::string& fileName) override;
+  bool PrintTable(bool save) override;
 
 private:
   TListColumnsPriceOper FColumns;
@@ -283,7 +292,7 @@ public:
   TPriceCostWork(TListEstimate& list, TOptionEstimate& options, std::vector<TTableOutForm> tables,
                  const std::string& settingsFile);
   const std::vector<TPriceCostRow>& Rows() const { return FRows; }
-  bool HasRows() const { return !FRows.empty(); }
+  bool HasRows() const override { return !FRows.empty(); }
   void Refill() override;
   TListColumnsPriceCost& Columns() { return FColumns; }
 
@@ -293,10 +302,10 @@ public:
   void CostsAdded();
   // After "Удалить статью \"%s\"?"; the other items keep their costs.
   bool DeleteCost(int32_t id);
-  bool ExportDBF(const std::string& fileName);
-  bool ExportTXT(const std::string& fileName);
-  bool ExportXLS(const std::string& fileName);
-  bool PrintTable(bool save);
+  bool ExportDBF(const std::string& fileName) override;
+  bool ExportTXT(const std::string& fileName) override;
+  bool ExportXLS(const std::string& fileName) override;
+  bool PrintTable(bool save) override;
   bool Finish(bool ok);
 
 protected:

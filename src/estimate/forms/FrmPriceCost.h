@@ -3,48 +3,22 @@
 // (all groups open); notes are edited in the grid.
 #pragma once
 
-#include <QDialog>
-#include <functional>
+#include "estimate/forms/FrmPriceBase.h"
 
-#include "estimate/Un_EstPriceMat.h"
-#include "stoverk/Un_MainDM.h"
-
-class QAction;
-class QLabel;
-class QLineEdit;
-class QTabBar;
 class QTreeWidget;
 
 namespace estimate {
 
-class TFrmPriceCost : public QDialog {
+class TFrmPriceCost : public TFrmPriceBase {
 public:
   TFrmPriceCost(TPriceCostWork& work, stoverk::Tmdm* mdm, TListEstimate& list, QWidget* parent = nullptr);
   ~TFrmPriceCost() override;
   QTreeWidget* Grid() const { return FGrid; }
-  QTabBar* Tabs() const { return FTabs; }
-  QTreeWidget* OutFormTree() const { return FTree; }
-  QLineEdit* SumEdit(int index) const { return FSums[index]; }
-  QLabel* StatusText() const { return FStatus; }
-  QAction* Command(const std::string& name) const;
-  void MarkBaseChanged();
-  void Refresh();
-  std::function<std::string(const std::string& filter, const std::string& ext, const std::string& folder,
-                            const std::string& proposed)>
-      ChooseSaveFile;
+  void Refresh() override;
 
 private:
-  void Export(int kind);
-
   TPriceCostWork& FWork;
-  stoverk::Tmdm* FMdm;
-  TListEstimate& FList;
   QTreeWidget* FGrid;
-  QTabBar* FTabs;
-  QTreeWidget* FTree;
-  QLineEdit* FSums[4];
-  QLabel* FStatus;
-  std::vector<QAction*> FActions;
   bool FFilling = false;
 };
 

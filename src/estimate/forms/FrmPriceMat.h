@@ -5,19 +5,11 @@
 #pragma once
 
 #include <QAbstractTableModel>
-#include <QDialog>
 #include <memory>
 
-#include "estimate/Un_EstPriceMat.h"
-#include "stoverk/Un_MainDM.h"
+#include "estimate/forms/FrmPriceBase.h"
 
-class QAction;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTabBar;
 class QTableView;
-class QTreeWidget;
 
 namespace estimate {
 
@@ -47,47 +39,22 @@ private:
   TPriceMatWork& FWork;
 };
 
-class TFrmPriceMat : public QDialog {
+class TFrmPriceMat : public TFrmPriceBase {
 public:
   TFrmPriceMat(TPriceMatWork& work, stoverk::Tmdm* mdm, TListEstimate& list, QWidget* parent = nullptr);
   ~TFrmPriceMat() override;
   TPriceMatWork& Work() { return FWork; }
   QTableView* Grid() const { return FGrid; }
   TPriceMatModel* Model() const { return FModel; }
-  QTabBar* Tabs() const { return FTabs; }
-  QTreeWidget* OutFormTree() const { return FTree; }
-  QLineEdit* SumEdit(int index) const { return FSums[index]; } // table/all product, table/all order
-  QLabel* StatusText() const { return FStatus; }
-  QAction* Command(const std::string& name) const;
-  // The base change notice: the bold status text.
-  void MarkBaseChanged();
-  // Everything again from the work.
-  void Refresh();
-
-  // Save dialogs, replaceable by tests: the chosen file or "".
-  std::function<std::string(const std::string& filter, const std::string& ext, const std::string& folder,
-                            const std::string& proposed)>
-      ChooseSaveFile;
+  void Refresh() override;
 
 private:
   void UpdateColumns();
-  // The tab strip from the work's tables, on its current one.
-  void FillTabs();
-  // The tree of output forms from the work's nodes, on its focused one.
-  void FillTree();
-  void Export(int kind);
   void Request();
 
   TPriceMatWork& FWork;
-  stoverk::Tmdm* FMdm;
-  TListEstimate& FList;
   TPriceMatModel* FModel;
   QTableView* FGrid;
-  QTabBar* FTabs;
-  QTreeWidget* FTree;
-  QLineEdit* FSums[4];
-  QLabel* FStatus;
-  std::vector<QAction*> FActions;
 };
 
 // The window for the current estimate of the list; true when it was

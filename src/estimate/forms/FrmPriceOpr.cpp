@@ -52,108 +52,34 @@ QString Num(double v) {
 
 } // namespace
 
-QAction* TFrmPriceOpr::Command(const std::string& name) const {
-  for (QAction* a : FActions)
-    if (a->objectName().toStdString() == name) return a;
-  return nullptr;
-}
-
 TFrmPriceOpr::TFrmPriceOpr(TPriceOprWork& work, stoverk::Tmdm* mdm, TListEstimate& list, QWidget* parent)
-    : QDialog(parent), FWork(work), FMdm(mdm), FList(list) {
+    : TFrmPriceBase(work, mdm, list, parent), FWork(work) {
   setWindowTitle(Tr("Расчет стоимости работ"));
   resize(894, 544);
-  const auto action = [this](const char* name, const char* caption, std::function<void()> f) {
-    auto* a = new QAction(Tr(caption), this);
-    a->setObjectName(name);
-    connect(a, &QAction::triggered, this, std::move(f));
-    FActions.push_back(a);
-    return a;
-  };
-  const auto base = [](stoverk::TBaseTable t) { return [t] { TStoverkDLLFunc::ShowTable(t, stoverk::BaseOption()); }; };
-  action("ExpDBF", "Экспорт в DBF", [this] { Export(0); });
-  action("ExpTXT", "Экспорт в TXT", [this] { Export(1); });
-  action("ExpXLS", "Экспорт в XLS", [this] { Export(2); });
-  action("SaveTable", "Сохранить таблицу", [this] { FWork.PrintTable(true); });
-  action("Print", "Печать", [this] { FWork.PrintTable(false); });
-  action("BaseOpr", "База операций", base(stoverk::TBaseTable::btOperation));
-  action("BaseMat", "База материалов", base(stoverk::TBaseTable::btMaterial));
-  action("TableOutForm", "Таблица выходных форм", [this] {
-    if (!TStoverkDLLFunc::ShowTable(stoverk::TBaseTable::btTabOutFormOperation, stoverk::BaseOption())) return;
-    FList.LoadFromBaseOutFormClass();
-    if (FMdm) {
-      FWork.SetTables(LoadTablesOutForm(*FMdm));
-      FWork.SetTree(LoadOutFormTree(*FMdm, 5, 3));
-    }
-    {
-      const QSignalBlocker block(FTabs);
-      while (FTabs->count() > 0)
-        FTabs->removeTab(0);
-      for (const TTableOutForm& t : FWork.Tables())
-        FTabs->addTab(QString::fromStdString(t.Abbreviat));
-      FTabs->setCurrentIndex(FWork.CurrentTable());
-    }
-    FillOutFormTree(FTree, FWork);
-    Refresh();
-  });
-  action("Summary", "Сводная стоимость по таблицам", [this] {
-    std::vector<TSummaryTable> tables;
-    for (const TTableOutForm& t : FWork.Tables())
-      tables.push_back({t.Name, t.Classes});
-    ShowSummaryByTables(tables, FWork.Estimate().ListObjectOpr(), FWork.Estimate().OrderCount(), FWork.IsNoUnited(),
-                        FWork.Options(), this);
-  });
-  QAction* nulls = action("NullAttendant", "Показывать нулевые сопутствующие операции", [] {});
-  nulls->setCheckable(true);
-  nulls->setChecked(FWork.ShowNullAttendant());
-  connect(nulls, &QAction::toggled, this, [this](bool on) {
-    FWork.SetShowNullAttendant(on);
-    Refresh();
-  });
-  action("Columns", "Отображение колонок", [this] {
-    if (ShowColumnSelection(FWork.Columns(), false, this)) Refresh();
-  });
-  QAction* tree = action("ModeTree", "Таблицы выходных форм отображать в виде дерева", [] {});
-  tree->setCheckable(true);
-  connect(tree, &QAction::toggled, this, [this](bool on) {
-    if (on == FWork.ModeTree) return;
-    FWork.SetModeTree(on);
-    Refresh();
-  });
-  action("Params", "Параметры", [this] {
-    if (!ShowEstimateParams(FWork.Options(), FWork.SettingsFile(), nullptr, this)) return;
-    FList.SetModeRoundEstimate(FWork.Options().HasMatAftRound(), FWork.Options().HasOprAftRound());
-    FWork.Refill();
-    Refresh();
-  });
-  action("AddOpr", "Добавить операцию", [this] {
+  AddExportCommands();
+  AddBaseCommand("BaseOpr", "База операций", stoverk::TBaseTable::btOperation);
+  AddBaseCommand("BaseMat", "База материалов", stoverk::TBaseTable::btMaterial);
+  AddTableOutFormCommand(stoverk::TBaseTable::btTabOutFormOperation, 5, 3);
+  AddSummaryCommand([this]() -> const TListEstimateObject& { return FWork.Estimate().ListObjectOpr(); });
+  AddNullAttendantCommand("Показывать нулевые сопутствующие операции", FWork);
+  AddColumnsCommand([this] { Refresh(); });
+  AddModeTreeCommand();
+  AddParamsCommand();
+  AddCommand("AddOpr", "Добавить операцию", [this] {
     if (FMdm && TFrmAddOpr::ShowForm(*FMdm, FList, this)) {
       FWork.OperationsAdded();
       Refresh();
     }
   });
-  action("DelOpr", "Удалить операцию", [this] {
+  AddCommand("DelOpr", "Удалить операцию", [this] {
     QTreeWidgetItem* item = FGrid->currentItem();
     if (!item || item->childCount() > 0 || !item->parent() || !item->parent()->parent()) return;
     if (FWork.DeleteOperation(item->data(1, Qt::UserRole).toInt(), item->data(0, Qt::UserRole).toInt())) Refresh();
   });
 
   auto* layout = new QVBoxLayout(this);
-  auto* menu = new QMenuBar(this);
-  layout->setMenuBar(menu);
-  QMenu* file = menu->addMenu(Tr("Файл"));
-  QMenu* exp = file->addMenu(Tr("Экспорт"));
-  for (const char* n : {"ExpDBF", "ExpTXT", "ExpXLS"})
-    exp->addAction(Command(n));
-  file->addAction(Command("SaveTable"));
-  file->addAction(Command("Print"));
-  QMenu* b = menu->addMenu(Tr("База"));
-  for (const char* n : {"BaseOpr", "BaseMat"})
-    b->addAction(Command(n));
-  menu->addMenu(Tr("Таблица"))->addAction(Command("TableOutForm"));
-  QMenu* service = menu->addMenu(Tr("Сервис"));
-  for (const char* n : {"Summary", "NullAttendant", "Columns", "ModeTree", "Params"})
-    service->addAction(Command(n));
-
+  BuildMenu(layout, {"SaveTable", "Print"}, {"BaseOpr", "BaseMat"},
+            {"Summary", "NullAttendant", "Columns", "ModeTree", "Params"});
   FGrid = new QTreeWidget(this);
   FGrid->setHeaderLabels({Tr("Наименование операции"), Tr("Ед. изм."), Tr("Норма выработки"),
                           Tr("Объем по параметру с модели"), Tr("Объем по сопутствию"), Tr("Ручной объем"),
@@ -164,50 +90,10 @@ TFrmPriceOpr::TFrmPriceOpr(TPriceOprWork& work, stoverk::Tmdm* mdm, TListEstimat
   FGrid->addActions({Command("AddOpr"), Command("DelOpr")});
   FGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
   connect(FGrid, &QTreeWidget::itemChanged, this, &TFrmPriceOpr::ItemChanged);
-  FTree = NewOutFormTree(this, FWork, [this] { Refresh(); });
-  auto* split = new QSplitter(this);
-  split->addWidget(FTree);
-  split->addWidget(FGrid);
-  split->setStretchFactor(1, 1);
-  layout->addWidget(split);
-  FillOutFormTree(FTree, FWork);
-  FTabs = new QTabBar(this);
-  for (const TTableOutForm& t : FWork.Tables())
-    FTabs->addTab(QString::fromStdString(t.Abbreviat));
-  connect(FTabs, &QTabBar::currentChanged, this, [this](int i) {
-    FWork.SetCurrentTable(i);
-    Refresh();
-  });
-  layout->addWidget(FTabs);
-  auto* sums = new QHBoxLayout;
-  const char* groups[] = {"Стоимость в изделии", "Стоимость в заказе"};
-  for (int g = 0; g < 2; ++g) {
-    auto* box = new QGroupBox(Tr(groups[g]), this);
-    auto* bl = new QGridLayout(box);
-    for (int k = 0; k < 2; ++k) {
-      auto* e = new QLineEdit(box);
-      e->setReadOnly(true);
-      FSums[g * 2 + k] = e;
-      bl->addWidget(new QLabel(Tr(k == 0 ? "По таблице" : "Всего"), box), 0, k * 2);
-      bl->addWidget(e, 0, k * 2 + 1);
-    }
-    box->setVisible(g == 1 || FWork.ProductGroupShown());
-    sums->addWidget(box);
-  }
-  layout->addLayout(sums);
-  auto* buttons = new QHBoxLayout;
-  AddOkCancelButtons(this, layout, buttons);
+  BuildBody(layout, FGrid, "Стоимость в изделии", "Стоимость в заказе", new QHBoxLayout);
   FFooter = new QLabel(this);
   FFooter->setObjectName("Footer");
   layout->insertWidget(1, FFooter);
-  FStatus = new QLabel(this);
-  FStatus->setVisible(false);
-  layout->addWidget(FStatus);
-
-  ChooseSaveFile = [this](const std::string& filter, const std::string& ext, const std::string& folder,
-                          const std::string& proposed) {
-    return AskExportFileName(this, filter, ext, folder, proposed);
-  };
   OpenWindow = this;
   Refresh();
 }
@@ -247,17 +133,9 @@ void TFrmPriceOpr::Refresh() {
   FGrid->expandAll();
   for (int c = 1; c < 14; ++c)
     FGrid->setColumnHidden(c, !FWork.ColumnShown(ColumnKinds[c]));
-  FSums[0]->setText(QString::fromStdString(FWork.TableProduct()));
-  FSums[1]->setText(QString::fromStdString(FWork.TotalProduct()));
-  FSums[2]->setText(QString::fromStdString(FWork.TableOrder()));
-  FSums[3]->setText(QString::fromStdString(FWork.TotalOrder()));
+  ShowSums();
   const std::array<std::string, 4>& foot = FWork.FootData();
   FFooter->setText(QString::fromStdString(foot[0] + " | " + foot[1] + " | " + foot[2] + " | " + foot[3]));
-  const bool rows = FWork.HasRows(), sheets = static_cast<bool>(FWork.Options().SheetMakerIntf());
-  for (const char* n : {"ExpDBF", "ExpTXT", "ExpXLS"})
-    Command(n)->setEnabled(rows);
-  Command("SaveTable")->setEnabled(rows && sheets);
-  Command("Print")->setEnabled(rows && sheets);
   FFilling = false;
 }
 
@@ -276,28 +154,6 @@ void TFrmPriceOpr::ItemChanged(QTreeWidgetItem* item, int column) {
   }
 }
 
-void TFrmPriceOpr::MarkBaseChanged() {
-  FStatus->setText(Tr("Была изменена база материалов. Вернитесь в окно Расчет стоимости"));
-  QFont f = FStatus->font();
-  f.setBold(true);
-  FStatus->setFont(f);
-  FStatus->setVisible(true);
-}
-
-void TFrmPriceOpr::Export(int kind) {
-  static const char* exts[] = {".dbf", ".txt", ".xls"};
-  const std::string filters[] = {"dBASE (*.dbf)", orv::TranslateStr("Текстовые документы") + " (*.txt)",
-                                 "Microsoft Excel (*.xls)"};
-  const std::string f = ChooseSaveFile(filters[kind], exts[kind], FWork.Options().PathEST(), FWork.ExportName());
-  if (f.empty()) return;
-  if (kind == 0)
-    FWork.ExportDBF(f);
-  else if (kind == 1)
-    FWork.ExportTXT(f);
-  else
-    FWork.ExportXLS(f);
-}
-
 bool ShowPriceOperation(TListEstimate& list, const std::string& settingsFile, TOptionEstimate& options,
                         stoverk::Tmdm* mdm, QWidget* parent) {
   std::vector<TTableOutForm> tables;
@@ -309,29 +165,12 @@ bool ShowPriceOperation(TListEstimate& list, const std::string& settingsFile, TO
                         stoverk::Tmdm* mdm, std::vector<TTableOutForm> tables, QWidget* parent) {
   TPriceOprWork work(list, options, std::move(tables), settingsFile);
   if (mdm) work.SetTree(LoadOutFormTree(*mdm, 5, 3));
-  bool ok = false;
-  {
-    TFrmPriceOpr form(work, mdm, list, parent);
-    TColumnWidths widths;
-    widths.Names = {"ColumnName",      "ColumnMeasure",     "ColumnOutNorm",     "ColumnCalcCount", "ColumnAttCount",
-                    "ColumnHandCount", "ColumnAllCountIzd", "ColumnAllCountZak", "ColumnLabourIzd", "ColumnLabourZak",
-                    "ColumnPrice",     "ColumnAllPriceIzd", "ColumnAllPriceZak", "ColumnNote"};
-    widths.Get = [&form](int c) { return form.Grid()->columnWidth(c); };
-    widths.Set = [&form](int c, int w) { form.Grid()->setColumnWidth(c, w); };
-    PutWindowPlace(form, widths, work.WindowValues);
-    work.LoadSettings();
-    TakeWindowPlace(form, widths, work.WindowValues);
-    form.Refresh();
-    ok = form.exec() == QDialog::Accepted;
-    PutWindowPlace(form, widths, work.WindowValues);
-  }
-  const bool changed = work.Finish(ok);
-  try {
-    work.SaveSettings();
-  } catch (const orv::Exception& e) {
-    orv::TDialogs::ErrBox(e.what());
-  }
-  return changed;
+  return ExecPriceWindow<TFrmPriceOpr>(work,
+                                       {"ColumnName", "ColumnMeasure", "ColumnOutNorm", "ColumnCalcCount",
+                                        "ColumnAttCount", "ColumnHandCount", "ColumnAllCountIzd", "ColumnAllCountZak",
+                                        "ColumnLabourIzd", "ColumnLabourZak", "ColumnPrice", "ColumnAllPriceIzd",
+                                        "ColumnAllPriceZak", "ColumnNote"},
+                                       mdm, list, parent);
 }
 
 void EventUpdatePriceOperation() {
