@@ -87,21 +87,53 @@ TEST_F(EditorDrawings, ALayerBecomesElementsNestedByStructure) {
   ASSERT_TRUE(out.Objects(4)->IsList());
   EXPECT_EQ(out.Objects(4)->AsList().Count(), 1) << "the sign's member";
 
-  // A capped line: alone, then among its drawn strokes.
-  Layer.AllClear();
+}
+
+// A capped line is the line itself, then the drawn output: the line again
+// and the cap's strokes, whatever screen window the engine last had (the
+// output goes to a layer, not to a screen).
+TEST_F(EditorDrawings, ACappedLineIsPresentTwiceWithItsCapStrokes) {
   NewLin(&Layer, TPColor{0, true}, 1, 1, 0, -1, LIN{0, 0, 100, 0});
-  T2DElemList capped;
-  BufferToElemList(Layer, capped, 1);
-  ASSERT_GE(capped.Count(), 2);
-  EXPECT_TRUE(capped.Objects(0)->IsLine());
-  int32_t along = 0;
-  for (int32_t i = 0; i < capped.Count(); ++i)
-    if (capped.Objects(i)->IsLine()) {
+  struct TCase {
+    const char* Name;
+    Pnt Lo, Hi;
+  };
+  const TCase cases[] = {
+      {"no window yet", {0, 0}, {0, 0}},
+      {"a window beside the line", {200, 200}, {300, 300}},
+      {"a window over its middle", {40, -10}, {60, 10}},
+      {"a window over all of it", {-1000, -1000}, {1000, 1000}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Gpr().GranOkna1 = c.Lo;
+    Gpr().GranOkna2 = c.Hi;
+    T2DElemList out;
+    BufferToElemList(Layer, out, 1);
+    int32_t whole = 0, strokes = 0;
+    for (int32_t i = 0; i < out.Count(); ++i) {
+      ASSERT_TRUE(out.Objects(i)->IsLine());
       T2DPoint lo, hi;
-      Box(*capped.Objects(i), lo, hi);
-      along += std::fabs(hi.x - lo.x - 100) < 0.5 && std::fabs(hi.y - lo.y) < 0.01;
+      Box(*out.Objects(i), lo, hi);
+      if (std::fabs(lo.x) < 0.01 && std::fabs(hi.x - 100) < 0.01 && std::fabs(hi.y - lo.y) < 0.01)
+        ++whole;
+      else if (hi.x < 10)
+        ++strokes;
     }
-  EXPECT_GE(along, 1);
+    EXPECT_TRUE(out.Objects(0)->IsLine());
+    EXPECT_EQ(whole, 2) << "alone and among the drawn output";
+    EXPECT_EQ(strokes, 2) << "the arrow's two strokes";
+    EXPECT_EQ(out.Count(), 4);
+    EXPECT_EQ(Gpr().GranOkna1.xp, c.Lo.xp);
+    EXPECT_EQ(Gpr().GranOkna2.yp, c.Hi.yp);
+  }
+
+  // At another scale the engine's scale is as before afterwards.
+  Gpr().TekMstb = 0.8;
+  T2DElemList scaled;
+  BufferToElemList(Layer, scaled, 2);
+  EXPECT_EQ(scaled.Count(), 4);
+  EXPECT_DOUBLE_EQ(Gpr().TekMstb, 0.8);
 }
 
 TEST_F(EditorDrawings, BandMarksLieOnTheirElementsAndTheEngineIsAsBefore) {
