@@ -7,6 +7,7 @@
 #include <numbers>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "../drawgen/ShtampTestSupport.h"
 #include "dimensions/DimensionsStartup.h"
@@ -311,6 +312,43 @@ TEST_F(EditorDrawings, BandMarksLieOnTheirElementsAndTheEngineIsAsBefore) {
   T2DElemList none;
   drawings.DrawButtMarks(*Board({}), 0, false, none);
   EXPECT_EQ(none.Count(), 0);
+
+  // One mark per band, counted over the contour's elements in order and
+  // within one element in band-list order, whatever order the panel keeps.
+  // The sides of the rectangle by element: bottom, right, top, left.
+  const auto onElement = [](const T2DPoint& lo, const T2DPoint& hi, int32_t e) {
+    const bool alongX = e % 2 == 0;
+    const double at = e == 0 ? 0 : e == 1 ? 600 : e == 2 ? 400 : 0;
+    return alongX ? lo.y < at + 1 && hi.y > at - 1 : lo.x < at + 1 && hi.x > at - 1;
+  };
+  struct TOrder {
+    std::initializer_list<int32_t> Bands;
+    std::vector<int32_t> Elements;
+  };
+  const TOrder orders[] = {
+      {{2, 0}, {0, 2}},
+      {{0, 2, 0}, {0, 0, 2}},
+      {{1, 3, 2}, {1, 2, 3}},
+  };
+  for (const TOrder& o : orders) {
+    T2DElemList list;
+    drawings.DrawButtMarks(*Board(o.Bands), 0, false, list);
+    ASSERT_EQ(list.Count(), static_cast<int32_t>(o.Elements.size()));
+    for (int32_t i = 0; i < list.Count(); ++i) {
+      ASSERT_TRUE(list.Objects(i)->IsList());
+      Box(*list.Objects(i), lo, hi);
+      EXPECT_TRUE(onElement(lo, hi, o.Elements[i])) << "mark " << i << " on element " << o.Elements[i];
+    }
+  }
+  // Two bands on one element: the marks of the one, then of the other.
+  T2DElemList two;
+  TFurnPanel* named = Board({0, 0});
+  drawings.DrawButtMarks(*named, 0, false, two);
+  ASSERT_EQ(two.Count(), 2);
+  T2DPoint lo1, hi1;
+  Box(*two.Objects(0), lo, hi);
+  Box(*two.Objects(1), lo1, hi1);
+  EXPECT_LT(lo.x, lo1.x) << "the first band's mark comes first along the element";
 
   // Turned and mirrored against the working frame: brought back, each mark
   // on its own side (the text reads along the drawing, so the strokes
