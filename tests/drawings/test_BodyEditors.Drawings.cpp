@@ -12,11 +12,11 @@
 #include "../drawgen/ShtampTestSupport.h"
 #include "dimensions/DimensionsStartup.h"
 #include "dimensions/RazmerState.h"
-#include "drawgen/Drawings.Kernel.h"
-#include "drawgen/Drawings.Panel.Drawers.h"
 #include "draw2d/Typebuf.Primitives.h"
 #include "draw2d/Typebuf.Structures.h"
 #include "draw2d/TypebufOkn.h"
+#include "drawgen/Drawings.Kernel.h"
+#include "drawgen/Drawings.Panel.Drawers.h"
 #include "drawings/Drawings.Panel.h"
 #include "drawings/core/Drawings.Params.Settings.h"
 #include "furniture/Fasteners.h"
@@ -153,7 +153,6 @@ TEST_F(EditorDrawings, ALayerBecomesElementsNestedByStructure) {
   EXPECT_GT(out.Objects(3)->AsList().Count(), 0) << "the text's strokes";
   ASSERT_TRUE(out.Objects(4)->IsList());
   EXPECT_EQ(out.Objects(4)->AsList().Count(), 1) << "the sign's member";
-
 }
 
 // A capped line is the line itself, then the drawn output: the line again
@@ -409,8 +408,8 @@ TEST_F(EditorDrawings, TheFullInformationDrawingAndTheSettingsMode) {
   // Turned or mirrored against the working frame, it is brought back there:
   // the outline lies where the panel's is.
   EXPECT_TRUE(HasOutline(info));
-  for (const auto& [angle, mirror] : {std::pair{std::numbers::pi / 2, false}, std::pair{0.0, true},
-                                      std::pair{3 * std::numbers::pi / 2, true}}) {
+  for (const auto& [angle, mirror] :
+       {std::pair{std::numbers::pi / 2, false}, std::pair{0.0, true}, std::pair{3 * std::numbers::pi / 2, true}}) {
     SCOPED_TRACE(std::to_string(angle) + (mirror ? " mirrored" : ""));
     T2DElemList turned;
     drawings.DrawFullInfo(*Board({0}), fasteners, angle, mirror, turned);
