@@ -25,12 +25,21 @@ namespace {
 
 constexpr uint16_t ScratchLayer = 1000;
 
-// The engine's scale times factor while the scope lasts (unchanged for 1).
+// Drawing output into a scratch layer: the engine's scale times factor
+// (unchanged for 1) and no screen window to clip against, while the scope
+// lasts. The line output clips to the window's bounds even when it goes to
+// a layer, and those are whatever the last 2D window left (nothing at all
+// without one), which would cut the line down to its caps.
 struct TScaledEngine {
   TGprGuard<double> Scale;
-  explicit TScaledEngine(double factor) : Scale(Gpr().TekMstb) {
+  TGprGuard<Pnt> WindowLo;
+  TGprGuard<Pnt> WindowHi;
+  explicit TScaledEngine(double factor)
+      : Scale(Gpr().TekMstb), WindowLo(Gpr().GranOkna1, Pnt{-Unbounded, -Unbounded}),
+        WindowHi(Gpr().GranOkna2, Pnt{Unbounded, Unbounded}) {
     if (factor != 1) Gpr().TekMstb *= factor;
   }
+  static constexpr double Unbounded = 1e12;
 };
 
 // The engine values the drawings change, put back however they end.
@@ -119,6 +128,14 @@ void DocumentToElemList(const TOblOkn& doc, T2DElemList& dest, double drawingSca
   }
 }
 
+void TPanelEditorDrawings::DrawMarks(TFurnPanelButtsDrawer& drawer, TOblBufer& layer) {
+  drawer.DrawButtsSpecznaks(&layer);
+}
+
+void TPanelEditorDrawings::DrawPanel(TDrawingPanel& drawing) {
+  drawing.DrawAction();
+}
+
 void TPanelEditorDrawings::DrawButtMarks(TFurnPanel& panel, double angleAdd, bool mirror, T2DElemList& dest) {
   panel.SetForDrawing(fcmEditor);
   panel.Build();
@@ -139,7 +156,7 @@ void TPanelEditorDrawings::DrawButtMarks(TFurnPanel& panel, double angleAdd, boo
       TOblBufer& Layer;
       ~TClear() { Layer.AllClear(); }
     } clear{layer};
-    drawer.DrawButtsSpecznaks(&layer);
+    DrawMarks(drawer, layer);
     BufferToElemList(layer, marks, 1);
   }
   turn.Undo(marks);
@@ -183,7 +200,7 @@ void TPanelEditorDrawings::DrawFullInfo(TFurnPanel& panel, const TList3D& fasten
       set->Drawing().AutoMstbDraw = false;
       set->Drawing().MstbDrawing = scale;
     }
-    drawing.DrawAction();
+    DrawPanel(drawing);
     DocumentToElemList(*drawing.OblOkn(), info, scale);
     turn.Undo(info);
   }

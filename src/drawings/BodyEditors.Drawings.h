@@ -16,6 +16,8 @@ class TLin;
 class TOblBufer;
 class TOblOkn;
 class T2DElemList;
+class TDrawingPanel;
+class TFurnPanelButtsDrawer;
 
 class TPanelEditorDrawings : public IPanelEditorDrawings {
 public:
@@ -28,6 +30,12 @@ public:
   // the default one again afterwards, however this ends.
   void DrawFullInfo(TFurnPanel& panel, const TList3D& fasteners, double angleAdd, bool mirror,
                     T2DElemList& dest) override;
+
+protected:
+  // The two steps that draw, called with the engine and the settings set up
+  // for them: the marks into the scratch layer, and the panel drawing.
+  virtual void DrawMarks(TFurnPanelButtsDrawer& drawer, TOblBufer& layer);
+  virtual void DrawPanel(TDrawingPanel& drawing);
 };
 
 // Appends the layer's elements (see the top of this file); texts and caps

@@ -53,6 +53,7 @@ TEST_F(EditorWithDrawings, MarksArePickedAndDeletedAndTheFullViewReplacesThem) {
   e->EditPanel(Host.Object);
   Host.SetScale(0.5);
   ASSERT_EQ(e->ButtData()->Count(), 2);
+  EXPECT_TRUE(e->PanelButtsExists());
   // The first mark is element 0's band, on the bottom side.
   T2DPoint lo, hi;
   e->ButtData()->Objects(0)->Gabarits(lo, hi);
@@ -85,6 +86,23 @@ TEST_F(EditorWithDrawings, MarksArePickedAndDeletedAndTheFullViewReplacesThem) {
   Host.Key(KeyF12, all);
   EXPECT_EQ(e->ButtData()->Count(), 1);
   EXPECT_EQ(e->InfoData()->Count(), 0);
+}
+
+TEST_F(EditorWithDrawings, APanelWithoutBandsHasNoMarks) {
+  Host.Object->Butts()->Clear();
+  auto* e = Host.Start<TFurnPanelCustomEditor>(false);
+  e->SetAnimateCamera(false);
+  e->EditPanel(Host.Object);
+  EXPECT_EQ(e->ButtData()->Count(), 0);
+  EXPECT_FALSE(e->PanelButtsExists());
+  // The full view has no marks either, and none come back without it.
+  const TShiftState all{ssCtrl, ssAlt, ssShift};
+  Host.Key(KeyF12, all);
+  EXPECT_GT(e->InfoData()->Count(), 0);
+  EXPECT_EQ(e->ButtData()->Count(), 0);
+  Host.Key(KeyF12, all);
+  EXPECT_EQ(e->InfoData()->Count(), 0);
+  EXPECT_EQ(e->ButtData()->Count(), 0);
 }
 
 } // namespace
