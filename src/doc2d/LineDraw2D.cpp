@@ -248,7 +248,9 @@ void DrawLinElement(int32_t mode, uint32_t color, int32_t lineType, IElementTarg
                     int32_t startKind, int32_t endKind) {
   if (lineType == LineTypeAuxiliary) return;
   Pnt a = line.pl1(), b = line.pl2();
-  if (lineType != 6 && !ClipLineToRect(Gpr().GranOkna1, Gpr().GranOkna2, a, b)) return;
+  // Only the screen is clipped: a line drawn into a layer keeps its whole
+  // length whatever the last screen window was.
+  if (lineType != 6 && !target && !ClipLineToRect(Gpr().GranOkna1, Gpr().GranOkna2, a, b)) return;
   SetPen(mode, color, lineType, target);
   if (lineType == 6) {
     DrawWavy(target, a, b);

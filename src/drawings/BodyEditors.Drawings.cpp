@@ -26,20 +26,12 @@ namespace {
 constexpr uint16_t ScratchLayer = 1000;
 
 // Drawing output into a scratch layer: the engine's scale times factor
-// (unchanged for 1) and no screen window to clip against, while the scope
-// lasts. The line output clips to the window's bounds even when it goes to
-// a layer, and those are whatever the last 2D window left (nothing at all
-// without one), which would cut the line down to its caps.
+// (unchanged for 1) while the scope lasts.
 struct TScaledEngine {
   TGprGuard<double> Scale;
-  TGprGuard<Pnt> WindowLo;
-  TGprGuard<Pnt> WindowHi;
-  explicit TScaledEngine(double factor)
-      : Scale(Gpr().TekMstb), WindowLo(Gpr().GranOkna1, Pnt{-Unbounded, -Unbounded}),
-        WindowHi(Gpr().GranOkna2, Pnt{Unbounded, Unbounded}) {
+  explicit TScaledEngine(double factor) : Scale(Gpr().TekMstb) {
     if (factor != 1) Gpr().TekMstb *= factor;
   }
-  static constexpr double Unbounded = 1e12;
 };
 
 // The engine values the drawings change, put back however they end.

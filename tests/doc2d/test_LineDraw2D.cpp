@@ -225,12 +225,22 @@ TEST_F(TLineDrawTest, PensOfTheLineTypes) {
   EXPECT_EQ(pen(-1), (TCanvasPen2D{0xFFFFFF, TPenMode2D::Copy, 3}));
 }
 
-TEST_F(TLineDrawTest, ClippingCutsOffEndMarksOutside) {
-  Gpr().GranOkna1 = {0, -10};
-  Gpr().GranOkna2 = {50, 10};
+TEST_F(TLineDrawTest, TheScreenIsClippedButALayerGetsTheWholeLine) {
+  // On screen the end at 100 lies outside the window: the line stops at
+  // its edge and the end mark there is not drawn.
+  const auto screen = [&](double right) {
+    Rec().Records.clear();
+    Gpr().GranOkna1 = {0, -10};
+    Gpr().GranOkna2 = {right, 10};
+    DrawLinElement(1, 0, 1, nullptr, {1, 0, 100, 0}, 1, 1);
+    return Rec().Of(TRecordingCanvas2D::TOp::Line).size();
+  };
+  const size_t whole = screen(200), cut = screen(50);
+  EXPECT_EQ(cut + 2, whole);
+  // Into a layer the window does not matter: the line and both marks.
   std::vector<LIN> l = Line(1, 100, 1, 1);
-  ASSERT_EQ(l.size(), 3u); // the end at 100 lies outside
-  EXPECT_NEAR(l[0].xl2, 50, 1e-9);
+  ASSERT_EQ(l.size(), 5u);
+  EXPECT_NEAR(l[0].xl2, 100, 1e-9);
 }
 
 } // namespace
