@@ -22,11 +22,70 @@
 #include "drawings/core/Drawings.Params.h"
 #include "drawings/forms/OrvDrawingsMain.h"
 #include <QCheckBox>
+#include <QDropEvent>
 #include <QHeaderView>
 #include <QListWidget>
+#include <QPainter>
 #include <QTableWidget>
 
+// Q_INIT_RESOURCE may not stand inside a namespace.
+static void InitDrawingsPictures() {
+  Q_INIT_RESOURCE(DrawingsPictures);
+}
+
 namespace orv {
+
+QPixmap DrawingsPicture(const std::string& name) {
+  static const bool once = (InitDrawingsPictures(), true);
+  (void)once;
+  return QPixmap(":/" + QString::fromStdString(name));
+}
+
+void TTickCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  const QVariant tick = index.data(TickRole);
+  if (!tick.isValid()) return QStyledItemDelegate::paint(painter, option, index);
+  painter->save();
+  painter->fillRect(option.rect, option.palette.base());
+  painter->setPen(option.palette.color(QPalette::Mid));
+  painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+  const QPixmap picture = DrawingsPicture(tick.toBool() ? "GH1" : "GH2");
+  if (!picture.isNull()) painter->drawPixmap(option.rect.topLeft() + PictureOffset, picture);
+  painter->restore();
+}
+
+QSize TTickCellDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  QSize size = QStyledItemDelegate::sizeHint(option, index);
+  if (index.data(TickRole).isValid()) size = size.expandedTo(QSize(2 * PictureOffset.x() + 14, PictureOffset.y() + 18));
+  return size;
+}
+
+TRowMoveGrid::TRowMoveGrid(int rows, int columns, QWidget* parent) : QTableWidget(rows, columns, parent) {
+  setSelectionBehavior(QAbstractItemView::SelectRows);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setDragEnabled(true);
+  setDragDropMode(QAbstractItemView::InternalMove);
+  setDefaultDropAction(Qt::MoveAction);
+  setDropIndicatorShown(true);
+  verticalHeader()->setSectionsMovable(true);
+  // Dragging a row header: the section goes back, the owner moves the row.
+  connect(verticalHeader(), &QHeaderView::sectionMoved, this, [this](int, int from, int to) {
+    {
+      QSignalBlocker block(verticalHeader());
+      verticalHeader()->moveSection(to, from);
+    }
+    if (RowMoved) RowMoved(from, to);
+  });
+}
+
+void TRowMoveGrid::dropEvent(QDropEvent* event) {
+  const int from = currentRow();
+  int to = rowAt(event->position().toPoint().y());
+  if (to < 0) to = rowCount() - 1;
+  // Not a move action: the drag source must not clear the rows it took.
+  event->setDropAction(Qt::CopyAction);
+  event->accept();
+  if (from >= 0 && to >= 0 && from != to && RowMoved) RowMoved(from, to);
+}
 
 namespace {
 
@@ -124,7 +183,7 @@ void TFormUserShtamp::accept() {
 }
 
 QIcon TFormSelectBase::LoadBaseType(TBaseType base) {
-  QPixmap p(":/" + Q(TSelectBaseDialog::BaseResourceName(base)));
+  const QPixmap p = DrawingsPicture(TSelectBaseDialog::BaseResourceName(base));
   return p.isNull() ? QIcon() : QIcon(p);
 }
 
@@ -197,12 +256,13 @@ TFormOutputInfo::TFormOutputInfo(TOutputInfoDialog& logic, QWidget* parent) : QD
     });
   }
   v->addLayout(boxes);
-  FGrid = new QTableWidget(0, 3, this);
+  FGrid = new TRowMoveGrid(0, 3, this);
   FGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  FGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+  FGrid->setItemDelegate(new TTickCellDelegate(FGrid));
   FGrid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
   FGrid->horizontalHeader()->setSectionsClickable(true);
-  FGrid->verticalHeader()->setSectionsMovable(true);
+  for (int c = 1; c <= 2; ++c)
+    FGrid->setColumnWidth(c, 2 * TTickCellDelegate::PictureOffset.x() + 14);
   v->addWidget(FGrid, 1);
   v->addWidget(OkCancel(this));
   connect(FGrid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
@@ -215,13 +275,11 @@ TFormOutputInfo::TFormOutputInfo(TOutputInfoDialog& logic, QWidget* parent) : QD
     FLogic.ToggleFlag(row, column);
     Refresh();
   });
-  // Dragging a row header moves the material.
-  connect(FGrid->verticalHeader(), &QHeaderView::sectionMoved, this, [this](int, int from, int to) {
-    QSignalBlocker block(FGrid->verticalHeader());
-    FGrid->verticalHeader()->moveSection(to, from);
+  FGrid->RowMoved = [this](int from, int to) {
     FLogic.MoveRow(from, to);
     Refresh();
-  });
+    FGrid->selectRow(to);
+  };
   Refresh();
   // Grown to show every row, but to at most 600 pixels.
   const int rows = FGrid->rowCount() + 1;
@@ -235,11 +293,13 @@ void TFormOutputInfo::Refresh() {
   FGrid->setHorizontalHeaderLabels({Q(FLogic.Header(0)), Q(FLogic.Header(1)), Q(FLogic.Header(2))});
   FGrid->setRowCount(FLogic.Count());
   for (int32_t r = 0; r < FLogic.Count(); ++r) {
-    FGrid->setItem(r, 0, new QTableWidgetItem(Q(MaterialCaption(FLogic.Name(r)))));
+    auto* name = new QTableWidgetItem(Q(MaterialCaption(FLogic.Name(r))));
+    name->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled);
+    FGrid->setItem(r, 0, name);
     for (int c = 1; c <= 2; ++c) {
       auto* item = new QTableWidgetItem;
-      item->setData(Qt::CheckStateRole, FLogic.Flag(r, c) ? Qt::Checked : Qt::Unchecked);
-      item->setFlags(Qt::ItemIsEnabled);
+      item->setData(TTickCellDelegate::TickRole, FLogic.Flag(r, c));
+      item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled);
       FGrid->setItem(r, c, item);
     }
   }

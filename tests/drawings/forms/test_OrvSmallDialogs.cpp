@@ -98,7 +98,11 @@ TEST(OrvSmallDialogs, BaseSelection) {
   drawing.CurrentBase = btFrontTopRight;
   WhenShown<TFormSelectBase>([](TFormSelectBase& f) {
     EXPECT_TRUE(f.BaseButton(7)->isChecked());
-    EXPECT_TRUE(f.BaseButton(7)->icon().isNull()); // no picture in the test program
+    const QPixmap base8 = DrawingsPicture("DrawingBase8");
+    ASSERT_FALSE(base8.isNull());
+    EXPECT_EQ(f.BaseButton(7)->icon().pixmap(base8.size()).toImage().convertToFormat(QImage::Format_ARGB32),
+              base8.toImage().convertToFormat(QImage::Format_ARGB32));
+    EXPECT_NE(f.BaseButton(0)->icon().pixmap(base8.size()).toImage(), base8.toImage());
     f.BasingButton(1)->click();
     EXPECT_TRUE(f.ValueEdit()->isEnabled());
     f.ValueEdit()->setText("12,5");
@@ -111,6 +115,10 @@ TEST(OrvSmallDialogs, BaseSelection) {
   EXPECT_EQ(drawing.SymmetrBaseType, sbtCenter);
   EXPECT_EQ(drawing.SymmetrBaseValue, 12.5);
   EXPECT_EQ(drawing.CurrentBase, btBackTopRight);
+  // Every base has its picture; a name past them has none.
+  for (int tag = 0; tag < 8; ++tag)
+    EXPECT_FALSE(TFormSelectBase::LoadBaseType(TBaseType(tag)).isNull()) << tag;
+  EXPECT_TRUE(TFormSelectBase::LoadBaseType(TBaseType(8)).isNull());
 }
 
 } // namespace
