@@ -77,14 +77,18 @@ TRowMoveGrid::TRowMoveGrid(int rows, int columns, QWidget* parent) : QTableWidge
   });
 }
 
-void TRowMoveGrid::dropEvent(QDropEvent* event) {
+void TRowMoveGrid::DropCurrentRowAt(QPoint at) {
   const int from = currentRow();
-  int to = rowAt(event->position().toPoint().y());
+  int to = rowAt(at.y());
   if (to < 0) to = rowCount() - 1;
+  if (from >= 0 && to >= 0 && from != to && RowMoved) RowMoved(from, to);
+}
+
+void TRowMoveGrid::dropEvent(QDropEvent* event) {
   // Not a move action: the drag source must not clear the rows it took.
   event->setDropAction(Qt::CopyAction);
   event->accept();
-  if (from >= 0 && to >= 0 && from != to && RowMoved) RowMoved(from, to);
+  DropCurrentRowAt(event->position().toPoint());
 }
 
 namespace {

@@ -46,6 +46,9 @@ class TRowMoveGrid : public QTableWidget {
 public:
   TRowMoveGrid(int rows, int columns, QWidget* parent = nullptr);
   std::function<void(int from, int to)> RowMoved;
+  // A drop at the point of the viewport: the current row moves to the row
+  // there (below the rows: to the last).
+  void DropCurrentRowAt(QPoint at);
 
 protected:
   void dropEvent(QDropEvent* event) override;
