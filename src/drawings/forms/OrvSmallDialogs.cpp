@@ -24,6 +24,7 @@
 #include <QCheckBox>
 #include <QDropEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPainter>
 #include <QTableWidget>
@@ -312,11 +313,44 @@ void TFormOutputInfo::Refresh() {
   FUpdating = false;
 }
 
+namespace {
+
+// The cells of the scale table: digits and one separator; Enter in the
+// gabarit column goes on to the scale of the same row.
+class TScaleCellDelegate : public QStyledItemDelegate {
+public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override {
+    auto* e = new QLineEdit(parent);
+    e->setFrame(false);
+    e->setValidator(new QRegularExpressionValidator(QRegularExpression("\\d*([.,]\\d*)?"), e));
+    e->setProperty("column", index.column());
+    return e;
+  }
+
+protected:
+  bool eventFilter(QObject* object, QEvent* event) override {
+    auto* editor = qobject_cast<QLineEdit*>(object);
+    if (editor && event->type() == QEvent::KeyPress && editor->property("column").toInt() == 0) {
+      const int key = static_cast<QKeyEvent*>(event)->key();
+      if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        emit commitData(editor);
+        emit closeEditor(editor, QAbstractItemDelegate::EditNextItem);
+        return true;
+      }
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
+  }
+};
+
+} // namespace
+
 TFormListMSTB::TFormListMSTB(TListMstbDialog& logic, QWidget* parent) : QDialog(parent), FLogic(logic) {
   setWindowTitle(Tr("Подбор масштабов чертежей"));
   auto* v = new QVBoxLayout(this);
   FGrid = new QTableWidget(0, 2, this);
   FGrid->setHorizontalHeaderLabels({Tr("Макс. габарит чертежа"), Tr("Масштаб")});
+  FGrid->setItemDelegate(new TScaleCellDelegate(FGrid));
   FGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
   v->addWidget(FGrid, 1);
   auto* buttons = new QHBoxLayout;

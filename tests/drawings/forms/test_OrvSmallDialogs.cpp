@@ -210,6 +210,41 @@ TEST(OrvSmallDialogs, ScaleTableRefusesAZeroScaleAndStaysOpen) {
   EXPECT_EQ(list.Items(0).Mstb, 2);
 }
 
+void Type(QWidget* w, int key, const QString& text) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+  QApplication::sendEvent(w, &press);
+}
+
+TEST(OrvSmallDialogs, ScaleCellsTakeANumberAndEnterGoesOnToTheScale) {
+  test::WidgetApp();
+  TMstbList list;
+  list.FillDefaults();
+  TListMstbDialog logic(list);
+  TFormListMSTB f(logic);
+  f.show();
+  QApplication::processEvents();
+  QTableWidget* g = f.Grid();
+  g->setCurrentCell(0, 0);
+  g->editItem(g->item(0, 0));
+  auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  ASSERT_NE(editor, nullptr);
+  ASSERT_NE(editor, f.KoefEdit());
+  editor->clear();
+  for (const auto& [key, text] : std::vector<std::pair<int, QString>>{{Qt::Key_1, "1"},
+                                                                      {Qt::Key_A, "a"},
+                                                                      {Qt::Key_Comma, ","},
+                                                                      {Qt::Key_5, "5"},
+                                                                      {Qt::Key_Period, "."},
+                                                                      {Qt::Key_Minus, "-"}})
+    Type(editor, key, text);
+  EXPECT_EQ(editor->text(), "1,5"); // one separator, no letter or sign
+  Type(editor, Qt::Key_Return, "\r");
+  EXPECT_EQ(g->item(0, 0)->text(), "1,5");
+  EXPECT_EQ(g->currentRow(), 0);
+  EXPECT_EQ(g->currentColumn(), 1);
+  EXPECT_NE(g->indexWidget(g->model()->index(0, 1)), nullptr); // its editor open
+}
+
 } // namespace
 } // namespace orv
 
