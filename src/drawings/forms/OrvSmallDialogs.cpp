@@ -22,11 +22,75 @@
 #include "drawings/core/Drawings.Params.h"
 #include "drawings/forms/OrvDrawingsMain.h"
 #include <QCheckBox>
+#include <QDropEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QListWidget>
+#include <QPainter>
 #include <QTableWidget>
 
+// Q_INIT_RESOURCE may not stand inside a namespace.
+static void InitDrawingsPictures() {
+  Q_INIT_RESOURCE(DrawingsPictures);
+}
+
 namespace orv {
+
+QPixmap DrawingsPicture(const std::string& name) {
+  static const bool once = (InitDrawingsPictures(), true);
+  (void)once;
+  return QPixmap(":/" + QString::fromStdString(name));
+}
+
+void TTickCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  const QVariant tick = index.data(TickRole);
+  if (!tick.isValid()) return QStyledItemDelegate::paint(painter, option, index);
+  painter->save();
+  painter->fillRect(option.rect, option.palette.base());
+  painter->setPen(option.palette.color(QPalette::Mid));
+  painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+  const QPixmap picture = DrawingsPicture(tick.toBool() ? "GH1" : "GH2");
+  if (!picture.isNull()) painter->drawPixmap(option.rect.topLeft() + PictureOffset, picture);
+  painter->restore();
+}
+
+QSize TTickCellDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  QSize size = QStyledItemDelegate::sizeHint(option, index);
+  if (index.data(TickRole).isValid()) size = size.expandedTo(QSize(2 * PictureOffset.x() + 14, PictureOffset.y() + 18));
+  return size;
+}
+
+TRowMoveGrid::TRowMoveGrid(int rows, int columns, QWidget* parent) : QTableWidget(rows, columns, parent) {
+  setSelectionBehavior(QAbstractItemView::SelectRows);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setDragEnabled(true);
+  setDragDropMode(QAbstractItemView::InternalMove);
+  setDefaultDropAction(Qt::MoveAction);
+  setDropIndicatorShown(true);
+  verticalHeader()->setSectionsMovable(true);
+  // Dragging a row header: the section goes back, the owner moves the row.
+  connect(verticalHeader(), &QHeaderView::sectionMoved, this, [this](int, int from, int to) {
+    {
+      QSignalBlocker block(verticalHeader());
+      verticalHeader()->moveSection(to, from);
+    }
+    if (RowMoved) RowMoved(from, to);
+  });
+}
+
+void TRowMoveGrid::DropCurrentRowAt(QPoint at) {
+  const int from = currentRow();
+  int to = rowAt(at.y());
+  if (to < 0) to = rowCount() - 1;
+  if (from >= 0 && to >= 0 && from != to && RowMoved) RowMoved(from, to);
+}
+
+void TRowMoveGrid::dropEvent(QDropEvent* event) {
+  // Not a move action: the drag source must not clear the rows it took.
+  event->setDropAction(Qt::CopyAction);
+  event->accept();
+  DropCurrentRowAt(event->position().toPoint());
+}
 
 namespace {
 
@@ -124,7 +188,7 @@ void TFormUserShtamp::accept() {
 }
 
 QIcon TFormSelectBase::LoadBaseType(TBaseType base) {
-  QPixmap p(":/" + Q(TSelectBaseDialog::BaseResourceName(base)));
+  const QPixmap p = DrawingsPicture(TSelectBaseDialog::BaseResourceName(base));
   return p.isNull() ? QIcon() : QIcon(p);
 }
 
@@ -197,12 +261,13 @@ TFormOutputInfo::TFormOutputInfo(TOutputInfoDialog& logic, QWidget* parent) : QD
     });
   }
   v->addLayout(boxes);
-  FGrid = new QTableWidget(0, 3, this);
+  FGrid = new TRowMoveGrid(0, 3, this);
   FGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  FGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+  FGrid->setItemDelegate(new TTickCellDelegate(FGrid));
   FGrid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
   FGrid->horizontalHeader()->setSectionsClickable(true);
-  FGrid->verticalHeader()->setSectionsMovable(true);
+  for (int c = 1; c <= 2; ++c)
+    FGrid->setColumnWidth(c, 2 * TTickCellDelegate::PictureOffset.x() + 14);
   v->addWidget(FGrid, 1);
   v->addWidget(OkCancel(this));
   connect(FGrid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
@@ -215,13 +280,11 @@ TFormOutputInfo::TFormOutputInfo(TOutputInfoDialog& logic, QWidget* parent) : QD
     FLogic.ToggleFlag(row, column);
     Refresh();
   });
-  // Dragging a row header moves the material.
-  connect(FGrid->verticalHeader(), &QHeaderView::sectionMoved, this, [this](int, int from, int to) {
-    QSignalBlocker block(FGrid->verticalHeader());
-    FGrid->verticalHeader()->moveSection(to, from);
+  FGrid->RowMoved = [this](int from, int to) {
     FLogic.MoveRow(from, to);
     Refresh();
-  });
+    FGrid->selectRow(to);
+  };
   Refresh();
   // Grown to show every row, but to at most 600 pixels.
   const int rows = FGrid->rowCount() + 1;
@@ -235,11 +298,13 @@ void TFormOutputInfo::Refresh() {
   FGrid->setHorizontalHeaderLabels({Q(FLogic.Header(0)), Q(FLogic.Header(1)), Q(FLogic.Header(2))});
   FGrid->setRowCount(FLogic.Count());
   for (int32_t r = 0; r < FLogic.Count(); ++r) {
-    FGrid->setItem(r, 0, new QTableWidgetItem(Q(MaterialCaption(FLogic.Name(r)))));
+    auto* name = new QTableWidgetItem(Q(MaterialCaption(FLogic.Name(r))));
+    name->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled);
+    FGrid->setItem(r, 0, name);
     for (int c = 1; c <= 2; ++c) {
       auto* item = new QTableWidgetItem;
-      item->setData(Qt::CheckStateRole, FLogic.Flag(r, c) ? Qt::Checked : Qt::Unchecked);
-      item->setFlags(Qt::ItemIsEnabled);
+      item->setData(TTickCellDelegate::TickRole, FLogic.Flag(r, c));
+      item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled);
       FGrid->setItem(r, c, item);
     }
   }
@@ -248,11 +313,44 @@ void TFormOutputInfo::Refresh() {
   FUpdating = false;
 }
 
+namespace {
+
+// The cells of the scale table: digits and one separator; Enter in the
+// gabarit column goes on to the scale of the same row.
+class TScaleCellDelegate : public QStyledItemDelegate {
+public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override {
+    auto* e = new QLineEdit(parent);
+    e->setFrame(false);
+    e->setValidator(new QRegularExpressionValidator(QRegularExpression("\\d*([.,]\\d*)?"), e));
+    e->setProperty("column", index.column());
+    return e;
+  }
+
+protected:
+  bool eventFilter(QObject* object, QEvent* event) override {
+    auto* editor = qobject_cast<QLineEdit*>(object);
+    if (editor && event->type() == QEvent::KeyPress && editor->property("column").toInt() == 0) {
+      const int key = static_cast<QKeyEvent*>(event)->key();
+      if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        emit commitData(editor);
+        emit closeEditor(editor, QAbstractItemDelegate::EditNextItem);
+        return true;
+      }
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
+  }
+};
+
+} // namespace
+
 TFormListMSTB::TFormListMSTB(TListMstbDialog& logic, QWidget* parent) : QDialog(parent), FLogic(logic) {
   setWindowTitle(Tr("Подбор масштабов чертежей"));
   auto* v = new QVBoxLayout(this);
   FGrid = new QTableWidget(0, 2, this);
   FGrid->setHorizontalHeaderLabels({Tr("Макс. габарит чертежа"), Tr("Масштаб")});
+  FGrid->setItemDelegate(new TScaleCellDelegate(FGrid));
   FGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
   v->addWidget(FGrid, 1);
   auto* buttons = new QHBoxLayout;

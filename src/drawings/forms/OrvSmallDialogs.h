@@ -4,14 +4,17 @@
 #pragma once
 
 #include <QDialog>
+#include <QPixmap>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
 #include <array>
+#include <functional>
 
 #include "drawings/Drawings.MainDialog.h"
 #include "drawings/Drawings.SmallDialogs.h"
 
 class QButtonGroup;
 class QCheckBox;
-class QTableWidget;
 class QLabel;
 class QListWidget;
 class QLineEdit;
@@ -19,6 +22,37 @@ class QRadioButton;
 class QToolButton;
 
 namespace orv {
+
+// A picture of the dialogs: "DrawingBase1".."DrawingBase8", "GH1" (ticked
+// box) and "GH2" (empty box); null when the program has none of that name.
+QPixmap DrawingsPicture(const std::string& name);
+
+// The tick cells of the dialogs' grids: a framed cell with "GH1" when the
+// item's TickRole is true, "GH2" when false, placed 27 pixels right of and
+// 4 below the cell's corner. Other items are drawn as usual.
+class TTickCellDelegate : public QStyledItemDelegate {
+public:
+  static constexpr int TickRole = Qt::UserRole + 1;
+  static constexpr QPoint PictureOffset{27, 4};
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+};
+
+// A grid whose rows the user moves: by dragging a row in the grid
+// (InternalMove) or its row header. The grid tells of the move and is
+// refilled by its owner; it moves no item itself.
+class TRowMoveGrid : public QTableWidget {
+public:
+  TRowMoveGrid(int rows, int columns, QWidget* parent = nullptr);
+  std::function<void(int from, int to)> RowMoved;
+  // A drop at the point of the viewport: the current row moves to the row
+  // there (below the rows: to the last).
+  void DropCurrentRowAt(QPoint at);
+
+protected:
+  void dropEvent(QDropEvent* event) override;
+};
 
 class TFormShtampOptions : public QDialog {
 public:
@@ -67,13 +101,13 @@ private:
 class TFormOutputInfo : public QDialog {
 public:
   TFormOutputInfo(TOutputInfoDialog& logic, QWidget* parent = nullptr);
-  QTableWidget* Grid() const { return FGrid; }
+  TRowMoveGrid* Grid() const { return FGrid; }
   QCheckBox* AllBox(int column) const { return FAll.at(size_t(column - 1)); }
   void Refresh();
 
 private:
   TOutputInfoDialog& FLogic;
-  QTableWidget* FGrid = nullptr;
+  TRowMoveGrid* FGrid = nullptr;
   std::array<QCheckBox*, 2> FAll{};
   bool FUpdating = false;
 };

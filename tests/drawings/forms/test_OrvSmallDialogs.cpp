@@ -98,7 +98,11 @@ TEST(OrvSmallDialogs, BaseSelection) {
   drawing.CurrentBase = btFrontTopRight;
   WhenShown<TFormSelectBase>([](TFormSelectBase& f) {
     EXPECT_TRUE(f.BaseButton(7)->isChecked());
-    EXPECT_TRUE(f.BaseButton(7)->icon().isNull()); // no picture in the test program
+    const QPixmap base8 = DrawingsPicture("DrawingBase8");
+    ASSERT_FALSE(base8.isNull());
+    EXPECT_EQ(f.BaseButton(7)->icon().pixmap(base8.size()).toImage().convertToFormat(QImage::Format_ARGB32),
+              base8.toImage().convertToFormat(QImage::Format_ARGB32));
+    EXPECT_NE(f.BaseButton(0)->icon().pixmap(base8.size()).toImage(), base8.toImage());
     f.BasingButton(1)->click();
     EXPECT_TRUE(f.ValueEdit()->isEnabled());
     f.ValueEdit()->setText("12,5");
@@ -111,6 +115,10 @@ TEST(OrvSmallDialogs, BaseSelection) {
   EXPECT_EQ(drawing.SymmetrBaseType, sbtCenter);
   EXPECT_EQ(drawing.SymmetrBaseValue, 12.5);
   EXPECT_EQ(drawing.CurrentBase, btBackTopRight);
+  // Every base has its picture; a name past them has none.
+  for (int tag = 0; tag < 8; ++tag)
+    EXPECT_FALSE(TFormSelectBase::LoadBaseType(TBaseType(tag)).isNull()) << tag;
+  EXPECT_TRUE(TFormSelectBase::LoadBaseType(TBaseType(8)).isNull());
 }
 
 } // namespace
@@ -202,6 +210,41 @@ TEST(OrvSmallDialogs, ScaleTableRefusesAZeroScaleAndStaysOpen) {
   EXPECT_EQ(list.Items(0).Mstb, 2);
 }
 
+void Type(QWidget* w, int key, const QString& text) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+  QApplication::sendEvent(w, &press);
+}
+
+TEST(OrvSmallDialogs, ScaleCellsTakeANumberAndEnterGoesOnToTheScale) {
+  test::WidgetApp();
+  TMstbList list;
+  list.FillDefaults();
+  TListMstbDialog logic(list);
+  TFormListMSTB f(logic);
+  f.show();
+  QApplication::processEvents();
+  QTableWidget* g = f.Grid();
+  g->setCurrentCell(0, 0);
+  g->editItem(g->item(0, 0));
+  auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  ASSERT_NE(editor, nullptr);
+  ASSERT_NE(editor, f.KoefEdit());
+  editor->clear();
+  for (const auto& [key, text] : std::vector<std::pair<int, QString>>{{Qt::Key_1, "1"},
+                                                                      {Qt::Key_A, "a"},
+                                                                      {Qt::Key_Comma, ","},
+                                                                      {Qt::Key_5, "5"},
+                                                                      {Qt::Key_Period, "."},
+                                                                      {Qt::Key_Minus, "-"}})
+    Type(editor, key, text);
+  EXPECT_EQ(editor->text(), "1,5"); // one separator, no letter or sign
+  Type(editor, Qt::Key_Return, "\r");
+  EXPECT_EQ(g->item(0, 0)->text(), "1,5");
+  EXPECT_EQ(g->currentRow(), 0);
+  EXPECT_EQ(g->currentColumn(), 1);
+  EXPECT_NE(g->indexWidget(g->model()->index(0, 1)), nullptr); // its editor open
+}
+
 } // namespace
 } // namespace orv
 
@@ -236,6 +279,91 @@ TEST(OrvSmallDialogs, ColumnNamesAndAResetThatCancelKeeps) {
   });
   EXPECT_FALSE(ShowFormColumnsOrder(format));
   EXPECT_TRUE(format.Item(1)->ShortCaption.empty()); // the reset stays
+}
+
+} // namespace
+} // namespace orv
+
+#include <QPainter>
+
+#include "base/OrvUtils.h"
+
+namespace orv {
+namespace {
+
+std::vector<std::string> MaterialNames(const TMaterials& list) {
+  std::vector<std::string> out;
+  for (const auto& m : list)
+    out.push_back(m->Name);
+  return out;
+}
+
+struct TOutputScene {
+  TOutputScene() {
+    for (const char* name : {"Фанера", "ДСП", "МДФ", "дуб"})
+      List.AddName(name);
+  }
+  TMaterials List;
+};
+
+// The 14 x 14 picture a tick cell shows, 27 right of and 4 below its corner.
+QImage CellPicture(TFormOutputInfo& f, int row, int column) {
+  QTableWidget* g = f.Grid();
+  const QRect cell = g->visualRect(g->model()->index(row, column));
+  const QImage shot = g->viewport()->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+  return shot.copy(QRect(cell.topLeft() + QPoint(27, 4), QSize(14, 14)));
+}
+
+TEST(OrvSmallDialogs, OutputTypeCellsShowTheTickPictures) {
+  test::WidgetApp();
+  TOutputScene s;
+  s.List[1]->Specific = false;
+  TOutputInfoDialog logic(s.List);
+  TFormOutputInfo f(logic);
+  f.show();
+  QApplication::processEvents();
+  // The pictures over the cell's background.
+  auto onCell = [&](const char* name) {
+    QImage img(14, 14, QImage::Format_ARGB32);
+    img.fill(f.Grid()->palette().color(QPalette::Base));
+    QPainter(&img).drawPixmap(0, 0, DrawingsPicture(name));
+    return img;
+  };
+  const QImage ticked = onCell("GH1"), empty = onCell("GH2");
+  ASSERT_EQ(ticked.size(), QSize(14, 14));
+  ASSERT_EQ(empty.size(), QSize(14, 14));
+  ASSERT_NE(ticked, empty);
+  EXPECT_EQ(CellPicture(f, 1, 1), ticked);
+  EXPECT_EQ(CellPicture(f, 1, 2), empty);
+  f.Grid()->cellClicked(1, 1);
+  EXPECT_FALSE(logic.Flag(1, 1));
+  EXPECT_TRUE(s.List[1]->Drawing); // the maker's list only on OK
+  EXPECT_EQ(CellPicture(f, 1, 1), empty);
+}
+
+TEST(OrvSmallDialogs, OutputTypeRowsMoveByDragging) {
+  test::WidgetApp();
+  TOutputScene s;
+  TOutputInfoDialog logic(s.List);
+  TFormOutputInfo f(logic);
+  f.show();
+  QApplication::processEvents();
+  QTableWidget* g = f.Grid();
+  // A row dragged inside the grid onto the third row (a drop event of its
+  // own reaches no widget without a drag under way).
+  g->setCurrentCell(0, 0);
+  f.Grid()->DropCurrentRowAt(g->visualRect(g->model()->index(2, 0)).center());
+  ASSERT_EQ(g->rowCount(), 4);
+  EXPECT_EQ(g->item(2, 0)->text().toStdString(), MaterialCaption("Фанера"));
+  EXPECT_EQ(g->item(0, 0)->text().toStdString(), MaterialCaption("ДСП"));
+  EXPECT_EQ(g->item(2, 1)->data(TTickCellDelegate::TickRole), true);
+  // A row header dragged: the last row to the top; the header itself stays.
+  g->verticalHeader()->moveSection(3, 0);
+  EXPECT_EQ(g->verticalHeader()->logicalIndex(0), 0);
+  EXPECT_EQ(g->item(0, 0)->text().toStdString(), MaterialCaption("дуб"));
+  EXPECT_EQ(MaterialNames(s.List), (std::vector<std::string>{"Фанера", "ДСП", "МДФ", "дуб"}));
+  logic.Accept();
+  EXPECT_EQ(MaterialNames(s.List), (std::vector<std::string>{"дуб", "ДСП", "МДФ", "Фанера"}));
 }
 
 } // namespace
