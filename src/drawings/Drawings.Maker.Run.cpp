@@ -288,6 +288,9 @@ void TDrawingMaker::MakeDrawings() {
       obj->HoleList().AddList(body->Holes(), true);
   }
   if (!CheckExistingDrawings()) return;
+  // The operations tables; the estimate is ended after stage 3 closes.
+  const TEstimateScope estimate(*this);
+  if (ActiveSet().Drawing().AdvParams().TableOperCreate) MakeOperationsTables();
   if (ActiveSet().SaveToLibrary) OpenDrawingsLibrary();
   if (FDrawingsLibrary) {
     SaveModelToLibrary();
@@ -572,6 +575,7 @@ void TDrawingMaker::MakeObjectDrawings() {
     if (factory) {
       obj->SetChild3D(FChild3D);
       std::unique_ptr<TCustomDrawing> drawing = factory(obj);
+      GiveOperationTable(*obj, *drawing);
       drawing->DrawAction();
       const std::string name = UniqueName(TDrawingCalc::FormatDrawingName(obj->Position(), obj->OriginalObj()->Name()));
       if (FDrawingsLibrary)

@@ -363,6 +363,39 @@ private:
   std::map<std::string, int32_t> FNames;
   // The objects that get a drawing in this run.
   std::vector<TDrawingObj*> FToDraw;
+
+  // ---- the operations tables from the cost estimate (Drawings.Maker.Operations.cpp) ----
+public:
+  // Ends the estimate a run holds (FreeEstimate) when it goes out of scope.
+  class TEstimateScope {
+  public:
+    explicit TEstimateScope(TDrawingMaker& maker) : FMaker(maker) {}
+    ~TEstimateScope() noexcept(false);
+    TEstimateScope(const TEstimateScope&) = delete;
+    TEstimateScope& operator=(const TEstimateScope&) = delete;
+
+  private:
+    TDrawingMaker& FMaker;
+  };
+  // Starts the estimate library and hands it the host's service and the
+  // model information; the estimate stays held only when the user confirms
+  // its operations table. A missing library is named in an error box and
+  // the run goes on without tables.
+  void MakeOperationsTables();
+  // The "ObjectList" document of the drawn solid bodies (names, UIDs,
+  // counts in the order, drilled holes; the bodies at their global
+  // places), compressed.
+  void WriteModelInfo(TStream& stream);
+  bool EstimateHeld() const { return bool(FEstimate); }
+  // FreeData of the held estimate, then its release; nothing when none.
+  void FreeEstimate();
+  // The operations sheet of the object's position from the held estimate
+  // (possibly none) into the drawing; nothing without an estimate.
+  void GiveOperationTable(const TDrawingObj& obj, TCustomDrawing& drawing);
+
+private:
+  TIntf<IOrvUnknown> FEstimate; // an IEstimate
+  // ---- end of the operations tables ----
 };
 
 // The article of the name templates for a run on the article.
