@@ -60,9 +60,10 @@ public:
     Calls.push_back("compare");
     return CompareOk;
   }
-  bool DrawingsDialog(TDrawingMaker&) override {
+  // The drawing-creation dialog, as its runner.
+  bool DrawingsDialog(IDrawingsMainMaker& maker) {
     Calls.push_back("dialog");
-    if (OnDialog) OnDialog();
+    if (OnDialog) OnDialog(maker);
     return DialogOk;
   }
   bool ReplaceWindows(TReplaceWindowsData& data) override {
@@ -96,7 +97,7 @@ public:
 
   std::vector<std::string> Calls;
   bool CompareOk = true, DialogOk = true;
-  std::function<void()> OnDialog;
+  std::function<void(IDrawingsMainMaker&)> OnDialog;
   std::string LibraryFile;
   int32_t CancelAfter = 0;
   int32_t Made = 0;
@@ -161,11 +162,13 @@ protected:
     RegisterDrawingClass(&TFurnPanel::ClassInfo,
                          [](TDrawingObj* obj) { return std::make_unique<TRecordingDrawing>(obj); });
     FOldWindows = SetDrawingMakerWindows(&Windows);
+    FOldRunner = SetDrawingsMainRunner([this](IDrawingsMainMaker& m) { return Windows.DrawingsDialog(m); });
     FOldPresenter = TDialogs::SetPresenter(&Messages);
     Set().Specif().FileFormats = {};
   }
   void TearDown() override {
     TDialogs::SetPresenter(FOldPresenter);
+    SetDrawingsMainRunner(FOldRunner);
     SetDrawingMakerWindows(FOldWindows);
     UnregisterDrawingClass(&TFurnPanel::ClassInfo);
     Kind = nullptr;
@@ -228,6 +231,7 @@ protected:
 private:
   TSheetWindowMaker FOldMaker;
   IDrawingMakerWindows* FOldWindows = nullptr;
+  TDrawingsMainRunner FOldRunner;
   IDialogPresenter* FOldPresenter = nullptr;
   std::unique_ptr<TOvParams> FParams;
   TOvParams* FOldParams = nullptr;
