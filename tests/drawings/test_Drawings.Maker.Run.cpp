@@ -17,14 +17,14 @@
 #include "doc2d/SheetWindows.h"
 #include "drawgen/Drawings.Kernel.h"
 #include "drawings/Drawings.CustomDrawing.h"
-#include "drawings/Drawings.Maker.h"
 #include "drawings/Drawings.MainDialog.Frames.h"
+#include "drawings/Drawings.Maker.h"
 #include "drawings/Drawings.Panel.h"
 #include "drawings/core/Drawings.Classes.Butts.h"
 #include "drawings/core/Drawings.Classes.Holes.h"
 #include "drawings/core/Drawings.Params.Settings.h"
-#include "furniture/FurnArticles.h"
 #include "furniture/Fasteners.h"
+#include "furniture/FurnArticles.h"
 #include "furniture/FurnCut.h"
 #include "furniture/FurnPanel.h"
 #include "kernel/BodyOnTrajectory.h"
@@ -642,8 +642,8 @@ TEST_F(MakerRun, AWholeRunIntoALibrary) {
 
   // Every sheet reads back; the part's title block holds its count and the
   // count of the order.
-  for (const char* entry : {"Комод.000_СБ.ldw", "Комод.000_Спецификации.ldw", "Комод.001 (Бок).ldw",
-                            "Комод.002 (Крышка).ldw"}) {
+  for (const char* entry :
+       {"Комод.000_СБ.ldw", "Комод.000_Спецификации.ldw", "Комод.001 (Бок).ldw", "Комод.002 (Крышка).ldw"}) {
     SCOPED_TRACE(entry);
     std::unique_ptr<TLibStream> stream = lib->GetFileStream(std::string("Комод\\") + entry, fmOpenRead);
     ASSERT_TRUE(stream);
@@ -800,6 +800,24 @@ TEST_F(MakerRun, TheRunsListsFollowTheActiveSet) {
   EXPECT_EQ(dowel->Tag(), 0);
   EXPECT_NE(DrawingsParams()->CutSymbols().FindSymbol("Паз под ДВП"), nullptr);
   EXPECT_NE(DrawingsParams()->FastSymbols().FindFast("Шкант 8x30"), nullptr);
+}
+
+// The GOST dialog the window side registered is the one of the run's
+// specification step.
+TEST_F(MakerRun, TheRegisteredGostDialogMakesTheSheets) {
+  struct TGost : IGostSpecifDialog {
+    std::vector<std::string> Files;
+    std::vector<std::shared_ptr<IGostSheetWindow>> Run(const std::string& spcFile) override {
+      Files.push_back(fs::path(spcFile).filename().string());
+      return {};
+    }
+  } gost;
+  Model();
+  Set().Specif().FileFormats = {ffGOST};
+  IGostSpecifDialog* old = SetGostSpecifDialog(&gost);
+  Maker().MakeDrawings();
+  SetGostSpecifDialog(old);
+  EXPECT_EQ(gost.Files, (std::vector<std::string>{"Комод.000_Спецификации.spc"}));
 }
 
 // What the creation dialog changes reaches the run: the article's texts,

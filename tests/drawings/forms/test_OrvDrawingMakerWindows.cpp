@@ -95,9 +95,7 @@ TEST(OrvDrawingMakerWindows, TheLibraryDialogAndTheChoicesKept) {
   EXPECT_EQ(name, "/tmp/Комод.bln");
   EXPECT_EQ(offered, "Комод");
   EXPECT_EQ(filter, TFileDialogTable::GetDialogProperty(SBLNDr).Filter);
-  runner.SaveNoPrompt = [](const std::string&, const std::string&, const std::string&, std::string&) {
-    return false;
-  };
+  runner.SaveNoPrompt = [](const std::string&, const std::string&, const std::string&, std::string&) { return false; };
   TFileDialogTable::SetRunner(runner);
   EXPECT_FALSE(windows.LibraryFileDialog(name));
   TFileDialogTable::SetRunner(old);
