@@ -761,6 +761,47 @@ TEST_F(MakerRun, EarlierWindowsWithoutQuestion) {
   }
 }
 
+// An old specification window with changes is closed as the user closes
+// it: asked first, and kept when the user cancels.
+TEST_F(MakerRun, AChangedWindowIsClosedOnlyWithTheUsersConsent) {
+  struct TChangedSheet : test::TTestSheet {
+    using TTestSheet::TTestSheet;
+    bool GetContentChanged() const override { return true; }
+  };
+  TOvFolders::SetProgramFolder("");
+  Window = TCustomChild::Create<TCustomChild3D>(&Host);
+  TOvFolders::SetProgramFolder(Dir);
+  Window->Article()->SetName("Комод");
+  TFurnPanel* p = TFurnPanel::CreateOwned(Window->DS()->Model());
+  p->MakeRectangleContour(720, 450);
+  p->SetMaterialName("ЛДСП 16");
+  p->SetArtPos("1");
+  p->SetName("Бок");
+  p->Build();
+  Set().Assembly().AssemblyCreate = false;
+  Set().Specif().FileFormats = {ffTXT};
+  TDrawingMaker& maker = *DrawingMaker();
+  maker.SetChild3D(Window);
+  for (const int32_t answer : {mrCancel, mrNo}) {
+    SCOPED_TRACE(answer);
+    TChangedSheet* old = TCustomChild::Create<TChangedSheet>(&Host);
+    Made.push_back(old);
+    old->SetCaption("Комод.000_Спецификации");
+    old->DrawingInfo().WriteInteger("ChildUID", Window->UID());
+    old->DrawingInfo().WriteInteger("DrawingObjType", dotSpecific);
+    Messages.Texts.clear();
+    Messages.Answers = {answer};
+    maker.MakeDrawings();
+    ASSERT_EQ(Messages.Texts.size(), 1u);
+    EXPECT_EQ(Messages.Texts[0], "Сохранить изменения в файле \"Комод.000_Спецификации\"?");
+    const bool open = std::find(Host.Children.begin(), Host.Children.end(), old) != Host.Children.end();
+    EXPECT_EQ(open, answer == mrCancel);
+    for (test::TTestSheet* w : Made)
+      if (std::find(Host.Children.begin(), Host.Children.end(), w) != Host.Children.end()) w->Free();
+    Made.clear();
+  }
+}
+
 // The lists of a run: the active set's filters, the holes the fastener
 // filter leaves out unmarked, the model's grooves and fasteners in the
 // symbol lists.
