@@ -8,10 +8,13 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 
 #include "../../commands2d/ShtampTestSupport.h"
 #include "../../support/WidgetTestApp.h"
+#include "../../view3d/ChildTestHost.h"
 #include "../SheetTestSupport.h"
 #include "base/FileDialogTable.h"
 #include "base/LibManager.h"
@@ -26,6 +29,7 @@
 #include "furniture/FurnPanel.h"
 #include "furniture/HoleDrilling.h"
 #include "kernel/Kernel3D.h"
+#include "view3d/Child3DCustomForm.h"
 #include "view3d/PropertyClasses3D.h"
 #include "view3d/UndoRedo3D.h"
 
@@ -64,6 +68,8 @@ TEST(OrvDrawingMakerWindows, TheProgressWindowAndItsCancel) {
   EXPECT_EQ(windows.ProgressForm(), nullptr);
 }
 
+// The main window is disabled for the run; the progress window made over
+// it meanwhile still takes the Cancel.
 TEST(OrvDrawingMakerWindows, TheMainWindowIsDisabledForTheRun) {
   test::WidgetApp();
   QMainWindow main;
@@ -72,8 +78,35 @@ TEST(OrvDrawingMakerWindows, TheMainWindowIsDisabledForTheRun) {
   ASSERT_EQ(TOrvDrawingMakerWindows::MainWindow(), &main);
   windows.EnableMainForm(false);
   EXPECT_FALSE(main.isEnabled());
+  windows.ShowProgress("Сохранение чертежей в библиотеку");
+  ASSERT_NE(windows.ProgressForm(), nullptr);
+  EXPECT_EQ(windows.ProgressForm()->parentWidget(), &main);
+  EXPECT_TRUE(windows.ProgressForm()->ButtonCancel->isEnabled());
+  windows.FreeProgress();
   windows.EnableMainForm(true);
   EXPECT_TRUE(main.isEnabled());
+}
+
+// The model window comes back as the host's active sub-window.
+TEST(OrvDrawingMakerWindows, TheModelWindowIsShownAgain) {
+  test::WidgetApp();
+  test::TRecordingHost host;
+  TOvFolders::SetProgramFolder("");
+  TCustomChild3D* child = TCustomChild::Create<TCustomChild3D>(&host);
+  child->SetCaption("Комод");
+  QMainWindow main;
+  auto* area = new QMdiArea;
+  main.setCentralWidget(area);
+  QMdiSubWindow* model = area->addSubWindow(new QWidget);
+  model->setWindowTitle("Комод");
+  QMdiSubWindow* sheet = area->addSubWindow(new QWidget);
+  sheet->setWindowTitle("Комод.001 (Бок)");
+  main.show();
+  area->setActiveSubWindow(sheet);
+  ASSERT_EQ(area->activeSubWindow(), sheet);
+  TOrvDrawingMakerWindows().ShowModelWindow(child);
+  EXPECT_EQ(area->activeSubWindow(), model);
+  child->Free();
 }
 
 // The library's save dialog is the one of its kind, without the overwrite
