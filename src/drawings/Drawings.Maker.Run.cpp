@@ -345,6 +345,8 @@ void TDrawingMaker::MakeDrawings() {
   PrepareModelLists();
   if (!RunDrawingsMain(*FDialogSide)) return;
   TakeDialogArticle();
+  // The set the dialog closed on (it may have deleted the one it opened on).
+  SetActiveParams(&ActiveSet());
   DrawingsParams()->SaveToFile();
   AskHiddenObjects();
 

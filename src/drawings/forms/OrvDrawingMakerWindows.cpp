@@ -53,13 +53,12 @@ void TOrvDrawingMakerWindows::FreeProgress() {
 }
 
 void TOrvDrawingMakerWindows::EnableMainForm(bool enable) {
-  QWidget* main = MainWindow();
+  // The window disabled is the one enabled again.
+  QWidget* main = enable && FDisabled ? FDisabled.data() : MainWindow();
+  FDisabled = enable ? nullptr : main;
   if (!main) return;
   main->setEnabled(enable);
-  if (enable && main->isVisible() && main->focusPolicy() != Qt::NoFocus) {
-    main->activateWindow();
-    main->setFocus();
-  }
+  if (enable && main->isVisible()) main->activateWindow();
 }
 
 void TOrvDrawingMakerWindows::ShowModelWindow(TCustomChild3D* child) {

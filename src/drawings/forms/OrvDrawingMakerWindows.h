@@ -8,9 +8,10 @@
 #include <memory>
 #include <string>
 
-#include "drawings/Drawings.Maker.h"
+#include <QPointer>
+#include <QWidget>
 
-class QWidget;
+#include "drawings/Drawings.Maker.h"
 
 namespace orv {
 
@@ -39,6 +40,7 @@ public:
 
 private:
   std::unique_ptr<TFormProgress> FProgress;
+  QPointer<QWidget> FDisabled;
 };
 
 void RegisterDrawingMakerWindows();

@@ -83,8 +83,13 @@ TEST(OrvDrawingMakerWindows, TheMainWindowIsDisabledForTheRun) {
   EXPECT_EQ(windows.ProgressForm()->parentWidget(), &main);
   EXPECT_TRUE(windows.ProgressForm()->ButtonCancel->isEnabled());
   windows.FreeProgress();
+  // Another main window active by then: the one disabled is enabled.
+  QMainWindow other;
+  other.show();
+  other.activateWindow();
   windows.EnableMainForm(true);
   EXPECT_TRUE(main.isEnabled());
+  EXPECT_TRUE(other.isEnabled());
 }
 
 // The model window comes back as the host's active sub-window.
