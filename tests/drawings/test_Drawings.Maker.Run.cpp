@@ -861,6 +861,42 @@ TEST_F(MakerRun, TheRegisteredGostDialogMakesTheSheets) {
   EXPECT_EQ(gost.Files, (std::vector<std::string>{"Комод.000_Спецификации.spc"}));
 }
 
+// The dialog's own logic on the maker, confirmed with two products and
+// another product name: the run counts and names with them, and the
+// document keeps the order.
+TEST_F(MakerRun, TheDialogsLogicOnTheMaker) {
+  TOvFolders::SetProgramFolder("");
+  Window = TCustomChild::Create<TCustomChild3D>(&Host);
+  TOvFolders::SetProgramFolder(Dir);
+  Window->Article()->SetName("Комод");
+  Window->Article()->SetOrderName("Заказ 5");
+  TFurnPanel* p = TFurnPanel::CreateOwned(Window->DS()->Model());
+  p->MakeRectangleContour(720, 450);
+  p->SetMaterialName("ЛДСП 16");
+  p->SetArtPos("1");
+  p->SetName("Бок");
+  p->Build();
+  Set().Assembly().AssemblyCreate = false;
+  SetDrawingsMainRunner([](IDrawingsMainMaker& m) {
+    TDrawingsMainPagesStandIn pages;
+    TDrawingsSmallDialogsStandIn dialogs;
+    TDrawingsMain dialog(m, pages, dialogs);
+    EXPECT_EQ(dialog.Izdelie, "Комод");
+    EXPECT_EQ(dialog.Zakaz, "Заказ 5");
+    dialog.Izdelie = "Тумба";
+    dialog.CopyCount = 2;
+    dialog.PressOk();
+    return dialog.CloseQuery(true);
+  });
+  TDrawingMaker& maker = *DrawingMaker();
+  maker.SetChild3D(Window);
+  maker.MakeDrawings();
+  EXPECT_EQ(DrawingsParams()->CountInZakaz, 2);
+  EXPECT_EQ(Window->Article()->Name(), "Тумба");
+  EXPECT_EQ(TEstimateOrder::ReadOrderCount(Window->EstimateData()), 2);
+  EXPECT_EQ(WindowCaptions(), (std::vector<std::string>{"Тумба.001 (Бок)"}));
+}
+
 // What the creation dialog changes reaches the run: the article's texts,
 // the order data of the document and the blocks of the model.
 TEST_F(MakerRun, TheDialogSideOfTheMaker) {
