@@ -28,10 +28,12 @@
 #include "drawgen/Drawings.MainForm.h"
 #include "drawings/Drawings.Assembly.h"
 #include "drawings/Drawings.CustomDrawing.h"
+#include "drawings/Drawings.MainDialog.Frames.h"
 #include "drawings/Drawings.Maker.h"
 #include "drawings/Drawings.Objects3D.h"
 #include "drawings/Drawings.Panel.h"
 #include "drawings/core/Drawings.Classes.Butts.h"
+#include "drawings/core/Drawings.Classes.Holes.h"
 #include "drawings/core/Drawings.Classes.h"
 #include "drawings/core/Drawings.Params.Settings.h"
 #include "furniture/FurnArticles.h"
@@ -56,7 +58,6 @@ namespace {
 class TStandInWindows : public IDrawingMakerWindows {
 public:
   bool PanelsCompare(THoleDrilling&, TModel3D*, TUndo3D*) override { return true; }
-  bool DrawingsDialog(TDrawingMaker&) override { return true; }
   bool ReplaceWindows(TReplaceWindowsData&) override { return true; }
   bool LibraryFileDialog(std::string& fileName) override {
     return TFileDialogTable::ExecuteSaveDialogNoPrompt(SBLNDr, fileName);
@@ -159,6 +160,23 @@ IDrawingMakerWindows& DrawingMakerWindows() {
   return windows ? *windows : standIn;
 }
 
+namespace {
+IGostSpecifDialog*& GostSlot() {
+  static IGostSpecifDialog* dialog = nullptr;
+  return dialog;
+}
+} // namespace
+
+IGostSpecifDialog* SetGostSpecifDialog(IGostSpecifDialog* dialog) {
+  IGostSpecifDialog* old = GostSlot();
+  GostSlot() = dialog;
+  return old;
+}
+
+IGostSpecifDialog* GostSpecifDialog() {
+  return GostSlot();
+}
+
 void RegisterDrawingClass(T3DObjectClass objectClass, TDrawingFactory factory) {
   DrawingKinds().insert(DrawingKinds().begin(), TDrawingKind{objectClass, std::move(factory)});
 }
@@ -175,6 +193,76 @@ TDrawingFactory TDrawingMaker::GetDrawingObjClass(const TObject3D* obj) {
   for (const TDrawingKind& kind : DrawingKinds())
     if (obj->InheritsFrom(kind.Class)) return kind.Factory;
   return {};
+}
+
+namespace {
+
+// What the drawing-creation dialog reaches of the maker.
+class TMakerDialogSide : public IDrawingsMainMaker {
+public:
+  explicit TMakerDialogSide(TDrawingMaker& maker) : FMaker(maker) {}
+  std::string EstimateData() const override {
+    return FMaker.Child3D() ? FMaker.Child3D()->EstimateData() : FEstimateData;
+  }
+  void SetEstimateData(const std::string& text) override {
+    if (FMaker.Child3D())
+      FMaker.Child3D()->SetEstimateData(text);
+    else
+      FEstimateData = text;
+  }
+  TDrawingRunArticle& FurnInfo() override { return DrawingRunArticle(); }
+  TDrawingMaterialList& Materials() override { return FMaker.Materials(); }
+  void SetActiveParams(TCreateDrawingsParamsSet* set) override { FMaker.SetActiveParams(set); }
+  void CheckAllButts() override {
+    FMaker.ButtsDrawing().CheckAll();
+    FMaker.ButtsSpecif().CheckAll();
+  }
+  TFastenerList* Fasteners() override { return &FMaker.Fasteners(); }
+  TButtList* ButtsDrawing() override { return &FMaker.ButtsDrawing(); }
+  TButtList* ButtsSpecif() override { return &FMaker.ButtsSpecif(); }
+  const TModel3D* Model() override { return FMaker.Model(); }
+  // Each node a block of its own, under the block of its parent node.
+  void SetBlockModels(std::vector<TBlockSpecNode> blocks) override {
+    TBlockModelList& list = FMaker.ModelList();
+    list.clear();
+    for (const TBlockSpecNode& node : blocks) {
+      TBlockModel* parent =
+          node.Parent >= 0 && size_t(node.Parent) < list.size() ? list[size_t(node.Parent)].get() : nullptr;
+      auto block = std::make_unique<TBlockModel>(node.Name, parent);
+      for (TObject3D* obj : node.Objects)
+        block->Add(obj);
+      block->SetBlockSize(node.Size.x, node.Size.y, node.Size.z);
+      block->SetChecked(node.Checked);
+      list.push_back(std::move(block));
+    }
+  }
+  void LoadParams() override { FMaker.LoadParams(); }
+  void SaveParams() override { FMaker.SaveParams(); }
+
+private:
+  TDrawingMaker& FMaker;
+  std::string FEstimateData;
+};
+
+} // namespace
+
+std::unique_ptr<IDrawingsMainMaker> TDrawingMaker::MakeDialogSide(TDrawingMaker& maker) {
+  return std::make_unique<TMakerDialogSide>(maker);
+}
+
+void TDrawingMaker::TakeDialogArticle() {
+  if (!FArticle) return;
+  const TDrawingRunArticle& run = DrawingRunArticle();
+  FArticle->SetName(run.Name);
+  FArticle->SetCode(run.Code);
+  FArticle->SetOrderName(run.OrderName);
+}
+
+void TDrawingMaker::SetActiveParams(TCreateDrawingsParamsSet* set) {
+  if (!set) return;
+  FFasteners->SetFastFilter(&set->Drawing().AdvParams().FastFilter);
+  FButtsDrawing->SetButtFilter(&set->Drawing().AdvParams().ButtFilter);
+  FButtsSpecif->SetButtFilter(&set->Specif().ButtFilter);
 }
 
 void TDrawingMaker::SetChild3D(TCustomChild3D* value) {
@@ -212,12 +300,19 @@ void TDrawingMaker::DoProgress(const std::string& text, double percent) {
 }
 
 void TDrawingMaker::PrepareModelLists() {
+  SetActiveParams(&ActiveSet());
   DrawingsParams()->MakeForSelected = FModel && HasSelection(FModel);
   FMaterials->Clear();
   FMaterials->AddMaterials(FModel);
+  FFasteners->Clear();
+  FFasteners->AddFasteners(FModel);
   for (TButtList* list : {FButtsDrawing.get(), FButtsSpecif.get()}) {
     list->Clear();
     list->AddButts(FModel);
+  }
+  if (FModel) {
+    DrawingsParams()->CutSymbols().AddCuts(FModel);
+    DrawingsParams()->FastSymbols().ImportHolesFromFasteners(FModel);
   }
 }
 
@@ -248,7 +343,10 @@ void TDrawingMaker::MakeDrawings() {
   }
   if (!windows.PanelsCompare(*FHoleDrilling, FModel, FChild3D ? FChild3D->Undo() : nullptr)) return;
   PrepareModelLists();
-  if (!windows.DrawingsDialog(*this)) return;
+  if (!RunDrawingsMain(*FDialogSide)) return;
+  TakeDialogArticle();
+  // The set the dialog closed on (it may have deleted the one it opened on).
+  SetActiveParams(&ActiveSet());
   DrawingsParams()->SaveToFile();
   AskHiddenObjects();
 
@@ -279,6 +377,7 @@ void TDrawingMaker::MakeDrawings() {
     }
   } stage2{*this, windows, keptLibrary};
 
+  FFasteners->UnCheckAllHoles();
   FMaterials->SetOnlySelected(DrawingsParams()->MakeForSelected);
   FDrawingObjects->AddObjects(FModel);
   // The drilled holes of the drawn bodies.

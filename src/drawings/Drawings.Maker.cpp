@@ -402,8 +402,9 @@ void TDrawingMakerSpecif::ExportPartnerXml(const TPSExportSource& source, THoleD
 }
 
 void TDrawingMakerSpecif::MakeGostSheets(const std::string& spcFile) {
-  if (!Chosen(ffGOST) || !FContext.GostDialog) return;
-  const std::vector<std::shared_ptr<IGostSheetWindow>> sheets = FContext.GostDialog->Run(spcFile);
+  IGostSpecifDialog* dialog = FContext.GostDialog ? FContext.GostDialog : GostSpecifDialog();
+  if (!Chosen(ffGOST) || !dialog) return;
+  const std::vector<std::shared_ptr<IGostSheetWindow>> sheets = dialog->Run(spcFile);
   int32_t k = 0;
   for (const std::shared_ptr<IGostSheetWindow>& sheet : sheets) {
     ++k;

@@ -39,7 +39,9 @@
 #include <vector>
 
 #include "base/LibManager.h"
+#include "drawings/Drawings.MainDialog.h"
 #include "drawings/Drawings.Specifications.h"
+#include "drawings/core/Drawings.Classes.Holes.h"
 #include "drawings/core/Drawings.Params.Xml.h"
 #include "kernel/Kernel3D.Types.h"
 
@@ -87,6 +89,11 @@ public:
   // when the user confirmed, none when cancelled.
   virtual std::vector<std::shared_ptr<IGostSheetWindow>> Run(const std::string& spcFile) = 0;
 };
+
+// The GOST dialog of the maker's specification step, registered by the
+// window side; none: no GOST sheets are made. The previous one comes back.
+IGostSpecifDialog* SetGostSpecifDialog(IGostSpecifDialog* dialog);
+IGostSpecifDialog* GostSpecifDialog();
 
 // What the step works on; the drawing maker fills it for its run.
 struct TSpecifRunContext {
@@ -216,15 +223,14 @@ struct TReplaceWindowsData {
 
 // The windows of a drawing run; the forms side fills it. The host itself
 // is told through its side interface (DrawingsHost) that a run starts and
-// ends, and opens the library of the run (IMainForm::OpenFile).
+// ends, and opens the library of the run (IMainForm::OpenFile). The
+// drawing-creation dialog is the one RunDrawingsMain shows.
 // The stand-ins answer OK, show nothing and report no cancel.
 class IDrawingMakerWindows {
 public:
   virtual ~IDrawingMakerWindows() = default;
   // The panels comparison of every kind; false: cancelled.
   virtual bool PanelsCompare(THoleDrilling& drilling, TModel3D* model, TUndo3D* undo) = 0;
-  // The drawing-creation dialog; false: not confirmed.
-  virtual bool DrawingsDialog(TDrawingMaker& maker) = 0;
   // The re-creation dialog; false: cancelled.
   virtual bool ReplaceWindows(TReplaceWindowsData& data) = 0;
   // The save dialog of the library (kind SBLNDr, no overwrite prompt).
@@ -271,6 +277,7 @@ public:
   TDrawingMaterialList& Materials() { return *FMaterials; }
   TButtList& ButtsDrawing() { return *FButtsDrawing; }
   TButtList& ButtsSpecif() { return *FButtsSpecif; }
+  TFastenerList& Fasteners() { return *FFasteners; }
   TDrawingObjects& DrawingObjects() { return *FDrawingObjects; }
   TSheetList& SheetMaker() { return *FSheetMaker; }
   TSpecificSheet* CurItem() const { return FCurItem; }
@@ -281,6 +288,15 @@ public:
   THoleDrilling& HoleDrilling() { return *FHoleDrilling; }
   const std::vector<std::string>& DrawingsNotFitInShtamp() const { return FDrawingsNotFitInShtamp; }
   bool Cancelled() const { return FCancel; }
+  // The fastener filter of the set's advanced drawing parameters into the
+  // fastener list, its edge-band filter into the drawing band list, the
+  // specification's edge-band filter into the specification band list.
+  void SetActiveParams(TCreateDrawingsParamsSet* set);
+  // The maker as the drawing-creation dialog sees it. The article the
+  // dialog edits is the run's; confirmed, it goes back into the model's
+  // article (TakeDialogArticle).
+  IDrawingsMainMaker& DialogSide() { return *FDialogSide; }
+  void TakeDialogArticle();
   // The factory for an object; empty for the classes without a drawing.
   static TDrawingFactory GetDrawingObjClass(const TObject3D* obj);
 
@@ -336,6 +352,7 @@ private:
   void AskHiddenObjects();
   void MakeRunSpecifications();
   void RemoveNotDrawnObjects();
+  static std::unique_ptr<IDrawingsMainMaker> MakeDialogSide(TDrawingMaker& maker);
   // A name not given before in the run.
   std::string UniqueName(const std::string& name);
 
@@ -346,6 +363,8 @@ private:
   std::unique_ptr<TDrawingMaterialList> FMaterials;
   std::unique_ptr<TButtList> FButtsDrawing;
   std::unique_ptr<TButtList> FButtsSpecif;
+  std::unique_ptr<TFastenerList> FFasteners = std::make_unique<TFastenerList>();
+  std::unique_ptr<IDrawingsMainMaker> FDialogSide = MakeDialogSide(*this);
   TSpecificSheet* FCurItem = nullptr;
   TIntf<ISpecificSheet> FCurSheet;
   ILibrary* FDrawingsLibrary = nullptr;

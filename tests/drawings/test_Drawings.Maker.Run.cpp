@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../drawgen/ShtampTestSupport.h"
+#include "../support/FileTestSupport.h"
 #include "SheetTestSupport.h"
 #include "base/LibManager.h"
 #include "base/MessageDialogs.h"
@@ -16,10 +17,15 @@
 #include "doc2d/SheetWindows.h"
 #include "drawgen/Drawings.Kernel.h"
 #include "drawings/Drawings.CustomDrawing.h"
+#include "drawings/Drawings.MainDialog.Frames.h"
 #include "drawings/Drawings.Maker.h"
 #include "drawings/Drawings.Panel.h"
+#include "drawings/core/Drawings.Classes.Butts.h"
+#include "drawings/core/Drawings.Classes.Holes.h"
 #include "drawings/core/Drawings.Params.Settings.h"
+#include "furniture/Fasteners.h"
 #include "furniture/FurnArticles.h"
+#include "furniture/FurnCut.h"
 #include "furniture/FurnPanel.h"
 #include "kernel/BodyOnTrajectory.h"
 #include "kernel/CSG_Operations.h"
@@ -60,9 +66,10 @@ public:
     Calls.push_back("compare");
     return CompareOk;
   }
-  bool DrawingsDialog(TDrawingMaker&) override {
+  // The drawing-creation dialog, as its runner.
+  bool DrawingsDialog(IDrawingsMainMaker& maker) {
     Calls.push_back("dialog");
-    if (OnDialog) OnDialog();
+    if (OnDialog) OnDialog(maker);
     return DialogOk;
   }
   bool ReplaceWindows(TReplaceWindowsData& data) override {
@@ -96,7 +103,7 @@ public:
 
   std::vector<std::string> Calls;
   bool CompareOk = true, DialogOk = true;
-  std::function<void()> OnDialog;
+  std::function<void(IDrawingsMainMaker&)> OnDialog;
   std::string LibraryFile;
   int32_t CancelAfter = 0;
   int32_t Made = 0;
@@ -161,11 +168,13 @@ protected:
     RegisterDrawingClass(&TFurnPanel::ClassInfo,
                          [](TDrawingObj* obj) { return std::make_unique<TRecordingDrawing>(obj); });
     FOldWindows = SetDrawingMakerWindows(&Windows);
+    FOldRunner = SetDrawingsMainRunner([this](IDrawingsMainMaker& m) { return Windows.DrawingsDialog(m); });
     FOldPresenter = TDialogs::SetPresenter(&Messages);
     Set().Specif().FileFormats = {};
   }
   void TearDown() override {
     TDialogs::SetPresenter(FOldPresenter);
+    SetDrawingsMainRunner(FOldRunner);
     SetDrawingMakerWindows(FOldWindows);
     UnregisterDrawingClass(&TFurnPanel::ClassInfo);
     Kind = nullptr;
@@ -228,6 +237,7 @@ protected:
 private:
   TSheetWindowMaker FOldMaker;
   IDrawingMakerWindows* FOldWindows = nullptr;
+  TDrawingsMainRunner FOldRunner;
   IDialogPresenter* FOldPresenter = nullptr;
   std::unique_ptr<TOvParams> FParams;
   TOvParams* FOldParams = nullptr;
@@ -339,6 +349,15 @@ TEST_F(MakerRun, HiddenObjectsAreAskedAbout) {
   ASSERT_EQ(Messages.Texts.size(), 1u);
   EXPECT_EQ(Messages.Texts[0], "В модели есть скрытые элементы, делать на них чертежи и спецификации?");
   EXPECT_FALSE(Set().AddHiddenObjects);
+  // "Нет": the hidden panel gets no drawing; "Да": it does.
+  for (const int32_t answer : {mrNo, mrYes}) {
+    Recorded.Drawn.clear();
+    Messages.Answers = {answer};
+    Maker().MakeDrawings();
+    const std::vector<std::string> drawn =
+        answer == mrNo ? std::vector<std::string>{"Бок"} : std::vector<std::string>{"Бок", "Крышка"};
+    EXPECT_EQ(Recorded.Drawn, drawn);
+  }
 }
 
 TEST_F(MakerRun, RunIntoALibrary) {
@@ -565,38 +584,356 @@ TEST_F(MakerRun, StoredMaterialFlags) {
   EXPECT_TRUE(flag(fresh));
 }
 
-// The panel drawing of the library on a run into a library.
-TEST_F(MakerRun, PanelDrawingsOfTheLibrary) {
+// A whole run into a new library with the panel drawings of the library:
+// the dialog sets two products; the sheets, the model and the files of
+// the specification.
+TEST_F(MakerRun, AWholeRunIntoALibrary) {
   UnregisterDrawingClass(&TFurnPanel::ClassInfo);
-  Model();
+  ShtampParams().ShtampType = shtMebShtamp;
+  WriteMebTemplate();
+  TOvFolders::SetProgramFolder("");
+  Window = TCustomChild::Create<TCustomChild3D>(&Host);
+  TOvFolders::SetProgramFolder(Dir);
+  Window->Article()->SetName("Комод");
+  auto panel = [&](const std::string& pos, const std::string& name, double width) {
+    TFurnPanel* p = TFurnPanel::CreateOwned(Window->DS()->Model());
+    p->MakeRectangleContour(width, 450);
+    p->SetThickness(16);
+    p->SetMaterialName("ЛДСП 16");
+    p->SetArtPos(pos);
+    p->SetName(name);
+    p->Build();
+  };
+  panel("1", "Бок", 720);
+  panel("1", "Бок", 720);
+  panel("2", "Крышка", 800);
   Set().SaveToLibrary = true;
-  Set().Specif().FileFormats = {ffLDW, ffDBF};
-  DrawingsParams()->CountInZakaz = 2;
-  Windows.LibraryFile = Dir + "Комод.bln";
-  Maker().MakeDrawings();
+  Set().Specif().FileFormats = {ffLDW, ffDBF, ffXLS};
+  Windows.OnDialog = [](IDrawingsMainMaker&) { DrawingsParams()->CountInZakaz = 2; };
+  const std::string file = Dir + "Комод.bln";
+  Windows.LibraryFile = file;
+  TDrawingMaker& maker = *DrawingMaker();
+  maker.SetChild3D(Window);
+  maker.MakeDrawings();
   RegisterDrawingClass(&TFurnPanel::ClassInfo,
                        [](TDrawingObj* obj) { return std::make_unique<TRecordingDrawing>(obj); });
-  EXPECT_TRUE(Made.empty());
-  ILibraryPtr lib = GetLibManager().OpenLibrary(Dir + "Комод.bln", true);
+
+  EXPECT_TRUE(Made.empty()) << testing::PrintToString(WindowCaptions());
+  EXPECT_NE(std::find(Windows.Calls.begin(), Windows.Calls.end(), "library Комод"), Windows.Calls.end())
+      << testing::PrintToString(Windows.Calls);
+  EXPECT_EQ(Host.Run, (std::vector<std::string>{"30", "31", "32", "16 Комод.bln true"}));
+  // The container holds the model and four sheets; the library names them.
+  const std::string listed = test::RunCommand("gsf list '" + file + "'");
+  auto members = [&](const std::string& ext) {
+    int32_t n = 0;
+    for (size_t at = listed.find(ext); at != std::string::npos; at = listed.find(ext, at + 1))
+      ++n;
+    return n;
+  };
+  EXPECT_EQ(members(".b3d\n"), 1) << listed;
+  EXPECT_EQ(members(".ldw\n"), 4) << listed;
+  ILibraryPtr lib = GetLibManager().OpenLibrary(file, true);
+  ASSERT_TRUE(lib);
   std::vector<std::string> entries;
   lib->GetFiles("Комод\\", entries);
   std::sort(entries.begin(), entries.end());
   EXPECT_EQ(entries, (std::vector<std::string>{"Комод.000_СБ.ldw", "Комод.000_Спецификации.ldw", "Комод.001 (Бок).ldw",
-                                               "Комод.002 (Крышка).ldw"}));
+                                               "Комод.002 (Крышка).ldw", "Комод.b3d"}));
+
+  // Every sheet reads back; the part's title block holds its count and the
+  // count of the order.
+  for (const char* entry :
+       {"Комод.000_СБ.ldw", "Комод.000_Спецификации.ldw", "Комод.001 (Бок).ldw", "Комод.002 (Крышка).ldw"}) {
+    SCOPED_TRACE(entry);
+    std::unique_ptr<TLibStream> stream = lib->GetFileStream(std::string("Комод\\") + entry, fmOpenRead);
+    ASSERT_TRUE(stream);
+    std::unique_ptr<TOblOkn> sheet = NewOknObl();
+    ASSERT_TRUE(TRWFiles::ReadLDWFromStream(*stream, sheet.get()));
+    bool found = false;
+    Pnt lo, hi;
+    sheet->Gabarit(found, lo, hi);
+    EXPECT_TRUE(found);
+    if (std::string(entry) != "Комод.001 (Бок).ldw") continue;
+    std::vector<std::string> cells;
+    for (int32_t v = 0; v < sheet->Count(); ++v)
+      for (int32_t l = 0; l < sheet->Items(v)->Count(); ++l) {
+        TOblBufer* layer = sheet->Items(v)->Items(l);
+        for (int32_t i = 0; i < layer->Count(); ++i)
+          if (layer->Items(i)->nom == KindBlock && AnsiLowerCase(layer->Items(i)->BlockHeading()) == "mebstamp")
+            for (TText* t : Texts(*layer->Items(i)->InnerLayer()))
+              cells.push_back(t->Tte.txt);
+      }
+    ASSERT_GE(cells.size(), 6u) << testing::PrintToString(cells);
+    EXPECT_EQ(cells[4], "2");
+    EXPECT_EQ(cells[5], "4");
+  }
+  lib.reset();
+
   const std::string dbf = Dir + "spec/Комод.000_Спецификации.dbf";
   ASSERT_TRUE(fs::exists(dbf));
-  FILE* p = popen(("/usr/bin/python3 -c \"import dbfread,sys\nfor r in dbfread.DBF(sys.argv[1],encoding='cp866'): "
-                   "print(r['POZ'], r['NAME'], r['COUNT'])\" '" +
-                   dbf + "'")
-                      .c_str(),
-                  "r");
-  std::string out;
-  char buf[512];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0)
-    out.append(buf, n);
-  pclose(p);
-  EXPECT_EQ(out, "1 Бок 4\n2 Крышка 2\n");
+  EXPECT_EQ(test::RunCommand("/usr/bin/python3 -c \"import dbfread,sys\nfor r in dbfread.DBF(sys.argv[1],"
+                             "encoding='cp866'): print(r['POZ'], r['NAME'], r['COUNT'])\" '" +
+                             dbf + "'"),
+            "1 Бок 4\n2 Крышка 2\n");
+  const std::string xls = Dir + "spec/Комод.000_Спецификации.xls";
+  ASSERT_TRUE(fs::exists(xls));
+  // The numbers under "Кол-во" of the material's worksheet.
+  EXPECT_EQ(test::RunCommand("/usr/bin/python3 -c \"import xlrd,sys\ns=xlrd.open_workbook(sys.argv[1])."
+                             "sheet_by_name('КомодЛДСП 16')\nfor r in range(s.nrows):\n for c in range(s.ncols):\n"
+                             "  if s.cell_value(r,c)=='Кол-во':\n   print([int(s.cell_value(k,c)) for k in "
+                             "range(r+1,s.nrows) if isinstance(s.cell_value(k,c),float)])\" '" +
+                             xls + "' 2>&1"),
+            "[4, 2]\n");
+}
+
+// A library open with unsaved changes gets the drawings, stays unsaved and
+// is not handed to the host.
+TEST_F(MakerRun, ALibraryWithUnsavedChangesIsNotSaved) {
+  Model();
+  const std::string file = Dir + "Комод.bln";
+  ILibraryPtr lib = GetLibManager().CreateLibrary(file);
+  ASSERT_TRUE(lib);
+  lib->Save();
+  TMemoryStream note;
+  note.Write("x", 1);
+  note.SetPosition(0);
+  lib->AddFromStream("Заметка.txt", note);
+  ASSERT_TRUE(lib->GetIsChanged());
+  Set().SaveToLibrary = true;
+  Windows.LibraryFile = file;
+  Maker().MakeDrawings();
+  EXPECT_EQ(Host.Run, (std::vector<std::string>{"30", "31", "32"}));
+  EXPECT_TRUE(lib->GetIsChanged());
+  EXPECT_TRUE(lib->FileExists("Комод\\Комод.001 (Бок).ldw"));
+  // On disk the library is as it was saved: no sheet.
+  EXPECT_EQ(test::RunCommand("gsf list '" + file + "'").find(".ldw"), std::string::npos);
+}
+
+// Windows of earlier runs without a part drawn before and without the
+// assembly: no question; the specification and the drawing of a part that
+// is gone close, the assembly and another model's drawing stay (and with a
+// selection the part's drawing too).
+TEST_F(MakerRun, EarlierWindowsWithoutQuestion) {
+  TOvFolders::SetProgramFolder("");
+  Window = TCustomChild::Create<TCustomChild3D>(&Host);
+  TOvFolders::SetProgramFolder(Dir);
+  Window->Article()->SetName("Комод");
+  TFurnPanel* p = TFurnPanel::CreateOwned(Window->DS()->Model());
+  p->MakeRectangleContour(720, 450);
+  p->SetThickness(16);
+  p->SetMaterialName("ЛДСП 16");
+  p->SetArtPos("1");
+  p->SetName("Бок");
+  p->Build();
+  Set().Assembly().AssemblyCreate = false;
+  Set().Specif().FileFormats = {ffTXT};
+  TDrawingMaker& maker = *DrawingMaker();
+  maker.SetChild3D(Window);
+  for (const bool selected : {false, true}) {
+    SCOPED_TRACE(selected);
+    p->SetSelected(selected);
+    auto sheet = [&](int32_t model, TDrawingObjType type, int32_t obj) {
+      test::TTestSheet* w = TCustomChild::Create<test::TTestSheet>(&Host);
+      Made.push_back(w);
+      w->DrawingInfo().WriteInteger("ChildUID", model);
+      w->DrawingInfo().WriteInteger("DrawingObjType", type);
+      if (obj) w->DrawingInfo().WriteInteger("ObjUID", obj);
+      return w;
+    };
+    test::TTestSheet* assembly = sheet(Window->UID(), dotAssembly, 0);
+    test::TTestSheet* specif = sheet(Window->UID(), dotSpecific, 0);
+    test::TTestSheet* gone = sheet(Window->UID(), dotDrawing, 987654);
+    test::TTestSheet* other = sheet(Window->UID() + 1000, dotDrawing, p->UID());
+    Windows.Calls.clear();
+    maker.MakeDrawings();
+    EXPECT_EQ(std::count(Windows.Calls.begin(), Windows.Calls.end(), "replace"), 0);
+    auto open = [&](TCustomChild* w) {
+      return std::find(Host.Children.begin(), Host.Children.end(), w) != Host.Children.end();
+    };
+    EXPECT_TRUE(open(assembly));
+    EXPECT_TRUE(open(other));
+    EXPECT_FALSE(open(specif));
+    EXPECT_EQ(open(gone), selected);
+    // The next round starts without windows (this run drew "Бок").
+    for (test::TTestSheet* w : Made)
+      if (open(w)) w->Free();
+    Made.clear();
+  }
+}
+
+// An old specification window with changes is closed as the user closes
+// it: asked first, and kept when the user cancels.
+TEST_F(MakerRun, AChangedWindowIsClosedOnlyWithTheUsersConsent) {
+  struct TChangedSheet : test::TTestSheet {
+    using TTestSheet::TTestSheet;
+    bool GetContentChanged() const override { return true; }
+  };
+  TOvFolders::SetProgramFolder("");
+  Window = TCustomChild::Create<TCustomChild3D>(&Host);
+  TOvFolders::SetProgramFolder(Dir);
+  Window->Article()->SetName("Комод");
+  TFurnPanel* p = TFurnPanel::CreateOwned(Window->DS()->Model());
+  p->MakeRectangleContour(720, 450);
+  p->SetMaterialName("ЛДСП 16");
+  p->SetArtPos("1");
+  p->SetName("Бок");
+  p->Build();
+  Set().Assembly().AssemblyCreate = false;
+  Set().Specif().FileFormats = {ffTXT};
+  TDrawingMaker& maker = *DrawingMaker();
+  maker.SetChild3D(Window);
+  for (const int32_t answer : {mrCancel, mrNo}) {
+    SCOPED_TRACE(answer);
+    TChangedSheet* old = TCustomChild::Create<TChangedSheet>(&Host);
+    Made.push_back(old);
+    old->SetCaption("Комод.000_Спецификации");
+    old->DrawingInfo().WriteInteger("ChildUID", Window->UID());
+    old->DrawingInfo().WriteInteger("DrawingObjType", dotSpecific);
+    Messages.Texts.clear();
+    Messages.Answers = {answer};
+    maker.MakeDrawings();
+    ASSERT_EQ(Messages.Texts.size(), 1u);
+    EXPECT_EQ(Messages.Texts[0], "Сохранить изменения в файле \"Комод.000_Спецификации\"?");
+    const bool open = std::find(Host.Children.begin(), Host.Children.end(), old) != Host.Children.end();
+    EXPECT_EQ(open, answer == mrCancel);
+    for (test::TTestSheet* w : Made)
+      if (std::find(Host.Children.begin(), Host.Children.end(), w) != Host.Children.end()) w->Free();
+    Made.clear();
+  }
+}
+
+// The lists of a run: the active set's filters, the holes the fastener
+// filter leaves out unmarked, the model's grooves and fasteners in the
+// symbol lists.
+TEST_F(MakerRun, TheRunsListsFollowTheActiveSet) {
+  TFurnPanel* p = Panel("1", "Бок", 720);
+  TFurnCut* groove = p->Cuts()->Add();
+  groove->SetName("Паз под ДВП");
+  groove->Contour()->AddRectangle(-4, 12, 4, 16);
+  groove->Trajectory()->AddLine(0, 200, 720, 200);
+  p->Build();
+  auto fastener = [&](const std::string& name, double diameter) {
+    TFastener* f = TFastener::CreateOwned(ds.Model());
+    f->SetName(name);
+    THole* h = f->AddHole();
+    h->SetDiameter(diameter);
+    h->SetDepth(16);
+    h->SetDrillMode(hdmBlind);
+    return h;
+  };
+  THole* dowel = fastener("Шкант 8x30", 8);
+  THole* nail = fastener("Гвоздь 1.6x25", 2);
+  TDrawingMaker& maker = Maker();
+  bool seen = false;
+  Windows.OnDialog = [&](IDrawingsMainMaker& m) {
+    seen = true;
+    EXPECT_EQ(m.Fasteners(), &maker.Fasteners());
+    EXPECT_EQ(m.Fasteners()->FastFilter(), &Set().Drawing().AdvParams().FastFilter);
+    EXPECT_EQ(m.ButtsDrawing()->ButtFilter(), &Set().Drawing().AdvParams().ButtFilter);
+    EXPECT_EQ(m.ButtsSpecif()->ButtFilter(), &Set().Specif().ButtFilter);
+    EXPECT_EQ(m.Fasteners()->FastNames(), (std::vector<std::string>{"Гвоздь 1.6x25", "Шкант 8x30"}));
+    // Before the run the holes are all marked.
+    EXPECT_EQ(nail->Tag(), 0);
+  };
+  maker.MakeDrawings();
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(nail->Tag(), -1);
+  EXPECT_EQ(dowel->Tag(), 0);
+  EXPECT_NE(DrawingsParams()->CutSymbols().FindSymbol("Паз под ДВП"), nullptr);
+  EXPECT_NE(DrawingsParams()->FastSymbols().FindFast("Шкант 8x30"), nullptr);
+}
+
+// The GOST dialog the window side registered is the one of the run's
+// specification step.
+TEST_F(MakerRun, TheRegisteredGostDialogMakesTheSheets) {
+  struct TGost : IGostSpecifDialog {
+    std::vector<std::string> Files;
+    std::vector<std::shared_ptr<IGostSheetWindow>> Run(const std::string& spcFile) override {
+      Files.push_back(fs::path(spcFile).filename().string());
+      return {};
+    }
+  } gost;
+  Model();
+  Set().Specif().FileFormats = {ffGOST};
+  IGostSpecifDialog* old = SetGostSpecifDialog(&gost);
+  Maker().MakeDrawings();
+  SetGostSpecifDialog(old);
+  EXPECT_EQ(gost.Files, (std::vector<std::string>{"Комод.000_Спецификации.spc"}));
+}
+
+// The dialog's own logic on the maker, confirmed with two products and
+// another product name: the run counts and names with them, and the
+// document keeps the order.
+TEST_F(MakerRun, TheDialogsLogicOnTheMaker) {
+  TOvFolders::SetProgramFolder("");
+  Window = TCustomChild::Create<TCustomChild3D>(&Host);
+  TOvFolders::SetProgramFolder(Dir);
+  Window->Article()->SetName("Комод");
+  Window->Article()->SetOrderName("Заказ 5");
+  TFurnPanel* p = TFurnPanel::CreateOwned(Window->DS()->Model());
+  p->MakeRectangleContour(720, 450);
+  p->SetMaterialName("ЛДСП 16");
+  p->SetArtPos("1");
+  p->SetName("Бок");
+  p->Build();
+  Set().Assembly().AssemblyCreate = false;
+  SetDrawingsMainRunner([](IDrawingsMainMaker& m) {
+    TDrawingsMainPagesStandIn pages;
+    TDrawingsSmallDialogsStandIn dialogs;
+    TDrawingsMain dialog(m, pages, dialogs);
+    EXPECT_EQ(dialog.Izdelie, "Комод");
+    EXPECT_EQ(dialog.Zakaz, "Заказ 5");
+    dialog.Izdelie = "Тумба";
+    dialog.CopyCount = 2;
+    dialog.PressOk();
+    return dialog.CloseQuery(true);
+  });
+  TDrawingMaker& maker = *DrawingMaker();
+  maker.SetChild3D(Window);
+  maker.MakeDrawings();
+  EXPECT_EQ(DrawingsParams()->CountInZakaz, 2);
+  EXPECT_EQ(Window->Article()->Name(), "Тумба");
+  EXPECT_EQ(TEstimateOrder::ReadOrderCount(Window->EstimateData()), 2);
+  EXPECT_EQ(WindowCaptions(), (std::vector<std::string>{"Тумба.001 (Бок)"}));
+}
+
+// What the creation dialog changes reaches the run: the article's texts,
+// the order data of the document and the blocks of the model.
+TEST_F(MakerRun, TheDialogSideOfTheMaker) {
+  TOvFolders::SetProgramFolder("");
+  Window = TCustomChild::Create<TCustomChild3D>(&Host);
+  TOvFolders::SetProgramFolder(Dir);
+  Window->Article()->SetName("Комод");
+  TFurnPanel* p = TFurnPanel::CreateOwned(Window->DS()->Model());
+  p->MakeRectangleContour(720, 450);
+  p->SetThickness(16);
+  p->SetMaterialName("ЛДСП 16");
+  p->SetArtPos("1");
+  p->SetName("Бок");
+  p->Build();
+  Set().Assembly().AssemblyCreate = false;
+  TDrawingMaker& maker = *DrawingMaker();
+  maker.SetChild3D(Window);
+  Windows.OnDialog = [&](IDrawingsMainMaker& m) {
+    EXPECT_EQ(m.FurnInfo().Name, "Комод");
+    EXPECT_EQ(m.Model(), Window->DS()->Model());
+    m.FurnInfo().Name = "Тумба";
+    m.FurnInfo().OrderName = "Заказ 7";
+    m.SetEstimateData("<Estimate/>");
+    TBlockSpecNode top{"Тумба", -1, {p}, {720, 450, 16}, false};
+    TBlockSpecNode inner{"Ящик", 0, {}, {1, 2, 3}, true};
+    m.SetBlockModels({top, inner});
+  };
+  maker.MakeDrawings();
+  EXPECT_EQ(Window->Article()->Name(), "Тумба");
+  EXPECT_EQ(Window->Article()->OrderName(), "Заказ 7");
+  EXPECT_EQ(Window->EstimateData(), "<Estimate/>");
+  EXPECT_EQ(WindowCaptions(), (std::vector<std::string>{"Тумба.001 (Бок)"}));
+  ASSERT_EQ(maker.ModelList().size(), 2u);
+  EXPECT_EQ(maker.ModelList()[1]->Parent(), maker.ModelList()[0].get());
+  EXPECT_FALSE(maker.ModelList()[0]->Checked());
+  EXPECT_EQ(maker.ModelList()[0]->Model()->Count(), 1);
+  EXPECT_EQ(maker.ModelList()[1]->GetCaption(), "Тумба_Ящик");
 }
 
 } // namespace

@@ -25,6 +25,7 @@
 #include "base/Localization.h"
 #include "base/MessageDialogs.h"
 #include "drawings/Drawings.Panel.h"
+#include "drawings/forms/OrvDrawingMakerWindows.h"
 #include "drawings/forms/OrvDrawingsPages.h"
 #include "drawings/forms/OrvSmallDialogs.h"
 
@@ -505,6 +506,7 @@ bool ShowFormDrawingsMain(IDrawingsMainMaker& drawings) {
 
 void RegisterDrawingsForms() {
   SetDrawingsMainRunner([](IDrawingsMainMaker& m) { return ShowFormDrawingsMain(m); });
+  RegisterDrawingMakerWindows();
 }
 
 } // namespace orv
