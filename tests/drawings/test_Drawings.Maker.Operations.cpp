@@ -117,7 +117,8 @@ public:
     Script->Log.push_back("compare");
     return CompareOk;
   }
-  bool DrawingsDialog(TDrawingMaker& maker) override {
+  // The creation dialog, through the dialog's runner.
+  bool DrawingsDialog(IDrawingsMainMaker& maker) {
     Script->Log.push_back("dialog");
     if (OnDialog) OnDialog(maker);
     return true;
@@ -137,7 +138,7 @@ public:
   void ShowModelWindow(TCustomChild3D*) override {}
 
   bool CompareOk = true;
-  std::function<void(TDrawingMaker&)> OnDialog;
+  std::function<void(IDrawingsMainMaker&)> OnDialog;
   std::string LibraryFile;
 };
 
@@ -193,6 +194,7 @@ protected:
     RegisterDrawingClass(&TFurnPanel::ClassInfo,
                          [](TDrawingObj* obj) { return std::make_unique<TRecordingDrawing>(obj); });
     FOldWindows = SetDrawingMakerWindows(&Windows);
+    FOldRunner = SetDrawingsMainRunner([this](IDrawingsMainMaker& m) { return Windows.DrawingsDialog(m); });
     FOldPresenter = TDialogs::SetPresenter(&Errors);
     FOldResolver = SetLibraryResolver([](const std::string& lib, const std::string& proc) -> void* {
       if (lib == "Estimate" && proc == "RunEstimate") return reinterpret_cast<void*>(&RunEstimateDouble);
@@ -213,6 +215,7 @@ protected:
   void TearDown() override {
     SetLibraryResolver(FOldResolver);
     TDialogs::SetPresenter(FOldPresenter);
+    SetDrawingsMainRunner(FOldRunner);
     SetDrawingMakerWindows(FOldWindows);
     UnregisterDrawingClass(&TFurnPanel::ClassInfo);
     FreeDrawingMaker();
@@ -287,6 +290,7 @@ protected:
 private:
   TSheetWindowMaker FOldMaker;
   IDrawingMakerWindows* FOldWindows = nullptr;
+  TDrawingsMainRunner FOldRunner;
   IDialogPresenter* FOldPresenter = nullptr;
   TLibraryResolver FOldResolver;
   std::unique_ptr<TOvParams> FParams;
@@ -331,7 +335,7 @@ TEST_F(MakerOperations, TheModelInformationStream) {
   f->ReCalcGabarits();
   f->SizeChanged();
   Panel(ds.Model(), "3", "Фасад", 700, "МДФ");
-  Windows.OnDialog = [](TDrawingMaker& maker) {
+  Windows.OnDialog = [](IDrawingsMainMaker& maker) {
     for (TMaterials* list : {&maker.Materials().AllMaterialList(), &maker.Materials().SelectedMaterialList()})
       if (TDrawingMaterial* m = list->FindMat("МДФ")) m->Drawing = false;
   };

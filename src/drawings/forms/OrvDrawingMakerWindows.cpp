@@ -8,6 +8,7 @@
 #include "base/FileDialogTable.h"
 #include "drawgen/forms/FormProgress.h"
 #include "drawings/forms/OrvGostSpecifDialog.h"
+#include "drawings/forms/OrvReplaceWindows.h"
 #include "view3d/Child3DCustomForm.h"
 #include "view3d/forms/FormPanelsCompare.h"
 
@@ -28,8 +29,8 @@ bool TOrvDrawingMakerWindows::PanelsCompare(THoleDrilling& drilling, TModel3D* m
   return TFormPanelsCompare::ShowForm(&drilling, model, pctAll, undo);
 }
 
-bool TOrvDrawingMakerWindows::ReplaceWindows(TReplaceWindowsData&) {
-  return true;
+bool TOrvDrawingMakerWindows::ReplaceWindows(TReplaceWindowsData& data) {
+  return ShowFormReplaceWindows(data);
 }
 
 bool TOrvDrawingMakerWindows::LibraryFileDialog(std::string& fileName) {

@@ -6,15 +6,18 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTimer>
 
 #include "../../commands2d/ShtampTestSupport.h"
 #include "../../support/WidgetTestApp.h"
 #include "../../view3d/ChildTestHost.h"
+#include "../ReplaceWindowsTestSupport.h"
 #include "../SheetTestSupport.h"
 #include "base/FileDialogTable.h"
 #include "base/LibManager.h"
@@ -26,6 +29,7 @@
 #include "drawings/forms/OrvDrawingMakerWindows.h"
 #include "drawings/forms/OrvDrawingsMain.h"
 #include "drawings/forms/OrvGostSpecifDialog.h"
+#include "drawings/forms/OrvReplaceWindows.h"
 #include "furniture/FurnPanel.h"
 #include "furniture/HoleDrilling.h"
 #include "kernel/Kernel3D.h"
@@ -46,6 +50,28 @@ TEST(OrvDrawingMakerWindows, RegisteredWithTheDrawingForms) {
   SetDrawingsMainRunner(nullptr);
   SetGostSpecifDialog(gostBefore);
   SetDrawingMakerWindows(before);
+}
+
+// The re-creation question of a run is the re-creation dialog: OK hands
+// the assembly box back, Cancel stops the run.
+TEST(OrvDrawingMakerWindows, TheReCreationQuestionIsTheReCreationDialog) {
+  test::WidgetApp();
+  TOrvDrawingMakerWindows windows;
+  for (const bool ok : {true, false}) {
+    test::TReplaceScene s;
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = dynamic_cast<TFormReplaceWindows*>(w); f && f->isVisible()) {
+          shown = true;
+          f->AssemblyBox()->setChecked(false);
+          return ok ? f->accept() : f->reject();
+        }
+    });
+    EXPECT_EQ(windows.ReplaceWindows(s.Data), ok);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(s.Data.AssemblyReplace, !ok);
+  }
 }
 
 // The progress window of a run into a library: made with its caption,
@@ -137,10 +163,6 @@ TEST(OrvDrawingMakerWindows, TheLibraryDialogAndTheChoicesKept) {
   TFileDialogTable::SetRunner(runner);
   EXPECT_FALSE(windows.LibraryFileDialog(name));
   TFileDialogTable::SetRunner(old);
-
-  TReplaceWindowsData data;
-  EXPECT_TRUE(windows.ReplaceWindows(data));
-  EXPECT_TRUE(data.AssemblyReplace);
 }
 
 // A consistent model: the comparison closes by itself and the run goes on.
