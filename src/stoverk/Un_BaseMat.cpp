@@ -17,6 +17,7 @@
 #include "stoverk/Un_BaseProcedures.h"
 #include "stoverk/Un_BaseWindowCommon.h"
 #include "stoverk/Un_Classes.h"
+#include "stoverk/Un_ImportDBF.h"
 #include "stoverk/Un_InfoForm.h"
 #include "stoverk/Un_InputBox.h"
 #include "stoverk/Un_Measure.h"
@@ -1134,6 +1135,28 @@ bool TFrmBaseMat::ShowMeasures() {
   if (!Allowed()) return false;
   if (!TFrmMeasure::ShowForm(FMdm)) return false;
   FMaterials.Refresh();
+  return true;
+}
+
+bool TFrmBaseMat::ImportDBF() {
+  if (!Allowed()) return false;
+  if (!TFrmImportDBF::ShowFrom(FMdm)) return false;
+  FGroups.Refresh();
+  return true;
+}
+
+bool TFrmBaseMat::ExportBase(TTypeExportBase kind, bool currentGroup) {
+  if (!Allowed()) return false;
+  const int32_t group = currentGroup ? FocusedGroup() : 1;
+  if (group <= 0) return false;
+  return TFrmExportBase::ShowForm(FMdm, kind, group);
+}
+
+bool TFrmBaseMat::UpdatePrice() {
+  if (!Allowed()) return false;
+  if (!TFrmUpdatePrice::ShowForm(FMdm)) return false;
+  FMaterials.Refresh();
+  CommitChange();
   return true;
 }
 

@@ -23,6 +23,7 @@
 #include "stoverk/Un_BaseDataSet.h"
 #include "stoverk/Un_ClassDel.h"
 #include "stoverk/Un_DMBaseMat.h"
+#include "stoverk/Un_ExportBase.h"
 #include "stoverk/Un_MainDM.h"
 #include "stoverk/Un_TypeBaseData.h"
 
@@ -197,6 +198,14 @@ public:
   bool DeleteAllArticles();
   bool ShowClasses();
   bool ShowMeasures();
+  // "Файл": "Импорт номенклатуры из DBF" (on success the groups are
+  // re-read); "Экспорт всей номенклатуры" (group 1) and "Экспорт
+  // номенклатуры текущей группы" (the focused group) in one of the three
+  // formats.
+  bool ImportDBF();
+  bool ExportBase(TTypeExportBase kind, bool currentGroup);
+  // "Обновление цен": on OK the materials are re-read and the change posted.
+  bool UpdatePrice();
   // "Конвертация базы из Орвел 7.0": on OK the groups and materials are
   // re-read and the change is posted.
   bool ConvertOldBase();

@@ -250,6 +250,79 @@ TEST_F(BaseMat, ACopyTakesClassesParametersAndAttendantsAndACancelledCardLeavesN
       (std::vector<std::string>{"13:Фасад 2::10:2:1:1"}));
 }
 
+// The card writes the class links it is given in the card transaction;
+// a cancelled card takes them back with the new material's row, an
+// accepted one keeps them with what was typed into the card.
+TEST_F(BaseMat, TheCardAddsAndEditsAMaterialAndACancelledEditKeepsItAsItWas) {
+  auto other = test::ConnectTo(Base.FileName());
+  const auto linkClass = [](TVarCallCardMaterial& c, int32_t idClass) {
+    c.Transaction->ExecuteImmediate("INSERT INTO LINK_MATERIAL_CLASS (ID_M, ID_CM) VALUES (?, ?)",
+                                    {int64_t(c.Material->ID()), int64_t(idClass)});
+  };
+  {
+    TFrmBaseMat w(*Mdm, Options);
+    w.Groups().Locate("ID_GRM", int64_t(2));
+    w.SetActiveGroup(false);
+    // "Добавить материал", cancelled after the card linked a class.
+    User.Then<TVarCallCardMaterial>([&](TVarCallCardMaterial& c) {
+      linkClass(c, 2);
+      return false;
+    });
+    EXPECT_FALSE(w.AddMaterial());
+    // Accepted: a name, an article, "Нет в наличии" and a class.
+    User.Then<TVarCallCardMaterial>([&](TVarCallCardMaterial& c) {
+      EXPECT_FALSE(c.IsEdit || c.IsGroup);
+      c.Material->SetName("Петля");
+      c.Material->SetArticle("P-2");
+      c.Material->SetPrice(3.5);
+      c.Material->SetNoAvailable(true);
+      linkClass(c, 2);
+      return true;
+    });
+    EXPECT_TRUE(w.AddMaterial());
+    EXPECT_TRUE(w.IsMyChange());
+    EXPECT_EQ(w.Materials().RecordCount(), 4);
+    const int32_t added = w.Materials().FindRow("NAME_MAT", std::string("Петля"));
+    ASSERT_GE(added, 0);
+    EXPECT_EQ(w.Materials().AsString(added, "MAT_CLASS"), "FA1 ");
+
+    // "Редактировать материал" on "Фасад": the card is given what is stored.
+    ASSERT_TRUE(w.Materials().Locate("ID_M", int64_t(1)));
+    User.Then<TVarCallCardMaterial>([&](TVarCallCardMaterial& c) {
+      EXPECT_TRUE(c.IsEdit);
+      EXPECT_FALSE(c.IsGroup);
+      EXPECT_EQ(c.Material->Name(), "Фасад");
+      EXPECT_EQ(c.Material->Article(), "A-7");
+      EXPECT_EQ(c.Material->Price(), 10);
+      EXPECT_EQ(c.Material->ParamModel().Count(), 1);
+      // The material is locked while its card is open.
+      EXPECT_FALSE(AcquireLock(*other, TBaseTable::btMaterial, 1, 2));
+      c.Material->SetName("Фасад глянцевый");
+      c.Material->SetNoAvailable(true);
+      return true;
+    });
+    EXPECT_TRUE(w.EditMaterial());
+    EXPECT_EQ(w.FocusedMaterial(), 1);
+    EXPECT_EQ(w.Materials().FieldAsString("NAME_MAT"), "Фасад глянцевый");
+    // Cancelled: the rename and the class unlinked in the card are gone.
+    User.Then<TVarCallCardMaterial>([&](TVarCallCardMaterial& c) {
+      c.Material->SetName("Фасад матовый");
+      c.Transaction->ExecuteImmediate("DELETE FROM LINK_MATERIAL_CLASS WHERE ID_M = 1");
+      return false;
+    });
+    EXPECT_FALSE(w.EditMaterial());
+    // Every path let the lock go.
+    EXPECT_TRUE(AcquireLock(*other, TBaseTable::btMaterial, 1, 2));
+    ReleaseLock(*other, TBaseTable::btMaterial, 1);
+  }
+  other.reset();
+  EXPECT_EQ(Read("SELECT ID_M || ':' || NAME_MAT || ':' || COALESCE(ARTICLE, '') || ':' || "
+                 "CAST(COALESCE(PRICE, 0) * 10 AS INTEGER) || ':' || NOAVAILABLE || ':' || "
+                 "(SELECT COUNT(*) FROM LINK_MATERIAL_CLASS L WHERE L.ID_M = M.ID_M) FROM MATERIAL M "
+                 "WHERE ID_M = 1 OR ID_M > 4 ORDER BY ID_M"),
+            (std::vector<std::string>{"1:Фасад глянцевый:A-7:100:1:2", "12:Петля:P-2:35:1:1"}));
+}
+
 TEST_F(BaseMat, ARefusedLockStopsTheGroupCommandsAndAClosedChainRollsAMoveBack) {
   auto other = test::ConnectTo(Base.FileName());
   {

@@ -178,6 +178,9 @@ FormBaseMat::FormBaseMat(TFrmBaseMat& base, const std::string& basePath, QWidget
   bottom->addWidget(FStatus, 1);
   auto* ok = new QPushButton(Tr("ОК"), this);
   ok->setObjectName("OkButton");
+  // Enter belongs to the grids (the card) and the filter edit (the
+  // filter): it must not press OK as a dialog's default button would.
+  ok->setAutoDefault(false);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   bottom->addWidget(ok);
   layout->addLayout(bottom);
@@ -251,6 +254,8 @@ FormBaseMat::FormBaseMat(TFrmBaseMat& base, const std::string& basePath, QWidget
     g->addActions({add, del, copy});
     FAttendMenus.push_back({g, add, del, copy, false});
     connect(g, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
+      // Ignored, without the rights message, in the read-only mode.
+      if (FBase.NoAccessWrite() || !i.isValid()) return;
       if (i.column() == 2) RunCommand([this] { FBase.EditAttendCount(false); });
     });
   }
@@ -265,6 +270,7 @@ FormBaseMat::FormBaseMat(TFrmBaseMat& base, const std::string& basePath, QWidget
     g->addActions({add, del, copy});
     FAttendMenus.push_back({g, add, del, copy, true});
     connect(g, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
+      if (FBase.NoAccessWrite() || !i.isValid()) return;
       if (i.column() == 2) RunCommand([this] { FBase.EditAttendCount(true); });
       if (i.column() == 4) RunCommand([this] { FBase.EditAttendNorm(); });
     });
@@ -274,6 +280,19 @@ FormBaseMat::FormBaseMat(TFrmBaseMat& base, const std::string& basePath, QWidget
   });
 
   // The menus.
+  QMenu* file = menu->addMenu(Tr("Файл"));
+  FActions["Импорт номенклатуры из DBF"] =
+      file->addAction(Tr("Импорт номенклатуры из DBF"), this, [this] { RunCommand([this] { FBase.ImportDBF(); }); });
+  file->addSeparator();
+  for (const bool current : {false, true}) {
+    const char* caption = current ? "Экспорт номенклатуры текущей группы" : "Экспорт всей номенклатуры";
+    QMenu* exports = file->addMenu(Tr(caption));
+    const std::pair<const char*, TTypeExportBase> kinds[] = {
+        {"в DBF", TTypeExportBase::ebDBF}, {"в TXT", TTypeExportBase::ebTXT}, {"в XLS", TTypeExportBase::ebXLS}};
+    for (const auto& [item, kind] : kinds)
+      FActions[std::string(caption) + "/" + item] = exports->addAction(
+          Tr(item), this, [this, kind, current] { RunCommand([&] { FBase.ExportBase(kind, current); }); });
+  }
   QMenu* edit = menu->addMenu(Tr("Правка"));
   edit->addAction(Tr("Удалить все сопутствия"), this, [this] { RunCommand([this] { FBase.DeleteAllAttendants(); }); });
   edit->addAction(Tr("Удалить все артикулы"), this, [this] { RunCommand([this] { FBase.DeleteAllArticles(); }); });
@@ -287,6 +306,8 @@ FormBaseMat::FormBaseMat(TFrmBaseMat& base, const std::string& basePath, QWidget
   FRefresh = tools->addAction(Tr("Обновить базу"), this, [this] { RunCommand([this] { FBase.Refresh(true, true); }); });
   FRefresh->setObjectName("RefreshBase");
   FRefresh->setVisible(false);
+  FActions["Обновление цен"] =
+      tools->addAction(Tr("Обновление цен"), this, [this] { RunCommand([this] { FBase.UpdatePrice(); }); });
   QAction* convert = tools->addAction(Tr("Конвертация базы из Орвел 7.0"), this,
                                       [this] { RunCommand([this] { FBase.ConvertOldBase(); }); });
   convert->setObjectName("ConvertOldBase");
@@ -433,6 +454,15 @@ bool FormBaseMat::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QDialog::eventFilter(watched, event);
+}
+
+void FormBaseMat::keyPressEvent(QKeyEvent* event) {
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (enter && (event->modifiers() & Qt::ControlModifier)) {
+    accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
 }
 
 void FormBaseMat::AttachPopup(QWidget* w) {

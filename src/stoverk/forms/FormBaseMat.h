@@ -13,6 +13,7 @@
 
 class QAction;
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QTableView;
@@ -57,6 +58,8 @@ public:
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Ctrl+Enter anywhere in the window closes it with OK.
+  void keyPressEvent(QKeyEvent* event) override;
   void done(int result) override;
 
 private:
