@@ -317,9 +317,8 @@ bool TFrmBaseMat::FilterCommand() {
 
 void TFrmBaseMat::GroupChanged() {
   FSelection.clear();
-  FFilterText.clear();
-  FMaterials.SetFilter(nullptr);
   if (FSettings.SortColumnIndex >= 0 && !FSettings.SortSubGroup) SetSort(-1, 0);
+  DropFilter();
 }
 
 void TFrmBaseMat::Refresh(bool materials, bool groups) {
@@ -497,7 +496,15 @@ void TFrmBaseMat::WriteMaterial(int32_t row, const TBaseMaterial& m, bool partia
   if (m.HasTexture()) StoreTexture(FMdm, m, &FMdm.tr2);
 }
 
+void TFrmBaseMat::DropFilter() {
+  FFilterText.clear();
+  FMaterials.SetFilter(nullptr);
+  if (OnFilterDropped) OnFilterDropped();
+}
+
 int32_t TFrmBaseMat::NewPlaceholder(int32_t group) {
+  // A filter would hide the new row from the write that follows the card.
+  DropFilter();
   const int64_t id = TBaseDataSet::NextGeneratorValue(FCardTr, "GEN_MATERIAL_ID");
   FCardTr.ExecuteImmediate("INSERT INTO MATERIAL (ID_M, ID_GRM) VALUES (?, ?)", {Id(id), Id(group)});
   return static_cast<int32_t>(id);
@@ -689,8 +696,6 @@ bool TFrmBaseMat::AddMaterial() {
   if (!Allowed()) return false;
   const int32_t group = FocusedGroup();
   if (group < 2) return false;
-  FFilterText.clear();
-  FMaterials.SetFilter(nullptr);
   EnsureStarted(FCardTr);
   FCardTr.SetSavePoint(SavePointCardMat);
   try {

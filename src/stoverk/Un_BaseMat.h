@@ -215,6 +215,9 @@ public:
 
   // Told whenever RefreshNeeded() may have changed (the window shows it).
   std::function<void()> OnNotice;
+  // Told when the filter text was emptied (a group change, a new
+  // material's row); the sort may have been dropped with it.
+  std::function<void()> OnFilterDropped;
 
   // Runs between the busy test of a group and taking its lock (tests).
   void SetBusyTestPassedHook(std::function<void()> hook) { FBusyPassed = std::move(hook); }
@@ -237,6 +240,7 @@ private:
   bool LoopCheckOrRollback();
   void BuildMaterialsQuery();
   void ApplySort();
+  void DropFilter();
   void ReopenAttendants();
   std::unique_ptr<TBaseMaterial> ReadMaterial(int32_t row);
   void WriteMaterial(int32_t row, const TBaseMaterial& m, bool partial);

@@ -231,6 +231,12 @@ TEST_F(BaseMat, ACopyTakesClassesParametersAndAttendantsAndACancelledCardLeavesN
     });
     EXPECT_FALSE(w.AddMaterial());
 
+    // Filtered by the article: the copy, whose article is empty, is made
+    // with the filter dropped, so it is found again and written.
+    w.SetFilterField(0);
+    w.SetFilterText("a-7");
+    w.ApplyFilter();
+    ASSERT_EQ(w.Materials().RecordCount(), 1);
     ASSERT_TRUE(w.Materials().Locate("ID_M", int64_t(1)));
     User.Then<TVarCallCardMaterial>([](TVarCallCardMaterial& c) {
       EXPECT_EQ(c.Material->Article(), "");
@@ -241,6 +247,8 @@ TEST_F(BaseMat, ACopyTakesClassesParametersAndAttendantsAndACancelledCardLeavesN
     EXPECT_TRUE(w.CopyMaterial());
     EXPECT_EQ(w.Materials().FieldAsString("NAME_MAT"), "Фасад 2");
     EXPECT_EQ(w.Materials().FieldAsString("MAT_CLASS"), "M0 FA1 ");
+    EXPECT_EQ(w.FilterText(), "");
+    EXPECT_EQ(w.Materials().RecordCount(), 4);
   }
   EXPECT_EQ(
       Read("SELECT ID_M || ':' || NAME_MAT || ':' || COALESCE(ARTICLE, '') || ':' || CAST(PRICE AS INTEGER) || ':' || "

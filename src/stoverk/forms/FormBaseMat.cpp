@@ -1,5 +1,7 @@
 #include "stoverk/forms/FormBaseMat.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QComboBox>
 #include <QEvent>
@@ -356,6 +358,10 @@ FormBaseMat::FormBaseMat(TFrmBaseMat& base, const std::string& basePath, QWidget
   });
 
   FBase.OnNotice = [this] { UpdateTexts(); };
+  FBase.OnFilterDropped = [this] {
+    FFilter->clear();
+    ShowSort();
+  };
   FMaterialSubscription = FBase.Materials().Subscribe([this](TBaseDataSet::TChange, int32_t) { UpdateTexts(); });
   FBase.LoadSettings();
   {
@@ -374,6 +380,11 @@ FormBaseMat::FormBaseMat(TFrmBaseMat& base, const std::string& basePath, QWidget
          FBase.Settings().FormHeight > 0 ? FBase.Settings().FormHeight : 680);
   if (FBase.Settings().TreeWidth > 0)
     split->setSizes({FBase.Settings().TreeWidth, width() - FBase.Settings().TreeWidth});
+  if (FBase.Settings().AttendWidth > 0)
+    panes->setSizes({FBase.Settings().AttendWidth, std::max(1, width() - FBase.Settings().AttendWidth)});
+  ShowSort();
+  // The restored group at the top of the tree.
+  if (FTree->currentIndex().isValid()) FTree->scrollTo(FTree->currentIndex(), QAbstractItemView::PositionAtTop);
   // The stored state last, so a maximised window comes back maximised with
   // its normal size kept underneath.
   if (FBase.Settings().WindowState == 2) setWindowState(windowState() | Qt::WindowMaximized);
@@ -391,6 +402,7 @@ FormBaseMat::FormBaseMat(TFrmBaseMat& base, const std::string& basePath, QWidget
 
 FormBaseMat::~FormBaseMat() {
   FBase.OnNotice = nullptr;
+  FBase.OnFilterDropped = nullptr;
   FBase.Materials().Unsubscribe(FMaterialSubscription);
 }
 
@@ -454,6 +466,16 @@ bool FormBaseMat::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QDialog::eventFilter(watched, event);
+}
+
+void FormBaseMat::ShowSort() {
+  QHeaderView* header = FGrid->horizontalHeader();
+  const QSignalBlocker block(header);
+  const auto& s = FBase.Settings();
+  if (s.SortColumnIndex >= 0 && s.SortOrder != 0)
+    header->setSortIndicator(s.SortColumnIndex, s.SortOrder == 2 ? Qt::DescendingOrder : Qt::AscendingOrder);
+  else
+    header->setSortIndicator(-1, Qt::AscendingOrder);
 }
 
 void FormBaseMat::keyPressEvent(QKeyEvent* event) {

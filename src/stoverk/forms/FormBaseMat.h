@@ -67,6 +67,8 @@ private:
   void BindAttendants();
   void AttachPopup(QWidget* w);
   void UpdateTexts();
+  // The header's sort indicator as the settings hold it.
+  void ShowSort();
   std::vector<int32_t> SelectedRows(QTableView* view) const;
 
   TFrmBaseMat& FBase;

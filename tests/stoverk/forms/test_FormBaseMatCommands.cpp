@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -273,6 +274,46 @@ TEST_F(FormBaseMatCommands, AReadOnlyUserFiltersButOpensNoCardAndNoTool) {
   w.Action("Обновление цен")->trigger();
   EXPECT_EQ(User.Shown, std::vector<std::string>(4, RightsText));
   w.reject();
+}
+
+TEST_F(FormBaseMatCommands, TheSortAndTheGroupComeBackAndAGroupChangeEmptiesTheFilter) {
+  {
+    TFrmBaseMat plain(*Mdm, Options);
+    FormBaseMat w(plain, Base.FileName());
+    w.show();
+    QCoreApplication::processEvents();
+    FocusMaterial(w, plain, 1);
+    w.MaterialGrid()->horizontalHeader()->setSortIndicator(0, Qt::DescendingOrder); // "Артикул"
+    EXPECT_EQ(w.MaterialGrid()->model()->index(0, 0).data().toString(), "C-1");
+    w.accept();
+  }
+  {
+    TFrmBaseMat plain(*Mdm, Options);
+    FormBaseMat w(plain, Base.FileName());
+    w.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(plain.FocusedGroup(), 2);
+    QHeaderView* header = w.MaterialGrid()->horizontalHeader();
+    EXPECT_EQ(header->sortIndicatorSection(), 0);
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    EXPECT_EQ(w.MaterialGrid()->model()->index(0, 0).data().toString(), "C-1");
+
+    // Another group: the filter text goes, and the sort with it.
+    w.FilterEdit()->setText("фа");
+    Press(w.FilterEdit(), Qt::Key_Return);
+    EXPECT_EQ(w.Footer()->text(), "Всего материалов :  1");
+    QTreeView* tree = w.GroupTree();
+    tree->setFocus();
+    const QModelIndex plates = tree->model()->index(0, 0, tree->model()->index(0, 0));
+    tree->setCurrentIndex(tree->model()->index(0, 0, plates)); // "МДФ"
+    QCoreApplication::processEvents();
+    ASSERT_EQ(plain.FocusedGroup(), 3);
+    EXPECT_EQ(w.FilterEdit()->text(), "");
+    EXPECT_EQ(header->sortIndicatorSection(), -1);
+    tree->setCurrentIndex(plates);
+    EXPECT_EQ(w.Footer()->text(), "Всего материалов :  3");
+    w.reject();
+  }
 }
 
 TEST_F(FormBaseMatCommands, CtrlEnterClosesTheWindowWithOk) {
