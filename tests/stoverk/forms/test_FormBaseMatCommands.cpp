@@ -121,8 +121,21 @@ TEST_F(FormBaseMatCommands, TheCardRunsFromTheActionsTheDoubleClickAndEnter) {
   {
     TFrmBaseMat plain(*Mdm, Options);
     FormBaseMat w(plain, Base.FileName());
+    // The open-card request for a material the restored group (the root)
+    // does not show: no card.
+    w.QueueMaterialCard(3);
     w.show();
     QCoreApplication::processEvents();
+    FocusMaterial(w, plain, 1);
+    // Shown now: its card opens, and the material is the focused one.
+    User.Then<TVarCallCardMaterial>([](TVarCallCardMaterial& c) {
+      EXPECT_EQ(c.Material->Name(), "Лак");
+      return false;
+    });
+    w.QueueMaterialCard(3);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(User.Pending(), 0u);
+    EXPECT_EQ(plain.FocusedMaterial(), 3);
     FocusMaterial(w, plain, 1);
 
     // A double click on "Фасад": renamed and "Нет в наличии" checked.
