@@ -297,12 +297,14 @@ void TFrmBaseMat::SetSort(int32_t column, int32_t order) {
 }
 
 void TFrmBaseMat::ApplyFilter() {
-  FMaterials.SetFilter(nullptr);
-  if (orv::Trim(FFilterText).empty()) return;
-  const std::string needle = orv::AnsiUpperCase(FFilterText);
+  // Off, then on again with the new text: one pass over the rows.
   static const char* fields[] = {"ARTICLE", "NAME_MAT", "MAT_CLASS"};
   const int32_t fi = FMaterials.FieldIndex(fields[std::clamp(FFilterField, 0, 2)]);
-  if (fi < 0) return;
+  if (orv::Trim(FFilterText).empty() || fi < 0) {
+    FMaterials.SetFilter(nullptr);
+    return;
+  }
+  const std::string needle = orv::AnsiUpperCase(FFilterText);
   FMaterials.SetFilter([needle, fi](const TBaseDataSet::TRecord& r) {
     const auto* s = std::get_if<std::string>(&r.Values[fi]);
     return s && orv::AnsiUpperCase(*s).find(needle) != std::string::npos;
