@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -329,6 +330,46 @@ TEST_F(BaseMat, TheCardAddsAndEditsAMaterialAndACancelledEditKeepsItAsItWas) {
                  "(SELECT COUNT(*) FROM LINK_MATERIAL_CLASS L WHERE L.ID_M = M.ID_M) FROM MATERIAL M "
                  "WHERE ID_M = 1 OR ID_M > 4 ORDER BY ID_M"),
             (std::vector<std::string>{"1:Фасад глянцевый:A-7:100:1:2", "12:Петля:P-2:35:1:1"}));
+}
+
+TEST_F(BaseMat, SubgroupMaterialsAreListedAndTheirGroupIsFoundForShowGroupAndTheCard) {
+  test::Exec(Base, {"INSERT INTO MATERIAL (ID_M, ID_GRM, NAME_MAT, ARTICLE) VALUES (5, 3, 'Панель', 'E-1')"});
+  {
+    TFrmBaseMat w(*Mdm, Options);
+    w.Groups().Locate("ID_GRM", int64_t(2));
+    EXPECT_EQ(w.StaticText().rfind("Группа: Плиты       (Тип - ", 0), 0u) << w.StaticText();
+    const auto names = [&] {
+      std::vector<std::string> n;
+      for (int32_t r = 0; r < w.Materials().RecordCount(); ++r)
+        n.push_back(w.Materials().AsString(r, "NAME_MAT"));
+      std::sort(n.begin(), n.end());
+      return n;
+    };
+    EXPECT_EQ(names(), (std::vector<std::string>{"Винт", "Лак", "Фасад"}));
+    w.SetViewRecord(true);
+    EXPECT_EQ(names(), (std::vector<std::string>{"Винт", "Лак", "Панель", "Фасад"}));
+
+    w.SetActiveGroup(false);
+    ASSERT_TRUE(w.Materials().Locate("ID_M", int64_t(5)));
+    EXPECT_EQ(w.StaticText(), "Материал: Панель");
+    EXPECT_TRUE(w.ShowGroup());
+    EXPECT_EQ(w.FocusedGroup(), 3);
+    EXPECT_FALSE(w.ShowGroup()); // its own group is the focused one
+
+    // The card of a subgroup's material: its group is focused first.
+    w.Groups().Locate("ID_GRM", int64_t(2));
+    ASSERT_TRUE(w.Materials().Locate("ID_M", int64_t(5)));
+    User.Then<TVarCallCardMaterial>([](TVarCallCardMaterial& c) {
+      EXPECT_EQ(c.Material->ID_GR(), 3);
+      c.Material->SetName("Панель 2");
+      return true;
+    });
+    EXPECT_TRUE(w.EditMaterial());
+    EXPECT_EQ(w.FocusedGroup(), 3);
+    EXPECT_EQ(w.FocusedMaterial(), 5);
+  }
+  EXPECT_EQ(Read("SELECT ID_GRM || ':' || NAME_MAT FROM MATERIAL WHERE ID_M = 5"),
+            (std::vector<std::string>{"3:Панель 2"}));
 }
 
 TEST_F(BaseMat, ARefusedLockStopsTheGroupCommandsAndAClosedChainRollsAMoveBack) {
