@@ -415,6 +415,37 @@ TEST_F(BaseMat, ARefusedLockStopsTheGroupCommandsAndAClosedChainRollsAMoveBack) 
   EXPECT_EQ(Read("SELECT ENTRY FROM GROUP_MATERIAL WHERE ID_GRM = 4"), (std::vector<std::string>{"1"}));
 }
 
+TEST_F(BaseMat, APasteOverwritesAnAttendantAndMovesThatCloseAChainAreRefused) {
+  test::Exec(Base, {"INSERT INTO ATTEND_MAT_MAT (ID_M, ID_ATT_M, COUNT_ATT) VALUES (3, 2, 1)",
+                    "INSERT INTO ATTEND_MAT_GROUP_MAT (ID_GRM, ID_M, COUNT_ATT) VALUES (4, 1, 1)"});
+  {
+    TFrmBaseMat w(*Mdm, Options);
+    // A group below one of its own subgroups: nothing happens, nothing is asked.
+    w.Groups().Locate("ID_GRM", int64_t(2));
+    User.Then<TFrmSelGr>([](TFrmSelGr& f) { return f.Groups().Locate("ID_GR", int64_t(3)); });
+    EXPECT_FALSE(w.MoveGroup());
+    EXPECT_TRUE(User.Shown.empty());
+
+    // "Фасад"'s attendant "Винт" (4) pasted onto "Лак", which has it once (1).
+    w.SetActiveGroup(false);
+    ASSERT_TRUE(w.Materials().Locate("ID_M", int64_t(1)));
+    ASSERT_TRUE(w.CopyAttendMaterials({}));
+    w.SetSelection({w.Materials().FindRow("ID_M", int64_t(3))});
+    EXPECT_TRUE(w.PasteToMaterials());
+
+    // "Фасад" has "Винт"; group 4 has "Фасад": "Винт" moved into group 4
+    // would be its own attendant.
+    w.SetSelection({w.Materials().FindRow("ID_M", int64_t(2))});
+    User.Then<TFrmSelGr>([](TFrmSelGr& f) { return f.Groups().Locate("ID_GR", int64_t(4)); });
+    EXPECT_FALSE(w.MoveMaterials());
+    EXPECT_EQ(User.Shown, (std::vector<std::string>{"Переместить выбранный материал?", AttendantLoopText}));
+  }
+  EXPECT_EQ(Read("SELECT ID_M || ':' || ID_ATT_M || ':' || CAST(COUNT_ATT AS INTEGER) FROM ATTEND_MAT_MAT "
+                 "ORDER BY ID_M, ID_ATT_M"),
+            (std::vector<std::string>{"1:2:4", "3:2:4"}));
+  EXPECT_EQ(Read("SELECT ID_GRM FROM MATERIAL WHERE ID_M = 2"), (std::vector<std::string>{"2"}));
+}
+
 TEST_F(BaseMat, DeletingSeveralMaterialsSkipsTheOneEditedElsewhere) {
   auto other = test::ConnectTo(Base.FileName());
   ASSERT_TRUE(AcquireLock(*other, TBaseTable::btMaterial, 2, 2));
