@@ -17,6 +17,7 @@
 #include "stoverk/Un_BaseProcedures.h"
 #include "stoverk/Un_BaseWindowCommon.h"
 #include "stoverk/Un_Classes.h"
+#include "stoverk/Un_ImportDBF.h"
 #include "stoverk/Un_InfoForm.h"
 #include "stoverk/Un_InputBox.h"
 #include "stoverk/Un_Measure.h"
@@ -296,12 +297,14 @@ void TFrmBaseMat::SetSort(int32_t column, int32_t order) {
 }
 
 void TFrmBaseMat::ApplyFilter() {
-  FMaterials.SetFilter(nullptr);
-  if (orv::Trim(FFilterText).empty()) return;
-  const std::string needle = orv::AnsiUpperCase(FFilterText);
+  // Off, then on again with the new text: one pass over the rows.
   static const char* fields[] = {"ARTICLE", "NAME_MAT", "MAT_CLASS"};
   const int32_t fi = FMaterials.FieldIndex(fields[std::clamp(FFilterField, 0, 2)]);
-  if (fi < 0) return;
+  if (orv::Trim(FFilterText).empty() || fi < 0) {
+    FMaterials.SetFilter(nullptr);
+    return;
+  }
+  const std::string needle = orv::AnsiUpperCase(FFilterText);
   FMaterials.SetFilter([needle, fi](const TBaseDataSet::TRecord& r) {
     const auto* s = std::get_if<std::string>(&r.Values[fi]);
     return s && orv::AnsiUpperCase(*s).find(needle) != std::string::npos;
@@ -316,9 +319,8 @@ bool TFrmBaseMat::FilterCommand() {
 
 void TFrmBaseMat::GroupChanged() {
   FSelection.clear();
-  FFilterText.clear();
-  FMaterials.SetFilter(nullptr);
   if (FSettings.SortColumnIndex >= 0 && !FSettings.SortSubGroup) SetSort(-1, 0);
+  DropFilter();
 }
 
 void TFrmBaseMat::Refresh(bool materials, bool groups) {
@@ -496,7 +498,15 @@ void TFrmBaseMat::WriteMaterial(int32_t row, const TBaseMaterial& m, bool partia
   if (m.HasTexture()) StoreTexture(FMdm, m, &FMdm.tr2);
 }
 
+void TFrmBaseMat::DropFilter() {
+  FFilterText.clear();
+  FMaterials.SetFilter(nullptr);
+  if (OnFilterDropped) OnFilterDropped();
+}
+
 int32_t TFrmBaseMat::NewPlaceholder(int32_t group) {
+  // A filter would hide the new row from the write that follows the card.
+  DropFilter();
   const int64_t id = TBaseDataSet::NextGeneratorValue(FCardTr, "GEN_MATERIAL_ID");
   FCardTr.ExecuteImmediate("INSERT INTO MATERIAL (ID_M, ID_GRM) VALUES (?, ?)", {Id(id), Id(group)});
   return static_cast<int32_t>(id);
@@ -688,8 +698,6 @@ bool TFrmBaseMat::AddMaterial() {
   if (!Allowed()) return false;
   const int32_t group = FocusedGroup();
   if (group < 2) return false;
-  FFilterText.clear();
-  FMaterials.SetFilter(nullptr);
   EnsureStarted(FCardTr);
   FCardTr.SetSavePoint(SavePointCardMat);
   try {
@@ -1134,6 +1142,28 @@ bool TFrmBaseMat::ShowMeasures() {
   if (!Allowed()) return false;
   if (!TFrmMeasure::ShowForm(FMdm)) return false;
   FMaterials.Refresh();
+  return true;
+}
+
+bool TFrmBaseMat::ImportDBF() {
+  if (!Allowed()) return false;
+  if (!TFrmImportDBF::ShowFrom(FMdm)) return false;
+  FGroups.Refresh();
+  return true;
+}
+
+bool TFrmBaseMat::ExportBase(TTypeExportBase kind, bool currentGroup) {
+  if (!Allowed()) return false;
+  const int32_t group = currentGroup ? FocusedGroup() : 1;
+  if (group <= 0) return false;
+  return TFrmExportBase::ShowForm(FMdm, kind, group);
+}
+
+bool TFrmBaseMat::UpdatePrice() {
+  if (!Allowed()) return false;
+  if (!TFrmUpdatePrice::ShowForm(FMdm)) return false;
+  FMaterials.Refresh();
+  CommitChange();
   return true;
 }
 

@@ -23,6 +23,7 @@
 #include "stoverk/Un_BaseDataSet.h"
 #include "stoverk/Un_ClassDel.h"
 #include "stoverk/Un_DMBaseMat.h"
+#include "stoverk/Un_ExportBase.h"
 #include "stoverk/Un_MainDM.h"
 #include "stoverk/Un_TypeBaseData.h"
 
@@ -197,6 +198,14 @@ public:
   bool DeleteAllArticles();
   bool ShowClasses();
   bool ShowMeasures();
+  // "Файл": "Импорт номенклатуры из DBF" (on success the groups are
+  // re-read); "Экспорт всей номенклатуры" (group 1) and "Экспорт
+  // номенклатуры текущей группы" (the focused group) in one of the three
+  // formats.
+  bool ImportDBF();
+  bool ExportBase(TTypeExportBase kind, bool currentGroup);
+  // "Обновление цен": on OK the materials are re-read and the change posted.
+  bool UpdatePrice();
   // "Конвертация базы из Орвел 7.0": on OK the groups and materials are
   // re-read and the change is posted.
   bool ConvertOldBase();
@@ -206,6 +215,9 @@ public:
 
   // Told whenever RefreshNeeded() may have changed (the window shows it).
   std::function<void()> OnNotice;
+  // Told when the filter text was emptied (a group change, a new
+  // material's row); the sort may have been dropped with it.
+  std::function<void()> OnFilterDropped;
 
   // Runs between the busy test of a group and taking its lock (tests).
   void SetBusyTestPassedHook(std::function<void()> hook) { FBusyPassed = std::move(hook); }
@@ -228,6 +240,7 @@ private:
   bool LoopCheckOrRollback();
   void BuildMaterialsQuery();
   void ApplySort();
+  void DropFilter();
   void ReopenAttendants();
   std::unique_ptr<TBaseMaterial> ReadMaterial(int32_t row);
   void WriteMaterial(int32_t row, const TBaseMaterial& m, bool partial);

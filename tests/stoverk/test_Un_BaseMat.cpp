@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -231,6 +232,12 @@ TEST_F(BaseMat, ACopyTakesClassesParametersAndAttendantsAndACancelledCardLeavesN
     });
     EXPECT_FALSE(w.AddMaterial());
 
+    // Filtered by the article: the copy, whose article is empty, is made
+    // with the filter dropped, so it is found again and written.
+    w.SetFilterField(0);
+    w.SetFilterText("a-7");
+    w.ApplyFilter();
+    ASSERT_EQ(w.Materials().RecordCount(), 1);
     ASSERT_TRUE(w.Materials().Locate("ID_M", int64_t(1)));
     User.Then<TVarCallCardMaterial>([](TVarCallCardMaterial& c) {
       EXPECT_EQ(c.Material->Article(), "");
@@ -241,6 +248,8 @@ TEST_F(BaseMat, ACopyTakesClassesParametersAndAttendantsAndACancelledCardLeavesN
     EXPECT_TRUE(w.CopyMaterial());
     EXPECT_EQ(w.Materials().FieldAsString("NAME_MAT"), "Фасад 2");
     EXPECT_EQ(w.Materials().FieldAsString("MAT_CLASS"), "M0 FA1 ");
+    EXPECT_EQ(w.FilterText(), "");
+    EXPECT_EQ(w.Materials().RecordCount(), 4);
   }
   EXPECT_EQ(
       Read("SELECT ID_M || ':' || NAME_MAT || ':' || COALESCE(ARTICLE, '') || ':' || CAST(PRICE AS INTEGER) || ':' || "
@@ -248,6 +257,119 @@ TEST_F(BaseMat, ACopyTakesClassesParametersAndAttendantsAndACancelledCardLeavesN
            "(SELECT COUNT(*) FROM LINK_MATERIAL_PARAM_MODEL P WHERE P.ID_M = M.ID_M) || ':' || "
            "(SELECT COUNT(*) FROM ATTEND_MAT_MAT A WHERE A.ID_M = M.ID_M) FROM MATERIAL M WHERE ID_M > 4"),
       (std::vector<std::string>{"13:Фасад 2::10:2:1:1"}));
+}
+
+// The card writes the class links it is given in the card transaction;
+// a cancelled card takes them back with the new material's row, an
+// accepted one keeps them with what was typed into the card.
+TEST_F(BaseMat, TheCardAddsAndEditsAMaterialAndACancelledEditKeepsItAsItWas) {
+  auto other = test::ConnectTo(Base.FileName());
+  const auto linkClass = [](TVarCallCardMaterial& c, int32_t idClass) {
+    c.Transaction->ExecuteImmediate("INSERT INTO LINK_MATERIAL_CLASS (ID_M, ID_CM) VALUES (?, ?)",
+                                    {int64_t(c.Material->ID()), int64_t(idClass)});
+  };
+  {
+    TFrmBaseMat w(*Mdm, Options);
+    w.Groups().Locate("ID_GRM", int64_t(2));
+    w.SetActiveGroup(false);
+    // "Добавить материал", cancelled after the card linked a class.
+    User.Then<TVarCallCardMaterial>([&](TVarCallCardMaterial& c) {
+      linkClass(c, 2);
+      return false;
+    });
+    EXPECT_FALSE(w.AddMaterial());
+    // Accepted: a name, an article, "Нет в наличии" and a class.
+    User.Then<TVarCallCardMaterial>([&](TVarCallCardMaterial& c) {
+      EXPECT_FALSE(c.IsEdit || c.IsGroup);
+      c.Material->SetName("Петля");
+      c.Material->SetArticle("P-2");
+      c.Material->SetPrice(3.5);
+      c.Material->SetNoAvailable(true);
+      linkClass(c, 2);
+      return true;
+    });
+    EXPECT_TRUE(w.AddMaterial());
+    EXPECT_TRUE(w.IsMyChange());
+    EXPECT_EQ(w.Materials().RecordCount(), 4);
+    const int32_t added = w.Materials().FindRow("NAME_MAT", std::string("Петля"));
+    ASSERT_GE(added, 0);
+    EXPECT_EQ(w.Materials().AsString(added, "MAT_CLASS"), "FA1 ");
+
+    // "Редактировать материал" on "Фасад": the card is given what is stored.
+    ASSERT_TRUE(w.Materials().Locate("ID_M", int64_t(1)));
+    User.Then<TVarCallCardMaterial>([&](TVarCallCardMaterial& c) {
+      EXPECT_TRUE(c.IsEdit);
+      EXPECT_FALSE(c.IsGroup);
+      EXPECT_EQ(c.Material->Name(), "Фасад");
+      EXPECT_EQ(c.Material->Article(), "A-7");
+      EXPECT_EQ(c.Material->Price(), 10);
+      EXPECT_EQ(c.Material->ParamModel().Count(), 1);
+      // The material is locked while its card is open.
+      EXPECT_FALSE(AcquireLock(*other, TBaseTable::btMaterial, 1, 2));
+      c.Material->SetName("Фасад глянцевый");
+      c.Material->SetNoAvailable(true);
+      return true;
+    });
+    EXPECT_TRUE(w.EditMaterial());
+    EXPECT_EQ(w.FocusedMaterial(), 1);
+    EXPECT_EQ(w.Materials().FieldAsString("NAME_MAT"), "Фасад глянцевый");
+    // Cancelled: the rename and the class unlinked in the card are gone.
+    User.Then<TVarCallCardMaterial>([&](TVarCallCardMaterial& c) {
+      c.Material->SetName("Фасад матовый");
+      c.Transaction->ExecuteImmediate("DELETE FROM LINK_MATERIAL_CLASS WHERE ID_M = 1");
+      return false;
+    });
+    EXPECT_FALSE(w.EditMaterial());
+    // Every path let the lock go.
+    EXPECT_TRUE(AcquireLock(*other, TBaseTable::btMaterial, 1, 2));
+    ReleaseLock(*other, TBaseTable::btMaterial, 1);
+  }
+  other.reset();
+  EXPECT_EQ(Read("SELECT ID_M || ':' || NAME_MAT || ':' || COALESCE(ARTICLE, '') || ':' || "
+                 "CAST(COALESCE(PRICE, 0) * 10 AS INTEGER) || ':' || NOAVAILABLE || ':' || "
+                 "(SELECT COUNT(*) FROM LINK_MATERIAL_CLASS L WHERE L.ID_M = M.ID_M) FROM MATERIAL M "
+                 "WHERE ID_M = 1 OR ID_M > 4 ORDER BY ID_M"),
+            (std::vector<std::string>{"1:Фасад глянцевый:A-7:100:1:2", "12:Петля:P-2:35:1:1"}));
+}
+
+TEST_F(BaseMat, SubgroupMaterialsAreListedAndTheirGroupIsFoundForShowGroupAndTheCard) {
+  test::Exec(Base, {"INSERT INTO MATERIAL (ID_M, ID_GRM, NAME_MAT, ARTICLE) VALUES (5, 3, 'Панель', 'E-1')"});
+  {
+    TFrmBaseMat w(*Mdm, Options);
+    w.Groups().Locate("ID_GRM", int64_t(2));
+    EXPECT_EQ(w.StaticText().rfind("Группа: Плиты       (Тип - ", 0), 0u) << w.StaticText();
+    const auto names = [&] {
+      std::vector<std::string> n;
+      for (int32_t r = 0; r < w.Materials().RecordCount(); ++r)
+        n.push_back(w.Materials().AsString(r, "NAME_MAT"));
+      std::sort(n.begin(), n.end());
+      return n;
+    };
+    EXPECT_EQ(names(), (std::vector<std::string>{"Винт", "Лак", "Фасад"}));
+    w.SetViewRecord(true);
+    EXPECT_EQ(names(), (std::vector<std::string>{"Винт", "Лак", "Панель", "Фасад"}));
+
+    w.SetActiveGroup(false);
+    ASSERT_TRUE(w.Materials().Locate("ID_M", int64_t(5)));
+    EXPECT_EQ(w.StaticText(), "Материал: Панель");
+    EXPECT_TRUE(w.ShowGroup());
+    EXPECT_EQ(w.FocusedGroup(), 3);
+    EXPECT_FALSE(w.ShowGroup()); // its own group is the focused one
+
+    // The card of a subgroup's material: its group is focused first.
+    w.Groups().Locate("ID_GRM", int64_t(2));
+    ASSERT_TRUE(w.Materials().Locate("ID_M", int64_t(5)));
+    User.Then<TVarCallCardMaterial>([](TVarCallCardMaterial& c) {
+      EXPECT_EQ(c.Material->ID_GR(), 3);
+      c.Material->SetName("Панель 2");
+      return true;
+    });
+    EXPECT_TRUE(w.EditMaterial());
+    EXPECT_EQ(w.FocusedGroup(), 3);
+    EXPECT_EQ(w.FocusedMaterial(), 5);
+  }
+  EXPECT_EQ(Read("SELECT ID_GRM || ':' || NAME_MAT FROM MATERIAL WHERE ID_M = 5"),
+            (std::vector<std::string>{"3:Панель 2"}));
 }
 
 TEST_F(BaseMat, ARefusedLockStopsTheGroupCommandsAndAClosedChainRollsAMoveBack) {
@@ -291,6 +413,37 @@ TEST_F(BaseMat, ARefusedLockStopsTheGroupCommandsAndAClosedChainRollsAMoveBack) 
   }
   other.reset();
   EXPECT_EQ(Read("SELECT ENTRY FROM GROUP_MATERIAL WHERE ID_GRM = 4"), (std::vector<std::string>{"1"}));
+}
+
+TEST_F(BaseMat, APasteOverwritesAnAttendantAndMovesThatCloseAChainAreRefused) {
+  test::Exec(Base, {"INSERT INTO ATTEND_MAT_MAT (ID_M, ID_ATT_M, COUNT_ATT) VALUES (3, 2, 1)",
+                    "INSERT INTO ATTEND_MAT_GROUP_MAT (ID_GRM, ID_M, COUNT_ATT) VALUES (4, 1, 1)"});
+  {
+    TFrmBaseMat w(*Mdm, Options);
+    // A group below one of its own subgroups: nothing happens, nothing is asked.
+    w.Groups().Locate("ID_GRM", int64_t(2));
+    User.Then<TFrmSelGr>([](TFrmSelGr& f) { return f.Groups().Locate("ID_GR", int64_t(3)); });
+    EXPECT_FALSE(w.MoveGroup());
+    EXPECT_TRUE(User.Shown.empty());
+
+    // "Фасад"'s attendant "Винт" (4) pasted onto "Лак", which has it once (1).
+    w.SetActiveGroup(false);
+    ASSERT_TRUE(w.Materials().Locate("ID_M", int64_t(1)));
+    ASSERT_TRUE(w.CopyAttendMaterials({}));
+    w.SetSelection({w.Materials().FindRow("ID_M", int64_t(3))});
+    EXPECT_TRUE(w.PasteToMaterials());
+
+    // "Фасад" has "Винт"; group 4 has "Фасад": "Винт" moved into group 4
+    // would be its own attendant.
+    w.SetSelection({w.Materials().FindRow("ID_M", int64_t(2))});
+    User.Then<TFrmSelGr>([](TFrmSelGr& f) { return f.Groups().Locate("ID_GR", int64_t(4)); });
+    EXPECT_FALSE(w.MoveMaterials());
+    EXPECT_EQ(User.Shown, (std::vector<std::string>{"Переместить выбранный материал?", AttendantLoopText}));
+  }
+  EXPECT_EQ(Read("SELECT ID_M || ':' || ID_ATT_M || ':' || CAST(COUNT_ATT AS INTEGER) FROM ATTEND_MAT_MAT "
+                 "ORDER BY ID_M, ID_ATT_M"),
+            (std::vector<std::string>{"1:2:4", "3:2:4"}));
+  EXPECT_EQ(Read("SELECT ID_GRM FROM MATERIAL WHERE ID_M = 2"), (std::vector<std::string>{"2"}));
 }
 
 TEST_F(BaseMat, DeletingSeveralMaterialsSkipsTheOneEditedElsewhere) {

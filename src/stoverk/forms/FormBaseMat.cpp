@@ -1,5 +1,7 @@
 #include "stoverk/forms/FormBaseMat.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QComboBox>
 #include <QEvent>
@@ -178,6 +180,9 @@ FormBaseMat::FormBaseMat(TFrmBaseMat& base, const std::string& basePath, QWidget
   bottom->addWidget(FStatus, 1);
   auto* ok = new QPushButton(Tr("ОК"), this);
   ok->setObjectName("OkButton");
+  // Enter belongs to the grids (the card) and the filter edit (the
+  // filter): it must not press OK as a dialog's default button would.
+  ok->setAutoDefault(false);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   bottom->addWidget(ok);
   layout->addLayout(bottom);
@@ -251,6 +256,8 @@ FormBaseMat::FormBaseMat(TFrmBaseMat& base, const std::string& basePath, QWidget
     g->addActions({add, del, copy});
     FAttendMenus.push_back({g, add, del, copy, false});
     connect(g, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
+      // Ignored, without the rights message, in the read-only mode.
+      if (FBase.NoAccessWrite() || !i.isValid()) return;
       if (i.column() == 2) RunCommand([this] { FBase.EditAttendCount(false); });
     });
   }
@@ -265,6 +272,7 @@ FormBaseMat::FormBaseMat(TFrmBaseMat& base, const std::string& basePath, QWidget
     g->addActions({add, del, copy});
     FAttendMenus.push_back({g, add, del, copy, true});
     connect(g, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
+      if (FBase.NoAccessWrite() || !i.isValid()) return;
       if (i.column() == 2) RunCommand([this] { FBase.EditAttendCount(true); });
       if (i.column() == 4) RunCommand([this] { FBase.EditAttendNorm(); });
     });
@@ -274,6 +282,19 @@ FormBaseMat::FormBaseMat(TFrmBaseMat& base, const std::string& basePath, QWidget
   });
 
   // The menus.
+  QMenu* file = menu->addMenu(Tr("Файл"));
+  FActions["Импорт номенклатуры из DBF"] =
+      file->addAction(Tr("Импорт номенклатуры из DBF"), this, [this] { RunCommand([this] { FBase.ImportDBF(); }); });
+  file->addSeparator();
+  for (const bool current : {false, true}) {
+    const char* caption = current ? "Экспорт номенклатуры текущей группы" : "Экспорт всей номенклатуры";
+    QMenu* exports = file->addMenu(Tr(caption));
+    const std::pair<const char*, TTypeExportBase> kinds[] = {
+        {"в DBF", TTypeExportBase::ebDBF}, {"в TXT", TTypeExportBase::ebTXT}, {"в XLS", TTypeExportBase::ebXLS}};
+    for (const auto& [item, kind] : kinds)
+      FActions[std::string(caption) + "/" + item] = exports->addAction(
+          Tr(item), this, [this, kind, current] { RunCommand([&] { FBase.ExportBase(kind, current); }); });
+  }
   QMenu* edit = menu->addMenu(Tr("Правка"));
   edit->addAction(Tr("Удалить все сопутствия"), this, [this] { RunCommand([this] { FBase.DeleteAllAttendants(); }); });
   edit->addAction(Tr("Удалить все артикулы"), this, [this] { RunCommand([this] { FBase.DeleteAllArticles(); }); });
@@ -287,6 +308,8 @@ FormBaseMat::FormBaseMat(TFrmBaseMat& base, const std::string& basePath, QWidget
   FRefresh = tools->addAction(Tr("Обновить базу"), this, [this] { RunCommand([this] { FBase.Refresh(true, true); }); });
   FRefresh->setObjectName("RefreshBase");
   FRefresh->setVisible(false);
+  FActions["Обновление цен"] =
+      tools->addAction(Tr("Обновление цен"), this, [this] { RunCommand([this] { FBase.UpdatePrice(); }); });
   QAction* convert = tools->addAction(Tr("Конвертация базы из Орвел 7.0"), this,
                                       [this] { RunCommand([this] { FBase.ConvertOldBase(); }); });
   convert->setObjectName("ConvertOldBase");
@@ -335,6 +358,10 @@ FormBaseMat::FormBaseMat(TFrmBaseMat& base, const std::string& basePath, QWidget
   });
 
   FBase.OnNotice = [this] { UpdateTexts(); };
+  FBase.OnFilterDropped = [this] {
+    FFilter->clear();
+    ShowSort();
+  };
   FMaterialSubscription = FBase.Materials().Subscribe([this](TBaseDataSet::TChange, int32_t) { UpdateTexts(); });
   FBase.LoadSettings();
   {
@@ -353,6 +380,11 @@ FormBaseMat::FormBaseMat(TFrmBaseMat& base, const std::string& basePath, QWidget
          FBase.Settings().FormHeight > 0 ? FBase.Settings().FormHeight : 680);
   if (FBase.Settings().TreeWidth > 0)
     split->setSizes({FBase.Settings().TreeWidth, width() - FBase.Settings().TreeWidth});
+  if (FBase.Settings().AttendWidth > 0)
+    panes->setSizes({FBase.Settings().AttendWidth, std::max(1, width() - FBase.Settings().AttendWidth)});
+  ShowSort();
+  // The restored group at the top of the tree.
+  if (FTree->currentIndex().isValid()) FTree->scrollTo(FTree->currentIndex(), QAbstractItemView::PositionAtTop);
   // The stored state last, so a maximised window comes back maximised with
   // its normal size kept underneath.
   if (FBase.Settings().WindowState == 2) setWindowState(windowState() | Qt::WindowMaximized);
@@ -370,6 +402,7 @@ FormBaseMat::FormBaseMat(TFrmBaseMat& base, const std::string& basePath, QWidget
 
 FormBaseMat::~FormBaseMat() {
   FBase.OnNotice = nullptr;
+  FBase.OnFilterDropped = nullptr;
   FBase.Materials().Unsubscribe(FMaterialSubscription);
 }
 
@@ -433,6 +466,25 @@ bool FormBaseMat::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QDialog::eventFilter(watched, event);
+}
+
+void FormBaseMat::ShowSort() {
+  QHeaderView* header = FGrid->horizontalHeader();
+  const QSignalBlocker block(header);
+  const auto& s = FBase.Settings();
+  if (s.SortColumnIndex >= 0 && s.SortOrder != 0)
+    header->setSortIndicator(s.SortColumnIndex, s.SortOrder == 2 ? Qt::DescendingOrder : Qt::AscendingOrder);
+  else
+    header->setSortIndicator(-1, Qt::AscendingOrder);
+}
+
+void FormBaseMat::keyPressEvent(QKeyEvent* event) {
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (enter && (event->modifiers() & Qt::ControlModifier)) {
+    accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
 }
 
 void FormBaseMat::AttachPopup(QWidget* w) {

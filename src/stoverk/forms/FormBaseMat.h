@@ -13,6 +13,7 @@
 
 class QAction;
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QTableView;
@@ -57,6 +58,8 @@ public:
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Ctrl+Enter anywhere in the window closes it with OK.
+  void keyPressEvent(QKeyEvent* event) override;
   void done(int result) override;
 
 private:
@@ -64,6 +67,8 @@ private:
   void BindAttendants();
   void AttachPopup(QWidget* w);
   void UpdateTexts();
+  // The header's sort indicator as the settings hold it.
+  void ShowSort();
   std::vector<int32_t> SelectedRows(QTableView* view) const;
 
   TFrmBaseMat& FBase;

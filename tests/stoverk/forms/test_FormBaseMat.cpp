@@ -129,8 +129,9 @@ TEST(FormBaseMat, MenusPopupStatesInformationAndTheMaximisedStateComeBack) {
     std::vector<std::string> tools;
     for (QAction* a : bar->actions())
       if (a->text() == "Инструменты") tools = MenuItems(a->menu(), "");
-    EXPECT_EQ(tools, (std::vector<std::string>{"Конвертация базы из Орвел 7.0", "Архивация/Создать архив базы",
-                                               "Архивация/Восстановить базу из архива"}));
+    EXPECT_EQ(tools,
+              (std::vector<std::string>{"Обновление цен", "Конвертация базы из Орвел 7.0",
+                                        "Архивация/Создать архив базы", "Архивация/Восстановить базу из архива"}));
 
     auto* tree = w.GroupTree();
     tree->setFocus();
