@@ -113,8 +113,7 @@ void TDrawingDesigner::LoadPreviewFragments(TAlignViewsModel& model) {
       std::unique_ptr<TStream> stream = TOrvelResource::GetStream(s.ResName, DesignerResourceType);
       if (stream) {
         double mm = 1;
-        if (TRWFiles::ReadFrgFromStreamMstb(*stream, item->Drawer()->DrBufer(), mm) && std::isfinite(mm) &&
-            mm > 0)
+        if (TRWFiles::ReadFrgFromStreamMstb(*stream, item->Drawer()->DrBufer(), mm) && std::isfinite(mm) && mm > 0)
           FPreviewScale = mm;
       }
     } catch (const Exception&) {

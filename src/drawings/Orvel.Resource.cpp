@@ -35,9 +35,9 @@ bool EnsureLibrary() {
   TLibraryState& s = State();
   if (s.Tried) return s.Loaded;
   s.Tried = true;
-  const std::string folder = s.Override.empty()
-                                 ? IncludeTrailingPathDelimiter(TOvFolders::ProgramFolder()) + TOrvelResource::LibraryName
-                                 : ExcludeTrailingPathDelimiter(s.Override);
+  const std::string folder =
+      s.Override.empty() ? IncludeTrailingPathDelimiter(TOvFolders::ProgramFolder()) + TOrvelResource::LibraryName
+                         : ExcludeTrailingPathDelimiter(s.Override);
   std::error_code ec;
   if (std::filesystem::is_directory(folder, ec)) {
     s.Loaded = true;

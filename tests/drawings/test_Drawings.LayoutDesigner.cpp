@@ -373,9 +373,9 @@ TEST_F(LayoutDesigner, DragAndDropRules) {
   d.AddModel(page);
   d.ShowSheet(0);
   TAlignObjectList& root = *d.AlignModel();
-  TAlignObjectList& right = root.Items(0).AsList(); // "Правая колонка"
-  TAlignObjectList& tables = right.Items(0).AsList(); // "Правые таблицы"
-  TAlignObjectList& drawing = root.Items(1).AsList(); // "Чертеж с таблицами"
+  TAlignObjectList& right = root.Items(0).AsList();    // "Правая колонка"
+  TAlignObjectList& tables = right.Items(0).AsList();  // "Правые таблицы"
+  TAlignObjectList& drawing = root.Items(1).AsList();  // "Чертеж с таблицами"
   TAlignObjectList& below = drawing.Items(1).AsList(); // "Таблицы под чертежом"
   TAlignObject& stamp = Leaf(d, 0, oTShtampDrawer);
 

@@ -26,6 +26,7 @@
 #include "base/MessageDialogs.h"
 #include "drawings/Drawings.Panel.h"
 #include "drawings/forms/OrvDrawingsPages.h"
+#include "drawings/forms/OrvLayoutDesigner.h"
 #include "drawings/forms/OrvSmallDialogs.h"
 
 namespace orv {
@@ -505,6 +506,7 @@ bool ShowFormDrawingsMain(IDrawingsMainMaker& drawings) {
 
 void RegisterDrawingsForms() {
   SetDrawingsMainRunner([](IDrawingsMainMaker& m) { return ShowFormDrawingsMain(m); });
+  RegisterDrawingLayoutDesigner();
 }
 
 } // namespace orv
