@@ -599,5 +599,28 @@ TEST_F(LayoutDesigner, ThePreviewMarksTheCurrentItem) {
   EXPECT_EQ(wmf.Width(), 0);
 }
 
+// A metafile whose canvas cannot be made.
+class TFailingMetafile : public TMetafile2D {
+public:
+  std::unique_ptr<ICanvas2D> CreateCanvas() override { throw EInvalidOperation("no canvas"); }
+};
+
+TEST_F(LayoutDesigner, AFailedPreviewPutsTheDocumentAndScaleBack) {
+  WriteAllSamples();
+  WriteSample("resTShtampDrawer", 185, 55, 5);
+  TGprGuard<bool> quiet(Gpr().NeRisovat, true);
+  auto current = std::make_unique<TOblOkn>("Открытый", 2);
+  Draw2D().Scale = 2;
+  TPanelPage1AlignViews page;
+  TDrawingDesigner d;
+  d.AddModel(page);
+  d.ShowSheet(0);
+  TFailingMetafile failing;
+  EXPECT_THROW(d.DrawPreview(failing), Exception);
+  EXPECT_EQ(Gpr().TekOkn, current.get());
+  EXPECT_DOUBLE_EQ(Draw2D().Scale, 2);
+  EXPECT_TRUE(Gpr().NeRisovat);
+}
+
 } // namespace
 } // namespace orv
