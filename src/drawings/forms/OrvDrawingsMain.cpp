@@ -27,6 +27,7 @@
 #include "drawings/Drawings.Panel.h"
 #include "drawings/forms/OrvDrawingMakerWindows.h"
 #include "drawings/forms/OrvDrawingsPages.h"
+#include "drawings/forms/OrvLayoutDesigner.h"
 #include "drawings/forms/OrvSmallDialogs.h"
 
 namespace orv {
@@ -507,6 +508,7 @@ bool ShowFormDrawingsMain(IDrawingsMainMaker& drawings) {
 void RegisterDrawingsForms() {
   SetDrawingsMainRunner([](IDrawingsMainMaker& m) { return ShowFormDrawingsMain(m); });
   RegisterDrawingMakerWindows();
+  RegisterDrawingLayoutDesigner();
 }
 
 } // namespace orv
