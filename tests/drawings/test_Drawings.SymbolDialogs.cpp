@@ -199,12 +199,14 @@ private:
 };
 
 TEST_F(HolesFixture, TheModelTabListsTheModelsHolesAndAllSymbolsListAllHoles) {
-  AddOther("Евровинт 7x50", 5, 12, true);
+  AddOther("Евровинт 7x50\rЕВ-750", 5, 12, true);
+  AddOther("анкер", 8, 40, true); // sorted without regard to case
   THolesFRGDialog d(List, false, 5);
   EXPECT_STREQ(d.Caption(), "Условные обозначения отверстий крепежа");
   EXPECT_EQ(d.Tab(), THolesFRGDialog::ltModel);
   EXPECT_EQ(Captions(d.List(THolesFRGDialog::ltModel)), (std::vector<std::string>{"Конфирмат 7x50"}));
-  EXPECT_EQ(Captions(d.List(THolesFRGDialog::ltAll)), (std::vector<std::string>{"Евровинт 7x50", "Конфирмат 7x50"}));
+  EXPECT_EQ(Captions(d.List(THolesFRGDialog::ltAll)),
+            (std::vector<std::string>{"анкер", "Евровинт 7x50 (Артикул ЕВ-750)", "Конфирмат 7x50"}));
   ASSERT_EQ(d.CurFast(), d.List(THolesFRGDialog::ltModel)[0].Symbol);
   EXPECT_FALSE(d.HolesInAll());
   EXPECT_EQ(d.FastName(), "Конфирмат 7x50");
