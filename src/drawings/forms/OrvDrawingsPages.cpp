@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -90,6 +91,9 @@ QIcon ViewButtonIcon() {
   return icon;
 }
 
+// The view buttons of "Виды" stand in rows of four.
+constexpr int ViewButtonColumns = 4;
+
 constexpr int DimensionIconWidth = 40;
 constexpr int DimensionIconHeight = 24;
 
@@ -129,10 +133,38 @@ TDrawingsPagesView::TDrawingsPagesView(TFormDrawingsMain& form, TAlignModelsPane
 }
 
 void TDrawingsPagesView::Build() {
+  // The group box of each grouped control, made with its first control.
+  std::array<const TPageGroupInfo*, PageCtlCount> groupOf{};
+  for (const TPageGroupInfo& g : PageGroups())
+    for (int c = g.First; c <= g.Last; ++c)
+      groupOf[size_t(c)] = &g;
+  QGroupBox* box = nullptr;
+  const TPageGroupInfo* boxGroup = nullptr;
   for (const TPageControlInfo& info : PageControls()) {
     QWidget* page = FForm.InnerPage(Tr(info.Page));
     if (!page) continue;
     const TPageCtl id = info.Id;
+    const TPageGroupInfo* group = groupOf[size_t(id)];
+    if (group && group != boxGroup) {
+      box = new QGroupBox(Tr(group->Caption), page);
+      boxGroup = group;
+      if (group->First == pcViewFront) {
+        new QGridLayout(box);
+      } else {
+        new QVBoxLayout(box);
+      }
+      AddToPage(page, box);
+    }
+    // Into the group box, or onto the page.
+    const auto place = [&](QWidget* w) {
+      if (!group) return AddToPage(page, w);
+      if (auto* grid = qobject_cast<QGridLayout*>(box->layout())) {
+        const int n = id - group->First;
+        grid->addWidget(w, n / ViewButtonColumns, n % ViewButtonColumns);
+      } else {
+        box->layout()->addWidget(w);
+      }
+    };
     QWidget* w = nullptr;
     if (info.Kind == pckCheck && id >= pcViewFront && id <= pcViewStandart) {
       auto* b = new QToolButton(page);
@@ -186,11 +218,11 @@ void TDrawingsPagesView::Build() {
       w = row;
     }
     w->setObjectName(QString("PageCtl%1").arg(int(id)));
-    AddToPage(page, w);
+    place(w);
     FWidgets[size_t(id)] = w;
     if (id == pcMstb) {
       FMstbSetup = new QPushButton(Tr("Настройка"), page);
-      AddToPage(page, FMstbSetup);
+      place(FMstbSetup);
       connect(FMstbSetup, &QPushButton::clicked, this, [] {
         if (TCreateDrawingsParamsSet* set = DrawingsParams()->ActiveSet()) ShowFormListMSTB(set->Drawing().MstbList());
       });

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QListWidget>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -111,6 +112,22 @@ TEST_F(OrvDrawingsPagesTest, SetupButtonsOpenTheSymbolDialogsOnTheSettingsLists)
   cuts->click();
   EXPECT_TRUE(shown);
   EXPECT_EQ(DrawingsParams()->CutSymbols().Items(0)->Fragment, "");
+}
+
+TEST_F(OrvDrawingsPagesTest, GroupedControlsSitInTheirCaptionedGroups) {
+  TFormDrawingsMain form(Maker);
+  TDrawingsPagesView* pages = Pages(form);
+  ASSERT_NE(pages, nullptr);
+  const auto groupOf = [](QWidget* w) {
+    auto* box = w ? qobject_cast<QGroupBox*>(w->parentWidget()) : nullptr;
+    return box ? box->title().toStdString() : std::string();
+  };
+  for (const TPageGroupInfo& g : PageGroups())
+    for (int c = g.First; c <= g.Last; ++c)
+      EXPECT_EQ(groupOf(pages->Widget(TPageCtl(c))), g.Caption) << c;
+  EXPECT_EQ(groupOf(pages->MstbSetupButton()), "Масштаб");
+  EXPECT_EQ(groupOf(pages->Widget(pcManyFile)), "");
+  EXPECT_EQ(groupOf(pages->Widget(pcHoleSpecznaks)), "");
 }
 
 TEST_F(OrvDrawingsPagesTest, ThePictureButtonOfDimensionsOpensTheDimensionSettings) {
