@@ -115,13 +115,13 @@ TFormCutsFRG::TFormCutsFRG(TOvCutSymbols& cutSymbols, QWidget* parent) : QDialog
 
   connect(FGrid, &QTableWidget::currentCellChanged, this, [this](int row, int column, int oldRow, int oldColumn) {
     if (FUpdating) return;
-    // The number column never becomes current.
+    // The number column never becomes current: the cell before stays.
     if (column == TCutsFRGDialog::colNumber && row >= 0) {
+      row = oldRow >= 0 ? oldRow : row;
+      column = oldColumn > TCutsFRGDialog::colNumber ? oldColumn : TCutsFRGDialog::colName;
       FUpdating = true;
-      FGrid->setCurrentCell(row, oldColumn > TCutsFRGDialog::colNumber ? oldColumn : TCutsFRGDialog::colName);
+      FGrid->setCurrentCell(row, column);
       FUpdating = false;
-      column = FGrid->currentColumn();
-      (void)oldRow;
     }
     FLogic.SelectCell(row, column);
     LayoutPanel();

@@ -75,7 +75,8 @@ TEST(OrvCutsFRG, ThePanelLiesOverTheFragmentCellAndOkWritesTheRows) {
     EXPECT_EQ(f.EditorPanel()->geometry().top(), g->visualItemRect(g->item(1, 2)).top());
     g->setCurrentCell(1, 1);
     EXPECT_FALSE(f.EditorPanel()->isVisible());
-    g->setCurrentCell(1, 0); // the number column never becomes current
+    g->setCurrentCell(0, 0); // the number column never becomes current
+    EXPECT_EQ(g->currentRow(), 1);
     EXPECT_EQ(g->currentColumn(), 1);
 
     g->setCurrentCell(0, 2);
