@@ -102,6 +102,11 @@ void TFastHolesVisibleModel::AddFasteners(const TFastenerList& fasteners,
   MaskList.Masks = filter.Exceptions().Items();
 }
 
+std::string TFastHolesVisibleModel::RootCaption(int32_t root) const {
+  const TFastHoles* holes = Root(root).FastHoles;
+  return holes ? MaterialCaption(holes->FastName()) : std::string();
+}
+
 TFastRootState TFastHolesVisibleModel::RootState(int32_t root) const {
   const TRootNode& r = Root(root);
   bool any = false, all = true;

@@ -62,6 +62,8 @@ public:
 
   int32_t RootCount() const { return static_cast<int32_t>(FRoots.size()); }
   const TRootNode& Root(int32_t index) const { return FRoots.at(size_t(index)); }
+  // What a root shows: the material caption of its fastener's name.
+  std::string RootCaption(int32_t root) const;
   TFastRootState RootState(int32_t root) const;
   void SetHoleChecked(int32_t root, int32_t hole, bool checked);
   // A root's check gives all its children its state.

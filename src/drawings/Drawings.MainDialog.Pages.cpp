@@ -171,6 +171,17 @@ const std::vector<TPageControlInfo>& PageControls() {
   return Table();
 }
 
+const std::vector<TPageGroupInfo>& PageGroups() {
+  static const std::vector<TPageGroupInfo> groups = {
+      {pcAutoMstb, pcMstb, "Масштаб"},
+      {pcHoleDeleteDuplicates, pcHoleDeleteDuplicates, "Наложение соосных отверстий"},
+      {pcNextHolesFRG, pcNextPanelBent, "Переносить на второй лист чертежа следующие элементы"},
+      {pcViewFront, pcViewStandart, "Виды"},
+      {pcFfLDW, pcXLSOneSheet, "Формат файла спецификации"},
+  };
+  return groups;
+}
+
 // An ordinal beyond the last item selects the last, one below the first the
 // first.
 void TDrawingsPages::Choose(TPageCtl id, int32_t ordinal) {

@@ -133,6 +133,14 @@ struct TPageControlInfo {
 };
 const std::vector<TPageControlInfo>& PageControls();
 
+// The captioned groups of the pages: the controls First..Last (in the
+// order of the tables) sit in one group box.
+struct TPageGroupInfo {
+  TPageCtl First, Last;
+  const char* Caption;
+};
+const std::vector<TPageGroupInfo>& PageGroups();
+
 // The line types a line-type list offers: item i draws and stores type i + 1.
 constexpr int32_t PageLineTypeCount = 9;
 

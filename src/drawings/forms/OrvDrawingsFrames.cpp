@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QTabWidget>
@@ -50,6 +52,19 @@ protected:
   }
 };
 
+constexpr int LineStyleIconWidth = 32;
+constexpr int LineStyleIconHeight = 12;
+
+// The picture of a hidden-line button: a solid or a dotted line.
+QIcon LineStyleIcon(bool dotted) {
+  QPixmap p(LineStyleIconWidth, LineStyleIconHeight);
+  p.fill(Qt::transparent);
+  QPainter painter(&p);
+  painter.setPen(QPen(Qt::black, 2, dotted ? Qt::DotLine : Qt::SolidLine, Qt::FlatCap));
+  painter.drawLine(2, LineStyleIconHeight / 2, LineStyleIconWidth - 2, LineStyleIconHeight / 2);
+  return QIcon(p);
+}
+
 QLineEdit* ScaleEdit(QWidget* parent) {
   auto* e = new QLineEdit(parent);
   e->setMaxLength(6);
@@ -72,25 +87,27 @@ TFrameModelViewParams::TFrameModelViewParams(TModelViewParamsModel& model, QWidg
   auto* mv = new QGridLayout(modelPage);
   auto* styleGroup = new QGroupBox(Tr("Вид отображения"), modelPage);
   auto* sh = new QHBoxLayout(styleGroup);
-  const char* styleHints[] = {"Каркас", "Без невидимых", "Невидимые тонкие"};
+  // Left to right as the hints read; each button's id is its ViewStyle.
+  const std::pair<int, const char*> styleButtons[] = {{2, "Без невидимых"}, {3, "Невидимые тонкие"}, {1, "Каркас"}};
   auto* styles = new QButtonGroup(this);
-  for (int i = 0; i < 3; ++i) {
+  for (const auto& [style, hint] : styleButtons) {
     auto* b = new QToolButton(styleGroup);
-    b->setText(Tr(styleHints[i]));
-    b->setToolTip(Tr(styleHints[i]));
+    b->setText(Tr(hint));
+    b->setToolTip(Tr(hint));
     b->setCheckable(true);
-    styles->addButton(b, i + 1);
+    styles->addButton(b, style);
     sh->addWidget(b);
-    FViewStyle[i] = b;
+    FViewStyle[style - 1] = b;
   }
   connect(styles, &QButtonGroup::idClicked, this, [this](int id) { FModel.ViewStyle = id; });
   auto* hideGroup = new QGroupBox(Tr("Тип невидимых линий"), modelPage);
   auto* hh = new QHBoxLayout(hideGroup);
   auto* hides = new QButtonGroup(this);
-  const char* hideCaptions[] = {"сплошные", "пунктир"};
   for (int i = 0; i < 2; ++i) {
     auto* b = new QToolButton(hideGroup);
-    b->setText(Tr(hideCaptions[i]));
+    b->setObjectName(i == 0 ? "HideLinesSolid" : "HideLinesDotted");
+    b->setIcon(LineStyleIcon(i == 1));
+    b->setIconSize(QSize(LineStyleIconWidth, LineStyleIconHeight));
     b->setCheckable(true);
     hides->addButton(b, i);
     hh->addWidget(b);
@@ -304,7 +321,7 @@ void TFrameFastHolesVisible::Refresh() {
   FTree->clear();
   for (int32_t r = 0; r < FModel.RootCount(); ++r) {
     const auto& root = FModel.Root(r);
-    auto* item = new QTreeWidgetItem(FTree, {Q(root.FastHoles->FastName())});
+    auto* item = new QTreeWidgetItem(FTree, {Q(FModel.RootCaption(r))});
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     for (const auto& h : root.Holes) {
       auto* child = new QTreeWidgetItem(item, {Q(h.Hole->ShortName)});

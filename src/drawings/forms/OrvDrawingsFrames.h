@@ -25,6 +25,8 @@ public:
   TFrameModelViewParams(TModelViewParamsModel& model, QWidget* parent = nullptr);
   void Refresh();
   QToolButton* ViewStyleButton(int32_t style) const { return FViewStyle[size_t(style - 1)]; }
+  // "Тип невидимых линий": 0 solid, 1 dotted.
+  QToolButton* HideLinesButton(int32_t style) const { return FHideStyle[size_t(style)]; }
   QLineEdit* MstbEdit() const { return FMstb; }
   QGroupBox* MstbFastGroup() const { return FMstbFastGroup; }
   QCheckBox* PositionsBox() const { return FPositions; }

@@ -3,8 +3,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
+#include <QPolygon>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QToolButton>
@@ -12,11 +16,13 @@
 
 #include "base/Localization.h"
 #include "base/OrvParams.h"
+#include "dimensions/ParRazmForm.h"
 #include "draw2d/forms/LineTypeLists.h"
 #include "drawings/Drawings.Panel.h"
 #include "drawings/forms/OrvDrawingsFrames.h"
 #include "drawings/forms/OrvDrawingsMain.h"
 #include "drawings/forms/OrvSmallDialogs.h"
+#include "drawings/forms/OrvSymbolDialogs.h"
 #include "formats/NativeXml.h"
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -53,6 +59,67 @@ QValidator* MakeFilter(TPageKeyFilter filter, QObject* parent) {
   }
 }
 
+// A group with one button "Настройка"; returns the button.
+QPushButton* SetupGroup(QWidget* page, const char* caption) {
+  auto* group = new QGroupBox(Tr(caption), page);
+  auto* h = new QHBoxLayout(group);
+  auto* b = new QPushButton(Tr("Настройка"), group);
+  h->addWidget(b);
+  h->addStretch(1);
+  return b;
+}
+
+// The view buttons of "Виды": an empty box while released, a marked one
+// while pressed.
+QIcon ViewButtonIcon() {
+  QIcon icon;
+  for (bool pressed : {false, true}) {
+    QPixmap p(14, 14);
+    p.fill(Qt::transparent);
+    QPainter painter(&p);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(64, 64, 64), 1));
+    painter.setBrush(pressed ? QColor(40, 120, 220) : QColor(Qt::white));
+    painter.drawRect(QRectF(1.5, 1.5, 11, 11));
+    if (pressed) {
+      painter.setPen(QPen(Qt::white, 2));
+      painter.drawPolyline(QPolygonF({QPointF(4, 7), QPointF(6, 10), QPointF(10, 4)}));
+    }
+    painter.end();
+    icon.addPixmap(p, QIcon::Normal, pressed ? QIcon::On : QIcon::Off);
+  }
+  return icon;
+}
+
+// The view buttons of "Виды" stand in rows of four.
+constexpr int ViewButtonColumns = 4;
+
+constexpr int DimensionIconWidth = 40;
+constexpr int DimensionIconHeight = 24;
+
+// The dimension settings button: a dimension line with its arrows and
+// extension lines.
+QIcon DimensionIcon() {
+  QPixmap p(DimensionIconWidth, DimensionIconHeight);
+  p.fill(Qt::transparent);
+  QPainter painter(&p);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(Qt::black, 1));
+  const int y = DimensionIconHeight - 7, l = 4, r = DimensionIconWidth - 5;
+  painter.drawLine(l, 2, l, DimensionIconHeight - 2);
+  painter.drawLine(r, 2, r, DimensionIconHeight - 2);
+  painter.drawLine(l, y, r, y);
+  painter.setBrush(Qt::black);
+  painter.drawPolygon(QPolygon({QPoint(l, y), QPoint(l + 6, y - 2), QPoint(l + 6, y + 2)}));
+  painter.drawPolygon(QPolygon({QPoint(r, y), QPoint(r - 6, y - 2), QPoint(r - 6, y + 2)}));
+  QFont f = painter.font();
+  f.setPixelSize(9);
+  painter.setFont(f);
+  painter.drawText(QRect(l, 1, r - l, y - 2), Qt::AlignHCenter | Qt::AlignBottom, "25");
+  painter.end();
+  return QIcon(p);
+}
+
 } // namespace
 
 TDrawingsPagesView::TDrawingsPagesView(TFormDrawingsMain& form, TAlignModelsPanel& alignModels,
@@ -66,15 +133,45 @@ TDrawingsPagesView::TDrawingsPagesView(TFormDrawingsMain& form, TAlignModelsPane
 }
 
 void TDrawingsPagesView::Build() {
+  // The group box of each grouped control, made with its first control.
+  std::array<const TPageGroupInfo*, PageCtlCount> groupOf{};
+  for (const TPageGroupInfo& g : PageGroups())
+    for (int c = g.First; c <= g.Last; ++c)
+      groupOf[size_t(c)] = &g;
+  QGroupBox* box = nullptr;
+  const TPageGroupInfo* boxGroup = nullptr;
   for (const TPageControlInfo& info : PageControls()) {
     QWidget* page = FForm.InnerPage(Tr(info.Page));
     if (!page) continue;
     const TPageCtl id = info.Id;
+    const TPageGroupInfo* group = groupOf[size_t(id)];
+    if (group && group != boxGroup) {
+      box = new QGroupBox(Tr(group->Caption), page);
+      boxGroup = group;
+      if (group->First == pcViewFront) {
+        new QGridLayout(box);
+      } else {
+        new QVBoxLayout(box);
+      }
+      AddToPage(page, box);
+    }
+    // Into the group box, or onto the page.
+    const auto place = [&](QWidget* w) {
+      if (!group) return AddToPage(page, w);
+      if (auto* grid = qobject_cast<QGridLayout*>(box->layout())) {
+        const int n = id - group->First;
+        grid->addWidget(w, n / ViewButtonColumns, n % ViewButtonColumns);
+      } else {
+        box->layout()->addWidget(w);
+      }
+    };
     QWidget* w = nullptr;
     if (info.Kind == pckCheck && id >= pcViewFront && id <= pcViewStandart) {
       auto* b = new QToolButton(page);
       b->setText(Tr(info.Caption));
       b->setCheckable(true);
+      b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+      b->setIcon(ViewButtonIcon());
       connect(b, &QToolButton::toggled, this, [this, id](bool on) {
         if (!FUpdating) SetChecked(id, on);
       });
@@ -121,15 +218,29 @@ void TDrawingsPagesView::Build() {
       w = row;
     }
     w->setObjectName(QString("PageCtl%1").arg(int(id)));
-    AddToPage(page, w);
+    place(w);
     FWidgets[size_t(id)] = w;
     if (id == pcMstb) {
       FMstbSetup = new QPushButton(Tr("Настройка"), page);
-      AddToPage(page, FMstbSetup);
+      place(FMstbSetup);
       connect(FMstbSetup, &QPushButton::clicked, this, [] {
         if (TCreateDrawingsParamsSet* set = DrawingsParams()->ActiveSet()) ShowFormListMSTB(set->Drawing().MstbList());
       });
     }
+  }
+  // "Условные обозначения отверстий" heads "Отверстия"; the groove symbols
+  // close "Пазы".
+  if (QWidget* page = FForm.InnerPageOf(false, Tr("Отверстия"))) {
+    FHolesSymbols = SetupGroup(page, "Условные обозначения отверстий");
+    QVBoxLayout* v = PageLayout(page);
+    v->insertWidget(0, FHolesSymbols->parentWidget());
+    connect(FHolesSymbols, &QPushButton::clicked, this,
+            [] { TFormHolesFRG::GetHolesFRG(DrawingsParams()->FastSymbols()); });
+  }
+  if (QWidget* page = FForm.InnerPageOf(false, Tr("Пазы"))) {
+    FCutsSymbols = SetupGroup(page, "Условные обозначения сечений пазов");
+    AddToPage(page, FCutsSymbols->parentWidget());
+    connect(FCutsSymbols, &QPushButton::clicked, this, [] { ShowFormCutsFRG(DrawingsParams()->CutSymbols()); });
   }
   if (QWidget* page = FForm.InnerPageOf(false, Tr("Размеры"))) {
     auto* group = new QGroupBox(Tr("База размеров"), page);
@@ -148,6 +259,19 @@ void TDrawingsPagesView::Build() {
       ShowFormSelectBase(set->Drawing());
       LoadBasePicture(*set);
     });
+    // The dimension settings, at the lower right of the page.
+    auto* row = new QWidget(page);
+    auto* rh = new QHBoxLayout(row);
+    rh->setContentsMargins(0, 0, 0, 0);
+    FDimensionsButton = new QToolButton(row);
+    FDimensionsButton->setObjectName("DimensionSettings");
+    FDimensionsButton->setIcon(DimensionIcon());
+    FDimensionsButton->setIconSize(QSize(DimensionIconWidth, DimensionIconHeight));
+    FDimensionsButton->setToolTip(Tr("Параметры размеров"));
+    rh->addStretch(1);
+    rh->addWidget(FDimensionsButton);
+    PageLayout(page)->addWidget(row);
+    connect(FDimensionsButton, &QToolButton::clicked, this, [] { ShowParRazm(); });
   }
   if (QWidget* page = FForm.InnerPage(Tr("Сборочный чертеж"))) {
     FModelViewFrame = new TFrameModelViewParams(ModelView(), page);

@@ -31,6 +31,12 @@ public:
   QPushButton* PanelDrawingButton() const { return FPanelDrawing; }
   // The picture button of "База размеров" ("Размеры").
   QToolButton* BaseButton() const { return FBaseButton; }
+  // The dimension settings button of "Размеры".
+  QToolButton* DimensionsButton() const { return FDimensionsButton; }
+  // "Настройка" of the hole symbols ("Отверстия") and of the groove
+  // symbols ("Пазы").
+  QPushButton* HolesSymbolsButton() const { return FHolesSymbols; }
+  QPushButton* CutsSymbolsButton() const { return FCutsSymbols; }
   TFrameModelViewParams* ModelViewFrame() const { return FModelViewFrame; }
   TFrameFastHolesVisible* FastHolesFrame() const { return FFastHolesFrame; }
   TFrameBlockSpecific* BlocksFrame() const { return FBlocksFrame; }
@@ -49,6 +55,8 @@ private:
   QPushButton* FMstbSetup = nullptr;
   QPushButton* FPanelDrawing = nullptr;
   QToolButton* FBaseButton = nullptr;
+  QToolButton* FDimensionsButton = nullptr;
+  QPushButton *FHolesSymbols = nullptr, *FCutsSymbols = nullptr;
   TFrameModelViewParams* FModelViewFrame = nullptr;
   TFrameFastHolesVisible* FFastHolesFrame = nullptr;
   TFrameBlockSpecific* FBlocksFrame = nullptr;
