@@ -104,6 +104,11 @@ std::string S(const QLineEdit* e) {
   return e->text().toStdString();
 }
 
+// The kind of the fragment-file dialog.
+constexpr int32_t FragmentDialogKind = 6;
+
+} // namespace
+
 QDialogButtonBox* OkCancel(QDialog* dlg) {
   auto* box = new QDialogButtonBox(dlg);
   QPushButton* ok = box->addButton(Tr("ОК"), QDialogButtonBox::AcceptRole);
@@ -113,11 +118,6 @@ QDialogButtonBox* OkCancel(QDialog* dlg) {
   QObject::connect(box, &QDialogButtonBox::rejected, dlg, &QDialog::reject);
   return box;
 }
-
-// The kind of the fragment-file dialog.
-constexpr int32_t FragmentDialogKind = 6;
-
-} // namespace
 
 TFormShtampOptions::TFormShtampOptions(TShtampOptionsDialog& logic, QWidget* parent) : QDialog(parent), FLogic(logic) {
   setWindowTitle(Tr("Настройка полей штампа"));

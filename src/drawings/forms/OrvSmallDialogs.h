@@ -21,11 +21,17 @@ class QLineEdit;
 class QRadioButton;
 class QToolButton;
 
+class QDialog;
+class QDialogButtonBox;
+
 namespace orv {
 
 // A picture of the dialogs: "DrawingBase1".."DrawingBase8", "GH1" (ticked
 // box) and "GH2" (empty box); null when the program has none of that name.
 QPixmap DrawingsPicture(const std::string& name);
+
+// "ОК" (the default button) and "Отмена" of a dialog, closing it.
+QDialogButtonBox* OkCancel(QDialog* dlg);
 
 // The tick cells of the dialogs' grids: a framed cell with "GH1" when the
 // item's TickRole is true, "GH2" when false, placed 27 pixels right of and

@@ -27,6 +27,7 @@
 #include "doc2d/qt/FilePreviewQt.h"
 #include "draw2d/forms/LineTypeLists.h"
 #include "draw2d/gprdat.Helpers.h"
+#include "drawings/forms/OrvSmallDialogs.h"
 
 namespace orv {
 
@@ -37,16 +38,6 @@ QString Tr(const char* text) {
 }
 QString Q(const std::string& s) {
   return QString::fromStdString(s);
-}
-
-QDialogButtonBox* OkCancel(QDialog* dlg) {
-  auto* box = new QDialogButtonBox(dlg);
-  QPushButton* ok = box->addButton(Tr("ОК"), QDialogButtonBox::AcceptRole);
-  box->addButton(Tr("Отмена"), QDialogButtonBox::RejectRole);
-  ok->setDefault(true);
-  QObject::connect(box, &QDialogButtonBox::accepted, dlg, &QDialog::accept);
-  QObject::connect(box, &QDialogButtonBox::rejected, dlg, &QDialog::reject);
-  return box;
 }
 
 QToolButton* SmallButton(const char* text, const char* hint, QWidget* parent) {
