@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -142,6 +143,8 @@ TFormDrawingsMain::TFormDrawingsMain(IDrawingsMainMaker& drawings, QWidget* pare
   if (QWidget* layoutPage = InnerPage(Tr("Разметка"))) layoutPage->setProperty("pageHidden", true);
   FillPageList(FListBoxDrawing, FPagesDrawing);
   FillPageList(FListBoxSpecif, FPagesSpecif);
+  FListBoxDrawing->viewport()->installEventFilter(this);
+  FListBoxSpecif->viewport()->installEventFilter(this);
 
   FLogic = std::make_unique<TDrawingsMain>(FDrawings, *FPages, *FDialogs, FAlignModelsPanel.get());
   FLogic->ChooseSaveFile = [this](std::string& f) { return ChooseSettingsFile(this, true, f); };
@@ -410,6 +413,22 @@ QWidget* TFormDrawingsMain::InnerPageOf(bool specif, const QString& caption) con
   return nullptr;
 }
 
+void TFormDrawingsMain::SizePageItems(QListWidget* list) {
+  if (list->count() == 0) return;
+  const int line = list->fontMetrics().height() + 4;
+  const int height = std::max(line, std::min(30, list->viewport()->height() / list->count()));
+  const int width = list->property("itemWidth").toInt();
+  for (int i = 0; i < list->count(); ++i)
+    list->item(i)->setSizeHint(QSize(width, height));
+}
+
+bool TFormDrawingsMain::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Resize)
+    for (QListWidget* list : {FListBoxDrawing, FListBoxSpecif})
+      if (list && watched == list->viewport()) SizePageItems(list);
+  return QDialog::eventFilter(watched, event);
+}
+
 void TFormDrawingsMain::FillPageList(QListWidget* list, QStackedWidget* pages) {
   QSignalBlocker block(list);
   list->clear();
@@ -423,10 +442,9 @@ void TFormDrawingsMain::FillPageList(QListWidget* list, QStackedWidget* pages) {
     widest = std::max(widest, list->fontMetrics().horizontalAdvance(caption));
   }
   list->setFixedWidth(widest + 40);
+  list->setProperty("itemWidth", widest);
+  SizePageItems(list);
   if (list->count() > 0) {
-    const int height = std::min(30, list->viewport()->height() / list->count());
-    for (int i = 0; i < list->count(); ++i)
-      list->item(i)->setSizeHint(QSize(widest, std::max(height, 1)));
     list->setCurrentRow(0);
     pages->setCurrentWidget(list->item(0)->data(Qt::UserRole).value<QWidget*>());
   }

@@ -61,6 +61,9 @@ public:
   // (property "pageHidden") in order; width widest caption + 40, item
   // height the client height / count but at most 30; the first item chosen.
   static void FillPageList(QListWidget* list, QStackedWidget* pages);
+  // The items share the list's height, at most 30 pixels and never less
+  // than a line of text each; again whenever the list changes its size.
+  static void SizePageItems(QListWidget* list);
 
   // The header and set-row controls, by their design names.
   QLineEdit* EditZakaz() const { return FEditZakaz; }
@@ -88,6 +91,7 @@ public:
   void PreparePlaceholderMenu(int32_t row);
 
   void done(int r) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   void BuildHeader(QWidget* host);

@@ -114,7 +114,14 @@ TEST_F(OrvDrawingsMainTest, PageListsLeaveTheHiddenPageOut) {
   for (int i = 0; i < drawing->count(); ++i)
     widest = std::max(widest, drawing->fontMetrics().horizontalAdvance(drawing->item(i)->text()));
   EXPECT_EQ(drawing->width(), widest + 40);
-  EXPECT_LE(drawing->item(0)->sizeHint().height(), 30);
+  // Laid out, the items share the list's height: at most 30 pixels, at
+  // least a line of text, so the captions never overlap.
+  for (QListWidget* list : {drawing, form.ListBoxSpecif()}) {
+    const int h = list->item(0)->sizeHint().height();
+    EXPECT_LE(h, 30);
+    EXPECT_GE(h, list->fontMetrics().height());
+    EXPECT_EQ(h, std::max(list->fontMetrics().height() + 4, std::min(30, list->viewport()->height() / list->count())));
+  }
   drawing->setCurrentRow(2);
   auto* stack = form.InnerPage("Размеры")->parentWidget();
   ASSERT_NE(qobject_cast<QStackedWidget*>(stack), nullptr);
