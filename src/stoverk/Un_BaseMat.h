@@ -46,8 +46,10 @@ public:
   TListIDClass* ClassIds = nullptr;
   bool IsEdit = false;  // an existing material: no uniqueness test while the name is unchanged
   bool IsGroup = false; // group editing: no name, article or uniqueness rule
-  Tmdm* Mdm = nullptr;           // the connection the card reads
-  TBaseOption* Options = nullptr; // the folders and the kernel library (null: BaseOption())
+  // The connection the card reads, and the settings with the folders and
+  // the kernel library (null: BaseOption()).
+  Tmdm* Mdm = nullptr;
+  TBaseOption* Options = nullptr;
   void SetVar(bool edit, bool group) {
     IsEdit = edit;
     IsGroup = group;

@@ -104,7 +104,8 @@ TFrmCardMat::TFrmCardMat(Tmdm& mdm, TBaseOption& options, TBaseMaterial& materia
   FLabel = material.LabelMaterial();
   FProfile = material.Profile_Edge();
   if (!FProfile.empty())
-    FProfilePicture = options.GetBitmapFRW(options.DirectoryFRW() + FProfile, ProfilePictureWidth, ProfilePictureHeight);
+    FProfilePicture =
+        options.GetBitmapFRW(options.DirectoryFRW() + FProfile, ProfilePictureWidth, ProfilePictureHeight);
   for (const auto& [id, name] : FGrooves)
     if (id == material.Groove_Edge() && id > 0) {
       FGroove = name;

@@ -14,8 +14,8 @@
 #include "pricebase/gprdatCena.h"
 #include "stoverk/StoverkServices.h"
 #include "stoverk/Un_BaseOption.h"
-#include "stoverk/Un_TPMaterial.h"
 #include "stoverk/Un_OldBaseFiles.h"
+#include "stoverk/Un_TPMaterial.h"
 
 namespace stoverk {
 

@@ -446,8 +446,8 @@ void TTPMaterial::GetColorFromTexture() {
     for (int k = 0; k < 3; ++k)
       sum[k] += s.Pixels[i + static_cast<size_t>(k)];
   const uint64_t n = s.Pixels.size() / 3;
-  FDiffuseColor = static_cast<int32_t>(sum[0] / n) | static_cast<int32_t>(sum[1] / n) << 8 |
-                  static_cast<int32_t>(sum[2] / n) << 16;
+  FDiffuseColor =
+      static_cast<int32_t>(sum[0] / n) | static_cast<int32_t>(sum[1] / n) << 8 | static_cast<int32_t>(sum[2] / n) << 16;
 }
 
 // ---- the list ----

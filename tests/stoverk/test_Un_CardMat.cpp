@@ -104,10 +104,11 @@ protected:
       pic = it->second;
       return true;
     });
-    test::Exec(Base, {"INSERT INTO MATERIAL (ID_M, ID_GRM, ID_MS, NAME_MAT, ARTICLE) VALUES (1, 1, 1, 'Плита', 'A-7')",
-                      "INSERT INTO MATERIAL (ID_M, ID_GRM, ID_MS, NAME_MAT, ARTICLE) VALUES (2, 1, 1, 'ЛДСП', 'B-1')",
-                      "INSERT INTO GROUP_PARAM_MODEL (ID_GRPM, NAME_GROUP, ENTRY, USER_GROUP) VALUES (500, 'Паз 4x8', 14, 1)",
-                      "INSERT INTO GROUP_PARAM_MODEL (ID_GRPM, NAME_GROUP, ENTRY, USER_GROUP) VALUES (501, 'Чужой', 3, 1)"});
+    test::Exec(Base,
+               {"INSERT INTO MATERIAL (ID_M, ID_GRM, ID_MS, NAME_MAT, ARTICLE) VALUES (1, 1, 1, 'Плита', 'A-7')",
+                "INSERT INTO MATERIAL (ID_M, ID_GRM, ID_MS, NAME_MAT, ARTICLE) VALUES (2, 1, 1, 'ЛДСП', 'B-1')",
+                "INSERT INTO GROUP_PARAM_MODEL (ID_GRPM, NAME_GROUP, ENTRY, USER_GROUP) VALUES (500, 'Паз 4x8', 14, 1)",
+                "INSERT INTO GROUP_PARAM_MODEL (ID_GRPM, NAME_GROUP, ENTRY, USER_GROUP) VALUES (501, 'Чужой', 3, 1)"});
     Mdm = test::ConnectTo(Base.FileName());
     Card = std::make_unique<orv::TFbTransaction>(Mdm->db1);
     Call.Transaction = Card.get();
@@ -358,7 +359,7 @@ TEST_F(CardMat, GroovesAreFoundByNameInTheEdgeGrooveGroups) {
     EXPECT_EQ(c.GrooveName(), "");
     Kernel.EdgeCut.clear();
     EXPECT_FALSE(c.AddGroove()); // nothing chosen
-    Kernel.EdgeCut = "Чужой";  // a model-parameter group of another kind
+    Kernel.EdgeCut = "Чужой";    // a model-parameter group of another kind
     EXPECT_FALSE(c.AddGroove());
     EXPECT_EQ(User.Shown.back(), GrooveMissingText);
     Kernel.EdgeCut = "паз 4X8";
@@ -496,7 +497,8 @@ TEST_F(CardMat, TheTextureTabCarriesItsParametersBack) {
     // Pictures outside the texture folder are refused.
     User.Picked = Dir + "/elsewhere.jpg";
     EXPECT_FALSE(c.AssignTexture());
-    EXPECT_EQ(User.Shown.back(), "Файл должен находиться в директории(поддиректории) \"" + Kernel.Paths.Textures + "\"");
+    EXPECT_EQ(User.Shown.back(),
+              "Файл должен находиться в директории(поддиректории) \"" + Kernel.Paths.Textures + "\"");
     EXPECT_EQ(User.Requests.back().Title, "Загрузить");
     EXPECT_EQ(User.Requests.back().InitialDir, Kernel.Paths.Textures + "wood");
     EXPECT_EQ(User.Requests.back().FileName, "oak.jpg");

@@ -28,10 +28,11 @@ protected:
   }
   void TearDown() override { SetPictureLoader(Old); }
   // A picture file whose pixel (x, y) is colour(x, y).
-  std::string Picture(const std::string& name, int32_t w, int32_t h,
-                      std::function<uint32_t(int32_t, int32_t)> colour = [](int32_t x, int32_t y) {
-                        return uint32_t((x & 0xFF) << 16 | (y & 0xFF) << 8 | 7);
-                      }) {
+  std::string Picture(
+      const std::string& name, int32_t w, int32_t h,
+      std::function<uint32_t(int32_t, int32_t)> colour = [](int32_t x, int32_t y) {
+        return uint32_t((x & 0xFF) << 16 | (y & 0xFF) << 8 | 7);
+      }) {
     const std::string file = Dir + "/" + name;
     WriteText(file, "");
     orv::TBmpImage pic;
@@ -142,8 +143,11 @@ TEST_F(TPMaterial, SampleSidesAndMirroredQuarters) {
     int32_t W, H;
     bool Retry;
     int32_t RW, RH;
-  } cases[] = {{50, 20, false, 32, 16}, {50, 20, true, 64, 32}, {70, 130, false, 64, 100},
-               {300, 200, false, 100, 100}, {16, 16, true, 32, 32}};
+  } cases[] = {{50, 20, false, 32, 16},
+               {50, 20, true, 64, 32},
+               {70, 130, false, 64, 100},
+               {300, 200, false, 100, 100},
+               {16, 16, true, 32, 32}};
   for (const auto& c : cases) {
     m.SetPath(Picture("p" + std::to_string(c.W) + "x" + std::to_string(c.H) + ".png", c.W, c.H));
     m.SetRetry(c.Retry);
@@ -255,8 +259,8 @@ TEST_F(TPMaterial, CubeFacesAndTheFlatImage) {
   EXPECT_EQ(Rgb(b, 60, 20), (RGB{255, 0, 0}));
   m.SetAmbientLight(0.3f);
   m.DrawPreview(b, TPreviewModeTP::mpmWhiteBgr, TPreviewShapeTP::mpsCube);
-  EXPECT_EQ(Rgb(b, 60, 20), (RGB{204, 0, 0}));  // top face
-  EXPECT_EQ(Rgb(b, 90, 60), (RGB{204, 0, 0}));  // right face
+  EXPECT_EQ(Rgb(b, 60, 20), (RGB{204, 0, 0}));    // top face
+  EXPECT_EQ(Rgb(b, 90, 60), (RGB{204, 0, 0}));    // right face
   EXPECT_EQ(Rgb(b, 3, 50), (RGB{255, 255, 255})); // left of the cube
   EXPECT_EQ(Rgb(b, 94, 3), (RGB{255, 255, 255})); // above the top face
   EXPECT_EQ(Rgb(b, 5, 50), (RGB{255, 255, 255})); // the front face is open at its edge

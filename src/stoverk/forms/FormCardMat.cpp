@@ -186,9 +186,9 @@ FormCardMat::FormCardMat(TFrmCardMat& card, QWidget* parent) : QDialog(parent), 
     f->addRow(Tr(caption), row);
     return edit;
   };
-  FClasses = readOnlyRow(general, form, "Классы материала", "ClassesEdit",
-                         {{"Добавить класс", [this]() { FCard.AddClass(); }},
-                          {"Удалить класс", [this]() { FCard.DeleteClass(); }}});
+  FClasses = readOnlyRow(
+      general, form, "Классы материала", "ClassesEdit",
+      {{"Добавить класс", [this]() { FCard.AddClass(); }}, {"Удалить класс", [this]() { FCard.DeleteClass(); }}});
   auto numberEdit = [&](QWidget* owner, TFrmCardMat::TNumField f, const char* name) {
     auto* e = new QLineEdit(Q(card.Text(f)), owner);
     e->setObjectName(name);
@@ -217,9 +217,8 @@ FormCardMat::FormCardMat(TFrmCardMat& card, QWidget* parent) : QDialog(parent), 
   FHasTexture = new QCheckBox(Tr("Текстура"), general);
   FHasTexture->setObjectName("TextureCheck");
   FHasTexture->setChecked(card.HasTexture());
-  connect(FHasTexture, &QCheckBox::clicked, this, [this, command](bool v) {
-    command([this, v]() { FCard.SetHasTexture(v); })();
-  });
+  connect(FHasTexture, &QCheckBox::clicked, this,
+          [this, command](bool v) { command([this, v]() { FCard.SetHasTexture(v); })(); });
   checks->addWidget(FNoAvailable);
   checks->addWidget(FHasTexture);
   checks->addStretch(1);
@@ -231,7 +230,7 @@ FormCardMat::FormCardMat(TFrmCardMat& card, QWidget* parent) : QDialog(parent), 
   checks->addWidget(FSmallTexture);
   gl->addLayout(checks);
 
-  FParams = new QGroupBox(Q(card.ParamsCaption()), general);
+  FParams = new QGroupBox(Tr(card.ParamsCaption().c_str()), general);
   FParams->setObjectName("ParamsGroup");
   auto* pf = new QFormLayout(FParams);
   pf->addRow(Tr("Толщина"), numberEdit(FParams, TFrmCardMat::nfThickness, "ThicknessEdit"));
@@ -296,8 +295,8 @@ FormCardMat::FormCardMat(TFrmCardMat& card, QWidget* parent) : QDialog(parent), 
   auto* checkLabel = new QLabel(Tr("Проверять уникальность материала"), general);
   FCheck = new QComboBox(general);
   FCheck->setObjectName("CheckBox");
-  for (const char* item : {"только по артикулу", "только по наименованию", "по артикулу И наименованию",
-                           "по артикулу ИЛИ наименованию"})
+  for (const char* item :
+       {"только по артикулу", "только по наименованию", "по артикулу И наименованию", "по артикулу ИЛИ наименованию"})
     FCheck->addItem(Tr(item));
   FCheck->setCurrentIndex(card.CheckRule());
   connect(FCheck, &QComboBox::activated, this,
@@ -327,15 +326,12 @@ FormCardMat::FormCardMat(TFrmCardMat& card, QWidget* parent) : QDialog(parent), 
   FStretch = toolButton("Растянуть", "StretchButton");
   FAdjust = toolButton("Настроить", "AdjustButton");
   buttons->addStretch(1);
-  connect(FMirror, &QToolButton::clicked, this, [this, command](bool v) {
-    command([this, v]() { FCard.SetMirrored(v); })();
-  });
-  connect(FStretch, &QToolButton::clicked, this, [this, command]() {
-    command([this]() { FCard.SetStretched(true); })();
-  });
-  connect(FAdjust, &QToolButton::clicked, this, [this, command]() {
-    command([this]() { FCard.SetStretched(false); })();
-  });
+  connect(FMirror, &QToolButton::clicked, this,
+          [this, command](bool v) { command([this, v]() { FCard.SetMirrored(v); })(); });
+  connect(FStretch, &QToolButton::clicked, this,
+          [this, command]() { command([this]() { FCard.SetStretched(true); })(); });
+  connect(FAdjust, &QToolButton::clicked, this,
+          [this, command]() { command([this]() { FCard.SetStretched(false); })(); });
   tl->addLayout(buttons, 0, 0, 1, 3);
   const char* sliderCaptions[] = {"Прозрачность", "Зеркальность", "Резкость блика", "Яркость блика", "Угол поворота"};
   for (int i = 0; i < TFrmCardMat::slCount; ++i) {
@@ -405,12 +401,10 @@ FormCardMat::FormCardMat(TFrmCardMat& card, QWidget* parent) : QDialog(parent), 
   FUseTexture->setObjectName("UseTexture");
   ol->addWidget(FUseColor);
   ol->addWidget(FUseTexture);
-  connect(FUseColor, &QRadioButton::clicked, this, [this, command]() {
-    command([this]() { FCard.SetOverlayIndex(0); })();
-  });
-  connect(FUseTexture, &QRadioButton::clicked, this, [this, command]() {
-    command([this]() { FCard.SetOverlayIndex(1); })();
-  });
+  connect(FUseColor, &QRadioButton::clicked, this,
+          [this, command]() { command([this]() { FCard.SetOverlayIndex(0); })(); });
+  connect(FUseTexture, &QRadioButton::clicked, this,
+          [this, command]() { command([this]() { FCard.SetOverlayIndex(1); })(); });
   FSwatch = new QPushButton(FTextureTab);
   FSwatch->setObjectName("Swatch");
   FSwatch->setFixedSize(40, 24);
@@ -487,8 +481,8 @@ void FormCardMat::Show() {
   }
   (FCard.OverlayIndex() == 0 ? FUseColor : FUseTexture)->setChecked(true);
   const int32_t c = m.DiffuseColor();
-  const QColor swatch = FCard.SwatchShown() ? QColor(ColorRed(c), ColorGreen(c), ColorBlue(c))
-                                            : palette().color(QPalette::Button);
+  const QColor swatch =
+      FCard.SwatchShown() ? QColor(ColorRed(c), ColorGreen(c), ColorBlue(c)) : palette().color(QPalette::Button);
   FSwatch->setStyleSheet(QString("background-color: %1").arg(swatch.name()));
   FTextureFile->setText(Q(FCard.TextureFileText()));
   FShowing = false;
