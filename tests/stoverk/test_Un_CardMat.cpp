@@ -412,6 +412,26 @@ TEST_F(CardMat, AClassIsTakenOnlyOnceItsLinkIsWritten) {
   EXPECT_TRUE(Ids.empty());
 }
 
+TEST_F(CardMat, AHardwareParameterReplacesTheLinksInTheCardTransaction) {
+  test::Exec(Base, {"INSERT INTO LINK_MATERIAL_PARAM_MODEL (ID_M, ID_PM) VALUES (1, 19)"});
+  Existing.ParamModel().Add(19, "Периметр панели");
+  EXPECT_TRUE(RunOk(Existing, true, [this](TFrmCardMat& c) {
+    User.Then<TFrmPMMat>([this](TFrmPMMat& f) {
+      User.Input("Петля накладная");
+      return f.AddParam();
+    });
+    EXPECT_TRUE(c.AddParam());
+    EXPECT_EQ(c.ParamText(), "Количество материала Петля накладная");
+  }));
+  ASSERT_EQ(Existing.ParamModel().Count(), 1);
+  const int32_t id = Existing.ParamModel().Key(0);
+  EXPECT_GT(id, 1000);
+  orv::TFbQuery q(*Card, "SELECT LIST(ID_PM) AS L FROM LINK_MATERIAL_PARAM_MODEL WHERE ID_M = 1");
+  q.Execute();
+  ASSERT_TRUE(q.Next());
+  EXPECT_EQ(q.AsString("L"), std::to_string(id));
+}
+
 TEST_F(CardMat, TheHardwareParameterLinkIsRemovedInTheCardTransaction) {
   test::Exec(Base, {"INSERT INTO LINK_MATERIAL_PARAM_MODEL (ID_M, ID_PM) VALUES (1, 19)"});
   Existing.ParamModel().Add(19, "Периметр панели");

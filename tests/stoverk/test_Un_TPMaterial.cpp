@@ -158,21 +158,25 @@ TEST_F(TPMaterial, SampleSidesAndMirroredQuarters) {
     m.FreePixelsData();
   }
 
-  // 16 x 16 mirrored: the upper left quarter is the picture itself, the
-  // right and lower halves its mirror images.
-  m.SetPath(Picture("p16.png", 16, 16));
-  m.SetRetry(true);
-  m.LoadPixelsData();
+  // Mirrored: the upper left quarter is the picture itself, the right and
+  // lower halves its mirror images.
   auto at = [&](int32_t x, int32_t y) {
     const auto& p = m.RPixels();
-    const size_t i = size_t(y * 32 + x) * 3;
+    const size_t i = size_t(y * m.RWidth() + x) * 3;
     return RGB{p[i], p[i + 1], p[i + 2]};
   };
-  for (int32_t y = 0; y < 32; ++y)
-    for (int32_t x = 0; x < 32; ++x) {
-      ASSERT_EQ(at(x, y), at(31 - x, y)) << x << "," << y;
-      ASSERT_EQ(at(x, y), at(x, 31 - y)) << x << "," << y;
-    }
+  m.SetRetry(true);
+  for (const auto [w, h] : {std::pair{50, 20}, std::pair{16, 16}}) {
+    m.SetPath(Picture("m" + std::to_string(w) + ".png", w, h));
+    m.LoadPixelsData();
+    const int32_t W = m.RWidth(), H = m.RHeight();
+    for (int32_t y = 0; y < H; ++y)
+      for (int32_t x = 0; x < W; ++x) {
+        ASSERT_EQ(at(x, y), at(W - 1 - x, y)) << w << ": " << x << "," << y;
+        ASSERT_EQ(at(x, y), at(x, H - 1 - y)) << w << ": " << x << "," << y;
+      }
+  }
+  ASSERT_EQ(m.RWidth(), 32);
   EXPECT_EQ(at(0, 0), (RGB{0, 0, 7}));
   EXPECT_EQ(at(15, 0), (RGB{15, 0, 7}));
   EXPECT_EQ(at(3, 9), (RGB{3, 9, 7}));
