@@ -40,12 +40,17 @@ inline constexpr const char* SavePointCardMat = "SavePointCardMat";
 class TVarCallCardMaterial {
 public:
   orv::TFbTransaction* Transaction = nullptr;
-  // 0 only by article, 1 by name and article, 2 by name, 3 none.
+  // 0 only by article, 1 only by name, 2 by article and name, 3 by article
+  // or name.
   int32_t CheckByArtName = 2;
   TBaseMaterial* Material = nullptr;
   TListIDClass* ClassIds = nullptr;
   bool IsEdit = false;  // an existing material: no uniqueness test while the name is unchanged
   bool IsGroup = false; // group editing: no name, article or uniqueness rule
+  // The connection the card reads, and the settings with the folders and
+  // the kernel library (null: BaseOption()).
+  Tmdm* Mdm = nullptr;
+  TBaseOption* Options = nullptr;
   void SetVar(bool edit, bool group) {
     IsEdit = edit;
     IsGroup = group;

@@ -14,8 +14,8 @@
 #include "pricebase/gprdatCena.h"
 #include "stoverk/StoverkServices.h"
 #include "stoverk/Un_BaseOption.h"
-#include "stoverk/Un_ImportTextures.h"
 #include "stoverk/Un_OldBaseFiles.h"
+#include "stoverk/Un_TPMaterial.h"
 
 namespace stoverk {
 
@@ -60,7 +60,7 @@ using orv::TZapisOperacij;
 constexpr size_t NameColumn = 250;
 
 TTextureListLoader& TextureLoader() {
-  static TTextureListLoader loader = LoadImportTextures;
+  static TTextureListLoader loader = LoadTextureList;
   return loader;
 }
 
@@ -615,6 +615,34 @@ void TImporter::Run(TImportOldBaseResult& result) {
 }
 
 } // namespace
+
+std::vector<TImportTexture> LoadTextureList(const std::string& fileName, const std::string& folderTexture) {
+  std::vector<TImportTexture> out;
+  TTPMaterialList list;
+  if (!list.LoadFromFileXml(fileName, folderTexture)) return out;
+  for (int32_t i = 0; i < list.Count(); ++i) {
+    const TTPMaterial& m = list.Items(i);
+    TImportTexture t;
+    t.Name = m.Name();
+    t.Path = m.Path();
+    t.DiffuseColor = m.DiffuseColor();
+    t.ColorUse = m.ColorUse();
+    t.Stretch = m.Stretch();
+    t.Retry = m.Retry();
+    t.AmbientLight = m.AmbientLight();
+    t.Mirror = m.Mirror();
+    t.Transparent = m.Transparent();
+    t.Shiness = m.Shiness();
+    t.Bright = m.Bright();
+    t.TexDX = m.TexDX();
+    t.TexDY = m.TexDY();
+    t.TexSX = m.TexSX();
+    t.TexSY = m.TexSY();
+    t.Angle = m.Angle();
+    out.push_back(std::move(t));
+  }
+  return out;
+}
 
 TTextureListLoader SetTextureListLoader(TTextureListLoader loader) {
   TTextureListLoader old = std::move(TextureLoader());

@@ -40,9 +40,15 @@ struct TImportTexture {
   double TexDX = 0, TexDY = 0, TexSX = 1000, TexSY = 1000, Angle = 0;
 };
 
+// The texture parameters of the materials of a materials XML file, read as
+// the texture material list reads it (TTPMaterialList.LoadFromFileXml of
+// Un_TPMaterial.h with the texture folder); none for a file that cannot be
+// read or parsed.
+std::vector<TImportTexture> LoadTextureList(const std::string& fileName, const std::string& folderTexture);
+
 // Reads the texture list of a materials XML file with the texture folder
-// (LoadImportTextures of Un_ImportTextures.h unless another is set; an
-// empty one imports no texture parameters). Returns the previous loader.
+// (LoadTextureList unless another is set; an empty one imports no texture
+// parameters). Returns the previous loader.
 using TTextureListLoader =
     std::function<std::vector<TImportTexture>(const std::string& fileName, const std::string& folderTexture)>;
 TTextureListLoader SetTextureListLoader(TTextureListLoader loader);

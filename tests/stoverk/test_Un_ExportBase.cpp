@@ -105,6 +105,47 @@ TEST_F(ExportBase, TheDbfHasOneFieldPerTickedColumn) {
   EXPECT_DOUBLE_EQ(dbf.ReadFieldNum("COEF", 1), 1.5);
 }
 
+// What python3 prints for a script over the file.
+std::string Python(const std::string& file, const std::string& script) {
+  const std::string py = file + ".py";
+  orv::test::WriteText(py, script);
+  std::string out = orv::test::RunCommand("/usr/bin/python3 '" + py + "' '" + file + "' 2>&1");
+  std::filesystem::remove(py);
+  return out;
+}
+
+TEST_F(ExportBase, OutsideReadersReadTheDbfAndTheWorkbook) {
+  {
+    TFrmExportBase w(*Mdm, TTypeExportBase::ebDBF, 100);
+    Only(w, {0, 1, 2, 5, 6});
+    w.SetFileName(Dir + "outside.dbf");
+    ASSERT_EQ(w.CloseQuery(), R::Ok);
+  }
+  EXPECT_EQ(Python(Dir + "outside.dbf", "import sys, dbfread\n"
+                                        "t = dbfread.DBF(sys.argv[1], encoding='cp866')\n"
+                                        "print([(f.name, f.type, f.length, f.decimal_count) for f in t.fields])\n"
+                                        "for r in t: print([r[n] for n in t.field_names])\n"),
+            "[('ITEMCODE', 'C', 250, 0), ('ITEMNAME', 'C', 250, 0), ('GRP_CODE', 'N', 20, 5), "
+            "('PRICE', 'N', 20, 5), ('COEF', 'N', 20, 5)]\n"
+            "['A-7', 'Плита', 101.0, 12.34568, 1.5]\n");
+  {
+    TFrmExportBase w(*Mdm, TTypeExportBase::ebXLS, 100);
+    Only(w, {0, 1, 2, 5});
+    w.SetFileName(Dir + "outside.xls");
+    ASSERT_EQ(w.CloseQuery(), R::Ok);
+  }
+  // Row 0 the headings as text, then the numbers as numbers (type 2).
+  EXPECT_EQ(
+      Python(Dir + "outside.xls",
+             "import sys, xlrd\n"
+             "s = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
+             "print(s.name, s.nrows, s.ncols)\n"
+             "for r in range(s.nrows): print([(s.cell_type(r, c), s.cell_value(r, c)) for c in range(s.ncols)])\n"),
+      "Sheet1 2 4\n"
+      "[(1, 'Артикул материала'), (1, 'Наименование материала'), (1, 'Номер группы'), (1, 'Стоимость')]\n"
+      "[(1, 'A-7'), (1, 'Плита'), (2, 101.0), (2, 12.3456789)]\n");
+}
+
 TEST_F(ExportBase, NothingTickedStaysOpenAndAGroupWithoutUnitsGivesOnlyTheHeadings) {
   TFrmExportBase w(*Mdm, TTypeExportBase::ebXLS, 102);
   w.arParam().fill(false);

@@ -8,7 +8,6 @@
 #include "../support/NotingDialogPresenter.h"
 #include "OldBaseTestSupport.h"
 #include "stoverk/Un_ImportOldBase.h"
-#include "stoverk/Un_ImportTextures.h"
 #include "stoverk/Un_OldBaseFiles.h"
 
 namespace stoverk {
@@ -470,34 +469,6 @@ TEST(ImportOldBase, TexturesOfNamedMaterialsAndKeysThatDiffer) {
 namespace stoverk {
 namespace {
 
-TEST(ImportTextures, TheMaterialsFileAndItsTextureFolder) {
-  const std::string xml =
-      "<Materials><List>"
-      "<Item><Name>Дуб</Name><Color>255</Color><Texture>/tex/Wood/oak.jpg</Texture><TexRetry>True</TexRetry>"
-      "<TexSx>500</TexSx><Shiness>32</Shiness></Item>"
-      "<Item><Name>Бук</Name><Texture>/elsewhere/beech.jpg</Texture></Item>"
-      "<Item><UseColor>True</UseColor><Color>65280</Color><Texture>/elsewhere/x.jpg</Texture></Item>"
-      "</List></Materials>";
-  std::vector<TImportTexture> t = ReadImportTextures(xml, "/tex/");
-  ASSERT_EQ(t.size(), 3u);
-  EXPECT_EQ(t[0].Name, "Дуб");
-  EXPECT_EQ(t[0].Path, "Wood/oak.jpg");
-  EXPECT_FALSE(t[0].ColorUse);
-  EXPECT_TRUE(t[0].Retry);
-  EXPECT_EQ(t[0].TexSX, 500);
-  EXPECT_EQ(t[0].TexSY, 0); // missing values read as 0
-  EXPECT_EQ(t[0].Shiness, 32);
-  EXPECT_EQ(t[0].AmbientLight, 0.5);
-  // Outside the texture folder: the colour instead.
-  EXPECT_TRUE(t[1].ColorUse);
-  EXPECT_EQ(t[1].Path, "");
-  // A colour material keeps its path as it is; no name is "Noname".
-  EXPECT_EQ(t[2].Name, "Noname");
-  EXPECT_EQ(t[2].Path, "/elsewhere/x.jpg");
-  EXPECT_TRUE(ReadImportTextures("<Materials><List>", "/tex/").empty());
-  EXPECT_TRUE(LoadImportTextures("/no/such/file.xml", "/tex/").empty());
-}
-
 TEST(ImportOldBase, TexturesOfTheMaterialsFile) {
   TTestMaterialBase base;
   TOldBaseFolder old(orv::test::FreshTestDir("import"));
@@ -505,15 +476,22 @@ TEST(ImportOldBase, TexturesOfTheMaterialsFile) {
   old.Save();
   const std::string file = old.Dir + "/Materials.xml";
   orv::test::WriteText(file, "<Materials><List><M><Name>Кант 2 мм</Name><Texture>/t/edge.png</Texture>"
-                             "<Angle>90</Angle></M></List></Materials>");
+                             "<Angle>90</Angle><TexSx>250</TexSx></M>"
+                             "<M><Name>Шуруп</Name><Texture>/elsewhere/s.png</Texture></M></List></Materials>");
   TImportOldBaseParams p = ParamsFor(old, base.FileName());
   p.TextureFile = file;
   p.TextureFolder = "/t/";
   ASSERT_TRUE(RunImportOldBase(p).Ok);
-  EXPECT_EQ(Rows(base, "SELECT M.NAME_MAT, T.NAME_TEXTURE, T.PARAM_14 FROM PARAM_TEXTURE T JOIN MATERIAL M ON "
-                       "M.ID_M = T.ID_M"),
+  // A texture outside the folder imports as the colour (PARAM_2) without a
+  // picture; the ambient light missing from the file is the default.
+  EXPECT_EQ(Rows(base, "SELECT M.NAME_MAT, T.NAME_TEXTURE, T.PARAM_2, T.PARAM_5, T.PARAM_12, T.PARAM_14 FROM "
+                       "PARAM_TEXTURE T JOIN MATERIAL M ON M.ID_M = T.ID_M ORDER BY M.NAME_MAT"),
             "\nNAME_MAT                        Кант 2 мм\nNAME_TEXTURE                    edge.png\n"
-            "PARAM_14                        90.00000000000000\n\n");
+            "PARAM_2                         0.000000000000000\nPARAM_5                         0.5000000000000000\n"
+            "PARAM_12                        250.0000000000000\nPARAM_14                        90.00000000000000\n\n"
+            "NAME_MAT                        Шуруп\nNAME_TEXTURE                    \n"
+            "PARAM_2                         1.000000000000000\nPARAM_5                         0.5000000000000000\n"
+            "PARAM_12                        0.000000000000000\nPARAM_14                        0.000000000000000\n\n");
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "stoverk/forms/FormBaseCost.h"
 #include "stoverk/forms/FormBaseMat.h"
 #include "stoverk/forms/FormBaseOpr.h"
+#include "stoverk/forms/FormCardMat.h"
 #include "stoverk/forms/FormClasses.h"
 #include "stoverk/forms/FormExportBase.h"
 #include "stoverk/forms/FormImportDBF.h"
@@ -46,6 +47,7 @@ void ConnectLibraryWindows() {
   RegisterAttendChoosers();
   RegisterPMMatWindow();
   RegisterMaterialWindow();
+  RegisterMaterialCardWindow();
   RegisterOperationWindow();
   RegisterTableFormWindows();
   RegisterImportWindows();
