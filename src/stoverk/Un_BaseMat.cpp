@@ -121,6 +121,8 @@ TFrmBaseMat::TFrmBaseMat(Tmdm& mdm, TBaseOption& options, Tdm* dm)
   EnsureStarted(mdm.tr2);
   FNoAccessWrite = !HasAccessWrite(options, 1);
   FVarCardMat.Transaction = &FCardTr;
+  FVarCardMat.Mdm = &FMdm;
+  FVarCardMat.Options = &FOptions;
 
   FGroups.SetSelectSql("SELECT G.ID_GRM, G.NAME_GROUP, G.ENTRY, G.ID_TM, T.NAME_TYPE FROM GROUP_MATERIAL G "
                        "LEFT JOIN TYPE_MATERIAL T ON T.ID_TM = G.ID_TM ORDER BY G.ID_GRM");

@@ -19,6 +19,7 @@
 
 #include "../../support/WidgetTestApp.h"
 #include "../StoverkTestSupport.h"
+#include "stoverk/Un_CardMat.h"
 #include "stoverk/forms/BaseDataModels.h"
 #include "stoverk/forms/FormBaseMat.h"
 
@@ -199,6 +200,46 @@ TEST_F(FormBaseMatCommands, TheCardRunsFromTheActionsTheDoubleClickAndEnter) {
   EXPECT_EQ(Read("SELECT ID_M || ':' || NAME_MAT || ':' || COALESCE(ARTICLE, '') || ':' || NOAVAILABLE || ':' || "
                  "CAST(COALESCE(PRICE, 0) AS INTEGER) FROM MATERIAL ORDER BY ID_M"),
             (std::vector<std::string>{"1:Фасад 1:A-7:1:10", "2:Винт:B-1:1:2", "3:Лак:C-1:1:7", "11:Петля:P-2:0:0"}));
+}
+
+// The materials window with the real card behind its record: the card
+// reaches the base through the record (units, uniqueness, the new row in
+// the card transaction); the user names the material, picks a unit and
+// confirms, or leaves a new one with "Отмена".
+TEST_F(FormBaseMatCommands, TheRealCardAddsAMaterialOrLeavesNoRow) {
+  const auto oldCall = TModalForm<TVarCallCardMaterial>::SetRunner(nullptr);
+  RegisterMaterialCard();
+  std::vector<std::string> units;
+  const auto oldCard = TModalForm<TFrmCardMat>::SetRunner([&units](TFrmCardMat& card) {
+    units = card.MeasureItems();
+    if (units.empty()) return false;
+    card.SetName("Полка");
+    card.SetArticle("S-9");
+    card.SetMeasureIndex(units.size() > 1 ? 1 : 0); // the first entry is "no unit"
+    return card.CloseQuery() == TFrmCardMat::TCloseResult::Ok;
+  });
+  {
+    TFrmBaseMat plain(*Mdm, Options);
+    FormBaseMat w(plain, Base.FileName());
+    w.show();
+    QCoreApplication::processEvents();
+    FocusMaterial(w, plain, 1);
+    w.Action("Добавить материал")->trigger();
+    EXPECT_FALSE(units.empty());
+    EXPECT_EQ(w.Footer()->text(), "Всего материалов :  4");
+    // A new material whose card is cancelled leaves no row.
+    TModalForm<TFrmCardMat>::SetRunner([](TFrmCardMat& card) {
+      card.SetName("Ящик");
+      return false;
+    });
+    w.Action("Добавить материал")->trigger();
+    EXPECT_EQ(w.Footer()->text(), "Всего материалов :  4");
+    w.accept();
+  }
+  TModalForm<TFrmCardMat>::SetRunner(oldCard);
+  TModalForm<TVarCallCardMaterial>::SetRunner(oldCall);
+  EXPECT_EQ(Read("SELECT NAME_MAT || ':' || ARTICLE || ':' || ID_GRM FROM MATERIAL WHERE ID_M > 3 ORDER BY ID_M"),
+            (std::vector<std::string>{"Полка:S-9:2"}));
 }
 
 TEST_F(FormBaseMatCommands, TheFileMenuOpensExportImportAndThePriceUpdate) {
