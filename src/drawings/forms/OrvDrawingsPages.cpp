@@ -27,6 +27,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <tuple>
+#include <utility>
 
 namespace orv {
 
@@ -120,12 +121,23 @@ QIcon DimensionIcon() {
   return QIcon(p);
 }
 
+IDrawingLayoutDesigner*& RegisteredDesigner() {
+  static IDrawingLayoutDesigner* designer = nullptr;
+  return designer;
+}
+
 } // namespace
+
+IDrawingLayoutDesigner* SetDrawingsPagesDesigner(IDrawingLayoutDesigner* designer) {
+  return std::exchange(RegisteredDesigner(), designer);
+}
 
 TDrawingsPagesView::TDrawingsPagesView(TFormDrawingsMain& form, TAlignModelsPanel& alignModels,
                                        IDrawingLayoutDesigner* designer)
     : TDrawingsPages(alignModels), FForm(form), FAlignModelsRef(alignModels),
-      FDesigner(designer ? designer : &FNoDesigner) {
+      FDesigner(designer               ? designer
+                : RegisteredDesigner() ? RegisteredDesigner()
+                                       : &FNoDesigner) {
   SetMaker(&form.Drawings());
   if (TOvParams* params = OvParams()) SetSpecifPath(params->Paths().TXT.Descr, params->Paths().TXT.Path());
   Build();

@@ -66,5 +66,8 @@ private:
 
 // Registers the pages as the ones every drawing-creation dialog makes.
 void RegisterDrawingsPages();
+// The layout designer the pages open when they are given none (nil: the
+// stand-in); the previous one comes back.
+IDrawingLayoutDesigner* SetDrawingsPagesDesigner(IDrawingLayoutDesigner* designer);
 
 } // namespace orv

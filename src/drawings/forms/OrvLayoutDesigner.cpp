@@ -448,9 +448,8 @@ bool TDrawingLayoutDesigner::ShowEditorList(TAlignModelsPanel& models) {
 
 void RegisterDrawingLayoutDesigner() {
   static TDrawingLayoutDesigner designer;
-  SetDrawingsMainPagesMaker([](TFormDrawingsMain& form) -> std::unique_ptr<IDrawingsMainPages> {
-    return std::make_unique<TDrawingsPagesView>(form, form.AlignModelsPanel(), &designer);
-  });
+  SetDrawingsPagesDesigner(&designer);
+  RegisterDrawingsPages();
 }
 
 } // namespace orv

@@ -296,6 +296,7 @@ TEST_F(OrvLayoutDesigner, TheDrawingDialogsPagesOpenIt) {
     pages->PanelDrawingButton()->click();
     EXPECT_TRUE(shown);
   }
+  SetDrawingsPagesDesigner(nullptr);
   SetDrawingsMainPagesMaker(nullptr);
   SetDrawingsMainRunner(nullptr);
   FreeDrawingsParams();
