@@ -26,6 +26,7 @@
 #include <QVBoxLayout>
 #include <functional>
 
+#include "base/forms/FieldSignals.h"
 #include "stoverk/forms/BaseDataModels.h"
 
 namespace stoverk {
@@ -432,6 +433,13 @@ FormCardMat::FormCardMat(TFrmCardMat& card, QWidget* parent) : QDialog(parent), 
   setMinimumWidth(900);
   Show();
   adjustSize();
+}
+
+// A window destroyed while shown loses the focus of its field only in the
+// dialog's own destructor, after this part of it is gone: the fields'
+// leave handlers must not run then.
+FormCardMat::~FormCardMat() {
+  orv::MuteFieldSignals(this);
 }
 
 void FormCardMat::showEvent(QShowEvent* e) {

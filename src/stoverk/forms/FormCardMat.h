@@ -26,6 +26,7 @@ namespace stoverk {
 class FormCardMat : public QDialog {
 public:
   explicit FormCardMat(TFrmCardMat& card, QWidget* parent = nullptr);
+  ~FormCardMat() override;
   QLineEdit* NameEdit() const { return FName; }
   QComboBox* MeasureBox() const { return FMeasure; }
   QTabWidget* Tabs() const { return FTabs; }

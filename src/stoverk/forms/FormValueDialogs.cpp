@@ -12,6 +12,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "base/forms/FieldSignals.h"
 #include "stoverk/Un_ModalForms.h"
 #include "stoverk/forms/BaseDataModels.h"
 
@@ -84,6 +85,13 @@ FormNormOut::FormNormOut(TFrmNormOut& norm, QWidget* parent) : QDialog(parent), 
     ShowTexts();
   });
   ShowTexts();
+}
+
+// A window destroyed while shown loses the focus of its field only in the
+// dialog's own destructor, after this part of it is gone: the fields'
+// leave handlers must not run then.
+FormNormOut::~FormNormOut() {
+  orv::MuteFieldSignals(this);
 }
 
 void FormNormOut::ShowTexts() {

@@ -34,6 +34,7 @@ private:
 class FormNormOut : public QDialog {
 public:
   explicit FormNormOut(TFrmNormOut& norm, QWidget* parent = nullptr);
+  ~FormNormOut() override;
   QLineEdit* HoursEdit() const { return FHours; }
   QLineEdit* UnitsEdit() const { return FUnits; }
   void accept() override;
