@@ -45,8 +45,12 @@ public:
 class TButtHelper {
 public:
   // The marks of the bands lying on one element (the first item's), in the
-  // style ButtsDrawType of the active settings; lines, arcs and circles
-  // only. TekStructur is as before afterwards.
+  // style ButtsDrawType of the active settings, one sign per band in the
+  // order of Butts. Marks go on lines, arcs and circles only; on any other
+  // element each band gets an empty sign of its style at a point of the
+  // element, so that the signs still pair with the bands by index, and a
+  // short mark's band is numbered all the same. TekStructur is as before
+  // afterwards.
   static void Draw(TButtHelperData& Data, const TDrButtList& Butts);
 };
 
