@@ -178,11 +178,14 @@ void TButtHelper::Draw(TButtHelperData& Data, const TDrButtList& Butts) {
     TGprGuard<TOblBufer*> structur(g.TekStructur, g.TekStructur);
     Pnt P, Q;
     if (!MarkPoints(Data, E, side, i, n, P, Q)) {
-      // No room for a mark on this kind of element: an empty sign keeps
-      // the place, so that mark i is still band i's for the callers.
-      NewSpecznak(Data.AOblBufer, sign, PlaceOf(E));
+      // No room for a mark on this kind of element: its place is kept for
+      // an empty sign, drawn only when a mark follows (see the header).
+      Data.Unmarked.push_back(PlaceOf(E));
       continue;
     }
+    for (const Pnt& place : Data.Unmarked)
+      NewSpecznak(Data.AOblBufer, sign, place);
+    Data.Unmarked.clear();
     if (!NewSpecznak(Data.AOblBufer, sign, P)) continue;
     if (style == bdFull) {
       const std::string t1 = butt.ClipPanel() ? "&2&" : "";

@@ -211,8 +211,9 @@ TEST_F(ButtDrawers, ArcsAndCirclesTakeMarksAroundThem) {
 }
 
 // An element that takes no marks (an ellipse here) still gets one sign per
-// band, empty, so that the signs of the later elements keep their places
-// and, in the short style, the numbers of the band table.
+// band, empty, when a mark follows, so that the signs of the later elements
+// keep their places and, in the short style, the numbers of the band table;
+// at the end of the contour it adds nothing.
 TEST_F(ButtDrawers, AnElementWithoutRoomForMarksKeepsTheirPlaces) {
   const T2DLine bottom({0, 0}, {600, 0});
   const T2DEllipse oval({300, 200}, 100, 50, 0);
@@ -229,6 +230,7 @@ TEST_F(ButtDrawers, AnElementWithoutRoomForMarksKeepsTheirPlaces) {
   for (const Case& c : cases) {
     Layer.AllClear();
     Data.ButtList->Clear();
+    Data.Unmarked.clear();
     Adv().ButtsDrawType = c.Style;
     TDrButtList first, middle, last;
     Bands(first, bottom, {"A"});
@@ -250,6 +252,18 @@ TEST_F(ButtDrawers, AnElementWithoutRoomForMarksKeepsTheirPlaces) {
     // The empty signs stand on the ellipse.
     for (size_t i : {1u, 2u})
       EXPECT_NEAR(oval.DistanceToPoint({signs[i]->Tp.xp, signs[i]->Tp.yp}), 0, Tol) << c.Sign;
+    EXPECT_TRUE(Data.Unmarked.empty());
+
+    // The ellipse last, or alone: no sign after the last mark.
+    for (bool alone : {true, false}) {
+      TButtHelperData tail;
+      tail.AOblBufer = &Layer;
+      tail.Bounds = tail.BoundsAll = Data.Bounds;
+      Layer.AllClear();
+      if (!alone) TButtHelper::Draw(tail, first);
+      TButtHelper::Draw(tail, middle);
+      EXPECT_EQ(Layer.Count(), alone ? 0 : 1) << c.Sign;
+    }
   }
   EXPECT_EQ(Data.ButtList->Count(), 4);
 }
