@@ -115,6 +115,13 @@ bool MarkPoints(const TButtHelperData& data, const T2DElement& e, TSizedGroup si
   return false;
 }
 
+// A point of the element: the one nearest the middle of its box.
+Pnt PlaceOf(const T2DElement& e) {
+  T2DPoint lo, hi;
+  e.Gabarits(lo, hi);
+  return P2(e.ClosestPoint({(lo.x + hi.x) / 2, (lo.y + hi.y) / 2}));
+}
+
 std::string Yes(bool value) {
   return value ? "Да" : "Нет";
 }
@@ -153,28 +160,42 @@ void TButtHelper::Draw(TButtHelperData& Data, const TDrButtList& Butts) {
   const TSizedGroup side = LineSide(E, Data.Bounds);
   const TCreateDrawingsParamsDrawingAdvanced* adv = Adv();
   const TButtDrawType style = adv ? adv->ButtsDrawType : bdNone;
+  if (style != bdFull && style != bdShort) return;
+  const int32_t sign = style == bdFull ? 25 : 35;
   TGprDat& g = Gpr();
   for (int32_t i = 0; i < Butts.Count(); ++i) {
-    Pnt P, Q;
-    if (!MarkPoints(Data, E, side, i, n, P, Q)) return;
     const TFurnButt& butt = Butts[i]->Butt();
+    // Short marks number the bands in the order they come, placed or not,
+    // so that the numbers stay those of the band table.
+    int32_t index = -1;
+    if (style == bdShort) {
+      index = Data.ButtList->FindButt(butt);
+      if (index < 0) {
+        Data.ButtList->Add()->Assign(butt);
+        index = Data.ButtList->Count() - 1;
+      }
+    }
     TGprGuard<TOblBufer*> structur(g.TekStructur, g.TekStructur);
+    Pnt P, Q;
+    if (!MarkPoints(Data, E, side, i, n, P, Q)) {
+      // No room for a mark on this kind of element: its place is kept for
+      // an empty sign, drawn only when a mark follows (see the header).
+      Data.Unmarked.push_back(PlaceOf(E));
+      continue;
+    }
+    for (const Pnt& place : Data.Unmarked)
+      NewSpecznak(Data.AOblBufer, sign, place);
+    Data.Unmarked.clear();
+    if (!NewSpecznak(Data.AOblBufer, sign, P)) continue;
     if (style == bdFull) {
       const std::string t1 = butt.ClipPanel() ? "&2&" : "";
       const std::string t2 = butt.CutIndex() >= 0 ? std::to_string(butt.CutIndex() + 1) : "";
       std::string t3 = butt.Sign();
       if (butt.Overhung() > 0) t3 += "$(" + ChisloToStr(butt.Overhung()) + ")$";
       const std::string t4 = butt.Allowance() > 0 ? "&3&" + ChisloToStr(butt.Allowance()) : "";
-      if (!NewSpecznak(Data.AOblBufer, 25, P)) continue;
       NewLin(g.TekStructur, g.TablColor[2], 2, 1, 0, -1, LIN::Of(P, Q));
       BuildRamkaCells(25, Q, t1, t2, t3, t4, Q.yp - P.yp, Q.xp - P.xp);
-    } else if (style == bdShort) {
-      int32_t index = Data.ButtList->FindButt(butt);
-      if (index < 0) {
-        Data.ButtList->Add()->Assign(butt);
-        index = Data.ButtList->Count() - 1;
-      }
-      if (!NewSpecznak(Data.AOblBufer, 35, P)) continue;
+    } else {
       BuildPozicLeader(35, true, P, "", "", std::to_string(index + 1), Q);
     }
   }

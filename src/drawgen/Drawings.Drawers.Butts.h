@@ -10,7 +10,9 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
+#include "draw2d/gprdat.h"
 #include "drawgen/Drawings.Classes.StringTables.h"
 #include "drawings/core/Drawings.Classes.Butts.h"
 #include "drawings/core/Drawings.Classes.Rects.h"
@@ -40,13 +42,23 @@ public:
   bool ForDrawing = false;
   // The distinct bands the short marks number (owned).
   std::unique_ptr<TFurnButtList> ButtList;
+  // A point of the element of each band passed so far without a mark and
+  // not yet given its empty sign.
+  std::vector<Pnt> Unmarked;
 };
 
 class TButtHelper {
 public:
   // The marks of the bands lying on one element (the first item's), in the
-  // style ButtsDrawType of the active settings; lines, arcs and circles
-  // only. TekStructur is as before afterwards.
+  // style ButtsDrawType of the active settings, one sign per band in the
+  // order of Butts. Marks go on lines, arcs and circles only. Called for
+  // each element in turn with the same Data, sign k of the buffer stays
+  // band k's: the bands of any other element get empty signs of the style
+  // (at a point of their element) in their places, drawn only when a mark
+  // follows them, so that a contour whose last (or only) banded elements
+  // take no marks ends with its last mark, as it always did. A short mark's
+  // band is numbered whether it has a mark or not, so the numbers stay
+  // those of the band table. TekStructur is as before afterwards.
   static void Draw(TButtHelperData& Data, const TDrButtList& Butts);
 };
 

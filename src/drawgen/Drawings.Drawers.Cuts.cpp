@@ -499,7 +499,7 @@ bool TCutViewDrawer::DrawFragment(TDrCut& ADrCut) {
     ~TClear() { Buffer->AllClear(); }
   } clear{wyd};
   double scale = 1;
-  if (!TRWFiles::ReadFrgFromFileMstb(symbol->Fragment, wyd, scale)) return false;
+  if (!TRWFiles::ReadFrgFromFileMstb(SymbolFragmentFile(symbol->Fragment), wyd, scale)) return false;
   const Pnt base = FragmentInsertionPoint();
   wyd->DeleteMebelElems();
   TBlockScope block(*this, TranslateStr("Фрагмент сечения паза"));

@@ -137,6 +137,8 @@ public:
   static void GetSubContour(TFurnPanel& APanel, const TFurnCut& ACut, T2DElemList& OutContourCut);
 
 private:
+  // The groove symbol's fragment (its name found by SymbolFragmentFile)
+  // in place of the section; false when there is none to read.
   bool DrawFragment(TDrCut& ADrCut);
   void DrawSection(TDrCut& ADrCut);
 };

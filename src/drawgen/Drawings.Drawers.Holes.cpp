@@ -205,7 +205,7 @@ bool THoleDrawer::DrawHoleFragment() {
   }
   if (file.empty()) return false;
   double scale = 1;
-  if (!TRWFiles::ReadFrgFromFileMstb(file, wyd, scale)) return false;
+  if (!TRWFiles::ReadFrgFromFileMstb(SymbolFragmentFile(file), wyd, scale)) return false;
   const Pnt base = FragmentInsertionPoint();
   wyd->DeleteMebelElems();
   Clear();

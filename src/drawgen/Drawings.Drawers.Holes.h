@@ -1,5 +1,6 @@
 // The hole drawer of a panel's face view: one drilled hole as its symbol
-// fragment (when the settings have one and fragments are on) or as its
+// fragment (when the settings have one and fragments are on; a relative
+// name lies in the fragment folder, see SymbolFragmentFile) or as its
 // geometry (a circle with centre axes, a shaped outline, a dashed bore
 // for a hole drilled into the edge), each in a named block, then the
 // hole's number from the hole-coordinate table beside it. Sizes that keep

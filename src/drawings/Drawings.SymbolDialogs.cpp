@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "base/FileDialogTable.h"
-#include "base/OrvParams.h"
 #include "base/OrvUtils.h"
 #include "draw2d/gprdat.Helpers.h"
 #include "drawings/core/Drawings.Params.Settings.h"
@@ -12,20 +11,9 @@
 
 namespace orv {
 
-std::string ResolveSymbolFragment(const std::string& name, const std::string& fragmentFolder) {
-  if (name.empty()) return name;
-  if (name.front() == '/' || fragmentFolder.empty()) return name;
-  return IncludeTrailingPathDelimiter(fragmentFolder) + name;
-}
-
 std::string SymbolPreviewFile(const std::string& name, const std::string& fragmentFolder) {
   const std::string file = ResolveSymbolFragment(name, fragmentFolder);
   return !file.empty() && MayPreviewFile(file) ? file : std::string();
-}
-
-std::string SymbolFragmentFolder() {
-  TOvParams* params = OvParams();
-  return params ? params->Paths().FRW.Path() : std::string();
 }
 
 int32_t SymbolCountSym() {

@@ -24,14 +24,10 @@ namespace orv {
 constexpr int32_t SymbolFragmentDialogKind = 6;
 constexpr int32_t FastFragmentDialogKind = 20;
 
-// The file a stored fragment name stands for: a relative name lies in the
-// fragment folder. Empty when the name is empty.
-std::string ResolveSymbolFragment(const std::string& name, const std::string& fragmentFolder);
-// The file a preview may open for that name: the resolved file when it is a
-// regular file of at most 64 MiB, else empty (no preview).
+// The file a preview may open for a stored fragment name: the file it
+// stands for (ResolveSymbolFragment) when that is a regular file of at most
+// 64 MiB, else empty (no preview).
 std::string SymbolPreviewFile(const std::string& name, const std::string& fragmentFolder);
-// The fragment folder of the settings (empty without settings).
-std::string SymbolFragmentFolder();
 // The short names' length of the active drawing settings set.
 int32_t SymbolCountSym();
 

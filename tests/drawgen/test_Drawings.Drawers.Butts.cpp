@@ -210,6 +210,64 @@ TEST_F(ButtDrawers, ArcsAndCirclesTakeMarksAroundThem) {
   EXPECT_EQ(Layer.Count(), 0);
 }
 
+// An element that takes no marks (an ellipse here) still gets one sign per
+// band, empty, when a mark follows, so that the signs of the later elements
+// keep their places and, in the short style, the numbers of the band table;
+// at the end of the contour it adds nothing.
+TEST_F(ButtDrawers, AnElementWithoutRoomForMarksKeepsTheirPlaces) {
+  const T2DLine bottom({0, 0}, {600, 0});
+  const T2DEllipse oval({300, 200}, 100, 50, 0);
+  const T2DLine right({600, 0}, {600, 400});
+  struct Case {
+    TButtDrawType Style;
+    int32_t Sign;
+    std::vector<std::string> Shown; // the last text of each sign, "-" for an empty sign
+  };
+  const Case cases[] = {
+      {bdFull, 25, {"A", "-", "-", "C", "D"}},
+      {bdShort, 35, {"1", "-", "-", "3", "4"}},
+  };
+  for (const Case& c : cases) {
+    Layer.AllClear();
+    Data.ButtList->Clear();
+    Data.Unmarked.clear();
+    Adv().ButtsDrawType = c.Style;
+    TDrButtList first, middle, last;
+    Bands(first, bottom, {"A"});
+    Bands(middle, oval, {"B", "C"});
+    Bands(last, right, {"C", "D"});
+    for (const TDrButtList* list : {&first, &middle, &last})
+      TButtHelper::Draw(Data, *list);
+    EXPECT_EQ(Gpr().TekStructur, &Outer);
+    ASSERT_EQ(Layer.Count(), 5) << c.Sign;
+    const auto signs = Of<TSpecznak>(Layer, KindSpecznak);
+    ASSERT_EQ(signs.size(), 5u) << c.Sign;
+    std::vector<std::string> shown;
+    for (TSpecznak* s : signs) {
+      EXPECT_EQ(s->nomspc, c.Sign);
+      const auto texts = Texts(*s->Structur);
+      shown.push_back(s->Structur->Count() == 0 ? "-" : texts.empty() ? "" : texts.back());
+    }
+    EXPECT_EQ(shown, c.Shown) << c.Sign;
+    // The empty signs stand on the ellipse.
+    for (size_t i : {1u, 2u})
+      EXPECT_NEAR(oval.DistanceToPoint({signs[i]->Tp.xp, signs[i]->Tp.yp}), 0, Tol) << c.Sign;
+    EXPECT_TRUE(Data.Unmarked.empty());
+
+    // The ellipse last, or alone: no sign after the last mark.
+    for (bool alone : {true, false}) {
+      TButtHelperData tail;
+      tail.AOblBufer = &Layer;
+      tail.Bounds = tail.BoundsAll = Data.Bounds;
+      Layer.AllClear();
+      if (!alone) TButtHelper::Draw(tail, first);
+      TButtHelper::Draw(tail, middle);
+      EXPECT_EQ(Layer.Count(), alone ? 0 : 1) << c.Sign;
+    }
+  }
+  EXPECT_EQ(Data.ButtList->Count(), 4);
+}
+
 // ---- tables ----
 
 TEST_F(ButtDrawers, TheBandTableListsEachDistinctBandOnce) {

@@ -233,6 +233,18 @@ TEST_F(Grooves, ASymbolFragmentTakesThePlaceOfTheSection) {
     sign = sign || t->Tte.txt == "(П1)";
   EXPECT_TRUE(sign) << "the caption is the groove's sign";
 
+  // The same fragment by a name relative to the settings' fragment folder.
+  Params().Paths().FRW.SetPath(testing::TempDir());
+  symbol->Fragment = path.substr(testing::TempDir().size());
+  ASSERT_EQ(symbol->Fragment.find('/'), std::string::npos);
+  TCutViewDrawer relative;
+  relative.Draw(cut);
+  block = BlockNamed(*relative.DrBufer(), "Фрагмент сечения паза");
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(Of<TLin>(*block->Structur, KindLin).size(), 1u);
+  EXPECT_EQ(BlockNamed(*relative.DrBufer(), "Сечение паза"), nullptr);
+  Params().Paths().FRW.SetPath("");
+
   // An unreadable fragment draws the section and leaves nothing behind.
   symbol->Fragment = path + ".missing";
   NewLin(Gpr().WydBufer, TPColor{}, 1, 0, 0, 0, LIN{-50, -50, -60, -60});

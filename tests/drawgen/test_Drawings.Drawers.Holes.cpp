@@ -345,6 +345,38 @@ TEST_F(HoleDrawer, AnEdgeHoleTurnsItsEdgeFragmentToItsDirection) {
   EXPECT_EQ(Gpr().WydBufer->Count(), 0);
 }
 
+// A settings file may name a fragment relative to the fragment folder, as
+// the symbol dialogs show it; an absolute name stays what it is.
+TEST_F(HoleDrawer, AFragmentNameIsFoundAsTheSymbolDialogsFindIt) {
+  TOvHoleSymbol* s = Symbol("Шкант", 8, 12, true);
+  const TDrilledHole* h = Hole(100, 50, 8, 12, hdmBlind, {0, 0, -1}, Fastener("Шкант"));
+  const fs::path elsewhere = Dir / "elsewhere";
+  fs::create_directories(elsewhere);
+  const std::string inFolder = Fragment("front.frw");
+  const std::string outside = Fragment("elsewhere/front.frw");
+  struct Case {
+    std::string Folder, Name;
+    bool Drawn;
+  };
+  const Case cases[] = {
+      {Dir.string(), "front.frw", true},          // relative, in the folder
+      {(Dir / "").string(), "front.frw", true},   // the folder with its delimiter
+      {elsewhere.string(), inFolder, true},       // absolute: the folder is not used
+      {Dir.string(), outside, true},              // absolute, outside the folder
+      {elsewhere.string(), "missing.frw", false}, // relative, not in the folder
+      {"", "front.frw", false},                   // relative without a folder: as given
+  };
+  for (const Case& c : cases) {
+    Params().Paths().FRW.SetPath(c.Folder);
+    s->FrontFragment = c.Name;
+    Draw(h);
+    TBlock* block = OnlyBlock();
+    ASSERT_NE(block, nullptr) << c.Folder << " " << c.Name;
+    EXPECT_EQ(block->zagolowok, c.Drawn ? "Фрагмент отверстия" : "Отверстие D=8x12 (Шкант)")
+        << c.Folder << " " << c.Name;
+  }
+}
+
 TEST_F(HoleDrawer, WithoutAUsableFragmentTheGeometryIsDrawnAndNothingIsLeftBehind) {
   TOvHoleSymbol* s = Symbol("Шкант", 8, 12, true);
   TDrilledHole* h = Hole(100, 50, 8, 12, hdmBlind, {0, 0, -1}, Fastener("Шкант"));

@@ -139,7 +139,9 @@ void FillHolesFRGTable(const TDrillHoleList& list, IHoleLegendTable& table, bool
     } else if (edge) {
       fragment = symbol->TorecFragment, kind = 3;
     }
-    if (kind < 0 || fragment.empty() || !FileExists(fragment)) continue;
+    if (kind < 0 || fragment.empty()) continue;
+    fragment = SymbolFragmentFile(fragment);
+    if (!FileExists(fragment)) continue;
     TCustomItemDrawer* row = table.AddRow(fragment, params->GetShortName(*symbol), kind);
     if (!row) continue;
     TOblBufer* scratch = g.WydBufer;

@@ -59,7 +59,8 @@ public:
 };
 
 // Rows for the holes that have a symbol fragment on the side they are seen
-// from, each with its fragment drawn in a block.
+// from, each with its fragment drawn in a block; a row's fragment is the
+// file the stored name stands for (SymbolFragmentFile).
 void FillHolesFRGTable(const TDrillHoleList& list, IHoleLegendTable& table, bool onlyBlind);
 // Into the panel's own coordinates.
 void TransformHolesToPanel(TDrillHoleList& list, const TFurnPanel& panel);

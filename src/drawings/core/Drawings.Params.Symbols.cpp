@@ -5,6 +5,7 @@
 
 #include "base/Localization.h"
 #include "base/MaterialDB.h"
+#include "base/OrvParams.h"
 #include "base/StrUtils.h"
 #include "formats/NativeXml.h"
 #include "furniture/Fasteners.h"
@@ -13,10 +14,26 @@
 #include "furniture/ParamFasteners.h"
 #include "kernel/Kernel3D.h"
 #include "platform/Exceptions.h"
+#include "platform/FileUtils.h"
 #include "view3d/FastenerCache.h"
 #include "view3d/FileFormatX3D.h"
 
 namespace orv {
+
+std::string ResolveSymbolFragment(const std::string& name, const std::string& fragmentFolder) {
+  if (name.empty()) return name;
+  if (name.front() == '/' || fragmentFolder.empty()) return name;
+  return IncludeTrailingPathDelimiter(fragmentFolder) + name;
+}
+
+std::string SymbolFragmentFolder() {
+  TOvParams* params = OvParams();
+  return params ? params->Paths().FRW.Path() : std::string();
+}
+
+std::string SymbolFragmentFile(const std::string& name) {
+  return ResolveSymbolFragment(name, SymbolFragmentFolder());
+}
 
 namespace {
 

@@ -25,6 +25,17 @@ class TFastener;
 class TModel3D;
 class TOvFastSymbol;
 
+// The file a stored fragment name stands for: a relative name lies in the
+// fragment folder, an absolute one (from "/") is the file itself, and so is
+// any name when there is no folder. Empty when the name is empty. The
+// drawers and the symbol dialogs' previews all find fragments this way.
+std::string ResolveSymbolFragment(const std::string& name, const std::string& fragmentFolder);
+// The fragment folder of the settings (empty without settings).
+std::string SymbolFragmentFolder();
+// The file the drawers read for a stored fragment name: the name resolved
+// against the settings' fragment folder.
+std::string SymbolFragmentFile(const std::string& name);
+
 class TOvHoleSymbol {
 public:
   explicit TOvHoleSymbol(TOvFastSymbol* parent = nullptr) : Parent(parent) {}

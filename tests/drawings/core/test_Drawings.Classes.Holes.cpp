@@ -447,6 +447,19 @@ TEST_F(DrawingHoles, TheLegendTakesTheFragmentOfTheSideAHoleIsSeenFrom) {
   FillHolesFRGTable(holes, refusing, false);
   EXPECT_TRUE(refusing.Rows.empty());
 
+  // A name relative to the settings' fragment folder, as a settings file may
+  // hold it: the row is that file, drawn as before.
+  Params().Paths().FRW.SetPath(dir.string());
+  blind->FrontFragment = through->FrontFragment = "front.frw";
+  TRecordingLegend relative;
+  FillHolesFRGTable(holes, relative, false);
+  ASSERT_EQ(relative.Rows.size(), 2u);
+  EXPECT_EQ(relative.Rows[0].Fragment, fragment);
+  ASSERT_EQ(relative.Rows[0].Drawer->DrBufer()->Count(), 1);
+  EXPECT_NE(dynamic_cast<TBlock*>(relative.Rows[0].Drawer->DrBufer()->Items(0)), nullptr);
+  blind->FrontFragment = through->FrontFragment = fragment;
+  Params().Paths().FRW.SetPath("");
+
   // A damaged fragment leaves nothing behind in the scratch buffer.
   {
     std::FILE* f = std::fopen(fragment.c_str(), "wb");
