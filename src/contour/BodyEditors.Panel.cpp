@@ -31,12 +31,20 @@ IPanelEditorDrawings*& DrawingsSlot() {
   return drawings;
 }
 
+// An empty nested list (the mark of a band its element has no room for)
+// has neither a place nor a size.
+bool IsEmptyList(const T2DElement* e) {
+  return e->IsList() && e->AsList().Count() == 0;
+}
+
 void WidenBox(const T2DElemList& list, T2DPoint& min, T2DPoint& max) {
-  if (list.Count() == 0) return;
-  T2DPoint a, b;
-  list.Gabarits(a, b);
-  min = {std::min(min.x, a.x), std::min(min.y, a.y)};
-  max = {std::max(max.x, b.x), std::max(max.y, b.y)};
+  for (const T2DElement* e : list) {
+    if (IsEmptyList(e)) continue;
+    T2DPoint a, b;
+    e->Gabarits(a, b);
+    min = {std::min(min.x, a.x), std::min(min.y, a.y)};
+    max = {std::max(max.x, b.x), std::max(max.y, b.y)};
+  }
 }
 
 double NormalizedAngle(double a) {
@@ -487,9 +495,16 @@ T2DElement* TFurnPanelCustomEditor::FindElementAtCursor() {
 }
 
 T2DElement* TFurnPanelCustomEditor::FindButtMarkAt(const T2DPoint& p, double distance) const {
-  if (!FButtData || FButtData->Count() == 0) return nullptr;
+  if (!FButtData) return nullptr;
   T2DElement* found = nullptr;
-  FButtData->FindNearestObject(p, distance, found);
+  for (T2DElement* e : *FButtData) {
+    if (IsEmptyList(e)) continue;
+    const double d = e->DistanceToPoint(p);
+    if (d < distance) {
+      distance = d;
+      found = e;
+    }
+  }
   return found;
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "BodyEditorsTestSupport.h"
 #include "ContourEditorTestHost.h"
@@ -39,7 +40,10 @@ public:
       T2DPoint dir = centre - mid;
       dir.Normalize();
       const T2DPoint p = mid + dir * (20.0 * ++perElem[b->ElemIndex()]);
-      dest.AddNewList()->AddLine(p - T2DPoint{5, 0}, p + T2DPoint{5, 0});
+      T2DElemList* mark = dest.AddNewList();
+      // A band whose element has no room for a mark keeps its place with
+      // an empty one.
+      if (EmptyMarks.count(dest.Count() - 1) == 0) mark->AddLine(p - T2DPoint{5, 0}, p + T2DPoint{5, 0});
     }
   }
   void DrawFullInfo(TFurnPanel&, const TList3D&, double, bool, T2DElemList& dest) override {
@@ -48,6 +52,7 @@ public:
   }
   int MarkCalls = 0;
   int InfoCalls = 0;
+  std::set<int> EmptyMarks;
 };
 
 // A band tool as the editor sees it: its material is what a restart must
@@ -435,6 +440,28 @@ TEST_F(PanelEditorTest, MarksFollowBandOrderAndDeleteTheirBand) {
   EXPECT_EQ(e->InfoData()->Count(), 0);
   Host.Key(KeyF12, {ssCtrl, ssShift});
   EXPECT_FALSE(e->ShowFullInfo());
+}
+
+// An empty mark (a band its element has no room for) is neither found by
+// the cursor nor part of the view's box; the marks after it still pair
+// with their bands.
+TEST_F(PanelEditorTest, AnEmptyMarkIsNotFoundAndTakesNoRoom) {
+  TMarkDrawings drawings;
+  drawings.EmptyMarks = {0};
+  RegisterPanelEditorDrawings(&drawings);
+  AddButt(0);
+  AddButt(2, "Первая");
+  auto* e = Start();
+  ASSERT_EQ(e->ButtData()->Count(), 2);
+  T2DPoint mn, mx, cmn, cmx;
+  ASSERT_TRUE(e->GetContourGabarits(mn, mx));
+  e->EditContour()->Gabarits(cmn, cmx);
+  EXPECT_GE(mn.x, cmn.x - 1e-9);
+  EXPECT_GE(mn.y, cmn.y - 1e-9);
+  Host.Move({5000, 5000});
+  EXPECT_EQ(e->FindElementAtCursor(), nullptr);
+  Host.Move({300, 380});
+  EXPECT_EQ(e->FindElementAtCursor(), e->ButtData()->Objects(1));
 }
 
 TEST_F(PanelEditorTest, WithoutDrawingsNoMarksButEverythingElseWorks) {
