@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "stoverk/Un_BaseDataSet.h"
+#include "stoverk/Un_BaseWindowCommon.h"
 #include "stoverk/Un_CardOperation.h"
 #include "stoverk/Un_ClassDel.h"
 #include "stoverk/Un_DMBaseMat.h"
@@ -60,57 +61,39 @@ struct TBaseOprSettings {
   void Save(const std::string& fileName) const;
 };
 
-class TFrmBaseOpr {
+class TFrmBaseOpr : public TBaseWindowCore {
 public:
   static constexpr const char* Caption = "База операций";
   static const std::vector<std::string>& OperationColumnFields();
 
   TFrmBaseOpr(Tmdm& mdm, TBaseOption& options, Tdm* dm = nullptr);
-  ~TFrmBaseOpr();
-  TFrmBaseOpr(const TFrmBaseOpr&) = delete;
-  TFrmBaseOpr& operator=(const TFrmBaseOpr&) = delete;
+  ~TFrmBaseOpr() override;
 
-  // ID_GRO, NAME_GROUP, ENTRY, TYPE_GROUP.
-  TBaseDataSet& Groups() { return FGroups; }
-  TBaseDataSet& Operations() { return FOperations; }
+  // Groups(): ID_GRO, NAME_GROUP, ENTRY, TYPE_GROUP.
+  TBaseDataSet& Operations() { return FItems; }
   TBaseDataSet& AttendMaterials() { return FActiveGroup ? FAttMatGroup : FAttMatOpr; }
   TBaseDataSet& AttendOperations() { return FActiveGroup ? FAttOprGroup : FAttOprOpr; }
   const TListAttendOblect& Clipboard() const { return FClipboard; }
-  int32_t FocusedGroup() const;
-  int32_t FocusedOperation() const;
+  int32_t FocusedOperation() const { return FocusedItem(); }
   bool CanAddOperation() const { return FocusedGroup() > 2; }
 
   bool ActiveGroup() const { return FActiveGroup; }
   void SetActiveGroup(bool group);
-  bool NoAccessWrite() const { return FNoAccessWrite; }
-  bool IsMyChange() const { return FIsMyChange; }
-  bool RefreshNeeded() const { return FRefreshNeeded; }
   TBaseOprSettings& Settings() { return FSettings; }
   void LoadSettings();
   void SaveSettings();
   std::string StaticText() const;
-  std::function<void()> OnNotice;
 
-  void SetSelection(std::vector<int32_t> rows) { FSelection = std::move(rows); }
   void SetViewRecord(bool subgroups);
   void SetSortSubGroup(bool keep) { FSettings.SortSubGroup = keep; }
   void SetSort(int32_t column, int32_t order);
-  void SetFilterText(const std::string& text) { FFilterText = text; }
-  void SetFilterField(int32_t field) { FFilterField = field; }
-  void ApplyFilter();
-  bool FilterCommand();
+  void ApplyFilter() override;
   void GroupChanged();
-  void Refresh(bool operations, bool groups);
-  void UpdateData();
-  bool ShowGroup();
   std::vector<std::string> OperationInfo();
 
   bool AddGroup();
   bool EditGroup();
-  bool DeleteGroup();
   bool MoveGroup();
-  bool SetGroupClass();
-  bool ClearGroupClass();
   bool SetGroupSeries();
   bool ClearGroupSeries();
   bool SetGroupPriceClass();
@@ -130,8 +113,6 @@ public:
   bool EditAttendCount(bool operations);
   bool EditAttendNorm();
   bool DeleteAllAttendants();
-  bool DeleteAllArticles();
-  bool ShowClasses();
   bool ShowMeasures();
   // "Параметры с модели" (no refresh), "Стоимости нормо-часа" (a change
   // refreshes the operations and is posted), "Группы коэффициентов
@@ -139,9 +120,6 @@ public:
   bool ShowModelParams();
   bool ShowHourPrices();
   bool ShowSeriesGroups();
-
-  // Runs between the busy test of a group and taking its lock (tests).
-  void SetBusyTestPassedHook(std::function<void()> hook) { FBusyPassed = std::move(hook); }
 
 private:
   struct TOwner {
@@ -151,38 +129,19 @@ private:
     std::string Name;
   };
   TOwner CurrentOwner() const;
-  bool Allowed() const;
-  void CommitChange();
-  bool GroupBusy(int32_t group);
-  bool Lock(TBaseTable kind, int32_t id, int32_t owner = 0);
-  bool LoopCheckOrRollback();
   void BuildOperationsQuery();
   void ApplySort();
   void ReopenAttendants();
-  std::vector<int64_t> SelectedIds() const;
   std::unique_ptr<TBaseOperation> ReadOperation(int32_t row) const;
   void WriteOperation(int32_t row, const TBaseOperation& o);
   int32_t NewPlaceholder(int32_t group);
   bool RunCard(TBaseOperation& o, bool rename, bool* updateNorm = nullptr);
   bool GroupWide(TOperationValuePick::TKind kind);
 
-  Tmdm& FMdm;
-  TBaseOption& FOptions;
-  Tdm* FDm;
-  orv::TFbTransaction FCardTr;
-  TBaseDataSet FGroups, FOperations, FAttMatGroup, FAttMatOpr, FAttOprGroup, FAttOprOpr;
+  TBaseDataSet FAttMatGroup, FAttMatOpr, FAttOprGroup, FAttOprOpr;
   TListAttendOblect FClipboard;
   TBaseOprSettings FSettings;
   bool FActiveGroup = true;
-  bool FNoAccessWrite = false;
-  bool FIsMyChange = false;
-  bool FRefreshNeeded = false;
-  std::string FFilterText;
-  int32_t FFilterField = 1;
-  std::vector<int32_t> FSelection;
-  std::function<void()> FBusyPassed;
-  int32_t FGroupSubscription = -1;
-  int32_t FLastGroup = 0;
 };
 
 } // namespace stoverk

@@ -1,10 +1,316 @@
 #include "stoverk/Un_BaseWindowCommon.h"
 
+#include <algorithm>
+
 #include "base/Localization.h"
 #include "base/MessageDialogs.h"
+#include "platform/CodePages.h"
+#include "platform/StrUtils.h"
+#include "stoverk/Un_AccessLogin.h"
+#include "stoverk/Un_AttendLoops.h"
 #include "stoverk/Un_Classes.h"
+#include "stoverk/Un_InputBox.h"
 
 namespace stoverk {
+
+using orv::TFbValue;
+
+namespace {
+TFbValue Id(int64_t v) {
+  return v;
+}
+bool Ask(const std::string& fmt, const std::string& arg) {
+  return orv::TDialogs::MsgDlgYesNo(orv::TranslateFmt(fmt, {arg}), orv::mtConfirmation);
+}
+bool AskPlain(const char* text) {
+  return orv::TDialogs::MsgDlgYesNo(orv::TranslateStr(text), orv::mtConfirmation);
+}
+} // namespace
+
+TBaseDataSet::TFilter TextFilter(const std::string& text, int32_t fieldIndex) {
+  const std::string needle = orv::AnsiUpperCase(text);
+  return [needle, fieldIndex](const TBaseDataSet::TRecord& r) {
+    const auto* s = std::get_if<std::string>(&r.Values[fieldIndex]);
+    return s && orv::AnsiUpperCase(*s).find(needle) != std::string::npos;
+  };
+}
+
+void ApplyTextFilter(TBaseDataSet& set, const std::vector<const char*>& fields, const std::string& text,
+                     int32_t field) {
+  set.SetFilter(nullptr);
+  if (orv::Trim(text).empty()) return;
+  set.SetFilter(TextFilter(text, set.FieldIndex(fields[std::clamp(field, 0, 2)])));
+}
+
+// ---- the core of a base window ----
+
+TBaseWindowCore::TBaseWindowCore(Tmdm& mdm, TBaseOption& options, Tdm* dm, const TKinds& kinds)
+    : FMdm(mdm), FOptions(options), FDm(dm), FKinds(kinds), FCardTr(mdm.db1), FGroups(mdm.tr2), FItems(mdm.tr2) {
+  EnsureStarted(mdm.tr2);
+  FNoAccessWrite = !HasAccessWrite(options, kinds.Right);
+}
+
+TBaseWindowCore::~TBaseWindowCore() {
+  FGroups.Unsubscribe(FGroupSubscription);
+  FItems.SetMaster(nullptr, "");
+  try {
+    if (FCardTr.Active()) FCardTr.Rollback();
+  } catch (...) {
+  }
+}
+
+void TBaseWindowCore::WatchGroupChanges(std::function<void()> changed) {
+  FGroupSubscription = FGroups.Subscribe([this, changed = std::move(changed)](TBaseDataSet::TChange change, int32_t) {
+    if (change == TBaseDataSet::TChange::Row || FocusedGroup() == FLastGroup) return;
+    FLastGroup = FocusedGroup();
+    changed();
+  });
+  FLastGroup = FocusedGroup();
+}
+
+int32_t TBaseWindowCore::FocusedGroup() const {
+  return FGroups.RecNo() < 0 ? 0 : static_cast<int32_t>(FGroups.FieldAsInteger(FKinds.GroupKey));
+}
+
+int32_t TBaseWindowCore::FocusedItem() const {
+  return FItems.RecNo() < 0 ? 0 : static_cast<int32_t>(FItems.FieldAsInteger(FKinds.ItemKey));
+}
+
+bool TBaseWindowCore::FilterCommand() {
+  if (!Allowed()) return false;
+  ApplyFilter();
+  return true;
+}
+
+void TBaseWindowCore::Refresh(bool items, bool groups) {
+  if (groups) FGroups.Refresh();
+  if (items) FItems.Refresh();
+  FRefreshNeeded = false;
+  if (OnNotice) OnNotice();
+}
+
+void TBaseWindowCore::UpdateData() {
+  if (!FIsMyChange) FRefreshNeeded = true;
+  FIsMyChange = false;
+  if (OnNotice) OnNotice();
+}
+
+bool TBaseWindowCore::ShowGroup() {
+  if (FItems.RecNo() < 0) return false;
+  const int64_t group = FItems.FieldAsInteger(FKinds.GroupKey);
+  if (group == FocusedGroup()) return false;
+  return FGroups.Locate(FKinds.GroupKey, Id(group));
+}
+
+bool TBaseWindowCore::Allowed() const {
+  if (!FNoAccessWrite) return true;
+  orv::TDialogs::ErrBox(orv::TranslateStr("У Вас нет прав на выполнение данной команды.") + "\n" +
+                        orv::TranslateStr("Обратитесь к администратору"));
+  return false;
+}
+
+void TBaseWindowCore::CommitChange() {
+  FIsMyChange = PostChange(FMdm, FKinds.Item, &FMdm.tr2);
+  FMdm.tr2.CommitRetaining();
+}
+
+bool TBaseWindowCore::GroupBusy(int32_t group) {
+  if (GroupInUse(FMdm, FKinds.Group, group)) {
+    ShowLockedMessage();
+    return true;
+  }
+  if (FBusyPassed) FBusyPassed();
+  return false;
+}
+
+bool TBaseWindowCore::Lock(TBaseTable kind, int32_t id, int32_t owner) {
+  if (AcquireLock(FMdm, kind, id, owner)) return true;
+  ShowLockedMessage();
+  return false;
+}
+
+bool TBaseWindowCore::LoopCheckOrRollback() {
+  std::string path;
+  if (!CheckAttendantLoops(FMdm, path, &FMdm.tr2)) return true;
+  RollbackRetaining(FMdm.tr2);
+  ShowAttendantLoopMessage();
+  return false;
+}
+
+std::vector<int64_t> TBaseWindowCore::SelectedIds() const {
+  std::vector<int64_t> ids;
+  for (int32_t row : FSelection)
+    if (row >= 0 && row < FItems.RecordCount()) ids.push_back(FItems.AsInteger(row, FKinds.ItemKey));
+  if (ids.empty() && FItems.RecNo() >= 0) ids.push_back(FItems.FieldAsInteger(FKinds.ItemKey));
+  return ids;
+}
+
+// ---- group commands ----
+
+bool TBaseWindowCore::EditGroupName(const char* caption) {
+  if (!Allowed() || FGroups.RecNo() < 0) return false;
+  const int32_t group = FocusedGroup();
+  if (!Lock(FKinds.Group, group)) return false;
+  return RunLocked(
+      [&] {
+        std::string name = FGroups.FieldAsString("NAME_GROUP");
+        if (!ShowInputBox(caption, "Введите наименование", name)) return false;
+        FGroups.SetValue(FGroups.RecNo(), "NAME_GROUP", name);
+        FGroups.ApplyUpdates();
+        CommitChange();
+        return true;
+      },
+      [&] { ReleaseLock(FMdm, FKinds.Group, group); });
+}
+
+bool TBaseWindowCore::DeleteGroup() {
+  if (!Allowed() || FGroups.RecNo() < 0) return false;
+  const int32_t group = FocusedGroup();
+  if (IsRoot(group)) {
+    orv::TDialogs::MsgBox(orv::TranslateStr("Удаление данного элемента запрещено"));
+    return false;
+  }
+  if (GroupBusy(group)) return false;
+  if (!Ask("Удалить группу \"%s\" и все ее содержимое?", FGroups.FieldAsString("NAME_GROUP"))) return false;
+  FGroups.Delete(FGroups.RecNo());
+  FGroups.ApplyUpdates();
+  CommitChange();
+  FGroups.Refresh();
+  return true;
+}
+
+bool TBaseWindowCore::SetGroupClass() {
+  if (!Allowed() || FGroups.RecNo() < 0) return false;
+  const int32_t group = FocusedGroup();
+  if (GroupBusy(group) || !Lock(FKinds.Group, group)) return false;
+  return SetGroupClassLocked(FMdm, FKinds.Item, FKinds.Group, group, FItems, [this] { CommitChange(); });
+}
+
+bool TBaseWindowCore::ClearGroupClass() {
+  if (!Allowed() || FGroups.RecNo() < 0) return false;
+  const int32_t group = FocusedGroup();
+  if (GroupBusy(group)) return false;
+  return ClearGroupClassAsked(FMdm, FKinds.Item, group, FGroups.FieldAsString("NAME_GROUP"), FItems,
+                              [this] { CommitChange(); });
+}
+
+bool TBaseWindowCore::DeleteAllArticles() {
+  if (!Allowed()) return false;
+  for (int32_t root = 1; root <= FKinds.Roots; ++root)
+    if (GroupInUse(FMdm, FKinds.Group, root)) {
+      ShowLockedMessage();
+      return false;
+    }
+  if (!orv::TDialogs::MsgDlgYesNo(orv::TranslateStr("Удалить все артикулы") + "?", orv::mtConfirmation)) return false;
+  for (int32_t root = 1; root <= FKinds.Roots; ++root)
+    ClearGroupArticles(FMdm, FKinds.Item, root);
+  CommitChange();
+  FItems.Refresh();
+  return true;
+}
+
+bool TBaseWindowCore::ShowClasses() {
+  if (!Allowed()) return false;
+  if (!TFrmClasses::ShowForm(FMdm, FKinds.Item)) return false;
+  FItems.Refresh();
+  return true;
+}
+
+// ---- item commands ----
+
+bool TBaseWindowCore::DeleteItems(const char* askOne, const char* askAll, const char* busyFmt) {
+  if (!Allowed() || FItems.IsEmpty()) return false;
+  const auto ids = SelectedIds();
+  if (ids.size() <= 1) {
+    const int32_t id = FocusedItem();
+    if (!Lock(FKinds.Item, id, static_cast<int32_t>(FItems.FieldAsInteger(FKinds.GroupKey)))) return false;
+    const bool yes = Ask(askOne, FItems.FieldAsString(FKinds.ItemName));
+    ReleaseLock(FMdm, FKinds.Item, id);
+    if (!yes) return false;
+    FItems.Delete(FItems.RecNo());
+    FItems.ApplyUpdates();
+    CommitChange();
+    return true;
+  }
+  if (!AskPlain(askAll)) return false;
+  int32_t deleted = 0;
+  for (auto it = ids.rbegin(); it != ids.rend(); ++it) {
+    if (!FItems.Locate(FKinds.ItemKey, Id(*it))) continue;
+    const int32_t id = static_cast<int32_t>(*it);
+    if (!AcquireLock(FMdm, FKinds.Item, id, static_cast<int32_t>(FItems.FieldAsInteger(FKinds.GroupKey)))) {
+      orv::TDialogs::MsgBox(orv::TranslateFmt(busyFmt, {FItems.FieldAsString(FKinds.ItemName)}));
+      continue;
+    }
+    ReleaseLock(FMdm, FKinds.Item, id);
+    FItems.Delete(FItems.RecNo());
+    FItems.ApplyUpdates();
+    ++deleted;
+  }
+  FSelection.clear();
+  if (deleted > 0) CommitChange();
+  return deleted > 0;
+}
+
+bool TBaseWindowCore::AddInCard(const char* savePoint, const std::function<bool(int32_t& id)>& card,
+                                const std::function<void(int32_t row)>& write,
+                                const std::function<void(int32_t id)>& copied,
+                                const std::function<void(int32_t id)>& done) {
+  EnsureStarted(FCardTr);
+  FCardTr.SetSavePoint(savePoint);
+  try {
+    int32_t id = 0;
+    if (!card(id)) {
+      FCardTr.RollbackToSavePoint(savePoint);
+      return false;
+    }
+    FCardTr.CommitRetaining();
+    FItems.Refresh();
+    const int32_t row = FItems.FindRow(FKinds.ItemKey, Id(id));
+    if (row >= 0) {
+      FItems.SetRecNo(row);
+      write(row);
+    }
+    if (copied) copied(id);
+    CommitChange();
+    FItems.Refresh();
+    if (done) done(id);
+    return true;
+  } catch (...) {
+    if (FCardTr.Active()) FCardTr.RollbackToSavePoint(savePoint);
+    throw;
+  }
+}
+
+bool TBaseWindowCore::EditInCard(const char* savePoint, const std::function<void(int32_t row)>& read,
+                                 const std::function<bool()>& card, const std::function<void(int32_t row)>& write,
+                                 bool focusedCounts) {
+  if (!Allowed() || FItems.RecNo() < 0) return false;
+  const int32_t id = FocusedItem();
+  const int32_t owner = static_cast<int32_t>(FItems.FieldAsInteger(FKinds.GroupKey));
+  if (!Lock(FKinds.Item, id, owner)) return false;
+  return RunLocked(
+      [&] {
+        if (owner != FocusedGroup()) {
+          FGroups.Locate(FKinds.GroupKey, Id(owner));
+          FItems.Locate(FKinds.ItemKey, Id(id));
+        }
+        read(FItems.RecNo());
+        EnsureStarted(FCardTr);
+        FCardTr.SetSavePoint(savePoint);
+        if (!card()) {
+          FCardTr.RollbackToSavePoint(savePoint);
+          return false;
+        }
+        FCardTr.CommitRetaining();
+        FItems.Refresh();
+        if (!FItems.Locate(FKinds.ItemKey, Id(id)) && !(focusedCounts && FocusedItem() == id)) return false;
+        write(FItems.RecNo());
+        CommitChange();
+        FItems.Refresh();
+        return true;
+      },
+      [&] { ReleaseLock(FMdm, FKinds.Item, id); });
+}
 
 bool RunLocked(const std::function<bool()>& body, const std::function<void()>& release) {
   bool changed = false;

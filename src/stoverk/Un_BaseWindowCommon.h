@@ -1,7 +1,10 @@
-// The command steps the materials, operations and costs base windows share:
-// the attendant editor run under the owner's lock, the confirmed deletion of
-// an attendant, the class code of a group and the copy of attendant rows to
-// the clipboard.
+// What the materials, operations and costs base windows share: the core of
+// the window (TBaseWindowCore: the group tree, the items of the focused
+// group, the card transaction, the read-only mode, the change notice, the
+// filter and the selection, with the group and item commands that work the
+// same on every base) and the command steps: the attendant editor run under
+// the owner's lock, the confirmed deletion of an attendant, the class code of
+// a group and the copy of attendant rows to the clipboard.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +18,138 @@
 #include "stoverk/Un_TypeBaseData.h"
 
 namespace stoverk {
+
+class TBaseOption;
+
+// The filter of an items grid: the rows whose field (by index) holds the
+// text, case folded.
+TBaseDataSet::TFilter TextFilter(const std::string& text, int32_t fieldIndex);
+// The filter dropped, then, unless the trimmed text is empty, set on the
+// field `fields[field]` (field clamped to 0..2).
+void ApplyTextFilter(TBaseDataSet& set, const std::vector<const char*>& fields, const std::string& text, int32_t field);
+
+// The core of a base window. The derived window sets the queries of the two
+// data sets and opens them; the core owns them, the card transaction and the
+// state every base window keeps.
+class TBaseWindowCore {
+public:
+  TBaseWindowCore(const TBaseWindowCore&) = delete;
+  TBaseWindowCore& operator=(const TBaseWindowCore&) = delete;
+
+  TBaseDataSet& Groups() { return FGroups; }
+  int32_t FocusedGroup() const;
+  bool NoAccessWrite() const { return FNoAccessWrite; }
+  bool IsMyChange() const { return FIsMyChange; }
+  // "Обновить базу" shown.
+  bool RefreshNeeded() const { return FRefreshNeeded; }
+
+  // The rows selected in the items grid (rows of the items, in selection
+  // order); without any, the current row counts.
+  void SetSelection(std::vector<int32_t> rows) { FSelection = std::move(rows); }
+  const std::vector<int32_t>& Selection() const { return FSelection; }
+  // field 0 article, 1 name, 2 classes; empty trimmed text: no filter.
+  void SetFilterText(const std::string& text) { FFilterText = text; }
+  const std::string& FilterText() const { return FFilterText; }
+  void SetFilterField(int32_t field) { FFilterField = field; }
+  int32_t FilterField() const { return FFilterField; }
+  // Enter in the filter edit (never refused).
+  virtual void ApplyFilter() = 0;
+  // The filter button (an action: refused in the read-only mode).
+  bool FilterCommand();
+  // Re-reads the groups and/or the items and hides the notice.
+  void Refresh(bool items, bool groups);
+  // The change event of another connection.
+  void UpdateData();
+  // "Показать группу": the focused item's group becomes the focused one.
+  bool ShowGroup();
+
+  // The group commands that work alike on every base (true when something
+  // changed). A root group is never deleted.
+  bool DeleteGroup();
+  bool SetGroupClass();
+  bool ClearGroupClass();
+  // The articles of every item, asked first; refused while a root is in use.
+  bool DeleteAllArticles();
+  bool ShowClasses();
+
+  // Told whenever RefreshNeeded() may have changed (the window shows it).
+  std::function<void()> OnNotice;
+  // Runs between the busy test of a group and taking its lock (tests).
+  void SetBusyTestPassedHook(std::function<void()> hook) { FBusyPassed = std::move(hook); }
+
+protected:
+  // What tells one base from another: the group and item kinds, the key
+  // columns (the items' group column is named as the groups' key), the name
+  // column of the items, the number of root groups and the access right.
+  struct TKinds {
+    TBaseTable Group, Item;
+    const char* GroupKey;
+    const char* ItemKey;
+    const char* ItemName;
+    int32_t Roots;
+    int32_t Right;
+  };
+  TBaseWindowCore(Tmdm& mdm, TBaseOption& options, Tdm* dm, const TKinds& kinds);
+  virtual ~TBaseWindowCore();
+
+  bool IsRoot(int32_t group) const { return group == 1 || (FKinds.Roots > 1 && group == 2); }
+  // A refused command shows the rights message.
+  bool Allowed() const;
+  // Posts the change event of the items and commits.
+  void CommitChange();
+  // True, with the message, while another user holds the group or one of
+  // its items.
+  bool GroupBusy(int32_t group);
+  // Takes a lock; a refused one shows the message.
+  bool Lock(TBaseTable kind, int32_t id, int32_t owner = 0);
+  // After a move or a paste: a closed chain of attendants rolls the change
+  // back, with the message.
+  bool LoopCheckOrRollback();
+  // The ids of the selected items (none selected: the current item).
+  std::vector<int64_t> SelectedIds() const;
+  int32_t FocusedItem() const;
+  // `changed` runs whenever another group becomes the focused one.
+  void WatchGroupChanges(std::function<void()> changed);
+  // The name of the focused group, under its lock, edited in an input box.
+  bool EditGroupName(const char* caption);
+  // The selected items deleted: one after `askOne` (its "%s" the name) under
+  // its lock, several after `askAll`, each one held by another user named
+  // in `busyFmt` and passed over.
+  bool DeleteItems(const char* askOne, const char* askAll, const char* busyFmt);
+  // A new item made in the card's transaction under `savePoint`: `card`
+  // makes its row (giving its id) and runs the card; on OK the row is
+  // written through `write`, `copied` (a copy) runs before the change is
+  // posted and `done` after the items are re-read. A cancelled card or an
+  // error rolls back to the save point.
+  bool AddInCard(const char* savePoint, const std::function<bool(int32_t& id)>& card,
+                 const std::function<void(int32_t row)>& write, const std::function<void(int32_t id)>& copied = {},
+                 const std::function<void(int32_t id)>& done = {});
+  // The focused item edited in its card under its lock: `read` takes the
+  // item from its row (moved to its own group first), `card` runs the card
+  // under `savePoint`; on OK the row is written through `write` and the
+  // change posted. `focusedCounts`: a focused item whose row was not found
+  // again is written too.
+  bool EditInCard(const char* savePoint, const std::function<void(int32_t row)>& read,
+                  const std::function<bool()>& card, const std::function<void(int32_t row)>& write, bool focusedCounts);
+
+  Tmdm& FMdm;
+  TBaseOption& FOptions;
+  Tdm* FDm;
+  TKinds FKinds;
+  orv::TFbTransaction FCardTr;
+  TBaseDataSet FGroups, FItems;
+  bool FNoAccessWrite = false;
+  bool FIsMyChange = false;
+  bool FRefreshNeeded = false;
+  std::string FFilterText;
+  int32_t FFilterField = 1;
+  std::vector<int32_t> FSelection;
+  std::function<void()> FBusyPassed;
+
+private:
+  int32_t FGroupSubscription = -1;
+  int32_t FLastGroup = 0;
+};
 
 // Runs a command's body with a lock already taken and releases the lock in
 // every case (a failing body passes its error on after the release).
