@@ -112,9 +112,10 @@ const std::vector<std::string>& TFrmBaseMat::MaterialColumnFields() {
 }
 
 TFrmBaseMat::TFrmBaseMat(Tmdm& mdm, TBaseOption& options, Tdm* dm)
-    : TBaseWindowCore(mdm, options, dm,
-                      {TBaseTable::btGroupMaterial, TBaseTable::btMaterial, "ID_GRM", "ID_M", "NAME_MAT", 1, 1}),
-      FAttMatGroup(mdm.tr2), FAttMatMat(mdm.tr2), FAttOprGroup(mdm.tr2), FAttOprMat(mdm.tr2) {
+    : TAttendWindowCore(mdm, options, dm,
+                        {TBaseTable::btGroupMaterial, TBaseTable::btMaterial, "ID_GRM", "ID_M", "NAME_MAT", 1, 1},
+                        {{{"ATTEND_MAT_MAT", "ID_ATT_M"}, {"ATTEND_MAT_GROUP_MAT", "ID_M"}},
+                         {{"ATTEND_OPER_MAT", "ID_O"}, {"ATTEND_OPER_GROUP_MAT", "ID_O"}}}) {
   FVarCardMat.Transaction = &FCardTr;
   FVarCardMat.Mdm = &FMdm;
   FVarCardMat.Options = &FOptions;
@@ -142,20 +143,20 @@ TFrmBaseMat::TFrmBaseMat(Tmdm& mdm, TBaseOption& options, Tdm* dm)
                             "ATTEND_MAT_GROUP_MAT A JOIN MATERIAL M ON M.ID_M = A.ID_M LEFT JOIN MEASURE S ON "
                             "S.ID_MS = M.ID_MS WHERE A.ID_GRM = ? ORDER BY M.NAME_MAT");
   FAttMatGroup.SetMaster(&FGroups, "ID_GRM");
-  FAttMatMat.SetSelectSql("SELECT A.ID_ATT_M AS ID_M, A.ID_M AS ID_MGL, A.COUNT_ATT, M.ARTICLE, M.NAME_MAT, "
-                          "S.NAME_MEAS FROM ATTEND_MAT_MAT A JOIN MATERIAL M ON M.ID_M = A.ID_ATT_M LEFT JOIN "
-                          "MEASURE S ON S.ID_MS = M.ID_MS WHERE A.ID_M = ? ORDER BY M.NAME_MAT");
-  FAttMatMat.SetMaster(&FItems, "ID_M");
+  FAttMatItem.SetSelectSql("SELECT A.ID_ATT_M AS ID_M, A.ID_M AS ID_MGL, A.COUNT_ATT, M.ARTICLE, M.NAME_MAT, "
+                           "S.NAME_MEAS FROM ATTEND_MAT_MAT A JOIN MATERIAL M ON M.ID_M = A.ID_ATT_M LEFT JOIN "
+                           "MEASURE S ON S.ID_MS = M.ID_MS WHERE A.ID_M = ? ORDER BY M.NAME_MAT");
+  FAttMatItem.SetMaster(&FItems, "ID_M");
   FAttOprGroup.SetSelectSql(std::string("SELECT A.ID_GRM, A.ID_O, A.ATT_OUT_NORM, A.COUNT_ATT, O.NAME_OPER, "
                                         "P.NAME_PAR, P.VALUE_PAR, S.NAME_MEAS FROM ATTEND_OPER_GROUP_MAT A") +
                             OperationJoins + " WHERE A.ID_GRM = ? ORDER BY O.NAME_OPER");
   FAttOprGroup.SetMaster(&FGroups, "ID_GRM");
-  FAttOprMat.SetSelectSql(std::string("SELECT A.ID_M, A.ID_O, A.ATT_OUT_NORM, A.COUNT_ATT, O.NAME_OPER, "
-                                      "P.NAME_PAR, P.VALUE_PAR, S.NAME_MEAS FROM ATTEND_OPER_MAT A") +
-                          OperationJoins + " WHERE A.ID_M = ? ORDER BY O.NAME_OPER");
-  FAttOprMat.SetMaster(&FItems, "ID_M");
+  FAttOprItem.SetSelectSql(std::string("SELECT A.ID_M, A.ID_O, A.ATT_OUT_NORM, A.COUNT_ATT, O.NAME_OPER, "
+                                       "P.NAME_PAR, P.VALUE_PAR, S.NAME_MEAS FROM ATTEND_OPER_MAT A") +
+                           OperationJoins + " WHERE A.ID_M = ? ORDER BY O.NAME_OPER");
+  FAttOprItem.SetMaster(&FItems, "ID_M");
   AddAllNamePar(FAttOprGroup);
-  AddAllNamePar(FAttOprMat);
+  AddAllNamePar(FAttOprItem);
 
   FGroups.Open();
   FItems.Open();
@@ -166,30 +167,11 @@ TFrmBaseMat::TFrmBaseMat(Tmdm& mdm, TBaseOption& options, Tdm* dm)
 
 TFrmBaseMat::~TFrmBaseMat() {
   if (FDm) FDm->SetOnUpdateMaterials(nullptr);
-  for (TBaseDataSet* s : {&FAttMatGroup, &FAttMatMat, &FAttOprGroup, &FAttOprMat})
-    s->SetMaster(nullptr, "");
-  FClipboard.Clear();
 }
 
 int32_t TFrmBaseMat::GroupTypeOf(int32_t group) const {
   const int32_t row = FGroups.FindRow("ID_GRM", Id(group));
   return row < 0 ? 1 : static_cast<int32_t>(FGroups.AsInteger(row, "ID_TM"));
-}
-
-void TFrmBaseMat::SetActiveGroup(bool group) {
-  FActiveGroup = group;
-  TBaseDataSet* on[2] = {group ? &FAttMatGroup : &FAttMatMat, group ? &FAttOprGroup : &FAttOprMat};
-  TBaseDataSet* off[2] = {group ? &FAttMatMat : &FAttMatGroup, group ? &FAttOprMat : &FAttOprGroup};
-  for (TBaseDataSet* s : off)
-    if (s->Active()) s->Close();
-  for (TBaseDataSet* s : on)
-    s->Open();
-  if (group) GroupChanged();
-}
-
-void TFrmBaseMat::ReopenAttendants() {
-  AttendMaterials().Refresh();
-  AttendOperations().Refresh();
 }
 
 std::string TFrmBaseMat::SettingsFile() const {
@@ -533,26 +515,9 @@ void PasteItems(orv::TFbTransaction& t, const TListAttendOblect& items, const ch
 } // namespace
 
 bool TFrmBaseMat::PasteToGroup() {
-  if (!Allowed() || FGroups.RecNo() < 0 || FClipboard.Count() == 0) return false;
-  const int32_t group = FocusedGroup();
-  if (GroupBusy(group) || !LockGroup(group)) return false;
-  bool pasted = false;
-  auto cleanup = [&]() {
-    ReleaseLock(FMdm, TBaseTable::btGroupMaterial, group);
-    CommitChange();
-    FAttMatGroup.Refresh();
-    FAttOprGroup.Refresh();
-  };
-  try {
+  return PasteToGroupChecked([this](int32_t group) {
     PasteItems(FMdm.tr2, FClipboard, "ATTEND_MAT_GROUP_MAT", "ID_GRM", "ID_M", "ATTEND_OPER_GROUP_MAT", group);
-    pasted = LoopCheckOrRollback();
-  } catch (...) {
-    RollbackRetaining(FMdm.tr2);
-    cleanup();
-    throw;
-  }
-  cleanup();
-  return pasted;
+  });
 }
 
 // ---- material commands ----
@@ -697,216 +662,16 @@ bool TFrmBaseMat::GroupEdit() {
 }
 
 bool TFrmBaseMat::MoveMaterials() {
-  if (!Allowed() || FItems.IsEmpty()) return false;
-  const auto ids = SelectedIds();
-  int32_t target = 0;
-  if (!SelectGroup(FMdm, TBaseTable::btGroupMaterial, target, &FMdm.tr2) || target == 1) return false;
-  if (!AskPlain("Переместить выбранный материал?")) return false;
-  bool moved = false;
-  try {
-    for (auto it = ids.rbegin(); it != ids.rend(); ++it) {
-      const int32_t id = static_cast<int32_t>(*it);
-      if (!FItems.Locate("ID_M", Id(id)) || !AcquireLock(FMdm, TBaseTable::btMaterial, id, id)) continue;
-      FItems.SetValue(FItems.RecNo(), "ID_GRM", Id(target));
-      ReleaseLock(FMdm, TBaseTable::btMaterial, id);
-    }
-    FItems.ApplyUpdates();
-    if (LoopCheckOrRollback()) {
-      CommitChange();
-      moved = true;
-    }
-  } catch (...) {
-    FSelection.clear();
-    FItems.CancelUpdates();
-    throw;
-  }
-  FSelection.clear();
-  FItems.Refresh();
-  return moved;
+  return MoveItemsChecked("Переместить выбранный материал?");
 }
 
 bool TFrmBaseMat::PasteToMaterials() {
-  if (!Allowed() || FItems.IsEmpty() || FClipboard.Count() == 0) return false;
-  const auto ids = SelectedIds();
-  bool pasted = false;
-  try {
-    for (auto it = ids.rbegin(); it != ids.rend(); ++it) {
-      const int32_t id = static_cast<int32_t>(*it);
-      if (!AcquireLock(FMdm, TBaseTable::btMaterial, id, id)) continue;
-      try {
-        PasteItems(FMdm.tr2, FClipboard, "ATTEND_MAT_MAT", "ID_M", "ID_ATT_M", "ATTEND_OPER_MAT", id);
-      } catch (...) {
-        ReleaseLock(FMdm, TBaseTable::btMaterial, id);
-        throw;
-      }
-      ReleaseLock(FMdm, TBaseTable::btMaterial, id);
-    }
-    if (LoopCheckOrRollback()) {
-      CommitChange();
-      pasted = true;
-    }
-  } catch (...) {
-    RollbackRetaining(FMdm.tr2);
-    ReopenAttendants();
-    throw;
-  }
-  ReopenAttendants();
-  return pasted;
-}
-
-// ---- attendant commands ----
-
-TFrmBaseMat::TOwner TFrmBaseMat::CurrentOwner() const {
-  if (FActiveGroup) return {TBaseTable::btGroupMaterial, FocusedGroup(), 0, FGroups.FieldAsString("NAME_GROUP")};
-  return {TBaseTable::btMaterial, FocusedMaterial(), static_cast<int32_t>(FItems.FieldAsInteger("ID_GRM")),
-          FItems.FieldAsString("NAME_MAT")};
-}
-
-bool TFrmBaseMat::AddAttendMaterials() {
-  if (!Allowed()) return false;
-  const TOwner o = CurrentOwner();
-  if (o.Id <= 0 || (FActiveGroup && o.Id == 1)) return false;
-  const bool locked = FActiveGroup ? LockGroup(o.Id) : LockMaterial(o.Id, o.LockOwner);
-  if (!locked) return false;
-  return RunAttendEditor([&] { return TFrmAttMat::ShowForm(FMdm, FOptions, o.Kind, o.Id, o.Name); }, AttendMaterials(),
-                         [this] { CommitChange(); }, [&] { ReleaseLock(FMdm, o.Kind, o.Id); });
-}
-
-bool TFrmBaseMat::AddAttendOperations() {
-  if (!Allowed()) return false;
-  const TOwner o = CurrentOwner();
-  if (o.Id <= 0 || (FActiveGroup && o.Id == 1)) return false;
-  const bool locked = FActiveGroup ? LockGroup(o.Id) : LockMaterial(o.Id, o.LockOwner);
-  if (!locked) return false;
-  return RunAttendEditor([&] { return TFrmAttOpr::ShowForm(FMdm, FOptions, o.Kind, o.Id, o.Name); }, AttendOperations(),
-                         [this] { CommitChange(); }, [&] { ReleaseLock(FMdm, o.Kind, o.Id); });
-}
-
-bool TFrmBaseMat::DeleteAttendMaterial() {
-  if (!Allowed() || AttendMaterials().RecNo() < 0) return false;
-  const TOwner o = CurrentOwner();
-  const bool locked = FActiveGroup ? LockGroup(o.Id) : LockMaterial(o.Id, o.LockOwner);
-  if (!locked) return false;
-  return ConfirmAttendDelete(
-      "Удалить сопутствующий материал \"%s\"?", AttendMaterials().FieldAsString("NAME_MAT"), AttendMaterials(),
-      [&] { ReleaseLock(FMdm, o.Kind, o.Id); },
-      [&] {
-        const TFbValue att = AttendMaterials().FieldValue("ID_M");
-        if (FActiveGroup)
-          FMdm.tr2.ExecuteImmediate("DELETE FROM ATTEND_MAT_GROUP_MAT WHERE ID_GRM = ? AND ID_M = ?", {Id(o.Id), att});
-        else
-          FMdm.tr2.ExecuteImmediate("DELETE FROM ATTEND_MAT_MAT WHERE ID_M = ? AND ID_ATT_M = ?", {Id(o.Id), att});
-      },
-      [this] { CommitChange(); });
-}
-
-bool TFrmBaseMat::DeleteAttendOperation() {
-  if (!Allowed() || AttendOperations().RecNo() < 0) return false;
-  const TOwner o = CurrentOwner();
-  const bool locked = FActiveGroup ? LockGroup(o.Id) : LockMaterial(o.Id, o.LockOwner);
-  if (!locked) return false;
-  return ConfirmAttendDelete(
-      "Удалить операцию \"%s\"?", AttendOperations().FieldAsString("NAME_OPER"), AttendOperations(),
-      [&] { ReleaseLock(FMdm, o.Kind, o.Id); },
-      [&] {
-        const TFbValue att = AttendOperations().FieldValue("ID_O");
-        if (FActiveGroup)
-          FMdm.tr2.ExecuteImmediate("DELETE FROM ATTEND_OPER_GROUP_MAT WHERE ID_GRM = ? AND ID_O = ?", {Id(o.Id), att});
-        else
-          FMdm.tr2.ExecuteImmediate("DELETE FROM ATTEND_OPER_MAT WHERE ID_M = ? AND ID_O = ?", {Id(o.Id), att});
-      },
-      [this] { CommitChange(); });
-}
-
-bool TFrmBaseMat::CopyAttendMaterials(const std::vector<int32_t>& rows) {
-  if (!Allowed()) return false;
-  return CopyAttendRows(AttendMaterials(), rows, false, FClipboard);
-}
-
-bool TFrmBaseMat::CopyAttendOperations(const std::vector<int32_t>& rows) {
-  if (!Allowed()) return false;
-  return CopyAttendRows(AttendOperations(), rows, true, FClipboard);
-}
-
-bool TFrmBaseMat::EditAttendCount(bool operations) {
-  if (!Allowed()) return false;
-  auto& pane = operations ? AttendOperations() : AttendMaterials();
-  if (pane.RecNo() < 0) return false;
-  const TOwner o = CurrentOwner();
-  const bool locked = FActiveGroup ? LockGroup(o.Id) : LockMaterial(o.Id, o.Id);
-  if (!locked) return false;
-  bool changed = false;
-  try {
-    TInputValue v = pane.AsDouble(pane.RecNo(), "COUNT_ATT");
-    if (ShowInputBox("Количество", "Введите значение", TTypeVariant::tvDouble, v)) {
-      const double count = std::get<double>(v);
-      const TFbValue att = pane.FieldValue(operations ? "ID_O" : "ID_M");
-      std::string table = operations ? (FActiveGroup ? "ATTEND_OPER_GROUP_MAT" : "ATTEND_OPER_MAT")
-                                     : (FActiveGroup ? "ATTEND_MAT_GROUP_MAT" : "ATTEND_MAT_MAT");
-      const std::string owner = FActiveGroup ? "ID_GRM" : "ID_M";
-      const std::string item = operations ? "ID_O" : (FActiveGroup ? "ID_M" : "ID_ATT_M");
-      FMdm.tr2.ExecuteImmediate("UPDATE " + table + " SET COUNT_ATT = ? WHERE " + owner + " = ? AND " + item + " = ?",
-                                {count, Id(o.Id), att});
-      CommitChange();
-      pane.Refresh();
-      changed = true;
-    }
-  } catch (...) {
-    ReleaseLock(FMdm, o.Kind, o.Id);
-    throw;
-  }
-  ReleaseLock(FMdm, o.Kind, o.Id);
-  return changed;
-}
-
-bool TFrmBaseMat::EditAttendNorm() {
-  if (!Allowed()) return false;
-  auto& pane = AttendOperations();
-  if (pane.RecNo() < 0) return false;
-  const TOwner o = CurrentOwner();
-  const bool locked = FActiveGroup ? LockGroup(o.Id) : LockMaterial(o.Id, o.Id);
-  if (!locked) return false;
-  bool changed = false;
-  try {
-    double norm = pane.AsDouble(pane.RecNo(), "ATT_OUT_NORM");
-    if (TFrmNormOut::ShowForm(norm, o.Name, pane.FieldAsString("NAME_OPER"))) {
-      const std::string table = FActiveGroup ? "ATTEND_OPER_GROUP_MAT" : "ATTEND_OPER_MAT";
-      const std::string owner = FActiveGroup ? "ID_GRM" : "ID_M";
-      FMdm.tr2.ExecuteImmediate("UPDATE " + table + " SET ATT_OUT_NORM = ? WHERE " + owner + " = ? AND ID_O = ?",
-                                {norm, Id(o.Id), pane.FieldValue("ID_O")});
-      CommitChange();
-      pane.Refresh();
-      changed = true;
-    }
-  } catch (...) {
-    ReleaseLock(FMdm, o.Kind, o.Id);
-    throw;
-  }
-  ReleaseLock(FMdm, o.Kind, o.Id);
-  return changed;
+  return PasteToItemsChecked([this](int32_t id) {
+    PasteItems(FMdm.tr2, FClipboard, "ATTEND_MAT_MAT", "ID_M", "ID_ATT_M", "ATTEND_OPER_MAT", id);
+  });
 }
 
 // ---- bulk and menu commands ----
-
-bool TFrmBaseMat::DeleteAllAttendants() {
-  if (!Allowed()) return false;
-  if (GroupInUse(FMdm, TBaseTable::btGroupMaterial, 1)) {
-    ShowLockedMessage();
-    return false;
-  }
-  if (!AskPlain("Удалить все сопутствия?")) return false;
-  ClearAttendants(FMdm, TBaseTable::btMaterial);
-  CommitChange();
-  ReopenAttendants();
-  return true;
-}
-
-bool TFrmBaseMat::ShowMeasures() {
-  if (!Allowed()) return false;
-  if (!TFrmMeasure::ShowForm(FMdm)) return false;
-  FItems.Refresh();
-  return true;
-}
 
 bool TFrmBaseMat::ImportDBF() {
   if (!Allowed()) return false;

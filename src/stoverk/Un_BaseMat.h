@@ -78,7 +78,7 @@ struct TBaseMatSettings {
   void Save(const std::string& fileName) const;
 };
 
-class TFrmBaseMat : public TBaseWindowCore {
+class TFrmBaseMat : public TAttendWindowCore {
 public:
   static constexpr const char* Caption = "База материалов и комплектующих";
   // The materials grid's columns by index (the sort column's numbers).
@@ -92,16 +92,9 @@ public:
   // ---- data ----
   // Groups(): ID_GRM, NAME_GROUP, ENTRY, ID_TM, NAME_TYPE.
   TBaseDataSet& Materials() { return FItems; }
-  // The attendant panes of the focused group or material (ActiveGroup).
-  TBaseDataSet& AttendMaterials() { return FActiveGroup ? FAttMatGroup : FAttMatMat; }
-  TBaseDataSet& AttendOperations() { return FActiveGroup ? FAttOprGroup : FAttOprMat; }
-  const TListAttendOblect& Clipboard() const { return FClipboard; }
   int32_t FocusedMaterial() const { return FocusedItem(); }
 
   // ---- state ----
-  bool ActiveGroup() const { return FActiveGroup; }
-  // Entering the tree (true) or the materials grid (false).
-  void SetActiveGroup(bool group);
   // "Пользователи" is offered to user 1 only.
   bool UsersMenuVisible() const;
   Tmdm& mdm() const { return FMdm; }
@@ -129,7 +122,7 @@ public:
   // The group-change handling, run whenever another group becomes the
   // focused one (and on entering the tree): selection, filter and, unless
   // "Сохранять сортировку материалов в подгруппах", the sort are dropped.
-  void GroupChanged();
+  void GroupChanged() override;
   // UpdateData(): the change event of another connection
   // ("REFRESH_TABLE_1" or "_4").
   // The open-card request: the material, when shown, is focused and, with
@@ -166,17 +159,6 @@ public:
   bool GroupEdit();
   bool MoveMaterials();
   bool PasteToMaterials();
-  bool AddAttendMaterials();
-  bool AddAttendOperations();
-  bool DeleteAttendMaterial();
-  bool DeleteAttendOperation();
-  // The rows of the pane, in selection order (none: the current row).
-  bool CopyAttendMaterials(const std::vector<int32_t>& rows);
-  bool CopyAttendOperations(const std::vector<int32_t>& rows);
-  bool EditAttendCount(bool operations);
-  bool EditAttendNorm();
-  bool DeleteAllAttendants();
-  bool ShowMeasures();
   // "Файл": "Импорт номенклатуры из DBF" (on success the groups are
   // re-read); "Экспорт всей номенклатуры" (group 1) and "Экспорт
   // номенклатуры текущей группы" (the focused group) in one of the three
@@ -197,20 +179,11 @@ public:
   std::function<void()> OnFilterDropped;
 
 private:
-  // The owner of the attendant panes: the focused group or material.
-  struct TOwner {
-    TBaseTable Kind;
-    int32_t Id;
-    int32_t LockOwner;
-    std::string Name;
-  };
-  TOwner CurrentOwner() const;
   bool LockGroup(int32_t group) { return Lock(TBaseTable::btGroupMaterial, group); }
   bool LockMaterial(int32_t id, int32_t owner) { return Lock(TBaseTable::btMaterial, id, owner); }
   void BuildMaterialsQuery();
   void ApplySort();
   void DropFilter();
-  void ReopenAttendants();
   std::unique_ptr<TBaseMaterial> ReadMaterial(int32_t row);
   void WriteMaterial(int32_t row, const TBaseMaterial& m, bool partial);
   int32_t NewPlaceholder(int32_t group);
@@ -218,10 +191,7 @@ private:
   int32_t GroupTypeOf(int32_t group) const;
 
   TVarCallCardMaterial FVarCardMat;
-  TBaseDataSet FAttMatGroup, FAttMatMat, FAttOprGroup, FAttOprMat;
-  TListAttendOblect FClipboard;
   TBaseMatSettings FSettings;
-  bool FActiveGroup = true;
 };
 
 } // namespace stoverk

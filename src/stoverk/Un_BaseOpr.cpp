@@ -120,9 +120,10 @@ const std::vector<std::string>& TFrmBaseOpr::OperationColumnFields() {
 }
 
 TFrmBaseOpr::TFrmBaseOpr(Tmdm& mdm, TBaseOption& options, Tdm* dm)
-    : TBaseWindowCore(mdm, options, dm,
-                      {TBaseTable::btGroupOperation, TBaseTable::btOperation, "ID_GRO", "ID_O", "NAME_OPER", 2, 2}),
-      FAttMatGroup(mdm.tr2), FAttMatOpr(mdm.tr2), FAttOprGroup(mdm.tr2), FAttOprOpr(mdm.tr2) {
+    : TAttendWindowCore(mdm, options, dm,
+                        {TBaseTable::btGroupOperation, TBaseTable::btOperation, "ID_GRO", "ID_O", "NAME_OPER", 2, 2},
+                        {{{"ATTEND_MAT_OPER", "ID_M"}, {"ATTEND_MAT_GROUP_OPER", "ID_M"}},
+                         {{"ATTEND_OPER_OPER", "ID_ATT_O"}, {"ATTEND_OPER_GROUP_OPER", "ID_O"}}}) {
   FGroups.SetSelectSql("SELECT ID_GRO, NAME_GROUP, ENTRY, TYPE_GROUP FROM GROUP_OPERATION ORDER BY ID_GRO");
   FGroups.SetUpdateTable("GROUP_OPERATION", "ID_GRO", "ID_GRO", "GEN_GROUP_OPERATION_ID");
   FGroups.SetUpdateFields({{"NAME_GROUP", "NAME_GROUP"}, {"ENTRY", "ENTRY"}, {"TYPE_GROUP", "TYPE_GROUP"}});
@@ -144,20 +145,20 @@ TFrmBaseOpr::TFrmBaseOpr(Tmdm& mdm, TBaseOption& options, Tdm* dm)
                             "ATTEND_MAT_GROUP_OPER A LEFT JOIN MATERIAL M ON M.ID_M = A.ID_M LEFT JOIN MEASURE S ON "
                             "S.ID_MS = M.ID_MS WHERE A.ID_GRO = ? ORDER BY M.NAME_MAT");
   FAttMatGroup.SetMaster(&FGroups, "ID_GRO");
-  FAttMatOpr.SetSelectSql("SELECT A.ID_O, A.ID_M, A.COUNT_ATT, M.ARTICLE, M.NAME_MAT, S.NAME_MEAS FROM "
-                          "ATTEND_MAT_OPER A LEFT JOIN MATERIAL M ON M.ID_M = A.ID_M LEFT JOIN MEASURE S ON "
-                          "S.ID_MS = M.ID_MS WHERE A.ID_O = ? ORDER BY M.NAME_MAT");
-  FAttMatOpr.SetMaster(&FItems, "ID_O");
+  FAttMatItem.SetSelectSql("SELECT A.ID_O, A.ID_M, A.COUNT_ATT, M.ARTICLE, M.NAME_MAT, S.NAME_MEAS FROM "
+                           "ATTEND_MAT_OPER A LEFT JOIN MATERIAL M ON M.ID_M = A.ID_M LEFT JOIN MEASURE S ON "
+                           "S.ID_MS = M.ID_MS WHERE A.ID_O = ? ORDER BY M.NAME_MAT");
+  FAttMatItem.SetMaster(&FItems, "ID_O");
   FAttOprGroup.SetSelectSql("SELECT A.ID_GRO, A.ID_O, A.ATT_OUT_NORM, A.COUNT_ATT, O.NAME_OPER, P.NAME_PAR, "
                             "P.VALUE_PAR, S.NAME_MEAS FROM ATTEND_OPER_GROUP_OPER A" +
                             Joins("ID_O") + " WHERE A.ID_GRO = ? ORDER BY O.NAME_OPER");
   FAttOprGroup.SetMaster(&FGroups, "ID_GRO");
-  FAttOprOpr.SetSelectSql("SELECT A.ID_ATT_O AS ID_O, A.ID_O AS ID_OGL, A.ATT_OUT_NORM, A.COUNT_ATT, O.NAME_OPER, "
-                          "P.NAME_PAR, P.VALUE_PAR, S.NAME_MEAS FROM ATTEND_OPER_OPER A" +
-                          Joins("ID_ATT_O") + " WHERE A.ID_O = ? ORDER BY O.NAME_OPER");
-  FAttOprOpr.SetMaster(&FItems, "ID_O");
+  FAttOprItem.SetSelectSql("SELECT A.ID_ATT_O AS ID_O, A.ID_O AS ID_OGL, A.ATT_OUT_NORM, A.COUNT_ATT, O.NAME_OPER, "
+                           "P.NAME_PAR, P.VALUE_PAR, S.NAME_MEAS FROM ATTEND_OPER_OPER A" +
+                           Joins("ID_ATT_O") + " WHERE A.ID_O = ? ORDER BY O.NAME_OPER");
+  FAttOprItem.SetMaster(&FItems, "ID_O");
   AddAllNamePar(FAttOprGroup);
-  AddAllNamePar(FAttOprOpr);
+  AddAllNamePar(FAttOprItem);
 
   FGroups.Open();
   FItems.Open();
@@ -168,25 +169,6 @@ TFrmBaseOpr::TFrmBaseOpr(Tmdm& mdm, TBaseOption& options, Tdm* dm)
 
 TFrmBaseOpr::~TFrmBaseOpr() {
   if (FDm) FDm->SetOnUpdateOperations(nullptr);
-  for (TBaseDataSet* s : {&FAttMatGroup, &FAttMatOpr, &FAttOprGroup, &FAttOprOpr})
-    s->SetMaster(nullptr, "");
-  FClipboard.Clear();
-}
-
-void TFrmBaseOpr::SetActiveGroup(bool group) {
-  FActiveGroup = group;
-  TBaseDataSet* on[2] = {group ? &FAttMatGroup : &FAttMatOpr, group ? &FAttOprGroup : &FAttOprOpr};
-  TBaseDataSet* off[2] = {group ? &FAttMatOpr : &FAttMatGroup, group ? &FAttOprOpr : &FAttOprGroup};
-  for (TBaseDataSet* s : off)
-    if (s->Active()) s->Close();
-  for (TBaseDataSet* s : on)
-    s->Open();
-  if (group) GroupChanged();
-}
-
-void TFrmBaseOpr::ReopenAttendants() {
-  AttendMaterials().Refresh();
-  AttendOperations().Refresh();
 }
 
 void TFrmBaseOpr::LoadSettings() {
@@ -261,12 +243,6 @@ std::vector<std::string> TFrmBaseOpr::OperationInfo() {
 }
 
 // ---- the shared steps ----
-
-TFrmBaseOpr::TOwner TFrmBaseOpr::CurrentOwner() const {
-  if (FActiveGroup) return {TBaseTable::btGroupOperation, FocusedGroup(), 0, FGroups.FieldAsString("NAME_GROUP")};
-  return {TBaseTable::btOperation, FocusedOperation(), static_cast<int32_t>(FItems.FieldAsInteger("ID_GRO")),
-          FItems.FieldAsString("NAME_OPER")};
-}
 
 std::unique_ptr<TBaseOperation> TFrmBaseOpr::ReadOperation(int32_t row) const {
   const auto& s = FItems;
@@ -408,28 +384,10 @@ bool TFrmBaseOpr::ClearGroupSeries() {
 }
 
 bool TFrmBaseOpr::PasteToGroup() {
-  if (!Allowed() || FGroups.RecNo() < 0 || FClipboard.Count() == 0) return false;
-  const int32_t group = FocusedGroup();
-  // A refused lock stops the paste: nothing is written.
-  if (GroupBusy(group) || !Lock(TBaseTable::btGroupOperation, group)) return false;
-  bool pasted = false;
-  auto cleanup = [&]() {
-    ReleaseLock(FMdm, TBaseTable::btGroupOperation, group);
-    CommitChange();
-    FAttMatGroup.Refresh();
-    FAttOprGroup.Refresh();
-  };
-  try {
+  return PasteToGroupChecked([this](int32_t group) {
     for (int32_t i = 0; i < FClipboard.Count(); ++i)
       StoreAttendant(FMdm, TBaseTable::btGroupOperation, group, FClipboard.Items(i), &FMdm.tr2);
-    pasted = LoopCheckOrRollback();
-  } catch (...) {
-    RollbackRetaining(FMdm.tr2);
-    cleanup();
-    throw;
-  }
-  cleanup();
-  return pasted;
+  });
 }
 
 // ---- operation commands ----
@@ -505,206 +463,17 @@ bool TFrmBaseOpr::DeleteOperations() {
 }
 
 bool TFrmBaseOpr::MoveOperations() {
-  if (!Allowed() || FItems.IsEmpty()) return false;
-  const auto ids = SelectedIds();
-  int32_t target = 0;
-  if (!SelectGroup(FMdm, TBaseTable::btGroupOperation, target, &FMdm.tr2) || target == 1 || target == 2) return false;
-  if (!AskPlain("Переместить выбранную операцию?")) return false;
-  bool moved = false;
-  try {
-    for (auto it = ids.rbegin(); it != ids.rend(); ++it) {
-      const int32_t id = static_cast<int32_t>(*it);
-      if (!FItems.Locate("ID_O", Id(id)) || !AcquireLock(FMdm, TBaseTable::btOperation, id, id)) continue;
-      FItems.SetValue(FItems.RecNo(), "ID_GRO", Id(target));
-      ReleaseLock(FMdm, TBaseTable::btOperation, id);
-    }
-    FItems.ApplyUpdates();
-    if (LoopCheckOrRollback()) {
-      CommitChange();
-      moved = true;
-    }
-  } catch (...) {
-    FSelection.clear();
-    FItems.CancelUpdates();
-    throw;
-  }
-  FSelection.clear();
-  FItems.Refresh();
-  return moved;
+  return MoveItemsChecked("Переместить выбранную операцию?");
 }
 
 bool TFrmBaseOpr::PasteToOperations() {
-  if (!Allowed() || FItems.IsEmpty() || FClipboard.Count() == 0) return false;
-  const auto ids = SelectedIds();
-  bool pasted = false;
-  try {
-    for (auto it = ids.rbegin(); it != ids.rend(); ++it) {
-      const int32_t id = static_cast<int32_t>(*it);
-      if (!AcquireLock(FMdm, TBaseTable::btOperation, id, id)) continue;
-      try {
-        for (int32_t i = 0; i < FClipboard.Count(); ++i)
-          StoreAttendant(FMdm, TBaseTable::btOperation, id, FClipboard.Items(i), &FMdm.tr2);
-      } catch (...) {
-        ReleaseLock(FMdm, TBaseTable::btOperation, id);
-        throw;
-      }
-      ReleaseLock(FMdm, TBaseTable::btOperation, id);
-    }
-    if (LoopCheckOrRollback()) {
-      CommitChange();
-      pasted = true;
-    }
-  } catch (...) {
-    RollbackRetaining(FMdm.tr2);
-    ReopenAttendants();
-    throw;
-  }
-  ReopenAttendants();
-  return pasted;
-}
-
-// ---- attendant commands ----
-
-bool TFrmBaseOpr::AddAttendMaterials() {
-  if (!Allowed()) return false;
-  const TOwner o = CurrentOwner();
-  if (o.Id <= 0 || (FActiveGroup && o.Id <= 2)) return false;
-  if (!Lock(o.Kind, o.Id, o.LockOwner)) return false;
-  return RunAttendEditor([&] { return TFrmAttMat::ShowForm(FMdm, FOptions, o.Kind, o.Id, o.Name); }, AttendMaterials(),
-                         [this] { CommitChange(); }, [&] { ReleaseLock(FMdm, o.Kind, o.Id); });
-}
-
-bool TFrmBaseOpr::AddAttendOperations() {
-  if (!Allowed()) return false;
-  const TOwner o = CurrentOwner();
-  if (o.Id <= 0 || (FActiveGroup && o.Id <= 2)) return false;
-  if (!Lock(o.Kind, o.Id, o.LockOwner)) return false;
-  return RunAttendEditor([&] { return TFrmAttOpr::ShowForm(FMdm, FOptions, o.Kind, o.Id, o.Name); }, AttendOperations(),
-                         [this] { CommitChange(); }, [&] { ReleaseLock(FMdm, o.Kind, o.Id); });
-}
-
-bool TFrmBaseOpr::DeleteAttendMaterial() {
-  if (!Allowed() || AttendMaterials().RecNo() < 0) return false;
-  const TOwner o = CurrentOwner();
-  if (!Lock(o.Kind, o.Id, o.LockOwner)) return false;
-  return ConfirmAttendDelete(
-      "Удалить сопутствующий материал \"%s\"?", AttendMaterials().FieldAsString("NAME_MAT"), AttendMaterials(),
-      [&] { ReleaseLock(FMdm, o.Kind, o.Id); },
-      [&] {
-        const TFbValue att = AttendMaterials().FieldValue("ID_M");
-        if (FActiveGroup)
-          FMdm.tr2.ExecuteImmediate("DELETE FROM ATTEND_MAT_GROUP_OPER WHERE ID_GRO = ? AND ID_M = ?", {Id(o.Id), att});
-        else
-          FMdm.tr2.ExecuteImmediate("DELETE FROM ATTEND_MAT_OPER WHERE ID_O = ? AND ID_M = ?", {Id(o.Id), att});
-      },
-      [this] { CommitChange(); });
-}
-
-bool TFrmBaseOpr::DeleteAttendOperation() {
-  if (!Allowed() || AttendOperations().RecNo() < 0) return false;
-  const TOwner o = CurrentOwner();
-  if (!Lock(o.Kind, o.Id, o.LockOwner)) return false;
-  return ConfirmAttendDelete(
-      "Удалить операцию \"%s\"?", AttendOperations().FieldAsString("NAME_OPER"), AttendOperations(),
-      [&] { ReleaseLock(FMdm, o.Kind, o.Id); },
-      [&] {
-        const TFbValue att = AttendOperations().FieldValue("ID_O");
-        if (FActiveGroup)
-          FMdm.tr2.ExecuteImmediate("DELETE FROM ATTEND_OPER_GROUP_OPER WHERE ID_GRO = ? AND ID_O = ?",
-                                    {Id(o.Id), att});
-        else
-          FMdm.tr2.ExecuteImmediate("DELETE FROM ATTEND_OPER_OPER WHERE ID_O = ? AND ID_ATT_O = ?", {Id(o.Id), att});
-      },
-      [this] { CommitChange(); });
-}
-
-bool TFrmBaseOpr::CopyAttendMaterials(const std::vector<int32_t>& rows) {
-  if (!Allowed()) return false;
-  return CopyAttendRows(AttendMaterials(), rows, false, FClipboard);
-}
-
-bool TFrmBaseOpr::CopyAttendOperations(const std::vector<int32_t>& rows) {
-  if (!Allowed()) return false;
-  return CopyAttendRows(AttendOperations(), rows, true, FClipboard);
-}
-
-bool TFrmBaseOpr::EditAttendCount(bool operations) {
-  if (!Allowed()) return false;
-  auto& pane = operations ? AttendOperations() : AttendMaterials();
-  if (pane.RecNo() < 0) return false;
-  const TOwner o = CurrentOwner();
-  if (!Lock(o.Kind, o.Id, FActiveGroup ? 0 : o.Id)) return false;
-  bool changed = false;
-  try {
-    TInputValue v = pane.AsDouble(pane.RecNo(), "COUNT_ATT");
-    if (ShowInputBox("Количество", "Введите значение", TTypeVariant::tvDouble, v)) {
-      const std::string table = operations ? (FActiveGroup ? "ATTEND_OPER_GROUP_OPER" : "ATTEND_OPER_OPER")
-                                           : (FActiveGroup ? "ATTEND_MAT_GROUP_OPER" : "ATTEND_MAT_OPER");
-      const std::string owner = FActiveGroup ? "ID_GRO" : "ID_O";
-      const std::string item = operations ? (FActiveGroup ? "ID_O" : "ID_ATT_O") : "ID_M";
-      FMdm.tr2.ExecuteImmediate("UPDATE " + table + " SET COUNT_ATT = ? WHERE " + owner + " = ? AND " + item + " = ?",
-                                {std::get<double>(v), Id(o.Id), pane.FieldValue(operations ? "ID_O" : "ID_M")});
-      CommitChange();
-      pane.Refresh();
-      changed = true;
-    }
-  } catch (...) {
-    ReleaseLock(FMdm, o.Kind, o.Id);
-    throw;
-  }
-  ReleaseLock(FMdm, o.Kind, o.Id);
-  return changed;
-}
-
-bool TFrmBaseOpr::EditAttendNorm() {
-  if (!Allowed()) return false;
-  auto& pane = AttendOperations();
-  if (pane.RecNo() < 0) return false;
-  const TOwner o = CurrentOwner();
-  if (!Lock(o.Kind, o.Id, FActiveGroup ? 0 : o.Id)) return false;
-  bool changed = false;
-  try {
-    double norm = pane.AsDouble(pane.RecNo(), "ATT_OUT_NORM");
-    if (TFrmNormOut::ShowForm(norm, o.Name, pane.FieldAsString("NAME_OPER"))) {
-      const std::string table = FActiveGroup ? "ATTEND_OPER_GROUP_OPER" : "ATTEND_OPER_OPER";
-      const std::string owner = FActiveGroup ? "ID_GRO" : "ID_O";
-      const std::string item = FActiveGroup ? "ID_O" : "ID_ATT_O";
-      FMdm.tr2.ExecuteImmediate("UPDATE " + table + " SET ATT_OUT_NORM = ? WHERE " + owner + " = ? AND " + item +
-                                    " = ?",
-                                {norm, Id(o.Id), pane.FieldValue("ID_O")});
-      CommitChange();
-      pane.Refresh();
-      changed = true;
-    }
-  } catch (...) {
-    ReleaseLock(FMdm, o.Kind, o.Id);
-    throw;
-  }
-  ReleaseLock(FMdm, o.Kind, o.Id);
-  return changed;
+  return PasteToItemsChecked([this](int32_t id) {
+    for (int32_t i = 0; i < FClipboard.Count(); ++i)
+      StoreAttendant(FMdm, TBaseTable::btOperation, id, FClipboard.Items(i), &FMdm.tr2);
+  });
 }
 
 // ---- bulk and menu commands ----
-
-bool TFrmBaseOpr::DeleteAllAttendants() {
-  if (!Allowed()) return false;
-  if (GroupInUse(FMdm, TBaseTable::btGroupOperation, 1) || GroupInUse(FMdm, TBaseTable::btGroupOperation, 2)) {
-    ShowLockedMessage();
-    return false;
-  }
-  if (!AskPlain("Удалить все сопутствия?")) return false;
-  ClearAttendants(FMdm, TBaseTable::btOperation);
-  CommitChange();
-  ReopenAttendants();
-  return true;
-}
-
-bool TFrmBaseOpr::ShowMeasures() {
-  if (!Allowed()) return false;
-  if (!TFrmMeasure::ShowForm(FMdm)) return false;
-  FItems.Refresh();
-  return true;
-}
 
 bool TFrmBaseOpr::ShowModelParams() {
   if (!Allowed()) return false;

@@ -61,7 +61,7 @@ struct TBaseOprSettings {
   void Save(const std::string& fileName) const;
 };
 
-class TFrmBaseOpr : public TBaseWindowCore {
+class TFrmBaseOpr : public TAttendWindowCore {
 public:
   static constexpr const char* Caption = "База операций";
   static const std::vector<std::string>& OperationColumnFields();
@@ -71,14 +71,9 @@ public:
 
   // Groups(): ID_GRO, NAME_GROUP, ENTRY, TYPE_GROUP.
   TBaseDataSet& Operations() { return FItems; }
-  TBaseDataSet& AttendMaterials() { return FActiveGroup ? FAttMatGroup : FAttMatOpr; }
-  TBaseDataSet& AttendOperations() { return FActiveGroup ? FAttOprGroup : FAttOprOpr; }
-  const TListAttendOblect& Clipboard() const { return FClipboard; }
   int32_t FocusedOperation() const { return FocusedItem(); }
   bool CanAddOperation() const { return FocusedGroup() > 2; }
 
-  bool ActiveGroup() const { return FActiveGroup; }
-  void SetActiveGroup(bool group);
   TBaseOprSettings& Settings() { return FSettings; }
   void LoadSettings();
   void SaveSettings();
@@ -88,7 +83,7 @@ public:
   void SetSortSubGroup(bool keep) { FSettings.SortSubGroup = keep; }
   void SetSort(int32_t column, int32_t order);
   void ApplyFilter() override;
-  void GroupChanged();
+  void GroupChanged() override;
   std::vector<std::string> OperationInfo();
 
   bool AddGroup();
@@ -104,16 +99,6 @@ public:
   bool DeleteOperations();
   bool MoveOperations();
   bool PasteToOperations();
-  bool AddAttendMaterials();
-  bool AddAttendOperations();
-  bool DeleteAttendMaterial();
-  bool DeleteAttendOperation();
-  bool CopyAttendMaterials(const std::vector<int32_t>& rows);
-  bool CopyAttendOperations(const std::vector<int32_t>& rows);
-  bool EditAttendCount(bool operations);
-  bool EditAttendNorm();
-  bool DeleteAllAttendants();
-  bool ShowMeasures();
   // "Параметры с модели" (no refresh), "Стоимости нормо-часа" (a change
   // refreshes the operations and is posted), "Группы коэффициентов
   // серийности" (a change refreshes the operations).
@@ -122,26 +107,15 @@ public:
   bool ShowSeriesGroups();
 
 private:
-  struct TOwner {
-    TBaseTable Kind;
-    int32_t Id;
-    int32_t LockOwner;
-    std::string Name;
-  };
-  TOwner CurrentOwner() const;
   void BuildOperationsQuery();
   void ApplySort();
-  void ReopenAttendants();
   std::unique_ptr<TBaseOperation> ReadOperation(int32_t row) const;
   void WriteOperation(int32_t row, const TBaseOperation& o);
   int32_t NewPlaceholder(int32_t group);
   bool RunCard(TBaseOperation& o, bool rename, bool* updateNorm = nullptr);
   bool GroupWide(TOperationValuePick::TKind kind);
 
-  TBaseDataSet FAttMatGroup, FAttMatOpr, FAttOprGroup, FAttOprOpr;
-  TListAttendOblect FClipboard;
   TBaseOprSettings FSettings;
-  bool FActiveGroup = true;
 };
 
 } // namespace stoverk

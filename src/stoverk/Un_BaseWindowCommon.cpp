@@ -7,9 +7,12 @@
 #include "platform/CodePages.h"
 #include "platform/StrUtils.h"
 #include "stoverk/Un_AccessLogin.h"
+#include "stoverk/Un_AttendChoosers.h"
 #include "stoverk/Un_AttendLoops.h"
 #include "stoverk/Un_Classes.h"
 #include "stoverk/Un_InputBox.h"
+#include "stoverk/Un_Measure.h"
+#include "stoverk/Un_SelectGroup.h"
 
 namespace stoverk {
 
@@ -310,6 +313,251 @@ bool TBaseWindowCore::EditInCard(const char* savePoint, const std::function<void
         return true;
       },
       [&] { ReleaseLock(FMdm, FKinds.Item, id); });
+}
+
+// ---- the core of a window with attendants ----
+
+TAttendWindowCore::TAttendWindowCore(Tmdm& mdm, TBaseOption& options, Tdm* dm, const TKinds& kinds,
+                                     const TAttendPanes& panes)
+    : TBaseWindowCore(mdm, options, dm, kinds), FAttMatGroup(mdm.tr2), FAttMatItem(mdm.tr2), FAttOprGroup(mdm.tr2),
+      FAttOprItem(mdm.tr2) {
+  for (int i = 0; i < 2; ++i)
+    for (int j = 0; j < 2; ++j)
+      FPanes[i][j] = panes[i][j];
+}
+
+TAttendWindowCore::~TAttendWindowCore() {
+  for (TBaseDataSet* s : {&FAttMatGroup, &FAttMatItem, &FAttOprGroup, &FAttOprItem})
+    s->SetMaster(nullptr, "");
+  FClipboard.Clear();
+}
+
+void TAttendWindowCore::SetActiveGroup(bool group) {
+  FActiveGroup = group;
+  TBaseDataSet* on[2] = {group ? &FAttMatGroup : &FAttMatItem, group ? &FAttOprGroup : &FAttOprItem};
+  TBaseDataSet* off[2] = {group ? &FAttMatItem : &FAttMatGroup, group ? &FAttOprItem : &FAttOprGroup};
+  for (TBaseDataSet* s : off)
+    if (s->Active()) s->Close();
+  for (TBaseDataSet* s : on)
+    s->Open();
+  if (group) GroupChanged();
+}
+
+void TAttendWindowCore::ReopenAttendants() {
+  AttendMaterials().Refresh();
+  AttendOperations().Refresh();
+}
+
+TAttendWindowCore::TOwner TAttendWindowCore::CurrentOwner() const {
+  if (FActiveGroup) return {FKinds.Group, FocusedGroup(), 0, FGroups.FieldAsString("NAME_GROUP")};
+  return {FKinds.Item, FocusedItem(), static_cast<int32_t>(FItems.FieldAsInteger(FKinds.GroupKey)),
+          FItems.FieldAsString(FKinds.ItemName)};
+}
+
+bool TAttendWindowCore::AddAttend(bool operations) {
+  if (!Allowed()) return false;
+  const TOwner o = CurrentOwner();
+  if (o.Id <= 0 || (FActiveGroup && IsRoot(o.Id))) return false;
+  if (!Lock(o.Kind, o.Id, o.LockOwner)) return false;
+  return RunAttendEditor(
+      [&] {
+        return operations ? TFrmAttOpr::ShowForm(FMdm, FOptions, o.Kind, o.Id, o.Name)
+                          : TFrmAttMat::ShowForm(FMdm, FOptions, o.Kind, o.Id, o.Name);
+      },
+      operations ? AttendOperations() : AttendMaterials(), [this] { CommitChange(); },
+      [&] { ReleaseLock(FMdm, o.Kind, o.Id); });
+}
+
+bool TAttendWindowCore::AddAttendMaterials() {
+  return AddAttend(false);
+}
+
+bool TAttendWindowCore::AddAttendOperations() {
+  return AddAttend(true);
+}
+
+bool TAttendWindowCore::DeleteAttend(bool operations) {
+  TBaseDataSet& pane = operations ? AttendOperations() : AttendMaterials();
+  if (!Allowed() || pane.RecNo() < 0) return false;
+  const TOwner o = CurrentOwner();
+  if (!Lock(o.Kind, o.Id, o.LockOwner)) return false;
+  const TAttendPane& p = Pane(operations);
+  const std::string owner = FActiveGroup ? FKinds.GroupKey : FKinds.ItemKey;
+  return ConfirmAttendDelete(
+      operations ? "Удалить операцию \"%s\"?" : "Удалить сопутствующий материал \"%s\"?",
+      pane.FieldAsString(operations ? "NAME_OPER" : "NAME_MAT"), pane, [&] { ReleaseLock(FMdm, o.Kind, o.Id); },
+      [&] {
+        const TFbValue att = pane.FieldValue(operations ? "ID_O" : "ID_M");
+        FMdm.tr2.ExecuteImmediate(std::string("DELETE FROM ") + p.Table + " WHERE " + owner + " = ? AND " + p.Column +
+                                      " = ?",
+                                  {Id(o.Id), att});
+      },
+      [this] { CommitChange(); });
+}
+
+bool TAttendWindowCore::DeleteAttendMaterial() {
+  return DeleteAttend(false);
+}
+
+bool TAttendWindowCore::DeleteAttendOperation() {
+  return DeleteAttend(true);
+}
+
+bool TAttendWindowCore::CopyAttendMaterials(const std::vector<int32_t>& rows) {
+  if (!Allowed()) return false;
+  return CopyAttendRows(AttendMaterials(), rows, false, FClipboard);
+}
+
+bool TAttendWindowCore::CopyAttendOperations(const std::vector<int32_t>& rows) {
+  if (!Allowed()) return false;
+  return CopyAttendRows(AttendOperations(), rows, true, FClipboard);
+}
+
+bool TAttendWindowCore::EditAttendCount(bool operations) {
+  if (!Allowed()) return false;
+  TBaseDataSet& pane = operations ? AttendOperations() : AttendMaterials();
+  if (pane.RecNo() < 0) return false;
+  const TOwner o = CurrentOwner();
+  if (!Lock(o.Kind, o.Id, FActiveGroup ? 0 : o.Id)) return false;
+  return RunLocked(
+      [&] {
+        TInputValue v = pane.AsDouble(pane.RecNo(), "COUNT_ATT");
+        if (!ShowInputBox("Количество", "Введите значение", TTypeVariant::tvDouble, v)) return false;
+        const TAttendPane& p = Pane(operations);
+        const std::string owner = FActiveGroup ? FKinds.GroupKey : FKinds.ItemKey;
+        FMdm.tr2.ExecuteImmediate(std::string("UPDATE ") + p.Table + " SET COUNT_ATT = ? WHERE " + owner + " = ? AND " +
+                                      p.Column + " = ?",
+                                  {std::get<double>(v), Id(o.Id), pane.FieldValue(operations ? "ID_O" : "ID_M")});
+        CommitChange();
+        pane.Refresh();
+        return true;
+      },
+      [&] { ReleaseLock(FMdm, o.Kind, o.Id); });
+}
+
+bool TAttendWindowCore::EditAttendNorm() {
+  if (!Allowed()) return false;
+  TBaseDataSet& pane = AttendOperations();
+  if (pane.RecNo() < 0) return false;
+  const TOwner o = CurrentOwner();
+  if (!Lock(o.Kind, o.Id, FActiveGroup ? 0 : o.Id)) return false;
+  return RunLocked(
+      [&] {
+        double norm = pane.AsDouble(pane.RecNo(), "ATT_OUT_NORM");
+        if (!TFrmNormOut::ShowForm(norm, o.Name, pane.FieldAsString("NAME_OPER"))) return false;
+        const TAttendPane& p = Pane(true);
+        const std::string owner = FActiveGroup ? FKinds.GroupKey : FKinds.ItemKey;
+        FMdm.tr2.ExecuteImmediate(std::string("UPDATE ") + p.Table + " SET ATT_OUT_NORM = ? WHERE " + owner +
+                                      " = ? AND " + p.Column + " = ?",
+                                  {norm, Id(o.Id), pane.FieldValue("ID_O")});
+        CommitChange();
+        pane.Refresh();
+        return true;
+      },
+      [&] { ReleaseLock(FMdm, o.Kind, o.Id); });
+}
+
+bool TAttendWindowCore::DeleteAllAttendants() {
+  if (!Allowed()) return false;
+  for (int32_t root = 1; root <= FKinds.Roots; ++root)
+    if (GroupInUse(FMdm, FKinds.Group, root)) {
+      ShowLockedMessage();
+      return false;
+    }
+  if (!AskPlain("Удалить все сопутствия?")) return false;
+  ClearAttendants(FMdm, FKinds.Item);
+  CommitChange();
+  ReopenAttendants();
+  return true;
+}
+
+bool TAttendWindowCore::ShowMeasures() {
+  if (!Allowed()) return false;
+  if (!TFrmMeasure::ShowForm(FMdm)) return false;
+  FItems.Refresh();
+  return true;
+}
+
+bool TAttendWindowCore::MoveItemsChecked(const char* ask) {
+  if (!Allowed() || FItems.IsEmpty()) return false;
+  const auto ids = SelectedIds();
+  int32_t target = 0;
+  if (!SelectGroup(FMdm, FKinds.Group, target, &FMdm.tr2) || IsRoot(target)) return false;
+  if (!AskPlain(ask)) return false;
+  bool moved = false;
+  try {
+    for (auto it = ids.rbegin(); it != ids.rend(); ++it) {
+      const int32_t id = static_cast<int32_t>(*it);
+      if (!FItems.Locate(FKinds.ItemKey, Id(id)) || !AcquireLock(FMdm, FKinds.Item, id, id)) continue;
+      FItems.SetValue(FItems.RecNo(), FKinds.GroupKey, Id(target));
+      ReleaseLock(FMdm, FKinds.Item, id);
+    }
+    FItems.ApplyUpdates();
+    if (LoopCheckOrRollback()) {
+      CommitChange();
+      moved = true;
+    }
+  } catch (...) {
+    FSelection.clear();
+    FItems.CancelUpdates();
+    throw;
+  }
+  FSelection.clear();
+  FItems.Refresh();
+  return moved;
+}
+
+bool TAttendWindowCore::PasteToGroupChecked(const std::function<void(int32_t group)>& paste) {
+  if (!Allowed() || FGroups.RecNo() < 0 || FClipboard.Count() == 0) return false;
+  const int32_t group = FocusedGroup();
+  // A refused lock stops the paste: nothing is written.
+  if (GroupBusy(group) || !Lock(FKinds.Group, group)) return false;
+  bool pasted = false;
+  auto cleanup = [&]() {
+    ReleaseLock(FMdm, FKinds.Group, group);
+    CommitChange();
+    FAttMatGroup.Refresh();
+    FAttOprGroup.Refresh();
+  };
+  try {
+    paste(group);
+    pasted = LoopCheckOrRollback();
+  } catch (...) {
+    RollbackRetaining(FMdm.tr2);
+    cleanup();
+    throw;
+  }
+  cleanup();
+  return pasted;
+}
+
+bool TAttendWindowCore::PasteToItemsChecked(const std::function<void(int32_t id)>& paste) {
+  if (!Allowed() || FItems.IsEmpty() || FClipboard.Count() == 0) return false;
+  const auto ids = SelectedIds();
+  bool pasted = false;
+  try {
+    for (auto it = ids.rbegin(); it != ids.rend(); ++it) {
+      const int32_t id = static_cast<int32_t>(*it);
+      if (!AcquireLock(FMdm, FKinds.Item, id, id)) continue;
+      try {
+        paste(id);
+      } catch (...) {
+        ReleaseLock(FMdm, FKinds.Item, id);
+        throw;
+      }
+      ReleaseLock(FMdm, FKinds.Item, id);
+    }
+    if (LoopCheckOrRollback()) {
+      CommitChange();
+      pasted = true;
+    }
+  } catch (...) {
+    RollbackRetaining(FMdm.tr2);
+    ReopenAttendants();
+    throw;
+  }
+  ReopenAttendants();
+  return pasted;
 }
 
 bool RunLocked(const std::function<bool()>& body, const std::function<void()>& release) {

@@ -151,6 +151,74 @@ private:
   int32_t FLastGroup = 0;
 };
 
+// The core of a base window whose groups and items carry attendant
+// materials and operations (materials and operations): the two panes of
+// the focused group or item, the attendant clipboard and the commands on
+// them.
+class TAttendWindowCore : public TBaseWindowCore {
+public:
+  // The attendant panes of the focused group or item (ActiveGroup).
+  TBaseDataSet& AttendMaterials() { return FActiveGroup ? FAttMatGroup : FAttMatItem; }
+  TBaseDataSet& AttendOperations() { return FActiveGroup ? FAttOprGroup : FAttOprItem; }
+  const TListAttendOblect& Clipboard() const { return FClipboard; }
+  bool ActiveGroup() const { return FActiveGroup; }
+  // Entering the tree (true) or the items grid (false).
+  void SetActiveGroup(bool group);
+  // The group-change handling, run whenever another group becomes the
+  // focused one (and on entering the tree).
+  virtual void GroupChanged() = 0;
+
+  bool AddAttendMaterials();
+  bool AddAttendOperations();
+  bool DeleteAttendMaterial();
+  bool DeleteAttendOperation();
+  // The rows of the pane, in selection order (none: the current row).
+  bool CopyAttendMaterials(const std::vector<int32_t>& rows);
+  bool CopyAttendOperations(const std::vector<int32_t>& rows);
+  bool EditAttendCount(bool operations);
+  bool EditAttendNorm();
+  bool DeleteAllAttendants();
+  bool ShowMeasures();
+
+protected:
+  // The table of each pane and its column of the attendant, by
+  // [operations][group]; the owner column is the group or item key.
+  struct TAttendPane {
+    const char* Table;
+    const char* Column;
+  };
+  using TAttendPanes = TAttendPane[2][2];
+  TAttendWindowCore(Tmdm& mdm, TBaseOption& options, Tdm* dm, const TKinds& kinds, const TAttendPanes& panes);
+  ~TAttendWindowCore() override;
+
+  // The owner of the attendant panes: the focused group or item.
+  struct TOwner {
+    TBaseTable Kind;
+    int32_t Id;
+    int32_t LockOwner;
+    std::string Name;
+  };
+  TOwner CurrentOwner() const;
+  void ReopenAttendants();
+  // The selected items moved to a picked group (a root refused) after
+  // `ask`, then the loop check.
+  bool MoveItemsChecked(const char* ask);
+  // The clipboard pasted through `paste` into the focused group or into
+  // each selected item, each under its lock, then the loop check.
+  bool PasteToGroupChecked(const std::function<void(int32_t group)>& paste);
+  bool PasteToItemsChecked(const std::function<void(int32_t id)>& paste);
+
+  TBaseDataSet FAttMatGroup, FAttMatItem, FAttOprGroup, FAttOprItem;
+  TListAttendOblect FClipboard;
+  bool FActiveGroup = true;
+
+private:
+  bool AddAttend(bool operations);
+  bool DeleteAttend(bool operations);
+  const TAttendPane& Pane(bool operations) const { return FPanes[operations ? 1 : 0][FActiveGroup ? 1 : 0]; }
+  TAttendPane FPanes[2][2];
+};
+
 // Runs a command's body with a lock already taken and releases the lock in
 // every case (a failing body passes its error on after the release).
 bool RunLocked(const std::function<bool()>& body, const std::function<void()>& release);
