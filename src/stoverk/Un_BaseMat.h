@@ -59,17 +59,11 @@ public:
 };
 
 // The window's settings, element "Table_Material" of "BaseSettings.xml".
-struct TBaseMatSettings {
-  int32_t WindowState = 0;
-  bool ViewRecord = false;   // "В группе показывать все материалы подгрупп"
-  bool SortSubGroup = false; // "Сохранять сортировку материалов в подгруппах"
+struct TBaseMatSettings : TAttendWindowSettings {
+  // ViewRecord: "В группе показывать все материалы подгрупп"; SortSubGroup:
+  // "Сохранять сортировку материалов в подгруппах".
   int32_t CheckByArtMat = 2;
-  int32_t SortColumnIndex = -1;
-  int32_t SortOrder = 0; // 0 none, 1 ascending, 2 descending
-  int32_t IDActiveGroup = 0;
-  int32_t FormHeight = 0, FormWidth = 0; // 0: the window's own size
-  std::map<std::string, int32_t> MaterialColumns, AttendMaterialColumns, AttendOperationColumns;
-  int32_t TreeWidth = 0, AttendWidth = 0;
+  std::map<std::string, int32_t> MaterialColumns;
 
   // Missing or unreadable file: the defaults. Every value is written (so a
   // rule 0 or a sort on the first column comes back); the other elements

@@ -69,46 +69,11 @@ std::string Joins(const char* column) {
 // ---- settings ----
 
 void TBaseOprSettings::Load(const std::string& fileName) {
-  orv::TNativeXml doc;
-  LoadSettingsTolerant(doc, fileName);
-  orv::TXmlNode n = doc.Root().NodeByName("Table_Operation");
-  WindowState = ReadSettingInt(n, "WindowState", 0);
-  ViewRecord = ReadSettingInt(n, "View_Record", 0) != 0;
-  SortSubGroup = ReadSettingInt(n, "Sort_SubGroup", 0) != 0;
-  SortColumnIndex = ReadSettingInt(n, "SortColumnIndex", -1);
-  SortOrder = ReadSettingInt(n, "SortOrder", 0);
-  IDActiveGroup = ReadSettingInt(n, "IDActiveGroup", 0);
-  orv::TXmlNode form = n ? n.NodeByName("Form") : orv::TXmlNode();
-  FormHeight = ReadSettingInt(form, "FormHeight", FormHeight);
-  FormWidth = ReadSettingInt(form, "FormWidth", FormWidth);
-  ReadSettingWidths(n, "Operation_Columns", OperationColumns);
-  ReadSettingWidths(n, "AttendMaterial_Columns", AttendMaterialColumns);
-  ReadSettingWidths(n, "AttendOperation_Columns", AttendOperationColumns);
-  TreeWidth = ReadSettingInt(n ? n.NodeByName("Tree") : orv::TXmlNode(), "Width", TreeWidth);
-  AttendWidth = ReadSettingInt(n ? n.NodeByName("Attend") : orv::TXmlNode(), "Width", AttendWidth);
+  LoadElement(fileName, "Table_Operation", "Operation_Columns", OperationColumns, nullptr);
 }
 
 void TBaseOprSettings::Save(const std::string& fileName) const {
-  orv::TNativeXml doc;
-  LoadSettingsTolerant(doc, fileName);
-  doc.SetXmlFormat(orv::TXmlFormat::xfReadable);
-  orv::TXmlNode n = doc.Root().NodeFindOrCreate("Table_Operation");
-  n.NodesClear();
-  WriteSettingInt(n, "WindowState", WindowState);
-  WriteSettingInt(n, "View_Record", ViewRecord ? 1 : 0);
-  WriteSettingInt(n, "Sort_SubGroup", SortSubGroup ? 1 : 0);
-  WriteSettingInt(n, "SortColumnIndex", SortColumnIndex);
-  WriteSettingInt(n, "SortOrder", SortOrder);
-  WriteSettingInt(n, "IDActiveGroup", IDActiveGroup);
-  orv::TXmlNode form = n.NodeNew("Form");
-  WriteSettingInt(form, "FormHeight", FormHeight);
-  WriteSettingInt(form, "FormWidth", FormWidth);
-  WriteSettingWidths(n, "Operation_Columns", OperationColumns);
-  WriteSettingWidths(n, "AttendMaterial_Columns", AttendMaterialColumns);
-  WriteSettingWidths(n, "AttendOperation_Columns", AttendOperationColumns);
-  WriteSettingInt(n.NodeNew("Tree"), "Width", TreeWidth);
-  WriteSettingInt(n.NodeNew("Attend"), "Width", AttendWidth);
-  doc.SaveToFile(fileName);
+  SaveElement(fileName, "Table_Operation", "Operation_Columns", OperationColumns, nullptr);
 }
 
 // ---- the window ----

@@ -45,16 +45,8 @@ struct TOperationValuePick {
   Tmdm* Mdm = nullptr; // the connection the chooser reads
 };
 
-struct TBaseOprSettings {
-  int32_t WindowState = 0;
-  bool ViewRecord = false;
-  bool SortSubGroup = false;
-  int32_t SortColumnIndex = -1;
-  int32_t SortOrder = 0;
-  int32_t IDActiveGroup = 0;
-  int32_t FormHeight = 0, FormWidth = 0;
-  std::map<std::string, int32_t> OperationColumns, AttendMaterialColumns, AttendOperationColumns;
-  int32_t TreeWidth = 0, AttendWidth = 0;
+struct TBaseOprSettings : TAttendWindowSettings {
+  std::map<std::string, int32_t> OperationColumns;
   // Every value is written (so a sort on the first column comes back); the
   // other elements of the file are kept.
   void Load(const std::string& fileName);

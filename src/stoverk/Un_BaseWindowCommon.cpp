@@ -4,6 +4,7 @@
 
 #include "base/Localization.h"
 #include "base/MessageDialogs.h"
+#include "formats/NativeXml.h"
 #include "platform/CodePages.h"
 #include "platform/StrUtils.h"
 #include "stoverk/Un_AccessLogin.h"
@@ -13,6 +14,7 @@
 #include "stoverk/Un_InputBox.h"
 #include "stoverk/Un_Measure.h"
 #include "stoverk/Un_SelectGroup.h"
+#include "stoverk/Un_WindowSettings.h"
 
 namespace stoverk {
 
@@ -43,6 +45,56 @@ void ApplyTextFilter(TBaseDataSet& set, const std::vector<const char*>& fields, 
   set.SetFilter(nullptr);
   if (orv::Trim(text).empty()) return;
   set.SetFilter(TextFilter(text, set.FieldIndex(fields[std::clamp(field, 0, 2)])));
+}
+
+// ---- settings ----
+
+void TAttendWindowSettings::LoadElement(const std::string& fileName, const char* element, const char* columnsName,
+                                        std::map<std::string, int32_t>& columns, int32_t* checkByArt) {
+  orv::TNativeXml doc;
+  LoadSettingsTolerant(doc, fileName);
+  orv::TXmlNode n = doc.Root().NodeByName(element);
+  WindowState = ReadSettingInt(n, "WindowState", 0);
+  ViewRecord = ReadSettingInt(n, "View_Record", 0) != 0;
+  SortSubGroup = ReadSettingInt(n, "Sort_SubGroup", 0) != 0;
+  if (checkByArt) *checkByArt = ReadSettingInt(n, "CheckByArtMat", 2);
+  SortColumnIndex = ReadSettingInt(n, "SortColumnIndex", -1);
+  SortOrder = ReadSettingInt(n, "SortOrder", 0);
+  IDActiveGroup = ReadSettingInt(n, "IDActiveGroup", 0);
+  orv::TXmlNode form = n ? n.NodeByName("Form") : orv::TXmlNode();
+  FormHeight = ReadSettingInt(form, "FormHeight", FormHeight);
+  FormWidth = ReadSettingInt(form, "FormWidth", FormWidth);
+  ReadSettingWidths(n, columnsName, columns);
+  ReadSettingWidths(n, "AttendMaterial_Columns", AttendMaterialColumns);
+  ReadSettingWidths(n, "AttendOperation_Columns", AttendOperationColumns);
+  TreeWidth = ReadSettingInt(n ? n.NodeByName("Tree") : orv::TXmlNode(), "Width", TreeWidth);
+  AttendWidth = ReadSettingInt(n ? n.NodeByName("Attend") : orv::TXmlNode(), "Width", AttendWidth);
+}
+
+void TAttendWindowSettings::SaveElement(const std::string& fileName, const char* element, const char* columnsName,
+                                        const std::map<std::string, int32_t>& columns,
+                                        const int32_t* checkByArt) const {
+  orv::TNativeXml doc;
+  LoadSettingsTolerant(doc, fileName);
+  doc.SetXmlFormat(orv::TXmlFormat::xfReadable);
+  orv::TXmlNode n = doc.Root().NodeFindOrCreate(element);
+  n.NodesClear();
+  WriteSettingInt(n, "WindowState", WindowState);
+  WriteSettingInt(n, "View_Record", ViewRecord ? 1 : 0);
+  WriteSettingInt(n, "Sort_SubGroup", SortSubGroup ? 1 : 0);
+  if (checkByArt) WriteSettingInt(n, "CheckByArtMat", *checkByArt);
+  WriteSettingInt(n, "SortColumnIndex", SortColumnIndex);
+  WriteSettingInt(n, "SortOrder", SortOrder);
+  WriteSettingInt(n, "IDActiveGroup", IDActiveGroup);
+  orv::TXmlNode form = n.NodeNew("Form");
+  WriteSettingInt(form, "FormHeight", FormHeight);
+  WriteSettingInt(form, "FormWidth", FormWidth);
+  WriteSettingWidths(n, columnsName, columns);
+  WriteSettingWidths(n, "AttendMaterial_Columns", AttendMaterialColumns);
+  WriteSettingWidths(n, "AttendOperation_Columns", AttendOperationColumns);
+  WriteSettingInt(n.NodeNew("Tree"), "Width", TreeWidth);
+  WriteSettingInt(n.NodeNew("Attend"), "Width", AttendWidth);
+  doc.SaveToFile(fileName);
 }
 
 // ---- the core of a base window ----

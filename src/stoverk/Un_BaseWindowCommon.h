@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,30 @@
 namespace stoverk {
 
 class TBaseOption;
+
+// The settings a window with a group tree, an items grid and attendant
+// panes keeps in "BaseSettings.xml".
+struct TAttendWindowSettings {
+  int32_t WindowState = 0;
+  bool ViewRecord = false;   // the items of every subgroup shown
+  bool SortSubGroup = false; // the sort kept in the subgroups
+  int32_t SortColumnIndex = -1;
+  int32_t SortOrder = 0; // 0 none, 1 ascending, 2 descending
+  int32_t IDActiveGroup = 0;
+  int32_t FormHeight = 0, FormWidth = 0; // 0: the window's own size
+  std::map<std::string, int32_t> AttendMaterialColumns, AttendOperationColumns;
+  int32_t TreeWidth = 0, AttendWidth = 0;
+
+protected:
+  // The element `element` of the file, the items grid's widths under
+  // `columnsName`; `checkByArt` (when given) is the uniqueness rule written
+  // after "Sort_SubGroup". Missing or unreadable file: the defaults. Every
+  // value is written; the other elements of the file are kept.
+  void LoadElement(const std::string& fileName, const char* element, const char* columnsName,
+                   std::map<std::string, int32_t>& columns, int32_t* checkByArt);
+  void SaveElement(const std::string& fileName, const char* element, const char* columnsName,
+                   const std::map<std::string, int32_t>& columns, const int32_t* checkByArt) const;
+};
 
 // The filter of an items grid: the rows whose field (by index) holds the
 // text, case folded.
