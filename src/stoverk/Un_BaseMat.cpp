@@ -195,22 +195,8 @@ void TFrmBaseMat::SetViewRecord(bool subgroups) {
   FItems.Refresh();
 }
 
-void TFrmBaseMat::ApplySort() {
-  const auto& fields = MaterialColumnFields();
-  const int32_t c = FSettings.SortColumnIndex;
-  if (c >= 0 && c < static_cast<int32_t>(fields.size()) && FSettings.SortOrder != 0) {
-    FItems.SetSort(fields[c], FSettings.SortOrder == 2);
-  } else {
-    FSettings.SortColumnIndex = -1;
-    FSettings.SortOrder = 0;
-    FItems.SetSort("");
-  }
-}
-
 void TFrmBaseMat::SetSort(int32_t column, int32_t order) {
-  FSettings.SortColumnIndex = column;
-  FSettings.SortOrder = column < 0 ? 0 : order;
-  ApplySort();
+  SortItems(FSettings, MaterialColumnFields(), column, order);
 }
 
 void TFrmBaseMat::ApplyFilter() {

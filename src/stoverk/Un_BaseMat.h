@@ -176,7 +176,6 @@ private:
   bool LockGroup(int32_t group) { return Lock(TBaseTable::btGroupMaterial, group); }
   bool LockMaterial(int32_t id, int32_t owner) { return Lock(TBaseTable::btMaterial, id, owner); }
   void BuildMaterialsQuery();
-  void ApplySort();
   void DropFilter();
   std::unique_ptr<TBaseMaterial> ReadMaterial(int32_t row);
   void WriteMaterial(int32_t row, const TBaseMaterial& m, bool partial);

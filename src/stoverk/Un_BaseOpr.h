@@ -100,7 +100,6 @@ public:
 
 private:
   void BuildOperationsQuery();
-  void ApplySort();
   std::unique_ptr<TBaseOperation> ReadOperation(int32_t row) const;
   void WriteOperation(int32_t row, const TBaseOperation& o);
   int32_t NewPlaceholder(int32_t group);

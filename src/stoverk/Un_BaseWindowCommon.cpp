@@ -559,6 +559,20 @@ bool TAttendWindowCore::MoveItemsChecked(const char* ask) {
   return moved;
 }
 
+void TAttendWindowCore::SortItems(TAttendWindowSettings& settings, const std::vector<std::string>& fields,
+                                  int32_t column, int32_t order) {
+  settings.SortColumnIndex = column;
+  settings.SortOrder = column < 0 ? 0 : order;
+  const int32_t c = settings.SortColumnIndex;
+  if (c >= 0 && c < static_cast<int32_t>(fields.size()) && settings.SortOrder != 0) {
+    FItems.SetSort(fields[c], settings.SortOrder == 2);
+  } else {
+    settings.SortColumnIndex = -1;
+    settings.SortOrder = 0;
+    FItems.SetSort("");
+  }
+}
+
 bool TAttendWindowCore::PasteToGroupChecked(const std::function<void(int32_t group)>& paste) {
   if (!Allowed() || FGroups.RecNo() < 0 || FClipboard.Count() == 0) return false;
   const int32_t group = FocusedGroup();

@@ -232,6 +232,11 @@ protected:
   // each selected item, each under its lock, then the loop check.
   bool PasteToGroupChecked(const std::function<void(int32_t group)>& paste);
   bool PasteToItemsChecked(const std::function<void(int32_t id)>& paste);
+  // The items sorted on `fields[column]` (order 1 ascending, 2 descending)
+  // and the sort kept in `settings`; a column out of range or order 0: no
+  // sort.
+  void SortItems(TAttendWindowSettings& settings, const std::vector<std::string>& fields, int32_t column,
+                 int32_t order);
 
   TBaseDataSet FAttMatGroup, FAttMatItem, FAttOprGroup, FAttOprItem;
   TListAttendOblect FClipboard;
