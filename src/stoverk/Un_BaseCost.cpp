@@ -1,5 +1,7 @@
 #include "stoverk/Un_BaseCost.h"
 
+#include <memory>
+
 #include "base/Localization.h"
 #include "base/MessageDialogs.h"
 #include "platform/CodePages.h"
@@ -20,9 +22,6 @@ using orv::TFbValue;
 namespace {
 TFbValue Id(int64_t v) {
   return v;
-}
-bool Ask(const std::string& fmt, const std::string& arg) {
-  return orv::TDialogs::MsgDlgYesNo(orv::TranslateFmt(fmt, {arg}), orv::mtConfirmation);
 }
 bool AskPlain(const std::string& text) {
   return orv::TDialogs::MsgDlgYesNo(text, orv::mtConfirmation);
@@ -67,51 +66,37 @@ void TBaseCostSettings::Save(const std::string& fileName) const {
 // ---- the window ----
 
 TFrmBaseCost::TFrmBaseCost(Tmdm& mdm, TBaseOption& options, Tdm* dm)
-    : FMdm(mdm), FOptions(options), FDm(dm), FCardTr(mdm.db1), FGroups(mdm.tr2), FCosts(mdm.tr2) {
-  EnsureStarted(mdm.tr2);
-  FNoAccessWrite = !HasAccessWrite(options, 3);
+    : TBaseWindowCore(mdm, options, dm,
+                      {TBaseTable::btGroupCosts, TBaseTable::btCosts, "ID_GRC", "ID_C", "NAME_COST", 1, 3}) {
   FGroups.SetSelectSql("SELECT ID_GRC, NAME_GROUP, ENTRY FROM GROUP_COSTS ORDER BY ID_GRC");
   FGroups.SetUpdateTable("GROUP_COSTS", "ID_GRC", "ID_GRC", "GEN_GROUP_COSTS_ID");
   FGroups.SetUpdateFields({{"NAME_GROUP", "NAME_GROUP"}, {"ENTRY", "ENTRY"}});
-  FCosts.SetUpdateTable("COSTS", "ID_C", "ID_C", "GEN_COSTS_ID");
-  FCosts.SetUpdateFields(
+  FItems.SetUpdateTable("COSTS", "ID_C", "ID_C", "GEN_COSTS_ID");
+  FItems.SetUpdateFields(
       {{"ID_GRC", "ID_GRC"}, {"NAME_COST", "NAME_COST"}, {"ARTICLE", "ARTICLE"}, {"FUNC_CALC", "FUNC_CALC"}});
-  FCosts.AddCalcField("BOL_FUNC", [](const TBaseDataSet& s, const TBaseDataSet::TRecord& r) -> TFbValue {
+  FItems.AddCalcField("BOL_FUNC", [](const TBaseDataSet& s, const TBaseDataSet::TRecord& r) -> TFbValue {
     return int64_t(orv::Trim(ValueAsString(r.Values[s.FieldIndex("FUNC_CALC")])).empty() ? 0 : 1);
   });
-  FCosts.SetMaster(&FGroups, "ID_GRC");
+  FItems.SetMaster(&FGroups, "ID_GRC");
   BuildCostsQuery();
   FGroups.Open();
-  FCosts.Open();
-  FGroupSubscription = FGroups.Subscribe([this](TBaseDataSet::TChange change, int32_t) {
-    if (change == TBaseDataSet::TChange::Row || FocusedGroup() == FLastGroup) return;
-    FLastGroup = FocusedGroup();
+  FItems.Open();
+  WatchGroupChanges([this] {
     FFilterText.clear();
-    FCosts.SetFilter(nullptr);
+    FItems.SetFilter(nullptr);
     FSelection.clear();
   });
-  FLastGroup = FocusedGroup();
   if (FDm) FDm->SetOnUpdateCosts([this]() { UpdateData(); });
 }
 
 TFrmBaseCost::~TFrmBaseCost() {
   if (FDm) FDm->SetOnUpdateCosts(nullptr);
-  FGroups.Unsubscribe(FGroupSubscription);
-  FCosts.SetMaster(nullptr, "");
-  try {
-    if (FCardTr.Active()) FCardTr.Rollback();
-  } catch (...) {
-  }
-}
-
-int32_t TFrmBaseCost::FocusedGroup() const {
-  return FGroups.RecNo() < 0 ? 0 : static_cast<int32_t>(FGroups.FieldAsInteger("ID_GRC"));
 }
 
 void TFrmBaseCost::LoadSettings() {
   FSettings.Load(FOptions.DirectorySetting() + BaseSettingsFileName);
   BuildCostsQuery();
-  FCosts.Refresh();
+  FItems.Refresh();
   if (FSettings.IDActiveGroup > 0) FGroups.Locate("ID_GRC", Id(FSettings.IDActiveGroup));
 }
 
@@ -122,73 +107,20 @@ void TFrmBaseCost::SaveSettings() {
 
 void TFrmBaseCost::BuildCostsQuery() {
   if (FSettings.ViewRecord)
-    FCosts.SetSelectSql(std::string("SELECT ") + CostColumns +
+    FItems.SetSelectSql(std::string("SELECT ") + CostColumns +
                         " FROM PR_GROUP_COSTS_SUB_GROUP(?) P JOIN COSTS C ON C.ID_GRC = P.ID_SUB");
   else
-    FCosts.SetSelectSql(std::string("SELECT ") + CostColumns + " FROM COSTS C WHERE C.ID_GRC = ? ORDER BY C.NAME_COST");
+    FItems.SetSelectSql(std::string("SELECT ") + CostColumns + " FROM COSTS C WHERE C.ID_GRC = ? ORDER BY C.NAME_COST");
 }
 
 void TFrmBaseCost::SetViewRecord(bool subgroups) {
   FSettings.ViewRecord = subgroups;
   BuildCostsQuery();
-  FCosts.Refresh();
+  FItems.Refresh();
 }
 
 void TFrmBaseCost::ApplyFilter() {
-  FCosts.SetFilter(nullptr);
-  if (orv::Trim(FFilterText).empty()) return;
-  const std::string needle = orv::AnsiUpperCase(FFilterText);
-  static const char* fields[] = {"ARTICLE", "NAME_COST", "COST_CLASS"};
-  const int32_t fi = FCosts.FieldIndex(fields[std::clamp(FFilterField, 0, 2)]);
-  FCosts.SetFilter([needle, fi](const TBaseDataSet::TRecord& r) {
-    const auto* s = std::get_if<std::string>(&r.Values[fi]);
-    return s && orv::AnsiUpperCase(*s).find(needle) != std::string::npos;
-  });
-}
-
-bool TFrmBaseCost::FilterCommand() {
-  if (!Allowed()) return false;
-  ApplyFilter();
-  return true;
-}
-
-void TFrmBaseCost::Refresh(bool costs, bool groups) {
-  if (groups) FGroups.Refresh();
-  if (costs) FCosts.Refresh();
-  FRefreshNeeded = false;
-  if (OnNotice) OnNotice();
-}
-
-void TFrmBaseCost::UpdateData() {
-  if (!FIsMyChange) FRefreshNeeded = true;
-  FIsMyChange = false;
-  if (OnNotice) OnNotice();
-}
-
-bool TFrmBaseCost::Allowed() const {
-  if (!FNoAccessWrite) return true;
-  orv::TDialogs::ErrBox(orv::TranslateStr("У Вас нет прав на выполнение данной команды.") + "\n" +
-                        orv::TranslateStr("Обратитесь к администратору"));
-  return false;
-}
-
-void TFrmBaseCost::CommitChange() {
-  FIsMyChange = PostChange(FMdm, TBaseTable::btCosts, &FMdm.tr2);
-  FMdm.tr2.CommitRetaining();
-}
-
-bool TFrmBaseCost::GroupBusy(int32_t group) {
-  if (!GroupInUse(FMdm, TBaseTable::btGroupCosts, group)) return false;
-  ShowLockedMessage();
-  return true;
-}
-
-std::vector<int64_t> TFrmBaseCost::SelectedIds() const {
-  std::vector<int64_t> ids;
-  for (int32_t row : FSelection)
-    if (row >= 0 && row < FCosts.RecordCount()) ids.push_back(FCosts.AsInteger(row, "ID_C"));
-  if (ids.empty() && FCosts.RecNo() >= 0) ids.push_back(FCosts.FieldAsInteger("ID_C"));
-  return ids;
+  ApplyTextFilter(FItems, {"ARTICLE", "NAME_COST", "COST_CLASS"}, FFilterText, FFilterField);
 }
 
 // ---- group commands ----
@@ -207,43 +139,7 @@ bool TFrmBaseCost::AddGroup() {
 }
 
 bool TFrmBaseCost::EditGroup() {
-  if (!Allowed() || FGroups.RecNo() < 0) return false;
-  const int32_t group = FocusedGroup();
-  if (!AcquireLock(FMdm, TBaseTable::btGroupCosts, group)) {
-    ShowLockedMessage();
-    return false;
-  }
-  bool changed = false;
-  try {
-    std::string name = FGroups.FieldAsString("NAME_GROUP");
-    if (ShowInputBox("Группа статей", "Введите наименование", name)) {
-      FGroups.SetValue(FGroups.RecNo(), "NAME_GROUP", name);
-      FGroups.ApplyUpdates();
-      CommitChange();
-      changed = true;
-    }
-  } catch (...) {
-    ReleaseLock(FMdm, TBaseTable::btGroupCosts, group);
-    throw;
-  }
-  ReleaseLock(FMdm, TBaseTable::btGroupCosts, group);
-  return changed;
-}
-
-bool TFrmBaseCost::DeleteGroup() {
-  if (!Allowed() || FGroups.RecNo() < 0) return false;
-  const int32_t group = FocusedGroup();
-  if (group == 1) {
-    orv::TDialogs::MsgBox(orv::TranslateStr("Удаление данного элемента запрещено"));
-    return false;
-  }
-  if (GroupBusy(group)) return false;
-  if (!Ask("Удалить группу \"%s\" и все ее содержимое?", FGroups.FieldAsString("NAME_GROUP"))) return false;
-  FGroups.Delete(FGroups.RecNo());
-  FGroups.ApplyUpdates();
-  CommitChange();
-  FGroups.Refresh();
-  return true;
+  return EditGroupName("Группа статей");
 }
 
 bool TFrmBaseCost::MoveGroup() {
@@ -269,34 +165,14 @@ bool TFrmBaseCost::MoveGroup() {
   return true;
 }
 
-bool TFrmBaseCost::SetGroupClass() {
-  if (!Allowed() || FGroups.RecNo() < 0) return false;
-  const int32_t group = FocusedGroup();
-  if (GroupBusy(group)) return false;
-  if (!AcquireLock(FMdm, TBaseTable::btGroupCosts, group)) {
-    ShowLockedMessage();
-    return false;
-  }
-  return SetGroupClassLocked(FMdm, TBaseTable::btCosts, TBaseTable::btGroupCosts, group, FCosts,
-                             [this] { CommitChange(); });
-}
-
-bool TFrmBaseCost::ClearGroupClass() {
-  if (!Allowed() || FGroups.RecNo() < 0) return false;
-  const int32_t group = FocusedGroup();
-  if (GroupBusy(group)) return false;
-  return ClearGroupClassAsked(FMdm, TBaseTable::btCosts, group, FGroups.FieldAsString("NAME_GROUP"), FCosts,
-                              [this] { CommitChange(); });
-}
-
 // ---- item commands ----
 
 void TFrmBaseCost::WriteCost(int32_t row, const TBaseCosts& c) {
-  FCosts.SetValue(row, "ID_GRC", Id(c.ID_GR()));
-  FCosts.SetValue(row, "NAME_COST", c.Name());
-  FCosts.SetValue(row, "ARTICLE", c.Article());
-  FCosts.SetValue(row, "FUNC_CALC", c.Func());
-  FCosts.ApplyUpdates();
+  FItems.SetValue(row, "ID_GRC", Id(c.ID_GR()));
+  FItems.SetValue(row, "NAME_COST", c.Name());
+  FItems.SetValue(row, "ARTICLE", c.Article());
+  FItems.SetValue(row, "FUNC_CALC", c.Func());
+  FItems.ApplyUpdates();
 }
 
 bool TFrmBaseCost::RunCard(TBaseCosts& c, bool rename) {
@@ -308,123 +184,53 @@ bool TFrmBaseCost::RunCard(TBaseCosts& c, bool rename) {
 bool TFrmBaseCost::AddCost() {
   if (!Allowed() || !CanAddCost()) return false;
   const int32_t group = FocusedGroup();
-  EnsureStarted(FCardTr);
-  FCardTr.SetSavePoint(SavePointCardCost);
-  try {
-    const int64_t id = TBaseDataSet::NextGeneratorValue(FCardTr, "GEN_COSTS_ID");
-    FCardTr.ExecuteImmediate("INSERT INTO COSTS (ID_C, ID_GRC) VALUES (?, ?)", {Id(id), Id(group)});
-    TBaseCosts c(static_cast<int32_t>(id), group);
-    if (!RunCard(c, false)) {
-      FCardTr.RollbackToSavePoint(SavePointCardCost);
-      return false;
-    }
-    FCardTr.CommitRetaining();
-    FCosts.Refresh();
-    const int32_t row = FCosts.FindRow("ID_C", Id(id));
-    if (row >= 0) {
-      FCosts.SetRecNo(row);
-      WriteCost(row, c);
-    }
-    CommitChange();
-    FCosts.Refresh();
-    return true;
-  } catch (...) {
-    if (FCardTr.Active()) FCardTr.RollbackToSavePoint(SavePointCardCost);
-    throw;
-  }
+  std::unique_ptr<TBaseCosts> c;
+  return AddInCard(
+      SavePointCardCost,
+      [&](int32_t& id) {
+        const int64_t newId = TBaseDataSet::NextGeneratorValue(FCardTr, "GEN_COSTS_ID");
+        FCardTr.ExecuteImmediate("INSERT INTO COSTS (ID_C, ID_GRC) VALUES (?, ?)", {Id(newId), Id(group)});
+        id = static_cast<int32_t>(newId);
+        c = std::make_unique<TBaseCosts>(id, group);
+        return RunCard(*c, false);
+      },
+      [&](int32_t row) { WriteCost(row, *c); });
 }
 
 bool TFrmBaseCost::EditCost() {
-  if (!Allowed() || FCosts.RecNo() < 0) return false;
-  const int32_t id = static_cast<int32_t>(FCosts.FieldAsInteger("ID_C"));
-  const int32_t owner = static_cast<int32_t>(FCosts.FieldAsInteger("ID_GRC"));
-  if (!AcquireLock(FMdm, TBaseTable::btCosts, id, owner)) {
-    ShowLockedMessage();
-    return false;
-  }
-  bool changed = false;
-  try {
-    if (owner != FocusedGroup()) {
-      FGroups.Locate("ID_GRC", Id(owner));
-      FCosts.Locate("ID_C", Id(id));
-    }
-    TBaseCosts c(id, owner);
-    c.SetName(FCosts.FieldAsString("NAME_COST"));
-    c.SetArticle(FCosts.FieldAsString("ARTICLE"));
-    c.SetFunc(FCosts.FieldAsString("FUNC_CALC"));
-    c.SetClasses(FCosts.FieldAsString("COST_CLASS"));
-    EnsureStarted(FCardTr);
-    FCardTr.SetSavePoint(SavePointCardCost);
-    if (RunCard(c, true)) {
-      FCardTr.CommitRetaining();
-      FCosts.Refresh();
-      if (FCosts.Locate("ID_C", Id(id))) {
-        WriteCost(FCosts.RecNo(), c);
-        CommitChange();
-        FCosts.Refresh();
-        changed = true;
-      }
-    } else {
-      FCardTr.RollbackToSavePoint(SavePointCardCost);
-    }
-  } catch (...) {
-    ReleaseLock(FMdm, TBaseTable::btCosts, id);
-    throw;
-  }
-  ReleaseLock(FMdm, TBaseTable::btCosts, id);
-  return changed;
+  const bool focused = FItems.RecNo() >= 0;
+  const int32_t id = focused ? static_cast<int32_t>(FItems.FieldAsInteger("ID_C")) : 0;
+  const int32_t owner = focused ? static_cast<int32_t>(FItems.FieldAsInteger("ID_GRC")) : 0;
+  std::unique_ptr<TBaseCosts> c;
+  return EditInCard(
+      SavePointCardCost,
+      [&](int32_t) {
+        c = std::make_unique<TBaseCosts>(id, owner);
+        c->SetName(FItems.FieldAsString("NAME_COST"));
+        c->SetArticle(FItems.FieldAsString("ARTICLE"));
+        c->SetFunc(FItems.FieldAsString("FUNC_CALC"));
+        c->SetClasses(FItems.FieldAsString("COST_CLASS"));
+      },
+      [&] { return RunCard(*c, true); }, [&](int32_t row) { WriteCost(row, *c); }, false);
 }
 
 bool TFrmBaseCost::DeleteCosts() {
-  if (!Allowed() || FCosts.IsEmpty()) return false;
-  const auto ids = SelectedIds();
-  if (ids.size() <= 1) {
-    const int32_t id = static_cast<int32_t>(FCosts.FieldAsInteger("ID_C"));
-    if (!AcquireLock(FMdm, TBaseTable::btCosts, id, static_cast<int32_t>(FCosts.FieldAsInteger("ID_GRC")))) {
-      ShowLockedMessage();
-      return false;
-    }
-    const bool yes = Ask("Удалить статью затрат \"%s\"?", FCosts.FieldAsString("NAME_COST"));
-    ReleaseLock(FMdm, TBaseTable::btCosts, id);
-    if (!yes) return false;
-    FCosts.Delete(FCosts.RecNo());
-    FCosts.ApplyUpdates();
-    CommitChange();
-    return true;
-  }
-  if (!AskPlain(orv::TranslateStr("Удалить все выбранные статьи затрат?"))) return false;
-  int32_t deleted = 0;
-  for (auto it = ids.rbegin(); it != ids.rend(); ++it) {
-    if (!FCosts.Locate("ID_C", Id(*it))) continue;
-    const int32_t id = static_cast<int32_t>(*it);
-    if (!AcquireLock(FMdm, TBaseTable::btCosts, id, static_cast<int32_t>(FCosts.FieldAsInteger("ID_GRC")))) {
-      orv::TDialogs::MsgBox(
-          orv::TranslateFmt("Невозможно удалить статью затрат \"%s\". Используется другим пользователем",
-                            {FCosts.FieldAsString("NAME_COST")}));
-      continue;
-    }
-    ReleaseLock(FMdm, TBaseTable::btCosts, id);
-    FCosts.Delete(FCosts.RecNo());
-    FCosts.ApplyUpdates();
-    ++deleted;
-  }
-  FSelection.clear();
-  if (deleted > 0) CommitChange();
-  return deleted > 0;
+  return DeleteItems("Удалить статью затрат \"%s\"?", "Удалить все выбранные статьи затрат?",
+                     "Невозможно удалить статью затрат \"%s\". Используется другим пользователем");
 }
 
 bool TFrmBaseCost::MoveCosts() {
-  if (!Allowed() || FCosts.IsEmpty()) return false;
+  if (!Allowed() || FItems.IsEmpty()) return false;
   const auto ids = SelectedIds();
   int32_t target = 0;
   if (!SelectGroup(FMdm, TBaseTable::btGroupCosts, target) || target == 1) return false;
   if (!AskPlain(orv::TranslateStr("Переместить выбранную статью затрат?"))) return false;
   for (auto it = ids.rbegin(); it != ids.rend(); ++it) {
     const int32_t id = static_cast<int32_t>(*it);
-    if (!FCosts.Locate("ID_C", Id(id)) || !AcquireLock(FMdm, TBaseTable::btCosts, id, id)) continue;
+    if (!FItems.Locate("ID_C", Id(id)) || !AcquireLock(FMdm, TBaseTable::btCosts, id, id)) continue;
     try {
-      FCosts.SetValue(FCosts.RecNo(), "ID_GRC", Id(target));
-      FCosts.ApplyUpdates();
+      FItems.SetValue(FItems.RecNo(), "ID_GRC", Id(target));
+      FItems.ApplyUpdates();
     } catch (...) {
       ReleaseLock(FMdm, TBaseTable::btCosts, id);
       throw;
@@ -433,30 +239,7 @@ bool TFrmBaseCost::MoveCosts() {
   }
   FSelection.clear();
   CommitChange();
-  FCosts.Refresh();
-  return true;
-}
-
-bool TFrmBaseCost::ShowGroup() {
-  if (FCosts.RecNo() < 0) return false;
-  const int64_t group = FCosts.FieldAsInteger("ID_GRC");
-  if (group == FocusedGroup()) return false;
-  return FGroups.Locate("ID_GRC", Id(group));
-}
-
-bool TFrmBaseCost::DeleteAllArticles() {
-  if (!Allowed() || GroupBusy(1)) return false;
-  if (!AskPlain(orv::TranslateStr("Удалить все артикулы") + "?")) return false;
-  ClearGroupArticles(FMdm, TBaseTable::btCosts, 1);
-  CommitChange();
-  FCosts.Refresh();
-  return true;
-}
-
-bool TFrmBaseCost::ShowClasses() {
-  if (!Allowed()) return false;
-  if (!TFrmClasses::ShowForm(FMdm, TBaseTable::btCosts)) return false;
-  FCosts.Refresh();
+  FItems.Refresh();
   return true;
 }
 

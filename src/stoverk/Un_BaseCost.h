@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "stoverk/Un_BaseDataSet.h"
+#include "stoverk/Un_BaseWindowCommon.h"
 #include "stoverk/Un_CardCost.h"
 #include "stoverk/Un_ClassDel.h"
 #include "stoverk/Un_DMBaseMat.h"
@@ -44,74 +45,37 @@ struct TBaseCostSettings {
   void Save(const std::string& fileName) const;
 };
 
-class TFrmBaseCost {
+class TFrmBaseCost : public TBaseWindowCore {
 public:
   static constexpr const char* Caption = "База статей затрат";
   TFrmBaseCost(Tmdm& mdm, TBaseOption& options, Tdm* dm = nullptr);
-  ~TFrmBaseCost();
-  TFrmBaseCost(const TFrmBaseCost&) = delete;
-  TFrmBaseCost& operator=(const TFrmBaseCost&) = delete;
+  ~TFrmBaseCost() override;
 
-  // ID_GRC, NAME_GROUP, ENTRY.
-  TBaseDataSet& Groups() { return FGroups; }
+  // Groups(): ID_GRC, NAME_GROUP, ENTRY.
   // ID_C, ID_GRC, NAME_COST, ARTICLE, FUNC_CALC, COST_CLASS and BOL_FUNC.
-  TBaseDataSet& Costs() { return FCosts; }
-  int32_t FocusedGroup() const;
+  TBaseDataSet& Costs() { return FItems; }
   bool CanAddCost() const { return FocusedGroup() > 1; }
-  bool NoAccessWrite() const { return FNoAccessWrite; }
-  bool IsMyChange() const { return FIsMyChange; }
-  bool RefreshNeeded() const { return FRefreshNeeded; }
   TBaseCostSettings& Settings() { return FSettings; }
   void LoadSettings();
   void SaveSettings();
-  std::function<void()> OnNotice;
 
   void SetViewRecord(bool subgroups);
-  void SetFilterText(const std::string& text) { FFilterText = text; }
-  void SetFilterField(int32_t field) { FFilterField = field; }
-  void ApplyFilter();
-  bool FilterCommand();
-  void SetSelection(std::vector<int32_t> rows) { FSelection = std::move(rows); }
-  void Refresh(bool costs, bool groups);
-  void UpdateData();
+  void ApplyFilter() override;
 
   bool AddGroup();
   bool EditGroup();
-  bool DeleteGroup();
   bool MoveGroup();
-  bool SetGroupClass();
-  bool ClearGroupClass();
   bool AddCost();
   bool EditCost();
   bool DeleteCosts();
   bool MoveCosts();
-  bool ShowGroup();
-  bool DeleteAllArticles();
-  bool ShowClasses();
 
 private:
-  bool Allowed() const;
-  void CommitChange();
-  bool GroupBusy(int32_t group);
   void BuildCostsQuery();
-  std::vector<int64_t> SelectedIds() const;
   void WriteCost(int32_t row, const TBaseCosts& c);
   bool RunCard(TBaseCosts& c, bool rename);
 
-  Tmdm& FMdm;
-  TBaseOption& FOptions;
-  Tdm* FDm;
-  orv::TFbTransaction FCardTr;
-  TBaseDataSet FGroups, FCosts;
   TBaseCostSettings FSettings;
-  bool FNoAccessWrite = false;
-  bool FIsMyChange = false;
-  bool FRefreshNeeded = false;
-  std::string FFilterText;
-  int32_t FFilterField = 1;
-  std::vector<int32_t> FSelection;
-  int32_t FGroupSubscription = -1;
-  int32_t FLastGroup = 0;
 };
 
 } // namespace stoverk

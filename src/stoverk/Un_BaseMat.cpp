@@ -1,5 +1,7 @@
 #include "stoverk/Un_BaseMat.h"
 
+#include <memory>
+
 #include <algorithm>
 #include <cmath>
 
@@ -37,12 +39,6 @@ constexpr const char* MaterialColumns =
 constexpr const char* OperationJoins = " JOIN OPERATION O ON O.ID_O = A.ID_O LEFT JOIN PARAM_MODEL P ON P.ID_PM = "
                                        "O.ID_PM LEFT JOIN MEASURE S ON S.ID_MS = O.ID_MS";
 
-void Tell(const char* text) {
-  orv::TDialogs::MsgBox(orv::TranslateStr(text));
-}
-bool Ask(const std::string& fmt, const std::string& arg) {
-  return orv::TDialogs::MsgDlgYesNo(orv::TranslateFmt(fmt, {arg}), orv::mtConfirmation);
-}
 bool AskPlain(const char* text) {
   return orv::TDialogs::MsgDlgYesNo(orv::TranslateStr(text), orv::mtConfirmation);
 }
@@ -63,48 +59,11 @@ void AddAllNamePar(TBaseDataSet& set) {
 // ---- settings ----
 
 void TBaseMatSettings::Load(const std::string& fileName) {
-  orv::TNativeXml doc;
-  LoadSettingsTolerant(doc, fileName);
-  orv::TXmlNode n = doc.Root().NodeByName("Table_Material");
-  WindowState = ReadSettingInt(n, "WindowState", 0);
-  ViewRecord = ReadSettingInt(n, "View_Record", 0) != 0;
-  SortSubGroup = ReadSettingInt(n, "Sort_SubGroup", 0) != 0;
-  CheckByArtMat = ReadSettingInt(n, "CheckByArtMat", 2);
-  SortColumnIndex = ReadSettingInt(n, "SortColumnIndex", -1);
-  SortOrder = ReadSettingInt(n, "SortOrder", 0);
-  IDActiveGroup = ReadSettingInt(n, "IDActiveGroup", 0);
-  orv::TXmlNode form = n ? n.NodeByName("Form") : orv::TXmlNode();
-  FormHeight = ReadSettingInt(form, "FormHeight", FormHeight);
-  FormWidth = ReadSettingInt(form, "FormWidth", FormWidth);
-  ReadSettingWidths(n, "Material_Columns", MaterialColumns);
-  ReadSettingWidths(n, "AttendMaterial_Columns", AttendMaterialColumns);
-  ReadSettingWidths(n, "AttendOperation_Columns", AttendOperationColumns);
-  TreeWidth = ReadSettingInt(n ? n.NodeByName("Tree") : orv::TXmlNode(), "Width", TreeWidth);
-  AttendWidth = ReadSettingInt(n ? n.NodeByName("Attend") : orv::TXmlNode(), "Width", AttendWidth);
+  LoadElement(fileName, "Table_Material", "Material_Columns", MaterialColumns, &CheckByArtMat);
 }
 
 void TBaseMatSettings::Save(const std::string& fileName) const {
-  orv::TNativeXml doc;
-  LoadSettingsTolerant(doc, fileName);
-  doc.SetXmlFormat(orv::TXmlFormat::xfReadable);
-  orv::TXmlNode n = doc.Root().NodeFindOrCreate("Table_Material");
-  n.NodesClear();
-  WriteSettingInt(n, "WindowState", WindowState);
-  WriteSettingInt(n, "View_Record", ViewRecord ? 1 : 0);
-  WriteSettingInt(n, "Sort_SubGroup", SortSubGroup ? 1 : 0);
-  WriteSettingInt(n, "CheckByArtMat", CheckByArtMat);
-  WriteSettingInt(n, "SortColumnIndex", SortColumnIndex);
-  WriteSettingInt(n, "SortOrder", SortOrder);
-  WriteSettingInt(n, "IDActiveGroup", IDActiveGroup);
-  orv::TXmlNode form = n.NodeNew("Form");
-  WriteSettingInt(form, "FormHeight", FormHeight);
-  WriteSettingInt(form, "FormWidth", FormWidth);
-  WriteSettingWidths(n, "Material_Columns", MaterialColumns);
-  WriteSettingWidths(n, "AttendMaterial_Columns", AttendMaterialColumns);
-  WriteSettingWidths(n, "AttendOperation_Columns", AttendOperationColumns);
-  WriteSettingInt(n.NodeNew("Tree"), "Width", TreeWidth);
-  WriteSettingInt(n.NodeNew("Attend"), "Width", AttendWidth);
-  doc.SaveToFile(fileName);
+  SaveElement(fileName, "Table_Material", "Material_Columns", MaterialColumns, &CheckByArtMat);
 }
 
 // ---- the window ----
@@ -116,10 +75,10 @@ const std::vector<std::string>& TFrmBaseMat::MaterialColumnFields() {
 }
 
 TFrmBaseMat::TFrmBaseMat(Tmdm& mdm, TBaseOption& options, Tdm* dm)
-    : FMdm(mdm), FOptions(options), FDm(dm), FCardTr(mdm.db1), FGroups(mdm.tr2), FMaterials(mdm.tr2),
-      FAttMatGroup(mdm.tr2), FAttMatMat(mdm.tr2), FAttOprGroup(mdm.tr2), FAttOprMat(mdm.tr2) {
-  EnsureStarted(mdm.tr2);
-  FNoAccessWrite = !HasAccessWrite(options, 1);
+    : TAttendWindowCore(mdm, options, dm,
+                        {TBaseTable::btGroupMaterial, TBaseTable::btMaterial, "ID_GRM", "ID_M", "NAME_MAT", 1, 1},
+                        {{{"ATTEND_MAT_MAT", "ID_ATT_M"}, {"ATTEND_MAT_GROUP_MAT", "ID_M"}},
+                         {{"ATTEND_OPER_MAT", "ID_O"}, {"ATTEND_OPER_GROUP_MAT", "ID_O"}}}) {
   FVarCardMat.Transaction = &FCardTr;
   FVarCardMat.Mdm = &FMdm;
   FVarCardMat.Options = &FOptions;
@@ -129,90 +88,53 @@ TFrmBaseMat::TFrmBaseMat(Tmdm& mdm, TBaseOption& options, Tdm* dm)
   FGroups.SetUpdateTable("GROUP_MATERIAL", "ID_GRM", "ID_GRM", "GEN_GROUP_MATERIAL_ID");
   FGroups.SetUpdateFields({{"NAME_GROUP", "NAME_GROUP"}, {"ENTRY", "ENTRY"}, {"ID_TM", "ID_TM"}});
 
-  FMaterials.SetUpdateTable("MATERIAL", "ID_M", "ID_M", "GEN_MATERIAL_ID");
-  FMaterials.SetUpdateFields({{"ID_GRM", "ID_GRM"},
-                              {"ID_MS", "ID_MS"},
-                              {"NAME_MAT", "NAME_MAT"},
-                              {"ARTICLE", "ARTICLE"},
-                              {"COEF_EXC", "COEF_EXC"},
-                              {"PRICE", "PRICE"},
-                              {"ROUND_MODE", "ROUND_MODE"},
-                              {"NOAVAILABLE", "NOAVAILABLE"},
-                              {"HAS_TEXTURE", "HAS_TEXTURE"},
-                              {"WEIGHT", "WEIGHT"}});
-  FMaterials.SetMaster(&FGroups, "ID_GRM");
+  FItems.SetUpdateTable("MATERIAL", "ID_M", "ID_M", "GEN_MATERIAL_ID");
+  FItems.SetUpdateFields({{"ID_GRM", "ID_GRM"},
+                          {"ID_MS", "ID_MS"},
+                          {"NAME_MAT", "NAME_MAT"},
+                          {"ARTICLE", "ARTICLE"},
+                          {"COEF_EXC", "COEF_EXC"},
+                          {"PRICE", "PRICE"},
+                          {"ROUND_MODE", "ROUND_MODE"},
+                          {"NOAVAILABLE", "NOAVAILABLE"},
+                          {"HAS_TEXTURE", "HAS_TEXTURE"},
+                          {"WEIGHT", "WEIGHT"}});
+  FItems.SetMaster(&FGroups, "ID_GRM");
   BuildMaterialsQuery();
 
   FAttMatGroup.SetSelectSql("SELECT A.ID_GRM, A.ID_M, A.COUNT_ATT, M.ARTICLE, M.NAME_MAT, S.NAME_MEAS FROM "
                             "ATTEND_MAT_GROUP_MAT A JOIN MATERIAL M ON M.ID_M = A.ID_M LEFT JOIN MEASURE S ON "
                             "S.ID_MS = M.ID_MS WHERE A.ID_GRM = ? ORDER BY M.NAME_MAT");
   FAttMatGroup.SetMaster(&FGroups, "ID_GRM");
-  FAttMatMat.SetSelectSql("SELECT A.ID_ATT_M AS ID_M, A.ID_M AS ID_MGL, A.COUNT_ATT, M.ARTICLE, M.NAME_MAT, "
-                          "S.NAME_MEAS FROM ATTEND_MAT_MAT A JOIN MATERIAL M ON M.ID_M = A.ID_ATT_M LEFT JOIN "
-                          "MEASURE S ON S.ID_MS = M.ID_MS WHERE A.ID_M = ? ORDER BY M.NAME_MAT");
-  FAttMatMat.SetMaster(&FMaterials, "ID_M");
+  FAttMatItem.SetSelectSql("SELECT A.ID_ATT_M AS ID_M, A.ID_M AS ID_MGL, A.COUNT_ATT, M.ARTICLE, M.NAME_MAT, "
+                           "S.NAME_MEAS FROM ATTEND_MAT_MAT A JOIN MATERIAL M ON M.ID_M = A.ID_ATT_M LEFT JOIN "
+                           "MEASURE S ON S.ID_MS = M.ID_MS WHERE A.ID_M = ? ORDER BY M.NAME_MAT");
+  FAttMatItem.SetMaster(&FItems, "ID_M");
   FAttOprGroup.SetSelectSql(std::string("SELECT A.ID_GRM, A.ID_O, A.ATT_OUT_NORM, A.COUNT_ATT, O.NAME_OPER, "
                                         "P.NAME_PAR, P.VALUE_PAR, S.NAME_MEAS FROM ATTEND_OPER_GROUP_MAT A") +
                             OperationJoins + " WHERE A.ID_GRM = ? ORDER BY O.NAME_OPER");
   FAttOprGroup.SetMaster(&FGroups, "ID_GRM");
-  FAttOprMat.SetSelectSql(std::string("SELECT A.ID_M, A.ID_O, A.ATT_OUT_NORM, A.COUNT_ATT, O.NAME_OPER, "
-                                      "P.NAME_PAR, P.VALUE_PAR, S.NAME_MEAS FROM ATTEND_OPER_MAT A") +
-                          OperationJoins + " WHERE A.ID_M = ? ORDER BY O.NAME_OPER");
-  FAttOprMat.SetMaster(&FMaterials, "ID_M");
+  FAttOprItem.SetSelectSql(std::string("SELECT A.ID_M, A.ID_O, A.ATT_OUT_NORM, A.COUNT_ATT, O.NAME_OPER, "
+                                       "P.NAME_PAR, P.VALUE_PAR, S.NAME_MEAS FROM ATTEND_OPER_MAT A") +
+                           OperationJoins + " WHERE A.ID_M = ? ORDER BY O.NAME_OPER");
+  FAttOprItem.SetMaster(&FItems, "ID_M");
   AddAllNamePar(FAttOprGroup);
-  AddAllNamePar(FAttOprMat);
+  AddAllNamePar(FAttOprItem);
 
   FGroups.Open();
-  FMaterials.Open();
-  FGroupSubscription = FGroups.Subscribe([this](TBaseDataSet::TChange change, int32_t) {
-    if (change == TBaseDataSet::TChange::Row || FocusedGroup() == FLastGroup) return;
-    FLastGroup = FocusedGroup();
-    GroupChanged();
-  });
-  FLastGroup = FocusedGroup();
+  FItems.Open();
+  WatchGroupChanges([this] { GroupChanged(); });
   SetActiveGroup(true);
   if (FDm) FDm->SetOnUpdateMaterials([this]() { UpdateData(); });
 }
 
 TFrmBaseMat::~TFrmBaseMat() {
   if (FDm) FDm->SetOnUpdateMaterials(nullptr);
-  FGroups.Unsubscribe(FGroupSubscription);
-  for (TBaseDataSet* s : {&FAttMatGroup, &FAttMatMat, &FAttOprGroup, &FAttOprMat, &FMaterials})
-    s->SetMaster(nullptr, "");
-  FClipboard.Clear();
-  try {
-    if (FCardTr.Active()) FCardTr.Rollback();
-  } catch (...) {
-  }
-}
-
-int32_t TFrmBaseMat::FocusedGroup() const {
-  return FGroups.RecNo() < 0 ? 0 : static_cast<int32_t>(FGroups.FieldAsInteger("ID_GRM"));
-}
-
-int32_t TFrmBaseMat::FocusedMaterial() const {
-  return FMaterials.RecNo() < 0 ? 0 : static_cast<int32_t>(FMaterials.FieldAsInteger("ID_M"));
 }
 
 int32_t TFrmBaseMat::GroupTypeOf(int32_t group) const {
   const int32_t row = FGroups.FindRow("ID_GRM", Id(group));
   return row < 0 ? 1 : static_cast<int32_t>(FGroups.AsInteger(row, "ID_TM"));
-}
-
-void TFrmBaseMat::SetActiveGroup(bool group) {
-  FActiveGroup = group;
-  TBaseDataSet* on[2] = {group ? &FAttMatGroup : &FAttMatMat, group ? &FAttOprGroup : &FAttOprMat};
-  TBaseDataSet* off[2] = {group ? &FAttMatMat : &FAttMatGroup, group ? &FAttOprMat : &FAttOprGroup};
-  for (TBaseDataSet* s : off)
-    if (s->Active()) s->Close();
-  for (TBaseDataSet* s : on)
-    s->Open();
-  if (group) GroupChanged();
-}
-
-void TFrmBaseMat::ReopenAttendants() {
-  AttendMaterials().Refresh();
-  AttendOperations().Refresh();
 }
 
 std::string TFrmBaseMat::SettingsFile() const {
@@ -223,7 +145,7 @@ void TFrmBaseMat::LoadSettings() {
   FSettings.Load(SettingsFile());
   FVarCardMat.CheckByArtName = FSettings.CheckByArtMat;
   BuildMaterialsQuery();
-  FMaterials.Refresh();
+  FItems.Refresh();
   // The group first: a new focused group drops the sort of the old one.
   const int32_t column = FSettings.SortColumnIndex, order = FSettings.SortOrder;
   if (FSettings.IDActiveGroup > 0) FGroups.Locate("ID_GRM", Id(FSettings.IDActiveGroup));
@@ -242,8 +164,8 @@ std::string TFrmBaseMat::StaticText() const {
     return orv::TranslateFmt("Группа: %s", {FGroups.FieldAsString("NAME_GROUP")}) + "       " +
            orv::TranslateFmt("(Тип - %s)", {FGroups.FieldAsString("NAME_TYPE")});
   }
-  if (FMaterials.RecNo() < 0) return {};
-  return orv::TranslateFmt("Материал: %s", {FMaterials.FieldAsString("NAME_MAT")});
+  if (FItems.RecNo() < 0) return {};
+  return orv::TranslateFmt("Материал: %s", {FItems.FieldAsString("NAME_MAT")});
 }
 
 std::string TFrmBaseMat::FormCaption(const std::string& shortPath) const {
@@ -254,69 +176,38 @@ bool TFrmBaseMat::UsersMenuVisible() const {
   return FOptions.IDUserApp() == 1;
 }
 
-bool TFrmBaseMat::Allowed() const {
-  if (!FNoAccessWrite) return true;
-  orv::TDialogs::ErrBox(orv::TranslateStr("У Вас нет прав на выполнение данной команды.") + "\n" +
-                        orv::TranslateStr("Обратитесь к администратору"));
-  return false;
-}
-
 // ---- view ----
 
 void TFrmBaseMat::BuildMaterialsQuery() {
   if (FSettings.ViewRecord)
-    FMaterials.SetSelectSql(std::string("SELECT ") + MaterialColumns +
-                            " FROM PR_GROUP_MATERIAL_SUB_GROUP(?) P JOIN MATERIAL M ON M.ID_GRM = P.ID_SUB "
-                            "LEFT JOIN MEASURE S ON S.ID_MS = M.ID_MS");
+    FItems.SetSelectSql(std::string("SELECT ") + MaterialColumns +
+                        " FROM PR_GROUP_MATERIAL_SUB_GROUP(?) P JOIN MATERIAL M ON M.ID_GRM = P.ID_SUB "
+                        "LEFT JOIN MEASURE S ON S.ID_MS = M.ID_MS");
   else
-    FMaterials.SetSelectSql(std::string("SELECT ") + MaterialColumns +
-                            " FROM MATERIAL M LEFT JOIN MEASURE S ON S.ID_MS = M.ID_MS WHERE M.ID_GRM = ? "
-                            "ORDER BY M.NAME_MAT");
+    FItems.SetSelectSql(std::string("SELECT ") + MaterialColumns +
+                        " FROM MATERIAL M LEFT JOIN MEASURE S ON S.ID_MS = M.ID_MS WHERE M.ID_GRM = ? "
+                        "ORDER BY M.NAME_MAT");
 }
 
 void TFrmBaseMat::SetViewRecord(bool subgroups) {
   FSettings.ViewRecord = subgroups;
   BuildMaterialsQuery();
-  FMaterials.Refresh();
-}
-
-void TFrmBaseMat::ApplySort() {
-  const auto& fields = MaterialColumnFields();
-  const int32_t c = FSettings.SortColumnIndex;
-  if (c >= 0 && c < static_cast<int32_t>(fields.size()) && FSettings.SortOrder != 0) {
-    FMaterials.SetSort(fields[c], FSettings.SortOrder == 2);
-  } else {
-    FSettings.SortColumnIndex = -1;
-    FSettings.SortOrder = 0;
-    FMaterials.SetSort("");
-  }
+  FItems.Refresh();
 }
 
 void TFrmBaseMat::SetSort(int32_t column, int32_t order) {
-  FSettings.SortColumnIndex = column;
-  FSettings.SortOrder = column < 0 ? 0 : order;
-  ApplySort();
+  SortItems(FSettings, MaterialColumnFields(), column, order);
 }
 
 void TFrmBaseMat::ApplyFilter() {
   // Off, then on again with the new text: one pass over the rows.
   static const char* fields[] = {"ARTICLE", "NAME_MAT", "MAT_CLASS"};
-  const int32_t fi = FMaterials.FieldIndex(fields[std::clamp(FFilterField, 0, 2)]);
+  const int32_t fi = FItems.FieldIndex(fields[std::clamp(FFilterField, 0, 2)]);
   if (orv::Trim(FFilterText).empty() || fi < 0) {
-    FMaterials.SetFilter(nullptr);
+    FItems.SetFilter(nullptr);
     return;
   }
-  const std::string needle = orv::AnsiUpperCase(FFilterText);
-  FMaterials.SetFilter([needle, fi](const TBaseDataSet::TRecord& r) {
-    const auto* s = std::get_if<std::string>(&r.Values[fi]);
-    return s && orv::AnsiUpperCase(*s).find(needle) != std::string::npos;
-  });
-}
-
-bool TFrmBaseMat::FilterCommand() {
-  if (!Allowed()) return false;
-  ApplyFilter();
-  return true;
+  FItems.SetFilter(TextFilter(FFilterText, fi));
 }
 
 void TFrmBaseMat::GroupChanged() {
@@ -325,38 +216,17 @@ void TFrmBaseMat::GroupChanged() {
   DropFilter();
 }
 
-void TFrmBaseMat::Refresh(bool materials, bool groups) {
-  if (groups) FGroups.Refresh();
-  if (materials) FMaterials.Refresh();
-  FRefreshNeeded = false;
-  if (OnNotice) OnNotice();
-}
-
-void TFrmBaseMat::UpdateData() {
-  if (!FIsMyChange) FRefreshNeeded = true;
-  FIsMyChange = false;
-  if (OnNotice) OnNotice();
-}
-
 bool TFrmBaseMat::ShowMaterialCard(int32_t idMaterial) {
-  if (idMaterial <= 0 || !FMaterials.Locate("ID_M", Id(idMaterial))) return false;
+  if (idMaterial <= 0 || !FItems.Locate("ID_M", Id(idMaterial))) return false;
   SetActiveGroup(false);
   if (FNoAccessWrite) return false;
   return EditMaterial();
 }
 
-bool TFrmBaseMat::ShowGroup() {
-  if (FMaterials.RecNo() < 0) return false;
-  const int64_t group = FMaterials.FieldAsInteger("ID_GRM");
-  if (group == FocusedGroup()) return false;
-  return FGroups.Locate("ID_GRM", Id(group));
-}
-
 std::vector<std::string> TFrmBaseMat::MaterialInfo() {
   std::vector<std::string> lines;
-  if (FMaterials.RecNo() < 0) return lines;
-  MaterialReport(FMdm, FocusedMaterial(), FMaterials.FieldAsString("ARTICLE"), FMaterials.FieldAsString("NAME_MAT"),
-                 lines);
+  if (FItems.RecNo() < 0) return lines;
+  MaterialReport(FMdm, FocusedMaterial(), FItems.FieldAsString("ARTICLE"), FItems.FieldAsString("NAME_MAT"), lines);
   return lines;
 }
 
@@ -369,7 +239,7 @@ bool TFrmBaseMat::ShowMaterialInfo() {
 
 TFrmBaseMat::TMenuStates TFrmBaseMat::MenuStates(size_t selectedMaterials) {
   TMenuStates s;
-  const bool materials = FMaterials.RecordCount() > 0;
+  const bool materials = FItems.RecordCount() > 0;
   const bool clipboard = FClipboard.Count() > 0;
   s.GroupPaste = clipboard;
   s.CopyMaterial = materials;
@@ -400,54 +270,8 @@ bool TFrmBaseMat::RestoreBase() {
 
 // ---- the shared steps ----
 
-void TFrmBaseMat::PostMaterialsChange() {
-  FIsMyChange = PostChange(FMdm, TBaseTable::btMaterial, &FMdm.tr2);
-}
-
-void TFrmBaseMat::CommitChange() {
-  PostMaterialsChange();
-  FMdm.tr2.CommitRetaining();
-}
-
-bool TFrmBaseMat::GroupBusy(int32_t group) {
-  if (GroupInUse(FMdm, TBaseTable::btGroupMaterial, group)) {
-    ShowLockedMessage();
-    return true;
-  }
-  if (FBusyPassed) FBusyPassed();
-  return false;
-}
-
-bool TFrmBaseMat::LockGroup(int32_t group) {
-  if (AcquireLock(FMdm, TBaseTable::btGroupMaterial, group)) return true;
-  ShowLockedMessage();
-  return false;
-}
-
-bool TFrmBaseMat::LockMaterial(int32_t id, int32_t owner) {
-  if (AcquireLock(FMdm, TBaseTable::btMaterial, id, owner)) return true;
-  ShowLockedMessage();
-  return false;
-}
-
-bool TFrmBaseMat::LoopCheckOrRollback() {
-  std::string path;
-  if (!CheckAttendantLoops(FMdm, path, &FMdm.tr2)) return true;
-  RollbackRetaining(FMdm.tr2);
-  ShowAttendantLoopMessage();
-  return false;
-}
-
-std::vector<int64_t> TFrmBaseMat::SelectedMaterialIds() const {
-  std::vector<int64_t> ids;
-  for (int32_t row : FSelection)
-    if (row >= 0 && row < FMaterials.RecordCount()) ids.push_back(FMaterials.AsInteger(row, "ID_M"));
-  if (ids.empty() && FMaterials.RecNo() >= 0) ids.push_back(FMaterials.FieldAsInteger("ID_M"));
-  return ids;
-}
-
 std::unique_ptr<TBaseMaterial> TFrmBaseMat::ReadMaterial(int32_t row) {
-  const auto& s = FMaterials;
+  const auto& s = FItems;
   auto owned = std::make_unique<TBaseMaterial>(static_cast<int32_t>(s.AsInteger(row, "ID_M")),
                                                static_cast<int32_t>(s.AsInteger(row, "ID_GRM")));
   TBaseMaterial& m = *owned;
@@ -471,7 +295,7 @@ std::unique_ptr<TBaseMaterial> TFrmBaseMat::ReadMaterial(int32_t row) {
 }
 
 void TFrmBaseMat::WriteMaterial(int32_t row, const TBaseMaterial& m, bool partial) {
-  auto& s = FMaterials;
+  auto& s = FItems;
   auto set = [&](const char* f, const TFbValue& v) { s.SetValue(row, f, v); };
   auto nonZero = [](double x) { return std::fabs(x) >= 1e-8; };
   if (!partial) {
@@ -502,7 +326,7 @@ void TFrmBaseMat::WriteMaterial(int32_t row, const TBaseMaterial& m, bool partia
 
 void TFrmBaseMat::DropFilter() {
   FFilterText.clear();
-  FMaterials.SetFilter(nullptr);
+  FItems.SetFilter(nullptr);
   if (OnFilterDropped) OnFilterDropped();
 }
 
@@ -573,22 +397,6 @@ bool TFrmBaseMat::EditGroup() {
   return changed;
 }
 
-bool TFrmBaseMat::DeleteGroup() {
-  if (!Allowed() || FGroups.RecNo() < 0) return false;
-  const int32_t group = FocusedGroup();
-  if (group == 1) {
-    Tell("Удаление данного элемента запрещено");
-    return false;
-  }
-  if (GroupBusy(group)) return false;
-  if (!Ask("Удалить группу \"%s\" и все ее содержимое?", FGroups.FieldAsString("NAME_GROUP"))) return false;
-  FGroups.Delete(FGroups.RecNo());
-  FGroups.ApplyUpdates();
-  CommitChange();
-  FGroups.Refresh();
-  return true;
-}
-
 bool TFrmBaseMat::MoveGroup() {
   if (!Allowed() || FGroups.RecNo() < 0) return false;
   const int32_t group = FocusedGroup();
@@ -637,22 +445,6 @@ bool TFrmBaseMat::SetGroupType() {
       [&] { ReleaseLock(FMdm, TBaseTable::btGroupMaterial, group); });
 }
 
-bool TFrmBaseMat::SetGroupClass() {
-  if (!Allowed() || FGroups.RecNo() < 0) return false;
-  const int32_t group = FocusedGroup();
-  if (GroupBusy(group) || !LockGroup(group)) return false;
-  return SetGroupClassLocked(FMdm, TBaseTable::btMaterial, TBaseTable::btGroupMaterial, group, FMaterials,
-                             [this] { CommitChange(); });
-}
-
-bool TFrmBaseMat::ClearGroupClass() {
-  if (!Allowed() || FGroups.RecNo() < 0) return false;
-  const int32_t group = FocusedGroup();
-  if (GroupBusy(group)) return false;
-  return ClearGroupClassAsked(FMdm, TBaseTable::btMaterial, group, FGroups.FieldAsString("NAME_GROUP"), FMaterials,
-                              [this] { CommitChange(); });
-}
-
 namespace {
 void PasteItems(orv::TFbTransaction& t, const TListAttendOblect& items, const char* matTable, const char* ownerColumn,
                 const char* matColumn, const char* oprTable, int64_t owner) {
@@ -672,26 +464,9 @@ void PasteItems(orv::TFbTransaction& t, const TListAttendOblect& items, const ch
 } // namespace
 
 bool TFrmBaseMat::PasteToGroup() {
-  if (!Allowed() || FGroups.RecNo() < 0 || FClipboard.Count() == 0) return false;
-  const int32_t group = FocusedGroup();
-  if (GroupBusy(group) || !LockGroup(group)) return false;
-  bool pasted = false;
-  auto cleanup = [&]() {
-    ReleaseLock(FMdm, TBaseTable::btGroupMaterial, group);
-    CommitChange();
-    FAttMatGroup.Refresh();
-    FAttOprGroup.Refresh();
-  };
-  try {
+  return PasteToGroupChecked([this](int32_t group) {
     PasteItems(FMdm.tr2, FClipboard, "ATTEND_MAT_GROUP_MAT", "ID_GRM", "ID_M", "ATTEND_OPER_GROUP_MAT", group);
-    pasted = LoopCheckOrRollback();
-  } catch (...) {
-    RollbackRetaining(FMdm.tr2);
-    cleanup();
-    throw;
-  }
-  cleanup();
-  return pasted;
+  });
 }
 
 // ---- material commands ----
@@ -700,152 +475,72 @@ bool TFrmBaseMat::AddMaterial() {
   if (!Allowed()) return false;
   const int32_t group = FocusedGroup();
   if (group < 2) return false;
-  EnsureStarted(FCardTr);
-  FCardTr.SetSavePoint(SavePointCardMat);
-  try {
-    TBaseMaterial m(NewPlaceholder(group), group);
-    m.SetTypeMaterial(GroupTypeOf(group));
-    TListIDClass classes;
-    if (!RunCard(m, classes, false, false)) {
-      FCardTr.RollbackToSavePoint(SavePointCardMat);
-      return false;
-    }
-    FCardTr.CommitRetaining();
-    FMaterials.Refresh();
-    const int32_t row = FMaterials.FindRow("ID_M", Id(m.ID()));
-    if (row >= 0) {
-      FMaterials.SetRecNo(row);
-      WriteMaterial(row, m, false);
-    }
-    CommitChange();
-    FMaterials.Refresh();
-    return true;
-  } catch (...) {
-    if (FCardTr.Active()) FCardTr.RollbackToSavePoint(SavePointCardMat);
-    throw;
-  }
+  std::unique_ptr<TBaseMaterial> m;
+  return AddInCard(
+      SavePointCardMat,
+      [&](int32_t& id) {
+        m = std::make_unique<TBaseMaterial>(NewPlaceholder(group), group);
+        m->SetTypeMaterial(GroupTypeOf(group));
+        TListIDClass classes;
+        const bool ok = RunCard(*m, classes, false, false);
+        id = m->ID();
+        return ok;
+      },
+      [&](int32_t row) { WriteMaterial(row, *m, false); });
 }
 
 bool TFrmBaseMat::EditMaterial() {
-  if (!Allowed() || FMaterials.RecNo() < 0) return false;
-  const int32_t id = FocusedMaterial();
-  const int32_t owner = static_cast<int32_t>(FMaterials.FieldAsInteger("ID_GRM"));
-  if (!LockMaterial(id, owner)) return false;
-  bool changed = false;
-  try {
-    if (owner != FocusedGroup()) {
-      FGroups.Locate("ID_GRM", Id(owner));
-      FMaterials.Locate("ID_M", Id(id));
-    }
-    auto m = ReadMaterial(FMaterials.RecNo());
-    TListIDClass classes;
-    EnsureStarted(FCardTr);
-    FCardTr.SetSavePoint(SavePointCardMat);
-    if (RunCard(*m, classes, true, false)) {
-      FCardTr.CommitRetaining();
-      FMaterials.Refresh();
-      if (FMaterials.Locate("ID_M", Id(id)) || FocusedMaterial() == id) {
-        WriteMaterial(FMaterials.RecNo(), *m, false);
-        CommitChange();
-        FMaterials.Refresh();
-        changed = true;
-      }
-    } else {
-      FCardTr.RollbackToSavePoint(SavePointCardMat);
-    }
-  } catch (...) {
-    ReleaseLock(FMdm, TBaseTable::btMaterial, id);
-    throw;
-  }
-  ReleaseLock(FMdm, TBaseTable::btMaterial, id);
-  return changed;
+  std::unique_ptr<TBaseMaterial> m;
+  TListIDClass classes;
+  return EditInCard(
+      SavePointCardMat, [&](int32_t row) { m = ReadMaterial(row); }, [&] { return RunCard(*m, classes, true, false); },
+      [&](int32_t row) { WriteMaterial(row, *m, false); }, true);
 }
 
 bool TFrmBaseMat::DeleteMaterials() {
-  if (!Allowed() || FMaterials.IsEmpty()) return false;
-  const auto ids = SelectedMaterialIds();
-  if (ids.size() <= 1) {
-    const int32_t id = FocusedMaterial();
-    if (!LockMaterial(id, static_cast<int32_t>(FMaterials.FieldAsInteger("ID_GRM")))) return false;
-    const bool yes = Ask("Удалить материал \"%s\"?", FMaterials.FieldAsString("NAME_MAT"));
-    ReleaseLock(FMdm, TBaseTable::btMaterial, id);
-    if (!yes) return false;
-    FMaterials.Delete(FMaterials.RecNo());
-    FMaterials.ApplyUpdates();
-    CommitChange();
-    return true;
-  }
-  if (!AskPlain("Удалить все выбранные материалы?")) return false;
-  int32_t deleted = 0;
-  for (auto it = ids.rbegin(); it != ids.rend(); ++it) {
-    if (!FMaterials.Locate("ID_M", Id(*it))) continue;
-    const int32_t owner = static_cast<int32_t>(FMaterials.FieldAsInteger("ID_GRM"));
-    if (!AcquireLock(FMdm, TBaseTable::btMaterial, static_cast<int32_t>(*it), owner)) {
-      orv::TDialogs::MsgBox(orv::TranslateFmt("Невозможно удалить материал \"%s\". Используется другим пользователем",
-                                              {FMaterials.FieldAsString("NAME_MAT")}));
-      continue;
-    }
-    ReleaseLock(FMdm, TBaseTable::btMaterial, static_cast<int32_t>(*it));
-    FMaterials.Delete(FMaterials.RecNo());
-    FMaterials.ApplyUpdates();
-    ++deleted;
-  }
-  FSelection.clear();
-  if (deleted > 0) CommitChange();
-  return deleted > 0;
+  return DeleteItems("Удалить материал \"%s\"?", "Удалить все выбранные материалы?",
+                     "Невозможно удалить материал \"%s\". Используется другим пользователем");
 }
 
 bool TFrmBaseMat::CopyMaterial() {
-  if (!Allowed() || FMaterials.RecNo() < 0) return false;
-  const int32_t owner = static_cast<int32_t>(FMaterials.FieldAsInteger("ID_GRM"));
+  if (!Allowed() || FItems.RecNo() < 0) return false;
+  const int32_t owner = static_cast<int32_t>(FItems.FieldAsInteger("ID_GRM"));
   const int32_t sourceId = FocusedMaterial();
   if (owner != FocusedGroup()) {
     FGroups.Locate("ID_GRM", Id(owner));
-    FMaterials.Locate("ID_M", Id(sourceId));
+    FItems.Locate("ID_M", Id(sourceId));
   }
-  const auto source = ReadMaterial(FMaterials.RecNo());
+  const auto source = ReadMaterial(FItems.RecNo());
   const int32_t group = FocusedGroup();
-  EnsureStarted(FCardTr);
-  FCardTr.SetSavePoint(SavePointCardMat);
-  try {
-    const int32_t id = NewPlaceholder(group);
-    auto copy = source->CopyCreation();
-    auto& m = static_cast<TBaseMaterial&>(*copy);
-    m.SetID(id);
-    m.SetID_GR(group);
-    m.SetArticle("");
-    {
-      TProcedureCall call(FCardTr, proc::PR_LINK_ADD_COPY);
-      call.Arg("TYPE_TABLE", Id(1)).Arg("ID_S", Id(sourceId)).Arg("ID_P", Id(id));
-      call.Execute();
-    }
-    TListIDClass classes;
-    if (!RunCard(m, classes, false, false)) {
-      FCardTr.RollbackToSavePoint(SavePointCardMat);
-      return false;
-    }
-    FCardTr.CommitRetaining();
-    FMaterials.Refresh();
-    const int32_t row = FMaterials.FindRow("ID_M", Id(id));
-    if (row >= 0) {
-      FMaterials.SetRecNo(row);
-      WriteMaterial(row, m, false);
-    }
-    CopyAttendants(FMdm, TBaseTable::btMaterial, sourceId, id, &FMdm.tr2);
-    CommitChange();
-    FMaterials.Refresh();
-    FMaterials.Locate("ID_M", Id(id));
-    ReopenAttendants();
-    return true;
-  } catch (...) {
-    if (FCardTr.Active()) FCardTr.RollbackToSavePoint(SavePointCardMat);
-    throw;
-  }
+  std::unique_ptr<TBaseObject> copy;
+  auto material = [&]() -> TBaseMaterial& { return static_cast<TBaseMaterial&>(*copy); };
+  return AddInCard(
+      SavePointCardMat,
+      [&](int32_t& id) {
+        id = NewPlaceholder(group);
+        copy = source->CopyCreation();
+        material().SetID(id);
+        material().SetID_GR(group);
+        material().SetArticle("");
+        {
+          TProcedureCall call(FCardTr, proc::PR_LINK_ADD_COPY);
+          call.Arg("TYPE_TABLE", Id(1)).Arg("ID_S", Id(sourceId)).Arg("ID_P", Id(id));
+          call.Execute();
+        }
+        TListIDClass classes;
+        return RunCard(material(), classes, false, false);
+      },
+      [&](int32_t row) { WriteMaterial(row, material(), false); },
+      [&](int32_t id) { CopyAttendants(FMdm, TBaseTable::btMaterial, sourceId, id, &FMdm.tr2); },
+      [&](int32_t id) {
+        FItems.Locate("ID_M", Id(id));
+        ReopenAttendants();
+      });
 }
 
 bool TFrmBaseMat::GroupEdit() {
-  if (!Allowed() || SelectedMaterialIds().size() < 2) return false;
-  const auto ids = SelectedMaterialIds();
+  if (!Allowed() || SelectedIds().size() < 2) return false;
+  const auto ids = SelectedIds();
   const int32_t group = FocusedGroup();
   EnsureStarted(FCardTr);
   FCardTr.SetSavePoint(SavePointCardMat);
@@ -866,8 +561,8 @@ bool TFrmBaseMat::GroupEdit() {
   const TBaseTexture& tt = tmpl.ParamTexture();
   for (auto it = ids.rbegin(); it != ids.rend(); ++it) {
     const int32_t id = static_cast<int32_t>(*it);
-    if (!FMaterials.Locate("ID_M", Id(id))) continue;
-    const int32_t owner = static_cast<int32_t>(FMaterials.FieldAsInteger("ID_GRM"));
+    if (!FItems.Locate("ID_M", Id(id))) continue;
+    const int32_t owner = static_cast<int32_t>(FItems.FieldAsInteger("ID_GRM"));
     if (!AcquireLock(FMdm, TBaseTable::btMaterial, id, owner)) continue;
     try {
       TBaseMaterial m(id, owner);
@@ -893,7 +588,7 @@ bool TFrmBaseMat::GroupEdit() {
         for (int32_t i = 1; i <= TBaseTexture::ParamCount; ++i)
           mt.AddValueParam(i, tt.ValueParam(i) != 0 ? tt.ValueParam(i) : stored.ParamTexture().ValueParam(i));
       }
-      WriteMaterial(FMaterials.RecNo(), m, true);
+      WriteMaterial(FItems.RecNo(), m, true);
       FMdm.tr2.CommitRetaining();
       for (int32_t idClass : classes)
         LinkClass(FMdm, TBaseTable::btMaterial, id, idClass, &FCardTr);
@@ -910,242 +605,22 @@ bool TFrmBaseMat::GroupEdit() {
     }
     ReleaseLock(FMdm, TBaseTable::btMaterial, id);
   }
-  FMaterials.Refresh();
+  FItems.Refresh();
   CommitChange();
   return true;
 }
 
 bool TFrmBaseMat::MoveMaterials() {
-  if (!Allowed() || FMaterials.IsEmpty()) return false;
-  const auto ids = SelectedMaterialIds();
-  int32_t target = 0;
-  if (!SelectGroup(FMdm, TBaseTable::btGroupMaterial, target, &FMdm.tr2) || target == 1) return false;
-  if (!AskPlain("Переместить выбранный материал?")) return false;
-  bool moved = false;
-  try {
-    for (auto it = ids.rbegin(); it != ids.rend(); ++it) {
-      const int32_t id = static_cast<int32_t>(*it);
-      if (!FMaterials.Locate("ID_M", Id(id)) || !AcquireLock(FMdm, TBaseTable::btMaterial, id, id)) continue;
-      FMaterials.SetValue(FMaterials.RecNo(), "ID_GRM", Id(target));
-      ReleaseLock(FMdm, TBaseTable::btMaterial, id);
-    }
-    FMaterials.ApplyUpdates();
-    if (LoopCheckOrRollback()) {
-      CommitChange();
-      moved = true;
-    }
-  } catch (...) {
-    FSelection.clear();
-    FMaterials.CancelUpdates();
-    throw;
-  }
-  FSelection.clear();
-  FMaterials.Refresh();
-  return moved;
+  return MoveItemsChecked("Переместить выбранный материал?");
 }
 
 bool TFrmBaseMat::PasteToMaterials() {
-  if (!Allowed() || FMaterials.IsEmpty() || FClipboard.Count() == 0) return false;
-  const auto ids = SelectedMaterialIds();
-  bool pasted = false;
-  try {
-    for (auto it = ids.rbegin(); it != ids.rend(); ++it) {
-      const int32_t id = static_cast<int32_t>(*it);
-      if (!AcquireLock(FMdm, TBaseTable::btMaterial, id, id)) continue;
-      try {
-        PasteItems(FMdm.tr2, FClipboard, "ATTEND_MAT_MAT", "ID_M", "ID_ATT_M", "ATTEND_OPER_MAT", id);
-      } catch (...) {
-        ReleaseLock(FMdm, TBaseTable::btMaterial, id);
-        throw;
-      }
-      ReleaseLock(FMdm, TBaseTable::btMaterial, id);
-    }
-    if (LoopCheckOrRollback()) {
-      CommitChange();
-      pasted = true;
-    }
-  } catch (...) {
-    RollbackRetaining(FMdm.tr2);
-    ReopenAttendants();
-    throw;
-  }
-  ReopenAttendants();
-  return pasted;
-}
-
-// ---- attendant commands ----
-
-TFrmBaseMat::TOwner TFrmBaseMat::CurrentOwner() const {
-  if (FActiveGroup) return {TBaseTable::btGroupMaterial, FocusedGroup(), 0, FGroups.FieldAsString("NAME_GROUP")};
-  return {TBaseTable::btMaterial, FocusedMaterial(), static_cast<int32_t>(FMaterials.FieldAsInteger("ID_GRM")),
-          FMaterials.FieldAsString("NAME_MAT")};
-}
-
-bool TFrmBaseMat::AddAttendMaterials() {
-  if (!Allowed()) return false;
-  const TOwner o = CurrentOwner();
-  if (o.Id <= 0 || (FActiveGroup && o.Id == 1)) return false;
-  const bool locked = FActiveGroup ? LockGroup(o.Id) : LockMaterial(o.Id, o.LockOwner);
-  if (!locked) return false;
-  return RunAttendEditor([&] { return TFrmAttMat::ShowForm(FMdm, FOptions, o.Kind, o.Id, o.Name); }, AttendMaterials(),
-                         [this] { CommitChange(); }, [&] { ReleaseLock(FMdm, o.Kind, o.Id); });
-}
-
-bool TFrmBaseMat::AddAttendOperations() {
-  if (!Allowed()) return false;
-  const TOwner o = CurrentOwner();
-  if (o.Id <= 0 || (FActiveGroup && o.Id == 1)) return false;
-  const bool locked = FActiveGroup ? LockGroup(o.Id) : LockMaterial(o.Id, o.LockOwner);
-  if (!locked) return false;
-  return RunAttendEditor([&] { return TFrmAttOpr::ShowForm(FMdm, FOptions, o.Kind, o.Id, o.Name); }, AttendOperations(),
-                         [this] { CommitChange(); }, [&] { ReleaseLock(FMdm, o.Kind, o.Id); });
-}
-
-bool TFrmBaseMat::DeleteAttendMaterial() {
-  if (!Allowed() || AttendMaterials().RecNo() < 0) return false;
-  const TOwner o = CurrentOwner();
-  const bool locked = FActiveGroup ? LockGroup(o.Id) : LockMaterial(o.Id, o.LockOwner);
-  if (!locked) return false;
-  return ConfirmAttendDelete(
-      "Удалить сопутствующий материал \"%s\"?", AttendMaterials().FieldAsString("NAME_MAT"), AttendMaterials(),
-      [&] { ReleaseLock(FMdm, o.Kind, o.Id); },
-      [&] {
-        const TFbValue att = AttendMaterials().FieldValue("ID_M");
-        if (FActiveGroup)
-          FMdm.tr2.ExecuteImmediate("DELETE FROM ATTEND_MAT_GROUP_MAT WHERE ID_GRM = ? AND ID_M = ?", {Id(o.Id), att});
-        else
-          FMdm.tr2.ExecuteImmediate("DELETE FROM ATTEND_MAT_MAT WHERE ID_M = ? AND ID_ATT_M = ?", {Id(o.Id), att});
-      },
-      [this] { CommitChange(); });
-}
-
-bool TFrmBaseMat::DeleteAttendOperation() {
-  if (!Allowed() || AttendOperations().RecNo() < 0) return false;
-  const TOwner o = CurrentOwner();
-  const bool locked = FActiveGroup ? LockGroup(o.Id) : LockMaterial(o.Id, o.LockOwner);
-  if (!locked) return false;
-  return ConfirmAttendDelete(
-      "Удалить операцию \"%s\"?", AttendOperations().FieldAsString("NAME_OPER"), AttendOperations(),
-      [&] { ReleaseLock(FMdm, o.Kind, o.Id); },
-      [&] {
-        const TFbValue att = AttendOperations().FieldValue("ID_O");
-        if (FActiveGroup)
-          FMdm.tr2.ExecuteImmediate("DELETE FROM ATTEND_OPER_GROUP_MAT WHERE ID_GRM = ? AND ID_O = ?", {Id(o.Id), att});
-        else
-          FMdm.tr2.ExecuteImmediate("DELETE FROM ATTEND_OPER_MAT WHERE ID_M = ? AND ID_O = ?", {Id(o.Id), att});
-      },
-      [this] { CommitChange(); });
-}
-
-bool TFrmBaseMat::CopyAttendMaterials(const std::vector<int32_t>& rows) {
-  if (!Allowed()) return false;
-  return CopyAttendRows(AttendMaterials(), rows, false, FClipboard);
-}
-
-bool TFrmBaseMat::CopyAttendOperations(const std::vector<int32_t>& rows) {
-  if (!Allowed()) return false;
-  return CopyAttendRows(AttendOperations(), rows, true, FClipboard);
-}
-
-bool TFrmBaseMat::EditAttendCount(bool operations) {
-  if (!Allowed()) return false;
-  auto& pane = operations ? AttendOperations() : AttendMaterials();
-  if (pane.RecNo() < 0) return false;
-  const TOwner o = CurrentOwner();
-  const bool locked = FActiveGroup ? LockGroup(o.Id) : LockMaterial(o.Id, o.Id);
-  if (!locked) return false;
-  bool changed = false;
-  try {
-    TInputValue v = pane.AsDouble(pane.RecNo(), "COUNT_ATT");
-    if (ShowInputBox("Количество", "Введите значение", TTypeVariant::tvDouble, v)) {
-      const double count = std::get<double>(v);
-      const TFbValue att = pane.FieldValue(operations ? "ID_O" : "ID_M");
-      std::string table = operations ? (FActiveGroup ? "ATTEND_OPER_GROUP_MAT" : "ATTEND_OPER_MAT")
-                                     : (FActiveGroup ? "ATTEND_MAT_GROUP_MAT" : "ATTEND_MAT_MAT");
-      const std::string owner = FActiveGroup ? "ID_GRM" : "ID_M";
-      const std::string item = operations ? "ID_O" : (FActiveGroup ? "ID_M" : "ID_ATT_M");
-      FMdm.tr2.ExecuteImmediate("UPDATE " + table + " SET COUNT_ATT = ? WHERE " + owner + " = ? AND " + item + " = ?",
-                                {count, Id(o.Id), att});
-      CommitChange();
-      pane.Refresh();
-      changed = true;
-    }
-  } catch (...) {
-    ReleaseLock(FMdm, o.Kind, o.Id);
-    throw;
-  }
-  ReleaseLock(FMdm, o.Kind, o.Id);
-  return changed;
-}
-
-bool TFrmBaseMat::EditAttendNorm() {
-  if (!Allowed()) return false;
-  auto& pane = AttendOperations();
-  if (pane.RecNo() < 0) return false;
-  const TOwner o = CurrentOwner();
-  const bool locked = FActiveGroup ? LockGroup(o.Id) : LockMaterial(o.Id, o.Id);
-  if (!locked) return false;
-  bool changed = false;
-  try {
-    double norm = pane.AsDouble(pane.RecNo(), "ATT_OUT_NORM");
-    if (TFrmNormOut::ShowForm(norm, o.Name, pane.FieldAsString("NAME_OPER"))) {
-      const std::string table = FActiveGroup ? "ATTEND_OPER_GROUP_MAT" : "ATTEND_OPER_MAT";
-      const std::string owner = FActiveGroup ? "ID_GRM" : "ID_M";
-      FMdm.tr2.ExecuteImmediate("UPDATE " + table + " SET ATT_OUT_NORM = ? WHERE " + owner + " = ? AND ID_O = ?",
-                                {norm, Id(o.Id), pane.FieldValue("ID_O")});
-      CommitChange();
-      pane.Refresh();
-      changed = true;
-    }
-  } catch (...) {
-    ReleaseLock(FMdm, o.Kind, o.Id);
-    throw;
-  }
-  ReleaseLock(FMdm, o.Kind, o.Id);
-  return changed;
+  return PasteToItemsChecked([this](int32_t id) {
+    PasteItems(FMdm.tr2, FClipboard, "ATTEND_MAT_MAT", "ID_M", "ID_ATT_M", "ATTEND_OPER_MAT", id);
+  });
 }
 
 // ---- bulk and menu commands ----
-
-bool TFrmBaseMat::DeleteAllAttendants() {
-  if (!Allowed()) return false;
-  if (GroupInUse(FMdm, TBaseTable::btGroupMaterial, 1)) {
-    ShowLockedMessage();
-    return false;
-  }
-  if (!AskPlain("Удалить все сопутствия?")) return false;
-  ClearAttendants(FMdm, TBaseTable::btMaterial);
-  CommitChange();
-  ReopenAttendants();
-  return true;
-}
-
-bool TFrmBaseMat::DeleteAllArticles() {
-  if (!Allowed()) return false;
-  if (GroupInUse(FMdm, TBaseTable::btGroupMaterial, 1)) {
-    ShowLockedMessage();
-    return false;
-  }
-  if (!orv::TDialogs::MsgDlgYesNo(orv::TranslateStr("Удалить все артикулы") + "?", orv::mtConfirmation)) return false;
-  ClearGroupArticles(FMdm, TBaseTable::btMaterial, 1);
-  CommitChange();
-  FMaterials.Refresh();
-  return true;
-}
-
-bool TFrmBaseMat::ShowClasses() {
-  if (!Allowed()) return false;
-  if (!TFrmClasses::ShowForm(FMdm, TBaseTable::btMaterial)) return false;
-  FMaterials.Refresh();
-  return true;
-}
-
-bool TFrmBaseMat::ShowMeasures() {
-  if (!Allowed()) return false;
-  if (!TFrmMeasure::ShowForm(FMdm)) return false;
-  FMaterials.Refresh();
-  return true;
-}
 
 bool TFrmBaseMat::ImportDBF() {
   if (!Allowed()) return false;
@@ -1164,7 +639,7 @@ bool TFrmBaseMat::ExportBase(TTypeExportBase kind, bool currentGroup) {
 bool TFrmBaseMat::UpdatePrice() {
   if (!Allowed()) return false;
   if (!TFrmUpdatePrice::ShowForm(FMdm)) return false;
-  FMaterials.Refresh();
+  FItems.Refresh();
   CommitChange();
   return true;
 }

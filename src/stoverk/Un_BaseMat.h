@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "stoverk/Un_BaseDataSet.h"
+#include "stoverk/Un_BaseWindowCommon.h"
 #include "stoverk/Un_ClassDel.h"
 #include "stoverk/Un_DMBaseMat.h"
 #include "stoverk/Un_ExportBase.h"
@@ -58,17 +59,11 @@ public:
 };
 
 // The window's settings, element "Table_Material" of "BaseSettings.xml".
-struct TBaseMatSettings {
-  int32_t WindowState = 0;
-  bool ViewRecord = false;   // "В группе показывать все материалы подгрупп"
-  bool SortSubGroup = false; // "Сохранять сортировку материалов в подгруппах"
+struct TBaseMatSettings : TAttendWindowSettings {
+  // ViewRecord: "В группе показывать все материалы подгрупп"; SortSubGroup:
+  // "Сохранять сортировку материалов в подгруппах".
   int32_t CheckByArtMat = 2;
-  int32_t SortColumnIndex = -1;
-  int32_t SortOrder = 0; // 0 none, 1 ascending, 2 descending
-  int32_t IDActiveGroup = 0;
-  int32_t FormHeight = 0, FormWidth = 0; // 0: the window's own size
-  std::map<std::string, int32_t> MaterialColumns, AttendMaterialColumns, AttendOperationColumns;
-  int32_t TreeWidth = 0, AttendWidth = 0;
+  std::map<std::string, int32_t> MaterialColumns;
 
   // Missing or unreadable file: the defaults. Every value is written (so a
   // rule 0 or a sort on the first column comes back); the other elements
@@ -77,7 +72,7 @@ struct TBaseMatSettings {
   void Save(const std::string& fileName) const;
 };
 
-class TFrmBaseMat {
+class TFrmBaseMat : public TAttendWindowCore {
 public:
   static constexpr const char* Caption = "База материалов и комплектующих";
   // The materials grid's columns by index (the sort column's numbers).
@@ -86,26 +81,14 @@ public:
   // Opens the groups; the rights of options decide the read-only mode. The
   // data module's materials hook is set while the window lives.
   TFrmBaseMat(Tmdm& mdm, TBaseOption& options, Tdm* dm = nullptr);
-  ~TFrmBaseMat();
-  TFrmBaseMat(const TFrmBaseMat&) = delete;
-  TFrmBaseMat& operator=(const TFrmBaseMat&) = delete;
+  ~TFrmBaseMat() override;
 
   // ---- data ----
-  TBaseDataSet& Groups() { return FGroups; }
-  TBaseDataSet& Materials() { return FMaterials; }
-  // The attendant panes of the focused group or material (ActiveGroup).
-  TBaseDataSet& AttendMaterials() { return FActiveGroup ? FAttMatGroup : FAttMatMat; }
-  TBaseDataSet& AttendOperations() { return FActiveGroup ? FAttOprGroup : FAttOprMat; }
-  const TListAttendOblect& Clipboard() const { return FClipboard; }
-  int32_t FocusedGroup() const;
-  int32_t FocusedMaterial() const;
+  // Groups(): ID_GRM, NAME_GROUP, ENTRY, ID_TM, NAME_TYPE.
+  TBaseDataSet& Materials() { return FItems; }
+  int32_t FocusedMaterial() const { return FocusedItem(); }
 
   // ---- state ----
-  bool ActiveGroup() const { return FActiveGroup; }
-  // Entering the tree (true) or the materials grid (false).
-  void SetActiveGroup(bool group);
-  bool NoAccessWrite() const { return FNoAccessWrite; }
-  bool IsMyChange() const { return FIsMyChange; }
   // "Пользователи" is offered to user 1 only.
   bool UsersMenuVisible() const;
   Tmdm& mdm() const { return FMdm; }
@@ -116,46 +99,29 @@ public:
   void LoadSettings();
   // Stores the focused group and writes the settings.
   void SaveSettings();
-  // "Обновить базу" shown, with the status text.
-  bool RefreshNeeded() const { return FRefreshNeeded; }
+  // The status text while RefreshNeeded().
   static constexpr const char* RefreshNeededText = "Необходимо обновить данные. Выполните Инструменты -> Обновить базу";
   // The line above the attendant panes.
   std::string StaticText() const;
   // The caption: Caption, three blanks and the shortened base path.
   std::string FormCaption(const std::string& shortPath) const;
 
-  // The rows selected in the materials grid (rows of Materials(), in
-  // selection order); without any, the current row counts.
-  void SetSelection(std::vector<int32_t> rows) { FSelection = std::move(rows); }
-  const std::vector<int32_t>& Selection() const { return FSelection; }
-
   // ---- view ----
   void SetViewRecord(bool subgroups); // rebuilds the materials query
   void SetSortSubGroup(bool keep) { FSettings.SortSubGroup = keep; }
   // column -1: no sort; order 1 ascending, 2 descending.
   void SetSort(int32_t column, int32_t order);
-  // field 0 article, 1 name, 2 classes; empty trimmed text: no filter.
-  void SetFilterText(const std::string& text) { FFilterText = text; }
-  const std::string& FilterText() const { return FFilterText; }
-  void SetFilterField(int32_t field) { FFilterField = field; }
-  int32_t FilterField() const { return FFilterField; }
   // Enter in the filter edit (never refused).
-  void ApplyFilter();
-  // The filter button (an action: refused in the read-only mode).
-  bool FilterCommand();
+  void ApplyFilter() override;
   // The group-change handling, run whenever another group becomes the
   // focused one (and on entering the tree): selection, filter and, unless
   // "Сохранять сортировку материалов в подгруппах", the sort are dropped.
-  void GroupChanged();
-  // Re-reads the groups and/or the materials and hides the notice.
-  void Refresh(bool materials, bool groups);
-  // The change event of another connection ("REFRESH_TABLE_1" or "_4").
-  void UpdateData();
+  void GroupChanged() override;
+  // UpdateData(): the change event of another connection
+  // ("REFRESH_TABLE_1" or "_4").
   // The open-card request: the material, when shown, is focused and, with
   // the write right, edited.
   bool ShowMaterialCard(int32_t idMaterial);
-  // "Показать группу": the focused material's group becomes the focused one.
-  bool ShowGroup();
   // "Информация о материале": the report lines.
   std::vector<std::string> MaterialInfo();
   // "Информация о материале" shown in the information window.
@@ -177,11 +143,8 @@ public:
   // ---- commands (true when something changed) ----
   bool AddGroup();
   bool EditGroup();
-  bool DeleteGroup();
   bool MoveGroup();
   bool SetGroupType();
-  bool SetGroupClass();
-  bool ClearGroupClass();
   bool PasteToGroup();
   bool AddMaterial();
   bool EditMaterial();
@@ -190,19 +153,6 @@ public:
   bool GroupEdit();
   bool MoveMaterials();
   bool PasteToMaterials();
-  bool AddAttendMaterials();
-  bool AddAttendOperations();
-  bool DeleteAttendMaterial();
-  bool DeleteAttendOperation();
-  // The rows of the pane, in selection order (none: the current row).
-  bool CopyAttendMaterials(const std::vector<int32_t>& rows);
-  bool CopyAttendOperations(const std::vector<int32_t>& rows);
-  bool EditAttendCount(bool operations);
-  bool EditAttendNorm();
-  bool DeleteAllAttendants();
-  bool DeleteAllArticles();
-  bool ShowClasses();
-  bool ShowMeasures();
   // "Файл": "Импорт номенклатуры из DBF" (on success the groups are
   // re-read); "Экспорт всей номенклатуры" (group 1) and "Экспорт
   // номенклатуры текущей группы" (the focused group) in one of the three
@@ -218,60 +168,23 @@ public:
   bool BackupBase();
   bool RestoreBase();
 
-  // Told whenever RefreshNeeded() may have changed (the window shows it).
-  std::function<void()> OnNotice;
   // Told when the filter text was emptied (a group change, a new
   // material's row); the sort may have been dropped with it.
   std::function<void()> OnFilterDropped;
 
-  // Runs between the busy test of a group and taking its lock (tests).
-  void SetBusyTestPassedHook(std::function<void()> hook) { FBusyPassed = std::move(hook); }
-
 private:
-  // The owner of the attendant panes: the focused group or material.
-  struct TOwner {
-    TBaseTable Kind;
-    int32_t Id;
-    int32_t LockOwner;
-    std::string Name;
-  };
-  TOwner CurrentOwner() const;
-  bool Allowed() const;
-  void PostMaterialsChange();
-  void CommitChange();
-  bool GroupBusy(int32_t group);
-  bool LockGroup(int32_t group);
-  bool LockMaterial(int32_t id, int32_t owner);
-  bool LoopCheckOrRollback();
+  bool LockGroup(int32_t group) { return Lock(TBaseTable::btGroupMaterial, group); }
+  bool LockMaterial(int32_t id, int32_t owner) { return Lock(TBaseTable::btMaterial, id, owner); }
   void BuildMaterialsQuery();
-  void ApplySort();
   void DropFilter();
-  void ReopenAttendants();
   std::unique_ptr<TBaseMaterial> ReadMaterial(int32_t row);
   void WriteMaterial(int32_t row, const TBaseMaterial& m, bool partial);
   int32_t NewPlaceholder(int32_t group);
   bool RunCard(TBaseMaterial& m, TListIDClass& classes, bool edit, bool group);
-  std::vector<int64_t> SelectedMaterialIds() const;
   int32_t GroupTypeOf(int32_t group) const;
 
-  Tmdm& FMdm;
-  TBaseOption& FOptions;
-  Tdm* FDm;
-  orv::TFbTransaction FCardTr;
   TVarCallCardMaterial FVarCardMat;
-  TBaseDataSet FGroups, FMaterials, FAttMatGroup, FAttMatMat, FAttOprGroup, FAttOprMat;
-  TListAttendOblect FClipboard;
   TBaseMatSettings FSettings;
-  bool FActiveGroup = true;
-  bool FNoAccessWrite = false;
-  bool FIsMyChange = false;
-  bool FRefreshNeeded = false;
-  std::string FFilterText;
-  int32_t FFilterField = 1;
-  std::vector<int32_t> FSelection;
-  std::function<void()> FBusyPassed;
-  int32_t FGroupSubscription = -1;
-  int32_t FLastGroup = 0;
 };
 
 } // namespace stoverk

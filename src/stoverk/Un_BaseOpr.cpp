@@ -1,5 +1,7 @@
 #include "stoverk/Un_BaseOpr.h"
 
+#include <memory>
+
 #include <algorithm>
 
 #include "base/Localization.h"
@@ -67,46 +69,11 @@ std::string Joins(const char* column) {
 // ---- settings ----
 
 void TBaseOprSettings::Load(const std::string& fileName) {
-  orv::TNativeXml doc;
-  LoadSettingsTolerant(doc, fileName);
-  orv::TXmlNode n = doc.Root().NodeByName("Table_Operation");
-  WindowState = ReadSettingInt(n, "WindowState", 0);
-  ViewRecord = ReadSettingInt(n, "View_Record", 0) != 0;
-  SortSubGroup = ReadSettingInt(n, "Sort_SubGroup", 0) != 0;
-  SortColumnIndex = ReadSettingInt(n, "SortColumnIndex", -1);
-  SortOrder = ReadSettingInt(n, "SortOrder", 0);
-  IDActiveGroup = ReadSettingInt(n, "IDActiveGroup", 0);
-  orv::TXmlNode form = n ? n.NodeByName("Form") : orv::TXmlNode();
-  FormHeight = ReadSettingInt(form, "FormHeight", FormHeight);
-  FormWidth = ReadSettingInt(form, "FormWidth", FormWidth);
-  ReadSettingWidths(n, "Operation_Columns", OperationColumns);
-  ReadSettingWidths(n, "AttendMaterial_Columns", AttendMaterialColumns);
-  ReadSettingWidths(n, "AttendOperation_Columns", AttendOperationColumns);
-  TreeWidth = ReadSettingInt(n ? n.NodeByName("Tree") : orv::TXmlNode(), "Width", TreeWidth);
-  AttendWidth = ReadSettingInt(n ? n.NodeByName("Attend") : orv::TXmlNode(), "Width", AttendWidth);
+  LoadElement(fileName, "Table_Operation", "Operation_Columns", OperationColumns, nullptr);
 }
 
 void TBaseOprSettings::Save(const std::string& fileName) const {
-  orv::TNativeXml doc;
-  LoadSettingsTolerant(doc, fileName);
-  doc.SetXmlFormat(orv::TXmlFormat::xfReadable);
-  orv::TXmlNode n = doc.Root().NodeFindOrCreate("Table_Operation");
-  n.NodesClear();
-  WriteSettingInt(n, "WindowState", WindowState);
-  WriteSettingInt(n, "View_Record", ViewRecord ? 1 : 0);
-  WriteSettingInt(n, "Sort_SubGroup", SortSubGroup ? 1 : 0);
-  WriteSettingInt(n, "SortColumnIndex", SortColumnIndex);
-  WriteSettingInt(n, "SortOrder", SortOrder);
-  WriteSettingInt(n, "IDActiveGroup", IDActiveGroup);
-  orv::TXmlNode form = n.NodeNew("Form");
-  WriteSettingInt(form, "FormHeight", FormHeight);
-  WriteSettingInt(form, "FormWidth", FormWidth);
-  WriteSettingWidths(n, "Operation_Columns", OperationColumns);
-  WriteSettingWidths(n, "AttendMaterial_Columns", AttendMaterialColumns);
-  WriteSettingWidths(n, "AttendOperation_Columns", AttendOperationColumns);
-  WriteSettingInt(n.NodeNew("Tree"), "Width", TreeWidth);
-  WriteSettingInt(n.NodeNew("Attend"), "Width", AttendWidth);
-  doc.SaveToFile(fileName);
+  SaveElement(fileName, "Table_Operation", "Operation_Columns", OperationColumns, nullptr);
 }
 
 // ---- the window ----
@@ -118,98 +85,61 @@ const std::vector<std::string>& TFrmBaseOpr::OperationColumnFields() {
 }
 
 TFrmBaseOpr::TFrmBaseOpr(Tmdm& mdm, TBaseOption& options, Tdm* dm)
-    : FMdm(mdm), FOptions(options), FDm(dm), FCardTr(mdm.db1), FGroups(mdm.tr2), FOperations(mdm.tr2),
-      FAttMatGroup(mdm.tr2), FAttMatOpr(mdm.tr2), FAttOprGroup(mdm.tr2), FAttOprOpr(mdm.tr2) {
-  EnsureStarted(mdm.tr2);
-  FNoAccessWrite = !HasAccessWrite(options, 2);
+    : TAttendWindowCore(mdm, options, dm,
+                        {TBaseTable::btGroupOperation, TBaseTable::btOperation, "ID_GRO", "ID_O", "NAME_OPER", 2, 2},
+                        {{{"ATTEND_MAT_OPER", "ID_M"}, {"ATTEND_MAT_GROUP_OPER", "ID_M"}},
+                         {{"ATTEND_OPER_OPER", "ID_ATT_O"}, {"ATTEND_OPER_GROUP_OPER", "ID_O"}}}) {
   FGroups.SetSelectSql("SELECT ID_GRO, NAME_GROUP, ENTRY, TYPE_GROUP FROM GROUP_OPERATION ORDER BY ID_GRO");
   FGroups.SetUpdateTable("GROUP_OPERATION", "ID_GRO", "ID_GRO", "GEN_GROUP_OPERATION_ID");
   FGroups.SetUpdateFields({{"NAME_GROUP", "NAME_GROUP"}, {"ENTRY", "ENTRY"}, {"TYPE_GROUP", "TYPE_GROUP"}});
-  FOperations.SetUpdateTable("OPERATION", "ID_O", "ID_O", "GEN_OPERATION_ID");
-  FOperations.SetUpdateFields({{"ID_GRO", "ID_GRO"},
-                               {"ID_PM", "ID_PM"},
-                               {"ID_MS", "ID_MS"},
-                               {"ID_GCS", "ID_GCS"},
-                               {"ID_CP", "ID_CP"},
-                               {"NAME_OPER", "NAME_OPER"},
-                               {"ARTICLE", "ARTICLE"},
-                               {"OUTPUT_NORM", "OUTPUT_NORM"},
-                               {"ROUND_MODE", "ROUND_MODE"}});
-  AddAllNamePar(FOperations);
-  FOperations.SetMaster(&FGroups, "ID_GRO");
+  FItems.SetUpdateTable("OPERATION", "ID_O", "ID_O", "GEN_OPERATION_ID");
+  FItems.SetUpdateFields({{"ID_GRO", "ID_GRO"},
+                          {"ID_PM", "ID_PM"},
+                          {"ID_MS", "ID_MS"},
+                          {"ID_GCS", "ID_GCS"},
+                          {"ID_CP", "ID_CP"},
+                          {"NAME_OPER", "NAME_OPER"},
+                          {"ARTICLE", "ARTICLE"},
+                          {"OUTPUT_NORM", "OUTPUT_NORM"},
+                          {"ROUND_MODE", "ROUND_MODE"}});
+  AddAllNamePar(FItems);
+  FItems.SetMaster(&FGroups, "ID_GRO");
   BuildOperationsQuery();
 
   FAttMatGroup.SetSelectSql("SELECT A.ID_GRO, A.ID_M, A.COUNT_ATT, M.ARTICLE, M.NAME_MAT, S.NAME_MEAS FROM "
                             "ATTEND_MAT_GROUP_OPER A LEFT JOIN MATERIAL M ON M.ID_M = A.ID_M LEFT JOIN MEASURE S ON "
                             "S.ID_MS = M.ID_MS WHERE A.ID_GRO = ? ORDER BY M.NAME_MAT");
   FAttMatGroup.SetMaster(&FGroups, "ID_GRO");
-  FAttMatOpr.SetSelectSql("SELECT A.ID_O, A.ID_M, A.COUNT_ATT, M.ARTICLE, M.NAME_MAT, S.NAME_MEAS FROM "
-                          "ATTEND_MAT_OPER A LEFT JOIN MATERIAL M ON M.ID_M = A.ID_M LEFT JOIN MEASURE S ON "
-                          "S.ID_MS = M.ID_MS WHERE A.ID_O = ? ORDER BY M.NAME_MAT");
-  FAttMatOpr.SetMaster(&FOperations, "ID_O");
+  FAttMatItem.SetSelectSql("SELECT A.ID_O, A.ID_M, A.COUNT_ATT, M.ARTICLE, M.NAME_MAT, S.NAME_MEAS FROM "
+                           "ATTEND_MAT_OPER A LEFT JOIN MATERIAL M ON M.ID_M = A.ID_M LEFT JOIN MEASURE S ON "
+                           "S.ID_MS = M.ID_MS WHERE A.ID_O = ? ORDER BY M.NAME_MAT");
+  FAttMatItem.SetMaster(&FItems, "ID_O");
   FAttOprGroup.SetSelectSql("SELECT A.ID_GRO, A.ID_O, A.ATT_OUT_NORM, A.COUNT_ATT, O.NAME_OPER, P.NAME_PAR, "
                             "P.VALUE_PAR, S.NAME_MEAS FROM ATTEND_OPER_GROUP_OPER A" +
                             Joins("ID_O") + " WHERE A.ID_GRO = ? ORDER BY O.NAME_OPER");
   FAttOprGroup.SetMaster(&FGroups, "ID_GRO");
-  FAttOprOpr.SetSelectSql("SELECT A.ID_ATT_O AS ID_O, A.ID_O AS ID_OGL, A.ATT_OUT_NORM, A.COUNT_ATT, O.NAME_OPER, "
-                          "P.NAME_PAR, P.VALUE_PAR, S.NAME_MEAS FROM ATTEND_OPER_OPER A" +
-                          Joins("ID_ATT_O") + " WHERE A.ID_O = ? ORDER BY O.NAME_OPER");
-  FAttOprOpr.SetMaster(&FOperations, "ID_O");
+  FAttOprItem.SetSelectSql("SELECT A.ID_ATT_O AS ID_O, A.ID_O AS ID_OGL, A.ATT_OUT_NORM, A.COUNT_ATT, O.NAME_OPER, "
+                           "P.NAME_PAR, P.VALUE_PAR, S.NAME_MEAS FROM ATTEND_OPER_OPER A" +
+                           Joins("ID_ATT_O") + " WHERE A.ID_O = ? ORDER BY O.NAME_OPER");
+  FAttOprItem.SetMaster(&FItems, "ID_O");
   AddAllNamePar(FAttOprGroup);
-  AddAllNamePar(FAttOprOpr);
+  AddAllNamePar(FAttOprItem);
 
   FGroups.Open();
-  FOperations.Open();
-  FGroupSubscription = FGroups.Subscribe([this](TBaseDataSet::TChange change, int32_t) {
-    if (change == TBaseDataSet::TChange::Row || FocusedGroup() == FLastGroup) return;
-    FLastGroup = FocusedGroup();
-    GroupChanged();
-  });
-  FLastGroup = FocusedGroup();
+  FItems.Open();
+  WatchGroupChanges([this] { GroupChanged(); });
   SetActiveGroup(true);
   if (FDm) FDm->SetOnUpdateOperations([this]() { UpdateData(); });
 }
 
 TFrmBaseOpr::~TFrmBaseOpr() {
   if (FDm) FDm->SetOnUpdateOperations(nullptr);
-  FGroups.Unsubscribe(FGroupSubscription);
-  for (TBaseDataSet* s : {&FAttMatGroup, &FAttMatOpr, &FAttOprGroup, &FAttOprOpr, &FOperations})
-    s->SetMaster(nullptr, "");
-  FClipboard.Clear();
-  try {
-    if (FCardTr.Active()) FCardTr.Rollback();
-  } catch (...) {
-  }
-}
-
-int32_t TFrmBaseOpr::FocusedGroup() const {
-  return FGroups.RecNo() < 0 ? 0 : static_cast<int32_t>(FGroups.FieldAsInteger("ID_GRO"));
-}
-
-int32_t TFrmBaseOpr::FocusedOperation() const {
-  return FOperations.RecNo() < 0 ? 0 : static_cast<int32_t>(FOperations.FieldAsInteger("ID_O"));
-}
-
-void TFrmBaseOpr::SetActiveGroup(bool group) {
-  FActiveGroup = group;
-  TBaseDataSet* on[2] = {group ? &FAttMatGroup : &FAttMatOpr, group ? &FAttOprGroup : &FAttOprOpr};
-  TBaseDataSet* off[2] = {group ? &FAttMatOpr : &FAttMatGroup, group ? &FAttOprOpr : &FAttOprGroup};
-  for (TBaseDataSet* s : off)
-    if (s->Active()) s->Close();
-  for (TBaseDataSet* s : on)
-    s->Open();
-  if (group) GroupChanged();
-}
-
-void TFrmBaseOpr::ReopenAttendants() {
-  AttendMaterials().Refresh();
-  AttendOperations().Refresh();
 }
 
 void TFrmBaseOpr::LoadSettings() {
   FSettings.Load(FOptions.DirectorySetting() + BaseSettingsFileName);
   BuildOperationsQuery();
-  FOperations.Refresh();
+  FItems.Refresh();
   const int32_t column = FSettings.SortColumnIndex, order = FSettings.SortOrder;
   if (FSettings.IDActiveGroup > 0) FGroups.Locate("ID_GRO", Id(FSettings.IDActiveGroup));
   SetSort(column, order);
@@ -223,148 +153,50 @@ void TFrmBaseOpr::SaveSettings() {
 std::string TFrmBaseOpr::StaticText() const {
   if (FActiveGroup)
     return FGroups.RecNo() < 0 ? "" : orv::TranslateStr("Группа") + ": " + FGroups.FieldAsString("NAME_GROUP");
-  return FOperations.RecNo() < 0 ? "" : orv::TranslateStr("Операция") + ": " + FOperations.FieldAsString("NAME_OPER");
+  return FItems.RecNo() < 0 ? "" : orv::TranslateStr("Операция") + ": " + FItems.FieldAsString("NAME_OPER");
 }
 
 void TFrmBaseOpr::BuildOperationsQuery() {
   if (FSettings.ViewRecord)
-    FOperations.SetSelectSql(std::string(OperationSelect) +
-                             " FROM PR_GROUP_OPERATION_SUB_GROUP(?) U JOIN OPERATION O ON O.ID_GRO = U.ID_SUB" +
-                             OperationJoins);
+    FItems.SetSelectSql(std::string(OperationSelect) +
+                        " FROM PR_GROUP_OPERATION_SUB_GROUP(?) U JOIN OPERATION O ON O.ID_GRO = U.ID_SUB" +
+                        OperationJoins);
   else
-    FOperations.SetSelectSql(std::string(OperationSelect) + " FROM OPERATION O" + OperationJoins +
-                             " WHERE O.ID_GRO = ? ORDER BY O.NAME_OPER");
+    FItems.SetSelectSql(std::string(OperationSelect) + " FROM OPERATION O" + OperationJoins +
+                        " WHERE O.ID_GRO = ? ORDER BY O.NAME_OPER");
 }
 
 void TFrmBaseOpr::SetViewRecord(bool subgroups) {
   FSettings.ViewRecord = subgroups;
   BuildOperationsQuery();
-  FOperations.Refresh();
-}
-
-void TFrmBaseOpr::ApplySort() {
-  const auto& fields = OperationColumnFields();
-  const int32_t c = FSettings.SortColumnIndex;
-  if (c >= 0 && c < static_cast<int32_t>(fields.size()) && FSettings.SortOrder != 0) {
-    FOperations.SetSort(fields[c], FSettings.SortOrder == 2);
-  } else {
-    FSettings.SortColumnIndex = -1;
-    FSettings.SortOrder = 0;
-    FOperations.SetSort("");
-  }
+  FItems.Refresh();
 }
 
 void TFrmBaseOpr::SetSort(int32_t column, int32_t order) {
-  FSettings.SortColumnIndex = column;
-  FSettings.SortOrder = column < 0 ? 0 : order;
-  ApplySort();
+  SortItems(FSettings, OperationColumnFields(), column, order);
 }
 
 void TFrmBaseOpr::ApplyFilter() {
-  FOperations.SetFilter(nullptr);
-  if (orv::Trim(FFilterText).empty()) return;
-  const std::string needle = orv::AnsiUpperCase(FFilterText);
-  static const char* fields[] = {"ARTICLE", "NAME_OPER", "OPR_CLASS"};
-  const int32_t fi = FOperations.FieldIndex(fields[std::clamp(FFilterField, 0, 2)]);
-  FOperations.SetFilter([needle, fi](const TBaseDataSet::TRecord& r) {
-    const auto* s = std::get_if<std::string>(&r.Values[fi]);
-    return s && orv::AnsiUpperCase(*s).find(needle) != std::string::npos;
-  });
-}
-
-bool TFrmBaseOpr::FilterCommand() {
-  if (!Allowed()) return false;
-  ApplyFilter();
-  return true;
+  ApplyTextFilter(FItems, {"ARTICLE", "NAME_OPER", "OPR_CLASS"}, FFilterText, FFilterField);
 }
 
 void TFrmBaseOpr::GroupChanged() {
   FSelection.clear();
   FFilterText.clear();
-  FOperations.SetFilter(nullptr);
+  FItems.SetFilter(nullptr);
   if (FSettings.SortColumnIndex >= 0 && !FSettings.SortSubGroup) SetSort(-1, 0);
-}
-
-void TFrmBaseOpr::Refresh(bool operations, bool groups) {
-  if (groups) FGroups.Refresh();
-  if (operations) FOperations.Refresh();
-  FRefreshNeeded = false;
-  if (OnNotice) OnNotice();
-}
-
-void TFrmBaseOpr::UpdateData() {
-  if (!FIsMyChange) FRefreshNeeded = true;
-  FIsMyChange = false;
-  if (OnNotice) OnNotice();
-}
-
-bool TFrmBaseOpr::ShowGroup() {
-  if (FOperations.RecNo() < 0) return false;
-  const int64_t group = FOperations.FieldAsInteger("ID_GRO");
-  if (group == FocusedGroup()) return false;
-  return FGroups.Locate("ID_GRO", Id(group));
 }
 
 std::vector<std::string> TFrmBaseOpr::OperationInfo() {
   std::vector<std::string> lines;
-  if (FOperations.RecNo() >= 0)
-    OperationReport(FMdm, FocusedOperation(), FOperations.FieldAsString("NAME_OPER"), lines);
+  if (FItems.RecNo() >= 0) OperationReport(FMdm, FocusedOperation(), FItems.FieldAsString("NAME_OPER"), lines);
   return lines;
 }
 
 // ---- the shared steps ----
 
-bool TFrmBaseOpr::Allowed() const {
-  if (!FNoAccessWrite) return true;
-  orv::TDialogs::ErrBox(orv::TranslateStr("У Вас нет прав на выполнение данной команды.") + "\n" +
-                        orv::TranslateStr("Обратитесь к администратору"));
-  return false;
-}
-
-void TFrmBaseOpr::CommitChange() {
-  FIsMyChange = PostChange(FMdm, TBaseTable::btOperation, &FMdm.tr2);
-  FMdm.tr2.CommitRetaining();
-}
-
-bool TFrmBaseOpr::GroupBusy(int32_t group) {
-  if (GroupInUse(FMdm, TBaseTable::btGroupOperation, group)) {
-    ShowLockedMessage();
-    return true;
-  }
-  if (FBusyPassed) FBusyPassed();
-  return false;
-}
-
-bool TFrmBaseOpr::Lock(TBaseTable kind, int32_t id, int32_t owner) {
-  if (AcquireLock(FMdm, kind, id, owner)) return true;
-  ShowLockedMessage();
-  return false;
-}
-
-bool TFrmBaseOpr::LoopCheckOrRollback() {
-  std::string path;
-  if (!CheckAttendantLoops(FMdm, path, &FMdm.tr2)) return true;
-  RollbackRetaining(FMdm.tr2);
-  ShowAttendantLoopMessage();
-  return false;
-}
-
-std::vector<int64_t> TFrmBaseOpr::SelectedIds() const {
-  std::vector<int64_t> ids;
-  for (int32_t row : FSelection)
-    if (row >= 0 && row < FOperations.RecordCount()) ids.push_back(FOperations.AsInteger(row, "ID_O"));
-  if (ids.empty() && FOperations.RecNo() >= 0) ids.push_back(FOperations.FieldAsInteger("ID_O"));
-  return ids;
-}
-
-TFrmBaseOpr::TOwner TFrmBaseOpr::CurrentOwner() const {
-  if (FActiveGroup) return {TBaseTable::btGroupOperation, FocusedGroup(), 0, FGroups.FieldAsString("NAME_GROUP")};
-  return {TBaseTable::btOperation, FocusedOperation(), static_cast<int32_t>(FOperations.FieldAsInteger("ID_GRO")),
-          FOperations.FieldAsString("NAME_OPER")};
-}
-
 std::unique_ptr<TBaseOperation> TFrmBaseOpr::ReadOperation(int32_t row) const {
-  const auto& s = FOperations;
+  const auto& s = FItems;
   auto o = std::make_unique<TBaseOperation>(static_cast<int32_t>(s.AsInteger(row, "ID_O")),
                                             static_cast<int32_t>(s.AsInteger(row, "ID_GRO")));
   o->SetName(s.AsString(row, "NAME_OPER"));
@@ -382,7 +214,7 @@ std::unique_ptr<TBaseOperation> TFrmBaseOpr::ReadOperation(int32_t row) const {
 }
 
 void TFrmBaseOpr::WriteOperation(int32_t row, const TBaseOperation& o) {
-  auto& s = FOperations;
+  auto& s = FItems;
   s.SetValue(row, "ID_GRO", Id(o.ID_GR()));
   s.SetValue(row, "ID_PM", IdOrNull(o.ID_PM()));
   s.SetValue(row, "ID_MS", IdOrNull(o.ID_MS()));
@@ -426,40 +258,7 @@ bool TFrmBaseOpr::AddGroup() {
 }
 
 bool TFrmBaseOpr::EditGroup() {
-  if (!Allowed() || FGroups.RecNo() < 0) return false;
-  const int32_t group = FocusedGroup();
-  if (!Lock(TBaseTable::btGroupOperation, group)) return false;
-  bool changed = false;
-  try {
-    std::string name = FGroups.FieldAsString("NAME_GROUP");
-    if (ShowInputBox("Группа операций", "Введите наименование", name)) {
-      FGroups.SetValue(FGroups.RecNo(), "NAME_GROUP", name);
-      FGroups.ApplyUpdates();
-      CommitChange();
-      changed = true;
-    }
-  } catch (...) {
-    ReleaseLock(FMdm, TBaseTable::btGroupOperation, group);
-    throw;
-  }
-  ReleaseLock(FMdm, TBaseTable::btGroupOperation, group);
-  return changed;
-}
-
-bool TFrmBaseOpr::DeleteGroup() {
-  if (!Allowed() || FGroups.RecNo() < 0) return false;
-  const int32_t group = FocusedGroup();
-  if (group == 1 || group == 2) {
-    orv::TDialogs::MsgBox(orv::TranslateStr("Удаление данного элемента запрещено"));
-    return false;
-  }
-  if (GroupBusy(group)) return false;
-  if (!Ask("Удалить группу \"%s\" и все ее содержимое?", FGroups.FieldAsString("NAME_GROUP"))) return false;
-  FGroups.Delete(FGroups.RecNo());
-  FGroups.ApplyUpdates();
-  CommitChange();
-  FGroups.Refresh();
-  return true;
+  return EditGroupName("Группа операций");
 }
 
 bool TFrmBaseOpr::MoveGroup() {
@@ -492,22 +291,6 @@ bool TFrmBaseOpr::MoveGroup() {
   return moved;
 }
 
-bool TFrmBaseOpr::SetGroupClass() {
-  if (!Allowed() || FGroups.RecNo() < 0) return false;
-  const int32_t group = FocusedGroup();
-  if (GroupBusy(group) || !Lock(TBaseTable::btGroupOperation, group)) return false;
-  return SetGroupClassLocked(FMdm, TBaseTable::btOperation, TBaseTable::btGroupOperation, group, FOperations,
-                             [this] { CommitChange(); });
-}
-
-bool TFrmBaseOpr::ClearGroupClass() {
-  if (!Allowed() || FGroups.RecNo() < 0) return false;
-  const int32_t group = FocusedGroup();
-  if (GroupBusy(group)) return false;
-  return ClearGroupClassAsked(FMdm, TBaseTable::btOperation, group, FGroups.FieldAsString("NAME_GROUP"), FOperations,
-                              [this] { CommitChange(); });
-}
-
 bool TFrmBaseOpr::GroupWide(TOperationValuePick::TKind kind) {
   if (!Allowed() || FGroups.RecNo() < 0) return false;
   const int32_t group = FocusedGroup();
@@ -521,7 +304,7 @@ bool TFrmBaseOpr::GroupWide(TOperationValuePick::TKind kind) {
       else
         SetGroupSeriesCoef(FMdm, group, pick.Id);
       CommitChange();
-      FOperations.Refresh();
+      FItems.Refresh();
       changed = true;
     }
   } catch (...) {
@@ -547,33 +330,15 @@ bool TFrmBaseOpr::ClearGroupSeries() {
   if (!Ask("Удалить коэффициент серийности у группы \"%s\"?", FGroups.FieldAsString("NAME_GROUP"))) return false;
   ClearGroupSeriesCoef(FMdm, group);
   CommitChange();
-  FOperations.Refresh();
+  FItems.Refresh();
   return true;
 }
 
 bool TFrmBaseOpr::PasteToGroup() {
-  if (!Allowed() || FGroups.RecNo() < 0 || FClipboard.Count() == 0) return false;
-  const int32_t group = FocusedGroup();
-  // A refused lock stops the paste: nothing is written.
-  if (GroupBusy(group) || !Lock(TBaseTable::btGroupOperation, group)) return false;
-  bool pasted = false;
-  auto cleanup = [&]() {
-    ReleaseLock(FMdm, TBaseTable::btGroupOperation, group);
-    CommitChange();
-    FAttMatGroup.Refresh();
-    FAttOprGroup.Refresh();
-  };
-  try {
+  return PasteToGroupChecked([this](int32_t group) {
     for (int32_t i = 0; i < FClipboard.Count(); ++i)
       StoreAttendant(FMdm, TBaseTable::btGroupOperation, group, FClipboard.Items(i), &FMdm.tr2);
-    pasted = LoopCheckOrRollback();
-  } catch (...) {
-    RollbackRetaining(FMdm.tr2);
-    cleanup();
-    throw;
-  }
-  cleanup();
-  return pasted;
+  });
 }
 
 // ---- operation commands ----
@@ -582,369 +347,84 @@ bool TFrmBaseOpr::AddOperation() {
   if (!Allowed() || !CanAddOperation()) return false;
   const int32_t group = FocusedGroup();
   FFilterText.clear();
-  FOperations.SetFilter(nullptr);
-  EnsureStarted(FCardTr);
-  FCardTr.SetSavePoint(SavePointCardOper);
-  try {
-    TBaseOperation o(NewPlaceholder(group), group);
-    o.SetID_CP(1);
-    if (!RunCard(o, false)) {
-      FCardTr.RollbackToSavePoint(SavePointCardOper);
-      return false;
-    }
-    FCardTr.CommitRetaining();
-    FOperations.Refresh();
-    const int32_t row = FOperations.FindRow("ID_O", Id(o.ID()));
-    if (row >= 0) {
-      FOperations.SetRecNo(row);
-      WriteOperation(row, o);
-    }
-    CommitChange();
-    FOperations.Refresh();
-    return true;
-  } catch (...) {
-    if (FCardTr.Active()) FCardTr.RollbackToSavePoint(SavePointCardOper);
-    throw;
-  }
+  FItems.SetFilter(nullptr);
+  std::unique_ptr<TBaseOperation> o;
+  return AddInCard(
+      SavePointCardOper,
+      [&](int32_t& id) {
+        id = NewPlaceholder(group);
+        o = std::make_unique<TBaseOperation>(id, group);
+        o->SetID_CP(1);
+        const bool ok = RunCard(*o, false);
+        id = o->ID();
+        return ok;
+      },
+      [&](int32_t row) { WriteOperation(row, *o); });
 }
 
 bool TFrmBaseOpr::CopyOperation() {
-  if (!Allowed() || FOperations.RecNo() < 0) return false;
+  if (!Allowed() || FItems.RecNo() < 0) return false;
   const int32_t sourceId = FocusedOperation();
-  const int32_t owner = static_cast<int32_t>(FOperations.FieldAsInteger("ID_GRO"));
+  const int32_t owner = static_cast<int32_t>(FItems.FieldAsInteger("ID_GRO"));
   if (owner != FocusedGroup()) {
     FGroups.Locate("ID_GRO", Id(owner));
-    FOperations.Locate("ID_O", Id(sourceId));
+    FItems.Locate("ID_O", Id(sourceId));
   }
-  auto source = ReadOperation(FOperations.RecNo());
-  EnsureStarted(FCardTr);
-  FCardTr.SetSavePoint(SavePointCardOper);
-  try {
-    const int32_t id = NewPlaceholder(owner);
-    auto copy = source->CopyCreation();
-    auto& o = static_cast<TBaseOperation&>(*copy);
-    o.SetID(id);
-    o.SetID_GR(owner);
-    {
-      TProcedureCall call(FCardTr, proc::PR_LINK_ADD_COPY);
-      call.Arg("TYPE_TABLE", Id(2)).Arg("ID_S", Id(sourceId)).Arg("ID_P", Id(id));
-      call.Execute();
-    }
-    if (!RunCard(o, false)) {
-      FCardTr.RollbackToSavePoint(SavePointCardOper);
-      return false;
-    }
-    FCardTr.CommitRetaining();
-    FOperations.Refresh();
-    const int32_t row = FOperations.FindRow("ID_O", Id(id));
-    if (row >= 0) {
-      FOperations.SetRecNo(row);
-      WriteOperation(row, o);
-    }
-    CopyAttendants(FMdm, TBaseTable::btOperation, sourceId, id, &FMdm.tr2);
-    CommitChange();
-    FOperations.Refresh();
-    FOperations.Locate("ID_O", Id(id));
-    ReopenAttendants();
-    return true;
-  } catch (...) {
-    if (FCardTr.Active()) FCardTr.RollbackToSavePoint(SavePointCardOper);
-    throw;
-  }
+  auto source = ReadOperation(FItems.RecNo());
+  std::unique_ptr<TBaseObject> copy;
+  auto operation = [&]() -> TBaseOperation& { return static_cast<TBaseOperation&>(*copy); };
+  return AddInCard(
+      SavePointCardOper,
+      [&](int32_t& id) {
+        id = NewPlaceholder(owner);
+        copy = source->CopyCreation();
+        operation().SetID(id);
+        operation().SetID_GR(owner);
+        {
+          TProcedureCall call(FCardTr, proc::PR_LINK_ADD_COPY);
+          call.Arg("TYPE_TABLE", Id(2)).Arg("ID_S", Id(sourceId)).Arg("ID_P", Id(id));
+          call.Execute();
+        }
+        return RunCard(operation(), false);
+      },
+      [&](int32_t row) { WriteOperation(row, operation()); },
+      [&](int32_t id) { CopyAttendants(FMdm, TBaseTable::btOperation, sourceId, id, &FMdm.tr2); },
+      [&](int32_t id) {
+        FItems.Locate("ID_O", Id(id));
+        ReopenAttendants();
+      });
 }
 
 bool TFrmBaseOpr::EditOperation() {
-  if (!Allowed() || FOperations.RecNo() < 0) return false;
   const int32_t id = FocusedOperation();
-  const int32_t owner = static_cast<int32_t>(FOperations.FieldAsInteger("ID_GRO"));
-  if (!Lock(TBaseTable::btOperation, id, owner)) return false;
-  bool changed = false;
-  try {
-    if (owner != FocusedGroup()) {
-      FGroups.Locate("ID_GRO", Id(owner));
-      FOperations.Locate("ID_O", Id(id));
-    }
-    auto o = ReadOperation(FOperations.RecNo());
-    EnsureStarted(FCardTr);
-    FCardTr.SetSavePoint(SavePointCardOper);
-    bool updateNorm = false;
-    if (RunCard(*o, true, &updateNorm)) {
-      FCardTr.CommitRetaining();
-      FOperations.Refresh();
-      if (FOperations.Locate("ID_O", Id(id)) || FocusedOperation() == id) {
-        WriteOperation(FOperations.RecNo(), *o);
+  std::unique_ptr<TBaseOperation> o;
+  bool updateNorm = false;
+  return EditInCard(
+      SavePointCardOper, [&](int32_t row) { o = ReadOperation(row); }, [&] { return RunCard(*o, true, &updateNorm); },
+      [&](int32_t row) {
+        WriteOperation(row, *o);
         if (updateNorm) PropagateOutNorm(FMdm, id, o->OutNorm());
-        CommitChange();
-        FOperations.Refresh();
-        changed = true;
-      }
-    } else {
-      FCardTr.RollbackToSavePoint(SavePointCardOper);
-    }
-  } catch (...) {
-    ReleaseLock(FMdm, TBaseTable::btOperation, id);
-    throw;
-  }
-  ReleaseLock(FMdm, TBaseTable::btOperation, id);
-  return changed;
+      },
+      true);
 }
 
 bool TFrmBaseOpr::DeleteOperations() {
-  if (!Allowed() || FOperations.IsEmpty()) return false;
-  const auto ids = SelectedIds();
-  if (ids.size() <= 1) {
-    const int32_t id = FocusedOperation();
-    if (!Lock(TBaseTable::btOperation, id, static_cast<int32_t>(FOperations.FieldAsInteger("ID_GRO")))) return false;
-    const bool yes = Ask("Удалить операцию \"%s\"?", FOperations.FieldAsString("NAME_OPER"));
-    ReleaseLock(FMdm, TBaseTable::btOperation, id);
-    if (!yes) return false;
-    FOperations.Delete(FOperations.RecNo());
-    FOperations.ApplyUpdates();
-    CommitChange();
-    return true;
-  }
-  if (!AskPlain("Удалить все выбранные операции?")) return false;
-  int32_t deleted = 0;
-  for (auto it = ids.rbegin(); it != ids.rend(); ++it) {
-    if (!FOperations.Locate("ID_O", Id(*it))) continue;
-    const int32_t id = static_cast<int32_t>(*it);
-    if (!AcquireLock(FMdm, TBaseTable::btOperation, id, static_cast<int32_t>(FOperations.FieldAsInteger("ID_GRO")))) {
-      orv::TDialogs::MsgBox(orv::TranslateFmt("Невозможно удалить операцию \"%s\". Используется другим пользователем",
-                                              {FOperations.FieldAsString("NAME_OPER")}));
-      continue;
-    }
-    ReleaseLock(FMdm, TBaseTable::btOperation, id);
-    FOperations.Delete(FOperations.RecNo());
-    FOperations.ApplyUpdates();
-    ++deleted;
-  }
-  FSelection.clear();
-  if (deleted > 0) CommitChange();
-  return deleted > 0;
+  return DeleteItems("Удалить операцию \"%s\"?", "Удалить все выбранные операции?",
+                     "Невозможно удалить операцию \"%s\". Используется другим пользователем");
 }
 
 bool TFrmBaseOpr::MoveOperations() {
-  if (!Allowed() || FOperations.IsEmpty()) return false;
-  const auto ids = SelectedIds();
-  int32_t target = 0;
-  if (!SelectGroup(FMdm, TBaseTable::btGroupOperation, target, &FMdm.tr2) || target == 1 || target == 2) return false;
-  if (!AskPlain("Переместить выбранную операцию?")) return false;
-  bool moved = false;
-  try {
-    for (auto it = ids.rbegin(); it != ids.rend(); ++it) {
-      const int32_t id = static_cast<int32_t>(*it);
-      if (!FOperations.Locate("ID_O", Id(id)) || !AcquireLock(FMdm, TBaseTable::btOperation, id, id)) continue;
-      FOperations.SetValue(FOperations.RecNo(), "ID_GRO", Id(target));
-      ReleaseLock(FMdm, TBaseTable::btOperation, id);
-    }
-    FOperations.ApplyUpdates();
-    if (LoopCheckOrRollback()) {
-      CommitChange();
-      moved = true;
-    }
-  } catch (...) {
-    FSelection.clear();
-    FOperations.CancelUpdates();
-    throw;
-  }
-  FSelection.clear();
-  FOperations.Refresh();
-  return moved;
+  return MoveItemsChecked("Переместить выбранную операцию?");
 }
 
 bool TFrmBaseOpr::PasteToOperations() {
-  if (!Allowed() || FOperations.IsEmpty() || FClipboard.Count() == 0) return false;
-  const auto ids = SelectedIds();
-  bool pasted = false;
-  try {
-    for (auto it = ids.rbegin(); it != ids.rend(); ++it) {
-      const int32_t id = static_cast<int32_t>(*it);
-      if (!AcquireLock(FMdm, TBaseTable::btOperation, id, id)) continue;
-      try {
-        for (int32_t i = 0; i < FClipboard.Count(); ++i)
-          StoreAttendant(FMdm, TBaseTable::btOperation, id, FClipboard.Items(i), &FMdm.tr2);
-      } catch (...) {
-        ReleaseLock(FMdm, TBaseTable::btOperation, id);
-        throw;
-      }
-      ReleaseLock(FMdm, TBaseTable::btOperation, id);
-    }
-    if (LoopCheckOrRollback()) {
-      CommitChange();
-      pasted = true;
-    }
-  } catch (...) {
-    RollbackRetaining(FMdm.tr2);
-    ReopenAttendants();
-    throw;
-  }
-  ReopenAttendants();
-  return pasted;
-}
-
-// ---- attendant commands ----
-
-bool TFrmBaseOpr::AddAttendMaterials() {
-  if (!Allowed()) return false;
-  const TOwner o = CurrentOwner();
-  if (o.Id <= 0 || (FActiveGroup && o.Id <= 2)) return false;
-  if (!Lock(o.Kind, o.Id, o.LockOwner)) return false;
-  return RunAttendEditor([&] { return TFrmAttMat::ShowForm(FMdm, FOptions, o.Kind, o.Id, o.Name); }, AttendMaterials(),
-                         [this] { CommitChange(); }, [&] { ReleaseLock(FMdm, o.Kind, o.Id); });
-}
-
-bool TFrmBaseOpr::AddAttendOperations() {
-  if (!Allowed()) return false;
-  const TOwner o = CurrentOwner();
-  if (o.Id <= 0 || (FActiveGroup && o.Id <= 2)) return false;
-  if (!Lock(o.Kind, o.Id, o.LockOwner)) return false;
-  return RunAttendEditor([&] { return TFrmAttOpr::ShowForm(FMdm, FOptions, o.Kind, o.Id, o.Name); }, AttendOperations(),
-                         [this] { CommitChange(); }, [&] { ReleaseLock(FMdm, o.Kind, o.Id); });
-}
-
-bool TFrmBaseOpr::DeleteAttendMaterial() {
-  if (!Allowed() || AttendMaterials().RecNo() < 0) return false;
-  const TOwner o = CurrentOwner();
-  if (!Lock(o.Kind, o.Id, o.LockOwner)) return false;
-  return ConfirmAttendDelete(
-      "Удалить сопутствующий материал \"%s\"?", AttendMaterials().FieldAsString("NAME_MAT"), AttendMaterials(),
-      [&] { ReleaseLock(FMdm, o.Kind, o.Id); },
-      [&] {
-        const TFbValue att = AttendMaterials().FieldValue("ID_M");
-        if (FActiveGroup)
-          FMdm.tr2.ExecuteImmediate("DELETE FROM ATTEND_MAT_GROUP_OPER WHERE ID_GRO = ? AND ID_M = ?", {Id(o.Id), att});
-        else
-          FMdm.tr2.ExecuteImmediate("DELETE FROM ATTEND_MAT_OPER WHERE ID_O = ? AND ID_M = ?", {Id(o.Id), att});
-      },
-      [this] { CommitChange(); });
-}
-
-bool TFrmBaseOpr::DeleteAttendOperation() {
-  if (!Allowed() || AttendOperations().RecNo() < 0) return false;
-  const TOwner o = CurrentOwner();
-  if (!Lock(o.Kind, o.Id, o.LockOwner)) return false;
-  return ConfirmAttendDelete(
-      "Удалить операцию \"%s\"?", AttendOperations().FieldAsString("NAME_OPER"), AttendOperations(),
-      [&] { ReleaseLock(FMdm, o.Kind, o.Id); },
-      [&] {
-        const TFbValue att = AttendOperations().FieldValue("ID_O");
-        if (FActiveGroup)
-          FMdm.tr2.ExecuteImmediate("DELETE FROM ATTEND_OPER_GROUP_OPER WHERE ID_GRO = ? AND ID_O = ?",
-                                    {Id(o.Id), att});
-        else
-          FMdm.tr2.ExecuteImmediate("DELETE FROM ATTEND_OPER_OPER WHERE ID_O = ? AND ID_ATT_O = ?", {Id(o.Id), att});
-      },
-      [this] { CommitChange(); });
-}
-
-bool TFrmBaseOpr::CopyAttendMaterials(const std::vector<int32_t>& rows) {
-  if (!Allowed()) return false;
-  return CopyAttendRows(AttendMaterials(), rows, false, FClipboard);
-}
-
-bool TFrmBaseOpr::CopyAttendOperations(const std::vector<int32_t>& rows) {
-  if (!Allowed()) return false;
-  return CopyAttendRows(AttendOperations(), rows, true, FClipboard);
-}
-
-bool TFrmBaseOpr::EditAttendCount(bool operations) {
-  if (!Allowed()) return false;
-  auto& pane = operations ? AttendOperations() : AttendMaterials();
-  if (pane.RecNo() < 0) return false;
-  const TOwner o = CurrentOwner();
-  if (!Lock(o.Kind, o.Id, FActiveGroup ? 0 : o.Id)) return false;
-  bool changed = false;
-  try {
-    TInputValue v = pane.AsDouble(pane.RecNo(), "COUNT_ATT");
-    if (ShowInputBox("Количество", "Введите значение", TTypeVariant::tvDouble, v)) {
-      const std::string table = operations ? (FActiveGroup ? "ATTEND_OPER_GROUP_OPER" : "ATTEND_OPER_OPER")
-                                           : (FActiveGroup ? "ATTEND_MAT_GROUP_OPER" : "ATTEND_MAT_OPER");
-      const std::string owner = FActiveGroup ? "ID_GRO" : "ID_O";
-      const std::string item = operations ? (FActiveGroup ? "ID_O" : "ID_ATT_O") : "ID_M";
-      FMdm.tr2.ExecuteImmediate("UPDATE " + table + " SET COUNT_ATT = ? WHERE " + owner + " = ? AND " + item + " = ?",
-                                {std::get<double>(v), Id(o.Id), pane.FieldValue(operations ? "ID_O" : "ID_M")});
-      CommitChange();
-      pane.Refresh();
-      changed = true;
-    }
-  } catch (...) {
-    ReleaseLock(FMdm, o.Kind, o.Id);
-    throw;
-  }
-  ReleaseLock(FMdm, o.Kind, o.Id);
-  return changed;
-}
-
-bool TFrmBaseOpr::EditAttendNorm() {
-  if (!Allowed()) return false;
-  auto& pane = AttendOperations();
-  if (pane.RecNo() < 0) return false;
-  const TOwner o = CurrentOwner();
-  if (!Lock(o.Kind, o.Id, FActiveGroup ? 0 : o.Id)) return false;
-  bool changed = false;
-  try {
-    double norm = pane.AsDouble(pane.RecNo(), "ATT_OUT_NORM");
-    if (TFrmNormOut::ShowForm(norm, o.Name, pane.FieldAsString("NAME_OPER"))) {
-      const std::string table = FActiveGroup ? "ATTEND_OPER_GROUP_OPER" : "ATTEND_OPER_OPER";
-      const std::string owner = FActiveGroup ? "ID_GRO" : "ID_O";
-      const std::string item = FActiveGroup ? "ID_O" : "ID_ATT_O";
-      FMdm.tr2.ExecuteImmediate("UPDATE " + table + " SET ATT_OUT_NORM = ? WHERE " + owner + " = ? AND " + item +
-                                    " = ?",
-                                {norm, Id(o.Id), pane.FieldValue("ID_O")});
-      CommitChange();
-      pane.Refresh();
-      changed = true;
-    }
-  } catch (...) {
-    ReleaseLock(FMdm, o.Kind, o.Id);
-    throw;
-  }
-  ReleaseLock(FMdm, o.Kind, o.Id);
-  return changed;
+  return PasteToItemsChecked([this](int32_t id) {
+    for (int32_t i = 0; i < FClipboard.Count(); ++i)
+      StoreAttendant(FMdm, TBaseTable::btOperation, id, FClipboard.Items(i), &FMdm.tr2);
+  });
 }
 
 // ---- bulk and menu commands ----
-
-bool TFrmBaseOpr::DeleteAllAttendants() {
-  if (!Allowed()) return false;
-  if (GroupInUse(FMdm, TBaseTable::btGroupOperation, 1) || GroupInUse(FMdm, TBaseTable::btGroupOperation, 2)) {
-    ShowLockedMessage();
-    return false;
-  }
-  if (!AskPlain("Удалить все сопутствия?")) return false;
-  ClearAttendants(FMdm, TBaseTable::btOperation);
-  CommitChange();
-  ReopenAttendants();
-  return true;
-}
-
-bool TFrmBaseOpr::DeleteAllArticles() {
-  if (!Allowed()) return false;
-  if (GroupInUse(FMdm, TBaseTable::btGroupOperation, 1) || GroupInUse(FMdm, TBaseTable::btGroupOperation, 2)) {
-    ShowLockedMessage();
-    return false;
-  }
-  if (!orv::TDialogs::MsgDlgYesNo(orv::TranslateStr("Удалить все артикулы") + "?", orv::mtConfirmation)) return false;
-  ClearGroupArticles(FMdm, TBaseTable::btOperation, 1);
-  ClearGroupArticles(FMdm, TBaseTable::btOperation, 2);
-  CommitChange();
-  FOperations.Refresh();
-  return true;
-}
-
-bool TFrmBaseOpr::ShowClasses() {
-  if (!Allowed()) return false;
-  if (!TFrmClasses::ShowForm(FMdm, TBaseTable::btOperation)) return false;
-  FOperations.Refresh();
-  return true;
-}
-
-bool TFrmBaseOpr::ShowMeasures() {
-  if (!Allowed()) return false;
-  if (!TFrmMeasure::ShowForm(FMdm)) return false;
-  FOperations.Refresh();
-  return true;
-}
 
 bool TFrmBaseOpr::ShowModelParams() {
   if (!Allowed()) return false;
@@ -954,7 +434,7 @@ bool TFrmBaseOpr::ShowModelParams() {
 bool TFrmBaseOpr::ShowHourPrices() {
   if (!Allowed()) return false;
   if (!TFrmHourPrice::ShowForm(FMdm)) return false;
-  FOperations.Refresh();
+  FItems.Refresh();
   FIsMyChange = PostChange(FMdm, TBaseTable::btOperation, &FMdm.tr2);
   return true;
 }
@@ -962,7 +442,7 @@ bool TFrmBaseOpr::ShowHourPrices() {
 bool TFrmBaseOpr::ShowSeriesGroups() {
   if (!Allowed()) return false;
   if (!TFrmCoeffCoef::ShowForm(FMdm)) return false;
-  FOperations.Refresh();
+  FItems.Refresh();
   return true;
 }
 

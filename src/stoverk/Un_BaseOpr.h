@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "stoverk/Un_BaseDataSet.h"
+#include "stoverk/Un_BaseWindowCommon.h"
 #include "stoverk/Un_CardOperation.h"
 #include "stoverk/Un_ClassDel.h"
 #include "stoverk/Un_DMBaseMat.h"
@@ -44,73 +45,42 @@ struct TOperationValuePick {
   Tmdm* Mdm = nullptr; // the connection the chooser reads
 };
 
-struct TBaseOprSettings {
-  int32_t WindowState = 0;
-  bool ViewRecord = false;
-  bool SortSubGroup = false;
-  int32_t SortColumnIndex = -1;
-  int32_t SortOrder = 0;
-  int32_t IDActiveGroup = 0;
-  int32_t FormHeight = 0, FormWidth = 0;
-  std::map<std::string, int32_t> OperationColumns, AttendMaterialColumns, AttendOperationColumns;
-  int32_t TreeWidth = 0, AttendWidth = 0;
+struct TBaseOprSettings : TAttendWindowSettings {
+  std::map<std::string, int32_t> OperationColumns;
   // Every value is written (so a sort on the first column comes back); the
   // other elements of the file are kept.
   void Load(const std::string& fileName);
   void Save(const std::string& fileName) const;
 };
 
-class TFrmBaseOpr {
+class TFrmBaseOpr : public TAttendWindowCore {
 public:
   static constexpr const char* Caption = "База операций";
   static const std::vector<std::string>& OperationColumnFields();
 
   TFrmBaseOpr(Tmdm& mdm, TBaseOption& options, Tdm* dm = nullptr);
-  ~TFrmBaseOpr();
-  TFrmBaseOpr(const TFrmBaseOpr&) = delete;
-  TFrmBaseOpr& operator=(const TFrmBaseOpr&) = delete;
+  ~TFrmBaseOpr() override;
 
-  // ID_GRO, NAME_GROUP, ENTRY, TYPE_GROUP.
-  TBaseDataSet& Groups() { return FGroups; }
-  TBaseDataSet& Operations() { return FOperations; }
-  TBaseDataSet& AttendMaterials() { return FActiveGroup ? FAttMatGroup : FAttMatOpr; }
-  TBaseDataSet& AttendOperations() { return FActiveGroup ? FAttOprGroup : FAttOprOpr; }
-  const TListAttendOblect& Clipboard() const { return FClipboard; }
-  int32_t FocusedGroup() const;
-  int32_t FocusedOperation() const;
+  // Groups(): ID_GRO, NAME_GROUP, ENTRY, TYPE_GROUP.
+  TBaseDataSet& Operations() { return FItems; }
+  int32_t FocusedOperation() const { return FocusedItem(); }
   bool CanAddOperation() const { return FocusedGroup() > 2; }
 
-  bool ActiveGroup() const { return FActiveGroup; }
-  void SetActiveGroup(bool group);
-  bool NoAccessWrite() const { return FNoAccessWrite; }
-  bool IsMyChange() const { return FIsMyChange; }
-  bool RefreshNeeded() const { return FRefreshNeeded; }
   TBaseOprSettings& Settings() { return FSettings; }
   void LoadSettings();
   void SaveSettings();
   std::string StaticText() const;
-  std::function<void()> OnNotice;
 
-  void SetSelection(std::vector<int32_t> rows) { FSelection = std::move(rows); }
   void SetViewRecord(bool subgroups);
   void SetSortSubGroup(bool keep) { FSettings.SortSubGroup = keep; }
   void SetSort(int32_t column, int32_t order);
-  void SetFilterText(const std::string& text) { FFilterText = text; }
-  void SetFilterField(int32_t field) { FFilterField = field; }
-  void ApplyFilter();
-  bool FilterCommand();
-  void GroupChanged();
-  void Refresh(bool operations, bool groups);
-  void UpdateData();
-  bool ShowGroup();
+  void ApplyFilter() override;
+  void GroupChanged() override;
   std::vector<std::string> OperationInfo();
 
   bool AddGroup();
   bool EditGroup();
-  bool DeleteGroup();
   bool MoveGroup();
-  bool SetGroupClass();
-  bool ClearGroupClass();
   bool SetGroupSeries();
   bool ClearGroupSeries();
   bool SetGroupPriceClass();
@@ -121,18 +91,6 @@ public:
   bool DeleteOperations();
   bool MoveOperations();
   bool PasteToOperations();
-  bool AddAttendMaterials();
-  bool AddAttendOperations();
-  bool DeleteAttendMaterial();
-  bool DeleteAttendOperation();
-  bool CopyAttendMaterials(const std::vector<int32_t>& rows);
-  bool CopyAttendOperations(const std::vector<int32_t>& rows);
-  bool EditAttendCount(bool operations);
-  bool EditAttendNorm();
-  bool DeleteAllAttendants();
-  bool DeleteAllArticles();
-  bool ShowClasses();
-  bool ShowMeasures();
   // "Параметры с модели" (no refresh), "Стоимости нормо-часа" (a change
   // refreshes the operations and is posted), "Группы коэффициентов
   // серийности" (a change refreshes the operations).
@@ -140,49 +98,15 @@ public:
   bool ShowHourPrices();
   bool ShowSeriesGroups();
 
-  // Runs between the busy test of a group and taking its lock (tests).
-  void SetBusyTestPassedHook(std::function<void()> hook) { FBusyPassed = std::move(hook); }
-
 private:
-  struct TOwner {
-    TBaseTable Kind;
-    int32_t Id;
-    int32_t LockOwner;
-    std::string Name;
-  };
-  TOwner CurrentOwner() const;
-  bool Allowed() const;
-  void CommitChange();
-  bool GroupBusy(int32_t group);
-  bool Lock(TBaseTable kind, int32_t id, int32_t owner = 0);
-  bool LoopCheckOrRollback();
   void BuildOperationsQuery();
-  void ApplySort();
-  void ReopenAttendants();
-  std::vector<int64_t> SelectedIds() const;
   std::unique_ptr<TBaseOperation> ReadOperation(int32_t row) const;
   void WriteOperation(int32_t row, const TBaseOperation& o);
   int32_t NewPlaceholder(int32_t group);
   bool RunCard(TBaseOperation& o, bool rename, bool* updateNorm = nullptr);
   bool GroupWide(TOperationValuePick::TKind kind);
 
-  Tmdm& FMdm;
-  TBaseOption& FOptions;
-  Tdm* FDm;
-  orv::TFbTransaction FCardTr;
-  TBaseDataSet FGroups, FOperations, FAttMatGroup, FAttMatOpr, FAttOprGroup, FAttOprOpr;
-  TListAttendOblect FClipboard;
   TBaseOprSettings FSettings;
-  bool FActiveGroup = true;
-  bool FNoAccessWrite = false;
-  bool FIsMyChange = false;
-  bool FRefreshNeeded = false;
-  std::string FFilterText;
-  int32_t FFilterField = 1;
-  std::vector<int32_t> FSelection;
-  std::function<void()> FBusyPassed;
-  int32_t FGroupSubscription = -1;
-  int32_t FLastGroup = 0;
 };
 
 } // namespace stoverk

@@ -1,6 +1,7 @@
 // Window pieces the materials, operations and costs base windows share: the
-// lookup of their named actions, the selected rows of a grid and the switch
-// of the attendant panes between the group and the item page.
+// lookup of their named actions, the grids with their column widths, the
+// selected rows of a grid, the attendant panes of the materials and
+// operations windows and their switch between the group and the item page.
 #pragma once
 
 #include <cstdint>
@@ -8,10 +9,48 @@
 #include <string>
 #include <vector>
 
+#include "stoverk/forms/BaseDataModels.h"
+
 class QAction;
+class QObject;
+class QSplitter;
+class QStackedWidget;
 class QTableView;
+class QWidget;
 
 namespace stoverk {
+
+class TAttendWindowCore;
+
+// A read-only grid of whole rows (several selectable with `multi`) whose
+// context menu holds its actions.
+QTableView* MakeBaseGrid(QWidget* parent, const char* name, bool multi);
+
+// The stored widths (by field; 0 or missing: the grid's own) given to the
+// columns, and the columns' widths stored by field.
+void ApplyColumnWidths(QTableView* grid, const std::vector<TDataColumn>& columns,
+                       const std::map<std::string, int32_t>& widths);
+void StoreColumnWidths(QTableView* grid, const std::vector<TDataColumn>& columns,
+                       std::map<std::string, int32_t>& widths);
+
+// The columns of the attendant materials and operations panes.
+std::vector<TDataColumn> AttendMaterialColumns();
+std::vector<TDataColumn> AttendOperationColumns();
+
+// The attendant panes: a splitter with two stacks (materials, operations),
+// each with the item's pane (page 0, "AttendMaterialsOf<item>") and the
+// group's (page 1, "AttendMaterialsOfGroup"); `filter` watches every grid.
+// The base is left on the group panes.
+struct TAttendStacks {
+  QSplitter* Panes = nullptr;
+  QStackedWidget* Materials = nullptr;
+  QStackedWidget* Operations = nullptr;
+  TBaseTableModel* MaterialsOfItem = nullptr;
+  TBaseTableModel* OperationsOfItem = nullptr;
+  TBaseTableModel* MaterialsOfGroup = nullptr;
+  TBaseTableModel* OperationsOfGroup = nullptr;
+};
+TAttendStacks MakeAttendStacks(QWidget* parent, TAttendWindowCore& base, QObject* filter, const std::string& item);
 
 // The action of that caption, or null.
 QAction* FindAction(const std::map<std::string, QAction*>& actions, const std::string& caption);

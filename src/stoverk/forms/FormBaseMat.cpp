@@ -41,49 +41,12 @@ QString Q(const std::string& s) {
   return QString::fromStdString(s);
 }
 
-QTableView* Grid(QWidget* parent, const char* name, bool multi) {
-  auto* g = new QTableView(parent);
-  g->setObjectName(name);
-  g->setSelectionBehavior(QAbstractItemView::SelectRows);
-  g->setSelectionMode(multi ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
-  g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  g->verticalHeader()->hide();
-  g->horizontalHeader()->setStretchLastSection(true);
-  g->setContextMenuPolicy(Qt::ActionsContextMenu);
-  return g;
-}
-
 const std::vector<TDataColumn> MaterialColumns() {
   const auto& f = TFrmBaseMat::MaterialColumnFields();
   return {{Tr("Артикул"), f[0], nullptr},      {Tr("Наименование материала"), f[1], nullptr},
           {Tr("Ед. изм."), f[2], nullptr},     {Tr("Цена"), f[3], nullptr},
           {Tr("Коэф-т"), f[4], nullptr},       {Tr("Класс"), f[5], nullptr},
           {Tr("Нет в наличии"), f[6], nullptr}};
-}
-const std::vector<TDataColumn> AttendMaterialColumns() {
-  return {{Tr("Артикул"), "ARTICLE", nullptr},
-          {Tr("Сопутствующий материал"), "NAME_MAT", nullptr},
-          {Tr("Кол-во"), "COUNT_ATT", nullptr},
-          {Tr("Ед. изм."), "NAME_MEAS", nullptr}};
-}
-const std::vector<TDataColumn> AttendOperationColumns() {
-  return {{Tr("Операция"), "NAME_OPER", nullptr},
-          {Tr("Параметр с модели"), "ALL_NAME_PAR", nullptr},
-          {Tr("Кол-во"), "COUNT_ATT", nullptr},
-          {Tr("Ед. изм."), "NAME_MEAS", nullptr},
-          {Tr("Норма выработки"), "ATT_OUT_NORM", nullptr}};
-}
-
-void ApplyWidths(QTableView* grid, const std::vector<TDataColumn>& columns,
-                 const std::map<std::string, int32_t>& widths) {
-  for (size_t i = 0; i < columns.size(); ++i) {
-    auto it = widths.find(columns[i].Field);
-    if (it != widths.end() && it->second > 0) grid->setColumnWidth(static_cast<int>(i), it->second);
-  }
-}
-void StoreWidths(QTableView* grid, const std::vector<TDataColumn>& columns, std::map<std::string, int32_t>& widths) {
-  for (size_t i = 0; i < columns.size(); ++i)
-    widths[columns[i].Field] = grid->columnWidth(static_cast<int>(i));
 }
 } // namespace
 
@@ -127,7 +90,7 @@ FormBaseMat::FormBaseMat(TFrmBaseMat& base, const std::string& basePath, QWidget
   FFilterField->setObjectName("FilterField");
   FFilterField->addItems({Tr("Артикул"), Tr("Наименование"), Tr("Класс")});
   FFilterField->setCurrentIndex(1);
-  FGrid = Grid(right, "MaterialGrid", true);
+  FGrid = MakeBaseGrid(right, "MaterialGrid", true);
   FMaterialModel = new TBaseTableModel(base.Materials(), MaterialColumns(), FGrid);
   FGrid->setModel(FMaterialModel);
   BindCurrentRow(FGrid, FMaterialModel);
@@ -136,33 +99,16 @@ FormBaseMat::FormBaseMat(TFrmBaseMat& base, const std::string& basePath, QWidget
   FStaticText = new QLabel(right);
   FStaticText->setObjectName("StaticText");
 
-  auto* panes = new QSplitter(right);
-  panes->setObjectName("AttendSplitter");
-  auto* matStack = new QStackedWidget(panes);
-  auto* oprStack = new QStackedWidget(panes);
-  auto attendGrid = [&](QStackedWidget* stack, TBaseDataSet& set, std::vector<TDataColumn> cols,
-                        const char* name) -> TBaseTableModel* {
-    auto* g = Grid(stack, name, true);
-    auto* m = new TBaseTableModel(set, std::move(cols), g);
-    g->setModel(m);
-    BindCurrentRow(g, m);
-    stack->addWidget(g);
-    g->installEventFilter(this);
-    return m;
-  };
-  // The material panes first (index 0), the group panes second.
-  base.SetActiveGroup(false);
-  FAttMatMatModel = attendGrid(matStack, base.AttendMaterials(), AttendMaterialColumns(), "AttendMaterialsOfMaterial");
-  FAttOprMatModel =
-      attendGrid(oprStack, base.AttendOperations(), AttendOperationColumns(), "AttendOperationsOfMaterial");
-  base.SetActiveGroup(true);
-  FAttMatGroupModel = attendGrid(matStack, base.AttendMaterials(), AttendMaterialColumns(), "AttendMaterialsOfGroup");
-  FAttOprGroupModel =
-      attendGrid(oprStack, base.AttendOperations(), AttendOperationColumns(), "AttendOperationsOfGroup");
+  const TAttendStacks attend = MakeAttendStacks(right, base, this, "Material");
+  auto* panes = attend.Panes;
+  auto* matStack = attend.Materials;
+  auto* oprStack = attend.Operations;
+  FAttMatMatModel = attend.MaterialsOfItem;
+  FAttOprMatModel = attend.OperationsOfItem;
+  FAttMatGroupModel = attend.MaterialsOfGroup;
+  FAttOprGroupModel = attend.OperationsOfGroup;
   FAttMat = nullptr;
   FAttOpr = nullptr;
-  panes->addWidget(matStack);
-  panes->addWidget(oprStack);
 
   rightLayout->addWidget(matBar);
   rightLayout->addWidget(FGrid, 3);
@@ -371,11 +317,11 @@ FormBaseMat::FormBaseMat(TFrmBaseMat& base, const std::string& basePath, QWidget
   FShowGroupSeparator->setVisible(FBase.Settings().ViewRecord);
   FShowGroup->setVisible(FBase.Settings().ViewRecord);
   keepSort->setChecked(FBase.Settings().SortSubGroup);
-  ApplyWidths(FGrid, MaterialColumns(), FBase.Settings().MaterialColumns);
+  ApplyColumnWidths(FGrid, MaterialColumns(), FBase.Settings().MaterialColumns);
   for (auto* g : matStack->findChildren<QTableView*>())
-    ApplyWidths(g, AttendMaterialColumns(), FBase.Settings().AttendMaterialColumns);
+    ApplyColumnWidths(g, AttendMaterialColumns(), FBase.Settings().AttendMaterialColumns);
   for (auto* g : oprStack->findChildren<QTableView*>())
-    ApplyWidths(g, AttendOperationColumns(), FBase.Settings().AttendOperationColumns);
+    ApplyColumnWidths(g, AttendOperationColumns(), FBase.Settings().AttendOperationColumns);
   resize(FBase.Settings().FormWidth > 0 ? FBase.Settings().FormWidth : 1000,
          FBase.Settings().FormHeight > 0 ? FBase.Settings().FormHeight : 680);
   if (FBase.Settings().TreeWidth > 0)
@@ -529,9 +475,9 @@ void FormBaseMat::StoreSettings() {
       (isMaximized() || isMinimized()) && normalGeometry().isValid() ? normalGeometry().size() : this->size();
   s.FormWidth = size.width();
   s.FormHeight = size.height();
-  StoreWidths(FGrid, MaterialColumns(), s.MaterialColumns);
-  StoreWidths(FAttMat, AttendMaterialColumns(), s.AttendMaterialColumns);
-  StoreWidths(FAttOpr, AttendOperationColumns(), s.AttendOperationColumns);
+  StoreColumnWidths(FGrid, MaterialColumns(), s.MaterialColumns);
+  StoreColumnWidths(FAttMat, AttendMaterialColumns(), s.AttendMaterialColumns);
+  StoreColumnWidths(FAttOpr, AttendOperationColumns(), s.AttendOperationColumns);
   s.TreeWidth = FTree->width();
   s.AttendWidth = FAttMat->width();
   FBase.SaveSettings();

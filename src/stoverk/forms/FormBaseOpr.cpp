@@ -37,18 +37,6 @@ QString Q(const std::string& s) {
   return QString::fromStdString(s);
 }
 
-QTableView* Grid(QWidget* parent, const char* name, bool multi) {
-  auto* g = new QTableView(parent);
-  g->setObjectName(name);
-  g->setSelectionBehavior(QAbstractItemView::SelectRows);
-  g->setSelectionMode(multi ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
-  g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  g->verticalHeader()->hide();
-  g->horizontalHeader()->setStretchLastSection(true);
-  g->setContextMenuPolicy(Qt::ActionsContextMenu);
-  return g;
-}
-
 const std::vector<TDataColumn> OperationColumns() {
   const auto& f = TFrmBaseOpr::OperationColumnFields();
   return {{Tr("Артикул"), f[0], nullptr},
@@ -59,31 +47,6 @@ const std::vector<TDataColumn> OperationColumns() {
           {Tr("Тариф"), f[5], nullptr},
           {Tr("Класс"), f[6], nullptr},
           {Tr("Коэф-т"), f[7], nullptr}};
-}
-const std::vector<TDataColumn> AttendMaterialColumns() {
-  return {{Tr("Артикул"), "ARTICLE", nullptr},
-          {Tr("Сопутствующий материал"), "NAME_MAT", nullptr},
-          {Tr("Кол-во"), "COUNT_ATT", nullptr},
-          {Tr("Ед. изм."), "NAME_MEAS", nullptr}};
-}
-const std::vector<TDataColumn> AttendOperationColumns() {
-  return {{Tr("Операция"), "NAME_OPER", nullptr},
-          {Tr("Параметр с модели"), "ALL_NAME_PAR", nullptr},
-          {Tr("Кол-во"), "COUNT_ATT", nullptr},
-          {Tr("Ед. изм."), "NAME_MEAS", nullptr},
-          {Tr("Норма выработки"), "ATT_OUT_NORM", nullptr}};
-}
-
-void ApplyWidths(QTableView* grid, const std::vector<TDataColumn>& columns,
-                 const std::map<std::string, int32_t>& widths) {
-  for (size_t i = 0; i < columns.size(); ++i) {
-    auto it = widths.find(columns[i].Field);
-    if (it != widths.end() && it->second > 0) grid->setColumnWidth(static_cast<int>(i), it->second);
-  }
-}
-void StoreWidths(QTableView* grid, const std::vector<TDataColumn>& columns, std::map<std::string, int32_t>& widths) {
-  for (size_t i = 0; i < columns.size(); ++i)
-    widths[columns[i].Field] = grid->columnWidth(static_cast<int>(i));
 }
 } // namespace
 
@@ -123,7 +86,7 @@ FormBaseOpr::FormBaseOpr(TFrmBaseOpr& base, QWidget* parent) : QDialog(parent), 
   FFilterField->setObjectName("FilterField");
   FFilterField->addItems({Tr("Артикул"), Tr("Наименование"), Tr("Класс")});
   FFilterField->setCurrentIndex(1);
-  FGrid = Grid(right, "OperationGrid", true);
+  FGrid = MakeBaseGrid(right, "OperationGrid", true);
   FOperationModel = new TBaseTableModel(base.Operations(), OperationColumns(), FGrid);
   FGrid->setModel(FOperationModel);
   BindCurrentRow(FGrid, FOperationModel);
@@ -132,29 +95,12 @@ FormBaseOpr::FormBaseOpr(TFrmBaseOpr& base, QWidget* parent) : QDialog(parent), 
   FStaticText = new QLabel(right);
   FStaticText->setObjectName("StaticText");
 
-  auto* panes = new QSplitter(right);
-  panes->setObjectName("AttendSplitter");
-  auto* matStack = new QStackedWidget(panes);
-  auto* oprStack = new QStackedWidget(panes);
-  auto attendGrid = [&](QStackedWidget* stack, TBaseDataSet& set, std::vector<TDataColumn> cols, const char* name) {
-    auto* g = Grid(stack, name, true);
-    auto* m = new TBaseTableModel(set, std::move(cols), g);
-    g->setModel(m);
-    BindCurrentRow(g, m);
-    stack->addWidget(g);
-    g->installEventFilter(this);
-  };
-  // The operation panes first (index 0), the group panes second.
-  base.SetActiveGroup(false);
-  attendGrid(matStack, base.AttendMaterials(), AttendMaterialColumns(), "AttendMaterialsOfOperation");
-  attendGrid(oprStack, base.AttendOperations(), AttendOperationColumns(), "AttendOperationsOfOperation");
-  base.SetActiveGroup(true);
-  attendGrid(matStack, base.AttendMaterials(), AttendMaterialColumns(), "AttendMaterialsOfGroup");
-  attendGrid(oprStack, base.AttendOperations(), AttendOperationColumns(), "AttendOperationsOfGroup");
+  const TAttendStacks attend = MakeAttendStacks(right, base, this, "Operation");
+  auto* panes = attend.Panes;
+  auto* matStack = attend.Materials;
+  auto* oprStack = attend.Operations;
   FAttMat = nullptr;
   FAttOpr = nullptr;
-  panes->addWidget(matStack);
-  panes->addWidget(oprStack);
 
   rightLayout->addWidget(matBar);
   rightLayout->addWidget(FGrid, 3);
@@ -307,11 +253,11 @@ FormBaseOpr::FormBaseOpr(TFrmBaseOpr& base, QWidget* parent) : QDialog(parent), 
   FBase.LoadSettings();
   view->setChecked(FBase.Settings().ViewRecord);
   keepSort->setChecked(FBase.Settings().SortSubGroup);
-  ApplyWidths(FGrid, OperationColumns(), FBase.Settings().OperationColumns);
+  ApplyColumnWidths(FGrid, OperationColumns(), FBase.Settings().OperationColumns);
   for (auto* g : matStack->findChildren<QTableView*>())
-    ApplyWidths(g, AttendMaterialColumns(), FBase.Settings().AttendMaterialColumns);
+    ApplyColumnWidths(g, AttendMaterialColumns(), FBase.Settings().AttendMaterialColumns);
   for (auto* g : oprStack->findChildren<QTableView*>())
-    ApplyWidths(g, AttendOperationColumns(), FBase.Settings().AttendOperationColumns);
+    ApplyColumnWidths(g, AttendOperationColumns(), FBase.Settings().AttendOperationColumns);
   resize(FBase.Settings().FormWidth > 0 ? FBase.Settings().FormWidth : 1000,
          FBase.Settings().FormHeight > 0 ? FBase.Settings().FormHeight : 680);
   if (FBase.Settings().TreeWidth > 0)
@@ -385,9 +331,9 @@ void FormBaseOpr::StoreSettings() {
   auto& s = FBase.Settings();
   s.FormWidth = width();
   s.FormHeight = height();
-  StoreWidths(FGrid, OperationColumns(), s.OperationColumns);
-  StoreWidths(FAttMat, AttendMaterialColumns(), s.AttendMaterialColumns);
-  StoreWidths(FAttOpr, AttendOperationColumns(), s.AttendOperationColumns);
+  StoreColumnWidths(FGrid, OperationColumns(), s.OperationColumns);
+  StoreColumnWidths(FAttMat, AttendMaterialColumns(), s.AttendMaterialColumns);
+  StoreColumnWidths(FAttOpr, AttendOperationColumns(), s.AttendOperationColumns);
   s.TreeWidth = FTree->width();
   s.AttendWidth = FAttMat->width();
   FBase.SaveSettings();
