@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "base/Localization.h"
+#include "base/forms/FieldSignals.h"
 #include "stoverk/forms/BaseDataModels.h"
 
 namespace stoverk {
@@ -116,6 +117,10 @@ void FormClasses::UpdateActions() {
 }
 
 // ---- the class group card ----
+
+FormCardGrClass::~FormCardGrClass() {
+  orv::MuteFieldSignals(this);
+}
 
 FormCardGrClass::FormCardGrClass(TFrmCardGrClass& card, QWidget* parent) : QDialog(parent), FCard(card) {
   setObjectName("FrmCardGrClass");

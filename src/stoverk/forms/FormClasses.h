@@ -44,6 +44,7 @@ private:
 class FormCardGrClass : public QDialog {
 public:
   explicit FormCardGrClass(TFrmCardGrClass& card, QWidget* parent = nullptr);
+  ~FormCardGrClass() override;
   QLineEdit* NameEdit() const { return FName; }
   QLineEdit* CodeEdit() const { return FCode; }
   void accept() override;

@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include "base/Localization.h"
+#include "base/forms/FieldSignals.h"
 #include "stoverk/Un_CallFrame.h"
 #include "stoverk/forms/BaseDataModels.h"
 
@@ -166,6 +167,10 @@ FormCoeffCoef::FormCoeffCoef(TFrmCoeffCoef& coef, QWidget* parent) : QDialog(par
 
 void FormCoeffCoef::accept() {
   if (Closes([this]() { return FCoef.CloseOk(); })) QDialog::accept();
+}
+
+FormCardCoef::~FormCardCoef() {
+  orv::MuteFieldSignals(this);
 }
 
 FormCardCoef::FormCardCoef(TFrmCardCoef& card, QWidget* parent) : QDialog(parent), FCard(card) {
@@ -318,6 +323,10 @@ void FormGroove::accept() {
 
 // ---- the operation card ----
 
+FormOper::~FormOper() {
+  orv::MuteFieldSignals(this);
+}
+
 FormOper::FormOper(TFrmOper& card, QWidget* parent) : QDialog(parent), FCard(card) {
   setObjectName("FrmOper");
   setWindowTitle(Tr(TFrmOper::Caption));
@@ -426,6 +435,10 @@ void FormOper::accept() {
 }
 
 // ---- the cost card and the formula editor ----
+
+FormCost::~FormCost() {
+  orv::MuteFieldSignals(this);
+}
 
 FormCost::FormCost(TFrmCost& card, QWidget* parent) : QDialog(parent), FCard(card) {
   setObjectName("FrmCost");

@@ -52,6 +52,7 @@ private:
 class FormCardCoef : public QDialog {
 public:
   explicit FormCardCoef(TFrmCardCoef& card, QWidget* parent = nullptr);
+  ~FormCardCoef() override;
   QLineEdit* Field(TFrmCardCoef::TField f) const { return FEdit[f]; }
   void accept() override;
 
@@ -101,6 +102,7 @@ private:
 class FormOper : public QDialog {
 public:
   explicit FormOper(TFrmOper& card, QWidget* parent = nullptr);
+  ~FormOper() override;
   QLineEdit* NameEdit() const { return FName; }
   QComboBox* MeasureBox() const { return FMeasure; }
   QComboBox* PriceBox() const { return FPrice; }
@@ -118,6 +120,7 @@ private:
 class FormCost : public QDialog {
 public:
   explicit FormCost(TFrmCost& card, QWidget* parent = nullptr);
+  ~FormCost() override;
   QLineEdit* NameEdit() const { return FName; }
   QLineEdit* FormulaEdit() const { return FFormula; }
   void accept() override;
