@@ -191,7 +191,10 @@ protected:
   }
   static TCreateDrawingsParamsSet& Set() { return *DrawingsParams()->ActiveSet(); }
   TFurnPanel* Panel(const std::string& pos, const std::string& name, double width) {
-    TFurnPanel* p = TFurnPanel::CreateOwned(ds.Model());
+    return Panel(ds.Model(), pos, name, width);
+  }
+  static TFurnPanel* Panel(TModel3D* model, const std::string& pos, const std::string& name, double width) {
+    TFurnPanel* p = TFurnPanel::CreateOwned(model);
     p->MakeRectangleContour(width, 450);
     p->SetThickness(16);
     p->SetMaterialName("ЛДСП 16");
@@ -201,6 +204,13 @@ protected:
     return p;
   }
   // "Бок" twice at "1", "Крышка" at "2".
+  // A model window of the host of its own, for the article.
+  void OpenModelWindow(const std::string& article) {
+    TOvFolders::SetProgramFolder("");
+    Window = TCustomChild::Create<TCustomChild3D>(&Host);
+    TOvFolders::SetProgramFolder(Dir);
+    Window->Article()->SetName(article);
+  }
   void Model() {
     Panel("1", "Бок", 720);
     Panel("1", "Бок", 720);
@@ -423,10 +433,7 @@ TEST_F(MakerRun, EqualNamesGetANumber) {
 // one and the assembly are made again, the others' windows closed.
 TEST_F(MakerRun, EarlierDrawingsStillRightAreKept) {
   // The window takes the materials module of the test program's folder.
-  TOvFolders::SetProgramFolder("");
-  Window = TCustomChild::Create<TCustomChild3D>(&Host);
-  TOvFolders::SetProgramFolder(Dir);
-  Window->Article()->SetName("Комод");
+  OpenModelWindow("Комод");
   TModel3D* model = Window->DS()->Model();
   auto panel = [&](const std::string& pos, const std::string& name, double width) {
     TFurnPanel* p = TFurnPanel::CreateOwned(model);
@@ -472,17 +479,8 @@ TEST_F(MakerRun, EarlierDrawingsStillRightAreKept) {
 
 // The model goes into the library beside its drawings, its selection kept.
 TEST_F(MakerRun, TheModelIntoTheLibrary) {
-  TOvFolders::SetProgramFolder("");
-  Window = TCustomChild::Create<TCustomChild3D>(&Host);
-  TOvFolders::SetProgramFolder(Dir);
-  Window->Article()->SetName("Комод");
-  TFurnPanel* p = TFurnPanel::CreateOwned(Window->DS()->Model());
-  p->MakeRectangleContour(720, 450);
-  p->SetThickness(16);
-  p->SetMaterialName("ЛДСП 16");
-  p->SetArtPos("1");
-  p->SetName("Бок");
-  p->Build();
+  OpenModelWindow("Комод");
+  TFurnPanel* p = Panel(Window->DS()->Model(), "1", "Бок", 720);
   p->SetSelected(true);
   Set().SaveToLibrary = true;
   Windows.LibraryFile = Dir + "Комод.bln";
@@ -499,10 +497,7 @@ TEST_F(MakerRun, TheModelIntoTheLibrary) {
 
 // A CSG body left as it is is not drawn again.
 TEST_F(MakerRun, ACsgBodyLeftIsNotDrawnAgain) {
-  TOvFolders::SetProgramFolder("");
-  Window = TCustomChild::Create<TCustomChild3D>(&Host);
-  TOvFolders::SetProgramFolder(Dir);
-  Window->Article()->SetName("Комод");
+  OpenModelWindow("Комод");
   TCSGOperation* csg = TCSGOperation::CreateOwned(Window->DS()->Model());
   csg->SetName("Вырез");
   csg->SetArtPos("5");
@@ -591,10 +586,7 @@ TEST_F(MakerRun, AWholeRunIntoALibrary) {
   UnregisterDrawingClass(&TFurnPanel::ClassInfo);
   ShtampParams().ShtampType = shtMebShtamp;
   WriteMebTemplate();
-  TOvFolders::SetProgramFolder("");
-  Window = TCustomChild::Create<TCustomChild3D>(&Host);
-  TOvFolders::SetProgramFolder(Dir);
-  Window->Article()->SetName("Комод");
+  OpenModelWindow("Комод");
   auto panel = [&](const std::string& pos, const std::string& name, double width) {
     TFurnPanel* p = TFurnPanel::CreateOwned(Window->DS()->Model());
     p->MakeRectangleContour(width, 450);
@@ -714,17 +706,8 @@ TEST_F(MakerRun, ALibraryWithUnsavedChangesIsNotSaved) {
 // is gone close, the assembly and another model's drawing stay (and with a
 // selection the part's drawing too).
 TEST_F(MakerRun, EarlierWindowsWithoutQuestion) {
-  TOvFolders::SetProgramFolder("");
-  Window = TCustomChild::Create<TCustomChild3D>(&Host);
-  TOvFolders::SetProgramFolder(Dir);
-  Window->Article()->SetName("Комод");
-  TFurnPanel* p = TFurnPanel::CreateOwned(Window->DS()->Model());
-  p->MakeRectangleContour(720, 450);
-  p->SetThickness(16);
-  p->SetMaterialName("ЛДСП 16");
-  p->SetArtPos("1");
-  p->SetName("Бок");
-  p->Build();
+  OpenModelWindow("Комод");
+  TFurnPanel* p = Panel(Window->DS()->Model(), "1", "Бок", 720);
   Set().Assembly().AssemblyCreate = false;
   Set().Specif().FileFormats = {ffTXT};
   TDrawingMaker& maker = *DrawingMaker();
@@ -768,10 +751,7 @@ TEST_F(MakerRun, AChangedWindowIsClosedOnlyWithTheUsersConsent) {
     using TTestSheet::TTestSheet;
     bool GetContentChanged() const override { return true; }
   };
-  TOvFolders::SetProgramFolder("");
-  Window = TCustomChild::Create<TCustomChild3D>(&Host);
-  TOvFolders::SetProgramFolder(Dir);
-  Window->Article()->SetName("Комод");
+  OpenModelWindow("Комод");
   TFurnPanel* p = TFurnPanel::CreateOwned(Window->DS()->Model());
   p->MakeRectangleContour(720, 450);
   p->SetMaterialName("ЛДСП 16");
@@ -865,10 +845,7 @@ TEST_F(MakerRun, TheRegisteredGostDialogMakesTheSheets) {
 // another product name: the run counts and names with them, and the
 // document keeps the order.
 TEST_F(MakerRun, TheDialogsLogicOnTheMaker) {
-  TOvFolders::SetProgramFolder("");
-  Window = TCustomChild::Create<TCustomChild3D>(&Host);
-  TOvFolders::SetProgramFolder(Dir);
-  Window->Article()->SetName("Комод");
+  OpenModelWindow("Комод");
   Window->Article()->SetOrderName("Заказ 5");
   TFurnPanel* p = TFurnPanel::CreateOwned(Window->DS()->Model());
   p->MakeRectangleContour(720, 450);
@@ -900,17 +877,8 @@ TEST_F(MakerRun, TheDialogsLogicOnTheMaker) {
 // What the creation dialog changes reaches the run: the article's texts,
 // the order data of the document and the blocks of the model.
 TEST_F(MakerRun, TheDialogSideOfTheMaker) {
-  TOvFolders::SetProgramFolder("");
-  Window = TCustomChild::Create<TCustomChild3D>(&Host);
-  TOvFolders::SetProgramFolder(Dir);
-  Window->Article()->SetName("Комод");
-  TFurnPanel* p = TFurnPanel::CreateOwned(Window->DS()->Model());
-  p->MakeRectangleContour(720, 450);
-  p->SetThickness(16);
-  p->SetMaterialName("ЛДСП 16");
-  p->SetArtPos("1");
-  p->SetName("Бок");
-  p->Build();
+  OpenModelWindow("Комод");
+  TFurnPanel* p = Panel(Window->DS()->Model(), "1", "Бок", 720);
   Set().Assembly().AssemblyCreate = false;
   TDrawingMaker& maker = *DrawingMaker();
   maker.SetChild3D(Window);

@@ -4,6 +4,8 @@
 // operations windows and their switch between the group and the item page.
 #pragma once
 
+#include <QLineEdit>
+#include <QString>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -21,6 +23,21 @@ class QWidget;
 namespace stoverk {
 
 class TAttendWindowCore;
+
+// The name and article fields of a card: the text the user leaves a field
+// with goes to the card, and the field shows what the card keeps of it.
+template <class TCard> void BindNameAndArticle(QWidget* owner, QLineEdit* name, QLineEdit* article, TCard& card) {
+  QObject::connect(name, &QLineEdit::editingFinished, owner, [name, &card]() {
+    card.SetName(name->text().toStdString());
+    card.LeaveName();
+    name->setText(QString::fromStdString(card.Name()));
+  });
+  QObject::connect(article, &QLineEdit::editingFinished, owner, [article, &card]() {
+    card.SetArticle(article->text().toStdString());
+    card.LeaveArticle();
+    article->setText(QString::fromStdString(card.Article()));
+  });
+}
 
 // A read-only grid of whole rows (several selectable with `multi`) whose
 // context menu holds its actions.

@@ -28,6 +28,7 @@
 
 #include "base/forms/FieldSignals.h"
 #include "stoverk/forms/BaseDataModels.h"
+#include "stoverk/forms/BaseWindowCommon.h"
 
 namespace stoverk {
 
@@ -148,16 +149,7 @@ FormCardMat::FormCardMat(TFrmCardMat& card, QWidget* parent) : QDialog(parent), 
   FName->setObjectName("NameEdit");
   FArticle = new QLineEdit(Q(card.Article()), general);
   FArticle->setObjectName("ArticleEdit");
-  connect(FName, &QLineEdit::editingFinished, this, [this]() {
-    FCard.SetName(FName->text().toStdString());
-    FCard.LeaveName();
-    FName->setText(Q(FCard.Name()));
-  });
-  connect(FArticle, &QLineEdit::editingFinished, this, [this]() {
-    FCard.SetArticle(FArticle->text().toStdString());
-    FCard.LeaveArticle();
-    FArticle->setText(Q(FCard.Article()));
-  });
+  BindNameAndArticle(this, FName, FArticle, FCard);
   if (card.NameVisible()) {
     form->addRow(Tr("Наименование"), FName);
     form->addRow(Tr("Артикул"), FArticle);

@@ -25,6 +25,7 @@
 #include "base/forms/FieldSignals.h"
 #include "stoverk/Un_CallFrame.h"
 #include "stoverk/forms/BaseDataModels.h"
+#include "stoverk/forms/BaseWindowCommon.h"
 
 namespace stoverk {
 
@@ -336,16 +337,7 @@ FormOper::FormOper(TFrmOper& card, QWidget* parent) : QDialog(parent), FCard(car
   FName->setObjectName("NameEdit");
   FArticle = new QLineEdit(Q(card.Article()), this);
   FArticle->setObjectName("ArticleEdit");
-  connect(FName, &QLineEdit::editingFinished, this, [this]() {
-    FCard.SetName(FName->text().toStdString());
-    FCard.LeaveName();
-    FName->setText(Q(FCard.Name()));
-  });
-  connect(FArticle, &QLineEdit::editingFinished, this, [this]() {
-    FCard.SetArticle(FArticle->text().toStdString());
-    FCard.LeaveArticle();
-    FArticle->setText(Q(FCard.Article()));
-  });
+  BindNameAndArticle(this, FName, FArticle, FCard);
   form->addRow(Tr("Наименование"), FName);
   form->addRow(Tr("Артикул"), FArticle);
   auto refresh = [this](std::function<void()> f) {
@@ -449,16 +441,7 @@ FormCost::FormCost(TFrmCost& card, QWidget* parent) : QDialog(parent), FCard(car
   FName->setObjectName("NameEdit");
   FArticle = new QLineEdit(Q(card.Article()), this);
   FArticle->setObjectName("ArticleEdit");
-  connect(FName, &QLineEdit::editingFinished, this, [this]() {
-    FCard.SetName(FName->text().toStdString());
-    FCard.LeaveName();
-    FName->setText(Q(FCard.Name()));
-  });
-  connect(FArticle, &QLineEdit::editingFinished, this, [this]() {
-    FCard.SetArticle(FArticle->text().toStdString());
-    FCard.LeaveArticle();
-    FArticle->setText(Q(FCard.Article()));
-  });
+  BindNameAndArticle(this, FName, FArticle, FCard);
   form->addRow(Tr("Наименование"), FName);
   form->addRow(Tr("Артикул"), FArticle);
   auto refresh = [this](std::function<void()> f) {
