@@ -324,6 +324,17 @@ void TDrawingMaker::AskHiddenObjects() {
         TranslateStr("В модели есть скрытые элементы, делать на них чертежи и спецификации?"), mtConfirmation);
 }
 
+TDrawingMaker::TLibraryStage::~TLibraryStage() noexcept(false) {
+  if (Maker.FDrawingsLibrary && std::uncaught_exceptions() == 0 && (Maker.FNewLibrary || !Maker.FLibIsChanged)) {
+    Library = Maker.FDrawingsLibrary->GetName();
+    Maker.FDrawingsLibrary->Save();
+  }
+  Maker.FDrawingsLibrary = nullptr;
+  Maker.FLibraryHeld.reset();
+  if (Maker.FProgressShown) Windows.FreeProgress();
+  Maker.FProgressShown = false;
+}
+
 void TDrawingMaker::MakeDrawings() {
   FCancel = false;
   FDrawingObjects->Clear();
@@ -398,21 +409,7 @@ void TDrawingMaker::MakeDrawings() {
   }
 
   // Stage 3: the progress window and the open library.
-  struct TStage3 {
-    TDrawingMaker& Maker;
-    IDrawingMakerWindows& Windows;
-    std::string& Library;
-    ~TStage3() noexcept(false) {
-      if (Maker.FDrawingsLibrary && std::uncaught_exceptions() == 0 && (Maker.FNewLibrary || !Maker.FLibIsChanged)) {
-        Library = Maker.FDrawingsLibrary->GetName();
-        Maker.FDrawingsLibrary->Save();
-      }
-      Maker.FDrawingsLibrary = nullptr;
-      Maker.FLibraryHeld.reset();
-      if (Maker.FProgressShown) Windows.FreeProgress();
-      Maker.FProgressShown = false;
-    }
-  } stage3{*this, windows, keptLibrary};
+  const TLibraryStage stage3{*this, windows, keptLibrary};
 
   DoProgress(TranslateStr("Создание сборочного чертежа..."), 0);
   if (ActiveSet().Assembly().AssemblyCreate && FReplaceAssembly) MakeAssemblyDrawing();
@@ -489,21 +486,7 @@ TSpecificSheet* TDrawingMaker::MakeSpecificsForProject() {
     windows.ShowProgress(TranslateStr("Сохранение чертежей в библиотеку"));
     FProgressShown = true;
   }
-  struct TStage3 {
-    TDrawingMaker& Maker;
-    IDrawingMakerWindows& Windows;
-    std::string& Library;
-    ~TStage3() noexcept(false) {
-      if (Maker.FDrawingsLibrary && std::uncaught_exceptions() == 0 && (Maker.FNewLibrary || !Maker.FLibIsChanged)) {
-        Library = Maker.FDrawingsLibrary->GetName();
-        Maker.FDrawingsLibrary->Save();
-      }
-      Maker.FDrawingsLibrary = nullptr;
-      Maker.FLibraryHeld.reset();
-      if (Maker.FProgressShown) Windows.FreeProgress();
-      Maker.FProgressShown = false;
-    }
-  } stage3{*this, windows, keptLibrary};
+  const TLibraryStage stage3{*this, windows, keptLibrary};
   struct TStage4 {
     TDrawingMaker& Maker;
     ~TStage4() {

@@ -382,6 +382,15 @@ private:
   std::map<std::string, int32_t> FNames;
   // The objects that get a drawing in this run.
   std::vector<TDrawingObj*> FToDraw;
+  // The library stage of a run, however it ends: the run's library saved
+  // (not after a failure, nor an open library changed before the run) and
+  // its name kept, the library let go, the progress window freed.
+  struct TLibraryStage {
+    TDrawingMaker& Maker;
+    IDrawingMakerWindows& Windows;
+    std::string& Library;
+    ~TLibraryStage() noexcept(false);
+  };
 
   // ---- the operations tables from the cost estimate (Drawings.Maker.Operations.cpp) ----
 public:

@@ -94,6 +94,48 @@ bool Closes(const std::function<bool()>& closeOk) {
   RunCommand([&]() { ok = closeOk(); });
   return ok;
 }
+
+// The name and article rows of a card, bound to it.
+template <class TCard>
+void AddNameAndArticle(QWidget* owner, QFormLayout* form, TCard& card, QLineEdit*& name, QLineEdit*& article) {
+  name = new QLineEdit(Q(card.Name()), owner);
+  name->setObjectName("NameEdit");
+  article = new QLineEdit(Q(card.Article()), owner);
+  article->setObjectName("ArticleEdit");
+  BindNameAndArticle(owner, name, article, card);
+  form->addRow(Tr("Наименование"), name);
+  form->addRow(Tr("Артикул"), article);
+}
+
+// The close test of a card on OK with the fields' texts; the fields show
+// what the card keeps. Closes with accept, or rejects, or stays open with
+// the focus on the name when the card asks for it.
+template <class TCard, class TDialog>
+void CloseCard(TDialog* dialog, TCard& card, QLineEdit* name, QLineEdit* article, const std::function<void()>& accept) {
+  card.SetName(name->text().toStdString());
+  card.SetArticle(article->text().toStdString());
+  auto r = TCard::TCloseResult::StayOpen;
+  RunCommand([&]() { r = card.CloseQuery(); });
+  name->setText(Q(card.Name()));
+  article->setText(Q(card.Article()));
+  if (r == TCard::TCloseResult::Ok)
+    accept();
+  else if (r == TCard::TCloseResult::Cancel)
+    dialog->reject();
+  else if (card.FocusOnName())
+    name->setFocus();
+}
+
+// A card command run on the name as typed, then the card shown again.
+template <class TCard>
+std::function<void()> CardCommand(TCard& card, QLineEdit* name, std::function<void()> command,
+                                  std::function<void()> show) {
+  return [&card, name, command = std::move(command), show = std::move(show)]() {
+    card.SetName(name->text().toStdString());
+    command();
+    show();
+  };
+}
 } // namespace
 
 // ---- price classes ----
@@ -333,19 +375,9 @@ FormOper::FormOper(TFrmOper& card, QWidget* parent) : QDialog(parent), FCard(car
   setWindowTitle(Tr(TFrmOper::Caption));
   auto* layout = new QVBoxLayout(this);
   auto* form = new QFormLayout();
-  FName = new QLineEdit(Q(card.Name()), this);
-  FName->setObjectName("NameEdit");
-  FArticle = new QLineEdit(Q(card.Article()), this);
-  FArticle->setObjectName("ArticleEdit");
-  BindNameAndArticle(this, FName, FArticle, FCard);
-  form->addRow(Tr("Наименование"), FName);
-  form->addRow(Tr("Артикул"), FArticle);
+  AddNameAndArticle(this, form, FCard, FName, FArticle);
   auto refresh = [this](std::function<void()> f) {
-    return [this, f]() {
-      FCard.SetName(FName->text().toStdString());
-      f();
-      Show();
-    };
+    return CardCommand(FCard, FName, std::move(f), [this]() { Show(); });
   };
   FClasses = ReadOnlyRow(this, form, "Классы операции", "ClassesEdit",
                          {{"Добавить класс", refresh([this]() { FCard.AddClass(); })},
@@ -412,18 +444,7 @@ void FormOper::Show() {
 }
 
 void FormOper::accept() {
-  FCard.SetName(FName->text().toStdString());
-  FCard.SetArticle(FArticle->text().toStdString());
-  TFrmOper::TCloseResult r = TFrmOper::TCloseResult::StayOpen;
-  RunCommand([&]() { r = FCard.CloseQuery(); });
-  FName->setText(Q(FCard.Name()));
-  FArticle->setText(Q(FCard.Article()));
-  if (r == TFrmOper::TCloseResult::Ok)
-    QDialog::accept();
-  else if (r == TFrmOper::TCloseResult::Cancel)
-    reject();
-  else if (FCard.FocusOnName())
-    FName->setFocus();
+  CloseCard(this, FCard, FName, FArticle, [this]() { QDialog::accept(); });
 }
 
 // ---- the cost card and the formula editor ----
@@ -437,19 +458,9 @@ FormCost::FormCost(TFrmCost& card, QWidget* parent) : QDialog(parent), FCard(car
   setWindowTitle(Tr(TFrmCost::Caption));
   auto* layout = new QVBoxLayout(this);
   auto* form = new QFormLayout();
-  FName = new QLineEdit(Q(card.Name()), this);
-  FName->setObjectName("NameEdit");
-  FArticle = new QLineEdit(Q(card.Article()), this);
-  FArticle->setObjectName("ArticleEdit");
-  BindNameAndArticle(this, FName, FArticle, FCard);
-  form->addRow(Tr("Наименование"), FName);
-  form->addRow(Tr("Артикул"), FArticle);
+  AddNameAndArticle(this, form, FCard, FName, FArticle);
   auto refresh = [this](std::function<void()> f) {
-    return [this, f]() {
-      FCard.SetName(FName->text().toStdString());
-      f();
-      Show();
-    };
+    return CardCommand(FCard, FName, std::move(f), [this]() { Show(); });
   };
   FFormula = ReadOnlyRow(this, form, "Формула", "FormulaEdit",
                          {{"Добавить формулу", refresh([this]() { FCard.AddFormula(); })},
@@ -470,18 +481,7 @@ void FormCost::Show() {
 }
 
 void FormCost::accept() {
-  FCard.SetName(FName->text().toStdString());
-  FCard.SetArticle(FArticle->text().toStdString());
-  TFrmCost::TCloseResult r = TFrmCost::TCloseResult::StayOpen;
-  RunCommand([&]() { r = FCard.CloseQuery(); });
-  FName->setText(Q(FCard.Name()));
-  FArticle->setText(Q(FCard.Article()));
-  if (r == TFrmCost::TCloseResult::Ok)
-    QDialog::accept();
-  else if (r == TFrmCost::TCloseResult::Cancel)
-    reject();
-  else if (FCard.FocusOnName())
-    FName->setFocus();
+  CloseCard(this, FCard, FName, FArticle, [this]() { QDialog::accept(); });
 }
 
 FormFunc::FormFunc(TFrmFunc& editor, QWidget* parent) : QDialog(parent), FEditor(editor) {
