@@ -76,7 +76,8 @@ std::string LastCoinText;
 bool CoinReads(const std::filesystem::path& file) {
   LastCoinText.clear();
 #ifdef ORV_VRML_COIN_READ
-  const std::string cmd = std::string("'") + ORV_VRML_COIN_READ + "' '" + file.string() + "' 2>&1";
+  const std::string reader = (std::filesystem::path(orv::test::BuildDir()) / "tests" / ORV_VRML_COIN_READ).string();
+  const std::string cmd = "'" + reader + "' '" + file.string() + "' 2>&1";
   FILE* pipe = popen(cmd.c_str(), "r");
   if (!pipe) return false;
   char buffer[4096];
