@@ -14,6 +14,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "BenchRun.h"
 #include "stoverk/Un_AttendLoops.h"
 #include "stoverk/Un_BaseOption.h"
 #include "stoverk/Un_BaseProcedures.h"
@@ -137,7 +138,13 @@ void CheckBare(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(CheckOrv)->Name("BM_CheckLoops_Orv")->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(CheckBare)->Name("BM_CheckLoops_Bare")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(CheckOrv)
+    ->Name("BM_CheckLoops_Orv")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(orv::bench::BenchIterations(3));
+BENCHMARK(CheckBare)
+    ->Name("BM_CheckLoops_Bare")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(orv::bench::BenchIterations(3));
 
 BENCHMARK_MAIN();

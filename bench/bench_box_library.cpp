@@ -171,6 +171,8 @@ BENCHMARK(BM_SaveLibrary_RawIOSynced)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadLibrary_Orv)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadLibraryDocument_Orv)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadLibrary_RawIO)->Unit(benchmark::kMillisecond);
+// The document alone stands beside the same raw read.
+BENCHMARK(BM_LoadLibrary_RawIO)->Name("BM_LoadLibraryDocument_RawIO")->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   StartUp();

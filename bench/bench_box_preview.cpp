@@ -20,6 +20,8 @@
 //                        trip and markers, the copies of the panels taking
 //                        the bodies the worker built (each iteration builds
 //                        the worker's model again, untimed).
+//   BM_HandOverBuilt_Clone the same freshly built model copied by hand,
+//                        marked, built and fitted.
 // The counters give the objects at every depth of the result; both sides
 // must give the same count.
 //
@@ -178,6 +180,32 @@ void BM_HandOverBuilt_Orv(benchmark::State& state) {
 }
 BENCHMARK(BM_HandOverBuilt_Orv)->Unit(benchmark::kMillisecond);
 
+// The same freshly built model copied by hand, marked and built.
+void BM_HandOverBuilt_Clone(benchmark::State& state) {
+  TScene& scene = Scene();
+  TDesigner3D target;
+  for (auto _ : state) {
+    state.PauseTiming();
+    TDesigner3D worker;
+    const bool built = scene.Make(worker, false);
+    ClearTarget(target);
+    state.ResumeTiming();
+    if (!built) {
+      state.SkipWithError("build failed");
+      return;
+    }
+    target.Model()->BeginUpdate();
+    DeepCopy(*worker.Model(), target);
+    Markers(target);
+    target.Model()->Build();
+    target.ViewAll(-1, false);
+    target.Model()->EndUpdate(true);
+    benchmark::DoNotOptimize(target.Model());
+  }
+  state.counters["objects"] = double(CountObjects(target.Model()));
+}
+BENCHMARK(BM_HandOverBuilt_Clone)->Unit(benchmark::kMillisecond);
+
 // The window of the preview, without a display: the posted calls are run
 // by the benchmark's (main) thread, which times them.
 class TBenchPreviewView : public IPreviewBoxView {
@@ -301,14 +329,15 @@ void CheckBuilt(benchmark::State& state, bool withIntersections) {
   }
   state.counters["messages"] = double(errors.Count());
 }
-void BM_CheckBuilt_Sizes(benchmark::State& state) {
-  CheckBuilt(state, false);
-}
-void BM_CheckBuilt_Intersections(benchmark::State& state) {
+// The host's full check (with the intersections) beside the sizes alone.
+void BM_CheckBuilt_Orv(benchmark::State& state) {
   CheckBuilt(state, true);
 }
-BENCHMARK(BM_CheckBuilt_Sizes)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CheckBuilt_Intersections)->Unit(benchmark::kMillisecond);
+void BM_CheckBuilt_SizesOnly(benchmark::State& state) {
+  CheckBuilt(state, false);
+}
+BENCHMARK(BM_CheckBuilt_Orv)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckBuilt_SizesOnly)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

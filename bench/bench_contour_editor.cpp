@@ -17,6 +17,7 @@
 #include <numbers>
 #include <stdexcept>
 
+#include "BenchRun.h"
 #include "contour/ContourEditor.h"
 
 using namespace orv;
@@ -91,6 +92,6 @@ void BM_EditorMove_Plain(benchmark::State& state) {
 
 BENCHMARK(BM_EditorMove_Orv)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->Complexity();
 BENCHMARK(BM_EditorMove_Plain)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_EditorMove_Plain)->Arg(10000)->Unit(benchmark::kMicrosecond)->Iterations(2);
+BENCHMARK(BM_EditorMove_Plain)->Arg(10000)->Unit(benchmark::kMicrosecond)->Iterations(orv::bench::BenchIterations(2));
 
 BENCHMARK_MAIN();

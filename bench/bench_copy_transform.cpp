@@ -44,6 +44,7 @@
 #define ORV_BENCH_QT 1
 #endif
 
+#include "../tests/support/ToolPanelTestSupport.h"
 #include "Bench2DWindow.h"
 
 using namespace orv;
@@ -89,7 +90,9 @@ struct TSelectionScene {
 
 // The move command after its first pass, its preview at (5, 5).
 struct TMoveStep {
-  TcmOperPovorotSdvig Command{cmOperPovorotSdvig, nullptr};
+  // The parameter panel the command adds its fields to, as in its tests.
+  orv::test::TTestToolPanel Panel;
+  TcmOperPovorotSdvig Command{cmOperPovorotSdvig, &Panel};
   bool Flip = false;
   TMoveStep() {
     CommandState2D().Point = {5, 5};
@@ -153,7 +156,9 @@ constexpr double GridStep = 250;
 
 struct TGridScene {
   TSelectionScene Scene{std::make_unique<TRecordingPaintBox2D>(W, H), 1000};
-  TcmOperCopyOnGrid Command{cmOperCopyOnGrid, nullptr};
+  // The parameter panel the command adds its fields to, as in its tests.
+  orv::test::TTestToolPanel Panel;
+  TcmOperCopyOnGrid Command{cmOperCopyOnGrid, &Panel};
   int32_t Base = 0;
   TGridScene() {
     Command.ParOtw.kolx = Command.ParOtw.koly = GridCount;

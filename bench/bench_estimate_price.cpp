@@ -17,6 +17,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "BenchRun.h"
 #include "estimate/Un_ComputeParam.h"
 #include "estimate/Un_EstLookups.h"
 #include "estimate/Un_Estimates.h"
@@ -163,6 +164,13 @@ void PriceModelFirstOrv(benchmark::State& state) {
 
 BENCHMARK(PriceModelOrv)->Name("BM_PriceModel_Orv")->Unit(benchmark::kMillisecond);
 BENCHMARK(PriceModelLoad)->Name("BM_PriceModel_Load")->Unit(benchmark::kMillisecond);
-BENCHMARK(PriceModelFirstOrv)->Name("BM_PriceModelFirst_Orv")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(PriceModelFirstOrv)
+    ->Name("BM_PriceModelFirst_Orv")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(orv::bench::BenchIterations(3));
+BENCHMARK(PriceModelLoad)
+    ->Name("BM_PriceModelFirst_Load")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(orv::bench::BenchIterations(3));
 
 BENCHMARK_MAIN();

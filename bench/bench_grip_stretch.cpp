@@ -42,6 +42,7 @@
 #define ORV_BENCH_QT 1
 #endif
 
+#include "../tests/support/ToolPanelTestSupport.h"
 #include "Bench2DWindow.h"
 
 using namespace orv;
@@ -74,7 +75,9 @@ struct TWindowScene {
 // left half of the drawing; the command at its displacement step.
 struct TStretchScene {
   TWindowScene Scene;
-  TcmEditRezNitPoint Command{cmEditRezNitPoint, nullptr};
+  // The parameter panel the command adds its fields to, as in its tests.
+  orv::test::TTestToolPanel Panel;
+  TcmEditRezNitPoint Command{cmEditRezNitPoint, &Panel};
   bool Flip = false;
   explicit TStretchScene(std::unique_ptr<IPaintBox2D> box) : Scene(std::move(box)) {
     {

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "BenchHiddenLineScene.h"
+#include "BenchRun.h"
 
 using namespace orv;
 using namespace orv::benchhl;
@@ -152,7 +153,13 @@ void BM_HideLines_Flat(benchmark::State& state) {
   state.counters["triangles"] = model.TriangleCount();
   state.counters["segments"] = model.LineCount();
 }
-BENCHMARK(BM_HideLines_Flat)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_HideLines_Flat)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(orv::bench::BenchIterations(1));
 
 } // namespace
 

@@ -163,8 +163,10 @@ void BM_IntersectionPoint_Linear(benchmark::State& state) {
   Run(state, false, IntersectionPoint);
 }
 
-void BM_EditPick_Orv(benchmark::State& state) {
+// One element moved, then a pick (the index brought up to date first).
+void EditPick(benchmark::State& state, bool indexed) {
   TSheet sheet(state.range(0));
+  SetSpatialIndexEnabled(indexed);
   ElementAtPoint(sheet, sheet.Pick());
   double d = 0.25;
   int32_t i = 0;
@@ -177,8 +179,10 @@ void BM_EditPick_Orv(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 
-void BM_Rebuild_Orv(benchmark::State& state) {
+// The whole layer moved, then a pick (the index built again).
+void Rebuild(benchmark::State& state, bool indexed) {
   TSheet sheet(state.range(0));
+  SetSpatialIndexEnabled(indexed);
   ElementAtPoint(sheet, sheet.Pick());
   double d = 0.25;
   for (auto _ : state) {
@@ -187,6 +191,19 @@ void BM_Rebuild_Orv(benchmark::State& state) {
     ElementAtPoint(sheet, sheet.Pick());
   }
   state.SetItemsProcessed(state.iterations());
+}
+
+void BM_EditPick_Orv(benchmark::State& state) {
+  EditPick(state, true);
+}
+void BM_EditPick_Linear(benchmark::State& state) {
+  EditPick(state, false);
+}
+void BM_Rebuild_Orv(benchmark::State& state) {
+  Rebuild(state, true);
+}
+void BM_Rebuild_Linear(benchmark::State& state) {
+  Rebuild(state, false);
 }
 
 } // namespace
@@ -198,6 +215,8 @@ BENCHMARK(BM_SnapPoint_Linear)->Arg(100)->Arg(100000)->Unit(benchmark::kMicrosec
 BENCHMARK(BM_IntersectionPoint_Orv)->Arg(100)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_IntersectionPoint_Linear)->Arg(100)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EditPick_Orv)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EditPick_Linear)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rebuild_Orv)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Rebuild_Linear)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchRun.h"
 #include "kernel/Kernel3D.h"
 #include "platform/FileUtils.h"
 #include "view3d/FileFormatX3D.h"
@@ -134,9 +135,9 @@ void BM_VrmlImport_Assimp(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_ObjImport_Orv)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ObjImport_Assimp)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_VrmlImport_Orv)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_VrmlImport_Assimp)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ObjImport_Orv)->Unit(benchmark::kMillisecond)->Iterations(orv::bench::BenchIterations(3));
+BENCHMARK(BM_ObjImport_Assimp)->Unit(benchmark::kMillisecond)->Iterations(orv::bench::BenchIterations(3));
+BENCHMARK(BM_VrmlImport_Orv)->Unit(benchmark::kMillisecond)->Iterations(orv::bench::BenchIterations(3));
+BENCHMARK(BM_VrmlImport_Assimp)->Unit(benchmark::kMillisecond)->Iterations(orv::bench::BenchIterations(3));
 
 BENCHMARK_MAIN();

@@ -19,6 +19,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "BenchRun.h"
 #include "platform/firebird/FbDatabase.h"
 #include "pricebase/gprdatCena.Files.h"
 #include "pricebase/gprdatCena.h"
@@ -237,8 +238,8 @@ void BM_ImportOldBase_Plain(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * (kMaterials + kOperations + kCosts));
 }
 
-BENCHMARK(BM_ImportOldBase_Orv)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ImportOldBase_Plain)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ImportOldBase_Orv)->Unit(benchmark::kMillisecond)->Iterations(orv::bench::BenchIterations(3));
+BENCHMARK(BM_ImportOldBase_Plain)->Unit(benchmark::kMillisecond)->Iterations(orv::bench::BenchIterations(3));
 
 } // namespace
 

@@ -69,7 +69,7 @@ void OpenListExtract(benchmark::State& state) {
     benchmark::DoNotOptimize(bytes.data());
   }
 }
-BENCHMARK(OpenListExtract)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenListExtract)->Name("BM_OpenListExtract_Orv")->Unit(benchmark::kMillisecond);
 
 // The compound file alone: open, list the streams, read the member.
 void CompoundOpenListRead(benchmark::State& state) {
@@ -83,7 +83,7 @@ void CompoundOpenListRead(benchmark::State& state) {
     benchmark::DoNotOptimize(bytes.data());
   }
 }
-BENCHMARK(CompoundOpenListRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(CompoundOpenListRead)->Name("BM_OpenListRead_Orv")->Unit(benchmark::kMillisecond);
 
 #if __has_include(<gsf/gsf.h>)
 void GsfOpenListRead(benchmark::State& state) {
@@ -109,7 +109,10 @@ void GsfOpenListRead(benchmark::State& state) {
     g_object_unref(input);
   }
 }
-BENCHMARK(GsfOpenListRead)->Unit(benchmark::kMillisecond);
+// libgsf stands beside both: the library's open, list and extract, and the
+// compound file's alone.
+BENCHMARK(GsfOpenListRead)->Name("BM_OpenListExtract_Gsf")->Unit(benchmark::kMillisecond);
+BENCHMARK(GsfOpenListRead)->Name("BM_OpenListRead_Gsf")->Unit(benchmark::kMillisecond);
 #endif
 
 // Open for writing once, then per round: rename one member and save (a
@@ -124,7 +127,7 @@ void SaveAfterOneChange(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(std::filesystem::file_size(file)));
 }
-BENCHMARK(SaveAfterOneChange)->Unit(benchmark::kMillisecond);
+BENCHMARK(SaveAfterOneChange)->Name("BM_SaveAfterOneChange_Orv")->Unit(benchmark::kMillisecond);
 
 // The floor: as many bytes written once, flushed and renamed into place.
 void WriteBytesOnce(benchmark::State& state) {
@@ -141,7 +144,7 @@ void WriteBytesOnce(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
 }
-BENCHMARK(WriteBytesOnce)->Unit(benchmark::kMillisecond);
+BENCHMARK(WriteBytesOnce)->Name("BM_SaveAfterOneChange_RawIO")->Unit(benchmark::kMillisecond);
 
 } // namespace
 

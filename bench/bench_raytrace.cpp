@@ -29,6 +29,7 @@
 #include <thread>
 #include <vector>
 
+#include "BenchRun.h"
 #include "BenchScene.h"
 #include "kernel/Kernel3D.h"
 #include "view3d/OpenGLRender.Background.h"
@@ -296,7 +297,8 @@ struct TEmbree {
 void BM_Render_Embree(benchmark::State& state) {
   TKitchen& k = Kitchen();
   TEmbree embree(k.Vertices);
-  const int threads = Cores();
+  // The argument is the number of threads, as on our side (0: every core).
+  const int threads = state.range(0) > 0 ? static_cast<int>(state.range(0)) : Cores();
   std::atomic<int64_t> hits{0};
   for (auto _ : state) {
     std::atomic<size_t> next{0};
@@ -323,9 +325,15 @@ void BM_Render_Embree(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_Render_Orv)->Arg(1)->Arg(4)->Arg(0)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_Render_Orv)
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(0)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(orv::bench::BenchIterations(2));
 #ifdef ORV_HAVE_EMBREE
-BENCHMARK(BM_Render_Embree)->Arg(0)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Render_Embree)->Arg(1)->Arg(4)->Arg(0)->UseRealTime()->Unit(benchmark::kMillisecond);
 #endif
 
 BENCHMARK_MAIN();

@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchRun.h"
 #include "furniture/FurnPanel.h"
 #include "kernel/Kernel3D.h"
 #include "view3d/ActionControl.h"
@@ -226,7 +227,7 @@ void BM_SelectionMove_Orv(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * int64_t(scene.Positions.size()));
 }
-BENCHMARK(BM_SelectionMove_Orv)->Unit(benchmark::kMillisecond)->MinTime(5);
+BENCHMARK(BM_SelectionMove_Orv)->Unit(benchmark::kMillisecond)->MinTime(orv::bench::BenchMinTime(5));
 
 void BM_SelectionMove_Baseline(benchmark::State& state) {
   TScene& scene = Scene();
@@ -244,7 +245,7 @@ void BM_SelectionMove_Baseline(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * int64_t(scene.Positions.size()));
 }
-BENCHMARK(BM_SelectionMove_Baseline)->Unit(benchmark::kMillisecond)->MinTime(5);
+BENCHMARK(BM_SelectionMove_Baseline)->Unit(benchmark::kMillisecond)->MinTime(orv::bench::BenchMinTime(5));
 
 } // namespace
 

@@ -9,6 +9,8 @@
 // how items are found. Growth is read from n = 5,000, 10,000 and 20,000.
 #include <benchmark/benchmark.h>
 
+#include <map>
+
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -44,8 +46,17 @@ struct Scene {
   std::vector<TFurnPanel*> panels;
 };
 
+// One scene of each size, shared by both sides and both keys (the panels
+// are only read).
+Scene& SceneOf(int n) {
+  static std::map<int, std::unique_ptr<Scene>> scenes;
+  std::unique_ptr<Scene>& scene = scenes[n];
+  if (!scene) scene = std::make_unique<Scene>(n);
+  return *scene;
+}
+
 void Orv(benchmark::State& state, bool byPos) {
-  Scene scene(static_cast<int>(state.range(0)));
+  Scene& scene = SceneOf(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     TSpecifObjList list;
     for (TFurnPanel* p : scene.panels)
@@ -56,7 +67,7 @@ void Orv(benchmark::State& state, bool byPos) {
 }
 
 void Map(benchmark::State& state, bool byPos) {
-  Scene scene(static_cast<int>(state.range(0)));
+  Scene& scene = SceneOf(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     std::unordered_map<std::string, std::unique_ptr<TSpecifPanel>> items;
     for (TFurnPanel* p : scene.panels) {
@@ -91,3 +102,5 @@ BENCHMARK(BM_SpecItems_Orv)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::
 BENCHMARK(BM_SpecItems_Map)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SpecItemsByPos_Orv)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SpecItemsByPos_Map)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

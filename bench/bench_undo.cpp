@@ -12,6 +12,10 @@
 //   BM_TransformStep_Orv    UndoStep and RedoStep of the last transform
 //   BM_TransformStep_Direct SetPosition and SetRotation, twice
 //   BM_Record_Orv, BM_UndoAll_Orv, BM_RedoAll_Orv: the whole history
+//   BM_Record_Direct, BM_UndoAll_Direct, BM_RedoAll_Direct: as many
+//                           changes made directly, with no history: the
+//                           transforms, and the deletions (or, undoing,
+//                           as many objects made again)
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -19,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchRun.h"
 #include "kernel/Kernel3D.h"
 #include "kernel/XBS3D.h"
 #include "platform/Classes.h"
@@ -210,7 +215,7 @@ void BM_Record_Orv(benchmark::State& state) {
   }
   state.counters["steps"] = kSteps;
 }
-BENCHMARK(BM_Record_Orv)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Record_Orv)->Unit(benchmark::kMillisecond)->Iterations(orv::bench::BenchIterations(5));
 
 void BM_UndoAll_Orv(benchmark::State& state) {
   THistoryScene& s = Scene();
@@ -235,6 +240,83 @@ void BM_RedoAll_Orv(benchmark::State& state) {
   state.counters["steps"] = kSteps;
 }
 BENCHMARK(BM_RedoAll_Orv)->Unit(benchmark::kMillisecond);
+
+// The changes of the history made directly on a scene of its own.
+struct TDirectScene {
+  THistoryScene scene;
+  std::vector<std::pair<TVector3d, TQuaternion>> start;
+  TDirectScene() {
+    for (TObject3D* obj : scene.moved)
+      start.emplace_back(obj->Position(), obj->Rotation());
+  }
+  void Transform() {
+    for (int t = 0; t < kTransforms; ++t)
+      for (TObject3D* obj : scene.moved) {
+        obj->Translate(1.0 / 3, 0.5, t);
+        obj->RotateZ(0.1);
+      }
+  }
+  void SetBack() {
+    for (int t = 0; t < kTransforms; ++t)
+      for (size_t i = 0; i < scene.moved.size(); ++i) {
+        scene.moved[i]->SetPosition(start[i].first);
+        scene.moved[i]->SetRotation(start[i].second);
+      }
+  }
+  void Delete() { scene.ds.Model()->SetCount(scene.ds.Model()->Count() - kDeleted); }
+  void MakeAgain() {
+    for (int i = kMoved; i < kMoved + kDeleted; ++i) {
+      T3DObjectList* obj = T3DObjectList::CreateOwned(scene.ds.Model());
+      obj->SetName("Деталь " + std::to_string(i));
+      obj->Translate(i * 0.5, i * 0.25, -i * 1.5);
+    }
+  }
+};
+
+void BM_Record_Direct(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto direct = std::make_unique<TDirectScene>();
+    state.ResumeTiming();
+    direct->Transform();
+    direct->Delete();
+    state.PauseTiming();
+    direct.reset();
+    state.ResumeTiming();
+  }
+  state.counters["steps"] = kSteps;
+}
+BENCHMARK(BM_Record_Direct)->Unit(benchmark::kMillisecond)->Iterations(orv::bench::BenchIterations(5));
+
+void BM_UndoAll_Direct(benchmark::State& state) {
+  TDirectScene direct;
+  direct.Transform();
+  direct.Delete();
+  for (auto _ : state) {
+    direct.SetBack();
+    direct.MakeAgain();
+    state.PauseTiming();
+    direct.Transform();
+    direct.Delete();
+    state.ResumeTiming();
+  }
+  state.counters["steps"] = kSteps;
+}
+BENCHMARK(BM_UndoAll_Direct)->Unit(benchmark::kMillisecond);
+
+void BM_RedoAll_Direct(benchmark::State& state) {
+  TDirectScene direct;
+  for (auto _ : state) {
+    direct.Transform();
+    direct.Delete();
+    state.PauseTiming();
+    direct.SetBack();
+    direct.MakeAgain();
+    state.ResumeTiming();
+  }
+  state.counters["steps"] = kSteps;
+}
+BENCHMARK(BM_RedoAll_Direct)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -54,10 +54,16 @@ const TPaths& Paths() {
   return paths;
 }
 
-}  // namespace
+} // namespace
 
-const char* FixturesDir() { return Paths().Fixtures.c_str(); }
-const char* TestOutputDir() { return Paths().Output.c_str(); }
-const char* BuildDir() { return Paths().Build.c_str(); }
+const char* FixturesDir() {
+  return Paths().Fixtures.c_str();
+}
+const char* TestOutputDir() {
+  return Paths().Output.c_str();
+}
+const char* BuildDir() {
+  return Paths().Build.c_str();
+}
 
-}  // namespace orv::test
+} // namespace orv::test

@@ -17,7 +17,7 @@ const char* TestOutputDir();
 // The build folder the running test program belongs to.
 const char* BuildDir();
 
-}  // namespace orv::test
+} // namespace orv::test
 
 #define ORV_FIXTURES_DIR (::orv::test::FixturesDir())
 #define ORV_TEST_OUTPUT_DIR (::orv::test::TestOutputDir())
