@@ -31,6 +31,7 @@
 #include "druvok/DrvScheme.h"
 #include "druvok/DrvTexts.h"
 #include "druvok/LcUnit.h"
+#include "druvok/forms/DrvNumberKeys.h"
 #include "druvok/forms/DrvPainterCanvas.h"
 #include "druvok/forms/DrvQPrinter.h"
 #include "druvok/forms/FormBLF.h"
@@ -632,10 +633,24 @@ void TForm72::CreateToolBars() {
   label(" &X ", EditX);
   label(" &Y ", EditY);
   for (QWidget* w : {static_cast<QWidget*>(ComboBoxMs->lineEdit()), static_cast<QWidget*>(ComboBoxUgol->lineEdit()),
-                     static_cast<QWidget*>(EditX), static_cast<QWidget*>(EditY)}) {
-    w->installEventFilter(this);
+                     static_cast<QWidget*>(EditX), static_cast<QWidget*>(EditY)})
     WhatsThisPopup(w);
-  }
+  // Typed coordinates: Enter checks both and feeds the point to the command.
+  auto enterPoint = [this] {
+    if (FCommander.EnterPoint(EditX->text().toStdString(), EditY->text().toStdString())) EditNil->setFocus();
+  };
+  new TDrvNumberKeys(EditX, false, enterPoint);
+  new TDrvNumberKeys(EditY, false, enterPoint);
+  // A typed scale is checked for 0.001 to 100; an empty box shows the
+  // current scale again.
+  new TDrvNumberKeys(ComboBoxMs, false, [this] {
+    const std::string t = ComboBoxMs->currentText().toStdString();
+    if (t.empty())
+      ComboBoxMs->setEditText(Q(FormatDrvNumber(CurrentScale())));
+    else
+      FCommander.ApplyScale(t, true);
+  });
+  new TDrvNumberKeys(ComboBoxUgol, true, [this] { FCommander.ApplyAngle(ComboBoxUgol->currentText().toStdString()); });
   connect(ComboBoxMs, &QComboBox::activated, this,
           [this](int) { FCommander.ApplyScale(ComboBoxMs->currentText().toStdString(), false); });
   connect(ComboBoxUgol, &QComboBox::activated, this,
@@ -965,7 +980,7 @@ void TForm72::Perform(int32_t tag) {
     FLayout.ArrangeOnOneSheet();
     LayoutChanged();
     break;
-  case 9: ArrangeEachOnSheet(FStart.ParamKey == "/R" || AskQuestion(GetCommandText(31))); break;
+  case 9: ArrangeEachOnSheet(FStart.ParamKey == "/R" || AskQuestion(GetCommandText(26))); break;
   case 26:
     FLayout.ArrangeTwoPerSheet(FPrinterState.Album);
     LayoutChanged();
@@ -1216,35 +1231,6 @@ bool TForm72::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress) return QMainWindow::eventFilter(watched, event);
   auto* k = static_cast<QKeyEvent*>(event);
   if (watched == EditNil) return HandleKey(k);
-  const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
-  const QString text = k->text();
-  const char ch = text.size() == 1 && text[0].unicode() < 128 ? static_cast<char>(text[0].unicode()) : '\0';
-  const bool printable = !text.isEmpty() && text[0].isPrint();
-  if (watched == EditX || watched == EditY) {
-    if (enter) {
-      if (FCommander.EnterPoint(EditX->text().toStdString(), EditY->text().toStdString())) EditNil->setFocus();
-      return true;
-    }
-    return printable && FilterNumberKey(ch, false, true) == '\0';
-  }
-  if (watched == ComboBoxMs->lineEdit()) {
-    if (enter) {
-      const std::string t = ComboBoxMs->currentText().toStdString();
-      if (t.empty())
-        ComboBoxMs->setEditText(Q(FormatDrvNumber(CurrentScale())));
-      else
-        FCommander.ApplyScale(t, true);
-      return true;
-    }
-    return printable && FilterNumberKey(ch, false, true) == '\0';
-  }
-  if (watched == ComboBoxUgol->lineEdit()) {
-    if (enter) {
-      FCommander.ApplyAngle(ComboBoxUgol->currentText().toStdString());
-      return true;
-    }
-    return printable && FilterNumberKey(ch, true, true) == '\0';
-  }
   return QMainWindow::eventFilter(watched, event);
 }
 

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -21,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <numbers>
 
 #include "../../base/BaseTestSupport.h"
 #include "../../base/forms/QtFormsTestSupport.h"
@@ -28,6 +30,7 @@
 #include "druvok/DrvGlobals.h"
 #include "druvok/DrvTexts.h"
 #include "druvok/forms/DrvQPrinter.h"
+#include "druvok/forms/FormLinii.h"
 #include "druvok/forms/FormPrint.h"
 
 namespace orv::druvok {
@@ -245,6 +248,102 @@ TEST_F(FormPrintTest, TypingAnAngleOutOfRangeSaysSoAndChangesNothing) {
   for (const char* t : {"-", "x", "4", "5"})
     Key(f.ComboBoxUgol->lineEdit(), 0, Qt::NoModifier, t);
   EXPECT_EQ(f.ComboBoxUgol->currentText().toStdString(), "-45");
+}
+
+// The number boxes as a user types into them: the keys go to the widget
+// that has the focus (an editable combo box gets them itself and feeds its
+// line edit), letters are refused there, and Enter checks the number.
+TEST_F(FormPrintTest, EveryNumberBoxFiltersTheKeysItGetsAndChecksTheNumber) {
+  TForm72& f = Make();
+  f.OpenFileHook = nullptr;
+  Show();
+  test::TLdwBytes b(81);
+  std::vector<double> h(10, 0.0);
+  h[5] = 1;
+  h[6] = 5;
+  b.Head(false, h);
+  b.Square(10, 10, 50);
+  const std::string sheet = (FDir / "square.ldw").string();
+  {
+    std::ofstream out(sheet, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(b.B.data()), static_cast<std::streamsize>(b.B.size()));
+  }
+  f.HandOver({sheet}, FDir.string());
+  ASSERT_EQ(f.Layout().ImageCount(), 1);
+  f.activateWindow();
+  f.EditY->setText("7");
+  const std::string invalid = "Неверный ввод числа";
+  struct TCase {
+    QWidget* Box;
+    const char* Typed;
+    const char* Text;    // in the box after the keys
+    std::string Message; // after Enter; empty: none
+  } cases[] = {
+      {f.ComboBoxMs, "xyz", "", ""},
+      {f.ComboBoxMs, "1.2.5", "1.2.5", invalid},
+      {f.ComboBoxMs, "200", "200", "Значение должно быть в интервале0.001 - 100"},
+      {f.ComboBoxMs, "2,5", "2.5", ""},
+      {f.ComboBoxUgol, "1e400", "1400", "Значение должно быть в интервале-360 - 360"},
+      {f.ComboBoxUgol, "-4x5", "-45", ""},
+      {f.ComboBoxUgol, "1-2", "1-2", invalid},
+      {f.EditX, "1a2,5", "12.5", ""},
+      {f.EditY, "-3", "3", ""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Box->objectName().toStdString()) + " " + c.Typed);
+    FPresenter->Shown.clear();
+    if (auto* combo = qobject_cast<QComboBox*>(c.Box))
+      combo->setEditText("");
+    else
+      static_cast<QLineEdit*>(c.Box)->clear();
+    c.Box->setFocus();
+    QWidget* focus = f.focusWidget();
+    ASSERT_TRUE(focus == c.Box || focus->parentWidget() == c.Box);
+    QTest::keyClicks(focus, c.Typed);
+    const QString text = qobject_cast<QComboBox*>(c.Box) ? static_cast<QComboBox*>(c.Box)->currentText()
+                                                         : static_cast<QLineEdit*>(c.Box)->text();
+    EXPECT_EQ(text.toStdString(), c.Text);
+    QTest::keyClick(f.focusWidget(), Qt::Key_Return);
+    if (c.Message.empty()) {
+      EXPECT_TRUE(FPresenter->Shown.empty());
+    } else {
+      ASSERT_EQ(FPresenter->Shown.size(), 1u);
+      EXPECT_EQ(Shown(FPresenter->Shown[0]), c.Message);
+      EXPECT_EQ(FPresenter->Shown[0].pszWindowTitle, "Ошибка");
+    }
+  }
+  EXPECT_DOUBLE_EQ(f.CurrentScale(), 2.5);
+  EXPECT_NEAR(f.CurrentAngle(), -45 * std::numbers::pi / 180, 1e-12);
+  // An empty scale box shows the current scale again.
+  f.ComboBoxMs->setEditText("");
+  f.ComboBoxMs->setFocus();
+  QTest::keyClick(f.focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(f.ComboBoxMs->currentText().toStdString(), "2.5");
+  // The line-width boxes take the same keys only.
+  TFormLinii d({0.3, 0.1, 0.2, false});
+  d.show();
+  d.activateWindow();
+  for (QComboBox* box : {d.ComboBox1, d.ComboBox2}) {
+    box->setEditText("");
+    box->setFocus();
+    QTest::keyClicks(d.focusWidget(), "0,2x5");
+    EXPECT_EQ(box->currentText().toStdString(), "0.25");
+  }
+}
+
+// "Разместить каждое на отдельном листе" asks whether images may be turned
+// (command text 26) under "Вопрос".
+TEST_F(FormPrintTest, ArrangingEachOnItsOwnSheetAsksWhetherToTurnTheImages) {
+  TForm72& f = Make();
+  Show();
+  f.HandOver({Touch("a.ldw")}, FDir.string());
+  f.HandOver({Touch("b.ldw")}, FDir.string());
+  FPresenter->Shown.clear();
+  FPresenter->Press = "Нет";
+  f.Action(9)->trigger();
+  ASSERT_EQ(FPresenter->Shown.size(), 1u);
+  EXPECT_EQ(Shown(FPresenter->Shown[0]), "Разрешить поворот изображений на 90\"?");
+  EXPECT_EQ(FPresenter->Shown[0].pszWindowTitle, "Вопрос");
 }
 
 TEST_F(FormPrintTest, AfterEskTheAddDialogStartsOnTheFragmentsFilter) {
