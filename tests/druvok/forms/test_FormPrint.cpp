@@ -7,12 +7,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -42,6 +45,20 @@ std::string Shown(const TTaskDialogConfig& c) {
   return c.pszMainInstruction + c.pszContent;
 }
 
+// A sheet of one square of 50 mm.
+std::string SquareSheetFile(const fs::path& dir, const std::string& name) {
+  test::TLdwBytes b(81);
+  std::vector<double> h(10, 0.0);
+  h[5] = 1;
+  h[6] = 5;
+  b.Head(false, h);
+  b.Square(10, 10, 50);
+  const std::string sheet = (dir / name).string();
+  std::ofstream out(sheet, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(b.B.data()), static_cast<std::streamsize>(b.B.size()));
+  return sheet;
+}
+
 class FormPrintTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -52,6 +69,7 @@ protected:
     ASSERT_TRUE(::mkdtemp(pattern));
     FDir = pattern;
     fs::create_directories(FDir / "prog");
+    fs::create_directories(FDir / "docs");
   }
   void TearDown() override {
     FForm.reset();
@@ -62,8 +80,9 @@ protected:
   }
   TForm72& Make(std::vector<std::string> params = {}) {
     FPresenter = std::make_unique<orv::test::TScriptedPresenter>();
-    FForm = std::make_unique<TForm72>(
-        TForm72Params{std::move(params), FDir.string(), (FDir / "prog").string(), (FDir / "Druvok80.ini").string()});
+    FForm = std::make_unique<TForm72>(TForm72Params{std::move(params), FDir.string(), (FDir / "prog").string(),
+                                                    (FDir / "Druvok80.ini").string(), std::string(),
+                                                    (FDir / "docs").string()});
     FForm->OpenFileHook = [this](const std::string& f, const std::string& name, bool) {
       FOpened.push_back(name.empty() ? f : name);
       return true;
@@ -346,6 +365,61 @@ TEST_F(FormPrintTest, ArrangingEachOnItsOwnSheetAsksWhetherToTurnTheImages) {
   EXPECT_EQ(FPresenter->Shown[0].pszWindowTitle, "Вопрос");
 }
 
+// The open and save dialogs start in the documents folder, not in the
+// program's; then in the folder last used, which the settings file keeps.
+TEST_F(FormPrintTest, TheDialogsStartInTheDocumentsFolderThenInTheLastOneUsed) {
+  fs::create_directories(FDir / "plans");
+  fs::create_directories(FDir / "schemes");
+  const std::string plan = SquareSheetFile(FDir / "plans", "p.ldw");
+  const std::string docs = (FDir / "docs").string();
+  std::vector<std::string> started;
+  std::string answer;
+  {
+    TForm72& f = Make();
+    f.OpenFileHook = nullptr;
+    f.OpenDialogHook = [&](TDrvOpenDialog& d) {
+      started.push_back(d.InitialDir);
+      if (!answer.empty()) d.Files = {answer};
+      return !answer.empty();
+    };
+    f.SaveDialogHook = [&](TDrvOpenDialog& d) {
+      started.push_back(d.InitialDir.empty() ? d.Files.at(0) : d.InitialDir);
+      if (!answer.empty()) d.Files = {answer};
+      return !answer.empty();
+    };
+    Show();
+    for (int32_t tag : {10, 110, 111, 112, 14})
+      f.Action(tag)->trigger();
+    EXPECT_EQ(started, std::vector<std::string>(5, docs));
+    started.clear();
+    answer = plan;
+    f.Action(110)->trigger();
+    ASSERT_EQ(f.Layout().ImageCount(), 1);
+    answer = (FDir / "schemes" / "s.sxm").string();
+    f.Action(15)->trigger();
+    answer.clear();
+    for (int32_t tag : {10, 14, 111})
+      f.Action(tag)->trigger();
+    // The schemes folder, while none was used, is the sheets folder.
+    EXPECT_EQ(started, (std::vector<std::string>{docs, (FDir / "plans").string(), (FDir / "plans").string(),
+                                                 (FDir / "schemes").string(), docs}));
+    EXPECT_TRUE(CloseAnswering("Да"));
+  }
+  std::ifstream in(FDir / "Druvok80.ini", std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+  EXPECT_NE(bytes.find("Листы=" + (FDir / "plans").string() + "\r\n"), std::string::npos) << bytes;
+  EXPECT_NE(bytes.find("Файлы схем=" + (FDir / "schemes").string() + "\r\n"), std::string::npos) << bytes;
+  // The next start begins there.
+  started.clear();
+  TForm72& f = Make();
+  f.OpenDialogHook = [&](TDrvOpenDialog& d) {
+    started.push_back(d.InitialDir);
+    return false;
+  };
+  f.Action(110)->trigger();
+  EXPECT_EQ(started, std::vector<std::string>{(FDir / "plans").string()});
+}
+
 TEST_F(FormPrintTest, AfterEskTheAddDialogStartsOnTheFragmentsFilter) {
   TForm72& f = Make({"*.esk"});
   Show();
@@ -494,6 +568,36 @@ TEST_F(FormPrintTest, PrintsTheLayoutOfAHandedOverSheetIntoAPdfFile) {
   f.Perform(11);
   ASSERT_EQ(FPresenter->Shown.size(), 1u);
   EXPECT_EQ(Shown(FPresenter->Shown[0]), GetErrorText(6));
+}
+
+// "Параметры принтера и печать" is a set-up dialog: an OK button, no print
+// button, and its OK prints nothing.
+TEST_F(FormPrintTest, ThePrinterSetUpDialogHasNoPrintButtonAndPrintsNothing) {
+  TForm72& f = Make();
+  f.OpenFileHook = nullptr;
+  Show();
+  f.HandOver({SquareSheetFile(FDir, "a.ldw")}, FDir.string());
+  const std::string pdf = (FDir / "setup.pdf").string();
+  f.SetPrinter(std::make_unique<TDrvQPrinter>(pdf));
+  std::vector<std::string> buttons;
+  std::string title;
+  QTimer::singleShot(200, &f, [&] {
+    auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!d) return;
+    title = d->windowTitle().toStdString();
+    for (QPushButton* b : d->findChildren<QPushButton*>())
+      if (b->isVisible()) buttons.push_back(b->text().toStdString());
+    d->accept();
+  });
+  f.Action(13)->trigger();
+  EXPECT_EQ(title, "Параметры принтера");
+  EXPECT_NE(std::find(buttons.begin(), buttons.end(), "ОК"), buttons.end());
+  for (const std::string& b : buttons) {
+    EXPECT_EQ(b.find("Печать"), std::string::npos) << b;
+    EXPECT_EQ(b.find("Print"), std::string::npos) << b;
+  }
+  EXPECT_FALSE(fs::exists(pdf));
+  EXPECT_TRUE(FPresenter->Shown.empty());
 }
 
 // Without a printer the window says so once it stands: 11 when none is
