@@ -35,6 +35,7 @@
 #include "druvok/forms/DrvQPrinter.h"
 #include "druvok/forms/FormLinii.h"
 #include "druvok/forms/FormPrint.h"
+#include "platform/FileUtils.h"
 
 namespace orv::druvok {
 namespace {
@@ -568,6 +569,29 @@ TEST_F(FormPrintTest, PrintsTheLayoutOfAHandedOverSheetIntoAPdfFile) {
   f.Perform(11);
   ASSERT_EQ(FPresenter->Shown.size(), 1u);
   EXPECT_EQ(Shown(FPresenter->Shown[0]), GetErrorText(6));
+}
+
+// A sheet cut short is refused by the window's own road with the message of
+// a wrong structure, and the layout stays without it.
+TEST_F(FormPrintTest, ASheetCutShortIsRefusedWithTheStructureMessage) {
+  const std::vector<uint8_t> real = ReadFileBytes(std::string(ORV_FIXTURES_DIR) + "/ldw/sheet81.ldw");
+  TForm72& f = Make();
+  f.OpenFileHook = nullptr;
+  Show();
+  for (size_t length : {size_t{1500}, size_t{100}}) {
+    SCOPED_TRACE(length);
+    const std::string cut = (FDir / ("cut" + std::to_string(length) + ".ldw")).string();
+    {
+      std::ofstream out(cut, std::ios::binary);
+      out.write(reinterpret_cast<const char*>(real.data()), static_cast<std::streamsize>(length));
+    }
+    FPresenter->Shown.clear();
+    f.HandOver({cut}, FDir.string());
+    EXPECT_EQ(f.Layout().ImageCount(), 0);
+    EXPECT_EQ(f.ComboBoxFile->count(), 0);
+    ASSERT_EQ(FPresenter->Shown.size(), 1u);
+    EXPECT_EQ(Shown(FPresenter->Shown[0]), "Ошибка в структуре файла.");
+  }
 }
 
 // "Параметры принтера и печать" is a set-up dialog: an OK button, no print
