@@ -174,7 +174,7 @@ TEST_F(FormViewTest, ThePrintProgramMissingIsReported) {
   EXPECT_EQ(Errors[0], "Ошибка запуска файла " + (Dir / "prog").string() + "/druvok8: Файл не найден");
 }
 
-TEST_F(FormViewTest, PrintHandsTheSelectedFileOverAsOneArgument) {
+TEST_F(FormViewTest, PrintHandsTheFileShownOverAsOneArgument) {
   // A print program that writes its arguments, one a line, and their count.
   const fs::path prog = Dir / "prog" / "druvok8";
   fs::create_directories(prog.parent_path());
