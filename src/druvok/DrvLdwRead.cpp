@@ -94,7 +94,8 @@ bool MarkIs(const uint8_t* p, const char* mark) {
 
 // The bytes of a file with a read position. Every read is checked: a read
 // that does not fit moves the position to the end, so the record loops end
-// there as at the end of the file.
+// there as at the end of the file, and marks the bytes as cut short (the
+// file ended inside a record).
 class TLdwBytes {
 public:
   explicit TLdwBytes(std::span<const uint8_t> bytes, size_t pos = 0) : FData(bytes), FPos(pos) {}
@@ -102,11 +103,22 @@ public:
   size_t Left() const { return FPos < FData.size() ? FData.size() - FPos : 0; }
   bool Eof() const { return FPos >= FData.size(); }
   void Seek(size_t pos) { FPos = std::min(pos, FData.size()); }
+  bool CutShort() const { return FCutShort; }
+  void SetCutShort() { FCutShort = true; }
   const uint8_t* Take(size_t n) {
     if (n > Left()) {
       FPos = FData.size();
+      FCutShort = true;
       return nullptr;
     }
+    const uint8_t* p = FData.data() + FPos;
+    FPos += n;
+    return p;
+  }
+  // A read of an optional part: nothing when it does not fit, and the bytes
+  // are not cut short for that.
+  const uint8_t* TryTake(size_t n) {
+    if (n > Left()) return nullptr;
     const uint8_t* p = FData.data() + FPos;
     FPos += n;
     return p;
@@ -114,6 +126,7 @@ public:
   bool Skip(uint64_t n) {
     if (n > Left()) {
       FPos = FData.size();
+      FCutShort = true;
       return false;
     }
     FPos += static_cast<size_t>(n);
@@ -133,6 +146,7 @@ public:
 private:
   std::span<const uint8_t> FData;
   size_t FPos;
+  bool FCutShort = false;
 };
 
 void StructureError() {
@@ -180,6 +194,8 @@ void ReadNested(TReadContext& c, TOblBufer* into, int64_t count) {
 }
 
 // The end test of one list level after a record.
+// A counted list that meets the end of the file before its count is used
+// up was cut short.
 bool IsReadEnd(TReadContext& c, int64_t& count) {
   if (c.Stopped) return true;
   if (count > 0) {
@@ -188,6 +204,7 @@ bool IsReadEnd(TReadContext& c, int64_t& count) {
     return true;
   }
   if (c.Limit > 0 && static_cast<int64_t>(c.In.Pos()) >= c.Limit) return true;
+  if (c.In.Eof() && count > 0) c.In.SetCutShort();
   return c.In.Eof();
 }
 
@@ -341,7 +358,7 @@ void ReadPanelPartLists(TReadContext& c, TOblBufer& target, int32_t side, int32_
     ReadNested(c, xShown ? &target : &c.Scratch, nx);
     ReadNested(c, yShown ? &target : &c.Scratch, ny);
     ReadNested(c, &c.Scratch, nz);
-    if (c.Stopped || c.In.Eof()) return;
+    if (c.Stopped) return;
     if (index != 0 && c.Version >= 70) {
       int32_t items = 0, m = 0;
       if (!c.In.ReadI32(items) || !c.In.SkipItems(items, 59) || !c.In.ReadI32(m)) return;
@@ -369,7 +386,7 @@ void ReadPanelDetails(TReadContext& c, int32_t n) {
 
 void ReadPanelFacings(TReadContext& c) {
   const size_t mark = c.In.Pos();
-  const uint8_t* s = c.In.Take(5);
+  const uint8_t* s = c.In.TryTake(5);
   if (!s || !MarkIs(s, "OVPL")) {
     c.In.Seek(mark);
     return;
@@ -442,7 +459,12 @@ void ReadPanel(TReadContext& c, TOblBufer& target) {
       return;
     }
     ReadPanelDetails(c, n);
-    if (c.Stopped || c.In.Eof()) return;
+    if (c.Stopped) return;
+    // The facings are optional; the item list of version 70 on is not.
+    if (c.In.Eof()) {
+      if (c.Version >= 70) c.In.SetCutShort();
+      return;
+    }
     ReadPanelFacings(c);
     if (c.Stopped) return;
   }
@@ -569,7 +591,7 @@ bool ReadRecord(TReadContext& c, TOblBufer*& target, uint16_t kind, int64_t coun
   case 115: return nested(ShortStrBytes);
   case 30:
     nested(600);
-    if (c.Version >= 70 && !c.Stopped && !in.Eof()) SkipItemList(c);
+    if (c.Version >= 70 && !c.Stopped) SkipItemList(c);
     return true;
   case 20: ReadPanel(c, *target); return true;
   case 21: {
@@ -600,6 +622,9 @@ void ReadElements(TReadContext& c) {
   c.Layer->AllClear();
   TOblBufer* target = c.Layer;
   ReadRecords(c, target, -1);
+  // A drawing whose file ends inside a record or inside a counted list is
+  // not taken as a part of itself.
+  if (c.In.CutShort() && !c.Stopped) c.Fail();
   c.Discard.AllClear();
   c.Scratch.AllClear();
 }
@@ -629,7 +654,8 @@ bool ReadHead(std::span<const uint8_t> bytes, size_t pos, THead& head) {
   const size_t have = std::min(kept, in.Left());
   for (size_t i = 0; i + 8 <= have; i += 8)
     head.H[i / 8] = F64(p + HeadBytes + i);
-  in.Skip(length);
+  // A file that ends inside its header is cut short.
+  if (!in.Skip(length)) return false;
   head.Records = in.Pos();
   return head.Kind != TDrawingKind::None;
 }

@@ -17,9 +17,11 @@
 // файла.") for a file of no accepted form or a record that breaks the
 // format (a picture size below 0 or beyond the file, more than 100 panel
 // details, more than 10 short items, a part's value count outside 1..20,
-// nesting deeper than MaxLdwNesting). A record cut short by the end of the
-// file ends the reading there without an error. A file that cannot be read
-// raises the file layer's exception (EFOpenError, EReadError).
+// nesting deeper than MaxLdwNesting), and for a file cut short: one that
+// ends inside its header or a record, or before a counted list of nested
+// records is complete (a part of a drawing is not taken for the whole). A
+// file that cannot be read raises the file layer's exception (EFOpenError,
+// EReadError).
 //
 // Nothing is written anywhere: pictures are decoded from the record's bytes.
 #pragma once

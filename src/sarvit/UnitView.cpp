@@ -303,6 +303,7 @@ bool TSarvitView::ShowFile(const std::string& file) {
   FIdText.clear();
   FStatusText.clear();
   FShownFile = file;
+  FPrintFile.clear();
   using TReader = void (*)(TOblBufer&, const std::string&);
   const TReader readers[] = {&LoadDrawingFile, &LoadDosSheet, &LoadDosFragment};
   const uint8_t remember = g.RememberPaths;
@@ -322,6 +323,8 @@ bool TSarvitView::ShowFile(const std::string& file) {
   if (!ok) {
     FBufer->AllClear();
     FStatusText = GetErrorText(DrvErrorStructure) + " " + file;
+  } else {
+    FPrintFile = file;
   }
   g.TekMstb = 1;
   g.UnitFactor = 1;
@@ -333,6 +336,7 @@ bool TSarvitView::ShowFile(const std::string& file) {
 bool TSarvitView::ShowBytes(std::span<const uint8_t> bytes, int64_t start, int64_t end) {
   TDrvState& g = Drv();
   const double zoom = g.KFokno, x = g.Xokno, y = g.Yokno;
+  FPrintFile.clear();
   FBufer->AllClear();
   FIdText.clear();
   FStatusText.clear();

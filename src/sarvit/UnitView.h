@@ -58,11 +58,11 @@ bool FolderHasMatchingFile(const std::string& folder, const std::string& mask);
 // build tree ("../druvok8/druvok8"); the program folder's name when neither
 // exists.
 std::string PrintProgramFile(const std::string& programFolder);
-// The arguments the print program gets for the selected file: that name as
-// the one argument, none when nothing is selected.
+// The arguments the print program gets for a drawing file: that name as
+// the one argument, none for an empty name.
 std::vector<std::string> PrintArguments(const std::string& selectedFile);
-// Starts the print program for the selected file; the message to show when
-// it did not start, else empty.
+// Starts the print program for a drawing file; the message to show when it
+// did not start, else empty.
 std::string StartPrintProgram(const std::string& programFolder, const std::string& selectedFile);
 // The reason text of a failed start (TStartResult codes).
 std::string StartFailureText(int code);
@@ -135,6 +135,10 @@ public:
   const std::string& IdText() const { return FIdText; }
   const std::string& StatusText() const { return FStatusText; }
   const std::string& ShownFile() const { return FShownFile; }
+  // The file of the drawing shown, which the print program can read: the
+  // file ShowFile read; empty after a failed read and for a drawing shown
+  // from bytes (a member of an old library).
+  const std::string& PrintFile() const { return FPrintFile; }
 
   // Draws the buffer on the kernel's paint box: the area filled with its
   // colour, then every element in black on a clear brush.
@@ -148,7 +152,7 @@ private:
   TPixel FRectStart;
   bool FDragging = false;
   TPixel FPress, FDragNow;
-  std::string FIdText, FStatusText, FShownFile;
+  std::string FIdText, FStatusText, FShownFile, FPrintFile;
   struct TKeptView {
     double KFokno = 1, Xokno = 0, Yokno = 0, TekMstb = 1, UnitFactor = 1;
     int32_t OknoH1 = 0;

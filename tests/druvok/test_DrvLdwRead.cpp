@@ -321,17 +321,44 @@ TEST_F(LdwRead, DeepNestingIsRefused) {
   EXPECT_EQ(Drv().ErrorCode, 9);
 }
 
-TEST_F(LdwRead, ARecordCutShortEndsTheReading) {
+// A sheet cut short is refused, not shown as a part of itself: cut inside
+// its header, inside a record, or before a counted list of nested records
+// is complete. A sheet cut exactly behind a whole record is a whole sheet
+// of fewer records.
+TEST_F(LdwRead, ASheetCutShortIsRefused) {
   TLdwBytes f(81);
   f.Head(false, SheetHeader());
   f.Line(0, 0, 1, 0);
+  const size_t afterFirst = f.B.size();
   f.Special(2);
   f.Line(0, 0, 2, 0);
+  const size_t insideSpecial = f.B.size();
   f.Line(0, 0, 3, 0);
-  f.B.resize(f.B.size() - 10);
-  Load(f.B);
+  const size_t whole = f.B.size();
+  struct TCase {
+    size_t Length;
+    int16_t Error;
+    int32_t Elements;
+  } cases[] = {{whole, 0, 3},      {whole - 10, 9, -1},     {whole - 1, 9, -1},      {insideSpecial, 9, -1},
+               {afterFirst, 0, 1}, {afterFirst + 3, 9, -1}, {afterFirst - 1, 9, -1}, {200, 9, -1}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Length);
+    Load(std::vector<uint8_t>(f.B.begin(), f.B.begin() + static_cast<std::ptrdiff_t>(c.Length)));
+    EXPECT_EQ(Drv().ErrorCode, c.Error);
+    if (c.Elements >= 0) EXPECT_EQ(Layer.Count(), c.Elements);
+  }
+  // The sheet of our editor, cut at several lengths: every cut is refused,
+  // and the whole still loads (a reader used again after a failure).
+  const std::vector<uint8_t> real = ReadFileBytes(std::string(ORV_FIXTURES_DIR) + "/ldw/sheet81.ldw");
+  ASSERT_GT(real.size(), 9000u);
+  for (size_t length : {size_t{100}, size_t{300}, size_t{1500}, real.size() / 2, real.size() - 1}) {
+    SCOPED_TRACE(length);
+    Load(std::vector<uint8_t>(real.begin(), real.begin() + static_cast<std::ptrdiff_t>(length)));
+    EXPECT_EQ(Drv().ErrorCode, 9);
+  }
+  Load(real);
   EXPECT_EQ(Drv().ErrorCode, 0);
-  EXPECT_EQ(Layer.Count(), 2);
+  EXPECT_EQ(Layer.Count(), 27);
 }
 
 // A width factor of 0 in a text record of kind 25 is read as 1.0 (kind 5

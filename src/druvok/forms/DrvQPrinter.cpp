@@ -1,17 +1,26 @@
 #include "druvok/forms/DrvQPrinter.h"
 
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinterInfo>
+#include <QPushButton>
 
 #include <cmath>
+
+#include "druvok/DrvTexts.h"
 
 namespace orv::druvok {
 
 TDrvQPrinter::TDrvQPrinter() {
   const QList<QPrinterInfo> all = QPrinterInfo::availablePrinters();
-  if (all.isEmpty()) return;
+  if (all.isEmpty()) {
+    // Qt writes PDF without any printer: the user prints into a file.
+    SetUpPdf(std::string());
+    FAskFile = true;
+    return;
+  }
   QPrinterInfo def = QPrinterInfo::defaultPrinter();
   if (def.isNull()) def = all.front();
   FPrinter.setPrinterName(def.printerName());
@@ -21,11 +30,27 @@ TDrvQPrinter::TDrvQPrinter() {
   FPrinter.setFullPage(false);
 }
 
-TDrvQPrinter::TDrvQPrinter(const std::string& pdfFile) : OutputFile(pdfFile), FIndex(0), FPdfOnly(true) {
+TDrvQPrinter::TDrvQPrinter(const std::string& pdfFile) {
+  SetUpPdf(pdfFile);
+}
+
+void TDrvQPrinter::SetUpPdf(const std::string& file) {
+  OutputFile = file;
+  FIndex = 0;
+  FPdfOnly = true;
   FPrinter.setOutputFormat(QPrinter::PdfFormat);
-  FPrinter.setOutputFileName(QString::fromStdString(pdfFile));
+  FPrinter.setOutputFileName(QString::fromStdString(file));
   FPrinter.setPageSize(QPageSize(QPageSize::A4));
   FPrinter.setPageMargins(QMarginsF(5, 5, 5, 5), QPageLayout::Millimeter);
+}
+
+void TDrvQPrinter::SetOutputFile(const std::string& file) {
+  OutputFile = file;
+  if (FPdfOnly) FPrinter.setOutputFileName(QString::fromStdString(file));
+}
+
+std::string TDrvQPrinter::JobFile() const {
+  return FPdfOnly ? FPrinter.outputFileName().toStdString() : OutputFile;
 }
 
 TDrvQPrinter::~TDrvQPrinter() {
@@ -133,6 +158,10 @@ bool TDrvQPrinter::ShowPrintDialog(QWidget* parent, int32_t& copies, bool& colla
   QPrintDialog d(&FPrinter, parent);
   d.setWindowTitle(QString::fromUtf8("Параметры принтера"));
   d.setOption(QAbstractPrintDialog::PrintToFile, true);
+  // A set-up dialog: its OK button takes the settings, printing is
+  // "Печать"'s.
+  if (auto* box = d.findChild<QDialogButtonBox*>())
+    if (QPushButton* ok = box->button(QDialogButtonBox::Ok)) ok->setText(QString::fromStdString(GetCommandText(1)));
   const bool ok = d.exec() == QDialog::Accepted;
   if (ok) {
     copies = FPrinter.copyCount();
@@ -140,7 +169,11 @@ bool TDrvQPrinter::ShowPrintDialog(QWidget* parent, int32_t& copies, bool& colla
     toFile = FPrinter.outputFormat() == QPrinter::PdfFormat;
     if (toFile) OutputFile = FPrinter.outputFileName().toStdString();
   }
-  if (!FPdfOnly) {
+  if (FPdfOnly) {
+    // The dialog may have turned the PDF printer to another output.
+    FPrinter.setOutputFormat(QPrinter::PdfFormat);
+    if (ok) OutputFile = FPrinter.outputFileName().toStdString();
+  } else {
     FPrinter.setOutputFileName(QString());
     FPrinter.setOutputFormat(QPrinter::NativeFormat);
   }

@@ -19,9 +19,11 @@ namespace orv::druvok {
 
 class TDrvQPrinter : public IDrvPrinter {
 public:
-  // The system's default printer; index −1 when none is installed.
+  // The system's default printer. Without any printer queue, a printer
+  // that writes PDF files on A4 paper (index 0) and asks for the file's
+  // name before each job (AsksFileName).
   TDrvQPrinter();
-  // A printer that writes PDF files only (index 0).
+  // A printer that writes PDF files only, into the file given (index 0).
   explicit TDrvQPrinter(const std::string& pdfFile);
   ~TDrvQPrinter() override;
 
@@ -51,8 +53,18 @@ public:
   // The PDF file of print-to-file jobs.
   std::string OutputFile;
   QPrinter& Printer() { return FPrinter; }
+  // Writes PDF files only (no printer queue, or a PDF printer of its own).
+  bool FileOnly() const { return FPdfOnly; }
+  // The file's name is to be asked before each job (no printer queue).
+  bool AsksFileName() const { return FAskFile; }
+  // The file the next job writes: a PDF printer's output file, or
+  // OutputFile when printing to a file.
+  std::string JobFile() const;
+  // The output file of a PDF printer.
+  void SetOutputFile(const std::string& file);
 
-  // "Параметры принтера": copies, collate and print to file; true on OK.
+  // "Параметры принтера": a set-up dialog of copies, collate and print to
+  // file, whose OK button takes them and prints nothing; true on OK.
   bool ShowPrintDialog(QWidget* parent, int32_t& copies, bool& collate, bool& toFile);
   // The page dialog with the margins in hundredths of a millimetre.
   void ShowPageDialog(QWidget* parent, TDrvMargins& margins);
@@ -65,6 +77,8 @@ private:
   int32_t FIndex = -1;
   bool FToFile = false;
   bool FPdfOnly = false;
+  bool FAskFile = false;
+  void SetUpPdf(const std::string& file);
   QPrinter::OutputFormat FSavedFormat = QPrinter::NativeFormat;
   QString FSavedFile;
 };

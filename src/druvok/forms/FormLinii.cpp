@@ -11,6 +11,7 @@
 
 #include "druvok/DrvGlobals.h"
 #include "druvok/DrvTexts.h"
+#include "druvok/forms/DrvNumberKeys.h"
 
 namespace orv::druvok {
 
@@ -70,7 +71,7 @@ TFormLinii::TFormLinii(const TDrvLineWidthsMM& widths, QWidget* parent) : QDialo
   lay->addLayout(buttons);
 
   for (QComboBox* b : {ComboBox1, ComboBox2, ComboBox3})
-    b->lineEdit()->installEventFilter(this);
+    new TDrvNumberKeys(b, false);
   connect(ButtonOk, &QPushButton::clicked, this, &TFormLinii::accept);
   connect(ButtonCancel, &QPushButton::clicked, this, &TFormLinii::reject);
   CheckBox1->setChecked(widths.OneWidth);
@@ -83,25 +84,6 @@ void TFormLinii::FlagChanged() {
   const bool one = CheckBox1->isChecked();
   Panel->setEnabled(!one);
   ComboBox3->setEnabled(one);
-}
-
-bool TFormLinii::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress) {
-    auto* k = static_cast<QKeyEvent*>(event);
-    const QString t = k->text();
-    if (k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Delete || k->key() == Qt::Key_Left ||
-        k->key() == Qt::Key_Right || k->key() == Qt::Key_Home || k->key() == Qt::Key_End || k->key() == Qt::Key_Tab ||
-        k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Escape)
-      return QDialog::eventFilter(watched, event);
-    if (t.size() != 1 || t[0].unicode() > 127) return true;
-    const char c = FilterNumberKey(static_cast<char>(t[0].unicode()), false, true);
-    if (c == '\0') return true;
-    if (c != static_cast<char>(t[0].unicode())) {
-      if (auto* e = qobject_cast<QLineEdit*>(watched)) e->insert(QString(QChar(c)));
-      return true;
-    }
-  }
-  return QDialog::eventFilter(watched, event);
 }
 
 bool TFormLinii::TakeBox(QComboBox* box, double& value) {

@@ -38,9 +38,6 @@ public:
 
   void accept() override;
 
-protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
   void FlagChanged();
   bool TakeBox(QComboBox* box, double& value);

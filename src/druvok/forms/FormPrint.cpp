@@ -25,12 +25,14 @@
 #include <cmath>
 #include <numbers>
 
+#include "base/Localization.h"
 #include "base/MessageDialogs.h"
 #include "druvok/DrvGlobals.h"
 #include "druvok/DrvLibTree.h"
 #include "druvok/DrvScheme.h"
 #include "druvok/DrvTexts.h"
 #include "druvok/LcUnit.h"
+#include "druvok/forms/DrvNumberKeys.h"
 #include "druvok/forms/DrvPainterCanvas.h"
 #include "druvok/forms/DrvQPrinter.h"
 #include "druvok/forms/FormBLF.h"
@@ -40,6 +42,7 @@
 #include "druvok/forms/GprdatRs.h"
 #include "druvok/forms/LcUnit.Forms.h"
 #include "platform/FileUtils.h"
+#include "platform/UserFolders.h"
 
 // Q_INIT_RESOURCE may not stand inside a namespace.
 static void InitDruvokCursors() {
@@ -399,10 +402,21 @@ TForm72::TForm72(TForm72Params params, QWidget* parent)
   FPrinterState.VFile = FSettings.VFile;
   FPrinterState.Margins = {FSettings.MarginTop, FSettings.MarginLeft, FSettings.MarginBottom, FSettings.MarginRight};
   SetPixelLineWidths(FWidths, g.PixMMX);
+  if (!FParams.DocumentsFolder.empty()) {
+    FDocsDir = FParams.DocumentsFolder;
+  } else {
+    try {
+      FDocsDir = ExcludeTrailingPathDelimiter(GetSpecialFolder(CSIDL_PERSONAL));
+    } catch (const std::exception&) {
+      FDocsDir = QDir::homePath().toStdString();
+    }
+  }
   {
+    // Without a printer queue the printer writes PDF files.
     auto printer = std::make_unique<TDrvQPrinter>();
     if (printer->Index() >= 0) {
-      printer->OutputFile = (QDir::homePath() + "/Orvel.pdf").toStdString();
+      printer->OutputFile = FDocsDir + "/Orvel.pdf";
+      if (printer->FileOnly()) printer->SetOutputFile(printer->OutputFile);
       FPrinter = std::move(printer);
     }
   }
@@ -632,10 +646,24 @@ void TForm72::CreateToolBars() {
   label(" &X ", EditX);
   label(" &Y ", EditY);
   for (QWidget* w : {static_cast<QWidget*>(ComboBoxMs->lineEdit()), static_cast<QWidget*>(ComboBoxUgol->lineEdit()),
-                     static_cast<QWidget*>(EditX), static_cast<QWidget*>(EditY)}) {
-    w->installEventFilter(this);
+                     static_cast<QWidget*>(EditX), static_cast<QWidget*>(EditY)})
     WhatsThisPopup(w);
-  }
+  // Typed coordinates: Enter checks both and feeds the point to the command.
+  auto enterPoint = [this] {
+    if (FCommander.EnterPoint(EditX->text().toStdString(), EditY->text().toStdString())) EditNil->setFocus();
+  };
+  new TDrvNumberKeys(EditX, false, enterPoint);
+  new TDrvNumberKeys(EditY, false, enterPoint);
+  // A typed scale is checked for 0.001 to 100; an empty box shows the
+  // current scale again.
+  new TDrvNumberKeys(ComboBoxMs, false, [this] {
+    const std::string t = ComboBoxMs->currentText().toStdString();
+    if (t.empty())
+      ComboBoxMs->setEditText(Q(FormatDrvNumber(CurrentScale())));
+    else
+      FCommander.ApplyScale(t, true);
+  });
+  new TDrvNumberKeys(ComboBoxUgol, true, [this] { FCommander.ApplyAngle(ComboBoxUgol->currentText().toStdString()); });
   connect(ComboBoxMs, &QComboBox::activated, this,
           [this](int) { FCommander.ApplyScale(ComboBoxMs->currentText().toStdString(), false); });
   connect(ComboBoxUgol, &QComboBox::activated, this,
@@ -693,7 +721,9 @@ void TForm72::RefreshCommands() {
 }
 
 void TForm72::StateChanged() {
-  PanelDialog->setText(Q(FCommander.Prompt()));
+  // The prompt of a running command, else the note of the last command.
+  if (FCommander.TekKom() != 0) FNote.clear();
+  PanelDialog->setText(Q(FCommander.Prompt().empty() ? FNote : FCommander.Prompt()));
   PaintPrinter->setCursor(CursorOf(FCommander.Cursor()));
   if (FCommander.TekKom() == 0 && !EditNil->hasFocus() && isActiveWindow()) EditNil->setFocus();
   RefreshCommands();
@@ -780,6 +810,17 @@ void TForm72::CopyPart(const TDrvRect& r, bool cut) {
   if (FLayout.CopyCutPart(r.Min, r.Max, cut)) LayoutChanged();
 }
 
+std::string TForm72::DialogFolder(const std::string& stored) const {
+  const std::string folder = ExcludeTrailingPathDelimiter(stored);
+  if (folder.empty() || folder == FProgDir || !QDir(Q(folder)).exists()) return FDocsDir;
+  return folder;
+}
+
+void TForm72::KeepDialogFolder(std::string& stored, const std::string& file) {
+  const size_t slash = file.find_last_of('/');
+  if (Drv().RememberPaths && slash != std::string::npos && slash > 0) stored = file.substr(0, slash);
+}
+
 bool TForm72::RunSaveDialog(TDrvOpenDialog& d, const char* suffix) {
   if (SaveDialogHook) return SaveDialogHook(d);
   QFileDialog dialog(this, Q(d.Title), Q(d.Files.empty() ? d.InitialDir : d.Files[0]));
@@ -799,7 +840,9 @@ void TForm72::SaveDos() {
   d.Title = "Сохранение в формате DOS";
   d.Filter = "Файлы DOS (*.ldr)|*.ldr";
   d.Files = {FLayout.DosSaveName()};
+  if (d.Files[0].find('/') == std::string::npos) d.Files[0] = DialogFolder(FSettings.SheetsDir) + "/" + d.Files[0];
   if (!RunSaveDialog(d, "ldr") || d.Files.empty() || d.Files[0].empty()) return;
+  KeepDialogFolder(FSettings.SheetsDir, d.Files[0]);
   std::string file = d.Files[0];
   const size_t slash = file.find_last_of('/');
   if (file.find('.', slash == std::string::npos ? 0 : slash + 1) == std::string::npos) file += ".ldr";
@@ -814,9 +857,10 @@ void TForm72::SaveLayoutScheme() {
   if (FLayout.ImageCount() == 0) return;
   TDrvOpenDialog d;
   d.Title = GetCommandText(19);
-  d.InitialDir = FSettings.SchemesDir;
+  d.InitialDir = DialogFolder(FSettings.SchemesDir.empty() ? FSettings.SheetsDir : FSettings.SchemesDir);
   d.Filter = GetCommandText(28) + " (*.sxm)|*.sxm|" + GetCommandText(29) + " (*.sxt)|*.sxt";
   if (!RunSaveDialog(d, "sxm") || d.Files.empty() || d.Files[0].empty()) return;
+  KeepDialogFolder(FSettings.SchemesDir, d.Files[0]);
   try {
     SaveScheme(FLayout, d.Files[0], d.FilterIndex == 2 ? TSchemeForm::Text : TSchemeForm::Binary, FPrinterState.Album);
   } catch (const std::exception& e) {
@@ -827,7 +871,7 @@ void TForm72::SaveLayoutScheme() {
 void TForm72::LoadLayoutScheme() {
   TDrvOpenDialog d;
   d.Title = GetCommandText(19);
-  d.InitialDir = FSettings.SchemesDir;
+  d.InitialDir = DialogFolder(FSettings.SchemesDir.empty() ? FSettings.SheetsDir : FSettings.SchemesDir);
   d.Filter = GetCommandText(27) + " (*.sxm, *.sxt)|*.sxm;*.sxt|" + GetCommandText(28) + " (*.sxm)|*.sxm|" +
              GetCommandText(29) + " (*.sxt)|*.sxt";
   bool chosen = false;
@@ -842,6 +886,7 @@ void TForm72::LoadLayoutScheme() {
     }
   }
   if (!chosen || d.Files.empty()) return;
+  KeepDialogFolder(FSettings.SchemesDir, d.Files[0]);
   if (!LoadScheme(FLayout, d.Files[0])) return;
   FExcluded.assign(SheetRects().size(), false);
   FCommander.ShowAll();
@@ -902,6 +947,25 @@ void TForm72::SetPrinter(std::unique_ptr<TDrvQPrinter> printer) {
 
 TDrvPrintResult TForm72::PrintLayout() {
   if (!FPrinter) return TDrvPrintResult::Failed;
+  if (FPrinter->AsksFileName() && FLayout.ImageCount() > 0) {
+    FLayout.BuildSheets(true);
+    bool any = false;
+    for (size_t i = 0; i < FLayout.MasLst.size(); ++i)
+      any = any || FLayout.SheetPrinted(static_cast<int32_t>(i));
+    if (any) {
+      TDrvOpenDialog d;
+      d.Title = GetCommandText(19);
+      d.Filter = "PDF (*.pdf)|*.pdf";
+      d.Files = {FPrinter->JobFile().empty() ? FDocsDir + "/Orvel.pdf" : FPrinter->JobFile()};
+      if (!RunSaveDialog(d, "pdf") || d.Files.empty() || d.Files[0].empty()) return TDrvPrintResult::Stopped;
+      std::string file = d.Files[0];
+      const size_t slash = file.find_last_of('/');
+      if (file.find('.', slash == std::string::npos ? 0 : slash + 1) == std::string::npos) file += ".pdf";
+      FPrinter->SetOutputFile(file);
+    }
+  }
+  const bool toFile = FPrinter->FileOnly() || FPrinterState.VFile;
+  const std::string file = FPrinter->JobFile();
   SetPrinting(true);
   const TDrvPrintResult r = PrintSheets(*FPrinter, FPrinterState, FLayout, FWidths, [this] {
     QApplication::processEvents();
@@ -909,6 +973,10 @@ TDrvPrintResult TForm72::PrintLayout() {
   });
   if (r == TDrvPrintResult::NothingToPrint) ShowError(GetErrorText(6));
   SetPrinting(false);
+  if (r == TDrvPrintResult::Printed && toFile && !file.empty()) {
+    FNote = TranslateFmt("Записан файл %s", {file});
+    PanelDialog->setText(Q(FNote));
+  }
   return r;
 }
 
@@ -927,6 +995,7 @@ void TForm72::TakeSettingsFromState() {
 }
 
 void TForm72::Perform(int32_t tag) {
+  FNote.clear();
   switch (tag) {
   case 10:
   case 110:
@@ -965,7 +1034,7 @@ void TForm72::Perform(int32_t tag) {
     FLayout.ArrangeOnOneSheet();
     LayoutChanged();
     break;
-  case 9: ArrangeEachOnSheet(FStart.ParamKey == "/R" || AskQuestion(GetCommandText(31))); break;
+  case 9: ArrangeEachOnSheet(FStart.ParamKey == "/R" || AskQuestion(GetCommandText(26))); break;
   case 26:
     FLayout.ArrangeTwoPerSheet(FPrinterState.Album);
     LayoutChanged();
@@ -1013,7 +1082,8 @@ void TForm72::AddFiles(int32_t tag) {
   TDrvOpenDialog d;
   d.Title = GetCommandText(19);
   d.Filter = AddDialogFilter(tag);
-  d.InitialDir = tag == 111 ? FSettings.FragmentsDir : tag == 112 ? FSettings.LibrariesDir : FSettings.SheetsDir;
+  std::string& folder = tag == 111 ? FSettings.FragmentsDir : tag == 112 ? FSettings.LibrariesDir : FSettings.SheetsDir;
+  d.InitialDir = DialogFolder(folder);
   d.FilterIndex = tag == 10 ? FFilterIndex : 1;
   bool chosen = false;
   if (OpenDialogHook) {
@@ -1032,6 +1102,7 @@ void TForm72::AddFiles(int32_t tag) {
     }
   }
   if (!chosen) return;
+  if (!d.Files.empty()) KeepDialogFolder(folder, d.Files.front());
   if (tag == 10) FFilterIndex = d.FilterIndex;
   FSettings.Filter = d.FilterIndex;
   for (const std::string& f : d.Files) {
@@ -1216,35 +1287,6 @@ bool TForm72::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress) return QMainWindow::eventFilter(watched, event);
   auto* k = static_cast<QKeyEvent*>(event);
   if (watched == EditNil) return HandleKey(k);
-  const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
-  const QString text = k->text();
-  const char ch = text.size() == 1 && text[0].unicode() < 128 ? static_cast<char>(text[0].unicode()) : '\0';
-  const bool printable = !text.isEmpty() && text[0].isPrint();
-  if (watched == EditX || watched == EditY) {
-    if (enter) {
-      if (FCommander.EnterPoint(EditX->text().toStdString(), EditY->text().toStdString())) EditNil->setFocus();
-      return true;
-    }
-    return printable && FilterNumberKey(ch, false, true) == '\0';
-  }
-  if (watched == ComboBoxMs->lineEdit()) {
-    if (enter) {
-      const std::string t = ComboBoxMs->currentText().toStdString();
-      if (t.empty())
-        ComboBoxMs->setEditText(Q(FormatDrvNumber(CurrentScale())));
-      else
-        FCommander.ApplyScale(t, true);
-      return true;
-    }
-    return printable && FilterNumberKey(ch, false, true) == '\0';
-  }
-  if (watched == ComboBoxUgol->lineEdit()) {
-    if (enter) {
-      FCommander.ApplyAngle(ComboBoxUgol->currentText().toStdString());
-      return true;
-    }
-    return printable && FilterNumberKey(ch, true, true) == '\0';
-  }
   return QMainWindow::eventFilter(watched, event);
 }
 

@@ -74,6 +74,9 @@ struct TForm72Params {
   std::string ProgramFolder;       // without a trailing delimiter; empty: the executable's
   std::string SettingsFile;        // empty: Druvok80.ini in the settings folder
   std::string LanguageFile = {};   // empty: the program's file with ".lcf"
+  // Where the open and save dialogs start until a folder was used; empty:
+  // the user's documents folder.
+  std::string DocumentsFolder = {};
 };
 
 class TForm72 : public QMainWindow, public IDrvCommandHost, public IDrvHandOverHost {
@@ -138,7 +141,9 @@ public:
   // The printer in use (nil without one); tests put a PDF printer in.
   TDrvQPrinter* Printer() { return FPrinter.get(); }
   void SetPrinter(std::unique_ptr<TDrvQPrinter> printer);
-  // "Печать": the result of the run.
+  // "Печать": the result of the run. A printer that writes files only asks
+  // for the file's name first (through the save dialog); the prompt panel
+  // then names the file written.
   TDrvPrintResult PrintLayout();
   int32_t UndoCount() const override { return static_cast<int32_t>(FLayout.MasOtkat.Steps.size()); }
   int32_t RedoCount() const override { return static_cast<int32_t>(FLayout.MasVozwrat.Steps.size()); }
@@ -200,7 +205,14 @@ private:
   void WhatsThisPopup(QWidget* w);
 
   TForm72Params FParams;
-  std::string FProgDir, FSettingsFile, FLanguageFile;
+  std::string FProgDir, FSettingsFile, FLanguageFile, FDocsDir;
+  // What the last command tells in the prompt panel (the file printed to).
+  std::string FNote;
+  // The folder a dialog starts in: the stored one, or the documents folder
+  // while none other than the program's own was used.
+  std::string DialogFolder(const std::string& stored) const;
+  // A file chosen in a dialog: its folder becomes the stored one.
+  static void KeepDialogFolder(std::string& stored, const std::string& file);
   TDrvSettings FSettings;
   TDrvStartParams FStart;
   int32_t FFilterIndex = 1;

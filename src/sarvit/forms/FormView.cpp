@@ -267,7 +267,8 @@ void TFormView::CreateToolBar() {
     return a;
   };
   FileOpen = item("FileOpen", "Открыть", st->standardIcon(QStyle::SP_DialogOpenButton), [this] { OpenFileDialog(); });
-  Print = item("Print", "Печать", st->standardIcon(QStyle::SP_FileDialogDetailedView), [this] { PrintSelected(); });
+  Print = item("Print", "Печать", st->standardIcon(QStyle::SP_FileDialogDetailedView), [this] { PrintShown(); });
+  Print->setEnabled(false);
   bar->addSeparator();
   TBXItem1 = item("TBXItem1", "Увеличить рамкой", ViewIcon(1), [this] { SetMouseMode(MouseZoomRect); });
   TBItem14 = item("TBItem14", "Показать все", ViewIcon(2), [this] { FitAll(); });
@@ -311,10 +312,16 @@ void TFormView::CreatePanels() {
   });
   FileListBox1 = new QListWidget(panelSplit);
   FileListBox1->setObjectName("FileListBox1");
-  // A click or a key that moves the list's current row chooses the file.
-  connect(FileListBox1, &QListWidget::currentRowChanged, this, [this](int) {
-    if (!FileListBox1->signalsBlocked()) FileListChosen();
+  // A key or a click that moves the list's current row chooses its file (a
+  // click makes the row current before it selects it); a click or a double
+  // click on the row already chosen shows its drawing again, fitted.
+  connect(FileListBox1, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item, QListWidgetItem*) {
+    if (item && !FileListBox1->signalsBlocked()) FileListChosen(item, false);
   });
+  connect(FileListBox1, &QListWidget::itemClicked, this,
+          [this](QListWidgetItem* item) { FileListChosen(item, false); });
+  connect(FileListBox1, &QListWidget::itemDoubleClicked, this,
+          [this](QListWidgetItem* item) { FileListChosen(item, true); });
   panelLayout->addWidget(panelSplit);
   PaintBox1 = new TPaintBox1(*this);
   PaintBox1->setParent(split);
@@ -400,11 +407,14 @@ std::string TFormView::SelectedFile() const {
   return FCurrentFolder + item->text().toStdString();
 }
 
-void TFormView::FileListChosen() {
-  const std::string file = SelectedFile();
-  if (file.empty()) return;
+void TFormView::FileListChosen(QListWidgetItem* item, bool again) {
+  const std::string file = FCurrentFolder + item->text().toStdString();
+  // The press of a click chose the row already; its release shows nothing
+  // more. A double click shows a drawing again but opens no second window
+  // over a library.
+  if (file == FListChoice && (!again || IsFurnitureLibrary(file) || IsOldLibraryFile(file))) return;
   ChooseFile(file);
-  EditImjFile->setFocus();
+  FListChoice = file;
 }
 
 void TFormView::SelectInFileList(const std::string& file) {
@@ -438,8 +448,11 @@ void TFormView::ShowFile(const std::string& file) {
 }
 
 void TFormView::ShowViewState() {
+  // Whatever showed the drawing, the list's choice is to be made anew.
+  FListChoice.clear();
   LabelID->setText(Q(FView.IdText()));
   LabelStatus->setText(Q(FView.StatusText()));
+  Print->setEnabled(!FView.PrintFile().empty());
   PaintBox1->update();
 }
 
@@ -454,8 +467,10 @@ void TFormView::FileLineEntered() {
   SelectInFileList(file);
 }
 
-void TFormView::PrintSelected() {
-  const std::string message = StartPrintProgram(FProgDir, SelectedFile());
+void TFormView::PrintShown() {
+  const std::string file = FView.PrintFile();
+  if (file.empty()) return;
+  const std::string message = StartPrintProgram(FProgDir, file);
   if (!message.empty() && ShowError) ShowError(message);
 }
 

@@ -23,6 +23,7 @@ class QFileSystemModel;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QListWidgetItem;
 class QSplitter;
 class QTreeView;
 
@@ -82,8 +83,9 @@ public:
   void ShowFile(const std::string& file);
   // The file-name line's Enter.
   void FileLineEntered();
-  // "Print": the file selected in the file list to the print program.
-  void PrintSelected();
+  // "Print": the file of the drawing shown to the print program; the item
+  // is disabled while no drawing read from a file is shown.
+  void PrintShown();
   // The file selected in the file list (full name), empty when none.
   std::string SelectedFile() const;
   // The open dialog (its file name empty at first); a chosen file that
@@ -131,7 +133,9 @@ private:
   void CreatePanels();
   void FilterChanged(int index);
   void RefreshFileList();
-  void FileListChosen();
+  // A row of the file list chosen by a key or a click (again: a double
+  // click, which shows a drawing once more).
+  void FileListChosen(QListWidgetItem* item, bool again);
   void SelectInFileList(const std::string& file);
   void AreaResized();
   void ShowViewState();
@@ -142,6 +146,8 @@ private:
   TFormViewParams FParams;
   TSarvitView FView;
   std::string FProgDir, FPendingFile, FCurrentFolder, FMask = "*.ldw;*.ldr";
+  // The file last chosen in the file list, until another road shows one.
+  std::string FListChoice;
   int FOpenFilterIndex = 1;
   bool FSettingFilter = false;
   QPoint FLibraryPlace;

@@ -7,11 +7,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -21,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <numbers>
 
 #include "../../base/BaseTestSupport.h"
 #include "../../base/forms/QtFormsTestSupport.h"
@@ -28,7 +33,9 @@
 #include "druvok/DrvGlobals.h"
 #include "druvok/DrvTexts.h"
 #include "druvok/forms/DrvQPrinter.h"
+#include "druvok/forms/FormLinii.h"
 #include "druvok/forms/FormPrint.h"
+#include "platform/FileUtils.h"
 
 namespace orv::druvok {
 namespace {
@@ -37,6 +44,20 @@ namespace fs = std::filesystem;
 
 std::string Shown(const TTaskDialogConfig& c) {
   return c.pszMainInstruction + c.pszContent;
+}
+
+// A sheet of one square of 50 mm.
+std::string SquareSheetFile(const fs::path& dir, const std::string& name) {
+  test::TLdwBytes b(81);
+  std::vector<double> h(10, 0.0);
+  h[5] = 1;
+  h[6] = 5;
+  b.Head(false, h);
+  b.Square(10, 10, 50);
+  const std::string sheet = (dir / name).string();
+  std::ofstream out(sheet, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(b.B.data()), static_cast<std::streamsize>(b.B.size()));
+  return sheet;
 }
 
 class FormPrintTest : public ::testing::Test {
@@ -49,6 +70,7 @@ protected:
     ASSERT_TRUE(::mkdtemp(pattern));
     FDir = pattern;
     fs::create_directories(FDir / "prog");
+    fs::create_directories(FDir / "docs");
   }
   void TearDown() override {
     FForm.reset();
@@ -59,8 +81,9 @@ protected:
   }
   TForm72& Make(std::vector<std::string> params = {}) {
     FPresenter = std::make_unique<orv::test::TScriptedPresenter>();
-    FForm = std::make_unique<TForm72>(
-        TForm72Params{std::move(params), FDir.string(), (FDir / "prog").string(), (FDir / "Druvok80.ini").string()});
+    FForm = std::make_unique<TForm72>(TForm72Params{std::move(params), FDir.string(), (FDir / "prog").string(),
+                                                    (FDir / "Druvok80.ini").string(), std::string(),
+                                                    (FDir / "docs").string()});
     FForm->OpenFileHook = [this](const std::string& f, const std::string& name, bool) {
       FOpened.push_back(name.empty() ? f : name);
       return true;
@@ -247,6 +270,157 @@ TEST_F(FormPrintTest, TypingAnAngleOutOfRangeSaysSoAndChangesNothing) {
   EXPECT_EQ(f.ComboBoxUgol->currentText().toStdString(), "-45");
 }
 
+// The number boxes as a user types into them: the keys go to the widget
+// that has the focus (an editable combo box gets them itself and feeds its
+// line edit), letters are refused there, and Enter checks the number.
+TEST_F(FormPrintTest, EveryNumberBoxFiltersTheKeysItGetsAndChecksTheNumber) {
+  TForm72& f = Make();
+  f.OpenFileHook = nullptr;
+  Show();
+  test::TLdwBytes b(81);
+  std::vector<double> h(10, 0.0);
+  h[5] = 1;
+  h[6] = 5;
+  b.Head(false, h);
+  b.Square(10, 10, 50);
+  const std::string sheet = (FDir / "square.ldw").string();
+  {
+    std::ofstream out(sheet, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(b.B.data()), static_cast<std::streamsize>(b.B.size()));
+  }
+  f.HandOver({sheet}, FDir.string());
+  ASSERT_EQ(f.Layout().ImageCount(), 1);
+  f.activateWindow();
+  f.EditY->setText("7");
+  const std::string invalid = "Неверный ввод числа";
+  struct TCase {
+    QWidget* Box;
+    const char* Typed;
+    const char* Text;    // in the box after the keys
+    std::string Message; // after Enter; empty: none
+  } cases[] = {
+      {f.ComboBoxMs, "xyz", "", ""},
+      {f.ComboBoxMs, "1.2.5", "1.2.5", invalid},
+      {f.ComboBoxMs, "200", "200", "Значение должно быть в интервале0.001 - 100"},
+      {f.ComboBoxMs, "2,5", "2.5", ""},
+      {f.ComboBoxUgol, "1e400", "1400", "Значение должно быть в интервале-360 - 360"},
+      {f.ComboBoxUgol, "-4x5", "-45", ""},
+      {f.ComboBoxUgol, "1-2", "1-2", invalid},
+      {f.EditX, "1a2,5", "12.5", ""},
+      {f.EditY, "-3", "3", ""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Box->objectName().toStdString()) + " " + c.Typed);
+    FPresenter->Shown.clear();
+    if (auto* combo = qobject_cast<QComboBox*>(c.Box))
+      combo->setEditText("");
+    else
+      static_cast<QLineEdit*>(c.Box)->clear();
+    c.Box->setFocus();
+    QWidget* focus = f.focusWidget();
+    ASSERT_TRUE(focus == c.Box || focus->parentWidget() == c.Box);
+    QTest::keyClicks(focus, c.Typed);
+    const QString text = qobject_cast<QComboBox*>(c.Box) ? static_cast<QComboBox*>(c.Box)->currentText()
+                                                         : static_cast<QLineEdit*>(c.Box)->text();
+    EXPECT_EQ(text.toStdString(), c.Text);
+    QTest::keyClick(f.focusWidget(), Qt::Key_Return);
+    if (c.Message.empty()) {
+      EXPECT_TRUE(FPresenter->Shown.empty());
+    } else {
+      ASSERT_EQ(FPresenter->Shown.size(), 1u);
+      EXPECT_EQ(Shown(FPresenter->Shown[0]), c.Message);
+      EXPECT_EQ(FPresenter->Shown[0].pszWindowTitle, "Ошибка");
+    }
+  }
+  EXPECT_DOUBLE_EQ(f.CurrentScale(), 2.5);
+  EXPECT_NEAR(f.CurrentAngle(), -45 * std::numbers::pi / 180, 1e-12);
+  // An empty scale box shows the current scale again.
+  f.ComboBoxMs->setEditText("");
+  f.ComboBoxMs->setFocus();
+  QTest::keyClick(f.focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(f.ComboBoxMs->currentText().toStdString(), "2.5");
+  // The line-width boxes take the same keys only.
+  TFormLinii d({0.3, 0.1, 0.2, false});
+  d.show();
+  d.activateWindow();
+  for (QComboBox* box : {d.ComboBox1, d.ComboBox2}) {
+    box->setEditText("");
+    box->setFocus();
+    QTest::keyClicks(d.focusWidget(), "0,2x5");
+    EXPECT_EQ(box->currentText().toStdString(), "0.25");
+  }
+}
+
+// "Разместить каждое на отдельном листе" asks whether images may be turned
+// (command text 26) under "Вопрос".
+TEST_F(FormPrintTest, ArrangingEachOnItsOwnSheetAsksWhetherToTurnTheImages) {
+  TForm72& f = Make();
+  Show();
+  f.HandOver({Touch("a.ldw")}, FDir.string());
+  f.HandOver({Touch("b.ldw")}, FDir.string());
+  FPresenter->Shown.clear();
+  FPresenter->Press = "Нет";
+  f.Action(9)->trigger();
+  ASSERT_EQ(FPresenter->Shown.size(), 1u);
+  EXPECT_EQ(Shown(FPresenter->Shown[0]), "Разрешить поворот изображений на 90\"?");
+  EXPECT_EQ(FPresenter->Shown[0].pszWindowTitle, "Вопрос");
+}
+
+// The open and save dialogs start in the documents folder, not in the
+// program's; then in the folder last used, which the settings file keeps.
+TEST_F(FormPrintTest, TheDialogsStartInTheDocumentsFolderThenInTheLastOneUsed) {
+  fs::create_directories(FDir / "plans");
+  fs::create_directories(FDir / "schemes");
+  const std::string plan = SquareSheetFile(FDir / "plans", "p.ldw");
+  const std::string docs = (FDir / "docs").string();
+  std::vector<std::string> started;
+  std::string answer;
+  {
+    TForm72& f = Make();
+    f.OpenFileHook = nullptr;
+    f.OpenDialogHook = [&](TDrvOpenDialog& d) {
+      started.push_back(d.InitialDir);
+      if (!answer.empty()) d.Files = {answer};
+      return !answer.empty();
+    };
+    f.SaveDialogHook = [&](TDrvOpenDialog& d) {
+      started.push_back(d.InitialDir.empty() ? d.Files.at(0) : d.InitialDir);
+      if (!answer.empty()) d.Files = {answer};
+      return !answer.empty();
+    };
+    Show();
+    for (int32_t tag : {10, 110, 111, 112, 14})
+      f.Action(tag)->trigger();
+    EXPECT_EQ(started, std::vector<std::string>(5, docs));
+    started.clear();
+    answer = plan;
+    f.Action(110)->trigger();
+    ASSERT_EQ(f.Layout().ImageCount(), 1);
+    answer = (FDir / "schemes" / "s.sxm").string();
+    f.Action(15)->trigger();
+    answer.clear();
+    for (int32_t tag : {10, 14, 111})
+      f.Action(tag)->trigger();
+    // The schemes folder, while none was used, is the sheets folder.
+    EXPECT_EQ(started, (std::vector<std::string>{docs, (FDir / "plans").string(), (FDir / "plans").string(),
+                                                 (FDir / "schemes").string(), docs}));
+    EXPECT_TRUE(CloseAnswering("Да"));
+  }
+  std::ifstream in(FDir / "Druvok80.ini", std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+  EXPECT_NE(bytes.find("Листы=" + (FDir / "plans").string() + "\r\n"), std::string::npos) << bytes;
+  EXPECT_NE(bytes.find("Файлы схем=" + (FDir / "schemes").string() + "\r\n"), std::string::npos) << bytes;
+  // The next start begins there.
+  started.clear();
+  TForm72& f = Make();
+  f.OpenDialogHook = [&](TDrvOpenDialog& d) {
+    started.push_back(d.InitialDir);
+    return false;
+  };
+  f.Action(110)->trigger();
+  EXPECT_EQ(started, std::vector<std::string>{(FDir / "plans").string()});
+}
+
 TEST_F(FormPrintTest, AfterEskTheAddDialogStartsOnTheFragmentsFilter) {
   TForm72& f = Make({"*.esk"});
   Show();
@@ -395,6 +569,59 @@ TEST_F(FormPrintTest, PrintsTheLayoutOfAHandedOverSheetIntoAPdfFile) {
   f.Perform(11);
   ASSERT_EQ(FPresenter->Shown.size(), 1u);
   EXPECT_EQ(Shown(FPresenter->Shown[0]), GetErrorText(6));
+}
+
+// A sheet cut short is refused by the window's own road with the message of
+// a wrong structure, and the layout stays without it.
+TEST_F(FormPrintTest, ASheetCutShortIsRefusedWithTheStructureMessage) {
+  const std::vector<uint8_t> real = ReadFileBytes(std::string(ORV_FIXTURES_DIR) + "/ldw/sheet81.ldw");
+  TForm72& f = Make();
+  f.OpenFileHook = nullptr;
+  Show();
+  for (size_t length : {size_t{1500}, size_t{100}}) {
+    SCOPED_TRACE(length);
+    const std::string cut = (FDir / ("cut" + std::to_string(length) + ".ldw")).string();
+    {
+      std::ofstream out(cut, std::ios::binary);
+      out.write(reinterpret_cast<const char*>(real.data()), static_cast<std::streamsize>(length));
+    }
+    FPresenter->Shown.clear();
+    f.HandOver({cut}, FDir.string());
+    EXPECT_EQ(f.Layout().ImageCount(), 0);
+    EXPECT_EQ(f.ComboBoxFile->count(), 0);
+    ASSERT_EQ(FPresenter->Shown.size(), 1u);
+    EXPECT_EQ(Shown(FPresenter->Shown[0]), "Ошибка в структуре файла.");
+  }
+}
+
+// "Параметры принтера и печать" is a set-up dialog: an OK button, no print
+// button, and its OK prints nothing.
+TEST_F(FormPrintTest, ThePrinterSetUpDialogHasNoPrintButtonAndPrintsNothing) {
+  TForm72& f = Make();
+  f.OpenFileHook = nullptr;
+  Show();
+  f.HandOver({SquareSheetFile(FDir, "a.ldw")}, FDir.string());
+  const std::string pdf = (FDir / "setup.pdf").string();
+  f.SetPrinter(std::make_unique<TDrvQPrinter>(pdf));
+  std::vector<std::string> buttons;
+  std::string title;
+  QTimer::singleShot(200, &f, [&] {
+    auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!d) return;
+    title = d->windowTitle().toStdString();
+    for (QPushButton* b : d->findChildren<QPushButton*>())
+      if (b->isVisible()) buttons.push_back(b->text().toStdString());
+    d->accept();
+  });
+  f.Action(13)->trigger();
+  EXPECT_EQ(title, "Параметры принтера");
+  EXPECT_NE(std::find(buttons.begin(), buttons.end(), "ОК"), buttons.end());
+  for (const std::string& b : buttons) {
+    EXPECT_EQ(b.find("Печать"), std::string::npos) << b;
+    EXPECT_EQ(b.find("Print"), std::string::npos) << b;
+  }
+  EXPECT_FALSE(fs::exists(pdf));
+  EXPECT_TRUE(FPresenter->Shown.empty());
 }
 
 // Without a printer the window says so once it stands: 11 when none is

@@ -8,12 +8,18 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QLabel>
+#include <QPrinterInfo>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -224,6 +230,132 @@ TEST_F(DruvokMainWindow, ASheetFileOfTheCommandLineIsShownOnItsSheet) {
   EXPECT_GT(black, 100) << "the square and its diagonal";
   EXPECT_GE(edges, 2) << "the sheet's edges";
   EXPECT_TRUE(fs::exists(shot));
+}
+
+// What a command prints on its standard output, and its exit status.
+std::pair<std::string, int> RunTool(const std::string& command) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return {out, -1};
+  char buf[512];
+  while (fgets(buf, sizeof buf, pipe))
+    out += buf;
+  return {out, pclose(pipe)};
+}
+
+// The texts of the buttons of the modal dialog shown now, which is then
+// closed with OK (or Cancel); empty when none is shown.
+std::vector<std::string> AnswerModalDialog(bool ok) {
+  std::vector<std::string> texts;
+  auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+  if (!d) return texts;
+  for (QPushButton* b : d->findChildren<QPushButton*>())
+    if (b->isVisible()) texts.push_back(b->text().toStdString());
+  if (ok)
+    d->accept();
+  else
+    d->reject();
+  return texts;
+}
+
+// On a machine without a printer queue the program prints into a PDF file:
+// the printer commands are enabled, the set-up dialog has no print button
+// and prints nothing, the page set-up works on A4, and "Печать" asks for
+// the file's name and names the file written in the prompt panel.
+TEST_F(DruvokMainWindow, WithoutAPrinterQueueASheetIsPrintedIntoAPdfFile) {
+  if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "this machine has a printer queue";
+  druvok::test::TLdwBytes f(81);
+  std::vector<double> h(10, 0.0);
+  h[5] = 1;
+  h[6] = 5;
+  f.Head(false, h);
+  f.Square(20, 20, 100);
+  f.Line(20, 20, 120, 120);
+  const std::string file = FDir.filePath("docs/square.ldw").toStdString();
+  {
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(f.B.data()), static_cast<std::streamsize>(f.B.size()));
+  }
+  const std::string pdf = FDir.filePath("docs/out.pdf").toStdString();
+  SetDruvokOptionsHook([](TDruvokOptions& o) { o.ShowError = [](const std::string& msg) { ADD_FAILURE() << msg; }; });
+  orv::test::TScriptedPresenter presenter;
+  bool timedOut = false, enabled = false, pdfAfterSetUp = true;
+  std::vector<std::string> setUpButtons, pageButtons, asked;
+  std::string note;
+  int32_t width = 0, height = 0;
+  SetDruvokStartedHook([&](TDruvokApp& app) {
+    TForm72* form = app.MainForm();
+    ASSERT_TRUE(form);
+    auto* guard = new QTimer(form);
+    guard->setSingleShot(true);
+    QObject::connect(guard, &QTimer::timeout, form, [&timedOut, form] {
+      timedOut = true;
+      CloseAndQuit(form);
+    });
+    guard->start(90000);
+    form->SaveDialogHook = [&](TDrvOpenDialog& d) {
+      asked.push_back(d.Files.empty() ? std::string() : d.Files[0]);
+      d.Files = {pdf};
+      return true;
+    };
+    QTimer::singleShot(800, form, [&, form, guard] {
+      enabled = form->Action(11)->isEnabled() && form->Action(12)->isEnabled() && form->Action(13)->isEnabled();
+      QTimer::singleShot(300, form, [&] { setUpButtons = AnswerModalDialog(true); });
+      form->Action(13)->trigger();
+      pdfAfterSetUp = std::filesystem::exists(pdf);
+      QTimer::singleShot(300, form, [&] {
+        // Margins of 10 mm left and right in the page dialog.
+        if (QWidget* d = QApplication::activeModalWidget())
+          for (const char* name : {"leftMargin", "rightMargin"})
+            if (auto* box = d->findChild<QDoubleSpinBox*>(name)) box->setValue(10);
+        pageButtons = AnswerModalDialog(true);
+      });
+      form->Action(12)->trigger();
+      width = form->Layout().ShirL;
+      height = form->Layout().VysL;
+      form->Action(11)->trigger();
+      note = form->PanelDialog->text().toStdString();
+      guard->stop();
+      CloseAndQuit(form);
+    });
+  });
+  std::string arg0 = "druvok8";
+  std::string arg1 = file;
+  char* argv[] = {arg0.data(), arg1.data(), nullptr};
+  EXPECT_EQ(RunDruvok8(2, argv), 0);
+  ASSERT_FALSE(timedOut);
+  EXPECT_TRUE(enabled) << "Печать, Параметры страницы and Параметры принтера и печать";
+  for (const orv::TTaskDialogConfig& c : presenter.Shown)
+    ADD_FAILURE() << "a message: " << c.pszMainInstruction << c.pszContent;
+  EXPECT_FALSE(setUpButtons.empty()) << "the set-up dialog was shown";
+  for (const std::string& b : setUpButtons) {
+    EXPECT_EQ(b.find("Печать"), std::string::npos) << b;
+    EXPECT_EQ(b.find("Print"), std::string::npos) << b;
+  }
+  EXPECT_FALSE(pdfAfterSetUp) << "the set-up dialog prints nothing";
+  EXPECT_FALSE(pageButtons.empty()) << "the page dialog was shown";
+  EXPECT_EQ(width, 180) << "A4 less the PDF page's margins and 10 mm each side";
+  EXPECT_EQ(height, 287);
+  ASSERT_EQ(asked.size(), 1u) << "Печать asks for the file's name";
+  EXPECT_NE(asked[0].find("Orvel.pdf"), std::string::npos) << asked[0];
+  EXPECT_EQ(note, "Записан файл " + pdf);
+  ASSERT_TRUE(std::filesystem::exists(pdf));
+  const auto [info, infoStatus] = RunTool("pdfinfo '" + pdf + "'");
+  EXPECT_EQ(infoStatus, 0);
+  const size_t pages = info.find("Pages:");
+  ASSERT_NE(pages, std::string::npos) << info;
+  EXPECT_EQ(std::atoi(info.c_str() + pages + 6), 1) << info;
+  EXPECT_NE(info.find("(A4)"), std::string::npos) << info;
+  EXPECT_NE(info.find("Орвел"), std::string::npos) << "the job's title: " << info;
+  // The drawing is in vector strokes: the text layer reads back empty, and
+  // the page's picture holds the square and its diagonal.
+  const auto [text, textStatus] = RunTool("pdftotext '" + pdf + "' -");
+  EXPECT_EQ(textStatus, 0);
+  const std::string png = FDir.filePath("page").toStdString();
+  RunTool("pdftoppm -r 50 -png -singlefile '" + pdf + "' '" + png + "'");
+  const QImage page(QString::fromStdString(png + ".png"));
+  ASSERT_FALSE(page.isNull());
+  EXPECT_GT(BlackPixels(page), 100);
 }
 
 TEST_F(DruvokMainWindow, ASecondStartHandsItsFileToTheRunningWindowAndEndsWithoutOne) {

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -165,13 +166,15 @@ TEST_F(FormViewTest, SketchesParameter) {
 }
 
 TEST_F(FormViewTest, ThePrintProgramMissingIsReported) {
+  Write("a.ldw", SquareSheet());
   TFormView& f = Make();
+  f.ShowFile(Dir.string() + "/a.ldw");
   f.Print->trigger();
   ASSERT_EQ(Errors.size(), 1u);
   EXPECT_EQ(Errors[0], "Ошибка запуска файла " + (Dir / "prog").string() + "/druvok8: Файл не найден");
 }
 
-TEST_F(FormViewTest, PrintHandsTheSelectedFileOverAsOneArgument) {
+TEST_F(FormViewTest, PrintHandsTheFileShownOverAsOneArgument) {
   // A print program that writes its arguments, one a line, and their count.
   const fs::path prog = Dir / "prog" / "druvok8";
   fs::create_directories(prog.parent_path());
@@ -194,6 +197,121 @@ TEST_F(FormViewTest, PrintHandsTheSelectedFileOverAsOneArgument) {
   for (std::string l; std::getline(in, l);)
     lines.push_back(l);
   EXPECT_EQ(lines, (std::vector<std::string>{file, "1"}));
+}
+
+// The file list as a user meets it: a click, a double click and the arrow
+// keys on the real list show the chosen file fitted, or name a file no
+// reader takes (a sheet cut short among them); the focus stays in the list.
+TEST_F(FormViewTest, ClicksAndArrowKeysInTheFileListShowTheFileAndKeepTheFocus) {
+  const std::vector<uint8_t> sheet = SquareSheet(10, 20, 30);
+  Write("a.ldw", SquareSheet(0, 0, 100));
+  Write("b.ldw", std::vector<uint8_t>(sheet.begin(), sheet.end() - 20));
+  Write("c.ldw", sheet);
+  TFormView& f = Make();
+  f.activateWindow();
+  QListWidget* list = f.FileListBox1;
+  ASSERT_EQ(list->count(), 3);
+  list->setFocus();
+  auto click = [&](int row, bool twice = false) {
+    const QPoint at = list->visualItemRect(list->item(row)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    if (twice) {
+      // The second press of a double click reaches the widget as this.
+      QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+      QTest::mouseRelease(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    }
+    QApplication::processEvents();
+  };
+  const std::string cut = "Ошибка в структуре файла. " + Dir.string() + "/b.ldw";
+  click(2);
+  EXPECT_EQ(f.View().ShownFile(), Dir.string() + "/c.ldw");
+  EXPECT_EQ(f.View().Bufer().Count(), 4);
+  EXPECT_DOUBLE_EQ(Drv().Xokno, 10) << "fitted";
+  EXPECT_EQ(f.focusWidget(), list);
+  click(1);
+  EXPECT_EQ(f.View().Bufer().Count(), 0);
+  EXPECT_EQ(f.LabelStatus->text().toStdString(), cut);
+  EXPECT_EQ(f.focusWidget(), list);
+  // The arrow keys step through the list and the focus stays there.
+  QTest::keyClick(f.focusWidget(), Qt::Key_Up);
+  EXPECT_EQ(f.View().ShownFile(), Dir.string() + "/a.ldw");
+  EXPECT_EQ(f.View().Bufer().Count(), 4);
+  EXPECT_EQ(f.LabelStatus->text(), "");
+  EXPECT_EQ(f.focusWidget(), list);
+  QTest::keyClick(f.focusWidget(), Qt::Key_Down);
+  EXPECT_EQ(f.LabelStatus->text().toStdString(), cut);
+  QTest::keyClick(f.focusWidget(), Qt::Key_Down);
+  EXPECT_EQ(f.View().ShownFile(), Dir.string() + "/c.ldw");
+  EXPECT_EQ(f.focusWidget(), list);
+  // A double click on the row shown fits its drawing again.
+  const double fitted = Drv().KFokno;
+  f.ZoomIn();
+  ASSERT_DOUBLE_EQ(Drv().KFokno, 2 * fitted);
+  click(2, true);
+  EXPECT_DOUBLE_EQ(Drv().KFokno, fitted);
+  EXPECT_DOUBLE_EQ(Drv().Xokno, 10);
+  EXPECT_EQ(f.View().Bufer().Count(), 4);
+  EXPECT_EQ(f.focusWidget(), list);
+  // A file shown through the bottom line, then a click on the list's row.
+  Enter("a");
+  EXPECT_EQ(f.View().ShownFile(), Dir.string() + "/a.ldw");
+  list->setFocus();
+  click(2);
+  EXPECT_EQ(f.View().ShownFile(), Dir.string() + "/c.ldw");
+}
+
+// "Печать" hands over the drawing shown, not the row selected; with no
+// drawing shown (at start, after a file no reader takes) it is disabled.
+TEST_F(FormViewTest, PrintHandsOverTheDrawingShownAndIsDisabledWithoutOne) {
+  const fs::path prog = Dir / "prog" / "druvok8";
+  fs::create_directories(prog.parent_path());
+  std::ofstream(prog) << "#!/bin/sh\nout=\"$(dirname \"$0\")/args.txt\"\n: > \"$out.part\"\n"
+                         "for a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$out.part\"; done\n"
+                         "echo \"$#\" >> \"$out.part\"\nmv \"$out.part\" \"$out\"\n";
+  fs::permissions(prog, fs::perms::owner_all);
+  const std::string start = Write("start.ldw", SquareSheet());
+  Write("broken.ldw", {1, 2, 3});
+  Write("other.ldw", SquareSheet(0, 0, 20));
+  const fs::path out = Dir / "prog" / "args.txt";
+  auto printed = [&] {
+    for (int i = 0; i < 500 && !fs::exists(out); ++i)
+      usleep(10000);
+    std::vector<std::string> lines;
+    std::ifstream in(out);
+    for (std::string l; std::getline(in, l);)
+      lines.push_back(l);
+    fs::remove(out);
+    return lines;
+  };
+  {
+    TFormView& f = Make();
+    EXPECT_FALSE(f.Print->isEnabled()) << "nothing shown";
+    f.FileListBox1->clearSelection();
+    f.ShowFile(start);
+    EXPECT_TRUE(f.Print->isEnabled());
+    f.Print->trigger();
+    EXPECT_EQ(printed(), (std::vector<std::string>{start, "1"}));
+  }
+  // Started with a sheet, no row selected; then a row chosen and another
+  // file shown through the bottom line.
+  TFormView& f = Make(start);
+  EXPECT_EQ(f.SelectedFile(), "");
+  EXPECT_TRUE(f.Print->isEnabled());
+  f.Print->trigger();
+  EXPECT_EQ(printed(), (std::vector<std::string>{start, "1"}));
+  Pick("other.ldw");
+  Enter("start");
+  EXPECT_EQ(f.SelectedFile(), start);
+  Pick("other.ldw");
+  f.ShowFile(start);
+  EXPECT_EQ(f.SelectedFile(), Dir.string() + "/other.ldw");
+  f.Print->trigger();
+  EXPECT_EQ(printed(), (std::vector<std::string>{start, "1"}));
+  Pick("broken.ldw");
+  EXPECT_FALSE(f.Print->isEnabled()) << "a file no reader takes";
+  Pick("other.ldw");
+  EXPECT_TRUE(f.Print->isEnabled());
+  EXPECT_TRUE(Errors.empty());
 }
 
 TEST_F(FormViewTest, MouseZoomsToARectangleAndPans) {
