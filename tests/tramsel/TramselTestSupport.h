@@ -96,4 +96,17 @@ inline void WriteKrepejFile(const std::string& file) {
   stream.SaveToFile(file);
 }
 
+// A hardware file of the record layout with one knob handle.
+inline void WriteFurnitureFile(const std::string& file) {
+  TMemoryStream stream;
+  TOvStreamWrapper w(&stream);
+  w.WriteInteger(5400);
+  w.WriteShortString("Кнопка");
+  w.WriteShortString("");
+  w.WriteInteger(2);
+  w.WriteInteger(1);
+  w.WriteDouble(30);
+  stream.SaveToFile(file);
+}
+
 } // namespace orv::tramsel::test

@@ -8,6 +8,7 @@
 #include "ConverterFixture.h"
 #include "base/CutParameters.h"
 #include "base/FurnOptions.h"
+#include "furniture/ParamFasteners.h"
 #include "kernel/Kernel3D.Materials.h"
 
 namespace orv::tramsel {
@@ -209,6 +210,36 @@ TEST_F(ConverterTest, FastenersConvertAndAFailingImportIsInTheSummary) {
   EXPECT_TRUE(Logged(C.Failures()[0]));
   EXPECT_TRUE(Logged("Импорт пазов завершен"));
   EXPECT_TRUE(Logged("Конвертация завершена"));
+}
+
+TEST_F(ConverterTest, FurnitureJoinsTheFastenersOfTheRunOrReplacesTheBase) {
+  test::WriteKrepejFile(OldBase + "Krepej70.dat");
+  test::WriteFurnitureFile(OldBase + "OrvShFurn.dat");
+  O.AppendFasteners = false;
+  auto groups = [this] {
+    TParamFastDB db;
+    db.LoadFromFile(Fast + "Fasteners.config");
+    return std::pair{db.FindGroup("Ручки-кнопки", pftKnobHandle) != nullptr,
+                     db.FindGroup(LegacyFastenerGroupName(2), pftScrew) != nullptr};
+  };
+  // Both ticked: the furniture joins the fasteners this run wrote.
+  O.ConvertFasteners = true;
+  O.ConvertFurniture = true;
+  C.Run(O);
+  EXPECT_TRUE(C.Succeeded()) << LogText();
+  EXPECT_TRUE(Logged("Импорт базы фурнитуры..."));
+  EXPECT_EQ(groups(), std::pair(true, true));
+  // Furniture alone without appending: the base holds the furniture alone.
+  O.ConvertFasteners = false;
+  C.Run(O);
+  EXPECT_TRUE(C.Succeeded()) << LogText();
+  EXPECT_EQ(groups(), std::pair(true, false));
+  // With appending the fasteners come back beside it.
+  O.ConvertFasteners = true;
+  O.ConvertFurniture = false;
+  O.AppendFasteners = true;
+  C.Run(O);
+  EXPECT_EQ(groups(), std::pair(true, true));
 }
 
 TEST_F(ConverterTest, MissingFastenerAndFurnitureFilesOfTickedStepsFail) {
