@@ -552,9 +552,17 @@ void TImporter::WriteScript() {
 }
 
 void TImporter::Run(TImportOldBaseResult& result) {
+  // The server and login of the connection settings ("" the embedded
+  // engine on the plain path).
+  const TBaseOption& options = BaseOption();
+  const std::string server = options.ConnectTarget().Server;
   // 1. The new base file.
   if (!std::filesystem::exists(P.NewBaseFile)) {
-    if (CreateMaterialBase(P.NewBaseFile, P.ClientLibrary, P.Language) == 0) {
+    const int32_t made =
+        server.empty()
+            ? CreateMaterialBase(P.NewBaseFile, P.ClientLibrary, P.Language)
+            : CreateMaterialBaseWith(P.NewBaseFile, P.Language, {server, options.AdminUser(), options.AdminPassword()});
+    if (made == 0) {
       result.Error.clear();
       return;
     }
@@ -562,9 +570,10 @@ void TImporter::Run(TImportOldBaseResult& result) {
   SetLibraryLanguage(P.Language);
   // 2. The connection.
   Db = std::make_unique<orv::TFbDatabase>();
+  Db->Params().Server = server;
   Db->Params().FileName = P.NewBaseFile;
-  Db->Params().User = BaseOption().AdminUser();
-  Db->Params().Password = BaseOption().AdminPassword();
+  Db->Params().User = options.AdminUser();
+  Db->Params().Password = options.AdminPassword();
   Db->Params().CharSet = "UTF8";
   Db->Attach();
   T = std::make_unique<TFbTransaction>(*Db);

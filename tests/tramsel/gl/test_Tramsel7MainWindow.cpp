@@ -1,0 +1,194 @@
+// Tramsel7 run through its start-up function on the display of the test
+// run: Stoverk's ImportOldBase is bound from the program folder, the wizard
+// opens on its welcome page, which is saved as a screenshot, and closes
+// through its question. The built program binds the library beside itself;
+// a folder without it stops the start with the loader's message. Settings
+// are in a temporary folder; a generous time-out only guards against a
+// hang.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "../../base/BaseTestSupport.h"
+#include "tramsel/forms/TramselApp.h"
+
+namespace orv::tramsel {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path BuildFolder() {
+  return (fs::path(ORV_TEST_OUTPUT_DIR) / "..").lexically_normal();
+}
+
+QApplication* DisplayApp() {
+  static QApplication* app = [] {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) return static_cast<QApplication*>(nullptr);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
+    static int argc = 1;
+    static char name[] = "test_tramsel_gl";
+    static char* argv[] = {name, nullptr};
+    return new QApplication(argc, argv);
+  }();
+  return app;
+}
+
+// The share of pixels that are not (nearly) white.
+double NonWhiteShare(const QImage& image) {
+  if (image.isNull()) return 0;
+  int64_t n = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (c.red() < 235 || c.green() < 235 || c.blue() < 235) ++n;
+    }
+  return double(n) / (double(image.width()) * image.height());
+}
+
+class Tramsel7MainWindow : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (!DisplayApp()) GTEST_SKIP() << "needs a display (scripts/test runs the tests under a virtual X server)";
+    ASSERT_TRUE(FDir.isValid());
+    for (const char* v : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_DOCUMENTS_DIR"})
+      FOld.emplace_back(v, qgetenv(v));
+    for (const char* d : {"data", "config", "docs", "settings"})
+      fs::create_directories(FDir.filePath(d).toStdString());
+    qputenv("XDG_DATA_HOME", FDir.filePath("data").toUtf8());
+    qputenv("XDG_CONFIG_HOME", FDir.filePath("config").toUtf8());
+    qputenv("XDG_DOCUMENTS_DIR", FDir.filePath("docs").toUtf8());
+  }
+  void TearDown() override {
+    for (const auto& [name, value] : FOld)
+      if (value.isNull())
+        qunsetenv(name);
+      else
+        qputenv(name, value);
+    SetTramselOptionsHook({});
+    SetTramselStartedHook({});
+  }
+  // The options of a run in the temporary folder, Stoverk from folder.
+  void Hook(const std::string& folder) {
+    const std::string settings = FDir.filePath("settings").toStdString();
+    const std::string none = FDir.filePath("none").toStdString();
+    SetTramselOptionsHook([=](TTramselOptions& o) {
+      o.ProgramFolder = folder;
+      o.FormParams.SettingsFolder = settings;
+      o.FormParams.InstallPlaces = {none};
+      o.FormParams.NoVolumes = true;
+      o.ShowError = [this](const std::string& msg) { Errors.push_back(msg); };
+    });
+  }
+
+  QTemporaryDir FDir;
+  std::vector<std::pair<const char*, QByteArray>> FOld;
+  std::vector<std::string> Errors;
+};
+
+TEST_F(Tramsel7MainWindow, TheWelcomePageIsShownAndSavedAsAScreenshot) {
+  const fs::path shots = BuildFolder() / "screenshots";
+  fs::create_directories(shots);
+  const std::string shot = (shots / "tramsel7-welcome.png").string();
+  fs::remove(shot);
+  Hook((BuildFolder() / "apps" / "tessalorn8").string());
+  bool timedOut = false, saved = false, visibleAfter = true;
+  std::string title, pageTitle;
+  double share = 0;
+  QSize size;
+  std::vector<std::string> asked;
+  SetTramselStartedHook([&](TTramselApp& app) {
+    TFormConverter* form = app.MainForm();
+    ASSERT_TRUE(form);
+    auto* guard = new QTimer(form);
+    guard->setSingleShot(true);
+    QObject::connect(guard, &QTimer::timeout, form, [&timedOut, form] {
+      timedOut = true;
+      form->hide();
+      QCoreApplication::quit();
+    });
+    guard->start(90000);
+    QTimer::singleShot(800, form, [&, form, guard] {
+      guard->stop();
+      title = form->windowTitle().toStdString();
+      pageTitle = form->currentPage()->title().toStdString();
+      size = form->size();
+      const QImage image = form->grab().toImage();
+      share = NonWhiteShare(image);
+      saved = image.save(QString::fromStdString(shot));
+      // "Отмена" asks, "Да" ends the wizard and the loop.
+      orv::test::TScriptedPresenter yes;
+      yes.Press = "Да";
+      form->button(QWizard::CancelButton)->click();
+      for (const TTaskDialogConfig& c : yes.Shown)
+        asked.push_back(c.pszContent);
+      visibleAfter = form->isVisible();
+    });
+  });
+  std::string arg0 = "tramsel7";
+  char* argv[] = {arg0.data(), nullptr};
+  EXPECT_EQ(RunTramsel7(1, argv), 0);
+  ASSERT_FALSE(timedOut);
+  EXPECT_TRUE(Errors.empty()) << Errors.front();
+  EXPECT_EQ(title, "Мастер перехода на Орвел 8");
+  EXPECT_EQ(pageTitle, "Приветствие");
+  EXPECT_GE(size.width(), 699);
+  EXPECT_GE(size.height(), 442);
+  EXPECT_TRUE(saved);
+  EXPECT_TRUE(fs::exists(shot));
+  EXPECT_GT(share, 0.05) << "the picture and the buttons";
+  EXPECT_EQ(asked, std::vector<std::string>{"Завершить работу мастера"});
+  EXPECT_FALSE(visibleAfter);
+}
+
+TEST_F(Tramsel7MainWindow, AFolderWithoutStoverkStopsTheStart) {
+  const std::string folder = FDir.filePath("bin").toStdString();
+  fs::create_directories(folder);
+  Hook(folder);
+  bool started = false;
+  SetTramselStartedHook([&](TTramselApp&) { started = true; });
+  std::string arg0 = "tramsel7";
+  char* argv[] = {arg0.data(), nullptr};
+  EXPECT_EQ(RunTramsel7(1, argv), 1);
+  EXPECT_FALSE(started);
+  EXPECT_EQ(Errors, std::vector<std::string>{"Can not load library " + folder + "/libStoverk.so"});
+}
+
+TEST_F(Tramsel7MainWindow, TheBuiltProgramBindsStoverkBesideItself) {
+  const fs::path program = BuildFolder() / "apps" / "tramsel7" / "tramsel7";
+  ASSERT_TRUE(fs::exists(program)) << program;
+  ASSERT_TRUE(fs::exists(program.parent_path() / "libStoverk.so"));
+  const QString trace = FDir.filePath("tramsel7.trace");
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("TRAMSEL7_TRACE", trace);
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  p.setProcessEnvironment(env);
+  p.start(QString::fromStdString(program.string()), {});
+  ASSERT_TRUE(p.waitForStarted(10000));
+  std::string text;
+  for (int i = 0; i < 300 && text.find("wizard shown") == std::string::npos; ++i) {
+    p.waitForFinished(50);
+    std::ifstream in(trace.toStdString());
+    text.assign(std::istreambuf_iterator<char>(in), {});
+    if (p.state() == QProcess::NotRunning) break;
+  }
+  // The wizard waits for its user: this test's own process is ended.
+  p.kill();
+  p.waitForFinished(10000);
+  EXPECT_NE(text.find("Stoverk bound"), std::string::npos) << text;
+  EXPECT_NE(text.find("wizard shown"), std::string::npos) << text;
+}
+
+} // namespace
+} // namespace orv::tramsel
