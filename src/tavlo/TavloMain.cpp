@@ -197,8 +197,11 @@ void TTavloMain::LoadDataBytes(const std::vector<uint8_t>& bytes) {
     longest[FGrid.CopiesColumn()] =
         std::max(longest[FGrid.CopiesColumn()], CharCount(std::to_string(FGrid.Record(r).Copies)));
   }
-  if (TParamTag* copies = FParams.ParamByName(CopiesFieldName); copies && copies->TypeParam() == TTypeParam::tpData)
-    FParams.DeleteParam(copies);
+  for (TDataParam* p : FParams.DataList())
+    if (p->Column() == FGrid.CopiesColumn()) {
+      FParams.DeleteParam(p);
+      break;
+    }
   for (TGridColumn& c : FGrid.Columns()) {
     const int32_t caption = CharCount(c.Caption);
     const int32_t value = longest.count(c.Id) ? longest[c.Id] : 0;

@@ -1,5 +1,6 @@
 #include "tavlo/TavloText.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "platform/CodePages.h"
@@ -90,7 +91,7 @@ bool SameLatinText(std::string_view a, std::string_view b) {
 TComponentLine SplitComponentLine(const std::string& line) {
   const size_t eq = line.find('=');
   if (eq == std::string::npos) return {line, 0};
-  return {line.substr(0, eq), StrToIntDef(line.substr(eq + 1), 0)};
+  return {line.substr(0, eq), std::min(StrToIntDef(line.substr(eq + 1), 0), MaxComponentLength)};
 }
 
 char32_t CharOfCode(int64_t code) {

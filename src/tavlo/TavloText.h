@@ -28,9 +28,13 @@ int32_t StrToIntDef(std::string_view text, int32_t def);
 // every other character matches exactly.
 bool SameLatinText(std::string_view a, std::string_view b);
 
+// The longest component: a length from a file beyond it (no barcode holds
+// so much) counts as this, so that a composite never builds a huge text.
+constexpr int32_t MaxComponentLength = 4096;
+
 struct TComponentLine {
   std::string Name; // the text before the first "="
-  int32_t Length;   // the decimal number after it; 0 when it is none
+  int32_t Length;   // the decimal number after it (at most MaxComponentLength); 0 when it is none
 };
 TComponentLine SplitComponentLine(const std::string& line);
 
