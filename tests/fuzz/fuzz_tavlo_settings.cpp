@@ -2,8 +2,8 @@
 // "TavloSettings.xml" and asks every composite for its values over a small
 // grid (composites that name each other among them), then writes the
 // settings and reads them back: the constants and composites come back.
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>

@@ -1,8 +1,8 @@
 // Reads arbitrary bytes as a label data file ".tvl" (byte-order mark or the
 // ANSI code page). What loads saves and loads again to the same text, every
 // record has a value, and duplicate removal and the data walk end.
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
