@@ -91,6 +91,7 @@ TfrmMainTavlo::TfrmMainTavlo(TfrmMainTavloParams params, QWidget* parent) : QMai
     if (OnNewTemplate) OnNewTemplate();
   };
 
+  resize(1000, 700);
   m.ReadSettings();
   if (m.Design().Width > 0 && m.Design().Height > 0) resize(m.Design().Width, m.Design().Height);
   RefreshGrid();
