@@ -95,7 +95,7 @@ TComponentLine SplitComponentLine(const std::string& line) {
 }
 
 char32_t CharOfCode(int64_t code) {
-  if (code < 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+  if (code < 0 || code > 0xFFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
   return static_cast<char32_t>(code);
 }
 

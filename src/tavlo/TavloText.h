@@ -38,7 +38,8 @@ struct TComponentLine {
 };
 TComponentLine SplitComponentLine(const std::string& line);
 
-// A character code of a settings file: a Unicode scalar value, else 0.
+// A character code of a settings file: one UTF-16 character (no
+// surrogate), else 0.
 char32_t CharOfCode(int64_t code);
 
 // Removes the first count characters (not bytes) of a UTF-8 text.

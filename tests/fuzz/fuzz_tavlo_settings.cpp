@@ -11,6 +11,7 @@
 #include "formats/NativeXml.h"
 #include "platform/CodePages.h"
 #include "tavlo/TavloMain.h"
+#include "tavlo/TavloText.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace orv::tavlo;
@@ -23,10 +24,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   for (const TComplexParam* c : m.Params().ComplexList()) {
+    // Every component gives at most its length of UTF-16 units (none for
+    // a length below 1).
+    size_t most = 0;
+    for (const std::string& line : c->ParamList())
+      most += static_cast<size_t>(std::max(0, SplitComponentLine(line).Length));
     for (int32_t r = 0; r < m.Grid().RecordCount(); ++r) {
-      // Every component gives at most its length of UTF-16 units.
-      if (orv::Utf8ToUtf16(c->GetRecordValue(r)).size() > static_cast<size_t>(std::max(0, c->FullLength())))
-        std::abort();
+      if (orv::Utf8ToUtf16(c->GetRecordValue(r)).size() > most) std::abort();
       (void)c->GetRecordValueTranslate(r);
     }
     (void)c->GetValue();
