@@ -87,7 +87,10 @@ int TTavloApp::Start() {
     if (window) RaiseAndActivate(window);
     if (FMainForm) FMainForm->HandOverText(HandOverCommandText(h.Text));
   });
-  FMainForm->show();
+  if (FMainForm->Main().Design().WindowState == 2)
+    FMainForm->showMaximized();
+  else
+    FMainForm->show();
   FMainForm->FirstShown(FOptions.Params);
   return -1;
 }
