@@ -60,6 +60,7 @@ TfrmMainTavlo::TfrmMainTavlo(TfrmMainTavloParams params, QWidget* parent) : QMai
   FMain = std::make_unique<TTavloMain>(ProgramFolderOf(params), SettingsFolderOf(params));
   FModel = new TTavloGridModel(*FMain, this);
   FProxy = new TTavloProxyModel(*FMain, FModel, this);
+  FView = new TTavloViewModel(*FMain, FProxy, this);
   CreateActions();
   CreatePages();
 
@@ -68,6 +69,7 @@ TfrmMainTavlo::TfrmMainTavlo(TfrmMainTavloParams params, QWidget* parent) : QMai
   m.OnChanged = [this] { RefreshGrid(); };
   m.OnFilterChanged = [this] {
     FProxy->Refilter();
+    FView->Rebuild();
     LabelFilter->setText(Q(FMain->Grid().Filter().Active ? "Фильтр включён" : ""));
     LabelFilter->setVisible(FMain->Grid().Filter().Active);
     UpdateCounters();
@@ -176,7 +178,7 @@ void TfrmMainTavlo::CreateActions() {
   ActionAddRecord = act("Добавить новую запись", [this] {
     const int32_t r = FMain->AddNewRecord();
     const QModelIndex at = FProxy->mapFromSource(FModel->index(r, 0));
-    if (at.isValid()) Grid->setCurrentIndex(at);
+    if (at.isValid()) Grid->setCurrentIndex(ViewIndex(at.row(), 0));
   });
   ActionCopyRecord = act("Копировать запись", [this] {
     FMain->CopyRecords(SelectedRecords());
@@ -184,7 +186,7 @@ void TfrmMainTavlo::CreateActions() {
   });
   ActionCopyRecord->setShortcut(QKeySequence("Ctrl+C"));
   ActionPasteRecord = act("Вставить запись", [this] {
-    const QModelIndex current = FProxy->mapToSource(Grid->currentIndex());
+    const QModelIndex current = FProxy->mapToSource(FView->ProxyIndex(Grid->currentIndex()));
     FMain->PasteRecords(current.isValid() ? current.row() : FMain->Grid().RecordCount());
   });
   ActionPasteRecord->setShortcut(QKeySequence("Ctrl+V"));
@@ -229,7 +231,12 @@ void TfrmMainTavlo::CreatePages() {
   auto* split = new QSplitter(Qt::Horizontal, PageData);
   Grid = new QTableView(split);
   Grid->setObjectName("GridData");
-  Grid->setModel(FProxy);
+  Grid->setModel(FView);
+  FView->OnRebuilt = [this] {
+    Grid->clearSpans();
+    for (int row : FView->GroupRows())
+      Grid->setSpan(row, 0, 1, FView->columnCount());
+  };
   Grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
   Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
   Grid->setSortingEnabled(true);
@@ -249,7 +256,7 @@ void TfrmMainTavlo::CreatePages() {
   Grid->addAction(ActionCheckData);
   Grid->addAction(ActionRemoveDuplicates);
   connect(Grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
-    const QModelIndex source = FProxy->mapToSource(current);
+    const QModelIndex source = FProxy->mapToSource(FView->ProxyIndex(current));
     if (source.isValid()) FMain->Params().SetCurrentIndex(source.row());
     UpdateCounters();
   });
@@ -359,6 +366,7 @@ void TfrmMainTavlo::RefreshGrid() {
   FUpdating = true;
   FModel->Reset();
   FProxy->Refilter();
+  FView->Rebuild();
   ApplyColumns();
   FillParamList();
   FUpdating = false;
@@ -388,16 +396,30 @@ void TfrmMainTavlo::UpdateCounters() {
 
 std::vector<int32_t> TfrmMainTavlo::SelectedRecords() const {
   std::vector<int32_t> records;
+  auto add = [&](const QModelIndex& i) {
+    const QModelIndex source = FProxy->mapToSource(FView->ProxyIndex(i));
+    if (source.isValid()) records.push_back(source.row());
+  };
   for (const QModelIndex& i : Grid->selectionModel()->selectedRows())
-    records.push_back(FProxy->mapToSource(i).row());
-  if (records.empty() && Grid->currentIndex().isValid())
-    records.push_back(FProxy->mapToSource(Grid->currentIndex()).row());
+    add(i);
+  if (records.empty() && Grid->currentIndex().isValid()) add(Grid->currentIndex());
   std::sort(records.begin(), records.end());
+  records.erase(std::unique(records.begin(), records.end()), records.end());
   return records;
 }
 
+QModelIndex TfrmMainTavlo::ViewIndex(int proxyRow, int column) const {
+  const int row = FView->ViewRow(proxyRow);
+  return row < 0 ? QModelIndex() : FView->index(row, column);
+}
+
+void TfrmMainTavlo::SetGroupByError(bool on) {
+  FMain->Grid().SetGroupByError(on);
+  RefreshGrid();
+}
+
 void TfrmMainTavlo::FocusDisplayRow(int32_t row) {
-  const QModelIndex at = FProxy->index(row, 0);
+  const QModelIndex at = ViewIndex(row, 0);
   if (at.isValid()) Grid->setCurrentIndex(at);
 }
 

@@ -26,6 +26,7 @@ namespace orv::tavlo {
 
 class TTavloGridModel;
 class TTavloProxyModel;
+class TTavloViewModel;
 
 struct TfrmMainTavloParams {
   std::string ProgramFolder;  // without a trailing delimiter; empty: the executable's
@@ -91,6 +92,11 @@ public:
   QAction* ActionPageSetup = nullptr;
   QMenu* MenuView = nullptr;
   TTavloProxyModel* Proxy() const { return FProxy; }
+  TTavloViewModel* View() const { return FView; }
+  // The grid's index of a row of the sorted and filtered records.
+  QModelIndex ViewIndex(int proxyRow, int column) const;
+  // Groups the records by the error column, a group row before each.
+  void SetGroupByError(bool on);
 
   // Where the file commands ask for a file: empty answers cancel. Empty
   // hooks: the file dialogs.
@@ -116,6 +122,7 @@ private:
   std::unique_ptr<TTavloMain> FMain;
   TTavloGridModel* FModel = nullptr;
   TTavloProxyModel* FProxy = nullptr;
+  TTavloViewModel* FView = nullptr;
   bool FNoCloseQuestion = false;
   bool FUpdating = false;
 };

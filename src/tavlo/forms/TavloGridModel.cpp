@@ -121,4 +121,97 @@ std::vector<int32_t> TTavloProxyModel::DisplayRecords() const {
   return records;
 }
 
+TTavloViewModel::TTavloViewModel(TTavloMain& main, TTavloProxyModel* proxy, QObject* parent)
+    : QAbstractTableModel(parent), FMain(main), FProxy(proxy) {
+  connect(FProxy, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& from, const QModelIndex& to) {
+    const int a = ViewRow(from.row()), b = ViewRow(to.row());
+    if (a >= 0 && b >= 0) emit dataChanged(index(a, from.column()), index(b, to.column()));
+  });
+}
+
+void TTavloViewModel::Rebuild() {
+  beginResetModel();
+  FRows.clear();
+  const bool grouped = FMain.Grid().GroupByError();
+  const int n = FProxy->rowCount();
+  for (int r = 0; r < n; ++r) {
+    if (grouped) {
+      const std::string& error = FMain.Grid().Record(FProxy->mapToSource(FProxy->index(r, 0)).row()).Error;
+      if (FRows.empty() || FRows.back().Group != error) FRows.push_back({-1, error});
+    }
+    FRows.push_back({r, grouped ? FRows.back().Group : std::string()});
+  }
+  endResetModel();
+  if (OnRebuilt) OnRebuilt();
+}
+
+int TTavloViewModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(FRows.size());
+}
+
+int TTavloViewModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : FProxy->columnCount();
+}
+
+bool TTavloViewModel::IsGroupRow(int row) const {
+  return row >= 0 && row < static_cast<int>(FRows.size()) && FRows[row].ProxyRow < 0;
+}
+
+int TTavloViewModel::ProxyRow(int row) const {
+  return row >= 0 && row < static_cast<int>(FRows.size()) ? FRows[row].ProxyRow : -1;
+}
+
+int TTavloViewModel::ViewRow(int proxyRow) const {
+  for (size_t i = 0; i < FRows.size(); ++i)
+    if (FRows[i].ProxyRow == proxyRow) return static_cast<int>(i);
+  return -1;
+}
+
+QModelIndex TTavloViewModel::ProxyIndex(const QModelIndex& index) const {
+  if (!index.isValid() || IsGroupRow(index.row())) return {};
+  return FProxy->index(ProxyRow(index.row()), index.column());
+}
+
+std::vector<int> TTavloViewModel::GroupRows() const {
+  std::vector<int> rows;
+  for (size_t i = 0; i < FRows.size(); ++i)
+    if (FRows[i].ProxyRow < 0) rows.push_back(static_cast<int>(i));
+  return rows;
+}
+
+QVariant TTavloViewModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid()) return {};
+  if (IsGroupRow(index.row())) {
+    if (role == Qt::DisplayRole && index.column() == 0) {
+      const std::string& g = FRows[index.row()].Group;
+      return Q(g.empty() ? std::string("Ошибок нет") : g);
+    }
+    return {};
+  }
+  return ProxyIndex(index).data(role);
+}
+
+QVariant TTavloViewModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation == Qt::Vertical && role == Qt::DisplayRole) {
+    if (IsGroupRow(section)) return QString();
+    return ProxyRow(section) + 1;
+  }
+  return FProxy->headerData(section, orientation, role);
+}
+
+Qt::ItemFlags TTavloViewModel::flags(const QModelIndex& index) const {
+  if (IsGroupRow(index.row())) return Qt::ItemIsEnabled;
+  return ProxyIndex(index).flags();
+}
+
+bool TTavloViewModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  const QModelIndex at = ProxyIndex(index);
+  return at.isValid() && FProxy->setData(at, value, role);
+}
+
+void TTavloViewModel::sort(int column, Qt::SortOrder order) {
+  FProxy->sort(column, order);
+  Rebuild();
+}
+
 } // namespace orv::tavlo

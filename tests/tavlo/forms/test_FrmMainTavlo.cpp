@@ -108,8 +108,7 @@ TEST(TavloMainWindow, DeleteAndInsertKeysOfTheGrid) {
   w->ShowDataPage(true);
   w->HandOverText("/DATAFILE=" + Fixture() + "\r");
   const int n = w->Main().Grid().ColumnIndex(w->Main().Grid().FindColumnByCaption("N")->Id);
-  const QModelIndex second = w->Proxy()->index(1, n);
-  Click(w->Grid->viewport(), w->Grid->visualRect(second).center());
+  Click(w->Grid->viewport(), w->Grid->visualRect(w->ViewIndex(1, n)).center());
   EXPECT_EQ(w->SelectedRecords(), std::vector<int32_t>{1});
   {
     orv::test::TScriptedPresenter answer;
@@ -130,11 +129,42 @@ TEST(TavloMainWindow, DeleteAndInsertKeysOfTheGrid) {
   EXPECT_EQ(w->Main().Grid().RecordCount(), 3);
   EXPECT_EQ(w->Main().Grid().Record(2).Copies, 1);
   // Copy and paste through their keys: a copy of A before the focused row.
-  Click(w->Grid->viewport(), w->Grid->visualRect(w->Proxy()->index(0, n)).center());
+  Click(w->Grid->viewport(), w->Grid->visualRect(w->ViewIndex(0, n)).center());
   Key(w->Grid, Qt::Key_C, Qt::ControlModifier);
   EXPECT_TRUE(w->ActionPasteRecord->isEnabled());
   Key(w->Grid, Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(Shown(*w), (V{"A", "A", "C", ""}));
+}
+
+TEST(TavloMainWindow, GroupingByTheErrorColumnPutsAGroupRowBeforeEachError) {
+  TWindowFolders folders;
+  auto w = folders.Open();
+  w->ShowDataPage(true);
+  w->HandOverText("/DATAFILE=" + Fixture() + "\r");
+  TTavloGrid& g = w->Main().Grid();
+  g.Record(0).Error = "Ошибка: длина";
+  g.Record(2).Error = "Ошибка: длина";
+  w->SetGroupByError(true);
+  TTavloViewModel* view = w->View();
+  ASSERT_EQ(view->rowCount(), 5);
+  const int n = g.ColumnIndex(g.FindColumnByCaption("N")->Id);
+  V rows;
+  for (int r = 0; r < view->rowCount(); ++r)
+    rows.push_back(view->IsGroupRow(r) ? "[" + view->index(r, 0).data().toString().toStdString() + "]"
+                                       : view->index(r, n).data().toString().toStdString());
+  EXPECT_EQ(rows, (V{"[Ошибок нет]", "B", "[Ошибка: длина]", "A", "C"}));
+  EXPECT_EQ(w->Grid->columnSpan(2, 0), view->columnCount());
+  EXPECT_FALSE(w->Grid->isColumnHidden(g.ColumnIndex(g.ErrorColumn())));
+  // The walk goes the grouped way; a click on a group row picks no record.
+  std::vector<int32_t> labels;
+  w->Main().NumStart = 0;
+  w->Main().ForEachLabel([&labels](int32_t r) { labels.push_back(r); });
+  EXPECT_EQ(labels, (std::vector<int32_t>{1, 1, 1, 0, 2}));
+  Click(w->Grid->viewport(), w->Grid->visualRect(view->index(2, 0)).center());
+  EXPECT_TRUE(w->SelectedRecords().empty());
+  w->SetGroupByError(false);
+  EXPECT_EQ(view->rowCount(), 3);
+  EXPECT_TRUE(w->Grid->isColumnHidden(g.ColumnIndex(g.ErrorColumn())));
 }
 
 TEST(TavloMainWindow, CloseAsksAndTheSettingsComeBackInTheNextWindow) {
