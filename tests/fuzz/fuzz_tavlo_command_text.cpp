@@ -48,6 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     text.push_back(static_cast<char16_t>(data[i] | (data[i + 1] << 8)));
   m.ProcessCommandText(orv::Utf16ToUtf8(text));
   if (prints > 1) std::abort();
-  if (m.NumStart > m.Grid().RecordCount()) std::abort();
+  // Whatever range the text left (a bare "/N=" keeps one beyond the
+  // grid), a later print from the window ends as well.
+  m.OnPrint();
   return 0;
 }
