@@ -242,6 +242,11 @@ void TfrmMainTavlo::CreatePages() {
   Grid->setSortingEnabled(true);
   Grid->horizontalHeader()->setSectionsMovable(false);
   Grid->horizontalHeader()->setSortIndicatorShown(true);
+  Grid->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(Grid->horizontalHeader(), &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    QMenu* menu = ColumnChooser();
+    menu->popup(Grid->horizontalHeader()->mapToGlobal(at));
+  });
   Grid->sortByColumn(-1, Qt::AscendingOrder);
   Grid->setContextMenuPolicy(Qt::ActionsContextMenu);
   ActionDeleteRecord->setShortcut(QKeySequence(Qt::Key_Delete));
@@ -411,6 +416,24 @@ std::vector<int32_t> TfrmMainTavlo::SelectedRecords() const {
 QModelIndex TfrmMainTavlo::ViewIndex(int proxyRow, int column) const {
   const int row = FView->ViewRow(proxyRow);
   return row < 0 ? QModelIndex() : FView->index(row, column);
+}
+
+QMenu* TfrmMainTavlo::ColumnChooser() {
+  auto* menu = new QMenu(this);
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  for (const TGridColumn& c : FMain->Grid().Columns()) {
+    if (!c.InChooser) continue;
+    QAction* a = menu->addAction(Q(c.Caption));
+    a->setCheckable(true);
+    a->setChecked(c.Visible);
+    const int32_t id = c.Id;
+    connect(a, &QAction::toggled, this, [this, id](bool on) {
+      if (TGridColumn* col = FMain->Grid().ColumnById(id)) col->Visible = on;
+      FMain->ArrangeColumns();
+      RefreshGrid();
+    });
+  }
+  return menu;
 }
 
 void TfrmMainTavlo::SetGroupByError(bool on) {

@@ -95,6 +95,10 @@ public:
   TTavloViewModel* View() const { return FView; }
   // The grid's index of a row of the sorted and filtered records.
   QModelIndex ViewIndex(int proxyRow, int column) const;
+  // The column chooser of the grid's header: a check item for every
+  // column offered there (the constants of the settings, composites and
+  // data columns), checked while it is shown.
+  QMenu* ColumnChooser();
   // Groups the records by the error column, a group row before each.
   void SetGroupByError(bool on);
 

@@ -196,6 +196,23 @@ TEST(TavloMainWindow, CloseAsksAndTheSettingsComeBackInTheNextWindow) {
   ASSERT_EQ(m.Params().ComplexList().size(), 1u);
   EXPECT_EQ(m.Params().ComplexList()[0]->GetValue(), "00Сборка");
   EXPECT_EQ(again->ListParams->count(), 3);
+  // The constant's column comes hidden; the column chooser shows it.
+  TTavloGrid& g = m.Grid();
+  const int32_t shop = g.FindColumnByCaption("Цех")->Id;
+  EXPECT_TRUE(again->Grid->isColumnHidden(g.ColumnIndex(shop)));
+  QMenu* chooser = again->ColumnChooser();
+  V offered;
+  QAction* shopItem = nullptr;
+  for (QAction* a : chooser->actions()) {
+    offered.push_back(a->text().toStdString());
+    if (a->text() == "Цех") shopItem = a;
+  }
+  EXPECT_EQ(offered, (V{"Цех", "Штрих"})) << "the fixed columns are not offered";
+  ASSERT_TRUE(shopItem);
+  EXPECT_FALSE(shopItem->isChecked());
+  shopItem->trigger();
+  EXPECT_FALSE(again->Grid->isColumnHidden(g.ColumnIndex(shop)));
+  delete chooser;
 }
 
 TEST(TavloMainWindow, ABrokenSettingsFileIsKeptAndTheWindowStartsWithDefaults) {
