@@ -7,6 +7,7 @@
 #include <QLocalSocket>
 
 #include <atomic>
+#include <fstream>
 #include <thread>
 
 #include "TavloFormsSupport.h"
@@ -104,6 +105,33 @@ TEST(TavloApp, OwnTextFirstThenOnlyHandOversOfTheSameUser) {
   ASSERT_TRUE(WaitFor([&] { return printed == 1; }));
   EXPECT_EQ(form->Main().NumStart, 1);
   app.Finish();
+}
+
+TEST(TavloApp, TheDefaultTemplateBesideTheProgramWithoutParametersPrintsAndLogsNothing) {
+  TWindowFolders folders;
+  const std::string shablon = folders.Program() + "/TavliShab.tv";
+  std::ofstream(shablon) << "<TavloDocumnet/>";
+  auto w = folders.Open();
+  std::vector<std::string> loaded;
+  int made = 0, printed = 0;
+  w->OnLoadTemplate = [&loaded](const std::string& p) {
+    loaded.push_back(p);
+    return true;
+  };
+  w->OnNewTemplate = [&made] { ++made; };
+  w->OnPrint = [&printed](TfrmMainTavlo&) { ++printed; };
+  w->FirstShown({});
+  EXPECT_EQ(loaded, std::vector<std::string>{shablon});
+  EXPECT_EQ(w->Main().ShablonFile(), shablon);
+  EXPECT_EQ(made, 0);
+  EXPECT_EQ(printed, 0);
+  EXPECT_FALSE(std::filesystem::exists(w->Main().HandOverLogFile()));
+  // Without the file a new template is made.
+  std::filesystem::remove(shablon);
+  w->FirstShown({"/SILENT"});
+  EXPECT_EQ(made, 1);
+  EXPECT_TRUE(w->Main().SilentMode);
+  EXPECT_TRUE(std::filesystem::exists(w->Main().HandOverLogFile()));
 }
 
 TEST(TavloApp, HandOverTextStopsAtItsZero) {
