@@ -17,45 +17,22 @@
 
 namespace orv::druvok {
 
-TDruvokApp::TDruvokApp(TDruvokOptions options) : FOptions(std::move(options)) {}
+TDruvokApp::TDruvokApp(TDruvokOptions options) : TProgramApp(std::move(options)) {}
 
 TDruvokApp::~TDruvokApp() {
   Finish();
 }
 
-void TDruvokApp::Trace(const std::string& line) {
-  if (FOptions.Trace) FOptions.Trace(line);
-}
-
-int TDruvokApp::Fail(const std::string& message) {
-  Trace("start failed: " + message);
-  if (FOptions.ShowError)
-    FOptions.ShowError(message);
-  else
-    TDialogs::ErrBox(message);
-  return 1;
-}
-
 int TDruvokApp::Start() {
   try {
     FInstance = std::make_unique<TDrvSingleInstance>(FOptions.InstanceFolder);
-    if (!FInstance->CheckSingleInstance()) {
-      bool sent = false;
-      try {
-        sent = FInstance->HandOver(FOptions.Params, FOptions.WorkingFolder);
-      } catch (const std::exception& e) {
-        Trace(std::string("handover not sent: ") + e.what());
-        return 0;
-      }
-      Trace(sent ? "handover sent" : "handover not taken");
-      return 0;
-    }
+    if (!FInstance->CheckSingleInstance())
+      return HandOverAndEnd([this] { return FInstance->HandOver(FOptions.Params, FOptions.WorkingFolder); });
   } catch (const std::exception& e) {
     return Fail(e.what());
   }
   Trace("first instance");
-  QCoreApplication::setApplicationName("Орвел-Друвок");
-  TDialogs::SetApplicationTitle("Орвел-Друвок");
+  SetTitle("Орвел-Друвок");
   try {
     FMainForm = FOptions.CreateMainForm
                     ? FOptions.CreateMainForm(FOptions.Params, FOptions.WorkingFolder)
@@ -95,15 +72,9 @@ namespace orv {
 
 int RunDruvok8(int argc, char** argv) {
   using namespace druvok;
-  std::unique_ptr<QApplication> ownApp;
-  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
-    ownApp = std::make_unique<QApplication>(argc, argv);
-    RegisterQtForms();
-    RegisterQtSpecialFolders();
-  }
+  TProgramQtApp app(argc, argv);
   TDruvokOptions options;
-  for (int i = 1; i < argc; ++i)
-    options.Params.push_back(argv[i]);
+  options.Params = ProgramParams(argc, argv);
   options.WorkingFolder = QDir::currentPath().toStdString();
   return RunProgramLoop<TDruvokApp>("druvok8", "DRUVOK8_TRACE", std::move(options));
 }

@@ -4,6 +4,8 @@
 // and ends without a window of its own.
 #pragma once
 
+#include "base/forms/ProgramApp.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,20 +16,16 @@ namespace orv::druvok {
 class TDrvSingleInstance;
 class TForm72;
 
-struct TDruvokOptions {
-  std::vector<std::string> Params; // the command line from the first parameter on
-  std::string WorkingFolder;       // the folder relative parameters are taken in
-  std::string InstanceFolder;      // of the lock and the socket; empty: the user's runtime folder
+// The common options (Params, ShowError, Trace) and the program's own.
+struct TDruvokOptions : TProgramOptions {
+  std::string WorkingFolder;  // the folder relative parameters are taken in
+  std::string InstanceFolder; // of the lock and the socket; empty: the user's runtime folder
   // Makes the main window; empty: a TForm72 of the parameters.
   std::function<std::unique_ptr<TForm72>(const std::vector<std::string>& params, const std::string& folder)>
       CreateMainForm;
-  // Shows a message that stops the start; empty: an error box.
-  std::function<void(const std::string&)> ShowError;
-  // Receives each line of the start-up trace.
-  std::function<void(const std::string&)> Trace;
 };
 
-class TDruvokApp {
+class TDruvokApp : public TProgramApp<TDruvokOptions> {
 public:
   explicit TDruvokApp(TDruvokOptions options);
   ~TDruvokApp();
@@ -43,10 +41,6 @@ public:
   TDrvSingleInstance* Instance() const { return FInstance.get(); }
 
 private:
-  void Trace(const std::string& line);
-  int Fail(const std::string& message);
-
-  TDruvokOptions FOptions;
   std::unique_ptr<TDrvSingleInstance> FInstance;
   std::unique_ptr<TForm72> FMainForm;
 };

@@ -11,23 +11,10 @@
 
 namespace orv::sarvit {
 
-TSarvitApp::TSarvitApp(TSarvitOptions options) : FOptions(std::move(options)) {}
+TSarvitApp::TSarvitApp(TSarvitOptions options) : TProgramApp(std::move(options)) {}
 
 TSarvitApp::~TSarvitApp() {
   Finish();
-}
-
-void TSarvitApp::Trace(const std::string& line) {
-  if (FOptions.Trace) FOptions.Trace(line);
-}
-
-int TSarvitApp::Fail(const std::string& message) {
-  Trace("start failed: " + message);
-  if (FOptions.ShowError)
-    FOptions.ShowError(message);
-  else
-    TDialogs::ErrBox(message);
-  return 1;
 }
 
 int TSarvitApp::Start() {
@@ -38,8 +25,7 @@ int TSarvitApp::Start() {
   } catch (const std::exception& e) {
     return Fail(e.what());
   }
-  QCoreApplication::setApplicationName(QString::fromStdString(title));
-  TDialogs::SetApplicationTitle(title);
+  SetTitle(title);
   const std::string first = FOptions.Params.empty() ? std::string() : FOptions.Params.front();
   try {
     FMainForm = FOptions.CreateMainForm ? FOptions.CreateMainForm(first)
@@ -70,14 +56,9 @@ namespace orv {
 
 int RunSarvit(int argc, char** argv) {
   using namespace sarvit;
-  std::unique_ptr<QApplication> ownApp;
-  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
-    ownApp = std::make_unique<QApplication>(argc, argv);
-    RegisterQtForms();
-  }
+  TProgramQtApp app(argc, argv, false);
   TSarvitOptions options;
-  for (int i = 1; i < argc; ++i)
-    options.Params.push_back(argv[i]);
+  options.Params = ProgramParams(argc, argv);
   return RunProgramLoop<TSarvitApp>("sarvit", "SARVIT_TRACE", std::move(options));
 }
 

@@ -4,6 +4,8 @@
 // start is a process with its own window.
 #pragma once
 
+#include "base/forms/ProgramApp.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,17 +15,13 @@ namespace orv::sarvit {
 
 class TFormView;
 
-struct TSarvitOptions {
-  std::vector<std::string> Params; // the command line from the first parameter on
+// The common options (Params, ShowError, Trace) and the program's own.
+struct TSarvitOptions : TProgramOptions {
   // Makes the main window; empty: a TFormView of the first parameter.
   std::function<std::unique_ptr<TFormView>(const std::string& firstParam)> CreateMainForm;
-  // Shows a message that stops the start; empty: an error box.
-  std::function<void(const std::string&)> ShowError;
-  // Receives each line of the start-up trace.
-  std::function<void(const std::string&)> Trace;
 };
 
-class TSarvitApp {
+class TSarvitApp : public TProgramApp<TSarvitOptions> {
 public:
   explicit TSarvitApp(TSarvitOptions options);
   ~TSarvitApp();
@@ -37,10 +35,6 @@ public:
   TFormView* MainForm() const { return FMainForm.get(); }
 
 private:
-  void Trace(const std::string& line);
-  int Fail(const std::string& message);
-
-  TSarvitOptions FOptions;
   std::unique_ptr<TFormView> FMainForm;
 };
 

@@ -32,45 +32,23 @@ void RaiseAndActivate(QWidget* window) {
   window->activateWindow();
 }
 
-TTavloApp::TTavloApp(TTavloOptions options) : FOptions(std::move(options)) {}
+TTavloApp::TTavloApp(TTavloOptions options) : TProgramApp(std::move(options)) {}
 
 TTavloApp::~TTavloApp() {
   Finish();
 }
 
-void TTavloApp::Trace(const std::string& line) {
-  if (FOptions.Trace) FOptions.Trace(line);
-}
-
-int TTavloApp::Fail(const std::string& message) {
-  Trace("start failed: " + message);
-  if (FOptions.ShowError)
-    FOptions.ShowError(message);
-  else
-    TDialogs::ErrBox(message);
-  return 1;
-}
-
 int TTavloApp::Start() {
   try {
     FInstance = std::make_unique<TSingleInstance>(TavloInstanceName, FOptions.InstanceFolder);
-    if (!FInstance->CheckSingleInstance()) {
-      bool sent = false;
-      try {
-        sent = FInstance->SendHandover(EncodeHandover(FOptions.Params, FOptions.WorkingFolder));
-      } catch (const std::exception& e) {
-        Trace(std::string("handover not sent: ") + e.what());
-        return 0;
-      }
-      Trace(sent ? "handover sent" : "handover not taken");
-      return 0;
-    }
+    if (!FInstance->CheckSingleInstance())
+      return HandOverAndEnd(
+          [this] { return FInstance->SendHandover(EncodeHandover(FOptions.Params, FOptions.WorkingFolder)); });
   } catch (const std::exception& e) {
     return Fail(e.what());
   }
   Trace("first instance");
-  QCoreApplication::setApplicationName("Орвел-Тавло");
-  TDialogs::SetApplicationTitle("Орвел-Тавло");
+  SetTitle("Орвел-Тавло");
   try {
     FMainForm =
         FOptions.CreateMainForm
@@ -115,15 +93,9 @@ namespace orv {
 
 int RunTavlo8(int argc, char** argv) {
   using namespace tavlo;
-  std::unique_ptr<QApplication> ownApp;
-  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
-    ownApp = std::make_unique<QApplication>(argc, argv);
-    RegisterQtForms();
-    RegisterQtSpecialFolders();
-  }
+  TProgramQtApp app(argc, argv);
   TTavloOptions options;
-  for (int i = 1; i < argc; ++i)
-    options.Params.push_back(argv[i]);
+  options.Params = ProgramParams(argc, argv);
   options.WorkingFolder = QDir::currentPath().toStdString();
   return RunProgramLoop<TTavloApp>("tavlo8", "TAVLO8_TRACE", std::move(options));
 }

@@ -4,6 +4,8 @@
 // command text to the running window and ends without a window of its own.
 #pragma once
 
+#include "base/forms/ProgramApp.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,21 +23,17 @@ class TfrmMainTavlo;
 
 constexpr const char* TavloInstanceName = "Tavlo8";
 
-struct TTavloOptions {
-  std::vector<std::string> Params; // the command line from the first parameter on
-  std::string WorkingFolder;       // the sender's folder of a hand-over
-  std::string InstanceFolder;      // of the lock and the socket; empty: the user's runtime folder
-  std::string ProgramFolder;       // empty: the executable's
-  std::string SettingsFolder;      // empty: the user's application data + "Orvel8/"
+// The common options (Params, ShowError, Trace) and the program's own.
+struct TTavloOptions : TProgramOptions {
+  std::string WorkingFolder;  // the sender's folder of a hand-over
+  std::string InstanceFolder; // of the lock and the socket; empty: the user's runtime folder
+  std::string ProgramFolder;  // empty: the executable's
+  std::string SettingsFolder; // empty: the user's application data + "Orvel8/"
   // Makes the main window; empty: a TfrmMainTavlo.
   std::function<std::unique_ptr<TfrmMainTavlo>(const TTavloOptions&)> CreateMainForm;
-  // Shows a message that stops the start; empty: an error box.
-  std::function<void(const std::string&)> ShowError;
-  // Receives each line of the start-up trace.
-  std::function<void(const std::string&)> Trace;
 };
 
-class TTavloApp {
+class TTavloApp : public TProgramApp<TTavloOptions> {
 public:
   explicit TTavloApp(TTavloOptions options);
   ~TTavloApp();
@@ -50,10 +48,6 @@ public:
   TSingleInstance* Instance() const { return FInstance.get(); }
 
 private:
-  void Trace(const std::string& line);
-  int Fail(const std::string& message);
-
-  TTavloOptions FOptions;
   std::unique_ptr<TSingleInstance> FInstance;
   std::unique_ptr<TfrmMainTavlo> FMainForm;
 };

@@ -11,23 +11,10 @@
 
 namespace orv::tramsel {
 
-TTramselApp::TTramselApp(TTramselOptions options) : FOptions(std::move(options)) {}
+TTramselApp::TTramselApp(TTramselOptions options) : TProgramApp(std::move(options)) {}
 
 TTramselApp::~TTramselApp() {
   Finish();
-}
-
-void TTramselApp::Trace(const std::string& line) {
-  if (FOptions.Trace) FOptions.Trace(line);
-}
-
-int TTramselApp::Fail(const std::string& message) {
-  Trace("start failed: " + message);
-  if (FOptions.ShowError)
-    FOptions.ShowError(message);
-  else
-    TDialogs::ErrBox(message);
-  return 1;
 }
 
 int TTramselApp::Start() {
@@ -71,12 +58,7 @@ namespace orv {
 
 int RunTramsel7(int argc, char** argv) {
   using namespace tramsel;
-  std::unique_ptr<QApplication> ownApp;
-  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
-    ownApp = std::make_unique<QApplication>(argc, argv);
-    RegisterQtForms();
-    RegisterQtSpecialFolders();
-  }
+  TProgramQtApp app(argc, argv);
   return RunProgramLoop<TTramselApp>("tramsel7", "TRAMSEL7_TRACE", TTramselOptions{});
 }
 

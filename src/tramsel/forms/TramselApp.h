@@ -4,6 +4,8 @@
 // no command line.
 #pragma once
 
+#include "base/forms/ProgramApp.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,18 +16,15 @@ namespace orv::tramsel {
 
 class TStoverkImport;
 
-struct TTramselOptions {
+// The common options (Params, ShowError, Trace) and the program's own.
+struct TTramselOptions : TProgramOptions {
   // Of "libStoverk.so" and "Orvel8"; empty: the program folder.
   std::string ProgramFolder;
   // Handed to the wizard (its ImportBase is set from Stoverk unless given).
   TFormConverterParams FormParams;
-  // Shows a message that stops the start; empty: an error box.
-  std::function<void(const std::string&)> ShowError;
-  // Receives each line of the start-up trace.
-  std::function<void(const std::string&)> Trace;
 };
 
-class TTramselApp {
+class TTramselApp : public TProgramApp<TTramselOptions> {
 public:
   explicit TTramselApp(TTramselOptions options);
   ~TTramselApp();
@@ -38,10 +37,6 @@ public:
   TFormConverter* MainForm() const { return FMainForm.get(); }
 
 private:
-  void Trace(const std::string& line);
-  int Fail(const std::string& message);
-
-  TTramselOptions FOptions;
   std::unique_ptr<TStoverkImport> FStoverk;
   std::unique_ptr<TFormConverter> FMainForm;
 };
