@@ -157,8 +157,8 @@ std::string Base64(const unsigned char* p, size_t n) {
 bool Unbase64(const std::string& text, std::string& out) {
   out.assign(text.size(), '\0');
   size_t n = 0;
-  if (sodium_base642bin(reinterpret_cast<unsigned char*>(out.data()), out.size(), text.data(), text.size(), nullptr,
-                        &n, nullptr, sodium_base64_VARIANT_ORIGINAL_NO_PADDING) != 0)
+  if (sodium_base642bin(reinterpret_cast<unsigned char*>(out.data()), out.size(), text.data(), text.size(), nullptr, &n,
+                        nullptr, sodium_base64_VARIANT_ORIGINAL_NO_PADDING) != 0)
     return false;
   out.resize(n);
   return true;

@@ -85,8 +85,8 @@ TEST(AccessLogin, PasswordsAreStoredAsTheirSaltAndTheHashOfTheirHash) {
   char older[crypto_pwhash_STRBYTES];
   ASSERT_EQ(crypto_pwhash_str(older, "k9", 2, crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE),
             0);
-  for (const std::string& stored : {StoredPassFromOlder(older, "Петров"),
-                                    StoredPassFromOlder(Scramble("k9", "Петров"), "Петров")}) {
+  for (const std::string& stored :
+       {StoredPassFromOlder(older, "Петров"), StoredPassFromOlder(Scramble("k9", "Петров"), "Петров")}) {
     const std::string s = PasswordSalt(stored);
     EXPECT_EQ(stored, s + "#" + Sha256Hex(PasswordProof(s, "k9"))) << stored;
   }
