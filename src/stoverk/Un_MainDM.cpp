@@ -197,8 +197,14 @@ bool Tmdm::ConnectionBase(TBaseOption& options, bool isFormOpen) {
 }
 
 void Tmdm::HoldConnection() {
-  trAlive.Start();
-  trAlive.ExecuteImmediate("EXECUTE PROCEDURE PR_LOGS_CONNECT");
+  // A base opened as it is (version 0) may lack the procedure: its locks
+  // are told by the monitoring tables alone then.
+  try {
+    trAlive.Start();
+    trAlive.ExecuteImmediate("EXECUTE PROCEDURE PR_LOGS_CONNECT");
+  } catch (const orv::EFbError&) {
+    if (trAlive.Active()) trAlive.Rollback();
+  }
 }
 
 void Tmdm::Upgrade(TBaseOption& options, int32_t version) {
