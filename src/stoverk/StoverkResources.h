@@ -1,7 +1,7 @@
 // The data resources compiled into the library from resources/stoverk/:
 // "BASE_SCRIPT" (the structure of a new materials base, plain ASCII) and
 // "BASE_DATA" (its first content, UTF-8, see the head of InitialData.txt),
-// "BASE_VER_2" to "BASE_VER_4" (the upgrade steps of older bases, UTF-8).
+// "BASE_VER_2" to "BASE_VER_5" (the upgrade steps of older bases, UTF-8).
 #pragma once
 
 #include <optional>

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <pwd.h>
 
 #include "base/Localization.h"
@@ -109,14 +110,74 @@ std::string Trim(const std::string& s) {
   return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
 }
 
-void StorePass(orv::TFbTransaction& t, int32_t idUser, const std::string& stored) {
-  t.ExecuteImmediate("UPDATE USERS_BASE SET PASS = ? WHERE ID_UB = ?", {stored, int64_t{idUser}});
+// The first value of a one-row procedure call.
+int64_t CallValue(orv::TFbTransaction& t, const std::string& sql, const std::vector<orv::TFbValue>& params,
+                  const char* column) {
+  orv::TFbQuery q(t, sql);
+  q.Execute(params);
+  return q.Next() ? q.AsInteger(column) : 0;
 }
 
-std::string StoredPass(Tmdm& mdm, int32_t idUser) {
-  orv::TFbQuery q(ReadTr(mdm), "SELECT PASS FROM USERS_BASE WHERE ID_UB = ?");
-  q.Execute({int64_t{idUser}});
-  return q.Next() ? q.AsString("PASS") : std::string("\x01");
+// A change of users or rights in the base; -1 (no administrator's session)
+// shows the rights message.
+int64_t Change(Tmdm& mdm, const std::string& sql, const std::vector<orv::TFbValue>& params) {
+  const int64_t res = CallValue(WriteTr(mdm), sql, params, "RES");
+  if (res < 0)
+    orv::TDialogs::ErrBox(orv::TranslateStr("У Вас нет прав на выполнение данной команды.") + "\n" +
+                          orv::TranslateStr("Обратитесь к администратору"));
+  return res;
+}
+
+std::string Unhex(const std::string& hex, bool& ok) {
+  std::string out;
+  ok = hex.size() % 2 == 0;
+  auto nibble = [&](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    ok = false;
+    return 0;
+  };
+  for (size_t i = 0; ok && i + 1 < hex.size(); i += 2)
+    out.push_back(static_cast<char>(nibble(hex[i]) * 16 + nibble(hex[i + 1])));
+  return ok ? out : std::string();
+}
+
+constexpr size_t HashBytes = 32;
+constexpr size_t SaltBytes = crypto_pwhash_SALTBYTES;
+const std::string Argon2Head = "$argon2id$v=19$";
+
+std::string Base64(const unsigned char* p, size_t n) {
+  std::string out(sodium_base64_ENCODED_LEN(n, sodium_base64_VARIANT_ORIGINAL_NO_PADDING), '\0');
+  sodium_bin2base64(out.data(), out.size(), p, n, sodium_base64_VARIANT_ORIGINAL_NO_PADDING);
+  out.resize(std::char_traits<char>::length(out.c_str()));
+  return out;
+}
+
+bool Unbase64(const std::string& text, std::string& out) {
+  out.assign(text.size(), '\0');
+  size_t n = 0;
+  if (sodium_base642bin(reinterpret_cast<unsigned char*>(out.data()), out.size(), text.data(), text.size(), nullptr, &n,
+                        nullptr, sodium_base64_VARIANT_ORIGINAL_NO_PADDING) != 0)
+    return false;
+  out.resize(n);
+  return true;
+}
+
+// The limits and the salt of "$argon2id$v=19$m=<KiB>,t=<passes>,p=1$<salt>".
+bool ParseSalt(const std::string& salt, unsigned long long& ops, size_t& mem, std::string& saltBytes) {
+  if (salt.rfind(Argon2Head, 0) != 0) return false;
+  unsigned long long m = 0, t = 0, par = 0;
+  int used = 0;
+  const std::string rest = salt.substr(Argon2Head.size());
+  if (std::sscanf(rest.c_str(), "m=%llu,t=%llu,p=%llu$%n", &m, &t, &par, &used) != 3 || used <= 0 || par != 1)
+    return false;
+  if (m < crypto_pwhash_MEMLIMIT_MIN / 1024 || m > 4ULL * 1024 * 1024 || t < crypto_pwhash_OPSLIMIT_MIN || t > 64)
+    return false;
+  if (!Unbase64(rest.substr(static_cast<size_t>(used)), saltBytes) || saltBytes.size() != SaltBytes) return false;
+  ops = t;
+  mem = static_cast<size_t>(m) * 1024;
+  return true;
 }
 
 const bool SodiumReady = sodium_init() >= 0;
@@ -152,34 +213,71 @@ std::string Unscramble(const std::string& stored, const std::string& userName) {
 }
 
 bool IsPasswordHash(const std::string& stored) {
-  return stored.rfind("$argon2id$", 0) == 0;
+  return stored.rfind("$argon2id$", 0) == 0 && stored.find('#') == std::string::npos;
+}
+
+std::string Sha256Hex(const std::string& hex) {
+  bool ok = false;
+  const std::string bytes = Unhex(hex, ok);
+  if (!ok) return "";
+  unsigned char out[crypto_hash_sha256_BYTES];
+  crypto_hash_sha256(out, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+  return Hex(out, sizeof out);
 }
 
 std::string HashPassword(const std::string& password) {
   if (password.empty()) return "";
-  char out[crypto_pwhash_STRBYTES];
-  if (!SodiumReady || crypto_pwhash_str(out, password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                                        crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
-    throw orv::EFbError(orv::TranslateStr("Не удалось сохранить пароль"));
-  return out;
+  unsigned char salt[SaltBytes];
+  randombytes_buf(salt, sizeof salt);
+  const std::string text = Argon2Head + "m=" + std::to_string(crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024) +
+                           ",t=" + std::to_string(crypto_pwhash_OPSLIMIT_INTERACTIVE) + ",p=1$" +
+                           Base64(salt, sizeof salt);
+  const std::string proof = SodiumReady ? PasswordProof(text, password) : std::string();
+  if (proof.size() != HashBytes * 2) throw orv::EFbError(orv::TranslateStr("Не удалось сохранить пароль"));
+  return text + "#" + Sha256Hex(proof);
 }
 
-bool PasswordMatches(const std::string& stored, const std::string& userName, const std::string& password) {
-  if (IsPasswordHash(stored)) return crypto_pwhash_str_verify(stored.c_str(), password.data(), password.size()) == 0;
-  return Unscramble(stored, userName) == password;
+std::string PasswordSalt(const std::string& stored) {
+  const size_t hash = stored.rfind('#');
+  return hash == std::string::npos ? std::string() : stored.substr(0, hash);
 }
 
-std::string MakeLoginToken(const std::string& storedPass, int32_t idUser, const std::string& connectTarget,
-                           const std::string& systemUser) {
-  if (storedPass.empty() || idUser <= 0) return "";
-  unsigned char key[crypto_auth_hmacsha256_KEYBYTES];
-  crypto_generichash(key, sizeof key, reinterpret_cast<const unsigned char*>(storedPass.data()), storedPass.size(),
-                     nullptr, 0);
-  const std::string message = std::to_string(idUser) + '\n' + connectTarget + '\n' + systemUser;
-  unsigned char mac[crypto_auth_hmacsha256_BYTES];
-  crypto_auth_hmacsha256(mac, reinterpret_cast<const unsigned char*>(message.data()), message.size(), key);
-  sodium_memzero(key, sizeof key);
-  return Hex(mac, sizeof mac);
+std::string PasswordProof(const std::string& salt, const std::string& password) {
+  if (salt.empty()) return password.empty() ? std::string() : std::string("-");
+  unsigned long long ops = 0;
+  size_t mem = 0;
+  std::string saltBytes;
+  if (!ParseSalt(salt, ops, mem, saltBytes)) return "-";
+  unsigned char out[HashBytes];
+  if (crypto_pwhash(out, sizeof out, password.data(), password.size(),
+                    reinterpret_cast<const unsigned char*>(saltBytes.data()), ops, mem,
+                    crypto_pwhash_ALG_ARGON2ID13) != 0)
+    return "-";
+  const std::string hex = Hex(out, sizeof out);
+  sodium_memzero(out, sizeof out);
+  return hex;
+}
+
+std::string StoredPassFromOlder(const std::string& stored, const std::string& userName) {
+  if (stored.empty()) return "";
+  if (!IsPasswordHash(stored)) return HashPassword(Unscramble(stored, userName));
+  // "$argon2id$v=19$m=..,t=..,p=1$<salt>$<hash>": the salt part stays, the
+  // hash is kept as its SHA-256.
+  const size_t dollar = stored.rfind('$');
+  std::string raw;
+  unsigned long long ops = 0;
+  size_t mem = 0;
+  std::string saltBytes;
+  const std::string salt = stored.substr(0, dollar);
+  if (!ParseSalt(salt, ops, mem, saltBytes) || !Unbase64(stored.substr(dollar + 1), raw) || raw.size() != HashBytes)
+    return stored; // unreadable: no login takes it, an administrator sets a new one
+  return salt + "#" + Sha256Hex(Hex(reinterpret_cast<const unsigned char*>(raw.data()), raw.size()));
+}
+
+std::string NewLoginToken() {
+  unsigned char token[32];
+  randombytes_buf(token, sizeof token);
+  return Hex(token, sizeof token);
 }
 
 std::string SystemUserName() {
@@ -212,10 +310,10 @@ TLoginThrottle& LoginThrottle() {
 
 std::vector<TUserRow> ReadUsers(orv::TFbTransaction& t) {
   std::vector<TUserRow> users;
-  orv::TFbQuery q(t, "SELECT ID_UB, NAME_USER, PASS FROM USERS_BASE ORDER BY ID_UB");
+  orv::TFbQuery q(t, "SELECT ID_UB, NAME_USER FROM PR_USERS_LIST");
   q.Execute();
   while (q.Next())
-    users.push_back({static_cast<int32_t>(q.AsInteger("ID_UB")), q.AsString("NAME_USER"), q.AsString("PASS")});
+    users.push_back({static_cast<int32_t>(q.AsInteger("ID_UB")), q.AsString("NAME_USER"), std::string()});
   return users;
 }
 
@@ -233,25 +331,34 @@ TAccessLogin::TResult TAccessLogin::Login(int32_t index, const std::string& pass
     return TResult::TooSoon;
   }
   const TUserRow& user = FUsers[index];
-  const std::string stored = StoredPass(FMdm, user.Id);
-  if (!PasswordMatches(stored, user.Name, password)) {
+  std::string salt;
+  {
+    orv::TFbQuery q(ReadTr(FMdm), "SELECT SALT FROM PR_USER_PASS_SALT(?)");
+    q.Execute({int64_t{user.Id}});
+    if (q.Next()) salt = q.AsString("SALT");
+  }
+  const std::string token = NewLoginToken();
+  bool ok = false;
+  {
+    orv::TFbTransaction t(FMdm.db1);
+    ok = CallValue(t, "SELECT RES FROM PR_USER_LOGIN(?, ?, ?, ?, ?)",
+                   {int64_t{user.Id}, PasswordProof(salt, password), token, LoginTarget(FOptions), SystemUserName()},
+                   "RES") == 1;
+    t.Commit();
+  }
+  if (!ok) {
     throttle.Failed(now);
     orv::TDialogs::ErrBox(orv::TranslateStr("Неправильный пароль"));
     return TResult::WrongPassword;
   }
   throttle.Succeeded();
-  std::string current = stored;
-  if (!stored.empty() && !IsPasswordHash(stored)) {
-    current = HashPassword(password);
-    orv::TFbTransaction& t = WriteTr(FMdm);
-    StorePass(t, user.Id, current);
-    t.Commit();
-  }
-  FMustSetPassword = current.empty();
-  FOptions.SetVisiblePassword(!dontAsk);
+  FMustSetPassword = salt.empty();
+  // A user without a password is asked again.
+  const bool remember = dontAsk && !salt.empty();
+  FOptions.SetVisiblePassword(!remember);
   FOptions.SetIDUserApp(user.Id);
-  FOptions.SetLoginToken(dontAsk ? MakeLoginToken(current, user.Id, LoginTarget(FOptions), SystemUserName()) : "");
-  if (dontAsk && FOptions.LoginToken().empty()) FOptions.SetVisiblePassword(true);
+  FOptions.SetSessionToken(token);
+  FOptions.SetLoginToken(remember ? token : "");
   FOptions.SaveToFile(FOptions.DirectorySetting() + BaseSettingsFileName);
   return TResult::Ok;
 }
@@ -259,27 +366,39 @@ TAccessLogin::TResult TAccessLogin::Login(int32_t index, const std::string& pass
 void TAccessLogin::SetPassword(const std::string& password) {
   const int32_t id = FOptions.IDUserApp();
   if (id <= 0 || password.empty()) return;
-  const std::string hash = HashPassword(password);
-  orv::TFbTransaction& t = WriteTr(FMdm);
-  StorePass(t, id, hash);
+  orv::TFbTransaction t(FMdm.db1);
+  const int64_t res =
+      CallValue(t, "SELECT RES FROM PR_USER_SET_PASS(?, ?)", {int64_t{id}, HashPassword(password)}, "RES");
   t.Commit();
-  FMustSetPassword = false;
-  if (!FOptions.VisiblePassword()) {
-    FOptions.SetLoginToken(MakeLoginToken(hash, id, LoginTarget(FOptions), SystemUserName()));
-    FOptions.SaveToFile(FOptions.DirectorySetting() + BaseSettingsFileName);
-  }
+  if (res == 1) FMustSetPassword = false;
 }
 
 void TAccessLogin::Cancel() {
   FOptions.ClearPassword();
 }
 
+namespace {
+bool TokenLogin(Tmdm& mdm, const TBaseOption& options, const std::string& token) {
+  if (options.IDUserApp() <= 0 || token.empty() || !mdm.db1.Connected()) return false;
+  orv::TFbTransaction t(mdm.db1);
+  bool ok = false;
+  try {
+    ok = CallValue(t, "SELECT RES FROM PR_USER_TOKEN_LOGIN(?, ?, ?, ?)",
+                   {int64_t{options.IDUserApp()}, token, LoginTarget(options), SystemUserName()}, "RES") == 1;
+    t.Commit();
+  } catch (const orv::EFbError&) {
+    ok = false;
+  }
+  return ok;
+}
+} // namespace
+
 bool StoredLoginValid(Tmdm& mdm, const TBaseOption& options) {
-  if (options.IDUserApp() <= 0 || options.LoginToken().empty()) return false;
-  const std::string stored = StoredPass(mdm, options.IDUserApp());
-  const std::string expected = MakeLoginToken(stored, options.IDUserApp(), LoginTarget(options), SystemUserName());
-  return !expected.empty() && expected.size() == options.LoginToken().size() &&
-         sodium_memcmp(expected.data(), options.LoginToken().data(), expected.size()) == 0;
+  return TokenLogin(mdm, options, options.LoginToken());
+}
+
+bool OpenUserSession(Tmdm& mdm, const TBaseOption& options) {
+  return TokenLogin(mdm, options, options.SessionToken());
 }
 
 void FillListAccess(Tmdm& mdm, TBaseOption& options) {
@@ -325,10 +444,7 @@ TUserAccessModel::~TUserAccessModel() {
 }
 
 std::vector<TUserRow> TUserAccessModel::Users() {
-  std::vector<TUserRow> users = ReadUsers(WriteTr(FMdm));
-  for (TUserRow& u : users)
-    u.Pass.clear(); // the window never holds a password
-  return users;
+  return ReadUsers(WriteTr(FMdm));
 }
 
 std::vector<TUserRight> TUserAccessModel::Rights(int32_t idUser) {
@@ -342,13 +458,6 @@ std::vector<TUserRight> TUserAccessModel::Rights(int32_t idUser) {
   return rights;
 }
 
-bool TUserAccessModel::NameTaken(const std::string& name) {
-  orv::TFbQuery q(WriteTr(FMdm), "SELECT COUNT(*) FROM USERS_BASE WHERE UPPER(NAME_USER) = UPPER(CAST(? AS "
-                                 "VARCHAR(250)))");
-  q.Execute({name});
-  return q.Next() && q.AsInteger(q.FieldName(0)) > 0;
-}
-
 bool TUserAccessModel::AddUser(const std::string& rawName, const std::string& rawPassword, int32_t& idUser) {
   idUser = 0;
   const std::string name = Trim(rawName);
@@ -357,16 +466,9 @@ bool TUserAccessModel::AddUser(const std::string& rawName, const std::string& ra
     orv::TDialogs::ErrBox(orv::TranslateStr("Не введено имя пользователя"));
     return false;
   }
-  if (NameTaken(name)) return true;
-  orv::TFbTransaction& t = WriteTr(FMdm);
-  {
-    orv::TFbQuery q(t, "SELECT GEN_ID(GEN_USERS_BASE_ID, 1) AS ID FROM RDB$DATABASE");
-    q.Execute();
-    if (q.Next()) idUser = static_cast<int32_t>(q.AsInteger("ID"));
-  }
-  t.ExecuteImmediate("INSERT INTO USERS_BASE (ID_UB, NAME_USER, PASS) VALUES (?, ?, ?)",
-                     {int64_t{idUser}, name, HashPassword(password)});
-  t.ExecuteImmediate("EXECUTE PROCEDURE PR_ACCESS_USER_NEW_ADD(?)", {int64_t{idUser}});
+  const int64_t res = Change(FMdm, "SELECT RES FROM PR_USER_ADD(?, ?)", {name, HashPassword(password)});
+  if (res < 0) return false;
+  idUser = static_cast<int32_t>(res);
   return true;
 }
 
@@ -377,24 +479,17 @@ bool TUserAccessModel::RenameUser(int32_t idUser, const std::string& rawName, co
     orv::TDialogs::ErrBox(orv::TranslateStr("Не введено имя пользователя"));
     return false;
   }
-  orv::TFbTransaction& t = WriteTr(FMdm);
-  std::string oldName, stored;
-  {
-    orv::TFbQuery q(t, "SELECT NAME_USER, PASS FROM USERS_BASE WHERE ID_UB = ?");
-    q.Execute({int64_t{idUser}});
-    if (!q.Next()) return false;
-    oldName = q.AsString("NAME_USER");
-    stored = q.AsString("PASS");
-  }
+  std::string oldName;
+  bool found = false;
+  for (const TUserRow& u : ReadUsers(WriteTr(FMdm)))
+    if (u.Id == idUser) {
+      oldName = u.Name;
+      found = true;
+    }
+  if (!found) return false;
   if (name == oldName && password.empty()) return false; // unchanged: as cancelled
-  if (name != oldName && NameTaken(name)) return false;
-  std::string pass = stored;
-  if (!password.empty())
-    pass = HashPassword(password);
-  else if (!stored.empty() && !IsPasswordHash(stored))
-    pass = HashPassword(Unscramble(stored, oldName));
-  t.ExecuteImmediate("UPDATE USERS_BASE SET NAME_USER = ?, PASS = ? WHERE ID_UB = ?", {name, pass, int64_t{idUser}});
-  return true;
+  const orv::TFbValue pass = password.empty() ? orv::TFbValue{} : orv::TFbValue{HashPassword(password)};
+  return Change(FMdm, "SELECT RES FROM PR_USER_RENAME(?, ?, ?)", {int64_t{idUser}, name, pass}) == 1;
 }
 
 bool TUserAccessModel::DeleteUser(int32_t idUser) {
@@ -402,18 +497,17 @@ bool TUserAccessModel::DeleteUser(int32_t idUser) {
     orv::TDialogs::ErrBox(orv::TranslateStr("Удаление данного пользователя запрещено"));
     return false;
   }
-  orv::TFbTransaction& t = WriteTr(FMdm);
   std::string name;
-  {
-    orv::TFbQuery q(t, "SELECT NAME_USER FROM USERS_BASE WHERE ID_UB = ?");
-    q.Execute({int64_t{idUser}});
-    if (!q.Next()) return false;
-    name = q.AsString("NAME_USER");
-  }
+  bool found = false;
+  for (const TUserRow& u : ReadUsers(WriteTr(FMdm)))
+    if (u.Id == idUser) {
+      name = u.Name;
+      found = true;
+    }
+  if (!found) return false;
   if (!orv::TDialogs::MsgDlgYesNo(orv::TranslateFmt("Удалить пользователя \"%s\"?", {name}), orv::mtConfirmation))
     return false;
-  t.ExecuteImmediate("DELETE FROM USERS_BASE WHERE ID_UB = ?", {int64_t{idUser}});
-  return true;
+  return Change(FMdm, "SELECT RES FROM PR_USER_DELETE(?)", {int64_t{idUser}}) == 1;
 }
 
 bool TUserAccessModel::ToggleRight(int32_t idUser, int32_t idObject, bool writeColumn) {
@@ -431,15 +525,14 @@ bool TUserAccessModel::ToggleRight(int32_t idUser, int32_t idObject, bool writeC
       read = !read;
       if (!read) write = false;
     }
-    WriteTr(FMdm).ExecuteImmediate("UPDATE ACCESS_USER SET OBJ_READ = ?, OBJ_WRITE = ? WHERE ID_UB = ? AND ID_AO = ?",
-                                   {int64_t{read}, int64_t{write}, int64_t{idUser}, int64_t{idObject}});
-    return true;
+    return Change(FMdm, "SELECT RES FROM PR_ACCESS_USER_SET(?, ?, ?, ?)",
+                  {int64_t{idUser}, int64_t{idObject}, int64_t{read}, int64_t{write}}) == 1;
   }
   return false;
 }
 
 void TUserAccessModel::SetPassword(int32_t idUser, const std::string& password) {
-  StorePass(WriteTr(FMdm), idUser, HashPassword(Trim(password)));
+  Change(FMdm, "SELECT RES FROM PR_USER_SET_PASS(?, ?)", {int64_t{idUser}, HashPassword(Trim(password))});
 }
 
 void TUserAccessModel::Commit() {

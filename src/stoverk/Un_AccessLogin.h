@@ -1,15 +1,22 @@
 // The users of the materials base, their passwords and rights, and the
 // login of the library: USERS_BASE, ACCESS_OBJECT, ACCESS_USER.
 //
-// USERS_BASE.PASS holds an Argon2id hash of the password ("$argon2id$..."),
-// or nothing for a user who has not set one yet. Bases written by older
-// versions hold the password scrambled with the user's name (Scramble); such
-// a value is only read, and the next successful login replaces it by a hash.
+// The program reads and changes them through the base's procedures only
+// (PR_USERS_LIST, PR_USER_LOGIN, PR_USER_ADD, ...): the shared account's
+// role may neither read USERS_BASE nor write the users and rights. A login
+// opens the session of the user for the connection in the base; changes of
+// other users need the session of user 1.
 //
-// A login that is not to be asked again leaves "LoginToken" in the settings:
-// an HMAC-SHA256 keyed by the user's stored PASS over the user key, the
-// connect target and the system user name, so that a stored user counts in
-// a later process only with the base and the account it was made for.
+// USERS_BASE.PASS holds the salt and limits of an Argon2id hash of the
+// password ("$argon2id$v=19$m=..,t=..,p=1$<salt>"), "#" and the SHA-256 of
+// that hash in hexadecimal; nothing for a user without a password. The
+// login computes the hash from the typed password and the salt and hands it
+// to PR_USER_LOGIN, which compares its SHA-256.
+//
+// Every login issues a random token; the base keeps its SHA-256 with the
+// user, the connect target and the system user (LOGIN_TOKEN). The process
+// keeps it to open the session of its later connections, and a login that
+// is not to be asked again leaves it in the settings as "LoginToken".
 #pragma once
 
 #include <chrono>
@@ -33,17 +40,27 @@ class Tmdm;
 std::string Scramble(const std::string& password, const std::string& userName);
 std::string Unscramble(const std::string& stored, const std::string& userName);
 
-// True for a stored value written by HashPassword.
+// True for an Argon2id string as libsodium writes it (the stored form of
+// older versions of the base).
 bool IsPasswordHash(const std::string& stored);
-// The Argon2id hash of password (interactive limits); "" for "".
+// The stored form of password (a new salt, interactive limits); "" for "".
 std::string HashPassword(const std::string& password);
-// Whether password is the one stored for userName: a hash is verified, any
-// other value is read as the older scrambled form (empty: no password).
-bool PasswordMatches(const std::string& stored, const std::string& userName, const std::string& password);
+// The salt part of a stored form ("" for a user without a password).
+std::string PasswordSalt(const std::string& stored);
+// What PR_USER_LOGIN is given for password and the user's salt: the
+// Argon2id hash in hexadecimal; "" for an empty password on an empty salt
+// (a user without a password), a value that matches nothing for any other
+// password there or for a salt that cannot be read.
+std::string PasswordProof(const std::string& salt, const std::string& password);
+// The stored form of an older stored value of user userName: an Argon2id
+// string keeps its hash, a scrambled password is hashed; "" stays "".
+std::string StoredPassFromOlder(const std::string& stored, const std::string& userName);
+// A new random login token (hexadecimal).
+std::string NewLoginToken();
+// SHA-256 of the bytes given in hexadecimal, in hexadecimal (as the base's
+// FN_SHA256 computes it); "" for a text that is no hexadecimal.
+std::string Sha256Hex(const std::string& hex);
 
-// The login proof of a user (hex text); "" when it cannot be made.
-std::string MakeLoginToken(const std::string& storedPass, int32_t idUser, const std::string& connectTarget,
-                           const std::string& systemUser);
 // The name of the account the process runs under.
 std::string SystemUserName();
 // The connect target of options as the token covers it.
@@ -73,7 +90,7 @@ struct TUserRow {
   std::string Pass;
 };
 
-// The users of USERS_BASE in key order.
+// The users of USERS_BASE in key order (PR_USERS_LIST: no password).
 std::vector<TUserRow> ReadUsers(orv::TFbTransaction& t);
 
 // The login window's work, on the call's connection.
@@ -82,9 +99,9 @@ public:
   enum class TResult { Ok, WrongPassword, TooSoon, NoUser };
   TAccessLogin(Tmdm& mdm, TBaseOption& options);
   const std::vector<TUserRow>& Users() const { return FUsers; }
-  // Checks password of Users()[index]; on success stores the user
-  // (SetIDUserApp), VisiblePassword = !dontAsk, the token when dontAsk,
-  // replaces a stored value that is no hash by a hash and saves the
+  // Checks password of Users()[index] in the base (PR_USER_LOGIN); on
+  // success stores the user (SetIDUserApp), the session token,
+  // VisiblePassword = !dontAsk, the login token when dontAsk, and saves the
   // settings. A wrong password shows "Неправильный пароль", one too soon
   // "Повторите попытку через %d с.".
   TResult Login(int32_t index, const std::string& password, bool dontAsk);
@@ -103,8 +120,12 @@ private:
 };
 
 // Whether the settings' stored user counts without a login: a user above 0
-// whose token verifies against its PASS in the connected base.
+// whose login token the base knows for this target and system user
+// (PR_USER_TOKEN_LOGIN, which opens the user's session on success).
 bool StoredLoginValid(Tmdm& mdm, const TBaseOption& options);
+// Opens the session of the process's logged-in user on a new connection
+// with the session token; false when the base does not take it.
+bool OpenUserSession(Tmdm& mdm, const TBaseOption& options);
 
 // Loads the rights of options.IDUserApp() from the connected base.
 void FillListAccess(Tmdm& mdm, TBaseOption& options);
@@ -133,11 +154,12 @@ public:
   // Trimmed name: "" gives "Не введено имя пользователя" and false; a name
   // that exists (letter case ignored) adds nothing (true, id 0). Else the
   // user with the hashed password and every right; its id in idUser.
+  // Without the administrator's session in the base: the rights message
+  // and false (the same for every change below).
   bool AddUser(const std::string& name, const std::string& password, int32_t& idUser);
-  // Renames the user; an empty password keeps the stored one (an older
-  // scrambled value becomes a hash, since it was keyed by the old name). A
-  // new name equal to any user's (letter case ignored, the user itself
-  // included) stores nothing; false then.
+  // Renames the user; an empty password keeps the stored one. A new name
+  // equal to any user's (letter case ignored, the user itself included)
+  // stores nothing; false then.
   bool RenameUser(int32_t idUser, const std::string& name, const std::string& password);
   // User 1: "Удаление данного пользователя запрещено". Others after the
   // question "Удалить пользователя \"%s\"?".
@@ -152,7 +174,6 @@ public:
   void Rollback();
 
 private:
-  bool NameTaken(const std::string& name);
   Tmdm& FMdm;
 };
 

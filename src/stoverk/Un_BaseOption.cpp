@@ -58,6 +58,7 @@ void TBaseOption::SetIDUserApp(int32_t value) {
     FVisiblePassword = true;
     FFirstStart = true;
     FLoginToken.clear();
+    FSessionToken.clear();
   }
 }
 
@@ -136,6 +137,7 @@ void TBaseOption::ClearPassword() {
   FListObjectAccess.clear();
   FFirstStart = true;
   FLoginToken.clear();
+  FSessionToken.clear();
 }
 
 void TBaseOption::LoadFromFile(const std::string& fileName) {

@@ -102,6 +102,11 @@ public:
   // with one (the login checks it).
   const std::string& LoginToken() const { return FLoginToken; }
   void SetLoginToken(const std::string& v) { FLoginToken = v; }
+  // The token of this process's login (kept in memory only): the later
+  // connections of the process open the user's session in the base with
+  // it. Cleared with the user.
+  const std::string& SessionToken() const { return FSessionToken; }
+  void SetSessionToken(const std::string& v) { FSessionToken = v; }
   std::vector<TObjectAccess>& ListObjAccess() { return FListObjectAccess; }
   const std::vector<TObjectAccess>& ListObjAccess() const { return FListObjectAccess; }
   // No successful login yet in this process.
@@ -184,6 +189,7 @@ private:
   int32_t FIDUserApp = -1;
   bool FVisiblePassword = true;
   std::string FLoginToken;
+  std::string FSessionToken;
   std::vector<TObjectAccess> FListObjectAccess;
   bool FFirstStart = true;
   int32_t FServerPort = DefaultServerPort;

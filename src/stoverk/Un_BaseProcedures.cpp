@@ -196,7 +196,9 @@ std::string CurrentLogsClearText() {
 void ClearStaleLocks(orv::TFbDatabase& db) {
   bool lone = false, indexed = true, current = true;
   {
+    // Without waiting: a connection whose liveness row is locked lives.
     orv::TFbTransaction t(db);
+    t.SetLockTimeout(0);
     TProcedureCall(t, proc::PR_LOGS_CLEAR).Execute();
     orv::TFbQuery q(t, "SELECT (SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0 AND "
                        "MON$ATTACHMENT_ID <> CURRENT_CONNECTION) AS OTHERS, (SELECT COUNT(*) FROM RDB$INDICES WHERE "

@@ -131,6 +131,10 @@ bool TStoverkCallFrame::LoginGate() {
       }
     }
     Session() = {o.IDUserApp(), target};
+  } else {
+    // The user of this process, on a new connection: its session in the
+    // base (the changes of users and rights check it).
+    OpenUserSession(*FMdm, o);
   }
   return true;
 }

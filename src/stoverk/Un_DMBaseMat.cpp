@@ -139,7 +139,9 @@ void Tdm::dbEventAlerterEventAlert(const std::string& eventName, int32_t /*event
 // ---- record locks and change events ----
 
 bool AcquireLock(Tmdm& mdm, TBaseTable kind, int32_t id, int32_t idGroup) {
+  // Without waiting: the holder's liveness is told by a lock of its own.
   TFbTransaction t(mdm.db1);
+  t.SetLockTimeout(0);
   bool held = false;
   {
     TProcedureCall call(t, proc::PR_LOGS_EXISTS_ADD);

@@ -9,6 +9,7 @@
 #include "base/MessageDialogs.h"
 #include "stoverk/StoverkResources.h"
 #include "stoverk/StoverkServices.h"
+#include "stoverk/Un_VersionDB.h"
 
 namespace stoverk {
 
@@ -151,6 +152,9 @@ int32_t CreateMaterialBaseWith(const std::string& dbFile, const std::string& lan
     transaction.Start();
     RunInitialData(transaction, data);
     transaction.Commit();
+    // The scripts make a base of version 4; the later steps bring it to the
+    // current version as they do an older base.
+    UpgradeBase(db, 4);
     db.Detach();
   } catch (const EFbError& e) {
     cleanUp();

@@ -92,8 +92,11 @@ TBaseChooser SetBaseChooser(TBaseChooser chooser) {
   return std::exchange(ChooserSlot().Chooser, std::move(chooser));
 }
 
-Tmdm::Tmdm() : tr1(db1, orv::TFbTransactionKind::Read), tr2(db1, orv::TFbTransactionKind::Update) {
+Tmdm::Tmdm()
+    : tr1(db1, orv::TFbTransactionKind::Read), tr2(db1, orv::TFbTransactionKind::Update),
+      trAlive(db1, orv::TFbTransactionKind::Update) {
   db1.Params().CharSet = "UTF8";
+  trAlive.SetLockTimeout(0);
 }
 
 Tmdm::~Tmdm() {
@@ -104,6 +107,14 @@ Tmdm::~Tmdm() {
 }
 
 void Tmdm::DisconnectBase() {
+  if (trAlive.Active()) {
+    try {
+      trAlive.ExecuteImmediate("EXECUTE PROCEDURE PR_LOGS_DISCONNECT");
+      trAlive.Commit();
+    } catch (const orv::EFbError&) {
+      if (trAlive.Active()) trAlive.Rollback();
+    }
+  }
   if (tr1.Active()) tr1.Rollback();
   if (tr2.Active()) tr2.Rollback();
   db1.Detach();
@@ -178,9 +189,21 @@ bool Tmdm::ConnectionBase(TBaseOption& options, bool isFormOpen) {
       Upgrade(options, version);
     else if (version > CurrentBaseVersion)
       throw orv::EFbError(orv::TranslateStr("Версия базы материалов более новая. Обновите программу"));
+    HoldConnection();
     return db1.Connected();
   } catch (const orv::EFbError& e) {
     return ConnectionFailed(options, isFormOpen, e);
+  }
+}
+
+void Tmdm::HoldConnection() {
+  // A base opened as it is (version 0) may lack the procedure: its locks
+  // are told by the monitoring tables alone then.
+  try {
+    trAlive.Start();
+    trAlive.ExecuteImmediate("EXECUTE PROCEDURE PR_LOGS_CONNECT");
+  } catch (const orv::EFbError&) {
+    if (trAlive.Active()) trAlive.Rollback();
   }
 }
 

@@ -70,6 +70,11 @@ public:
   orv::TFbDatabase db1;
   orv::TFbTransaction tr1; // the default read transaction
   orv::TFbTransaction tr2; // the default update transaction
+  // Open while the connection lives: it keeps the connection's row of
+  // LOGS_CONNECT locked, which tells every other connection, whatever its
+  // account, that the locks of this one are alive. Ended by DisconnectBase,
+  // which releases the connection's locks first.
+  orv::TFbTransaction trAlive;
 
   // Opens the base of options (closing db1 first): the chooser when no base
   // is set; the attachment (as options.AdminUser(), the shared account's
@@ -84,6 +89,8 @@ public:
   bool Activated(TBaseOption& options);
   // Rolls back the open transactions, then closes the connection.
   void DisconnectBase();
+  // Starts trAlive and locks the connection's LOGS_CONNECT row in it.
+  void HoldConnection();
   // Stores folderSetting in the process-wide options, loads its
   // "BaseSettings.xml" and gives the display path of the base.
   static std::string GetPathToBase(const std::string& folderSetting);

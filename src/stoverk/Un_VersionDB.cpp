@@ -1,6 +1,7 @@
 #include "stoverk/Un_VersionDB.h"
 
 #include "base/Localization.h"
+#include "stoverk/Un_AccessLogin.h"
 #include "stoverk/Un_ExtEmptyBase.h"
 
 namespace stoverk {
@@ -85,11 +86,29 @@ void TVersionDB_V4::AddData() {
   AddRow(InsertParam, {int64_t(46), int64_t(5), Tr("Количество панелей в гнутой панели"), int64_t(1)});
 }
 
+void TVersionDB_V5::Convert(orv::TFbTransaction& transaction) {
+  struct TUser {
+    int64_t Id;
+    std::string Name, Pass;
+  };
+  std::vector<TUser> users;
+  {
+    orv::TFbQuery q(transaction, "SELECT ID_UB, NAME_USER, PASS FROM USERS_BASE WHERE COALESCE(PASS, '') <> ''");
+    q.Execute();
+    while (q.Next())
+      users.push_back({q.AsInteger("ID_UB"), q.AsString("NAME_USER"), q.AsString("PASS")});
+  }
+  for (const TUser& u : users)
+    transaction.ExecuteImmediate("UPDATE USERS_BASE SET PASS = ? WHERE ID_UB = ?",
+                                 {StoredPassFromOlder(u.Pass, u.Name), u.Id});
+}
+
 std::unique_ptr<TVersionDB> VersionStep(int32_t fromVersion) {
   switch (fromVersion) {
   case 1: return std::make_unique<TVersionDB_V2>();
   case 2: return std::make_unique<TVersionDB_V3>();
   case 3: return std::make_unique<TVersionDB_V4>();
+  case 4: return std::make_unique<TVersionDB_V5>();
   default: return nullptr;
   }
 }
@@ -109,6 +128,7 @@ void UpgradeBase(orv::TFbDatabase& db, int32_t version) {
         orv::TFbQuery q(transaction, row.Sql);
         q.Execute(row.Params);
       }
+      step->Convert(transaction);
       if (transaction.Active()) transaction.Commit();
     } catch (const std::exception&) {
       try {

@@ -1,6 +1,6 @@
 // The upgrades of an older materials base to the current version, one
 // version at a time. Each step runs a script compiled into the library
-// ("BASE_VER_2" to "BASE_VER_4", resources/stoverk/) and then the data rows
+// ("BASE_VER_2" to "BASE_VER_5", resources/stoverk/) and then the data rows
 // the step builds itself, their texts in the interface language and every
 // value bound as a parameter. The script commits its statement groups
 // itself; its last group and the data rows are committed together.
@@ -16,7 +16,7 @@
 namespace stoverk {
 
 // The version a materials base of this program has.
-inline constexpr int32_t CurrentBaseVersion = 4;
+inline constexpr int32_t CurrentBaseVersion = 5;
 
 // One data statement of a step and its values.
 struct TVersionDataRow {
@@ -38,6 +38,10 @@ public:
   const std::string& NameResourse() const { return FNameResourse; }
   const std::string& Script() const { return FScript; }
   const std::vector<TVersionDataRow>& Data() const { return FData; }
+
+  // Work of the step that needs the base's own data, in the transaction of
+  // the data rows, after them.
+  virtual void Convert(orv::TFbTransaction& transaction) { (void)transaction; }
 
 protected:
   virtual void AddData() {}
@@ -74,6 +78,17 @@ public:
 
 protected:
   void AddData() override;
+};
+
+// From version 4: logins, passwords and rights through procedures, login
+// tokens kept as hashes, and record locks that tell a gone connection from
+// a live one of any account. The passwords are brought to the stored form
+// of PR_USER_LOGIN (an older scrambled one is hashed, an Argon2id string
+// keeps its hash); a token issued before stops working.
+class TVersionDB_V5 : public TVersionDB {
+public:
+  TVersionDB_V5() : TVersionDB("BASE_VER_5") {}
+  void Convert(orv::TFbTransaction& transaction) override;
 };
 
 // The step that upgrades a base of this version; null for any other.

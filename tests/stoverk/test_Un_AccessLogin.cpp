@@ -6,6 +6,8 @@
 
 #include "../support/FirebirdTestSupport.h"
 #include "../support/NotingDialogPresenter.h"
+#include <sodium.h>
+
 #include "stoverk/Un_AccessLogin.h"
 #include "stoverk/Un_BaseOption.h"
 #include "stoverk/Un_MainDM.h"
@@ -59,32 +61,38 @@ TEST(AccessLogin, ScrambleIsAnExactInverseThatKeepsTheLength) {
   EXPECT_FALSE(IsPasswordHash(Scramble("s3", "Сидоров")));
 }
 
-TEST(AccessLogin, PasswordsAreHashedWithArgon2idAndMatchExactly) {
+TEST(AccessLogin, PasswordsAreStoredAsTheirSaltAndTheHashOfTheirHash) {
+  // The base's FN_SHA256 is checked against these answers too.
+  EXPECT_EQ(Sha256Hex("616263"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+  EXPECT_EQ(Sha256Hex(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+  EXPECT_EQ(Sha256Hex("6x"), "");
+
   const std::string h = HashPassword("k9");
-  EXPECT_EQ(h.rfind("$argon2id$", 0), 0u) << h;
+  EXPECT_EQ(h.rfind("$argon2id$v=19$m=", 0), 0u) << h;
   EXPECT_FALSE(HoldsPassword(h, "k9"));
   EXPECT_NE(HashPassword("k9"), h); // salted
-  EXPECT_TRUE(PasswordMatches(h, "Петров", "k9"));
-  EXPECT_FALSE(PasswordMatches(h, "Петров", "K9"));
-  EXPECT_FALSE(PasswordMatches(h, "Петров", ""));
-  // The older form and the empty password.
-  EXPECT_TRUE(PasswordMatches(Scramble("s3", "Сидоров"), "Сидоров", "s3"));
-  EXPECT_FALSE(PasswordMatches(Scramble("s3", "Сидоров"), "Сидоров", "S3"));
-  EXPECT_TRUE(PasswordMatches("", "Гость", ""));
-  EXPECT_FALSE(PasswordMatches("", "Гость", "x"));
+  const std::string salt = PasswordSalt(h);
+  EXPECT_EQ(h, salt + "#" + Sha256Hex(PasswordProof(salt, "k9")));
+  EXPECT_NE(h, salt + "#" + Sha256Hex(PasswordProof(salt, "K9")));
+  EXPECT_EQ(PasswordProof(salt, "k9").size(), 64u);
+  // No password: only the empty one; a salt that cannot be read: nothing.
+  EXPECT_EQ(PasswordProof("", ""), "");
+  EXPECT_NE(PasswordProof("", "x"), "");
+  EXPECT_EQ(Sha256Hex(PasswordProof("$argon2id$v=19$m=1,t=1,p=1$AAAA", "k9")), "");
   EXPECT_EQ(HashPassword(""), "");
-}
 
-TEST(AccessLogin, TheTokenCoversUserTargetAndAccount) {
-  const std::string pass = HashPassword("k9");
-  const std::string t = MakeLoginToken(pass, 5, "/b.fdb", "anna");
-  EXPECT_EQ(t.size(), 64u);
-  EXPECT_EQ(MakeLoginToken(pass, 5, "/b.fdb", "anna"), t);
-  EXPECT_NE(MakeLoginToken(pass, 1, "/b.fdb", "anna"), t);
-  EXPECT_NE(MakeLoginToken(pass, 5, "/c.fdb", "anna"), t);
-  EXPECT_NE(MakeLoginToken(pass, 5, "/b.fdb", "olga"), t);
-  EXPECT_NE(MakeLoginToken(HashPassword("k9"), 5, "/b.fdb", "anna"), t);
-  EXPECT_EQ(MakeLoginToken("", 5, "/b.fdb", "anna"), "");
+  // The older stored forms keep their password.
+  char older[crypto_pwhash_STRBYTES];
+  ASSERT_EQ(crypto_pwhash_str(older, "k9", 2, crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE),
+            0);
+  for (const std::string& stored :
+       {StoredPassFromOlder(older, "Петров"), StoredPassFromOlder(Scramble("k9", "Петров"), "Петров")}) {
+    const std::string s = PasswordSalt(stored);
+    EXPECT_EQ(stored, s + "#" + Sha256Hex(PasswordProof(s, "k9"))) << stored;
+  }
+  EXPECT_EQ(StoredPassFromOlder("", "Петров"), "");
+  EXPECT_NE(NewLoginToken(), NewLoginToken());
+  EXPECT_EQ(NewLoginToken().size(), 64u);
 }
 
 TEST(AccessLogin, WrongPasswordsDelayTheNextTryFromTheThirdOn) {
@@ -118,6 +126,12 @@ protected:
     Options.SetDirectorySetting(Folder);
     ASSERT_TRUE(Mdm->ConnectionBase(Options, false));
     RegisterAccessLoader(*Mdm);
+    LoginAdministrator();
+  }
+  // The changes of users need the administrator's session in the base.
+  void LoginAdministrator() {
+    TAccessLogin l(*Mdm, Options);
+    ASSERT_EQ(l.Login(0, "", false), TAccessLogin::TResult::Ok);
   }
   void TearDown() override { TBaseOption::SetFillListAccess(nullptr); }
 
@@ -127,11 +141,6 @@ protected:
     EXPECT_TRUE(m.AddUser(name, password, id));
     m.Commit();
     return id;
-  }
-  void SetPass(int32_t id, const std::string& stored) {
-    Mdm->tr2.Start();
-    Mdm->tr2.ExecuteImmediate("UPDATE USERS_BASE SET PASS = ? WHERE ID_UB = ?", {stored, int64_t{id}});
-    Mdm->tr2.Commit();
   }
   int IndexOf(TAccessLogin& l, int32_t id) {
     for (size_t i = 0; i < l.Users().size(); ++i)
@@ -146,6 +155,7 @@ protected:
     Mdm = std::make_unique<Tmdm>();
     EXPECT_TRUE(Mdm->ConnectionBase(Options, false));
     RegisterAccessLoader(*Mdm);
+    LoginAdministrator();
     return orv::test::IsqlValue(out, "PASS");
   }
 
@@ -160,6 +170,7 @@ TEST_F(AccessBase, AnAddedUserHasAHashAndEveryRight) {
   ASSERT_GT(id, 1);
   const std::string pass = IsqlPass(id);
   EXPECT_EQ(pass.rfind("$argon2id$", 0), 0u) << pass;
+  EXPECT_EQ(pass.size(), PasswordSalt(pass).size() + 65) << pass;
   EXPECT_FALSE(HoldsPassword(pass, "k9"));
 
   TUserAccessModel m(*Mdm);
@@ -203,17 +214,6 @@ TEST_F(AccessBase, RenamingKeepsThePasswordAndItsHash) {
   TNotingPresenter p;
   EXPECT_EQ(l.Login(IndexOf(l, id), "k9", false), TAccessLogin::TResult::Ok);
   EXPECT_TRUE(p.Shown.empty());
-  // An older scrambled value is keyed by the name: a rename turns it into
-  // a hash of the same password.
-  const int32_t old = AddUser("Сидоров", "");
-  SetPass(old, Scramble("s3", "Сидоров"));
-  {
-    TUserAccessModel m(*Mdm);
-    ASSERT_TRUE(m.RenameUser(old, "Сидорова", ""));
-    m.Commit();
-  }
-  TAccessLogin l2(*Mdm, Options);
-  EXPECT_EQ(l2.Login(IndexOf(l2, old), "s3", false), TAccessLogin::TResult::Ok);
 }
 
 TEST_F(AccessBase, RightsStayConsistentAndUserOneIsProtected) {
@@ -244,26 +244,20 @@ TEST_F(AccessBase, RightsStayConsistentAndUserOneIsProtected) {
   EXPECT_EQ(right(2), std::make_pair(true, true));
 }
 
-TEST_F(AccessBase, LoginChecksThePasswordAndReplacesAnOlderValue) {
+TEST_F(AccessBase, LoginChecksThePassword) {
   const int32_t id = AddUser("Петров", "k9");
-  const int32_t old = AddUser("Сидоров", "");
-  SetPass(old, Scramble("s3", "Сидоров"));
+  AddUser("Сидоров", "s3");
   TAccessLogin l(*Mdm, Options);
   ASSERT_EQ(l.Users().size(), 3u);
   EXPECT_EQ(l.Users()[0].Name, "Администратор");
   TNotingPresenter p;
   EXPECT_EQ(l.Login(IndexOf(l, id), "K9", false), TAccessLogin::TResult::WrongPassword);
   EXPECT_EQ(p.Shown, (std::vector<std::string>{"Неправильный пароль"}));
-  EXPECT_LE(Options.IDUserApp(), 0);
+  EXPECT_EQ(Options.IDUserApp(), 1); // the administrator of the fixture
   EXPECT_EQ(l.Login(IndexOf(l, id), "k9", false), TAccessLogin::TResult::Ok);
   EXPECT_EQ(Options.IDUserApp(), id);
   EXPECT_FALSE(Options.FirstStartDLL());
   EXPECT_EQ(Options.ListObjAccess().size(), 3u);
-
-  EXPECT_EQ(l.Login(IndexOf(l, old), "s3", false), TAccessLogin::TResult::Ok);
-  EXPECT_EQ(IsqlPass(old).rfind("$argon2id$", 0), 0u);
-  TAccessLogin again(*Mdm, Options);
-  EXPECT_EQ(again.Login(IndexOf(again, old), "s3", false), TAccessLogin::TResult::Ok);
 }
 
 TEST_F(AccessBase, AUserWithoutPasswordIsToSetOne) {
@@ -302,7 +296,8 @@ TEST_F(AccessBase, ARememberedLoginHoldsOnlyWithItsToken) {
   forged.SetIDUserApp(1);
   forged.SetLoginToken(fresh.LoginToken());
   EXPECT_FALSE(StoredLoginValid(*Mdm, forged));
-  // A new password makes the token stale.
+  // A new password set by the administrator makes the token stale.
+  LoginAdministrator();
   TUserAccessModel m(*Mdm);
   m.SetPassword(id, "new");
   m.Commit();
@@ -339,7 +334,7 @@ TEST_F(AccessBase, AfterThreeWrongPasswordsTheNextTryWaits) {
   // Refused unchecked, even with the right password.
   EXPECT_EQ(l.Login(IndexOf(l, id), "k9", false), TAccessLogin::TResult::TooSoon);
   EXPECT_EQ(p.Shown.back(), "Повторите попытку через 1 с.");
-  EXPECT_LE(Options.IDUserApp(), 0);
+  EXPECT_EQ(Options.IDUserApp(), 1);
   std::this_thread::sleep_for(std::chrono::milliseconds(1050));
   EXPECT_EQ(l.Login(IndexOf(l, id), "k9", false), TAccessLogin::TResult::Ok);
   EXPECT_EQ(LoginThrottle().Failures(), 0);

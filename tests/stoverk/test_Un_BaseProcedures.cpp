@@ -120,9 +120,12 @@ TEST(BaseProcedures, TheBaseHoldsEveryNamedProcedureAndTheTriggers) {
                                     "SELECT COUNT(*) AS TRIGGERS FROM RDB$TRIGGERS WHERE RDB$SYSTEM_FLAG = 0;\n"
                                     "SELECT COUNT(*) AS RIGHTS FROM RDB$USER_PRIVILEGES WHERE RDB$USER = "
                                     "'ORV_BASE_USER' AND RDB$PRIVILEGE = 'X';\n");
-  EXPECT_EQ(orv::test::IsqlValue(out, "PROCS"), "57") << out;
+  // The 57 of the structure script and the 15 of the users, logins and
+  // connections (version 5); the role may run all but PR_USER_SESSION_OPEN,
+  // PR_USER_TOKENS_DROP, PR_LOGS_CONNECT_ALIVE and PR_ACCESS_USER_NEW_ADD.
+  EXPECT_EQ(orv::test::IsqlValue(out, "PROCS"), "72") << out;
   EXPECT_EQ(orv::test::IsqlValue(out, "TRIGGERS"), "32");
-  EXPECT_EQ(orv::test::IsqlValue(out, "RIGHTS"), "57");
+  EXPECT_EQ(orv::test::IsqlValue(out, "RIGHTS"), "68");
 }
 
 TEST(BaseProcedures, RenamingAGrooveGroupRenamesItsParameters) {
@@ -479,7 +482,7 @@ TEST(BaseProcedures, ALoneConnectionRefreshesTheIndexStatisticsOnceADay) {
   EXPECT_NE(KeyStatistics(db), refreshed);
   EXPECT_EQ(StatisticsDate(db), today);
   EXPECT_EQ(One(db, "SELECT COUNT(*) FROM PARAM_BASE WHERE PARAM = 'STATISTICS_DATE'"), "1");
-  EXPECT_EQ(One(db, "SELECT VALUE_P FROM PARAM_BASE WHERE PARAM = 'VERSION'"), "4");
+  EXPECT_EQ(One(db, "SELECT VALUE_P FROM PARAM_BASE WHERE PARAM = 'VERSION'"), "5");
 }
 
 TEST(BaseProcedures, AnOlderBaseGetsTheDailyRefreshFromALoneConnection) {
@@ -512,7 +515,8 @@ TEST(BaseProcedures, ClearingKeepsSettingsUsersAndRights) {
   Call(db, proc::PR_ACCESS_USER_NEW_ADD, {{"ID_USER", user}}, {});
   Exec(db, "INSERT INTO MATERIAL (NAME_MAT, ID_MS) VALUES ('m', 1)");
   Exec(db, "INSERT INTO OPERATION (NAME_OPER) VALUES ('o')");
-  const char* kept[] = {"PARAM_BASE", "USERS_BASE", "ACCESS_OBJECT", "ACCESS_USER"};
+  const char* kept[] = {"PARAM_BASE",  "USERS_BASE",   "ACCESS_OBJECT", "ACCESS_USER",
+                        "LOGIN_TOKEN", "USER_SESSION", "LOGS_CONNECT"};
   std::map<std::string, std::string> before;
   for (const char* t : kept)
     before[t] = One(db, std::string("SELECT COUNT(*) FROM ") + t);
@@ -530,7 +534,7 @@ TEST(BaseProcedures, ClearingKeepsSettingsUsersAndRights) {
     while (q.Next())
       tables.push_back(q.AsString("N"));
   }
-  EXPECT_EQ(tables.size(), 43u);
+  EXPECT_EQ(tables.size(), 46u);
   for (const std::string& t : tables) {
     const std::string n = One(db, "SELECT COUNT(*) FROM \"" + t + "\"");
     if (before.count(t))
@@ -655,12 +659,14 @@ TEST(BaseProcedures, OneSharedOrdinaryAccountCountsEveryConnection) {
     }
   EXPECT_EQ(posted, 1);
 
-  // Alone, a connection of the account clears every lock.
+  // A connection of the account clears the locks of the account's
+  // connections that are gone (it sees them all), and keeps its own.
   b.reset();
   Exec(*a, "INSERT INTO LOGS (NUMBER_TABLE, ID_RECORD, ID_CONNECT) VALUES (1, 1, 999999)");
   Exec(*a, "DELETE FROM PARAM_BASE WHERE PARAM = 'STATISTICS_DATE'");
   Call(*a, proc::PR_LOGS_CLEAR, {}, {});
-  EXPECT_EQ(One(*a, "SELECT COUNT(*) FROM LOGS"), "0");
+  EXPECT_EQ(One(*a, "SELECT COUNT(*) FROM LOGS WHERE ID_CONNECT = 999999"), "0");
+  EXPECT_EQ(One(*a, "SELECT COUNT(*) FROM LOGS WHERE ID_CONNECT = CURRENT_CONNECTION"), "1");
   // It may not refresh the statistics: the day's refresh stays due.
   EXPECT_NE(StatisticsDate(*a), One(*a, "SELECT CAST(CURRENT_DATE AS VARCHAR(10)) FROM RDB$DATABASE"));
 }

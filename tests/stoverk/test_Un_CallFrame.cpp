@@ -39,14 +39,20 @@ protected:
       TBaseOption o;
       o.SetBaseName(Base.FileName());
       o.SaveToFile(Folder + BaseSettingsFileName);
+      o.SetDirectorySetting(Folder);
       Tmdm mdm;
       ASSERT_TRUE(mdm.ConnectionBase(o, false));
+      // The administrator's session makes the changes.
+      TAccessLogin admin(mdm, o);
+      ASSERT_EQ(admin.Login(0, "", false), TAccessLogin::TResult::Ok);
       TUserAccessModel m(mdm);
       ASSERT_TRUE(m.AddUser("Петров", "k9", Petrov));
       m.ToggleRight(Petrov, 2, true);  // operations: write off
       m.ToggleRight(Petrov, 3, false); // cost items: read off
       m.ToggleRight(Petrov, 1, true);  // materials: write off
       m.Commit();
+      o.ClearPassword();
+      o.SaveToFile(Folder + BaseSettingsFileName);
     }
     OldLogin = SetLoginWindow([this](Tmdm& mdm, TBaseOption& o) {
       ++Logins;

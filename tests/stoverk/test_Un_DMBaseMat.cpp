@@ -175,14 +175,26 @@ TEST_F(DMBaseMat, ALockKeepsOtherConnectionsOutUntilItsHolderReleasesIt) {
   EXPECT_FALSE(AcquireLock(*a, TBaseTable::btOperation, 5, 4));
 }
 
-TEST_F(DMBaseMat, ALockOfAGoneConnectionLastsUntilTheNextConnectionStarts) {
+TEST_F(DMBaseMat, TheLocksOfAnEndedOrGoneConnectionAreFree) {
   auto a = Connect(), b = Connect();
   EXPECT_TRUE(AcquireLock(*a, TBaseTable::btMaterial, 9)); // no group: the record itself
   EXPECT_EQ(One(b->db1, "SELECT ID_REC_ADD FROM LOGS WHERE NUMBER_TABLE = 4"), "9");
-  a->DisconnectBase(); // ends without releasing
   EXPECT_FALSE(AcquireLock(*b, TBaseTable::btMaterial, 9));
-  auto c = Connect(); // its start clears the rows of gone connections
+  a->DisconnectBase(); // ends without releasing: the end releases
+  EXPECT_EQ(One(b->db1, "SELECT COUNT(*) FROM LOGS"), "0");
   EXPECT_TRUE(AcquireLock(*b, TBaseTable::btMaterial, 9));
+  EXPECT_TRUE(ReleaseLock(*b, TBaseTable::btMaterial, 9));
+  // A connection that went without a word (an older program's, here a
+  // bare attachment) holds its lock until it is proven gone.
+  {
+    auto gone = Base.SecondAttachment();
+    orv::TFbTransaction t(*gone);
+    t.ExecuteImmediate("EXECUTE PROCEDURE PR_LOGS_EXISTS_ADD(4, 9, 0)");
+    t.Commit();
+    EXPECT_FALSE(AcquireLock(*b, TBaseTable::btMaterial, 9));
+  }
+  EXPECT_TRUE(AcquireLock(*b, TBaseTable::btMaterial, 9));
+  auto c = Connect();
   EXPECT_FALSE(AcquireLock(*c, TBaseTable::btMaterial, 9));
 }
 

@@ -48,10 +48,12 @@ TEST(CreateMaterialBase, StructureAsAnOutsideReaderSeesIt) {
   EXPECT_EQ(orv::test::IsqlValue(out, "DIALECT"), "3") << out;
   EXPECT_EQ(orv::test::IsqlValue(out, "PAGESIZE"), "16384");
   EXPECT_EQ(orv::test::IsqlValue(out, "CHARSET"), "UTF8");
-  EXPECT_EQ(orv::test::IsqlValue(out, "TABLES"), "43");
+  // The 43 of the structure script, and the login tokens, the sessions and
+  // the connections of version 5.
+  EXPECT_EQ(orv::test::IsqlValue(out, "TABLES"), "46");
   EXPECT_EQ(orv::test::IsqlValue(out, "GENERATORS"), "36");
   EXPECT_EQ(orv::test::IsqlValue(out, "TRIGGERS"), "32");
-  EXPECT_EQ(orv::test::IsqlValue(out, "FKS"), "60");
+  EXPECT_EQ(orv::test::IsqlValue(out, "FKS"), "62");
   EXPECT_EQ(orv::test::IsqlValue(out, "ROLES"), "1");
 
   // MATERIAL.NOAVAILABLE: D_BOOLEAN, default 0, 2 refused.
@@ -70,7 +72,7 @@ struct TDataCase {
   const char* Ru;
 };
 const TDataCase DataCases[] = {
-    {"SELECT VALUE_P FROM PARAM_BASE WHERE PARAM = 'VERSION'", "4"},
+    {"SELECT VALUE_P FROM PARAM_BASE WHERE PARAM = 'VERSION'", "5"},
     {"SELECT COUNT(*) FROM PARAM_MODEL WHERE USER_PAR = 0 AND ID_PM BETWEEN 1 AND 46", "46"},
     {"SELECT COUNT(*) FROM GROUP_PARAM_MODEL WHERE USER_GROUP = 0", "21"},
     {"SELECT NAME_PAR || '|' || ID_GRPM || '|' || ID_MS FROM PARAM_MODEL WHERE ID_PM = 31",
@@ -116,7 +118,7 @@ TEST(CreateMaterialBase, InitialDataInEnglishKeepsTheKeysWithTheCataloguesTexts)
               orv::TranslateStr("Сквозные отверстия"));
     // Codes and labels are not texts of the interface.
     EXPECT_EQ(One(*db, "SELECT LABEL_CLASS FROM GROUP_CLASS_OPER WHERE ID_GRCO = 1"), "O");
-    EXPECT_EQ(One(*db, "SELECT VALUE_P FROM PARAM_BASE WHERE PARAM = 'VERSION'"), "4");
+    EXPECT_EQ(One(*db, "SELECT VALUE_P FROM PARAM_BASE WHERE PARAM = 'VERSION'"), "5");
     EXPECT_EQ(One(*db, "SELECT COUNT(*) FROM PARAM_MODEL WHERE USER_PAR = 0"), "46");
     db->Drop();
   }

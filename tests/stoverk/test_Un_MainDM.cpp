@@ -7,6 +7,7 @@
 #include "../support/NotingDialogPresenter.h"
 #include "stoverk/Un_BaseOption.h"
 #include "stoverk/Un_MainDM.h"
+#include "stoverk/Un_VersionDB.h"
 
 // The leak suppressions of the program are written in test_Un_ExtEmptyBase.cpp.
 
@@ -58,7 +59,7 @@ TEST(MainDM, ALocalBaseIsAttachedByTheEmbeddedEngineUnderItsAlias) {
   EXPECT_EQ(
       One(mdm.db1, "SELECT MON$REMOTE_PROTOCOL FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION"),
       "<null>");
-  EXPECT_EQ(mdm.GetVersionBase(), 4);
+  EXPECT_EQ(mdm.GetVersionBase(), CurrentBaseVersion);
   // Connected: Activated keeps the attachment.
   const std::string id = One(mdm.db1, "SELECT CURRENT_CONNECTION FROM RDB$DATABASE");
   EXPECT_TRUE(mdm.Activated(o));
@@ -100,10 +101,10 @@ TEST(MainDM, VersionsThatCannotBeReadOrAreNewerAreRefusedAndZeroOpensAsItIs) {
   const TCase cases[] = {
       {"x", "Не удалось прочитать версию базы"},
       {"", "Не удалось прочитать версию базы"},
-      {"5", "Версия базы материалов более новая. Обновите программу"},
+      {"6", "Версия базы материалов более новая. Обновите программу"},
       {"0", ""},
       {"-1", ""},
-      {"4", ""},
+      {"5", ""},
   };
   for (const TCase& c : cases) {
     TTestMaterialBase base;

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <sodium.h>
+
+#include <filesystem>
+
 #include "../support/FirebirdTestSupport.h"
 #include "../support/NotingDialogPresenter.h"
 #include "stoverk/StoverkResources.h"
+#include "stoverk/Un_AccessLogin.h"
 #include "stoverk/Un_BaseOption.h"
 #include "stoverk/Un_MainDM.h"
 #include "stoverk/Un_VersionDB.h"
@@ -56,10 +61,42 @@ const char* const GroupsQuery =
     "SELECT G.NAME_GROUP, COALESCE(E.NAME_GROUP, '-'), COALESCE(E.ENTRY, 0) FROM GROUP_PARAM_MODEL G "
     "LEFT JOIN GROUP_PARAM_MODEL E ON E.ID_GRPM = G.ENTRY WHERE G.USER_GROUP = 0 ORDER BY G.ID_GRPM";
 
+// The text of a procedure of the structure script as a statement that
+// gives a base that procedure again.
+std::string ScriptProcedure(const std::string& name) {
+  const std::string script(*StoverkResource("BASE_SCRIPT"));
+  const std::string head = "CREATE PROCEDURE " + name + " ";
+  const size_t b = script.find(head);
+  const size_t e = script.find("\nEND^", b);
+  return "CREATE OR ALTER PROCEDURE " + name + " " + script.substr(b + head.size(), e + 4 - b - head.size());
+}
+
+// A version-4 base made from a new one: the users, logins and connections
+// of version 5 taken away and the shared role's rights of version 4 back.
+void MakeVersion4(TFbDatabase& db) {
+  for (const char* name : {"PR_LOGS_CLEAR", "PR_LOGS_EXISTS_ADD", "PR_BASE_CLEAR_NULLING"})
+    Exec(db, ScriptProcedure(name));
+  for (const char* name :
+       {"PR_USER_LOGIN", "PR_USER_TOKEN_LOGIN", "PR_USER_SET_PASS", "PR_USER_ADD", "PR_USER_RENAME", "PR_USER_DELETE",
+        "PR_ACCESS_USER_SET", "PR_USER_TOKENS_DROP", "PR_USER_SESSION", "PR_USER_SESSION_OPEN", "PR_USERS_LIST",
+        "PR_USER_PASS_SALT", "PR_LOGS_CONNECT_ALIVE", "PR_LOGS_CONNECT", "PR_LOGS_DISCONNECT"})
+    Exec(db, std::string("DROP PROCEDURE ") + name);
+  for (const char* name : {"FN_SHA256", "FN_ROTR", "FN_WORD_HEX", "FN_HEX_WORD"})
+    Exec(db, std::string("DROP FUNCTION ") + name);
+  for (const char* name : {"LOGIN_TOKEN", "USER_SESSION", "LOGS_CONNECT"})
+    Exec(db, std::string("DROP TABLE ") + name);
+  Exec(db, "ALTER TABLE LOGS DROP USER_NAME");
+  for (const char* table : {"USERS_BASE", "ACCESS_USER", "ACCESS_OBJECT"})
+    Exec(db, std::string("GRANT SELECT, INSERT, UPDATE, DELETE, REFERENCES ON ") + table + " TO ROLE ORV_BASE_USER");
+  Exec(db, "GRANT EXECUTE ON PROCEDURE PR_ACCESS_USER_NEW_ADD TO ROLE ORV_BASE_USER");
+  Exec(db, "UPDATE PARAM_BASE SET VALUE_P = '4' WHERE PARAM = 'VERSION'");
+}
+
 // A version-3 base made from a new one: the series procedure of version 3,
 // no end coefficient (unless kept), no parameters 43 to 46, and two series
 // intervals.
 void MakeVersion3(TFbDatabase& db, bool keepColumn) {
+  MakeVersion4(db);
   Exec(db, "CREATE OR ALTER PROCEDURE PR_COEF_SERIA_GET_VALUE (ID_GR INTEGER, VALCOUNT DOUBLE PRECISION) "
            "RETURNS (INTERVAL_START INTEGER, INTERVAL_END INTEGER, COEFFIC DOUBLE PRECISION) AS "
            "BEGIN SELECT FIRST 1 INTERVAL_START, INTERVAL_END, COEFFIC FROM COEF_SERIA WHERE ID_GCS = :ID_GR "
@@ -105,8 +142,8 @@ bool Connect(TTestMaterialBase& base) {
   return mdm.ConnectionBase(o, false);
 }
 
-TEST(VersionDB, StepsLoadTheirScriptsAndRowsForTheVersionsBelowFour) {
-  for (int32_t v : {1, 2, 3}) {
+TEST(VersionDB, StepsLoadTheirScriptsAndRowsForTheVersionsBelowFive) {
+  for (int32_t v : {1, 2, 3, 4}) {
     auto step = VersionStep(v);
     ASSERT_NE(step, nullptr);
     EXPECT_EQ(step->NameResourse(), "BASE_VER_" + std::to_string(v + 1));
@@ -127,7 +164,7 @@ TEST(VersionDB, StepsLoadTheirScriptsAndRowsForTheVersionsBelowFour) {
   auto v4 = VersionStep(3);
   v4->LoadVersionData();
   EXPECT_EQ(v4->Data().size(), 4u);
-  for (int32_t v : {0, -1, 4, 5})
+  for (int32_t v : {0, -1, 5, 6})
     EXPECT_EQ(VersionStep(v), nullptr) << v;
 
   class TMissing : public TVersionDB {
@@ -159,19 +196,60 @@ TEST(VersionDB, TheClassFormProceduresOfStepTwoAreTheCurrentOnes) {
   }
 }
 
-TEST(VersionDB, AVersionThreeBaseGetsStepFourOnly) {
+TEST(VersionDB, AVersionThreeBaseGetsStepsFourAndFiveOnly) {
   TTestMaterialBase base, fresh;
   const auto expectedParams = Rows(fresh.Db(), ParamsQuery);
   MakeVersion3(*base.SecondAttachment(), false);
-  // Step three would fail on this base (its columns exist): only four runs.
+  // Step three would fail on this base (its columns exist): only four and
+  // five run.
   TNotingPresenter p(orv::mrNo);
   ASSERT_TRUE(Connect(base)) << (p.Shown.empty() ? "" : p.Shown[0]);
   auto db = base.SecondAttachment();
-  EXPECT_EQ(Version(*db), "4");
+  EXPECT_EQ(Version(*db), "5");
   EXPECT_EQ(Rows(*db, "SELECT COEFFIC_END FROM COEF_SERIA ORDER BY ID_CS"), (std::vector<std::string>{"0", "0"}));
   EXPECT_EQ(Rows(*db, ParamsQuery), expectedParams);
   EXPECT_EQ(Rows(*db, "SELECT COEFFIC, COEFFIC_END FROM PR_COEF_SERIA_GET_VALUE(1, 15)"),
             (std::vector<std::string>{"1.2|0"}));
+}
+
+TEST(VersionDB, StepFiveKeepsThePasswordsAndEndsTheOlderTokens) {
+  TTestMaterialBase base;
+  char older[crypto_pwhash_STRBYTES];
+  ASSERT_EQ(crypto_pwhash_str(older, "adm", 3, crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE),
+            0);
+  {
+    auto db = base.SecondAttachment();
+    MakeVersion4(*db);
+    Exec(*db, "UPDATE USERS_BASE SET PASS = ? WHERE ID_UB = 1", {std::string(older)});
+    Exec(*db, "INSERT INTO USERS_BASE (NAME_USER, PASS) VALUES (?, ?)",
+         {std::string("Сидоров"), Scramble("s3", "Сидоров")});
+    Exec(*db, "INSERT INTO USERS_BASE (NAME_USER, PASS) VALUES ('Гость', '')");
+  }
+  TBaseOption o;
+  o.SetBaseName(base.FileName());
+  o.SetDirectorySetting(orv::test::NewTestBaseName("settings") + "/");
+  std::filesystem::create_directories(o.DirectorySetting());
+  TNotingPresenter p(orv::mrNo);
+  Tmdm mdm;
+  ASSERT_TRUE(mdm.ConnectionBase(o, false)) << (p.Shown.empty() ? "" : p.Shown[0]);
+  EXPECT_EQ(Version(mdm.db1), "5");
+  // The role of the shared account: no right on the users any more, none
+  // but reading on the rights.
+  EXPECT_EQ(Rows(mdm.db1, "SELECT TRIM(RDB$RELATION_NAME) || ' ' || TRIM(RDB$PRIVILEGE) FROM RDB$USER_PRIVILEGES "
+                          "WHERE RDB$USER = 'ORV_BASE_USER' AND RDB$RELATION_NAME IN ('USERS_BASE', 'ACCESS_USER', "
+                          "'ACCESS_OBJECT', 'PR_ACCESS_USER_NEW_ADD') ORDER BY 1"),
+            (std::vector<std::string>{"ACCESS_OBJECT R", "ACCESS_OBJECT S", "ACCESS_USER R", "ACCESS_USER S"}));
+  // A token of an older version (whatever it holds) is asked again.
+  o.SetIDUserApp(1);
+  o.SetLoginToken(std::string(64, 'a'));
+  EXPECT_FALSE(StoredLoginValid(mdm, o));
+  // Every password still logs in, and only it.
+  for (const auto& [index, password] : std::vector<std::pair<int32_t, std::string>>{{0, "adm"}, {1, "s3"}, {2, ""}}) {
+    TAccessLogin l(mdm, o);
+    EXPECT_EQ(l.Login(index, password + "x", false), TAccessLogin::TResult::WrongPassword) << index;
+    LoginThrottle().Succeeded();
+    EXPECT_EQ(l.Login(index, password, false), TAccessLogin::TResult::Ok) << index;
+  }
 }
 
 TEST(VersionDB, AFailedStepLeavesTheVersionAndTheNextConnectionResumes) {
@@ -193,7 +271,7 @@ TEST(VersionDB, AFailedStepLeavesTheVersionAndTheNextConnectionResumes) {
   TNotingPresenter p(orv::mrNo);
   EXPECT_TRUE(Connect(base));
   auto db = base.SecondAttachment();
-  EXPECT_EQ(Version(*db), "4");
+  EXPECT_EQ(Version(*db), "5");
   EXPECT_EQ(Rows(*db, "SELECT COUNT(*) FROM PARAM_MODEL WHERE ID_PM BETWEEN 43 AND 46"),
             (std::vector<std::string>{"4"}));
 }
@@ -218,7 +296,7 @@ TEST(VersionDB, AVersionOneBaseIsUpgradedThroughEveryStepToWhatANewBaseHolds) {
   TNotingPresenter p(orv::mrNo);
   ASSERT_TRUE(Connect(base)) << (p.Shown.empty() ? "" : p.Shown[0]);
   auto db = base.SecondAttachment();
-  EXPECT_EQ(Version(*db), "4");
+  EXPECT_EQ(Version(*db), "5");
   EXPECT_EQ(Rows(*db, ParamsQuery), expectedParams);
   EXPECT_EQ(Rows(*db, GroupsQuery), expectedGroups);
   // Unit 5 is "кг" with the users of the other "кг"; its old unit moved on
@@ -291,7 +369,7 @@ TEST(VersionDB, AnUpgradeUnderTheSharedAccountIsMadeByTheOwner) {
   Tmdm mdm;
   ASSERT_TRUE(mdm.ConnectionBase(fresh, false)) << (p.Shown.empty() ? "" : p.Shown[0]);
   EXPECT_EQ(asked, 2);
-  EXPECT_EQ(Version(mdm.db1), "4");
+  EXPECT_EQ(Version(mdm.db1), "5");
   EXPECT_EQ(Rows(mdm.db1, "SELECT TRIM(CURRENT_USER) AS U, TRIM(CURRENT_ROLE) AS R FROM RDB$DATABASE"),
             (std::vector<std::string>{"ORV|ORV_BASE_USER"}));
   // The owner's password is kept for this server only, never as the login.

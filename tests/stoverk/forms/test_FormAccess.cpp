@@ -114,6 +114,12 @@ protected:
     Options.SetDirectorySetting(Folder);
     ASSERT_TRUE(Mdm.ConnectionBase(Options, false));
     RegisterAccessLoader(Mdm);
+    // The changes of users are made in the administrator's session.
+    {
+      TAccessLogin admin(Mdm, Options);
+      ASSERT_EQ(admin.Login(0, "", false), TAccessLogin::TResult::Ok);
+    }
+    Options.ClearPassword();
     TUserAccessModel m(Mdm);
     ASSERT_TRUE(m.AddUser("Петров", "k9", Petrov));
     m.Commit();
