@@ -1,6 +1,7 @@
 #include "stoverk/Un_ExtEmptyBase.h"
 
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -9,6 +10,7 @@
 #include "base/MessageDialogs.h"
 #include "stoverk/StoverkResources.h"
 #include "stoverk/StoverkServices.h"
+#include "stoverk/Un_BaseErrors.h"
 
 namespace stoverk {
 
@@ -110,6 +112,36 @@ int32_t CreateMaterialBaseWith(const std::string& dbFile, const std::string& lan
   SetLibraryLanguage(language);
   std::error_code ec;
   if (connection.Server.empty() && std::filesystem::exists(dbFile, ec)) return 0;
+  const std::string head = orv::TranslateStr("Не удалось создать файл базы материалов");
+  auto fail = [&](const std::string& text) {
+    if (message) *message = text;
+    orv::TDialogs::ErrBox(text);
+    return 0;
+  };
+
+  // The folders of a new local base are made first (with the user's default
+  // mode); the ones made here go again when the base cannot be made.
+  std::vector<std::filesystem::path> madeFolders;
+  if (connection.Server.empty()) {
+    const std::filesystem::path folder = std::filesystem::path(dbFile).parent_path();
+    std::filesystem::path missing = folder;
+    while (!missing.empty() && !std::filesystem::exists(missing, ec) && missing != missing.parent_path()) {
+      madeFolders.push_back(missing);
+      missing = missing.parent_path();
+    }
+    if (!folder.empty() && !std::filesystem::create_directories(folder, ec) && ec) {
+      std::clog << "Firebird: " << folder.string() << ": " << ec.message() << '\n';
+      for (const auto& f : madeFolders)
+        std::filesystem::remove(f, ec);
+      return fail(head + ":\n" + orv::TranslateFmt("Не удалось создать папку \"%s\"", {folder.string()}));
+    }
+    if (!folder.empty() && !std::filesystem::is_directory(folder, ec))
+      return fail(head + ":\n" + orv::TranslateFmt("Не удалось создать папку \"%s\"", {folder.string()}));
+  }
+  auto removeMadeFolders = [&] {
+    for (const auto& f : madeFolders)
+      std::filesystem::remove(f, ec); // only while empty
+  };
 
   orv::TFbDatabase db;
   orv::TFbConnectParams& p = db.Params();
@@ -154,16 +186,13 @@ int32_t CreateMaterialBaseWith(const std::string& dbFile, const std::string& lan
     db.Detach();
   } catch (const EFbError& e) {
     cleanUp();
-    std::string text = orv::TranslateStr("Не удалось создать файл базы материалов");
-    if (e.Code() == orv::FbCodeUnavailable)
-      text += ".\n" + orv::TranslateStr("Проверьте, запущен ли Firebird 2.5");
-    else
-      text += ":\n" + std::string(e.what());
-    if (message) *message = text;
-    orv::TDialogs::ErrBox(text);
-    return 0;
+    removeMadeFolders();
+    if (orv::FbFailure(e).Reason == orv::TFbReason::Unavailable || e.Code() == orv::FbCodeUnavailable)
+      return fail(head + ".\n" + orv::TranslateStr("Проверьте, запущен ли Firebird 2.5"));
+    return fail(head + ":\n" + BaseErrorText(e, dbFile));
   } catch (...) {
     cleanUp();
+    removeMadeFolders();
     throw;
   }
   return 1;
