@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <sstream>
 
@@ -102,6 +103,49 @@ void RunInitialData(orv::TFbTransaction& transaction, const std::string& text) {
   }
 }
 
+namespace {
+std::mutex gProgressLock;
+TCreateBaseProgress gProgress;
+
+TCreateBaseProgress Progress() {
+  std::lock_guard<std::mutex> g(gProgressLock);
+  return gProgress;
+}
+
+// Tells the watcher the steps of one creation and, whatever happens, its end.
+class TCreateSteps {
+public:
+  static constexpr int32_t Count = 3;
+  TCreateSteps() : FProgress(Progress()) {}
+  ~TCreateSteps() {
+    try {
+      End();
+    } catch (...) {
+    }
+  }
+  // The window goes before a message about the failure shows.
+  void End() {
+    if (FProgress && FStarted) FProgress("", 0, Count);
+    FStarted = false;
+  }
+  void Step(int32_t number, const char* name) {
+    FStarted = true;
+    if (FProgress) FProgress(orv::TranslateStr(name), number, Count);
+  }
+
+private:
+  TCreateBaseProgress FProgress;
+  bool FStarted = false;
+};
+} // namespace
+
+TCreateBaseProgress SetCreateBaseProgress(TCreateBaseProgress progress) {
+  std::lock_guard<std::mutex> g(gProgressLock);
+  TCreateBaseProgress old = std::move(gProgress);
+  gProgress = std::move(progress);
+  return old;
+}
+
 int32_t CreateMaterialBase(const std::string& dbFile, const std::string& clientLibrary, const std::string& language) {
   (void)clientLibrary;
   return CreateMaterialBaseWith(dbFile, language, TCreateBaseConnection{});
@@ -172,19 +216,24 @@ int32_t CreateMaterialBaseWith(const std::string& dbFile, const std::string& lan
     }
     if (connection.Server.empty()) std::filesystem::remove(dbFile, ec);
   };
+  TCreateSteps steps;
   try {
+    steps.Step(1, "Создание файла базы");
     db.CreateDatabase(16384, "UTF8");
     created = true;
     db.Detach();
     db.Attach();
+    steps.Step(2, "Создание структуры базы");
     transaction.Start();
     script.ExecuteScript();
     transaction.Commit();
+    steps.Step(3, "Заполнение начальных данных");
     transaction.Start();
     RunInitialData(transaction, data);
     transaction.Commit();
     db.Detach();
   } catch (const EFbError& e) {
+    steps.End();
     cleanUp();
     removeMadeFolders();
     if (orv::FbFailure(e).Reason == orv::TFbReason::Unavailable || e.Code() == orv::FbCodeUnavailable)
