@@ -31,15 +31,32 @@ std::string ReadAll(const std::filesystem::path& file) {
   return s.str();
 }
 
+// The folder of the configuration: the user's application data, else a
+// folder of the user's own in the temporary folder (made for this user
+// alone, and refused when another owns it).
+std::filesystem::path ConfigFolder() {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (const std::string base = PlainSpecialFolder(CSIDL_APPDATA); !base.empty()) {
+    const fs::path folder = fs::path(base) / "Orvel8" / "Firebird";
+    fs::create_directories(folder, ec);
+    if (fs::is_directory(folder, ec) && ::access(folder.c_str(), W_OK) == 0) return folder;
+  }
+  const fs::path folder = fs::temp_directory_path(ec) / ("orv-firebird-" + std::to_string(::getuid()));
+  if (ec) return {};
+  ::mkdir(folder.c_str(), 0700);
+  struct stat st {};
+  if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid() || (st.st_mode & 022))
+    return {};
+  return folder;
+}
+
 std::string SetUpEngineFolder() {
   if (const char* given = std::getenv("FIREBIRD"); given && *given) return given;
-  std::string base = PlainSpecialFolder(CSIDL_APPDATA);
-  if (base.empty()) return {};
   namespace fs = std::filesystem;
-  const fs::path folder = fs::path(base) / "Orvel8" / "Firebird";
+  const fs::path folder = ConfigFolder();
+  if (folder.empty()) return {};
   std::error_code ec;
-  fs::create_directories(folder, ec);
-  if (!fs::is_directory(folder, ec)) return {};
   const fs::path conf = folder / "firebird.conf";
   if (ReadAll(conf) != EngineConfig) {
     // Written whole beside, then put in place: a reader never sees half a file.

@@ -2,6 +2,7 @@
 
 #include <clocale>
 #include <fstream>
+#include <sstream>
 
 #include "../../support/FirebirdTestSupport.h"
 #include "platform/firebird/FbDatabase.h"
@@ -263,6 +264,42 @@ TEST(FbFileNames, ACyrillicPathInAProcessWithoutALocale) {
   service.Detach();
   EXPECT_GT(std::filesystem::file_size(backup), 0u);
   std::filesystem::remove(file);
+}
+
+// The engine runs from the project's own configuration, in which another
+// process (isql-fb given the same FIREBIRD) opens a base this one holds.
+TEST(FbEngine, AnotherProcessOpensABaseThisOneHolds) {
+  const std::string folder = FbEngineFolder();
+  ASSERT_FALSE(folder.empty());
+  ASSERT_NE(std::getenv("FIREBIRD"), nullptr);
+  EXPECT_EQ(std::string(std::getenv("FIREBIRD")), folder);
+  std::ifstream conf(std::filesystem::path(folder) / "firebird.conf");
+  std::stringstream text;
+  text << conf.rdbuf();
+  EXPECT_NE(text.str().find("ServerMode = SuperClassic"), std::string::npos) << text.str();
+
+  TFbDatabase db;
+  db.Params().FileName = NewTestBaseName("shared");
+  db.CreateDatabase();
+  TFbTransaction t(db);
+  t.ExecuteImmediate("CREATE TABLE T (N INTEGER)");
+  t.Commit();
+  t.ExecuteImmediate("INSERT INTO T (N) VALUES (41)");
+  t.Commit();
+  const std::string out = test::RunCommand("FIREBIRD='" + folder + "' isql-fb -q -u SYSDBA '" +
+                                           db.Params().FileName +
+                                           "' <<'EOF' 2>&1\nSET HEADING OFF;\nINSERT INTO T (N) VALUES (1);\n"
+                                           "COMMIT;\nSELECT SUM(N) FROM T;\nEOF\n");
+  EXPECT_NE(out.find("42"), std::string::npos) << out;
+  EXPECT_EQ(out.find("error"), std::string::npos) << out;
+  TFbTransaction r(db, TFbTransactionKind::Read);
+  TFbQuery q(r, "SELECT SUM(N) AS S FROM T");
+  q.Execute();
+  ASSERT_TRUE(q.Next());
+  EXPECT_EQ(q.AsInteger("S"), 42);
+  q.Close();
+  r.Commit();
+  db.Drop();
 }
 
 } // namespace
