@@ -286,8 +286,7 @@ TEST(FbEngine, AnotherProcessOpensABaseThisOneHolds) {
   t.Commit();
   t.ExecuteImmediate("INSERT INTO T (N) VALUES (41)");
   t.Commit();
-  const std::string out = test::RunCommand("FIREBIRD='" + folder + "' isql-fb -q -u SYSDBA '" +
-                                           db.Params().FileName +
+  const std::string out = test::RunCommand("FIREBIRD='" + folder + "' isql-fb -q -u SYSDBA '" + db.Params().FileName +
                                            "' <<'EOF' 2>&1\nSET HEADING OFF;\nINSERT INTO T (N) VALUES (1);\n"
                                            "COMMIT;\nSELECT SUM(N) FROM T;\nEOF\n");
   EXPECT_NE(out.find("42"), std::string::npos) << out;
