@@ -4,6 +4,7 @@
 
 #include "base/Localization.h"
 #include "base/MessageDialogs.h"
+#include "stoverk/Un_BaseErrors.h"
 #include "stoverk/Un_BaseOption.h"
 #include "stoverk/Un_MainDM.h"
 
@@ -191,7 +192,7 @@ std::string TMebrinDll::GetTextureParams(const std::string& key) {
           group != 0 && base->ReadTexture(idM, row))
         xml = TextureParamsToXml(row, FFolderTexture);
     } catch (const std::exception& e) {
-      orv::TDialogs::ErrBox(e.what());
+      orv::TDialogs::ErrBox(stoverk::BaseErrorText(e));
     }
   }
   EnableTimer();
@@ -216,7 +217,7 @@ void TMebrinDll::SetTextureParams(const std::string& key, const std::string& xml
       if (base->FindMaterial(orv::ExtractMaterialName(key), orv::ExtractMaterialArticle(key), idM, group))
         base->WriteTexture(idM, TextureParamsFromXml(xml, FFolderTexture));
     } catch (const std::exception& e) {
-      orv::TDialogs::ErrBox(e.what());
+      orv::TDialogs::ErrBox(stoverk::BaseErrorText(e));
     }
   }
   EnableTimer();
@@ -233,7 +234,7 @@ bool TMebrinDll::FindMaterialInfo(const std::string& name, const std::string& ar
     try {
       found = base->ReadInfo(name, article, info);
     } catch (const std::exception& e) {
-      orv::TDialogs::ErrBox(e.what());
+      orv::TDialogs::ErrBox(stoverk::BaseErrorText(e));
     }
     if (!found) info = TInfoMaterial();
   }

@@ -1,4 +1,5 @@
 #include "stoverk/Un_AttendChoosers.h"
+#include "stoverk/Un_BaseErrors.h"
 
 #include <algorithm>
 
@@ -219,7 +220,7 @@ bool TFrmAttChooser::ShowForm(Tmdm& mdm, TBaseOption& options, TBaseTable owner,
       return true;
     } catch (const orv::EFbError& e) {
       // The rows stay where they are; the user may try again or cancel.
-      orv::TDialogs::ErrBox(e.what());
+      orv::TDialogs::ErrBox(BaseErrorText(e));
     }
   }
 }

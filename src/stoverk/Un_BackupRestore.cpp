@@ -1,4 +1,5 @@
 #include "stoverk/Un_BackupRestore.h"
+#include "stoverk/Un_BaseErrors.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -90,7 +91,7 @@ bool TBackupRestore::BackupDatabase(const std::string& fileBase) {
   try {
     Backup(fileBase, file);
   } catch (const orv::EFbError& e) {
-    orv::TDialogs::ErrBox(e.what());
+    orv::TDialogs::ErrBox(BaseErrorText(e));
     return false;
   }
   return true;
@@ -104,7 +105,7 @@ bool TBackupRestore::RestoreDatabase() {
   try {
     Restore(file, target);
   } catch (const orv::EFbError& e) {
-    orv::TDialogs::ErrBox(e.what());
+    orv::TDialogs::ErrBox(BaseErrorText(e));
     return false;
   }
   orv::TDialogs::MsgBox(orv::TranslateFmt("Создана база %s", {target}));

@@ -1,4 +1,5 @@
 #include "stoverk/Un_CallFrame.h"
+#include "stoverk/Un_BaseErrors.h"
 
 #include <map>
 #include <mutex>
@@ -89,7 +90,7 @@ bool TStoverkCallFrame::Prepare() {
   try {
     connected = FMdm->ConnectionBase(o, false);
   } catch (const std::exception& e) {
-    orv::TDialogs::ErrBox(e.what());
+    orv::TDialogs::ErrBox(BaseErrorText(e));
   }
   if (!connected) {
     Session() = {};
@@ -121,7 +122,7 @@ bool TStoverkCallFrame::LoginGate() {
       try {
         ok = login && login(*FMdm, o);
       } catch (const std::exception& e) {
-        orv::TDialogs::ErrBox(e.what());
+        orv::TDialogs::ErrBox(BaseErrorText(e));
       }
       if (!ok || o.IDUserApp() <= 0) {
         o.ClearPassword();
@@ -184,7 +185,7 @@ int32_t RunBaseWindow(const std::string& folder, const std::string& language, ui
     const int32_t result = window(frame, item);
     return outForm ? result : 1;
   } catch (const std::exception& e) {
-    orv::TDialogs::ErrBox(e.what());
+    orv::TDialogs::ErrBox(BaseErrorText(e));
     return 0;
   }
 }
@@ -247,7 +248,7 @@ bool RunShowFormOpenBase(const std::string& folder, const std::string& language,
     try {
       ok = chooser && chooser(mdm, o, true);
     } catch (const std::exception& e) {
-      orv::TDialogs::ErrBox(e.what());
+      orv::TDialogs::ErrBox(BaseErrorText(e));
     }
     pathBase = o.GetPathBase();
   }
@@ -270,7 +271,7 @@ std::string RunGetCutName(const std::string& folder, const std::string& language
   try {
     return groove(frame, true);
   } catch (const std::exception& e) {
-    orv::TDialogs::ErrBox(e.what());
+    orv::TDialogs::ErrBox(BaseErrorText(e));
     return "";
   }
 }

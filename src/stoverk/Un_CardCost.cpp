@@ -1,4 +1,5 @@
 #include "stoverk/Un_CardCost.h"
+#include "stoverk/Un_BaseErrors.h"
 
 #include <algorithm>
 #include <cmath>
@@ -164,7 +165,7 @@ bool TFrmCost::AddClass() {
   try {
     LinkClass(FMdm, TBaseTable::btCosts, FID_C, idClass, FTransaction);
   } catch (const std::exception& e) {
-    orv::TDialogs::ErrBox(orv::TranslateStr(ClassUpdateErrorText) + "\n" + e.what());
+    orv::TDialogs::ErrBox(orv::TranslateStr(ClassUpdateErrorText) + "\n" + BaseErrorText(e));
   }
   return true;
 }

@@ -1,4 +1,5 @@
 #include "stoverk/Un_CardMat.h"
+#include "stoverk/Un_BaseErrors.h"
 
 #include <algorithm>
 #include <cmath>
@@ -194,7 +195,7 @@ bool TFrmCardMat::AddClass() {
   try {
     LinkClass(FMdm, TBaseTable::btMaterial, FMaterial.ID(), idClass, FTr);
   } catch (const std::exception& e) {
-    orv::TDialogs::ErrBox(orv::TranslateStr(ClassUpdateErrorText) + "\n" + e.what());
+    orv::TDialogs::ErrBox(orv::TranslateStr(ClassUpdateErrorText) + "\n" + BaseErrorText(e));
     return false;
   }
   FClasses = orv::Trim(FClasses + " " + abbv);
@@ -222,7 +223,7 @@ bool TFrmCardMat::AddParam() {
       UnlinkModelParameters(FMdm, FMaterial.ID(), FTr);
       LinkModelParameter(FMdm, FMaterial.ID(), idParam, FTr);
     } catch (const std::exception& e) {
-      orv::TDialogs::ErrBox(e.what());
+      orv::TDialogs::ErrBox(BaseErrorText(e));
     }
   }
   return true;
@@ -236,7 +237,7 @@ bool TFrmCardMat::DeleteParam() {
     try {
       UnlinkModelParameters(FMdm, FMaterial.ID(), FTr);
     } catch (const std::exception& e) {
-      orv::TDialogs::ErrBox(e.what());
+      orv::TDialogs::ErrBox(BaseErrorText(e));
     }
   }
   return true;

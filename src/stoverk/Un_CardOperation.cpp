@@ -1,4 +1,5 @@
 #include "stoverk/Un_CardOperation.h"
+#include "stoverk/Un_BaseErrors.h"
 
 #include <algorithm>
 #include <exception>
@@ -133,7 +134,7 @@ bool TFrmOper::AddClass() {
   try {
     LinkClass(FMdm, TBaseTable::btOperation, FID_O, idClass, FTransaction);
   } catch (const std::exception& e) {
-    orv::TDialogs::ErrBox(orv::TranslateStr(ClassUpdateErrorText) + "\n" + e.what());
+    orv::TDialogs::ErrBox(orv::TranslateStr(ClassUpdateErrorText) + "\n" + BaseErrorText(e));
   }
   return true;
 }

@@ -1,4 +1,5 @@
 #include "stoverk/Un_CoefSeria.h"
+#include "stoverk/Un_BaseErrors.h"
 
 #include <cmath>
 #include <cstdio>
@@ -266,7 +267,7 @@ bool TFrmCoeffCoef::CloseOk() {
         throw;
       }
     } catch (const std::exception& e) {
-      orv::TDialogs::ErrBox(e.what());
+      orv::TDialogs::ErrBox(BaseErrorText(e));
       return false;
     }
   }

@@ -1,7 +1,9 @@
 #include "stoverk/Un_ExtEmptyBase.h"
 
 #include <filesystem>
+#include <iostream>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <sstream>
 
@@ -9,6 +11,7 @@
 #include "base/MessageDialogs.h"
 #include "stoverk/StoverkResources.h"
 #include "stoverk/StoverkServices.h"
+#include "stoverk/Un_BaseErrors.h"
 #include "stoverk/Un_VersionDB.h"
 
 namespace stoverk {
@@ -101,6 +104,49 @@ void RunInitialData(orv::TFbTransaction& transaction, const std::string& text) {
   }
 }
 
+namespace {
+std::mutex gProgressLock;
+TCreateBaseProgress gProgress;
+
+TCreateBaseProgress Progress() {
+  std::lock_guard<std::mutex> g(gProgressLock);
+  return gProgress;
+}
+
+// Tells the watcher the steps of one creation and, whatever happens, its end.
+class TCreateSteps {
+public:
+  static constexpr int32_t Count = 3;
+  TCreateSteps() : FProgress(Progress()) {}
+  ~TCreateSteps() {
+    try {
+      End();
+    } catch (...) {
+    }
+  }
+  // The window goes before a message about the failure shows.
+  void End() {
+    if (FProgress && FStarted) FProgress("", 0, Count);
+    FStarted = false;
+  }
+  void Step(int32_t number, const char* name) {
+    FStarted = true;
+    if (FProgress) FProgress(orv::TranslateStr(name), number, Count);
+  }
+
+private:
+  TCreateBaseProgress FProgress;
+  bool FStarted = false;
+};
+} // namespace
+
+TCreateBaseProgress SetCreateBaseProgress(TCreateBaseProgress progress) {
+  std::lock_guard<std::mutex> g(gProgressLock);
+  TCreateBaseProgress old = std::move(gProgress);
+  gProgress = std::move(progress);
+  return old;
+}
+
 int32_t CreateMaterialBase(const std::string& dbFile, const std::string& clientLibrary, const std::string& language) {
   (void)clientLibrary;
   return CreateMaterialBaseWith(dbFile, language, TCreateBaseConnection{});
@@ -111,6 +157,36 @@ int32_t CreateMaterialBaseWith(const std::string& dbFile, const std::string& lan
   SetLibraryLanguage(language);
   std::error_code ec;
   if (connection.Server.empty() && std::filesystem::exists(dbFile, ec)) return 0;
+  const std::string head = orv::TranslateStr("Не удалось создать файл базы материалов");
+  auto fail = [&](const std::string& text) {
+    if (message) *message = text;
+    orv::TDialogs::ErrBox(text);
+    return 0;
+  };
+
+  // The folders of a new local base are made first (with the user's default
+  // mode); the ones made here go again when the base cannot be made.
+  std::vector<std::filesystem::path> madeFolders;
+  if (connection.Server.empty()) {
+    const std::filesystem::path folder = std::filesystem::path(dbFile).parent_path();
+    std::filesystem::path missing = folder;
+    while (!missing.empty() && !std::filesystem::exists(missing, ec) && missing != missing.parent_path()) {
+      madeFolders.push_back(missing);
+      missing = missing.parent_path();
+    }
+    if (!folder.empty() && !std::filesystem::create_directories(folder, ec) && ec) {
+      std::clog << "Firebird: " << folder.string() << ": " << ec.message() << '\n';
+      for (const auto& f : madeFolders)
+        std::filesystem::remove(f, ec);
+      return fail(head + ":\n" + orv::TranslateFmt("Не удалось создать папку \"%s\"", {folder.string()}));
+    }
+    if (!folder.empty() && !std::filesystem::is_directory(folder, ec))
+      return fail(head + ":\n" + orv::TranslateFmt("Не удалось создать папку \"%s\"", {folder.string()}));
+  }
+  auto removeMadeFolders = [&] {
+    for (const auto& f : madeFolders)
+      std::filesystem::remove(f, ec); // only while empty
+  };
 
   orv::TFbDatabase db;
   orv::TFbConnectParams& p = db.Params();
@@ -141,14 +217,18 @@ int32_t CreateMaterialBaseWith(const std::string& dbFile, const std::string& lan
     }
     if (connection.Server.empty()) std::filesystem::remove(dbFile, ec);
   };
+  TCreateSteps steps;
   try {
+    steps.Step(1, "Создание файла базы");
     db.CreateDatabase(16384, "UTF8");
     created = true;
     db.Detach();
     db.Attach();
+    steps.Step(2, "Создание структуры базы");
     transaction.Start();
     script.ExecuteScript();
     transaction.Commit();
+    steps.Step(3, "Заполнение начальных данных");
     transaction.Start();
     RunInitialData(transaction, data);
     transaction.Commit();
@@ -157,17 +237,15 @@ int32_t CreateMaterialBaseWith(const std::string& dbFile, const std::string& lan
     UpgradeBase(db, 4);
     db.Detach();
   } catch (const EFbError& e) {
+    steps.End();
     cleanUp();
-    std::string text = orv::TranslateStr("Не удалось создать файл базы материалов");
-    if (e.Code() == orv::FbCodeUnavailable)
-      text += ".\n" + orv::TranslateStr("Проверьте, запущен ли Firebird 2.5");
-    else
-      text += ":\n" + std::string(e.what());
-    if (message) *message = text;
-    orv::TDialogs::ErrBox(text);
-    return 0;
+    removeMadeFolders();
+    if (orv::FbFailure(e).Reason == orv::TFbReason::Unavailable || e.Code() == orv::FbCodeUnavailable)
+      return fail(head + ".\n" + orv::TranslateStr("Проверьте, запущен ли Firebird 2.5"));
+    return fail(head + ":\n" + BaseErrorText(e, dbFile));
   } catch (...) {
     cleanUp();
+    removeMadeFolders();
     throw;
   }
   return 1;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/firebird/FbDatabase.h"
@@ -30,6 +31,14 @@ int32_t CreateMaterialBase(const std::string& dbFile, const std::string& clientL
 // one, is shown and also returned in message.
 int32_t CreateMaterialBaseWith(const std::string& dbFile, const std::string& language,
                                const TCreateBaseConnection& connection, std::string* message = nullptr);
+
+// What a creation tells its watcher, step by step: the step's name (in the
+// interface language) with its number from 1 to count, then an empty name
+// with number 0 once the creation ended (made or not). The Qt side shows a
+// busy cursor and a progress window; without a watcher nothing is shown.
+using TCreateBaseProgress = std::function<void(const std::string& step, int32_t number, int32_t count)>;
+// Replaces the process-wide watcher; returns the previous one.
+TCreateBaseProgress SetCreateBaseProgress(TCreateBaseProgress progress);
 
 // "Не найден ресурс %s" when the resource is missing (an EFbError).
 std::string LoadScriptResource(const std::string& name);

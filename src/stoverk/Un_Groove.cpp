@@ -1,4 +1,5 @@
 #include "stoverk/Un_Groove.h"
+#include "stoverk/Un_BaseErrors.h"
 
 #include <exception>
 
@@ -93,7 +94,7 @@ bool TFrmGroove::CloseOk() {
       EnsureStarted(FMdm.tr2);
       FMdm.tr2.CommitRetaining();
     } catch (const std::exception& e) {
-      orv::TDialogs::ErrBox(e.what());
+      orv::TDialogs::ErrBox(BaseErrorText(e));
       return false;
     }
   }

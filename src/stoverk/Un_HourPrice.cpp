@@ -1,4 +1,5 @@
 #include "stoverk/Un_HourPrice.h"
+#include "stoverk/Un_BaseErrors.h"
 
 #include <algorithm>
 #include <exception>
@@ -101,7 +102,7 @@ bool TFrmHourPrice::CloseOk() {
         throw;
       }
     } catch (const std::exception& e) {
-      orv::TDialogs::ErrBox(e.what());
+      orv::TDialogs::ErrBox(BaseErrorText(e));
       return false;
     }
     FWritten = true;

@@ -6,6 +6,7 @@
 
 #include "base/Localization.h"
 #include "base/MessageDialogs.h"
+#include "stoverk/Un_BaseErrors.h"
 #include "stoverk/Un_BaseOption.h"
 #include "stoverk/Un_BaseProcedures.h"
 #include "stoverk/Un_VersionDB.h"
@@ -237,7 +238,7 @@ bool Tmdm::ConnectionFailed(TBaseOption& options, bool isFormOpen, const orv::EF
     orv::TDialogs::ErrBox(head + ".\n" + orv::TranslateStr("Проверьте, запущен ли Firebird 2.5"));
     return false;
   }
-  orv::TDialogs::ErrBox(head + ":\n" + e.what());
+  orv::TDialogs::ErrBox(head + ":\n" + BaseErrorText(e, options.BaseName()));
   if (!isFormOpen &&
       orv::TDialogs::MsgDlgYesNo(orv::TranslateStr("Выбрать базу для подключения?"), orv::mtConfirmation) &&
       ChooseBase(*this, options))

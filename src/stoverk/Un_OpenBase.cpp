@@ -6,6 +6,7 @@
 #include "base/Localization.h"
 #include "base/MessageDialogs.h"
 #include "platform/firebird/FbDatabase.h"
+#include "stoverk/Un_BaseErrors.h"
 #include "stoverk/Un_BaseOption.h"
 #include "stoverk/Un_ExtEmptyBase.h"
 #include "stoverk/Un_MainDM.h"
@@ -66,7 +67,7 @@ bool TAliasRegistry::Open(const std::string& host) {
     if (host == "localhost")
       orv::TDialogs::ErrBox(head + ".\n" + orv::TranslateStr("Переустановите Firebird 2.5"));
     else
-      orv::TDialogs::ErrBox(head + ":\n" + e.what());
+      orv::TDialogs::ErrBox(head + ":\n" + BaseErrorText(e));
     return false;
   }
 }
@@ -129,7 +130,7 @@ bool LoadAliasesFromServer(const TBaseOption& options, const std::string& host,
     for (const TAliasRow& r : registry.Rows())
       aliases[r.Name] = r.Path;
   } catch (const std::exception& e) {
-    orv::TDialogs::ErrBox(orv::TranslateStr("Ошибка при подключении к базе псевдонимов") + ":\n" + e.what());
+    orv::TDialogs::ErrBox(orv::TranslateStr("Ошибка при подключении к базе псевдонимов") + ":\n" + BaseErrorText(e));
     return false;
   }
   if (aliases.empty())

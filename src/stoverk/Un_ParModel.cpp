@@ -1,4 +1,5 @@
 #include "stoverk/Un_ParModel.h"
+#include "stoverk/Un_BaseErrors.h"
 
 #include <exception>
 
@@ -218,7 +219,7 @@ bool TFrmPMHole::CloseOk() {
     EnsureStarted(FMdm.tr2);
     FMdm.tr2.CommitRetaining();
   } catch (const std::exception& e) {
-    orv::TDialogs::ErrBox(e.what());
+    orv::TDialogs::ErrBox(BaseErrorText(e));
     return false;
   }
   FClosed = true;

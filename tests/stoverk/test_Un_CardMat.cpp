@@ -8,6 +8,7 @@
 #include "StoverkTestSupport.h"
 #include "base/OrvUtils.h"
 #include "base/OrvelConnection.h"
+#include "stoverk/Un_BaseErrors.h"
 #include "stoverk/Un_CardMat.h"
 
 namespace stoverk {
@@ -205,6 +206,22 @@ TEST_F(CardMat, ANewMaterialNeedsANameAndAUnitAndLosesItsApostrophes) {
     return false;
   }));
   EXPECT_EQ(Existing.Name(), "Плита");
+}
+
+TEST_F(CardMat, ANameLongerThanItsColumnIsRefusedInTheProgramsWords) {
+  TBaseMaterial m(Placeholder(11), 1);
+  std::string shown;
+  Run(m, false, [&shown](TFrmCardMat& c) {
+    c.SetName(std::string(10240, 'x'));
+    c.SetMeasureIndex(IndexOf(c, "шт"));
+    try {
+      c.CloseQuery();
+    } catch (const std::exception& e) {
+      shown = BaseErrorText(e);
+    }
+    return false;
+  });
+  EXPECT_EQ(shown, "Значение поля NAME_MAT длиннее допустимого: не более 250 символов");
 }
 
 TEST_F(CardMat, TheLayoutFollowsTheMaterialType) {

@@ -5,6 +5,7 @@
 #include "../support/FirebirdTestSupport.h"
 #include "../support/NotingDialogPresenter.h"
 #include "base/Localization.h"
+#include "stoverk/Un_BaseErrors.h"
 #include "stoverk/Un_ExtEmptyBase.h"
 #include "stoverk/Un_MainDM.h"
 
@@ -200,26 +201,84 @@ TEST(CreateMaterialBase, AnExistingFileIsNeverOverwritten) {
   EXPECT_EQ(std::filesystem::file_size(base.FileName()), size);
 }
 
+TEST(CreateMaterialBase, TheFoldersOfANewBaseAreMadeFirst) {
+  // A fresh user folder: the proposed base lies in folders not made yet.
+  const std::filesystem::path home = orv::test::FirebirdTestRoot() / "fresh-user";
+  std::filesystem::remove_all(home);
+  std::filesystem::create_directories(home);
+  const std::string proposed = (home / "Orvel8" / "Bases" / "Materials.fdb").string();
+  orv::test::TNotingPresenter p;
+  std::string message;
+  ASSERT_EQ(CreateMaterialBaseWith(proposed, "ru", {}, &message), 1) << message;
+  EXPECT_TRUE(p.Shown.empty());
+  EXPECT_TRUE(std::filesystem::exists(proposed));
+  // The user's default mode: what the mask leaves of rwxrwxrwx.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  struct stat st {};
+  ASSERT_EQ(::stat((home / "Orvel8" / "Bases").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0777 & ~mask);
+  auto db = orv::test::AttachEmbedded(proposed);
+  EXPECT_EQ(One(*db, "SELECT VALUE_P FROM PARAM_BASE WHERE PARAM = 'VERSION'"), "4");
+  db.reset();
+  std::filesystem::remove_all(home);
+}
+
 TEST(CreateMaterialBase, FailuresLeaveNoFileAndSayWhy) {
-  // A folder that cannot be written: the "folder" is a plain file.
+  const std::string head = "Не удалось создать файл базы материалов:\n";
+  // A folder that cannot be made: the "folder" is a plain file. The
+  // program's own words, no engine text.
   const std::string blocker = orv::test::NewTestBaseName("blocker");
   std::ofstream(blocker) << "x";
-  const std::string inBlocked = blocker + "/base.fdb";
+  const std::string inBlocked = blocker + "/Bases/base.fdb";
   {
     orv::test::TNotingPresenter p;
     std::string message;
     EXPECT_EQ(CreateMaterialBaseWith(inBlocked, "ru", {}, &message), 0);
-    const std::string head = "Не удалось создать файл базы материалов:\n";
-    ASSERT_EQ(message.rfind(head, 0), 0u) << message;
-    EXPECT_NE(message.find("I/O error"), std::string::npos) << message; // the server's text
-    EXPECT_NE(message.find(inBlocked), std::string::npos) << message;
+    EXPECT_EQ(message, head + "Не удалось создать папку \"" + blocker + "/Bases\"");
     ASSERT_EQ(p.Shown.size(), 1u);
     EXPECT_EQ(p.Shown[0], message);
   }
+  {
+    TLanguageGuard language;
+    orv::test::TNotingPresenter p;
+    std::string message;
+    EXPECT_EQ(CreateMaterialBaseWith(inBlocked, "en", {}, &message), 0);
+    EXPECT_EQ(message,
+              "Could not create the materials base file:\nCould not create the folder \"" + blocker + "/Bases\"")
+        << message;
+  }
   std::filesystem::remove(blocker);
 
-  // No engine behind the providers: the unavailable-database case.
-  const std::string file = orv::test::NewTestBaseName("noengine");
+  // The engine refuses the file (here: it exists already when the engine
+  // comes to make it, a server's view of the path): the reason in the
+  // program's words.
+  {
+    orv::TFbFailure refused;
+    refused.Reason = orv::TFbReason::NoAccess;
+    EXPECT_EQ(BaseFailureText(refused, "/srv/Bases/a.fdb", "I/O error during \"open O_CREAT\""),
+              "Нет доступа к файлу \"/srv/Bases/a.fdb\"");
+    refused.Reason = orv::TFbReason::DiskFull;
+    EXPECT_EQ(BaseFailureText(refused, "/srv/Bases/a.fdb", "I/O error during \"write\""),
+              "Недостаточно места на диске для файла \"/srv/Bases/a.fdb\"");
+    refused.Reason = orv::TFbReason::LockedByOther;
+    EXPECT_EQ(BaseFailureText(refused, "/srv/Bases/a.fdb", "lock"),
+              "База материалов \"/srv/Bases/a.fdb\" занята другой программой");
+    refused.Reason = orv::TFbReason::Other;
+    EXPECT_EQ(BaseFailureText(refused, "/srv/Bases/a.fdb", "engine"), "engine");
+    const orv::EFbError eacces("I/O error during \"open O_CREAT\" operation for file \"/srv/Bases/a.fdb\"", 335544344,
+                               {{orv::TFbStatusArg::Code, 335544344, {}},
+                                {orv::TFbStatusArg::Text, 0, "open O_CREAT"},
+                                {orv::TFbStatusArg::Text, 0, "/srv/Bases/a.fdb"},
+                                {orv::TFbStatusArg::Code, 335544733, {}},
+                                {orv::TFbStatusArg::OsError, EACCES, {}}});
+    EXPECT_EQ(BaseErrorText(eacces), "Нет доступа к файлу \"/srv/Bases/a.fdb\"");
+  }
+
+  // No engine behind the providers: the unavailable-database case; the
+  // folders made for the base go again.
+  const std::string newFolder = orv::test::NewTestBaseName("noengine-folder");
+  const std::string file = newFolder + "/Bases/base.fdb";
   {
     orv::test::TNotingPresenter p;
     std::string message;
@@ -230,6 +289,7 @@ TEST(CreateMaterialBase, FailuresLeaveNoFileAndSayWhy) {
     EXPECT_EQ(p.Shown.size(), 1u);
   }
   EXPECT_FALSE(std::filesystem::exists(file));
+  EXPECT_FALSE(std::filesystem::exists(newFolder));
 }
 
 TEST(CreateMaterialBase, InitialDataErrorsNameTheirLine) {

@@ -5,6 +5,7 @@
 
 #include "../support/FirebirdTestSupport.h"
 #include "../support/NotingDialogPresenter.h"
+#include "base/Localization.h"
 #include "stoverk/Un_BaseOption.h"
 #include "stoverk/Un_MainDM.h"
 #include "stoverk/Un_VersionDB.h"
@@ -91,6 +92,47 @@ TEST(MainDM, AnEmptyFirebirdBaseIsNoMaterialsBase) {
   EXPECT_TRUE(o.VisiblePassword());
   EXPECT_FALSE(mdm.db1.Connected());
   std::filesystem::remove(file);
+}
+
+// Files the engine cannot open as a base are refused in the program's words
+// (the engine's text is for the debug output only), in both languages.
+TEST(MainDM, FilesThatAreNoBaseAreRefusedInTheProgramsWords) {
+  orv::test::FirebirdTestRoot();
+  const std::string cut = orv::test::NewTestBaseName("cut");
+  std::ofstream(cut) << "not a base, five bytes short of a page";
+  const std::string junk = orv::test::NewTestBaseName("junk");
+  {
+    std::ofstream out(junk, std::ios::binary);
+    for (int i = 0; i < 20000; ++i)
+      out.put(static_cast<char>((i * 131 + 7) & 0xFF));
+  }
+  const std::string missing = orv::test::NewTestBaseName("missing");
+  struct TCase {
+    std::string File, Language, Message;
+  };
+  const TCase cases[] = {
+      {cut, "ru", Head + ":\nФайл \"" + cut + "\"\n не является базой материалов"},
+      {junk, "ru", Head + ":\nФайл \"" + junk + "\"\n не является базой материалов"},
+      {cut, "en", "Error connecting to the materials base:\nThe file \"" + cut + "\"\n is not a materials base"},
+      {missing, "ru", Head + ":\nФайл базы материалов \"" + missing + "\" не найден"},
+      {missing, "en",
+       "Error connecting to the materials base:\nThe materials base file \"" + missing + "\" was not found"},
+  };
+  const std::string saved = orv::CurrentLanguage();
+  for (const TCase& c : cases) {
+    orv::TLocalization::SetLanguage(c.Language);
+    TBaseOption o;
+    o.SetBaseName(c.File);
+    TNotingPresenter p(orv::mrNo);
+    Tmdm mdm;
+    EXPECT_FALSE(mdm.ConnectionBase(o, false));
+    ASSERT_FALSE(p.Shown.empty()) << c.File;
+    EXPECT_EQ(p.Shown[0], c.Message) << c.Language;
+    EXPECT_EQ(p.Shown[0].find("I/O error"), std::string::npos);
+  }
+  orv::TLocalization::SetLanguage(saved);
+  std::filesystem::remove(cut);
+  std::filesystem::remove(junk);
 }
 
 TEST(MainDM, VersionsThatCannotBeReadOrAreNewerAreRefusedAndZeroOpensAsItIs) {

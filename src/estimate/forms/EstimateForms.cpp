@@ -17,6 +17,7 @@
 #include "estimate/forms/FrmPriceOpr.h"
 #include "estimate/forms/FrmSelMat.h"
 #include "estimate/forms/FrmTableOper.h"
+#include "stoverk/Un_BaseErrors.h"
 #include "stoverk/Un_BaseOption.h"
 #include "stoverk/forms/StoverkForms.h"
 #include "view3d/Startup.h"
@@ -106,7 +107,7 @@ public:
       }
     } catch (const orv::Exception& e) {
       OpenForm = nullptr;
-      orv::TDialogs::ErrBox(e.what());
+      orv::TDialogs::ErrBox(stoverk::BaseErrorText(e));
     }
     work.EndWindow();
     work.FreeLists();
@@ -158,7 +159,7 @@ public:
       QTimer::singleShot(0, &form, [&form, stream] { form.Start(stream); });
       ok = form.exec() == QDialog::Accepted;
     } catch (const orv::Exception& e) {
-      orv::TDialogs::ErrBox(e.what());
+      orv::TDialogs::ErrBox(stoverk::BaseErrorText(e));
     }
     // The kept list outlives this connection.
     list.SetLookups(nullptr);

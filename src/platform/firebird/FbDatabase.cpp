@@ -3,6 +3,7 @@
 #include "platform/firebird/FbCall.h"
 
 #include <firebird/Interface.h>
+#include <ibase.h>
 
 #include <algorithm>
 #include <atomic>
@@ -136,6 +137,7 @@ void FillDpb(TXpb& dpb, ThrowStatusWrapper& st, const TFbConnectParams& p) {
   if (!p.Password.empty()) dpb->insertString(&st, isc_dpb_password, p.Password.c_str());
   if (!p.Role.empty()) dpb->insertString(&st, isc_dpb_sql_role_name, p.Role.c_str());
   if (!p.CharSet.empty()) dpb->insertString(&st, isc_dpb_lc_ctype, p.CharSet.c_str());
+  dpb->insertTag(&st, isc_dpb_utf8_filename);
   if (p.Server.empty()) {
     const std::string config = "Providers = " + p.Providers;
     dpb->insertString(&st, isc_dpb_config, config.c_str());
@@ -155,6 +157,7 @@ void TFbDatabase::CreateDatabase(int32_t pageSize, const std::string& defaultCha
     IProvider* provider = Master()->getDispatcher();
     IAttachment* a = nullptr;
     try {
+      TUtf8FileNames utf8;
       a = provider->createDatabase(&st, name.c_str(), dpb.Length(), dpb.Buffer());
     } catch (...) {
       provider->release();
@@ -176,6 +179,7 @@ void TFbDatabase::Attach() {
     IProvider* provider = Master()->getDispatcher();
     IAttachment* a = nullptr;
     try {
+      TUtf8FileNames utf8;
       a = provider->attachDatabase(&st, name.c_str(), dpb.Length(), dpb.Buffer());
     } catch (...) {
       provider->release();
@@ -357,6 +361,7 @@ TFbQuery::TFbQuery(TFbTransaction& t, const std::string& sql) : FTransaction(t),
         s.Offset = m->getOffset(&st, i);
         s.NullOffset = m->getNullOffset(&st, i);
         s.Scale = m->getScale(&st, i);
+        s.CharSet = m->getCharSet(&st, i);
         const char* alias = m->getAlias(&st, i);
         s.Name = alias && *alias ? alias : m->getField(&st, i);
         list.push_back(std::move(s));
@@ -523,7 +528,7 @@ void TFbQuery::SetParam(int32_t index, const TFbValue& value) {
       ps = &converted;
     }
     const std::string& text = *ps;
-    if (text.size() > s.Length) throw EFbError("String truncation: the value is longer than its parameter");
+    if (text.size() > s.Length) throw TooLong(index, text);
     if (s.Type == SQL_VARYING) {
       const uint16_t n = static_cast<uint16_t>(text.size());
       std::memcpy(p, &n, sizeof(n));
@@ -540,6 +545,152 @@ void TFbQuery::SetParam(int32_t index, const TFbValue& value) {
   null = 0;
 }
 
+namespace {
+size_t Utf8Length(const std::string& text) {
+  return static_cast<size_t>(
+      std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+bool IsWordChar(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$';
+}
+
+std::string Upper(std::string s) {
+  for (char& c : s)
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// The statement text with quoted texts and comments blanked (same length).
+std::string Blanked(const std::string& sql) {
+  std::string out = sql;
+  for (size_t i = 0; i < out.size(); ++i) {
+    if (out[i] == '\'' || out[i] == '"') {
+      const char q = out[i];
+      size_t e = i + 1;
+      while (e < out.size() && out[e] != q)
+        ++e;
+      for (size_t k = i + 1; k < e && k < out.size(); ++k)
+        out[k] = ' ';
+      i = e;
+    } else if (out.compare(i, 2, "--") == 0) {
+      while (i < out.size() && out[i] != '\n')
+        out[i++] = ' ';
+    } else if (out.compare(i, 2, "/*") == 0) {
+      const size_t e = out.find("*/", i + 2);
+      const size_t end = e == std::string::npos ? out.size() : e + 2;
+      for (; i < end; ++i)
+        out[i] = ' ';
+    }
+  }
+  return out;
+}
+
+// The items of a parenthesised, comma-separated list starting at open
+// (the position of "("), as [begin, end) ranges of the text.
+std::vector<std::pair<size_t, size_t>> ListItems(const std::string& t, size_t open) {
+  std::vector<std::pair<size_t, size_t>> items;
+  int depth = 0;
+  size_t begin = open + 1;
+  for (size_t i = open; i < t.size(); ++i) {
+    if (t[i] == '(') {
+      ++depth;
+    } else if (t[i] == ')') {
+      if (--depth == 0) {
+        items.emplace_back(begin, i);
+        return items;
+      }
+    } else if (t[i] == ',' && depth == 1) {
+      items.emplace_back(begin, i);
+      begin = i + 1;
+    }
+  }
+  return {};
+}
+
+std::string Trimmed(const std::string& t, size_t b, size_t e) {
+  while (b < e && std::isspace(static_cast<unsigned char>(t[b])))
+    ++b;
+  while (e > b && std::isspace(static_cast<unsigned char>(t[e - 1])))
+    --e;
+  return t.substr(b, e - b);
+}
+} // namespace
+
+std::string FbParamColumn(const std::string& sql, int32_t index) {
+  const std::string t = Blanked(sql);
+  // The position of the parameter's "?".
+  size_t at = std::string::npos;
+  int32_t n = -1;
+  for (size_t i = 0; i < t.size(); ++i)
+    if (t[i] == '?' && ++n == index) {
+      at = i;
+      break;
+    }
+  if (at == std::string::npos) return {};
+  // "column = ?" (UPDATE ... SET, and comparisons), also with the value or
+  // the column inside calls: "UPPER(NAME) = UPPER(CAST(? AS VARCHAR(250)))".
+  auto skipSpaces = [&t](size_t& b) {
+    while (b > 0 && std::isspace(static_cast<unsigned char>(t[b - 1])))
+      --b;
+  };
+  size_t b = at;
+  skipSpaces(b);
+  while (b > 0 && t[b - 1] == '(') {
+    --b;
+    skipSpaces(b);
+    while (b > 0 && IsWordChar(t[b - 1]))
+      --b;
+    skipSpaces(b);
+  }
+  if (b > 0 && t[b - 1] == '=' && (b < 2 || (t[b - 2] != '<' && t[b - 2] != '>' && t[b - 2] != '!'))) {
+    size_t e = b - 1;
+    skipSpaces(e);
+    while (e > 0 && t[e - 1] == ')') {
+      --e;
+      skipSpaces(e);
+    }
+    size_t w = e;
+    while (w > 0 && IsWordChar(t[w - 1]))
+      --w;
+    if (w < e && !std::isdigit(static_cast<unsigned char>(t[w]))) return Upper(t.substr(w, e - w));
+  }
+  // INSERT INTO table (columns) VALUES (values): the column in the place of
+  // the value holding the parameter.
+  const std::string u = Upper(t);
+  const size_t values = u.find("VALUES");
+  const size_t insert = u.find("INSERT");
+  if (insert == std::string::npos || values == std::string::npos || at < values) return {};
+  const size_t columnsOpen = u.find('(', insert);
+  const size_t valuesOpen = u.find('(', values);
+  if (columnsOpen == std::string::npos || columnsOpen > values || valuesOpen == std::string::npos) return {};
+  const auto columns = ListItems(t, columnsOpen);
+  const auto items = ListItems(t, valuesOpen);
+  if (columns.size() != items.size()) return {};
+  for (size_t k = 0; k < items.size(); ++k)
+    if (at >= items[k].first && at < items[k].second) return Upper(Trimmed(t, columns[k].first, columns[k].second));
+  return {};
+}
+
+EFbError TFbQuery::TooLong(int32_t index, const std::string& text) const {
+  const TSlot& s = FInSlots[index];
+  // Characters for the texts of a character set of several bytes (UTF8:
+  // 4), bytes otherwise.
+  const bool utf8 = (s.CharSet & 0xFF) == 4;
+  const int64_t limit = utf8 ? s.Length / 4 : s.Length;
+  const int64_t actual = static_cast<int64_t>(utf8 ? Utf8Length(text) : text.size());
+  std::vector<TFbStatusArg> status = {{TFbStatusArg::Code, isc_arith_except, {}},
+                                      {TFbStatusArg::Code, isc_string_truncation, {}},
+                                      {TFbStatusArg::Code, isc_trunc_limits, {}},
+                                      {TFbStatusArg::Number, limit, {}},
+                                      {TFbStatusArg::Number, actual, {}}};
+  EFbError e(Format("String truncation: the value is longer than its parameter (expected length %lld, actual %lld)",
+                    static_cast<long long>(limit), static_cast<long long>(actual)),
+             isc_arith_except, std::move(status));
+  e.SetField(FbParamColumn(FSql, index));
+  return e;
+}
+
 bool TFbQuery::IsSelect() const {
   return FType == isc_info_sql_stmt_select || FType == isc_info_sql_stmt_select_for_upd;
 }
@@ -548,14 +699,46 @@ void TFbQuery::Execute() {
   Close();
   if (!FTransaction.Active()) FTransaction.Start();
   ITransaction* tra = FTransaction.Handle();
-  Call([&](ThrowStatusWrapper& st) {
-    if (IsSelect()) {
-      FCursor = FStatement->openCursor(&st, tra, FInMeta, FInBuffer.data(), FOutMeta, 0);
-    } else {
-      FStatement->execute(&st, tra, FInMeta, FInBuffer.data(), FOutMeta, FOutBuffer.data());
-      FHasRow = !FOutSlots.empty();
+  try {
+    Call([&](ThrowStatusWrapper& st) {
+      if (IsSelect()) {
+        FCursor = FStatement->openCursor(&st, tra, FInMeta, FInBuffer.data(), FOutMeta, 0);
+      } else {
+        FStatement->execute(&st, tra, FInMeta, FInBuffer.data(), FOutMeta, FOutBuffer.data());
+        FHasRow = !FOutSlots.empty();
+      }
+    });
+  } catch (EFbError& e) {
+    // A text the engine found too long for where it goes: the parameter
+    // longer than the limit names the column.
+    const auto& v = e.Status();
+    for (size_t i = 0; i + 1 < v.size() && e.Field().empty(); ++i) {
+      if (v[i].Kind != TFbStatusArg::Code || v[i].Value != isc_trunc_limits) continue;
+      if (v[i + 1].Kind != TFbStatusArg::Number) break;
+      const int64_t limit = v[i + 1].Value;
+      for (size_t k = 0; k < FInSlots.size(); ++k) {
+        const TSlot& slot = FInSlots[k];
+        if (slot.Type != SQL_TEXT && slot.Type != SQL_VARYING) continue;
+        if (*reinterpret_cast<const int16_t*>(&FInBuffer[slot.NullOffset]) != 0) continue;
+        const unsigned char* p = &FInBuffer[slot.Offset];
+        std::string text;
+        if (slot.Type == SQL_VARYING) {
+          uint16_t n = 0;
+          std::memcpy(&n, p, sizeof(n));
+          text.assign(reinterpret_cast<const char*>(p + 2), std::min<size_t>(n, slot.Length));
+        } else {
+          text.assign(reinterpret_cast<const char*>(p), slot.Length);
+          while (!text.empty() && text.back() == ' ')
+            text.pop_back();
+        }
+        if (static_cast<int64_t>(Utf8Length(text)) > limit) {
+          e.SetField(FbParamColumn(FSql, static_cast<int32_t>(k)));
+          break;
+        }
+      }
     }
-  });
+    throw;
+  }
 }
 
 bool TFbQuery::Next() {
@@ -1128,7 +1311,8 @@ void TFbScript::ExecuteScript() {
         } catch (const EFbError&) {
         }
         std::string shown = s.Text.size() > 200 ? s.Text.substr(0, 200) + "..." : s.Text;
-        throw EFbScriptError(Format("%s\n%d: %s", e.what(), number, shown.c_str()), e.Code(), number, s.Text);
+        throw EFbScriptError(Format("%s\n%d: %s", e.what(), number, shown.c_str()), e.Code(), number, s.Text,
+                             e.Status());
       }
       break;
     }

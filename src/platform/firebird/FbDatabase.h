@@ -6,8 +6,12 @@
 // Connection forms:
 //   server ""            a local base opened by the embedded engine (plain
 //                        path, providers "Engine12", user "SYSDBA" without a
-//                        password unless one is given); one process at a time
+//                        password unless one is given); several processes
+//                        share the file (see FbEngineFolder)
 //   server "host/port"   the remote form "host/port:path" through the server
+//
+// File names are UTF-8 (as every path of the suite) and reach the engine as
+// UTF-8 whatever locale the process has, or never set.
 #pragma once
 
 #include <cstdint>
@@ -33,23 +37,42 @@ namespace orv {
 // Firebird's error code of an unavailable database (no engine or server).
 inline constexpr int64_t FbCodeUnavailable = 335544375;
 
-// A database error: the first Firebird code of the status and the server's
-// text (its lines joined by line breaks).
+// One item of a failed status as the engine gave it: a Firebird code, a
+// text or number argument of the code before it, or the system's error
+// number (errno) of a failed file operation.
+struct TFbStatusArg {
+  enum TKind { Code, Text, Number, OsError };
+  TKind Kind = Code;
+  int64_t Value = 0;
+  std::string Str;
+  bool operator==(const TFbStatusArg&) const = default;
+};
+
+// A database error: the first Firebird code of the status, the server's
+// text (its lines joined by line breaks) and the whole status. A value too
+// long for its column also names the column when the statement tells it.
 class EFbError : public Exception {
 public:
-  EFbError(const std::string& msg, int64_t code = 0) : Exception(msg), FCode(code) {}
+  EFbError(const std::string& msg, int64_t code = 0, std::vector<TFbStatusArg> status = {})
+      : Exception(msg), FCode(code), FStatus(std::move(status)) {}
   int64_t Code() const { return FCode; }
+  const std::vector<TFbStatusArg>& Status() const { return FStatus; }
+  const std::string& Field() const { return FField; }
+  void SetField(std::string field) { FField = std::move(field); }
 
 private:
   int64_t FCode;
+  std::vector<TFbStatusArg> FStatus;
+  std::string FField;
 };
 
 // A statement of a script failed: its number (1-based, in the order the
 // script runs them), its text and the server's error.
 class EFbScriptError : public EFbError {
 public:
-  EFbScriptError(const std::string& msg, int64_t code, int32_t statementNo, std::string statement)
-      : EFbError(msg, code), FStatementNo(statementNo), FStatement(std::move(statement)) {}
+  EFbScriptError(const std::string& msg, int64_t code, int32_t statementNo, std::string statement,
+                 std::vector<TFbStatusArg> status = {})
+      : EFbError(msg, code, std::move(status)), FStatementNo(statementNo), FStatement(std::move(statement)) {}
   int32_t StatementNo() const { return FStatementNo; }
   const std::string& Statement() const { return FStatement; }
 
@@ -75,6 +98,16 @@ struct TFbConnectParams {
 
 class TFbTransaction;
 class TFbEventListener;
+
+// The configuration folder of the embedded engine, set up before the
+// client library is first used: the engine runs as "SuperClassic", so that
+// several processes (the suite's programs, isql-fb started with the same
+// FIREBIRD) open one local base at once, each attachment's locks kept in
+// the lock files all of them share. The folder is "Orvel8/Firebird/" of
+// the user's application-data folder (FIREBIRD points there); a FIREBIRD
+// the environment gives already is kept as it is. Empty when no folder
+// could be had (the engine keeps the system's configuration).
+std::string FbEngineFolder();
 
 // One attachment to a base.
 class TFbDatabase {
@@ -203,9 +236,12 @@ private:
   struct TSlot {
     uint32_t Type, Length, Offset, NullOffset;
     int32_t Scale;
+    uint32_t CharSet = 0;
     std::string Name;
   };
   int32_t CheckedIndex(const std::string& name) const;
+  // The error of a text too long for its parameter.
+  EFbError TooLong(int32_t index, const std::string& text) const;
   TFbValue ReadSlot(const TSlot& s) const;
 
   TFbTransaction& FTransaction;
@@ -219,6 +255,12 @@ private:
   bool FHasRow = false;
   unsigned FType = 0;
 };
+
+// The column a statement's parameter (0-based, in the order of the "?")
+// is stored into, upper case: "NAME" of "... SET NAME = ?" or of
+// "INSERT INTO T (ID, NAME) VALUES (?, ?)"; empty when the text does not
+// tell.
+std::string FbParamColumn(const std::string& sql, int32_t index);
 
 // One statement of a script, or a command of the runner itself.
 struct TFbScriptStatement {

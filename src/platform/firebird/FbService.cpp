@@ -34,6 +34,7 @@ void TFbService::Attach() {
     IProvider* provider = Master()->getDispatcher();
     IService* s = nullptr;
     try {
+      TUtf8FileNames utf8;
       s = provider->attachServiceManager(&st, name.c_str(), spb.Length(), spb.Buffer());
     } catch (...) {
       provider->release();
@@ -64,6 +65,7 @@ void TFbService::StartBackup(const std::string& baseFile, const std::string& bac
     spb->insertString(&st, isc_spb_dbname, baseFile.c_str());
     spb->insertString(&st, isc_spb_bkp_file, backupFile.c_str());
     if (verbose) spb->insertTag(&st, isc_spb_verbose);
+    TUtf8FileNames utf8;
     FService->start(&st, spb.Length(), spb.Buffer());
   });
 }
@@ -80,6 +82,7 @@ void TFbService::StartRestore(const std::string& backupFile, const std::string& 
     spb->insertInt(&st, isc_spb_options, replace ? isc_spb_res_replace : isc_spb_res_create);
     if (pageBuffers > 0) spb->insertInt(&st, isc_spb_res_buffers, pageBuffers);
     if (pageSize > 0) spb->insertInt(&st, isc_spb_res_page_size, pageSize);
+    TUtf8FileNames utf8;
     FService->start(&st, spb.Length(), spb.Buffer());
   });
 }

@@ -1,4 +1,5 @@
 #include "stoverk/forms/BaseDataModels.h"
+#include "stoverk/Un_BaseErrors.h"
 
 #include <QAbstractItemView>
 #include <QEvent>
@@ -33,7 +34,7 @@ void RunCommand(const std::function<void()>& command) {
   try {
     command();
   } catch (const orv::Exception& e) {
-    orv::TDialogs::ErrBox(e.what());
+    orv::TDialogs::ErrBox(BaseErrorText(e));
   }
 }
 

@@ -16,6 +16,7 @@
 #include "stoverk/forms/FormBaseOpr.h"
 #include "stoverk/forms/FormCardMat.h"
 #include "stoverk/forms/FormClasses.h"
+#include "stoverk/forms/FormCreateBase.h"
 #include "stoverk/forms/FormExportBase.h"
 #include "stoverk/forms/FormImportDBF.h"
 #include "stoverk/forms/FormInfo.h"
@@ -65,6 +66,7 @@ void ConnectLibraryWindows() {
   });
   TFrmParModel::SetHardwareEditor([](Tmdm& mdm) { return TFrmPMMat::ShowForm(mdm); });
   RegisterInfoWindow();
+  RegisterCreateBaseProgress();
   ChooserRegistered = true;
   done = true;
 }

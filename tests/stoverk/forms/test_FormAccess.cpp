@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -19,8 +20,10 @@
 #include "../../support/NotingDialogPresenter.h"
 #include "../../support/WidgetTestApp.h"
 #include "stoverk/Un_BaseOption.h"
+#include "stoverk/Un_ExtEmptyBase.h"
 #include "stoverk/Un_MainDM.h"
 #include "stoverk/forms/FormAccess.h"
+#include "stoverk/forms/FormCreateBase.h"
 
 ORV_FIREBIRD_LEAK_SUPPRESSIONS()
 
@@ -356,6 +359,69 @@ TEST_F(AccessWindows, TheChooserSwitchesModesAndStaysOpenWithoutANewFile) {
   EXPECT_TRUE(f.isVisible());
   EXPECT_EQ(p.Shown.back(), "Файл не существует. Создать файл базы материалов?");
   EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+// A new base at the path the chooser proposes, in folders not made yet:
+// while it is made the cursor is busy and a window names the step.
+TEST_F(AccessWindows, CreatingABaseShowsABusyCursorAndItsSteps) {
+  RegisterCreateBaseProgress();
+  struct TSeen {
+    std::string Step;
+    bool Busy = false;
+    bool WindowShown = false;
+    std::string Label;
+  };
+  std::vector<TSeen> seen;
+  TCreateBaseProgress window = SetCreateBaseProgress(nullptr);
+  SetCreateBaseProgress([&](const std::string& step, int32_t number, int32_t count) {
+    window(step, number, count);
+    TSeen s;
+    s.Step = step;
+    s.Busy = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* d = qobject_cast<QProgressDialog*>(w); d && d->objectName() == "CreateBaseProgress" && d->isVisible()) {
+        s.WindowShown = true;
+        s.Label = d->labelText().toStdString();
+        EXPECT_EQ(d->windowTitle().toStdString(), "Создание базы материалов");
+      }
+    seen.push_back(s);
+  });
+
+  const std::filesystem::path home = std::filesystem::path(Folder) / "fresh-user";
+  const std::string proposed = (home / "Orvel8" / "Bases" / "Materials.fdb").string();
+  TBaseOption o;
+  o.SetDirectorySetting(Folder);
+  Tmdm mdm;
+  FormOpenBase f(mdm, o, true);
+  f.show();
+  f.SetFileText(QString::fromStdString(proposed));
+  QPushButton* ok = nullptr;
+  for (QPushButton* b : f.findChildren<QPushButton*>())
+    if (b->text() == "ОК") ok = b;
+  ASSERT_NE(ok, nullptr);
+  TNotingPresenter p(orv::mrYes);
+  Press(ok);
+  QCoreApplication::processEvents();
+  SetCreateBaseProgress(window);
+
+  EXPECT_TRUE(std::filesystem::exists(proposed));
+  ASSERT_EQ(seen.size(), 4u);
+  const char* steps[] = {"Создание файла базы", "Создание структуры базы", "Заполнение начальных данных"};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(seen[i].Step, steps[i]);
+    EXPECT_TRUE(seen[i].Busy) << steps[i];
+    EXPECT_TRUE(seen[i].WindowShown) << steps[i];
+    EXPECT_EQ(seen[i].Label, steps[i]);
+  }
+  // At the end the window is gone and the cursor is the user's again.
+  EXPECT_EQ(seen[3].Step, "");
+  EXPECT_FALSE(seen[3].Busy);
+  EXPECT_FALSE(seen[3].WindowShown);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  ASSERT_GE(p.Shown.size(), 2u);
+  EXPECT_EQ(p.Shown[0], "Файл не существует. Создать файл базы материалов?");
+  EXPECT_EQ(p.Shown[1], "Файл базы материалов создан");
+  f.close();
 }
 
 TEST(AliasWindow, AliasesAreAddedAndDeletedInTheRegistry) {
