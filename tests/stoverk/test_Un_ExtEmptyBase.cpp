@@ -8,6 +8,7 @@
 #include "stoverk/Un_BaseErrors.h"
 #include "stoverk/Un_ExtEmptyBase.h"
 #include "stoverk/Un_MainDM.h"
+#include "stoverk/Un_VersionDB.h"
 
 ORV_FIREBIRD_LEAK_SUPPRESSIONS()
 
@@ -219,7 +220,8 @@ TEST(CreateMaterialBase, TheFoldersOfANewBaseAreMadeFirst) {
   ASSERT_EQ(::stat((home / "Orvel8" / "Bases").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0777 & ~mask);
   auto db = orv::test::AttachEmbedded(proposed);
-  EXPECT_EQ(One(*db, "SELECT VALUE_P FROM PARAM_BASE WHERE PARAM = 'VERSION'"), "4");
+  EXPECT_EQ(One(*db, "SELECT VALUE_P FROM PARAM_BASE WHERE PARAM = 'VERSION'"),
+            std::to_string(stoverk::CurrentBaseVersion));
   db.reset();
   std::filesystem::remove_all(home);
 }
