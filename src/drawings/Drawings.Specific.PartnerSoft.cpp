@@ -217,6 +217,7 @@ void TPSExporter::WriteList(const T3DObjectList* list, TXmlNode element) {
   // it exports (but its count) is the same, else it stands alone.
   {
     TDrawingObjects objects;
+    objects.SetMergeWithoutPosition(false);
     objects.AddObjectList(list, false, false);
     objects.MakeObjsCopy();
     struct TDrop {

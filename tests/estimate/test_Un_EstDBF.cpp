@@ -109,14 +109,14 @@ TEST_F(EstDBF, MaterialsWithoutQuantityAreLeftOutAndHiddenColumnsGiveNoField) {
 }
 
 TEST_F(EstDBF, AValueThatDoesNotFitItsFieldEndsTheExportWithAnError) {
-  D.AddOperation(40, 5, "Сборка", 1e13, 1);
+  D.AddOperation(40, 5, "Сборка", 1e14, 1);
   TEstimateOperation& line = Opr(E(), "Сборка", 1, "Работы");
   E().CalculateEstimate();
   const std::string f = File("big.dbf");
   EXPECT_FALSE(TEstimateHelperDBF::SaveTableOperationToFileDBF(E(), "O0", f, Options));
-  EXPECT_EQ(Presenter.Shown, std::vector<std::string>{"Значение 10000000000000 не помещается в поле PRICENORM"});
+  EXPECT_EQ(Presenter.Shown, std::vector<std::string>{"Значение 100000000000000 не помещается в поле PRICENORM"});
   EXPECT_FALSE(std::filesystem::exists(f));
-  // 13 digits before the point are the most a money field holds.
+  // 13 digits before the point and a sign: 14 places before it.
   line.BaseOperation()->SetPrice(9999999999999.99);
   line.Reprice();
   E().CalculateEstimate();
