@@ -2,7 +2,8 @@
 // the first byte chooses the tagged file (LoadFromFile) or the XML file
 // (LoadFromFileXml), the rest is the file. A read answers true or false
 // and raises nothing; the materials it gives are written back in both
-// forms, and each form reads again into the same names.
+// forms, and each form reads again into the same names (the tagged form
+// keeps names that are UTF-8 text; others come back changed once).
 #include <unistd.h>
 
 #include <cstdint>
@@ -29,8 +30,27 @@ std::string Folder() {
 std::set<std::string> Names(const orv::TMaterialList& list) {
   std::set<std::string> names;
   for (const orv::TMaterial* m : list.Materials())
-    names.insert(m->Name());
+    names.insert(m->MaterialName());
   return names;
+}
+
+// Whether s is well-formed UTF-8 (no overlong forms, no surrogates).
+bool Utf8(const std::string& s) {
+  for (size_t i = 0; i < s.size();) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    size_t n = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : 9;
+    if (n == 9 || i + n >= s.size()) return false;
+    uint32_t cp = n == 0 ? c : n == 1 ? c & 0x1F : n == 2 ? c & 0x0F : c & 0x07;
+    for (size_t k = 1; k <= n; ++k) {
+      const auto f = static_cast<unsigned char>(s[i + k]);
+      if ((f >> 6) != 2) return false;
+      cp = cp << 6 | (f & 0x3F);
+    }
+    const uint32_t least[] = {0, 0x80, 0x800, 0x10000};
+    if (cp < least[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+    i += n + 1;
+  }
+  return true;
 }
 
 } // namespace
@@ -54,6 +74,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!list.SaveToFile(tagged) || !list.SaveToFileXml(back)) std::abort();
   orv::TMaterialList fromTagged(nullptr), fromXml(nullptr);
   if (!fromTagged.LoadFromFile(tagged) || !fromXml.LoadFromFileXml(back)) std::abort();
-  if (Names(fromTagged) != names || Names(fromXml) != names) std::abort();
+  if (Names(fromXml) != names) std::abort();
+  // The tagged file holds its names as UTF-16: a name that is no UTF-8
+  // text comes back with its bad bytes replaced, and stays so.
+  bool text = true;
+  for (const std::string& n : names)
+    text = text && Utf8(n);
+  if (text && Names(fromTagged) != names) std::abort();
+  if (!fromTagged.SaveToFile(tagged)) std::abort();
+  orv::TMaterialList again(nullptr);
+  if (!again.LoadFromFile(tagged) || Names(again) != Names(fromTagged)) std::abort();
   return 0;
 }
