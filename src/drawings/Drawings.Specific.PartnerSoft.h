@@ -88,8 +88,7 @@ private:
   void WriteList(const T3DObjectList* list, TXmlNode element);
   // Without askEstimate the estimate's figures are left empty (to compare
   // what two parts export).
-  void WriteObject(TDrawingObj& d, int32_t count, const TCustomSpecifObj* s, TXmlNode element,
-                   bool askEstimate = true);
+  void WriteObject(TDrawingObj& d, int32_t count, const TCustomSpecifObj* s, TXmlNode element, bool askEstimate = true);
   void AskEstimate(const TDrawingObj& d, int32_t count, TPSDataExchange& x);
   void WriteModelInfo(const TDrawingObj& d, int32_t count, TStream& stream);
 

@@ -247,8 +247,8 @@ void StoreCell(const TFieldTarget& t, const std::string& text, const std::array<
     if (!TTableSpecifExport::ReadNumber(text, value)) return;
     if (t.Whole) value = std::round(value);
     if (!FormatDbfNumber(value, t.Width, t.Decimals, scratch))
-      throw Exception(TranslateFmt("Значение %s не помещается в поле %s шириной %d",
-                                   {Trim(text), t.Name, int32_t(t.Width)}));
+      throw Exception(
+          TranslateFmt("Значение %s не помещается в поле %s шириной %d", {Trim(text), t.Name, int32_t(t.Width)}));
     std::memcpy(out, scratch.data(), t.Width);
     return;
   }

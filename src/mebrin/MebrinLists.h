@@ -19,7 +19,7 @@
 namespace orv {
 class TNativeXml;
 class TXmlNode;
-}
+} // namespace orv
 
 namespace mebrin {
 
