@@ -206,7 +206,7 @@ TDrawingObj* TDrawingObjects::ObjectByArtPos(const std::string& artPos) const {
 }
 
 TDrawingObj* TDrawingObjects::AddObject(TObject3D* obj) {
-  TDrawingObj* found = ObjectByArtPos(obj->ArtPos());
+  TDrawingObj* found = FMergeWithoutPosition || !obj->ArtPos().empty() ? ObjectByArtPos(obj->ArtPos()) : nullptr;
   if (!found || dynamic_cast<TCSGOperation*>(obj)) {
     auto d = std::make_unique<TDrawingObj>(obj);
     d->SetDrawingObjType(dotDrawing);

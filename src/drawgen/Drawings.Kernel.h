@@ -118,8 +118,11 @@ public:
   // Takes the object over.
   TDrawingObj* Add(std::unique_ptr<TDrawingObj> obj);
 
-  // The drawing object for obj: one of an equal position counts one more.
+  // The drawing object for obj: one of an equal position counts one more
+  // (an empty position too, unless SetMergeWithoutPosition(false): then a
+  // part without a position gets a drawing object of its own).
   TDrawingObj* AddObject(TObject3D* obj);
+  void SetMergeWithoutPosition(bool merge) { FMergeWithoutPosition = merge; }
   void AddObjectList(const T3DObjectList* src, bool selected, bool recursive);
   // Collects a model's objects (only the selected ones when the settings
   // say so, their counts completed over the whole model), then sorts.
@@ -133,6 +136,7 @@ public:
 
 private:
   std::vector<std::unique_ptr<TDrawingObj>> FItems;
+  bool FMergeWithoutPosition = true;
 };
 
 class TDrawingMaterial {

@@ -205,6 +205,9 @@ void FreeDrawingMaker() {
 
 void TDrawingMaker::MakeSpecifications(TDrawingObjects& objects) {
   TSpecifRunContext context;
+  // The specification windows belong to the model window, so that the
+  // next run of that window replaces them.
+  context.ModelWindow = FChild3D;
   context.Model = FModel;
   context.Materials = FMaterials.get();
   context.ButtsSpecif = FButtsSpecif.get();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "base/LibManager.h"
 #include "base/Localization.h"
@@ -211,28 +212,54 @@ void TPSExporter::WriteList(const T3DObjectList* list, TXmlNode element) {
   WriteInt(element, "Количество", ProductsInOrder());
   TXmlNode items = element.NodeNew("СписокЭлементов");
 
-  // Solid parts, equal ones merged; each with the holes drilled into it.
+  // Solid parts, those of one position merged; each with the holes drilled
+  // into it. A part without a position joins an earlier one only when all
+  // it exports (but its count) is the same, else it stands alone.
   {
     TDrawingObjects objects;
+    objects.SetMergeWithoutPosition(false);
     objects.AddObjectList(list, false, false);
     objects.MakeObjsCopy();
     struct TDrop {
       TDrawingObjects& Objects;
       ~TDrop() { Objects.DeleteObjsCopy(); }
     } drop{objects};
+    std::set<TDrawingObj*> drilled;
+    auto drill = [&](TDrawingObj& d) {
+      if (!FHoleDrilling || !drilled.insert(&d).second) return;
+      if (TBodyDrillInfo* info = FHoleDrilling->Bodies().FindBodyInfo(d.OriginalObj()))
+        d.HoleList().AddList(info->Holes(), true);
+    };
     TSpecifObjList parts;
-    std::map<const TCustomSpecifObj*, TDrawingObj*> first;
-    for (const auto& d : objects)
-      if (TCustomSpecifObj* item = parts.AddObject(d->Obj(), d->Count(), true)) first.emplace(item, d.get());
-    for (int32_t i = 0; i < parts.Count(); ++i) {
-      const TCustomSpecifObj& item = parts.Items(i);
-      auto at = first.find(&item);
-      if (at == first.end()) continue;
-      TDrawingObj& d = *at->second;
-      if (FHoleDrilling)
-        if (TBodyDrillInfo* info = FHoleDrilling->Bodies().FindBodyInfo(d.OriginalObj()))
-          d.HoleList().AddList(info->Holes(), true);
-      WriteObject(d, item.Count(), &item, items.NodeNew("Объект"));
+    std::vector<std::unique_ptr<TSpecifObjList>> loose; // one list per part without a position
+    std::map<std::string, TCustomSpecifObj*> looseByFields;
+    std::vector<std::pair<TCustomSpecifObj*, TDrawingObj*>> written;
+    std::set<const TCustomSpecifObj*> seen;
+    for (const auto& d : objects) {
+      if (!d->Obj()->ArtPos().empty()) {
+        if (TCustomSpecifObj* item = parts.AddObject(d->Obj(), d->Count(), true); item && seen.insert(item).second)
+          written.emplace_back(item, d.get());
+        continue;
+      }
+      auto own = std::make_unique<TSpecifObjList>();
+      TCustomSpecifObj* item = own->AddObject(d->Obj(), d->Count(), true);
+      if (!item) continue;
+      drill(*d);
+      TNativeXml fields;
+      WriteObject(*d, 1, item, fields.Root(), false);
+      fields.Root().NodeByName("Количество").Delete();
+      const std::string key = item->Material() + '\n' + fields.WriteToString();
+      if (const auto same = looseByFields.find(key); same != looseByFields.end()) {
+        same->second->SetCount(SpecifCheckedAdd(same->second->Count(), item->Count()));
+        continue;
+      }
+      looseByFields.emplace(key, item);
+      written.emplace_back(item, d.get());
+      loose.push_back(std::move(own));
+    }
+    for (const auto& [item, d] : written) {
+      drill(*d);
+      WriteObject(*d, item->Count(), item, items.NodeNew("Объект"));
     }
   }
 
@@ -301,13 +328,14 @@ void TPSExporter::WriteList(const T3DObjectList* list, TXmlNode element) {
   }
 }
 
-void TPSExporter::WriteObject(TDrawingObj& d, int32_t count, const TCustomSpecifObj* s, TXmlNode element) {
+void TPSExporter::WriteObject(TDrawingObj& d, int32_t count, const TCustomSpecifObj* s, TXmlNode element,
+                              bool askEstimate) {
   // The model's object, not the working copy of the drawing.
   TObject3D* obj = d.OriginalObj();
   element.WriteString("ТипОбъекта", ObjectTypeName(obj));
   const bool group = IsGroup(obj);
   TPSDataExchange x;
-  AskEstimate(d, count, x);
+  if (askEstimate) AskEstimate(d, count, x);
   auto* panel = dynamic_cast<TFurnPanel*>(obj);
 
   if (s) {

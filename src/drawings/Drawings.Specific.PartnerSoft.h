@@ -7,7 +7,8 @@
 //   </Проект>
 //
 // "СписокЭлементов" of the model, a layer or a block holds an "Объект" per
-// part (equal parts merged, their holes, bands, grooves and face
+// part (parts of one position merged, parts without a position only when
+// all they export is the same; with their holes, bands, grooves and face
 // coverings), then per fastener for the estimate and per assembly or kit,
 // then a "Слой", "Сборка" or "Блок" per layer or block (written the same
 // way), and a "Сборка" per fastener lying directly in the model (a
@@ -85,7 +86,9 @@ private:
   void WriteProject(TXmlNode root);
   void WriteArticle(TXmlNode element);
   void WriteList(const T3DObjectList* list, TXmlNode element);
-  void WriteObject(TDrawingObj& d, int32_t count, const TCustomSpecifObj* s, TXmlNode element);
+  // Without askEstimate the estimate's figures are left empty (to compare
+  // what two parts export).
+  void WriteObject(TDrawingObj& d, int32_t count, const TCustomSpecifObj* s, TXmlNode element, bool askEstimate = true);
   void AskEstimate(const TDrawingObj& d, int32_t count, TPSDataExchange& x);
   void WriteModelInfo(const TDrawingObj& d, int32_t count, TStream& stream);
 

@@ -19,6 +19,7 @@
 #include "platform/CodePages.h"
 #include "platform/Exceptions.h"
 #include "platform/FileUtils.h"
+#include "platform/StrUtils.h"
 
 namespace orv {
 
@@ -227,6 +228,7 @@ std::array<uint8_t, 256> AnsiToOemTable() {
 // A field of the table's records that one of the columns fills.
 struct TFieldTarget {
   int32_t Column;
+  std::string Name;
   char Tip;
   bool Whole; // a numeric field declared without decimals: values rounded
   size_t Offset;
@@ -235,22 +237,19 @@ struct TFieldTarget {
 
 // A cell into its field's bytes, as TDbfIII writes them: a character field
 // in the ANSI code page cut or padded with blanks to the field, then in the
-// OEM code page; a number right-aligned with the field's decimals, "*"
-// throughout when it does not fit; a cell that does not read as a number
-// leaves the field blank.
+// OEM code page; a number right-aligned with the field's decimals, and one
+// that does not fit refused (see the header); a cell that does not read as
+// a number leaves the field blank.
 void StoreCell(const TFieldTarget& t, const std::string& text, const std::array<uint8_t, 256>& toOem,
                const TSingleByteEncoder& ansi, std::string& scratch, char* out) {
   if (t.Tip == 'N') {
     double value = 0;
     if (!TTableSpecifExport::ReadNumber(text, value)) return;
     if (t.Whole) value = std::round(value);
-    char buf[720];
-    const std::to_chars_result res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, t.Decimals);
-    const size_t len = res.ec == std::errc() ? size_t(res.ptr - buf) : SIZE_MAX;
-    if (len > t.Width)
-      std::memset(out, '*', t.Width);
-    else
-      std::memcpy(out + (t.Width - len), buf, len);
+    if (!FormatDbfNumber(value, t.Width, t.Decimals, scratch))
+      throw Exception(
+          TranslateFmt("Значение %s не помещается в поле %s шириной %d", {Trim(text), t.Name, int32_t(t.Width)}));
+    std::memcpy(out, scratch.data(), t.Width);
     return;
   }
   scratch.clear();
@@ -283,7 +282,7 @@ std::string SaveDbf(const TSpecificTable& table, const std::string& fileName, bo
     for (const auto& d : dbf.SpDeskriptor) {
       if (d->Name == upper) {
         if (d->Tip == f.Field.Tip)
-          targets.push_back({f.Column, d->Tip, f.Field.Decimals == 0, offset, d->Dlina, d->Tos});
+          targets.push_back({f.Column, d->Name, d->Tip, f.Field.Decimals == 0, offset, d->Dlina, d->Tos});
         break;
       }
       offset += d->Dlina;

@@ -32,7 +32,9 @@
 // stay in their own fields). Every data row (after the format's header
 // rows) is one record; a numeric field takes its cell read as a number
 // with either decimal separator, and a cell that does not read (an empty
-// one included) leaves the field blank.
+// one included) leaves the field blank. A number too wide for its field
+// writes nothing: it raises "Значение %s не помещается в поле %s шириной
+// %d" (the cell, the field, its width).
 //
 // A file that cannot be written raises the file-creation error.
 #pragma once

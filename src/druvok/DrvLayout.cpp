@@ -414,8 +414,12 @@ void TDrvLayout::FitSheetCount(int32_t& columns, int32_t& rows) {
     columns = rows = 1;
     return;
   }
+  // At most MaxSheetsPerSide sheets a side: the coordinates of a damaged
+  // file would otherwise ask for more sheets than memory holds.
   const auto count = [](double extent, double size) {
     const double q = extent / size;
+    if (!(q < MaxSheetsPerSide)) return MaxSheetsPerSide;
+    if (!(q > 0)) return 1;
     const double t = std::trunc(q);
     int32_t n = static_cast<int32_t>(t);
     if (std::fabs(q - t) > 0.001) ++n;

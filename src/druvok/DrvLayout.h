@@ -62,6 +62,8 @@ using TMaslst = std::vector<TLst>;
 // The silver of hidden elements on the screen (0x00BBGGRR).
 constexpr uint32_t DrvHiddenColor = 0xC0C0C0;
 constexpr double SnapStartDistance = 1e21;
+// The most sheets the grid has along either side.
+constexpr int32_t MaxSheetsPerSide = 256;
 
 // The text of a sheet number from the template: the first "%1" becomes the
 // number, the first "%2" the count, "%3" the order, "%4" the product and

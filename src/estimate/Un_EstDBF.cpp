@@ -58,6 +58,12 @@ bool UsesPriceDigits(CT type) {
   return type == CT::ctPrice || type == CT::ctPriceProduct || type == CT::ctPriceOrder;
 }
 
+// A money field holds 13 digits before the point, a sign and its decimals.
+int32_t MoneyFieldWidth(int32_t decimals) {
+  constexpr int32_t WholeDigits = 13;
+  return 1 + WholeDigits + (decimals > 0 ? 1 + decimals : 0);
+}
+
 int32_t TextWidth(CT type) {
   return type == CT::ctMeasure || type == CT::ctCoef ? 10 : 150;
 }
@@ -90,8 +96,10 @@ bool SaveTable(TExportData& data, int table, const std::string& fileName, const 
       dbf.AddDescriptor(name, 'C', static_cast<uint8_t>(TextWidth(h.HeadType)), 0);
       cols.push_back({i, name, true});
     } else {
-      const int32_t digits = UsesPriceDigits(h.HeadType) ? options.DigitsPrice() : options.DigitsCount();
-      dbf.AddDescriptor(name, 'N', static_cast<uint8_t>(digits + 7), static_cast<uint8_t>(digits));
+      const bool money = UsesPriceDigits(h.HeadType);
+      const int32_t digits = money ? options.DigitsPrice() : options.DigitsCount();
+      const int32_t width = money ? MoneyFieldWidth(digits) : digits + 7;
+      dbf.AddDescriptor(name, 'N', static_cast<uint8_t>(width), static_cast<uint8_t>(digits));
       cols.push_back({i, name, false});
     }
   }

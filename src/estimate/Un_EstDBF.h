@@ -5,8 +5,10 @@
 // of fixed layout (the order and its composition) for an accounting
 // program.
 //
-// Number fields are "digits + 7" wide with the price or count digits of
-// the settings. A value that does not fit its field ends the export with
+// Number fields have the price or count digits of the settings as their
+// decimals; a money field (price, price per product and per order) holds
+// 13 digits before the point, the other number fields are "digits + 7"
+// wide. A value that does not fit its field ends the export with
 // "Значение %s не помещается в поле %s" (the value and the field) instead
 // of leaving asterisks in the file. A file that cannot be written ends the
 // export with the writer's own message ("Недопустимое имя файла", "Файл

@@ -19,6 +19,7 @@ constexpr int32_t DescriptorSize = 32;
 constexpr int32_t HeaderSize = 32;
 constexpr uint8_t HeaderEnd = 0x0D;
 constexpr uint8_t FileEnd = 0x1A;
+constexpr int32_t LanguageDriverOffset = 29;
 
 int ParseDatePart(const std::string& part) {
   int v = 0;
@@ -46,6 +47,34 @@ uint16_t GetU16(const uint8_t* p) {
 }
 
 } // namespace
+
+uint8_t DbfLanguageDriver(const std::string& codePage) {
+  std::string digits;
+  for (const char c : codePage)
+    if (c >= '0' && c <= '9') digits += c;
+  struct TRow {
+    const char* CodePage;
+    uint8_t Id;
+  };
+  static const TRow rows[] = {{"437", 0x01}, {"850", 0x02}, {"1252", 0x03}, {"866", 0x26}, {"1251", 0xC9}};
+  for (const TRow& r : rows)
+    if (digits == r.CodePage) return r.Id;
+  return 0;
+}
+
+bool FormatDbfNumber(double Num, uint8_t Width, uint8_t Decimals, std::string& Out) {
+  char buf[720];
+  std::to_chars_result res{buf, std::errc::value_too_large};
+  if (std::isfinite(Num)) res = std::to_chars(buf, buf + sizeof buf, Num, std::chars_format::fixed, Decimals);
+  const size_t len = res.ec == std::errc() ? static_cast<size_t>(res.ptr - buf) : SIZE_MAX;
+  if (len > Width) {
+    Out.assign(Width, '*');
+    return false;
+  }
+  Out.assign(Width - len, ' ');
+  Out.append(buf, len);
+  return true;
+}
 
 void TDbfIII::Reset() {
   Zagolovok = TZagolovok();
@@ -191,6 +220,7 @@ void TDbfIII::SaveToStream(TStream& Stream) {
   std::memcpy(h + 4, &Zagolovok.Count, 4);
   PutU16(h + 8, Zagolovok.DlZagol);
   PutU16(h + 10, Zagolovok.DlRecord);
+  h[LanguageDriverOffset] = DbfLanguageDriver(OemCodePage());
   Stream.WriteBuffer(h, HeaderSize);
   for (const auto& f : SpDeskriptor) {
     uint8_t b[DescriptorSize] = {};
@@ -314,17 +344,9 @@ void TDbfIII::WriteFieldNum(const std::string& NameField, int32_t NomRec, double
   TRecord* r = RecordForWrite(NomRec);
   if (!r) return;
   const TDeskriptor& d = *SpDeskriptor[static_cast<size_t>(f)];
-  char buf[720];
-  std::to_chars_result res{buf, std::errc::value_too_large};
-  if (std::isfinite(Num)) res = std::to_chars(buf, buf + sizeof buf, Num, std::chars_format::fixed, d.Tos);
-  size_t len = res.ec == std::errc() ? static_cast<size_t>(res.ptr - buf) : SIZE_MAX;
-  if (len > d.Dlina) {
-    // dBase marks a value that does not fit its field with asterisks.
-    StoreField(*r, f, std::string(d.Dlina, '*'));
-    KodErr = dbfOverflow;
-    return;
-  }
-  StoreField(*r, f, std::string(d.Dlina - len, ' ') + std::string(buf, len));
+  std::string text;
+  if (!FormatDbfNumber(Num, d.Dlina, d.Tos, text)) KodErr = dbfOverflow;
+  StoreField(*r, f, text);
 }
 
 void TDbfIII::WriteFieldLog(const std::string& NameField, int32_t NomRec, bool Log) {

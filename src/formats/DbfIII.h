@@ -5,7 +5,9 @@
 // File layout (integers little-endian):
 //   header, 32 bytes: 0 version (3); 1-3 date of the last update as
 //     year - 1900, month, day; 4-7 record count (int32); 8-9 header length;
-//     10-11 record length; 12-31 zero.
+//     10-11 record length; 29 the language driver, the code page of the
+//     texts (0x26 for 866, 0xC9 for 1251, 0 for one without an id); the
+//     others zero.
 //   per field, 32 bytes: 0-10 the name in the ANSI code page, zero-padded;
 //     11 the type letter; 12-15 zero; 16 the width; 17 the decimals;
 //     18-31 zero.
@@ -44,6 +46,15 @@ enum : int32_t {
   dbfOverflow = 9,      // WriteFieldNum: the number does not fit the field; stored as "*"
   dbfTooLarge = 10,     // AddDescriptor: the record or the header would exceed its limit
 };
+
+// The language driver id of the header for a code page name ("CP866",
+// "cp1251", ...); 0 for a code page dBase has no id for.
+uint8_t DbfLanguageDriver(const std::string& codePage);
+
+// A number as a numeric field of the width and decimals holds it: right-
+// aligned, with the decimals given. False when it does not fit (or is not
+// finite); Out is then the field filled with "*", as dBase marks it.
+bool FormatDbfNumber(double Num, uint8_t Width, uint8_t Decimals, std::string& Out);
 
 // Size of the raw record buffer: the largest record a table can hold.
 constexpr int32_t DbfRecordBufferSize = 8194;

@@ -77,6 +77,11 @@ double ReadFloatValue(orv::TXmlNode node, const char* name) {
 
 } // namespace
 
+void NameListFileRoot(orv::TNativeXml& doc) {
+  const std::string name = doc.RootName();
+  if (name.empty() || name == "root") doc.SetRootName("SettingMaterials");
+}
+
 TListWindows SetListWindows(TListWindows windows) {
   TListWindows old = std::move(Windows());
   Windows() = std::move(windows);
@@ -258,7 +263,7 @@ void TListMaterial::SaveToFile(const std::string& fileName) {
     if (failed != FUnreadFiles.end()) FUnreadFiles.erase(failed);
   }
   if (!read) doc.Clear();
-  if (!read || doc.RootName().empty()) doc.SetRootName("SettingMaterials");
+  NameListFileRoot(doc);
   orv::TXmlNode section = doc.Root().NodeFindOrCreate(SectionName());
   orv::TXmlNode settings = section.NodeFindOrCreate("CurrentSettings");
   settings.NodesClear();

@@ -17,12 +17,19 @@
 #include "platform/BmpFile.h"
 
 namespace orv {
+class TNativeXml;
 class TXmlNode;
-}
+} // namespace orv
 
 namespace mebrin {
 
 inline constexpr const char* ListFileName = "Mebrinerials.xml";
+
+// Before a save: the root of the lists file is "SettingMaterials". A
+// document read without a root, or with the "root" an unnamed document
+// starts with (as earlier saves wrote it), gets that name; its sections
+// stay as they are. Any other name is the file's own and is kept.
+void NameListFileRoot(orv::TNativeXml& doc);
 
 // One used material.
 struct TIntBaseMaterial {

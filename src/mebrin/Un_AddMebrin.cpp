@@ -99,7 +99,7 @@ TPickerOptions ReadPickerOptions(const std::string& fileName, const std::string&
 void WritePickerOptions(const std::string& fileName, const std::string& section, const TPickerOptions& o) {
   orv::TNativeXml doc;
   ReadDocument(fileName, doc);
-  if (doc.RootName().empty() || !doc.Root()) doc.SetRootName("SettingMaterials");
+  NameListFileRoot(doc);
   orv::TXmlNode node = doc.Root().NodeFindOrCreate(section);
   node.NodesClear();
   node.NodeNew("ShowAllMaterial").SetValueAsString(o.ShowAllMaterial ? "Y" : "N");

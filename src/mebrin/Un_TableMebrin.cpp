@@ -191,7 +191,7 @@ TWindowLayout ReadWindowLayout(const std::string& fileName, const std::string& s
 void WriteWindowLayout(const std::string& fileName, const std::string& section, const TWindowLayout& layout) {
   orv::TNativeXml doc;
   ReadDocument(fileName, doc);
-  if (doc.RootName().empty() || !doc.Root()) doc.SetRootName("SettingMaterials");
+  NameListFileRoot(doc);
   orv::TXmlNode node = doc.Root().NodeFindOrCreate(section);
   node.NodesClear();
   node.NodeNew("WindowState").SetValueAsString(std::to_string(layout.WindowState));

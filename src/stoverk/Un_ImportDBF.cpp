@@ -114,20 +114,25 @@ const std::vector<std::string>& TFrmUpdatePrice::Meanings() {
   return m;
 }
 
-TFrmUpdatePrice::TCloseResult TFrmUpdatePrice::CloseQuery() {
-  if (!FGrid.Opened()) return TCloseResult::Ok;
+std::string TFrmUpdatePrice::MappingError() const {
   const int32_t article = FGrid.RowOf(Meanings()[0]), name = FGrid.RowOf(Meanings()[1]),
                 price = FGrid.RowOf(Meanings()[2]);
   const bool needArticle = FTypeUpdate == 0 || FTypeUpdate == 1, needName = FTypeUpdate == 1 || FTypeUpdate == 2;
-  if (price < 0 || (needArticle && article < 0) || (needName && name < 0)) {
-    orv::TDialogs::MsgBox(orv::TranslateStr(MissingMappingText));
-    return TCloseResult::StayOpen;
-  }
+  if (price < 0 || (needArticle && article < 0) || (needName && name < 0)) return MissingMappingText;
   const auto& rows = FGrid.Rows();
-  if ((article >= 0 && rows[article].Type != 'C') || (name >= 0 && rows[name].Type != 'C') || rows[price].Type != 'N') {
-    orv::TDialogs::MsgBox(orv::TranslateStr(BadMappingText));
+  if ((article >= 0 && rows[article].Type != 'C') || (name >= 0 && rows[name].Type != 'C') || rows[price].Type != 'N')
+    return BadMappingText;
+  return std::string();
+}
+
+TFrmUpdatePrice::TCloseResult TFrmUpdatePrice::CloseQuery() {
+  if (!FGrid.Opened()) return TCloseResult::Ok;
+  if (const std::string refusal = MappingError(); !refusal.empty()) {
+    orv::TDialogs::MsgBox(orv::TranslateStr(refusal));
     return TCloseResult::StayOpen;
   }
+  const int32_t article = FGrid.RowOf(Meanings()[0]), name = FGrid.RowOf(Meanings()[1]),
+                price = FGrid.RowOf(Meanings()[2]);
   FUpdated = 0;
   FNotFound.clear();
   EnsureStarted(FMdm.tr2);
@@ -156,25 +161,45 @@ const std::vector<std::string>& TFrmImportDBF::Meanings() {
   return m;
 }
 
-TFrmImportDBF::TCloseResult TFrmImportDBF::CloseQuery() {
-  if (!FGrid.Opened()) return TCloseResult::Ok;
+namespace {
+enum { mArticle, mName, mPrice, mGroup, mUnit, mCoef };
+} // namespace
+
+std::vector<std::string> SplitGroupPath(const std::string& text) {
+  std::vector<std::string> parts;
+  size_t p = 0;
+  while (p <= text.size()) {
+    size_t e = text.find('/', p);
+    if (e == std::string::npos) e = text.size();
+    parts.push_back(text.substr(p, e - p));
+    p = e + 1;
+  }
+  return parts;
+}
+
+std::string TFrmImportDBF::MappingError() const {
   int32_t at[6];
   for (int i = 0; i < 6; ++i)
     at[i] = FGrid.RowOf(Meanings()[i]);
-  enum { mArticle, mName, mPrice, mGroup, mUnit, mCoef };
-  if (at[mName] < 0) {
-    orv::TDialogs::MsgBox(orv::TranslateStr("Не выбрано поле \"Наименование материала\""));
-    return TCloseResult::StayOpen;
-  }
+  if (at[mName] < 0) return "Не выбрано поле \"Наименование материала\"";
   const auto& rows = FGrid.Rows();
   for (int i = 0; i < 6; ++i) {
     if (at[i] < 0) continue;
     const char want = (i == mPrice || i == mCoef) ? 'N' : 'C';
-    if (rows[at[i]].Type != want) {
-      orv::TDialogs::MsgBox(orv::TranslateStr(BadMappingText));
-      return TCloseResult::StayOpen;
-    }
+    if (rows[at[i]].Type != want) return BadMappingText;
   }
+  return std::string();
+}
+
+TFrmImportDBF::TCloseResult TFrmImportDBF::CloseQuery() {
+  if (!FGrid.Opened()) return TCloseResult::Ok;
+  if (const std::string refusal = MappingError(); !refusal.empty()) {
+    orv::TDialogs::MsgBox(orv::TranslateStr(refusal));
+    return TCloseResult::StayOpen;
+  }
+  int32_t at[6];
+  for (int i = 0; i < 6; ++i)
+    at[i] = FGrid.RowOf(Meanings()[i]);
   int32_t target = 0;
   if (!SelectGroup(FMdm, TBaseTable::btGroupMaterial, target)) return TCloseResult::Ok;
 
@@ -220,11 +245,7 @@ TFrmImportDBF::TCloseResult TFrmImportDBF::CloseQuery() {
         group = known->second;
       } else {
         std::string path;
-        size_t p = 0;
-        while (p <= groupText.size()) {
-          size_t e = groupText.find('/', p);
-          if (e == std::string::npos) e = groupText.size();
-          const std::string part = groupText.substr(p, e - p);
+        for (const std::string& part : SplitGroupPath(groupText)) {
           path = path.empty() ? part : path + "/" + part;
           auto found = paths.find(path);
           if (found != paths.end()) {
@@ -236,7 +257,6 @@ TFrmImportDBF::TCloseResult TFrmImportDBF::CloseQuery() {
             paths.emplace(path, id);
             group = id;
           }
-          p = e + 1;
         }
       }
     }

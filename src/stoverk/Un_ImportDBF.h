@@ -40,6 +40,7 @@ public:
   bool Opened() const { return FOpened; }
   const std::string& FileName() const { return FFileName; }
   std::vector<TRow>& Rows() { return FRows; }
+  const std::vector<TRow>& Rows() const { return FRows; }
   int32_t RecordCount() const;
   // The last row with that meaning, -1 when none has it.
   int32_t RowOf(const std::string& meaning) const;
@@ -61,6 +62,10 @@ private:
   bool FOpened = false;
   bool FDos = true;
 };
+
+// The parts of a group text of the import ("A/B/C": "A", "B", "C"; every
+// slash divides, so "A//B" has an empty middle part).
+std::vector<std::string> SplitGroupPath(const std::string& text);
 
 // "Информация": lines to read and to save.
 // The summary of a run: the first line alone when nothing was skipped,
@@ -85,6 +90,9 @@ public:
   // two refusals keep the window open) and every record updates the
   // materials it finds. The changes are committed.
   TCloseResult CloseQuery();
+  // The refusal of the mapping (MissingMappingText or BadMappingText), ""
+  // when it may run.
+  std::string MappingError() const;
   int32_t Updated() const { return FUpdated; }
   const std::vector<std::string>& NotFound() const { return FNotFound; }
 
@@ -117,6 +125,9 @@ public:
   // refusals keep the window open), the target group asked for and every
   // record imported unless its material exists. The work is committed.
   TCloseResult CloseQuery();
+  // The refusal of the mapping (no name field, or a field of the wrong
+  // type), "" when it may run.
+  std::string MappingError() const;
   int32_t Imported() const { return FImported; }
   const std::vector<std::string>& Skipped() const { return FSkipped; }
 

@@ -120,6 +120,8 @@ struct TImporter {
   explicit TImporter(const TImportOldBaseParams& p) : P(p), BM(1), BO(2), BZ(3) {}
 
   void Run(TImportOldBaseResult& result);
+  // Steps 3 to 9: the folder's files read, numbered and linked.
+  void ReadFolder();
 
   std::string OldFile(const char* name) const { return (std::filesystem::path(P.OldBaseFolder) / name).string(); }
 
@@ -577,6 +579,15 @@ void TImporter::Run(TImportOldBaseResult& result) {
   Db->Params().CharSet = "UTF8";
   Db->Attach();
   T = std::make_unique<TFbTransaction>(*Db);
+  ReadFolder();
+  // 10. The rows.
+  T->Start();
+  WriteScript();
+  if (T->Active()) T->Commit();
+  result.Ok = true;
+}
+
+void TImporter::ReadFolder() {
   // 3, 4. Classes and output tables.
   Classes = LoadClassList(OldFile("BazaGrupp.dat"));
   Tables = LoadFormList(OldFile("BazaForm.dat"));
@@ -616,11 +627,6 @@ void TImporter::Run(TImportOldBaseResult& result) {
   // 9. Textures.
   if (!P.TextureFile.empty() && orv::FileExists(P.TextureFile) && TextureLoader())
     Textures = TextureLoader()(P.TextureFile, P.TextureFolder);
-  // 10. The rows.
-  T->Start();
-  WriteScript();
-  if (T->Active()) T->Commit();
-  result.Ok = true;
 }
 
 } // namespace
@@ -657,6 +663,12 @@ TTextureListLoader SetTextureListLoader(TTextureListLoader loader) {
   TTextureListLoader old = std::move(TextureLoader());
   TextureLoader() = std::move(loader);
   return old;
+}
+
+std::vector<std::string> ReadOldBaseFolder(const TImportOldBaseParams& params) {
+  TImporter importer(params);
+  importer.ReadFolder();
+  return importer.Notes;
 }
 
 TImportOldBaseResult RunImportOldBase(const TImportOldBaseParams& params) {

@@ -72,6 +72,11 @@ struct TImportOldBaseResult {
   std::vector<std::string> Notes;
 };
 
+// The reading part of the conversion, without a base: the folder's files
+// read, numbered and linked, the attendant cycles broken. The notes made
+// on the way; the folder's errors raise as in the conversion.
+std::vector<std::string> ReadOldBaseFolder(const TImportOldBaseParams& params);
+
 // The conversion without any message; the cursor and the connection are
 // released on every path.
 TImportOldBaseResult RunImportOldBase(const TImportOldBaseParams& params);

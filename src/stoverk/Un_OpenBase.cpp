@@ -121,14 +121,20 @@ void TAliasRegistry::Delete(int32_t key) {
   t.Commit();
 }
 
+std::map<std::string, std::string> AliasMap(const std::vector<TAliasRow>& rows) {
+  std::map<std::string, std::string> aliases;
+  for (const TAliasRow& r : rows)
+    aliases[r.Name] = r.Path;
+  return aliases;
+}
+
 bool LoadAliasesFromServer(const TBaseOption& options, const std::string& host,
                            std::map<std::string, std::string>& aliases) {
   aliases.clear();
   TAliasRegistry registry(options);
   if (!registry.Open(host)) return false;
   try {
-    for (const TAliasRow& r : registry.Rows())
-      aliases[r.Name] = r.Path;
+    aliases = AliasMap(registry.Rows());
   } catch (const std::exception& e) {
     orv::TDialogs::ErrBox(orv::TranslateStr("Ошибка при подключении к базе псевдонимов") + ":\n" + BaseErrorText(e));
     return false;

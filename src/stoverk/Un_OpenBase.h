@@ -56,6 +56,10 @@ private:
   std::unique_ptr<orv::TFbDatabase> FDb;
 };
 
+// The aliases of the registry's rows by name (a name given twice keeps
+// its last path).
+std::map<std::string, std::string> AliasMap(const std::vector<TAliasRow>& rows);
+
 // Clears aliases and fills it from host's registry; the message "Псевдонимы
 // баз загружены" or "На компьютере \"%s\" псевдонимы баз не обнаружены";
 // false when the registry cannot be opened.

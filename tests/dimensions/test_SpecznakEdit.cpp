@@ -614,7 +614,13 @@ TEST_F(CellsEditTest, TheLeaderStartMovesAndTheFrameAndCellsStayAsTheyWere) {
 
 TEST_F(CellsEditTest, TheFrameGripTurnsTheFrameToItsSide) {
   TSpecznak* old = AddCells(25, {{0, 0}, {20, 10}, {40, 10}}, {"1", "22", "", ""});
-  const std::vector<TLin*> before = Lines(old);
+  // The edit replaces the sign (the undo record keeps a copy of its own):
+  // the lines as they were are compared on a copy.
+  std::unique_ptr<TElement> keep;
+  old->Copy(keep);
+  auto* was = dynamic_cast<TSpecznak*>(keep.get());
+  ASSERT_NE(was, nullptr);
+  const std::vector<TLin*> before = Lines(was);
   ASSERT_EQ(before.size(), 2u + 4 + 1);
   // The frame's far corner from the leader's end: width and depth.
   double L = 0, depth = 0;

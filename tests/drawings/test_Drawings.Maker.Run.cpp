@@ -477,6 +477,37 @@ TEST_F(MakerRun, EarlierDrawingsStillRightAreKept) {
   EXPECT_EQ(Host.Children.size(), before);
 }
 
+// The specification window of a run belongs to its model window, so the
+// next run of that window closes it and makes it again.
+TEST_F(MakerRun, ASecondRunReplacesTheSpecificationWindow) {
+  OpenModelWindow("Шкаф");
+  Panel(Window->DS()->Model(), "1", "Бок", 720);
+  Panel(Window->DS()->Model(), "2", "Крышка", 800);
+  Set().Specif().FileFormats = {ffLDW};
+  TDrawingMaker& maker = *DrawingMaker();
+  maker.SetChild3D(Window);
+  auto specifications = [&] {
+    std::vector<TCustomChild*> out;
+    for (TCustomChild* w : Host.Children)
+      if (w->Caption() == "Шкаф.000_Спецификации") out.push_back(w);
+    return out;
+  };
+  maker.MakeDrawings();
+  const std::vector<TCustomChild*> first = specifications();
+  ASSERT_EQ(first.size(), 1u);
+  auto* sheet = dynamic_cast<test::TTestSheet*>(first[0]);
+  ASSERT_TRUE(sheet);
+  EXPECT_EQ(sheet->DrawingInfo().ReadInteger("ChildUID", -1), Window->UID());
+  EXPECT_EQ(sheet->DrawingInfo().ReadInteger("DrawingObjType", -1), int32_t(dotSpecific));
+
+  Windows.Replace.clear();
+  maker.MakeDrawings();
+  const std::vector<TCustomChild*> second = specifications();
+  ASSERT_EQ(second.size(), 1u);
+  EXPECT_NE(second[0], first[0]);
+  EXPECT_EQ(std::find(Host.Children.begin(), Host.Children.end(), first[0]), Host.Children.end());
+}
+
 // The model goes into the library beside its drawings, its selection kept.
 TEST_F(MakerRun, TheModelIntoTheLibrary) {
   OpenModelWindow("Комод");

@@ -369,6 +369,31 @@ TEST_F(PartnerExport, BandsGroovesAndFaceCoverings) {
       << tree;
 }
 
+// Parts without a position merge only with parts that export the same:
+// a millimetre or another material keeps them apart.
+TEST_F(PartnerExport, PartsWithoutAPositionMergeOnlyWhenTheyExportTheSame) {
+  auto loose = [&](const std::string& name, double length, const std::string& material) {
+    TFurnPanel* p = Panel();
+    p->MakeRectangleContour(T2DPoint{-300, -200}, T2DPoint{length - 300, 200});
+    p->SetName(name);
+    p->SetArtPos("");
+    p->SetMaterialName(material);
+    p->Build();
+  };
+  loose("Полка 0", 601, "ЛДСП 16");
+  loose("Полка 1", 602, "ЛДСП 16");
+  loose("Полка 2", 500, "ЛДСП 16");
+  loose("Полка 2", 500, "ЛДСП 16");
+  loose("Полка 2", 500, "МДФ 16");
+  Panel();
+  Panel(); // one position: merged as before
+  EXPECT_EQ(test::PyXml(Export(), "for o in root.findall('Изделие/СписокЭлементов/Объект'):\n"
+                                  "  print(o.findtext('Наименование'), o.findtext('Количество'))"),
+            "Полка 0 3\nПолка 1 3\nПолка 2 6\nПолка 2 3\nПолка 6\n");
+  // The estimate is asked once per object written, and once for the model.
+  EXPECT_EQ(Calls.OperOnly, (std::vector<bool>{false, false, false, false, false, true}));
+}
+
 TEST_F(PartnerExport, KindsOfObjectsAndTheTree) {
   auto block = TFurnBlock::Create(&ds);
   EXPECT_EQ(TPSExporter::ObjectTypeName(block.get()), "Блок");

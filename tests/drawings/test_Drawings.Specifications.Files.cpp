@@ -190,12 +190,13 @@ protected:
     }
     return f;
   }
-  // The fields and records of a dBase file as dbfread reads them (code
-  // page 866).
+  // The fields and records of a dBase file as dbfread reads them, in the
+  // code page its language driver byte names (866 it must be).
   std::string Dump(const std::string& path) {
     const std::string script =
         "import dbfread,sys\n"
-        "t=dbfread.DBF(sys.argv[1],encoding='cp866')\n"
+        "t=dbfread.DBF(sys.argv[1])\n"
+        "assert t.encoding=='cp866', t.encoding\n"
         "print(' '.join('%s:%s%d.%d'%(f.name,f.type,f.length,f.decimal_count) for f in t.fields))\n"
         "for r in t: print('|'.join(repr(v) for v in r.values()))\n";
     const std::string py = Dir + "dump.py";
@@ -266,19 +267,47 @@ TEST_F(SpecificationDbf, AFailedWriteRaisesTheFileCreationError) {
 
 // Texts the code pages cannot hold: the same bytes as the code-page
 // conversion of the whole text gives ("?" for a character), in text and
-// dBase files; a number too wide for its field is marked with "*".
-TEST_F(SpecificationDbf, CharactersOutsideTheCodePagesAndWideNumbers) {
-  const std::string odd = "Ж\xE2\x98\x85a\xFF\xD0b \xE2\x95\x90"; // a star, two bad bytes, a box line
+// dBase files.
+TEST_F(SpecificationDbf, CharactersOutsideTheCodePages) {
+  // A star, "a", two bad bytes (a byte no UTF-8 text holds, a lead byte
+  // without its follower), "b", a box line.
+  const std::string odd = "Ж\xE2\x98\x85"
+                          "a\xFF\xD0"
+                          "b \xE2\x95\x90";
+  ASSERT_EQ(odd.size(), 13u);
   TSpecificTable t(0, 0);
-  Fill(t, {{"Поз.", "Кол."}, {odd, "123456789012345678901"}, {"Ёж", "7"}});
+  Fill(t, {{"Поз.", "Кол."}, {odd, "12"}, {"Ёж", "7"}});
   const std::string txt = TTableSpecifExport::SaveToTXT(t, Dir + "odd.txt", false, "");
-  EXPECT_EQ(Bytes(txt), Utf8ToAnsi("Поз.\tКол.\r\n" + odd + "\t123456789012345678901\r\nЁж\t7\r\n\r\n\r\n"));
+  EXPECT_EQ(Bytes(txt), Utf8ToAnsi("Поз.\tКол.\r\n" + odd + "\t12\r\nЁж\t7\r\n\r\n\r\n"));
 
   PanelFormat({octPosition, octCount});
   const std::string dbf = TTableSpecifExport::SaveToDBF(t, Dir + "odd.dbf", false);
   const std::string oem = ConvertCodePage(Utf8ToAnsi(odd), AnsiCodePage(), OemCodePage());
-  EXPECT_NE(Bytes(dbf).find(oem + std::string(80 - oem.size(), ' ') + std::string(20, '*')), std::string::npos);
+  EXPECT_NE(Bytes(dbf).find(oem + std::string(80 - oem.size(), ' ') + std::string(18, ' ') + "12"), std::string::npos);
   EXPECT_NE(Dump(dbf).find("'Ёж'|7\n"), std::string::npos);
+}
+
+// A number too wide for its field refuses the file with the field and its
+// width, and an earlier file stays; the widest number that fits (the sign
+// in the last place) is written.
+TEST_F(SpecificationDbf, ANumberTooWideForItsFieldIsRefused) {
+  PanelFormat({octPosition, octCount});
+  TSpecificTable t(0, 0);
+  Fill(t, {{"Поз.", "Кол."}, {"1", "-1152921504606846976"}});
+  const std::string file = TTableSpecifExport::SaveToDBF(t, Dir + "wide.dbf", false);
+  EXPECT_EQ(Dump(file), "POZ:C80.0 COUNT:N20.0\n'1'|-1152921504606846976\n");
+  const std::string before = Bytes(file);
+  for (const bool append : {false, true}) {
+    SCOPED_TRACE(append);
+    t.SetCells(1, 1, " 590295810358705651712");
+    try {
+      TTableSpecifExport::SaveToDBF(t, file, append);
+      ADD_FAILURE() << "written";
+    } catch (const Exception& e) {
+      EXPECT_STREQ(e.what(), "Значение 590295810358705651712 не помещается в поле COUNT шириной 20");
+    }
+    EXPECT_EQ(Bytes(file), before);
+  }
 }
 
 TEST_F(SpecificationDbf, CellsReadAsNumbers) {

@@ -160,6 +160,30 @@ TEST_F(Layout, TheGridFollowsTheImagesByWholeSheets) {
   }
 }
 
+// The coordinates of a damaged file do not ask for more sheets than the
+// grid holds: the last count kept and the first one cut.
+TEST_F(Layout, TheGridHasAtMostItsSheetsASide) {
+  struct TCase {
+    double W, H;
+    int32_t Cols, Rows;
+  } cases[] = {
+      {256 * 200.0, 287, 256, 1},
+      {256 * 200.0 + 1, 2 * 287, 256, 2},
+      {1e23, 1e30, MaxSheetsPerSide, MaxSheetsPerSide},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.W);
+    TDrvLayout l;
+    l.ShirL = 200;
+    l.VysL = 287;
+    ASSERT_TRUE(l.AddImage(BoxLayer(0, 0, c.W, c.H), "i", 0, 0, 0, 1));
+    l.RecalcLayout(true);
+    EXPECT_EQ(l.KolX, c.Cols);
+    EXPECT_EQ(l.KolY, c.Rows);
+    EXPECT_EQ(l.MasLst.size(), static_cast<size_t>(c.Cols) * static_cast<size_t>(c.Rows));
+  }
+}
+
 TEST_F(Layout, ImagesWithoutWidthOrHeightOnASheetBoundaryKeepOneColumnAndRow) {
   L.ShirL = 200;
   L.VysL = 287;

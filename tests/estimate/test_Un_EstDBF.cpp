@@ -16,10 +16,11 @@ namespace {
 
 using test::TLookupsDouble;
 
-// Debian's python3 with python3-dbfread, the independent reader.
+// Debian's python3 with python3-dbfread, the independent reader; it takes
+// the texts' code page from the file's language driver byte.
 std::string Dbf(const std::string& file, const std::string& body) {
   const std::string script = file + ".py";
-  test::WriteText(script, "import sys, dbfread\nt = dbfread.DBF(sys.argv[1], encoding='cp866')\n" + body + "\n");
+  test::WriteText(script, "import sys, dbfread\nt = dbfread.DBF(sys.argv[1])\n" + body + "\n");
   std::string out;
   if (FILE* p = ::popen(("/usr/bin/python3 '" + script + "' '" + file + "' 2>&1").c_str(), "r")) {
     char buf[512];
@@ -73,8 +74,8 @@ TEST_F(EstDBF, OperationsTableFieldsFollowTheShownColumnsAndTheDigits) {
   ASSERT_TRUE(TEstimateHelperDBF::SaveTableOperationToFileDBF(E(), "O0", f, Options));
   EXPECT_EQ(Dbf(f, std::string(Fields) + "\nr = list(t)[0]\nprint(r['NAME'], r['KOLPROD'])"),
             "NAME:C150.0 EDIZ:C10.0 OUTNORM:N9.2 KOLPROD:N9.2 KOLORDER:N9.2 TRUDPROD:N9.2 TRUDORDER:N9.2 "
-            "PRICENORM:N10.3 PRICEPROD:N10.3 PRICEORDER:N10.3 NOTE:C150.0\n"
-            "385 386 1\n"
+            "PRICENORM:N18.3 PRICEPROD:N18.3 PRICEORDER:N18.3 NOTE:C150.0\n"
+            "385 410 1\n"
             "Сверление 3.46\n");
   // An empty class filter lists nothing: the file holds its fields only.
   ASSERT_TRUE(TEstimateHelperDBF::SaveTableOperationToFileDBF(E(), "", f, Options));
@@ -101,25 +102,42 @@ TEST_F(EstDBF, MaterialsWithoutQuantityAreLeftOutAndHiddenColumnsGiveNoField) {
   const std::string f = File("mat.dbf");
   ASSERT_TRUE(TEstimateHelperDBF::SaveTableMaterialToFileDBF(E(), "M2", f, Options));
   EXPECT_EQ(Dbf(f, std::string(Fields) + "\nprint([(r['CODE'], r['PRICE']) for r in t])"),
-            "CODE:C150.0 NAME:C150.0 EDIZ:C10.0 CALCKOL:N13.6 KOLPROD:N13.6 KOLORDER:N13.6 PRICE:N9.2 "
-            "PRICEPROD:N9.2 PRICEORDER:N9.2\n"
-            "321 377 1\n"
+            "CODE:C150.0 NAME:C150.0 EDIZ:C10.0 CALCKOL:N13.6 KOLPROD:N13.6 KOLORDER:N13.6 PRICE:N17.2 "
+            "PRICEPROD:N17.2 PRICEORDER:N17.2\n"
+            "321 401 1\n"
             "[('П-1', 10.0)]\n");
 }
 
 TEST_F(EstDBF, AValueThatDoesNotFitItsFieldEndsTheExportWithAnError) {
-  D.AddOperation(40, 5, "Сборка", 1200000, 1);
+  D.AddOperation(40, 5, "Сборка", 1e14, 1);
   TEstimateOperation& line = Opr(E(), "Сборка", 1, "Работы");
   E().CalculateEstimate();
   const std::string f = File("big.dbf");
   EXPECT_FALSE(TEstimateHelperDBF::SaveTableOperationToFileDBF(E(), "O0", f, Options));
-  EXPECT_EQ(Presenter.Shown, std::vector<std::string>{"Значение 1200000 не помещается в поле PRICENORM"});
+  EXPECT_EQ(Presenter.Shown, std::vector<std::string>{"Значение 100000000000000 не помещается в поле PRICENORM"});
   EXPECT_FALSE(std::filesystem::exists(f));
-  // 999999.99 is the last value of a field of 9 with 2 decimals.
-  line.BaseOperation()->SetPrice(999999.99);
+  // 13 digits before the point and a sign: 14 places before it.
+  line.BaseOperation()->SetPrice(9999999999999.99);
   line.Reprice();
   E().CalculateEstimate();
   EXPECT_TRUE(TEstimateHelperDBF::SaveTableOperationToFileDBF(E(), "O0", f, Options)) << Presenter.Shown.back();
+  EXPECT_EQ(Dbf(f, "print(list(t)[0]['PRICENORM'])"), "9999999999999.99\n");
+}
+
+// An ordinary kitchen order of over a million exports, its names read back
+// in the code page the file names.
+TEST_F(EstDBF, AnOrderOfAMillionExportsAndItsFileNamesItsCodePage) {
+  D.AddMaterial(1, 3, "Фасад МДФ", "Ф-1", 1083254.40).SetClasses("M2 ");
+  Mat("Фасад МДФ", 1);
+  E().CalculateEstimate();
+  const std::string f = File("kitchen.dbf");
+  ASSERT_TRUE(TEstimateHelperDBF::SaveTableMaterialToFileDBF(E(), "M2", f, Options))
+      << (Presenter.Shown.empty() ? "" : Presenter.Shown.back());
+  EXPECT_EQ(Dbf(f, "r = list(t)[0]\nprint(hex(t.header.language_driver), t.encoding, r['NAME'], r['PRICEORDER'])"),
+            "0x26 cp866 Фасад МДФ 1083254.4\n");
+  const std::string bytes = test::ReadText(f);
+  ASSERT_GT(bytes.size(), 29u);
+  EXPECT_EQ(uint8_t(bytes[29]), 0x26);
 }
 
 TEST_F(EstDBF, ProjectOperationsAreTheEstimatesInOrderEachByGroup) {

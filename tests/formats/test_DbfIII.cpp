@@ -109,6 +109,26 @@ std::string DbfreadDump(const std::string& path) {
 
 } // namespace
 
+// The header names the code page the texts are written in, so that a
+// reader decodes them without being told.
+TEST(DbfIII, TheLanguageDriverFollowsTheTextsCodePage) {
+  const struct {
+    const char* CodePage;
+    uint8_t Id;
+  } cases[] = {{"CP866", 0x26},  {"cp1251", 0xC9}, {"CP437", 0x01}, {"CP850", 0x02},
+               {"CP1252", 0x03}, {"UTF-8", 0},     {"CP8660", 0},   {"", 0}};
+  for (const auto& c : cases)
+    EXPECT_EQ(DbfLanguageDriver(c.CodePage), c.Id) << c.CodePage;
+  const std::string oem = OemCodePage();
+  SetOemCodePage("CP1251");
+  TDbfIII t;
+  MakeSample(t);
+  const Bytes b = Saved(t);
+  SetOemCodePage(oem);
+  ASSERT_GT(b.size(), 29u);
+  EXPECT_EQ(b[29], 0xC9);
+}
+
 TEST(DbfIII, KnownTableHasTheExactBytes) {
   TDbfIII t;
   MakeSample(t);
@@ -130,7 +150,10 @@ TEST(DbfIII, KnownTableHasTheExactBytes) {
   EXPECT_EQ(b[9], 0x00);
   EXPECT_EQ(b[10], 0x15);
   EXPECT_EQ(b[11], 0x00);
-  EXPECT_EQ(Text(b, 12, 20), std::string(20, '\0'));
+  // Zero but the language driver: the texts are in code page 866.
+  EXPECT_EQ(Text(b, 12, 17), std::string(17, '\0'));
+  EXPECT_EQ(b[29], 0x26);
+  EXPECT_EQ(Text(b, 30, 2), std::string(2, '\0'));
   // First descriptor: name, type, width, decimals.
   EXPECT_EQ(Text(b, 32, 11), std::string("ART\0\0\0\0\0\0\0\0", 11));
   EXPECT_EQ(b[32 + 11], 'C');

@@ -4,7 +4,8 @@
 // what it saves reads back with the same elements. Every registered 2D
 // drafting command then loads its settings from the same store (its
 // sub-command a byte from 1 up) and saves them back without touching the
-// elements of other classes.
+// elements of other classes; the elements the classes share (the text
+// commands' "FormSizes") may be added or rewritten by any of them.
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "../support/ToolPanelTestSupport.h"
 #include "base/MessageDialogs.h"
 #include "commands2d/Commands2DStartup.h"
+#include "commands2d/KomOform.h"
 #include "commands2d/OrvCommands.h"
 #include "kernel/Kernel3D.Materials.h"
 #include "platform/FileUtils.h"
@@ -55,25 +57,28 @@ public:
   void StateChanged() override {}
 };
 
+// The elements of the root that belong to other classes than the one named.
+std::vector<std::string> OthersElements(orv::TXmlNode root, const std::string& name) {
+  std::vector<std::string> names;
+  for (const orv::TXmlNode& n : root.Children())
+    if (n.Name() != name && n.Name() != orv::FormSizesNode) names.push_back(n.Name());
+  return names;
+}
+
 // Each registered command class loads and saves its settings.
 void LoadCommands(const std::string& file) {
   orv::TActionDataStorage store;
   store.LoadFromFile(file);
   orv::TXmlNode root = store.GetRootNode();
   for (const std::string& name : orv::RegisteredCommandClasses2D()) {
-    std::vector<std::string> before;
-    for (const orv::TXmlNode& n : root.Children())
-      if (n.Name() != name) before.push_back(n.Name());
+    const std::vector<std::string> before = OthersElements(root, name);
     std::unique_ptr<orv::TcmCommand> command = orv::CreateCommand2D(name);
     orv::LoadCommandData(store, *command);
     if (command->SubCommand < 1) std::abort();
     const int32_t sub = command->SubCommand;
     orv::SaveCommandData(store, *command);
     if (root.NodeByName(name).ReadInteger("SubCommand", -1) != sub) std::abort();
-    std::vector<std::string> after;
-    for (const orv::TXmlNode& n : root.Children())
-      if (n.Name() != name) after.push_back(n.Name());
-    if (after != before) std::abort();
+    if (OthersElements(root, name) != before) std::abort();
   }
 }
 

@@ -5,10 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "../support/NotingDialogPresenter.h"
 #include "MebrinTestSupport.h"
 #include "base/Localization.h"
+#include "mebrin/Un_AddMebrin.h"
 #include "mebrin/Un_TableMebrin.h"
 
 namespace mebrin {
@@ -327,6 +331,31 @@ TEST_F(UsedMaterialsWindow, TheLayoutSectionKeepsTheOtherSections) {
   EXPECT_EQ(PyXml(File(), "print(root.find('PositionTableMebrinerial/ColumnName_Width').text, "
                           "root.find('TableMebrinerial/ListMaterial/Material/Name').text)"),
             "300 Лист\n");
+}
+
+// Every writer of the lists file names its root "SettingMaterials": in a
+// fresh file, and in one an earlier save left with the unnamed "root" (its
+// sections kept); a root of the file's own stays.
+TEST_F(UsedMaterialsWindow, EveryWriterGivesTheListsFileItsRootName) {
+  const std::vector<std::pair<const char*, std::function<void()>>> writers = {
+      {"window layout", [&] { WriteWindowLayout(File(), SheetLayoutSection, TWindowLayout()); }},
+      {"picker options", [&] { WritePickerOptions(File(), EdgePickerSection, TPickerOptions()); }},
+      {"list", [&] { Furn()->SaveToFile(File()); }},
+  };
+  for (const auto& [name, write] : writers) {
+    SCOPED_TRACE(name);
+    std::filesystem::remove(File());
+    write();
+    EXPECT_EQ(PyXml(File(), "print(root.tag)"), "SettingMaterials\n");
+    WriteText(File(), "<root><TableButtMaterial><ListMaterial><Material><ID>4</ID><Name>Кромка</Name></Material>"
+                      "</ListMaterial></TableButtMaterial></root>");
+    write();
+    EXPECT_EQ(PyXml(File(), "print(root.tag, root.find('TableButtMaterial/ListMaterial/Material/Name').text)"),
+              "SettingMaterials Кромка\n");
+    WriteText(File(), "<Настройки/>");
+    write();
+    EXPECT_EQ(PyXml(File(), "print(root.tag)"), "Настройки\n");
+  }
 }
 
 TEST_F(UsedMaterialsWindow, ThePickersChangesAreUndoneByCancel) {

@@ -16,15 +16,21 @@ int main(int argc, char** argv) {
     return 2;
   }
   SoDB::init();
-  SoInput in;
-  if (!in.openFile(argv[1])) return 1;
-  SoSeparator* root = SoDB::readAll(&in);
-  if (!root) return 1;
-  root->ref();
-  SoOutput out;
-  out.setFilePointer(stdout);
-  SoWriteAction write(&out);
-  write.apply(root);
-  root->unref();
-  return 0;
+  bool read = false;
+  {
+    SoInput in;
+    SoSeparator* root = in.openFile(argv[1]) ? SoDB::readAll(&in) : nullptr;
+    if (root) {
+      read = true;
+      root->ref();
+      SoOutput out;
+      out.setFilePointer(stdout);
+      SoWriteAction write(&out);
+      write.apply(root);
+      root->unref();
+    }
+  }
+  // Coin's own tables go, so that a leak check sees only what is left over.
+  SoDB::finish();
+  return read ? 0 : 1;
 }
