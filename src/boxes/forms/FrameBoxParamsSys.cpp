@@ -122,6 +122,7 @@ TFrmBoxParamsSys::TFrmBoxParamsSys(QWidget* parent) : QWidget(parent) {
     ImageAdv1->setMinimumSize(100, 60);
     ImageAdv1->setToolTip(QTr("Минимальная глубина ниши = Длина ящика + <Значение>"));
     EditKorpusB = new QLineEdit(GroupBoxAdv);
+    box_frame::FitNumberEdit(EditKorpusB);
     EditKorpusB->setToolTip(ImageAdv1->toolTip());
     l->addWidget(ImageAdv1, 1);
     l->addWidget(EditKorpusB);

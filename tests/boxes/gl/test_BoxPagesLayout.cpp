@@ -320,19 +320,24 @@ TEST_F(BoxPagesLayout, ThePreviewStandsBesideTheMovedWindowAndItsOwnCloseUnticks
 
   // At the default places every item of the tool bars is in sight: none
   // behind an overflow button.
-  for (QToolBar* bar : {Form->ToolBar, preview->ToolBar(), preview->SizeBar()}) {
-    auto* more = bar->findChild<QToolButton*>("qt_toolbar_ext_button");
-    EXPECT_FALSE(more && more->isVisible()) << bar->objectName().toStdString() << " " << bar->width();
-    for (QAction* a : bar->actions())
-      if (a->isVisible() && !a->isSeparator()) {
-        QWidget* w = bar->widgetForAction(a);
-        ASSERT_TRUE(w) << a->text().toStdString();
-        EXPECT_TRUE(w->isVisible() && bar->rect().contains(w->geometry()))
-            << a->text().toStdString() << " " << w->x() << "+" << w->width();
-      }
-  }
+  const auto allInSight = [&] {
+    for (QToolBar* bar : {Form->ToolBar, preview->ToolBar(), preview->SizeBar()}) {
+      auto* more = bar->findChild<QToolButton*>("qt_toolbar_ext_button");
+      EXPECT_FALSE(more && more->isVisible()) << bar->objectName().toStdString() << " " << bar->width();
+      for (QAction* a : bar->actions())
+        if (a->isVisible() && !a->isSeparator()) {
+          QWidget* w = bar->widgetForAction(a);
+          ASSERT_TRUE(w) << a->text().toStdString();
+          EXPECT_TRUE(w->isVisible() && bar->rect().contains(w->geometry()))
+              << a->text().toStdString() << " " << w->x() << "+" << w->width();
+        }
+    }
+  };
+  allInSight();
 
-  // A moved main window takes the preview along.
+  // A moved main window takes the preview along: it keeps the width of the
+  // desktop less the main window, over the main window's right part where
+  // there is no room beside it, and its tool bars stay whole.
   Form->move(desktop.left() + 100, desktop.top() + 40);
   test::ProcessUntil([] { return false; }, 200);
   Form->aPreview->trigger();
@@ -344,9 +349,12 @@ TEST_F(BoxPagesLayout, ThePreviewStandsBesideTheMovedWindowAndItsOwnCloseUnticks
   test::ProcessUntil([] { return false; }, 400);
   const QRect main = Form->frameGeometry(), outer = preview->frameGeometry();
   EXPECT_TRUE(desktop.adjusted(-1, -1, 1, 1).contains(outer)) << outer.x() << "," << outer.y();
-  EXPECT_NEAR(outer.left(), main.right() + 1, 2);
+  EXPECT_NEAR(outer.width(), desktop.width() - main.width(), 2);
+  EXPECT_NEAR(outer.left(), std::min(main.right() + 1, desktop.left() + main.width()), 2);
   EXPECT_NEAR(outer.top(), main.top(), 2) << "its title bar stands where the main window's does";
   EXPECT_NEAR(outer.right(), desktop.right(), 2);
+  allInSight();
+  preview->grab().save(QString::fromStdString(std::string(ORV_TEST_OUTPUT_DIR) + "/preview_moved_main.png"));
 
   // Its own close button.
   preview->close();
