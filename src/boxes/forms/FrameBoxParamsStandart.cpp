@@ -223,7 +223,8 @@ TFrmBoxParamsStandart::TFrmBoxParamsStandart(QWidget* parent)
     l->addWidget(StringGridPaz, 0, 1, 2, 1);
     ImageDno = new TBoxImage(railsBottom);
     ImageDno->setMinimumSize(160, 120);
-    l->addWidget(ImageDno, 0, 2, 2, 1);
+    // Below the choices: beside them the page would not fit the window.
+    l->addWidget(ImageDno, 2, 0, 1, 2);
   }
   konstr->addWidget(railsBottom, 1, 1, 2, 1);
 

@@ -151,11 +151,28 @@ std::vector<std::string> LayoutFaults(QWidget* page) {
         if (grid->isColumnHidden(c)) continue;
         ++n;
         const int left = grid->columnViewportPosition(c), width = grid->columnWidth(c);
-        if (width < 24 || left < 0 || left + std::min(width, 24) > inSight)
+        // At least the column's caption (in its header or its first cell)
+        // is in sight.
+        QString caption;
+        if (QTableWidgetItem* h = grid->horizontalHeaderItem(c)) caption = h->text();
+        if (caption.isEmpty() && grid->rowCount() > 0 && grid->item(0, c)) caption = grid->item(0, c)->text();
+        const int shownPart = std::min(width, std::max(24, grid->fontMetrics().horizontalAdvance(caption) + 8));
+        if (width < 24 || left < 0 || left + shownPart > inSight + 1)
           faults.push_back("grid column " + std::to_string(c) + " out of sight: " + Describe(w));
       }
     }
   }
+  // A page fits the window's width: nothing of it waits behind a sideways
+  // scroll bar.
+  std::vector<QWidget*> areas = shown;
+  areas.push_back(page);
+  for (QWidget* w : areas)
+    if (auto* area = qobject_cast<QScrollArea*>(w); area && area->widget()) {
+      const int need = area->widget()->minimumSizeHint().width(), has = area->viewport()->width();
+      if (area->horizontalScrollBar()->isVisible() || need > has + 1)
+        faults.push_back("wider than the window (" + std::to_string(need) + " for " + std::to_string(has) +
+                         "): " + Describe(area));
+    }
   for (size_t i = 0; i < shown.size(); ++i)
     for (size_t j = i + 1; j < shown.size(); ++j) {
       QWidget *a = shown[i], *b = shown[j];
@@ -223,7 +240,8 @@ TEST_F(BoxPagesLayout, EveryPageOfEveryKindIsReadableAtTheWindowsSize) {
     TFrmBoxParams* frame = Form->FrameBoxesParams();
     QWidget* page = frame->currentWidget();
     ASSERT_TRUE(page);
-    // Every tab of every tab control on the page, one after the other.
+    // Every tab of every tab control on the page, one after the other, also
+    // those of a tab control on another tab (which is brought forward first).
     std::vector<std::pair<QTabWidget*, int>> tabs{{nullptr, 0}};
     for (QTabWidget* inner : page->findChildren<QTabWidget*>())
       for (int i = 0; i < inner->count(); ++i)
@@ -231,6 +249,11 @@ TEST_F(BoxPagesLayout, EveryPageOfEveryKindIsReadableAtTheWindowsSize) {
     for (const auto& [inner, index] : tabs) {
       if (inner) {
         if (!inner->isTabVisible(index)) continue;
+        for (QWidget* w = inner; w && w != page; w = w->parentWidget()) {
+          QWidget* stack = w->parentWidget();
+          auto* outer = qobject_cast<QTabWidget*>(stack ? stack->parentWidget() : nullptr);
+          if (outer && outer->indexOf(w) >= 0) outer->setCurrentWidget(w);
+        }
         inner->setCurrentIndex(index);
       }
       SettleLayouts(page);
