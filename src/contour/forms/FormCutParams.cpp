@@ -237,7 +237,11 @@ TFrmCutParams::TFrmCutParams(QWidget* parent) : QDialog(parent) {
   VTCutList->setItemDelegate(new TCutParamsDelegate(this));
   VTCutList->setSelectionBehavior(QAbstractItemView::SelectRows);
   VTCutList->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  VTCutList->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::DoubleClicked);
+  // A cell is edited when it is focused, double-clicked, and also with F2 or
+  // a typed key on the focused cell (a click on the cell that already has
+  // the focus changes nothing).
+  VTCutList->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::DoubleClicked |
+                             QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
   VTCutList->setContextMenuPolicy(Qt::ActionsContextMenu);
   for (int c = 0; c < 9; ++c)
     VTCutList->setColumnWidth(c, 150);
@@ -370,6 +374,11 @@ std::string TFrmCutParams::CellText(const TCutParams& cut, TCutColumnTag column)
   case cttName: return cut.FName;
   case cttSign: return cut.FSign;
   case cttFragment: return cut.FFragment;
+  case cttOffset:
+  case cttOffset2:
+    // An offset of 0 is a groove at the edge itself: it is shown (and
+    // passes OK) like any other offset.
+    return FloatToStrDigits(*NumberOf(const_cast<TCutParams&>(cut), column));
   default: {
     double v = *NumberOf(const_cast<TCutParams&>(cut), column);
     return v > 0 ? FloatToStrDigits(v) : std::string();
