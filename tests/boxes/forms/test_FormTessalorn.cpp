@@ -300,6 +300,22 @@ TEST_F(MainWindow, SaveAsSortsKeepsTheSelectionAndNamesTheWindow) {
   EXPECT_TRUE(Form->ButtonSaveClicked());
 }
 
+// A library saved into a folder that does not exist: the error is the
+// program's own words, and the library stays unsaved.
+TEST_F(MainWindow, ASaveIntoAMissingFolderSaysWhyInTheProgramsWords) {
+  test::TScriptedPresenter p;
+  Open(WriteLibrary("a.bbb", {{'B', "Полка"}}));
+  Form->aAddBoard->trigger();
+  Form->ButtonSave->click();
+  ASSERT_TRUE(Form->LibraryModified());
+  SaveAnswer = Path("Нет такой папки/b.bbb");
+  Form->aSaveAsLib->trigger();
+  ASSERT_EQ(p.Shown.size(), 1u);
+  EXPECT_EQ(p.Shown[0].pszContent, "Не удалось создать файл \"" + SaveAnswer + "\". Нет такого файла или каталога");
+  EXPECT_TRUE(Form->LibraryModified());
+  EXPECT_EQ(Form->windowTitle().toStdString(), "Тесселорн 8 - [a.bbb] *");
+}
+
 TEST_F(MainWindow, SaveOfAnOlderLibraryAsksForANewNameInsteadOfWritingOverIt) {
   const std::string bb = Path("old.bb");
   std::filesystem::copy_file(WriteLibrary("x.bbb", {{'B', "A"}}), bb);
