@@ -12,7 +12,6 @@
 #include <QTableWidget>
 #include <QTranslator>
 #include <QTreeWidget>
-#include <cstring>
 #include <memory>
 
 #include "base/Localization.h"
@@ -117,48 +116,15 @@ void RunGTTranslate(QWidget* root) {
     if (auto* t = dynamic_cast<TTranslatable*>(w)) t->GTTranslate();
 }
 
-// The texts of Qt's file dialogs that Qt's own Russian catalogue lacks (the
-// kinds of the file list), through the program's catalogue. Asked before
-// Qt's catalogue; no answer (any other text, or English) leaves the text to
-// it.
-class TQtTextsSupplement : public QTranslator {
-public:
-  QString translate(const char* context, const char* sourceText, const char* disambiguation, int n) const override {
-    (void)disambiguation;
-    (void)n;
-    if (!context || !sourceText || CurrentLanguage() == "en") return {};
-    static const struct {
-      const char* Context;
-      const char* Source;
-      const char* Russian;
-    } texts[] = {
-        {"QAbstractFileIconProvider", "Folder", "Папка"}, {"QAbstractFileIconProvider", "File", "Файл"},
-        {"QAbstractFileIconProvider", "Drive", "Диск"},   {"QAbstractFileIconProvider", "%1 File", "Файл %1"},
-        {"QFileSystemModel", "Unknown", "Неизвестно"},    {"QFileSystemModel", "unknown", "неизвестно"},
-    };
-    for (const auto& t : texts)
-      if (std::strcmp(context, t.Context) == 0 && std::strcmp(sourceText, t.Source) == 0)
-        return QString::fromStdString(TranslateStr(t.Russian));
-    return {};
-  }
-  bool isEmpty() const override { return false; }
-};
-
 // Qt's own texts (standard dialogs, context menus) in the interface
-// language: Qt's catalogue of the language (qtbase_<code>.qm of Qt's
-// translations) and the supplement above; Russian until a language is
-// chosen.
+// language; Russian until a language is chosen.
 void LoadQtTranslations(const std::string& code) {
   static std::unique_ptr<QTranslator> translator;
-  static auto* const supplement = new TQtTextsSupplement; // lives as long as the process
   if (translator) QCoreApplication::removeTranslator(translator.get());
-  QCoreApplication::removeTranslator(supplement);
   translator = std::make_unique<QTranslator>();
   QString language = QString::fromStdString(code.empty() ? "ru" : code);
   if (translator->load("qtbase_" + language, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     QCoreApplication::installTranslator(translator.get());
-  // Installed last: asked first.
-  QCoreApplication::installTranslator(supplement);
 }
 
 } // namespace

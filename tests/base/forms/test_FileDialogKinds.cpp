@@ -246,13 +246,11 @@ namespace orv {
 namespace {
 
 // The file list of our dialogs speaks the program's language whatever the
-// system's locale: a folder's kind is "Папка", a file's "Файл <SUFFIX>", the
-// date is written the Russian way, and Qt's texts of the list that its own
-// catalogue lacks come through the program's.
+// system's locale: a folder's kind is "Папка" (Qt's Russian catalogue has
+// none), a file's "Файл <SUFFIX>", and the date is written the Russian way.
 TEST_F(FileDialogKinds, TheFileListNamesKindsAndDatesInTheProgramsLanguage) {
   TLocalization::SetLanguage("ru");
   RegisterQtForms();
-  EXPECT_EQ(QCoreApplication::translate("QAbstractFileIconProvider", "Folder"), QString::fromUtf8("Папка"));
   const std::filesystem::path dir = std::filesystem::path(ORV_TEST_OUTPUT_DIR) / "base" / "file-list";
   std::filesystem::create_directories(dir / "Ящики");
   std::ofstream(dir / "a.bbb") << "x";
