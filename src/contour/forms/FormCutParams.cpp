@@ -10,9 +10,11 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -424,9 +426,13 @@ void TFrmCutParams::Refresh() {
   } triggers{VTCutList, VTCutList->editTriggers()};
   VTCutList->setEditTriggers(QAbstractItemView::NoEditTriggers);
   const QSignalBlocker block(VTCutList);
+  // The same kind shown again (a set added or deleted) keeps the grid's
+  // sideways scroll position; another kind starts at its first column.
+  const int scrolled = VTCutList->horizontalScrollBar()->value();
   VTCutList->setRowCount(0);
   FActiveCuts.clear();
   TCutType k = ShownKind();
+  const bool sameKind = k == LastKind();
   if (k != ctNone) LastKind() = k;
   int autoSize = 0;
   for (int c = 0; c < 9; ++c) {
@@ -456,6 +462,17 @@ void TFrmCutParams::Refresh() {
           new QTableWidgetItem(QString::fromStdString(CellText(*FActiveCuts[r], static_cast<TCutColumnTag>(c)))));
   if (!FActiveCuts.empty()) {
     VTCutList->setCurrentCell(0, 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  }
+  // Once the grid has laid out its new columns (its scroll range follows
+  // them later).
+  if (sameKind && scrolled > 0) {
+    QPointer<QTableWidget> grid = VTCutList;
+    QMetaObject::invokeMethod(
+        this,
+        [grid, scrolled] {
+          if (grid) grid->horizontalScrollBar()->setValue(scrolled);
+        },
+        Qt::QueuedConnection);
   }
   bool focused = FocusedCut() != nullptr;
   BtnOK->setEnabled(focused);

@@ -448,6 +448,17 @@ TEST_F(CutFormTest, AUsersOwnGrooveIsTypedClickedAndTakenWithOk) {
   Settle();
   EXPECT_EQ(bar->value(), scrolled);
   EXPECT_EQ(form.VTCutList->item(0, cttOffset)->text().toStdString(), "3");
+  // "Добавить" there: the new row's cell in the same column, the grid where
+  // it was.
+  QTest::mouseClick(form.btnAdd, Qt::LeftButton);
+  Settle();
+  EXPECT_EQ(form.VTCutList->currentColumn(), int(cttOffset));
+  EXPECT_EQ(bar->value(), scrolled);
+  if (QWidget* w = QApplication::focusWidget()) QTest::keyClick(w, Qt::Key_Escape);
+  Settle();
+  form.CutList().Assign(Doc);
+  form.Refresh();
+  Settle();
 
   form.grab().save(QString::fromStdString(std::string(ORV_TEST_OUTPUT_DIR) + "/groove_table_own_groove.png"));
   QTest::mouseClick(form.BtnOK, Qt::LeftButton);
