@@ -44,6 +44,8 @@
 #include "boxes/forms/FormBoxPreview.h"
 #include "boxes/forms/FormTessalorn.h"
 #include "boxes/forms/FrameBoxParams.h"
+#include "kernel/Kernel3D.h"
+#include "view3d/qt/Control3D.h"
 #include "formats/XBSFormat.h"
 
 // What QtTest's key clicks use: a key offered to the window's shortcuts.
@@ -386,6 +388,54 @@ TEST_F(BoxPagesLayout, ThePreviewStandsBesideTheMovedWindowAndItsOwnCloseUnticks
   Form->aPreview->trigger();
   EXPECT_TRUE(Form->aPreview->isChecked());
   EXPECT_TRUE(Form->FormPreviewBox());
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+// A new library, the preview open: Ctrl+1 to Ctrl+4 add a drawer of each
+// kind with its defaults, and the preview builds each without a message
+// beside the view (also once the intersections have been looked for).
+TEST_F(BoxPagesLayout, EachKindAddedWithItsDefaultsShowsNoMessageBesideThePreview) {
+  test::TScriptedPresenter messages;
+  Form = std::make_unique<TFrmTessalorn>();
+  Form->State().NeedShowPreview = false;
+  Form->show();
+  Form->activateWindow();
+  ASSERT_TRUE(test::ProcessUntil([&] { return QApplication::activeWindow() == Form.get(); }));
+  Form->aPreview->trigger();
+  TFormPreviewBox* preview = Form->FormPreviewBox();
+  ASSERT_TRUE(preview);
+  ASSERT_TRUE(test::ProcessUntil([&] { return preview->windowHandle() && preview->windowHandle()->isExposed(); }));
+  const fs::path shots = fs::path(ORV_TEST_OUTPUT_DIR) / "screenshots" / "box-defaults";
+  fs::create_directories(shots);
+  Form->activateWindow();
+  ASSERT_TRUE(test::ProcessUntil([&] { return QApplication::activeWindow() == Form.get(); }));
+  for (int key : {Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4}) {
+    SCOPED_TRACE(key - Qt::Key_0);
+    EXPECT_TRUE(qt_sendShortcutOverrideEvent(Form->windowHandle(), 0, key, Qt::ControlModifier, QString()));
+    ASSERT_TRUE(Form->Editing());
+    ASSERT_TRUE(test::ProcessUntil(
+        [&] {
+          return preview->Logic().RunningBuilds() == 0 && preview->Logic().RunningChecks() == 0 &&
+                 preview->Control()->Model()->Count() > 0;
+        },
+        120000));
+    test::ProcessUntil([] { return false; }, 100);
+    preview->grab().save(
+        QString::fromStdString((shots / ("kind-" + std::to_string(key - Qt::Key_0) + ".png")).string()));
+    std::string told;
+    for (int32_t i = 0; i < preview->SetupErrorList().Count(); ++i)
+      told += preview->SetupErrorList().Items(i).FText + "\n";
+    EXPECT_EQ(preview->SetupErrorList().Count(), 0) << told;
+    EXPECT_FALSE(preview->SetupErrorsArea()->isVisible()) << told;
+    Form->ButtonSave->click();
+    EXPECT_FALSE(Form->Editing());
+  }
+  EXPECT_TRUE(messages.Shown.empty());
 }
 
 } // namespace
