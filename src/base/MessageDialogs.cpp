@@ -2,6 +2,7 @@
 
 #include "base/Localization.h"
 #include "base/StrUtils.h"
+#include "base/SystemMessages.h"
 #include "platform/FileUtils.h"
 
 namespace orv {
@@ -239,7 +240,10 @@ int32_t TDialogs::ShowMessageDialog(const std::string& msg, TMsgDlgType dlgType,
   if (withCheckBox && ExcludeList().TryGetValue(key, remembered)) return remembered;
   std::string title = next.Caption.empty() ? DlgTypeTitle(dlgType) : next.Caption;
   bool checked = false;
-  int32_t result = ExecuteMessageTaskDialog(title, msg, next.Details, dlgType, buttons, withCheckBox, checked);
+  // A file error of the class library underneath is said in the interface
+  // language too.
+  int32_t result = ExecuteMessageTaskDialog(title, TranslateSystemMessage(msg), next.Details, dlgType, buttons,
+                                            withCheckBox, checked);
   if (withCheckBox && checked) ExcludeList().AddOrSetValue(key, result);
   return result;
 }

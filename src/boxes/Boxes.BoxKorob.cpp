@@ -41,8 +41,10 @@ void TBoxParamsKorob::SetDefaults() {
   FSideHeight = 100;
   FSideThickness = 16;
   FBottomExist = true;
-  FBottomOffsWidth = 0;
-  FBottomOffsDepth = 0;
+  // The bottom of a new drawer lies inside the frame: narrower by both
+  // sides and in front of the back.
+  FBottomOffsWidth = 2 * FSideThickness;
+  FBottomOffsDepth = FSideThickness;
   FFacadeExist = true;
   AddHole(*FHoleListFacade, 6, 10, 8, 15);
   AddHole(*FHoleListFacade, 6, 10, 8, 25);

@@ -42,14 +42,17 @@ void TBoxParamsSys::DeclareKindProperties(TXmlProperties& props) const {
 
 void TBoxParamsSys::SetDefaults() {
   TBoxParamsCustom::SetDefaults();
+  // A new drawer builds as it stands: its back and front panels have a
+  // height, and the bottom leaves the strips of the rails and of the metal
+  // sides free (each a quarter of the difference, on either side).
   FFacadeType = bsftFacade;
-  FFalsityWidthMinus = 0;
-  FFalsityHeight = 0;
-  FBackWidthMinus = 0;
-  FBackHeight = 0;
+  FFalsityWidthMinus = NewSysBottomWidthMinus;
+  FFalsityHeight = NewSysPanelHeight;
+  FBackWidthMinus = NewSysBottomWidthMinus;
+  FBackHeight = NewSysPanelHeight;
   FBackTop = false;
   FSideHeight = 100;
-  FBottomWidthMinus = 0;
+  FBottomWidthMinus = NewSysBottomWidthMinus;
   FMinusFalsityDSPBackDSP = 0;
   FMinusFalsityDSPBackNotDSP = 0;
   FMinusFalsityNotDSPBackDSP = 0;

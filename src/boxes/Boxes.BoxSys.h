@@ -11,6 +11,12 @@ namespace orv {
 // Stored by name.
 enum TBoxSysFacadeType : int32_t { bsftFacade, bsftFalsity };
 
+// What a new metal-system drawer has where the stored form's default is 0:
+// the bottom, back and front narrower than the drawer by 75 (the strips of
+// the rails and the metal sides), back and front 84 high.
+constexpr double NewSysBottomWidthMinus = 75;
+constexpr double NewSysPanelHeight = 84;
+
 // A metal drawer system; owns the hole lists of its front, back and bottom
 // ("HoleListFront", "HoleListBack", "HoleListBottom").
 class TBoxParamsSys : public TXBSClass<TBoxParamsSys, TBoxParamsCustom> {

@@ -1,5 +1,6 @@
 #include "boxes/Boxes.Maker.h"
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_set>
 
@@ -239,7 +240,25 @@ void TBoxesMaker::CalcBoxGabs() {
     g.Max.y = g.Min.y + boxH;
     return;
   }
-  const double free = nicheHeight - boxH * n;
+  // The boxes keep the definition's clearances to the niche ("Y1 min" above
+  // the top box, "Y2 min" below the rails of the bottom one, as the checks
+  // measure them) where the niche leaves room for them: the top box is not
+  // put against the niche's top nor the bottom box onto its floor.
+  double layoutTop = FNicheGabs.Max.y, layoutBottom = FNicheGabs.Min.y;
+  {
+    const double topClear = Params->FOffsetTop - (IsFalsitySys(Params) ? boxH : 0);
+    const TBoxSetupSelectType sel = SetupParams->FBox->FSetupSelectType;
+    const bool bottomChecked = sel != bsstPanBott && sel != bsstLineBott;
+    const double top = std::min(layoutTop, Gabarits.Max.y - std::max(0.0, topClear));
+    const double bottom = bottomChecked
+                              ? std::max(layoutBottom, Gabarits.Min.y + std::max(0.0, Params->FOffsetBottomFast))
+                              : layoutBottom;
+    if (top - bottom >= boxH * n) {
+      layoutTop = top;
+      layoutBottom = bottom;
+    }
+  }
+  const double free = (layoutTop - layoutBottom) - boxH * n;
   double gap = 0;
   if (equal) {
     gap = free / (n - 1);
@@ -254,7 +273,7 @@ void TBoxesMaker::CalcBoxGabs() {
     if (others > 0) gap = rest / others;
   }
   gap = round(gap);
-  double top = FNicheGabs.Max.y;
+  double top = layoutTop;
   for (int32_t i = 0; i < n; ++i) {
     TRange3d& g = FCalcedGabs[size_t(i)];
     g.Max.y = top;
@@ -346,7 +365,18 @@ void TBoxesMaker::CheckSizes() {
   const std::string resource = sys ? "YMinBox" : dynamic_cast<const TBoxParamsKorob*>(Params) ? "" : "YminNapr";
   // 1. The top clearance of the top drawer.
   TFurnBoxCustom& first = *FCreatedBoxList.front();
-  const double y = sys ? first.RailsPosY() : first.GetBoxGab().Max.y;
+  // The top of the box: the rails of a metal system; the frame of a carcass
+  // drawer, which is its sides' height above the bottom of its range (the
+  // range itself reaches the facade's top).
+  double y = 0;
+  if (sys) {
+    y = first.RailsPosY();
+  } else if (const auto* korob = dynamic_cast<const TBoxParamsKorob*>(Params)) {
+    const TRange3d gab = first.GetBoxGab();
+    y = std::min(gab.Max.y, gab.Min.y + korob->FSideHeight);
+  } else {
+    y = first.GetBoxGab().Max.y;
+  }
   if (Params->FOffsetTop - SizeTolerance > Gabarits.Max.y - y)
     SetupErrorList
         ->AddNew(TranslateFmt("Не выдерживается параметр \"Y1 min\" ящика \"%s\"", {Params->FName}), first.Owner(),

@@ -164,13 +164,15 @@ void MainWindowPosition(int32_t monitorCount, const TWindowRect& desktop, int32_
 TWindowRect PreviewPlacement(int32_t monitorCount, const TWindowRect& desktop, const TWindowRect& mainFrame,
                              const TWindowRect& secondMonitor) {
   if (monitorCount >= 2) return secondMonitor;
-  // Beside the main window's right edge, to the desktop's right edge, at
-  // its outer top and height; never outside the desktop, and never narrower
-  // than PreviewMinWidth (then over the main window's right part).
+  // As wide as the desktop less the main window (at least PreviewMinWidth),
+  // at the main window's outer top and height: beside its right edge when
+  // there is room, else moved left over the main window's right part, but
+  // never outside the desktop. A main window away from the screen's left
+  // thus does not squeeze the preview.
   const int32_t right = desktop.Left + desktop.Width, bottom = desktop.Top + desktop.Height;
-  const int32_t minWidth = std::min(PreviewMinWidth, desktop.Width);
+  const int32_t width = std::min(desktop.Width, std::max(PreviewMinWidth, desktop.Width - mainFrame.Width));
   TWindowRect r;
-  r.Left = std::clamp(mainFrame.Left + mainFrame.Width, desktop.Left, right - minWidth);
+  r.Left = std::clamp(mainFrame.Left + mainFrame.Width, desktop.Left, right - width);
   r.Width = right - r.Left;
   r.Top = std::clamp(mainFrame.Top, desktop.Top, bottom);
   r.Height = std::min(mainFrame.Height, bottom - r.Top);
@@ -181,9 +183,10 @@ TWindowRect PreviewPlacement(int32_t monitorCount, const TWindowRect& desktop, c
   return r;
 }
 
-std::string TessalornCaption(const std::string& fileName) {
+std::string TessalornCaption(const std::string& fileName, bool changed) {
   std::string caption = TranslateStr("Тесселорн 8");
   if (!fileName.empty()) caption += " - [" + ExtractFileName(fileName) + "]";
+  if (changed) caption += " *";
   return caption;
 }
 

@@ -90,17 +90,18 @@ void MainWindowPosition(int32_t monitorCount, const TWindowRect& desktop, int32_
                         bool needShowPreview, int32_t& left, int32_t& top);
 constexpr int32_t PreviewMinWidth = 320;
 constexpr int32_t PreviewMinHeight = 240;
-// Where the preview window's frame goes: with fewer than two monitors
-// beside the main window's right edge (its frame) to the desktop's right
-// edge, at the same top and height, always inside the desktop (at least
-// PreviewMinWidth x PreviewMinHeight, over the main window when there is no
-// room beside it); else covering the second monitor.
+// Where the preview window's frame goes: with fewer than two monitors as
+// wide as the desktop less the main window's frame, beside the main
+// window's right edge to the desktop's right edge, at the same top and
+// height, always inside the desktop (at least PreviewMinWidth x
+// PreviewMinHeight, over the main window when there is no room beside it);
+// else covering the second monitor.
 TWindowRect PreviewPlacement(int32_t monitorCount, const TWindowRect& desktop, const TWindowRect& mainFrame,
                              const TWindowRect& secondMonitor);
 
 // "Тесселорн 8", with " - [name]" (the file name without folder) when
-// there is a file.
-std::string TessalornCaption(const std::string& fileName);
+// there is a file, and " *" when the library has unsaved changes.
+std::string TessalornCaption(const std::string& fileName, bool changed = false);
 // Save writes to the file itself only for a ".bbb" (any case); anything
 // else (no file, an older ".bb") goes through Save as.
 bool SaveNeedsNewName(const std::string& fileName);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +9,7 @@
 #include "base/Localization.h"
 #include "base/MessageDialogs.h"
 #include "base/MoFile.h"
+#include "base/SystemMessages.h"
 
 using namespace orv;
 using namespace orv::test;
@@ -193,4 +195,44 @@ TEST_F(LocalizationTest, OwnCatalogueFolderAndDamagedCatalogues) {
   EXPECT_EQ(CurrentLanguage(), "yy");
   TLocalization::SetLanguage("de"); // no catalogue at all
   EXPECT_EQ(TranslateStr("Да"), "Да");
+}
+
+// The file messages of the class library underneath and the system's
+// reasons reach the user in the interface language; the message service
+// shows them so.
+TEST_F(LocalizationTest, FileErrorsOfTheClassLibraryAreSaidThroughTheCatalogue) {
+  const std::string missing = std::strerror(ENOENT), denied = std::strerror(EACCES), full = std::strerror(ENOSPC);
+  const struct {
+    std::string Given, Russian, English;
+  } table[] = {
+      {"Cannot create file \"/home/u/Нет/a.bbb\". " + missing,
+       "Не удалось создать файл \"/home/u/Нет/a.bbb\". Нет такого файла или каталога",
+       "Cannot create file \"/home/u/Нет/a.bbb\". No such file or directory"},
+      {"Cannot open file \"/r/x.b3d\". " + denied, "Не удалось открыть файл \"/r/x.b3d\". Нет доступа",
+       "Cannot open file \"/r/x.b3d\". Permission denied"},
+      {"Cannot write file \"/mnt/a \"b\".bbb\". " + full,
+       "Не удалось записать файл \"/mnt/a \"b\".bbb\". Нет места на диске",
+       "Cannot write file \"/mnt/a \"b\".bbb\". No space left on device"},
+      {"Cannot create file \"/r/o.bbb\". The file is read-only",
+       "Не удалось создать файл \"/r/o.bbb\". Файл доступен только для чтения",
+       "Cannot create file \"/r/o.bbb\". The file is read-only"},
+      {"Stream read error", "Ошибка чтения потока", "Stream read error"},
+      // The program's own message with the system's reason in it.
+      {"Не удалось открыть файл /a/b.frw: " + missing,
+       "Не удалось открыть файл /a/b.frw: Нет такого файла или каталога",
+       "Не удалось открыть файл /a/b.frw: No such file or directory"},
+      {"Ящик с таким наименованием уже существует.", "Ящик с таким наименованием уже существует.", ""},
+  };
+  for (const auto& row : table)
+    EXPECT_EQ(TranslateSystemMessage(row.Given), row.Russian);
+  TLocalization::SetLanguage("en");
+  for (const auto& row : table)
+    if (row.Given.rfind("Ящик", 0) != 0) EXPECT_EQ(TranslateSystemMessage(row.Given), row.English);
+
+  // The message service shows the translation.
+  TLocalization::SetLanguage("ru");
+  TScriptedPresenter presenter;
+  TDialogs::ErrBox(table[0].Given);
+  ASSERT_EQ(presenter.Shown.size(), 1u);
+  EXPECT_EQ(presenter.Shown[0].pszContent, table[0].Russian);
 }

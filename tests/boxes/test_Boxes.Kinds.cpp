@@ -63,10 +63,15 @@ TEST(BoxParamsKinds, SetDefaultsOfEachKind) {
   sys.SetDefaults();
   EXPECT_EQ(sys.FFacadeType, bsftFacade);
   EXPECT_EQ(sys.FSideHeight, 100);
-  for (double v : {sys.FFalsityWidthMinus, sys.FFalsityHeight, sys.FBackWidthMinus, sys.FBackHeight,
-                   sys.FBottomWidthMinus, sys.FMinusFalsityDSPBackDSP, sys.FMinusFalsityDSPBackNotDSP,
-                   sys.FMinusFalsityNotDSPBackDSP, sys.FMinusFalsityNotDSPBackNotDSP, sys.FBottomInsertFrontPanel,
-                   sys.FBottomInsertBackPanel, sys.FKorpPlus, sys.FOffsetFastSideBottom, sys.FOffsetFastHole2})
+  // A new drawer builds: its panels have a height and its bottom leaves the
+  // strips of the rails and the metal sides.
+  for (double v : {sys.FFalsityWidthMinus, sys.FBackWidthMinus, sys.FBottomWidthMinus})
+    EXPECT_EQ(v, 75);
+  EXPECT_EQ(sys.FFalsityHeight, 84);
+  EXPECT_EQ(sys.FBackHeight, 84);
+  for (double v : {sys.FMinusFalsityDSPBackDSP, sys.FMinusFalsityDSPBackNotDSP, sys.FMinusFalsityNotDSPBackDSP,
+                   sys.FMinusFalsityNotDSPBackNotDSP, sys.FBottomInsertFrontPanel, sys.FBottomInsertBackPanel,
+                   sys.FKorpPlus, sys.FOffsetFastSideBottom, sys.FOffsetFastHole2})
     EXPECT_EQ(v, 0);
 
   TBoxParamsKorob korob;
@@ -75,6 +80,9 @@ TEST(BoxParamsKinds, SetDefaultsOfEachKind) {
   EXPECT_EQ(korob.FSideThickness, 16);
   EXPECT_TRUE(korob.FBottomExist);
   EXPECT_TRUE(korob.FFacadeExist);
+  // The bottom lies inside the frame of sides and back.
+  EXPECT_EQ(korob.FBottomOffsWidth, 32);
+  EXPECT_EQ(korob.FBottomOffsDepth, 16);
   ASSERT_EQ(korob.HoleListFacade().Count(), 2);
   ASSERT_EQ(korob.HoleListFacadeCenter().Count(), 1);
   const THoleFastener* h2 = korob.HoleListFacade().Items(1).Hole();

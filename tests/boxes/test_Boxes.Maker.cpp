@@ -197,14 +197,23 @@ TEST_F(Maker, ShelvesHaveTheMaterialsThicknessAndShareTheGaps) {
   EXPECT_NEAR(M.CalcedGabs()[0].Min.y, 189, Eps);
   EXPECT_NEAR(M.CalcedGabs()[0].Max.y, 211, Eps);
 
-  // Three shelves: one given gap below the top shelf, the other shared.
+  // Three shelves: one given gap below the top shelf, the other shared;
+  // the top shelf keeps its "Y1 min" (16) below the niche's top and the
+  // bottom one its "Y2 min" (16) above the floor.
   Setup->FFacade->FAllFacadeEqualsHeight = false;
   Setup->FBox->FSetupSelectType = bsstLineLine;
   Setup->FBoxCount = 3;
   Setup->FFacade->FBoardHeights->FHeights = {100, -5, 0};
   M.CalcGabs();
   using R = std::vector<std::pair<double, double>>;
-  EXPECT_EQ(Ranges(M), (R{{400, 378}, {278, 256}, {22, 0}}));
+  EXPECT_EQ(Ranges(M), (R{{384, 362}, {262, 240}, {38, 16}}));
+
+  // A niche too low for the clearances: the shelves go from its top to its
+  // floor as before (and the checks tell the clearances).
+  Niche(900, 80, 550);
+  Setup->FFacade->FBoardHeights->FHeights = {0, 0, 0};
+  M.CalcGabs();
+  EXPECT_EQ(Ranges(M), (R{{80, 58}, {51, 29}, {22, 0}}));
 }
 
 TEST_F(Maker, KeepsTheNichePanelsWhenAsked) {
@@ -446,9 +455,10 @@ protected:
   TObject3D* Panel() { return ByName(M.Owner, "Выдвижная полка"); }
 };
 
+// The band of a single shelf starts its "Y1 min" (16) below the niche's top.
 TEST_F(Shelf, LiesAtTheTopOfItsBandBehindTheInset) {
   ASSERT_TRUE(M.MakeBoxes());
-  ExpectBox(Panel(), {20, 378, 73}, {880, 400, 548});
+  ExpectBox(Panel(), {20, 362, 73}, {880, 384, 548});
   auto* shelf = dynamic_cast<TFurnBoxBoard*>(M.CreatedBoxList().front().get());
   ASSERT_NE(shelf, nullptr);
   EXPECT_EQ(shelf->PanelBottom(), Panel());
@@ -458,8 +468,8 @@ TEST_F(Shelf, LiesAtTheTopOfItsBandBehindTheInset) {
 TEST_F(Shelf, APreviewIsSixteenThickInTheSameBand) {
   Setup->FForPreView = true;
   ASSERT_TRUE(M.MakeBoxes());
-  EXPECT_NEAR(M.CalcedGabs()[0].Min.y, 378, Eps);
-  ExpectBox(Panel(), {20, 384, 73}, {880, 400, 548});
+  EXPECT_NEAR(M.CalcedGabs()[0].Min.y, 362, Eps);
+  ExpectBox(Panel(), {20, 368, 73}, {880, 384, 548});
 }
 
 TEST_F(Shelf, ReportsItsStepsAndACancelMakesNoShelf) {

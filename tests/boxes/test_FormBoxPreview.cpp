@@ -20,9 +20,11 @@
 #include "base/OrvParams.h"
 #include "boxes/Boxes.BoxStandart.h"
 #include "boxes/Boxes.BuildContext.h"
+#include "boxes/Boxes.Classes.h"
 #include "boxes/Boxes.Maker.h"
 #include "boxes/Boxes.Params.h"
 #include "boxes/FormBoxPreview.h"
+#include "boxes/FormTessalorn.h"
 #include "formats/XBSFormat.h"
 #include "furniture/FurnButt.h"
 #include "furniture/FurnCut.h"
@@ -669,6 +671,32 @@ TEST_F(PreviewLogic, ClosingDuringABuildWaitsForItAndShowsNothing) {
   EXPECT_EQ(View.Clears, 0);
   EXPECT_TRUE(View.Progress.empty());
   EXPECT_EQ(View.DS->Model()->Count(), 0);
+}
+
+// A drawer of each kind as the main window adds it (the library's new
+// drawer with its defaults), built into the preview's default niche with
+// one and with three drawers: nothing is told beside the view, neither by
+// the build nor by the intersection check that follows it.
+TEST_F(PreviewLogic, EveryKindAddedWithItsDefaultsBuildsWithoutAMessage) {
+  int handedOver = 0;
+  for (const char* kind : {"SysBox", "StandartBox", "KorobBox", "BoardBox"})
+    for (int32_t count : {1, 3}) {
+      SCOPED_TRACE(std::string(kind) + " x" + std::to_string(count));
+      TBoxesLibrary library;
+      TBoxParamsCustom& drawer =
+          library.Items(TBoxLibraryEdits::AddBox(library, [kind] { return TBoxParamsCustom::NewBoxOfKind(kind); }));
+      Logic->LoadFromRoot(nullptr);
+      Logic->BoxesSetupParams().FBoxCount = count;
+      ASSERT_TRUE(Apply("600", "500"));
+      Logic->UpdateBox(&drawer);
+      ASSERT_TRUE(WaitHandedOver(++handedOver));
+      ASSERT_TRUE(View.RunUntil([&] { return Logic->RunningChecks() == 0; }, 120000));
+      EXPECT_GT(View.DS->Model()->Count(), 0);
+      std::string told;
+      for (const std::string& text : View.SetupTexts)
+        told += text + "\n";
+      EXPECT_TRUE(View.SetupTexts.empty()) << told;
+    }
 }
 
 TEST_F(PreviewLogic, NoDefinitionStartsNoBuild) {

@@ -166,14 +166,18 @@ TEST(TessalornRules, ThePreviewStaysBesideTheMainWindowAndInsideTheScreen) {
   const struct {
     TWindowRect Desktop, Main, Preview;
   } table[] = {
-      // A moved main window: beside its right edge, at its outer top.
-      {desktop, {300, 100, 760, 754}, {1060, 100, 860, 754}},
+      // A moved main window: as wide as the desktop less the main window,
+      // over its right part where there is no room beside it.
+      {desktop, {300, 100, 760, 754}, {760, 100, 1160, 754}},
+      {desktop, {816, 100, 760, 754}, {760, 100, 1160, 754}},
       // Its title bar above the screen: the preview starts at the top.
       {desktop, {0, -30, 760, 754}, {760, 0, 1160, 754}},
       // Reaching past the bottom: cut at the screen's bottom.
       {desktop, {0, 600, 760, 754}, {760, 600, 1160, 440}},
-      // No room beside it: the narrowest preview at the screen's right.
-      {desktop, {1500, 100, 760, 754}, {1600, 100, 320, 754}},
+      // No room beside it: over the main window, inside the screen.
+      {desktop, {1500, 100, 760, 754}, {760, 100, 1160, 754}},
+      // A main window nearly as wide as the screen: the narrowest preview.
+      {desktop, {0, 0, 1800, 754}, {1600, 0, 320, 754}},
       // A small screen (with a panel at the left).
       {{40, 0, 1024, 600}, {40, 0, 760, 754}, {744, 0, 320, 600}},
       {{0, 0, 1280, 720}, {0, 0, 760, 754}, {760, 0, 520, 720}},
@@ -191,6 +195,8 @@ TEST(TessalornRules, ThePreviewStaysBesideTheMainWindowAndInsideTheScreen) {
 TEST(TessalornRules, CaptionSaveNameAndCloseQuestion) {
   EXPECT_EQ(TessalornCaption(""), "Тесселорн 8");
   EXPECT_EQ(TessalornCaption("/home/u/Кухня.bbb"), "Тесселорн 8 - [Кухня.bbb]");
+  EXPECT_EQ(TessalornCaption("/home/u/Кухня.bbb", true), "Тесселорн 8 - [Кухня.bbb] *");
+  EXPECT_EQ(TessalornCaption("", true), "Тесселорн 8 *");
   EXPECT_TRUE(SaveNeedsNewName(""));
   EXPECT_TRUE(SaveNeedsNewName("/a/old.bb"));
   EXPECT_FALSE(SaveNeedsNewName("/a/new.BbB"));

@@ -3,10 +3,14 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QTableWidget>
 
 #include "base/FileDialogTable.h"
+#include "base/Localization.h"
 #include "base/MessageDialogs.h"
 #include "base/forms/OpenMainDlg.h"
 
@@ -91,8 +95,44 @@ bool RunSaveNoPrompt(const std::string& title, const std::string& filter, const 
 
 } // namespace
 
+namespace {
+
+// The file list of our dialogs in the interface language: the kind of each
+// entry ("Папка", "Файл BBB") and its size and date in the language's
+// forms, whatever the system's locale says.
+class TLocalFileListModel : public QIdentityProxyModel {
+public:
+  using QIdentityProxyModel::QIdentityProxyModel;
+  QVariant data(const QModelIndex& index, int role) const override {
+    auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
+    if (role != Qt::DisplayRole || !files || !index.isValid()) return QIdentityProxyModel::data(index, role);
+    const QFileInfo info = files->fileInfo(mapToSource(index));
+    const QLocale locale = InterfaceLocale();
+    switch (index.column()) {
+    case 1: return info.isDir() ? QVariant(QString()) : QVariant(locale.formattedDataSize(info.size()));
+    case 2: {
+      if (info.isDir()) return QString::fromStdString(TranslateStr("Папка"));
+      const QString suffix = info.suffix().toUpper();
+      return suffix.isEmpty() ? QString::fromStdString(TranslateStr("Файл"))
+                              : QString::fromStdString(TranslateFmt("Файл %s", {suffix.toStdString()}));
+    }
+    case 3: return locale.toString(info.lastModified(), QLocale::ShortFormat);
+    default: return QIdentityProxyModel::data(index, role);
+    }
+  }
+
+private:
+  static QLocale InterfaceLocale() {
+    return CurrentLanguage() == "en" ? QLocale(QLocale::English, QLocale::UnitedStates)
+                                     : QLocale(QLocale::Russian, QLocale::Russia);
+  }
+};
+
+} // namespace
+
 void UseOwnFileDialog(QFileDialog& dlg) {
   dlg.setOption(QFileDialog::DontUseNativeDialog);
+  dlg.setProxyModel(new TLocalFileListModel(&dlg));
 }
 
 bool QtOpenOneFile(const std::string& title, const std::string& nameFilters, const std::string& initialDir,

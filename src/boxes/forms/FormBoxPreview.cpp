@@ -7,9 +7,12 @@
 #include <QLineEdit>
 #include <QMetaObject>
 #include <QProgressBar>
+#include <QResizeEvent>
+#include <QScrollArea>
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 
 #include "base/FileDialogTable.h"
@@ -99,17 +102,38 @@ TFormPreviewBox::TFormPreviewBox(TXBSNode* node, QWidget* mainWindow) : QWidget(
   FControl->DS()->SetAngleX(20);
   FControl->DS()->SetAngleY(-20);
   layout->addWidget(FControl, 1);
+  // Whatever changed the view's size (the window placed or resized, the
+  // messages shown), the drawers are fitted to it again.
+  FControl->OnSurfaceResized = [this] {
+    if (FControl->DS()->Model()->Count() > 0) FControl->ViewAll();
+  };
 
-  FSetupErrors = new QLabel(this);
+  // The messages of the build under the view: a long list scrolls in at
+  // most a quarter of the window's height (see resizeEvent).
+  FSetupErrorsArea = new QScrollArea(this);
+  FSetupErrorsArea->setObjectName("SetupErrorsArea");
+  FSetupErrorsArea->setFrameShape(QFrame::NoFrame);
+  FSetupErrorsArea->setWidgetResizable(true);
+  FSetupErrorsArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  FSetupErrorsArea->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+  FSetupErrors = new QLabel(FSetupErrorsArea);
   FSetupErrors->setObjectName("SetupErrors");
   FSetupErrors->setWordWrap(true);
+  FSetupErrors->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   FSetupErrors->setStyleSheet("QLabel { color: #b00000; padding: 4px; }");
-  FSetupErrors->hide();
-  layout->addWidget(FSetupErrors);
+  FSetupErrorsArea->setWidget(FSetupErrors);
+  FSetupErrorsArea->hide();
+  layout->addWidget(FSetupErrorsArea);
 
+  // The bar shows a running build only; between builds it is hidden and
+  // keeps its place, so that the view keeps its size.
   FProgressBar = new QProgressBar(this);
   FProgressBar->setRange(0, 100);
   FProgressBar->setValue(0);
+  QSizePolicy barPolicy = FProgressBar->sizePolicy();
+  barPolicy.setRetainSizeWhenHidden(true);
+  FProgressBar->setSizePolicy(barPolicy);
+  FProgressBar->hide();
   layout->addWidget(FProgressBar);
 
   FLogic = std::make_unique<TPreviewBoxLogic>(static_cast<IPreviewBoxView&>(*this));
@@ -129,6 +153,11 @@ TFormPreviewBox::~TFormPreviewBox() {
 void TFormPreviewBox::closeEvent(QCloseEvent* event) {
   QWidget::closeEvent(event);
   if (event->isAccepted() && OnClosed) OnClosed();
+}
+
+void TFormPreviewBox::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  FSetupErrorsArea->setMaximumHeight(std::max(1, height() / 4));
 }
 
 void TFormPreviewBox::UpdateBox(TBoxParamsCustom* params) {
@@ -188,7 +217,8 @@ void TFormPreviewBox::SetSetupParamsEnabled(bool value) {
 
 void TFormPreviewBox::SetProgress(int32_t position) {
   FProgressBar->setValue(position);
-  FProgressBar->repaint();
+  FProgressBar->setVisible(position > 0);
+  if (position > 0) FProgressBar->repaint();
 }
 
 void TFormPreviewBox::ShowError(const std::string& message) {
@@ -204,7 +234,7 @@ void TFormPreviewBox::ShowSetupErrors(const std::vector<std::string>& texts) {
   for (const std::string& t : texts)
     lines << QString::fromStdString(t);
   FSetupErrors->setText(lines.join('\n'));
-  FSetupErrors->setVisible(!lines.isEmpty());
+  FSetupErrorsArea->setVisible(!lines.isEmpty());
 }
 
 void TFormPreviewBox::ClearModel() {

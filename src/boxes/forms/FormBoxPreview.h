@@ -31,6 +31,7 @@ class QAction;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
+class QScrollArea;
 class QToolBar;
 
 namespace orv {
@@ -98,9 +99,12 @@ public:
   QProgressBar* ProgressBar() const { return FProgressBar; }
   // The messages of the last build (hidden when there are none).
   QLabel* SetupErrors() const { return FSetupErrors; }
+  // The scrolled frame of the messages, at most a quarter of the window high.
+  QScrollArea* SetupErrorsArea() const { return FSetupErrorsArea; }
 
 protected:
   void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
 private:
   // "Параметры предпросмотра".
@@ -137,6 +141,7 @@ private:
   QLineEdit* FEditHeight = nullptr;
   QProgressBar* FProgressBar = nullptr;
   QLabel* FSetupErrors = nullptr;
+  QScrollArea* FSetupErrorsArea = nullptr;
   std::unique_ptr<TPreviewBoxLogic> FLogic;
 };
 

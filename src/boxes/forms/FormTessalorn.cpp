@@ -315,7 +315,7 @@ void TFrmTessalorn::PlaceWindow() {
 }
 
 void TFrmTessalorn::SetCaption() {
-  setWindowTitle(Q(TessalornCaption(FBoxLibFileName)));
+  setWindowTitle(Q(TessalornCaption(FBoxLibFileName, FBoxLibrary && FBoxLibrary->IsChanged())));
 }
 
 bool TFrmTessalorn::LibraryModified() const {
@@ -546,8 +546,8 @@ void TFrmTessalorn::SaveLibraryToFile(const std::string& fileName) {
   FBoxLibrary->SaveToFile(fileName);
   RefreshBoxList();
   FBoxLibFileName = fileName;
-  SetCaption();
   FBoxLibrary->SetIsChanged(false);
+  SetCaption();
   aSaveLib->setEnabled(false);
   AddRecentFile(FState->RecentFiles, fileName);
   FButtonSaveClicked = true;
@@ -591,6 +591,7 @@ void TFrmTessalorn::RefreshBoxList() {
   ComboBoxListChange();
   FBoxLibrary->SetIsChanged(true);
   aSaveLib->setEnabled(true);
+  SetCaption();
   UpdateBoxActions();
 }
 

@@ -104,7 +104,7 @@ TFrmHoleList::TFrmHoleList(QWidget* parent) : QWidget(parent), FFilter(BoxFastFi
   auto* side = new QVBoxLayout;
   ImageFast = new TBoxImage(GroupBoxHoles);
   side->addWidget(ImageFast, 1);
-  RadioGroupHolesBase = new TRadioGroup(Tr("Базирование отверстий"), {Tr("Снизу"), Tr("Сверху")}, 2, GroupBoxHoles);
+  RadioGroupHolesBase = new TRadioGroup(Tr("Базирование отверстий"), {Tr("Снизу"), Tr("Сверху")}, 1, GroupBoxHoles);
   RadioGroupHolesBase->SetItemIndex(0);
   side->addWidget(RadioGroupHolesBase);
   layout->addLayout(side);

@@ -28,11 +28,24 @@ inline QString QTr(const char* s) {
   return QString::fromStdString(TranslateStr(s));
 }
 
-// A caption and an edit on the next row of the grid layout.
+// Makes a number edit wide enough for the largest number it takes
+// (BoxNumberMax) in its own font.
+inline void FitNumberEdit(QLineEdit* edit) {
+  const QMargins m = edit->textMargins();
+  // The frame and the inner margins of a line edit in the usual styles.
+  constexpr int Frame = 12;
+  const int text = edit->fontMetrics().horizontalAdvance(QString::number(static_cast<int>(BoxNumberMax)));
+  edit->setMinimumWidth(text + m.left() + m.right() + Frame);
+}
+
+// A caption and a number edit on the next row of the grid layout; the
+// caption names the edit (its buddy).
 inline QLineEdit* AddEdit(QGridLayout* l, QWidget* parent, QLabel*& label, const QString& caption) {
   const int row = l->rowCount();
   label = new QLabel(caption, parent);
   auto* edit = new QLineEdit(parent);
+  FitNumberEdit(edit);
+  label->setBuddy(edit);
   l->addWidget(label, row, 0);
   l->addWidget(edit, row, 1);
   return edit;

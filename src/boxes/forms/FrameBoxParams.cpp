@@ -16,6 +16,7 @@
 
 #include "base/FiltrKlawChisla.h"
 #include "base/Localization.h"
+#include "base/NumberText.h"
 #include "boxes/Boxes.BoxBoard.h"
 #include "boxes/Boxes.BoxKorob.h"
 #include "boxes/Boxes.BoxSys.h"
@@ -223,16 +224,41 @@ bool TBoxesFrameAdapter::ApplyBoxParams(std::vector<std::string>& errorList) {
   return true;
 }
 
+namespace {
+
+// The caption of the label that names the edit (its buddy), without the
+// mnemonic marks; empty when none does.
+std::string EditCaption(const QLineEdit* edit) {
+  const QWidget* parent = edit->parentWidget();
+  if (!parent) return {};
+  for (const QLabel* label : parent->findChildren<QLabel*>())
+    if (label->buddy() == edit) return label->text().remove('&').trimmed().toStdString();
+  return {};
+}
+
+} // namespace
+
 double TBoxesFrameAdapter::ReadEditFloat(QLineEdit* edit) {
   double value = 0;
-  if (edit && BoxStrToFloat(edit->text().toStdString(), value)) {
+  const bool number = edit && BoxStrToFloat(edit->text().toStdString(), value);
+  if (number && value >= BoxNumberMin && value <= BoxNumberMax) {
     SetBoxEditColor(edit, clWindow);
     return value;
   }
   SetBoxEditColor(edit, clAqua);
   TBoxKernel::SetFocusControl(edit);
-  if (FErrorList) FErrorList->push_back(TranslateStr("Некорректный ввод параметров"));
-  return 0;
+  if (!number) {
+    if (FErrorList) FErrorList->push_back(TranslateStr("Некорректный ввод параметров"));
+    return 0;
+  }
+  if (FErrorList) {
+    const std::string caption = edit ? EditCaption(edit) : std::string();
+    const std::string low = ChisloToStr(BoxNumberMin), high = ChisloToStr(BoxNumberMax);
+    FErrorList->push_back(caption.empty()
+                              ? TranslateFmt("Значение должно быть от %s до %s", {low, high})
+                              : TranslateFmt("Значение \"%s\" должно быть от %s до %s", {caption, low, high}));
+  }
+  return value;
 }
 
 double TBoxesFrameAdapter::ReadGridFloat(TStringGrid* grid, int col, int row) {

@@ -55,6 +55,11 @@ protected:
 void SetBoxEditColor(QLineEdit* edit, uint32_t color);
 uint32_t BoxEditColor(const QLineEdit* edit);
 
+// What a number edit of the parameter pages takes, both included; every
+// number edit is wide enough for the largest one.
+constexpr double BoxNumberMin = 0;
+constexpr double BoxNumberMax = 99999;
+
 class TBoxesFrameAdapter {
 public:
   virtual ~TBoxesFrameAdapter();
@@ -112,7 +117,11 @@ public:
 
   // The number in the edit; a text that does not parse marks the edit
   // clAqua, focuses it (its pages brought forward), lists the translated
-  // "Некорректный ввод параметров" and gives 0. A good text gives the edit
+  // "Некорректный ввод параметров" and gives 0. A number outside
+  // BoxNumberMin .. BoxNumberMax (the pages' sizes, offsets and counts are
+  // never negative) is marked and focused the same way and lists the
+  // range: "Значение \"<caption>\" должно быть от 0 до 99999" (the caption
+  // of the edit's label, when it has one). A good number gives the edit
   // clWindow again.
   double ReadEditFloat(QLineEdit* edit);
   // The same for one cell of a grid, without colours.

@@ -48,6 +48,8 @@ TFrmBoxParamsKorob::TFrmBoxParamsKorob(QWidget* parent) : QWidget(parent) {
     EditY1MinKulak = AddEdit(l, GroupBoxSizes, LabelY1MinKulak, "Y1 min");
     EditY2MinKulak = AddEdit(l, GroupBoxSizes, LabelY2MinKulak, "Y2 min");
   }
+  // Two columns, so that the page fits the window: the sizes above the
+  // side drilling, the bottom above the facade drilling and the picture.
   konstr->addWidget(GroupBoxSizes, 0, 0, 2, 1);
 
   GroupBoxBottom = new QGroupBox(k);
@@ -64,7 +66,7 @@ TFrmBoxParamsKorob::TFrmBoxParamsKorob(QWidget* parent) : QWidget(parent) {
 
   GroupBoxRis = new QGroupBox(QTr("Рисунок"), k);
   box_frame::BuildPictureGroup(GroupBoxRis, EditRisKulak, ButtonRisKulak, ImageRisKulak, 120, 90);
-  konstr->addWidget(GroupBoxRis, 1, 1);
+  konstr->addWidget(GroupBoxRis, 2, 1);
 
   GroupBoxBokKulak = new QGroupBox(QTr("Рассверловка боковин"), k);
   {
@@ -76,7 +78,7 @@ TFrmBoxParamsKorob::TFrmBoxParamsKorob(QWidget* parent) : QWidget(parent) {
     l->addWidget(ImageBokKulak, 1);
     l->addWidget(StringGridBokKulak);
   }
-  konstr->addWidget(GroupBoxBokKulak, 0, 2);
+  konstr->addWidget(GroupBoxBokKulak, 2, 0, 2, 1);
 
   GroupBoxFasKulak = new QGroupBox(QTr("Рассверловка фасада"), k);
   {
@@ -100,7 +102,7 @@ TFrmBoxParamsKorob::TFrmBoxParamsKorob(QWidget* parent) : QWidget(parent) {
     l->addWidget(SpeedButtonKulak5, 1, 1);
     l->addWidget(StringGridFasKulak, 0, 2, 2, 1);
   }
-  konstr->addWidget(GroupBoxFasKulak, 1, 2);
+  konstr->addWidget(GroupBoxFasKulak, 1, 1);
 
   // Numbers with a minus sign and a decimal separator.
   auto* keys = new TBoxNumberKeyFilter(this);

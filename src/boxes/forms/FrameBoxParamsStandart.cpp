@@ -42,6 +42,7 @@ namespace {
 QLineEdit* NumberEdit(QWidget* parent, TBoxNumberKeyFilter* filter) {
   auto* e = new QLineEdit(parent);
   e->setMaximumWidth(70);
+  box_frame::FitNumberEdit(e);
   filter->Attach(e);
   return e;
 }
@@ -50,6 +51,7 @@ QLineEdit* ReadOnlyEdit(QWidget* parent) {
   auto* e = new QLineEdit(parent);
   e->setReadOnly(true);
   e->setMaximumWidth(70);
+  box_frame::FitNumberEdit(e);
   return e;
 }
 
@@ -67,6 +69,7 @@ QLineEdit* AddEditRow(QGridLayout* l, QWidget* parent, const char* caption, TBox
   const int row = l->rowCount();
   auto* lab = new QLabel(QTr(caption), parent);
   QLineEdit* e = NumberEdit(parent, filter);
+  lab->setBuddy(e);
   l->addWidget(lab, row, 0);
   l->addWidget(e, row, 1);
   if (label) *label = lab;
@@ -220,7 +223,8 @@ TFrmBoxParamsStandart::TFrmBoxParamsStandart(QWidget* parent)
     l->addWidget(StringGridPaz, 0, 1, 2, 1);
     ImageDno = new TBoxImage(railsBottom);
     ImageDno->setMinimumSize(160, 120);
-    l->addWidget(ImageDno, 0, 2, 2, 1);
+    // Below the choices: beside them the page would not fit the window.
+    l->addWidget(ImageDno, 2, 0, 1, 2);
   }
   konstr->addWidget(railsBottom, 1, 1, 2, 1);
 

@@ -41,10 +41,13 @@ TFrmBoxParamsSys::TFrmBoxParamsSys(QWidget* parent) : QWidget(parent) {
   RadioGroupFasFalsh = new TRadioGroup(TranslateStr("Тип передней панели"),
                                        {TranslateStr("Ящик с фасадом"), TranslateStr("Внутренний ящик")}, 1, k);
   RadioGroupFasFalsh->SetItemIndex(0);
+  // Three columns, so that the page fits the window: the front's kind, its
+  // picture and the drawer's own picture; the bottom; the panels and the
+  // sizes inside the carcass.
   konstr->addWidget(RadioGroupFasFalsh, 0, 0);
   ImageKonstr = new TBoxImage(k);
-  ImageKonstr->setMinimumSize(200, 150);
-  konstr->addWidget(ImageKonstr, 1, 0, 3, 1);
+  ImageKonstr->setMinimumSize(160, 120);
+  konstr->addWidget(ImageKonstr, 1, 0, 2, 1);
 
   GroupBoxBottom = new QGroupBox(QTr("Дно"), k);
   {
@@ -57,6 +60,10 @@ TFrmBoxParamsSys::TFrmBoxParamsSys(QWidget* parent) : QWidget(parent) {
     g->addWidget(LabelBottomFront);
     StringGridBottom = new TStringGrid(3, 1, 1, GroupBoxBottomLength);
     StringGridBottom->SetRowCount(3);
+    // Its three columns in sight in the group.
+    StringGridBottom->setColumnWidth(0, 80);
+    StringGridBottom->setColumnWidth(1, 70);
+    StringGridBottom->setColumnWidth(2, 80);
     StringGridBottom->SetEditing(true);
     g->addWidget(StringGridBottom);
     l->addWidget(GroupBoxBottomLength, l->rowCount(), 0, 1, 2);
@@ -101,7 +108,7 @@ TFrmBoxParamsSys::TFrmBoxParamsSys(QWidget* parent) : QWidget(parent) {
     auto* l = new QGridLayout(GroupBoxSide);
     EditSideHeight = AddEdit(l, GroupBoxSide, LabelSideHeight, "Hb =");
   }
-  konstr->addWidget(GroupBoxSide, 2, 2);
+  konstr->addWidget(GroupBoxSide, 3, 0);
 
   GroupBoxYMin = new QGroupBox(QTr("Размеры внутри корпуса"), k);
   {
@@ -113,7 +120,7 @@ TFrmBoxParamsSys::TFrmBoxParamsSys(QWidget* parent) : QWidget(parent) {
     EditY2 = AddEdit(l, GroupBoxYMin, LabelY2, "Y2 min");
     EditY3 = AddEdit(l, GroupBoxYMin, LabelY3, "Y3");
   }
-  konstr->addWidget(GroupBoxYMin, 0, 3, 2, 1);
+  konstr->addWidget(GroupBoxYMin, 2, 2, 3, 1);
 
   GroupBoxAdv = new QGroupBox(k);
   {
@@ -122,15 +129,16 @@ TFrmBoxParamsSys::TFrmBoxParamsSys(QWidget* parent) : QWidget(parent) {
     ImageAdv1->setMinimumSize(100, 60);
     ImageAdv1->setToolTip(QTr("Минимальная глубина ниши = Длина ящика + <Значение>"));
     EditKorpusB = new QLineEdit(GroupBoxAdv);
+    box_frame::FitNumberEdit(EditKorpusB);
     EditKorpusB->setToolTip(ImageAdv1->toolTip());
     l->addWidget(ImageAdv1, 1);
     l->addWidget(EditKorpusB);
   }
-  konstr->addWidget(GroupBoxAdv, 2, 3);
+  konstr->addWidget(GroupBoxAdv, 3, 1);
 
   GroupBoxRis = new QGroupBox(QTr("Рисунок"), k);
   box_frame::BuildPictureGroup(GroupBoxRis, EditRisBox, ButtonRisBox, ImageRisBox, 100, 80);
-  konstr->addWidget(GroupBoxRis, 3, 1, 1, 3);
+  konstr->addWidget(GroupBoxRis, 4, 0, 1, 2);
 
   auto* holes = new QVBoxLayout(TabSheetSysHoles);
   FrmHolesFacade = new TFrmHoleList(TabSheetSysHoles);

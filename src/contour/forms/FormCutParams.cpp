@@ -10,9 +10,11 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -237,7 +239,11 @@ TFrmCutParams::TFrmCutParams(QWidget* parent) : QDialog(parent) {
   VTCutList->setItemDelegate(new TCutParamsDelegate(this));
   VTCutList->setSelectionBehavior(QAbstractItemView::SelectRows);
   VTCutList->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  VTCutList->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::DoubleClicked);
+  // A cell is edited when it is focused, double-clicked, and also with F2 or
+  // a typed key on the focused cell (a click on the cell that already has
+  // the focus changes nothing).
+  VTCutList->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::DoubleClicked |
+                             QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
   VTCutList->setContextMenuPolicy(Qt::ActionsContextMenu);
   for (int c = 0; c < 9; ++c)
     VTCutList->setColumnWidth(c, 150);
@@ -370,6 +376,11 @@ std::string TFrmCutParams::CellText(const TCutParams& cut, TCutColumnTag column)
   case cttName: return cut.FName;
   case cttSign: return cut.FSign;
   case cttFragment: return cut.FFragment;
+  case cttOffset:
+  case cttOffset2:
+    // An offset of 0 is a groove at the edge itself: it is shown (and
+    // passes OK) like any other offset.
+    return FloatToStrDigits(*NumberOf(const_cast<TCutParams&>(cut), column));
   default: {
     double v = *NumberOf(const_cast<TCutParams&>(cut), column);
     return v > 0 ? FloatToStrDigits(v) : std::string();
@@ -415,9 +426,13 @@ void TFrmCutParams::Refresh() {
   } triggers{VTCutList, VTCutList->editTriggers()};
   VTCutList->setEditTriggers(QAbstractItemView::NoEditTriggers);
   const QSignalBlocker block(VTCutList);
+  // The same kind shown again (a set added or deleted) keeps the grid's
+  // sideways scroll position; another kind starts at its first column.
+  const int scrolled = VTCutList->horizontalScrollBar()->value();
   VTCutList->setRowCount(0);
   FActiveCuts.clear();
   TCutType k = ShownKind();
+  const bool sameKind = k == LastKind();
   if (k != ctNone) LastKind() = k;
   int autoSize = 0;
   for (int c = 0; c < 9; ++c) {
@@ -447,6 +462,17 @@ void TFrmCutParams::Refresh() {
           new QTableWidgetItem(QString::fromStdString(CellText(*FActiveCuts[r], static_cast<TCutColumnTag>(c)))));
   if (!FActiveCuts.empty()) {
     VTCutList->setCurrentCell(0, 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  }
+  // Once the grid has laid out its new columns (its scroll range follows
+  // them later).
+  if (sameKind && scrolled > 0) {
+    QPointer<QTableWidget> grid = VTCutList;
+    QMetaObject::invokeMethod(
+        this,
+        [grid, scrolled] {
+          if (grid) grid->horizontalScrollBar()->setValue(scrolled);
+        },
+        Qt::QueuedConnection);
   }
   bool focused = FocusedCut() != nullptr;
   BtnOK->setEnabled(focused);

@@ -101,7 +101,8 @@ public:
   void AddCut();
   void DeleteSelected();
   TCutParams* FocusedCut() const;
-  // The text of a cell (numbers of 0 or less are empty).
+  // The text of a cell (numbers of 0 or less are empty, except the offsets,
+  // which show every value).
   static std::string CellText(const TCutParams& cut, TCutColumnTag column);
   // Stores an edited text (numbers through the formula evaluator; an
   // invalid one keeps the old value; empty names and signs are ignored).

@@ -332,6 +332,7 @@ void TGLControl::SurfacePaint() {
 void TGLControl::SurfaceResized() {
   FView->SetDrawFromBitmap(false);
   FView->SetViewport(FSurface->width(), FSurface->height());
+  if (OnSurfaceResized) OnSurfaceResized();
 }
 
 bool TGLControl::MakeCurrent() {

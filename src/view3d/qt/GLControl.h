@@ -139,6 +139,9 @@ public:
   TQtActionRouter& ActionRouter() { return FActionRouter; }
   // Told before a running rendering is aborted.
   std::function<void()> OnAbortRendering;
+  // Told when the drawing surface has its new size, before it is painted
+  // in it (the viewport already follows the size).
+  std::function<void()> OnSurfaceResized;
 
   // ---- IActionControl ----
   TDesigner3D* Designer() const override { return DS(); }

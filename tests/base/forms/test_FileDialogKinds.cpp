@@ -3,13 +3,17 @@
 // prompt, and the shared colour dialog.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QAbstractProxyModel>
 #include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
@@ -233,6 +237,56 @@ TEST_F(FileDialogKinds, TheColourDialogStartsAtTheColourAndAnswersIt) {
   EXPECT_TRUE(ExecuteColorDialog(color));
   EXPECT_EQ(color, 0x00030201u);
   EXPECT_EQ(SharedColorDialog(), SharedColorDialog()); // one dialog for the run
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+// The file list of our dialogs speaks the program's language whatever the
+// system's locale: a folder's kind is "Папка" (Qt's Russian catalogue has
+// none), a file's "Файл <SUFFIX>", and the date is written the Russian way.
+TEST_F(FileDialogKinds, TheFileListNamesKindsAndDatesInTheProgramsLanguage) {
+  TLocalization::SetLanguage("ru");
+  RegisterQtForms();
+  const std::filesystem::path dir = std::filesystem::path(ORV_TEST_OUTPUT_DIR) / "base" / "file-list";
+  std::filesystem::create_directories(dir / "Ящики");
+  std::ofstream(dir / "a.bbb") << "x";
+  struct {
+    QString Folder, File, Date, Header;
+  } seen;
+  OnModal([&seen](QWidget* w) {
+    auto* dlg = qobject_cast<QFileDialog*>(w);
+    ASSERT_NE(dlg, nullptr);
+    QAbstractItemModel* list = dlg->proxyModel();
+    ASSERT_NE(list, nullptr);
+    // The folder is read on a thread of its own: wait for its entries.
+    for (int i = 0; i < 300 && seen.File.isEmpty(); ++i) {
+      QApplication::processEvents(QEventLoop::AllEvents, 10);
+      const QModelIndex root = dlg->findChild<QAbstractItemView*>("listView")->rootIndex();
+      for (int r = 0; r < list->rowCount(root); ++r) {
+        const QString name = list->index(r, 0, root).data().toString();
+        if (name == QString::fromUtf8("Ящики")) seen.Folder = list->index(r, 2, root).data().toString();
+        if (name == "a.bbb") {
+          seen.File = list->index(r, 2, root).data().toString();
+          seen.Date = list->index(r, 3, root).data().toString();
+        }
+      }
+    }
+    seen.Header = list->headerData(3, Qt::Horizontal).toString();
+    dlg->reject();
+  });
+  std::string name = (dir / "a.bbb").string();
+  EXPECT_FALSE(TFileDialogTable::ExecuteOpenDialog(OBBB, name));
+  EXPECT_EQ(seen.Folder, QString::fromUtf8("Папка"));
+  EXPECT_EQ(seen.File, QString::fromUtf8("Файл BBB"));
+  EXPECT_TRUE(seen.Date.contains(QRegularExpression("^\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d$")))
+      << seen.Date.toStdString();
+  if (std::filesystem::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath).toStdString() + "/qtbase_ru.qm"))
+    EXPECT_EQ(seen.Header, QString::fromUtf8("Дата изменения"));
+  TLocalization::SetLanguage("");
 }
 
 } // namespace

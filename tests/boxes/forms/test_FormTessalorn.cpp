@@ -9,7 +9,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWindow>
@@ -278,9 +280,11 @@ TEST_F(MainWindow, DeleteKeepsThePositionGoesToTheFirstPastTheEndAndNoKeepsAll) 
 TEST_F(MainWindow, SaveAsSortsKeepsTheSelectionAndNamesTheWindow) {
   Open(WriteLibrary("a.bbb", {{'B', "Я"}, {'B', "Б"}, {'B', "А"}}));
   Form->ComboBoxList->setCurrentIndex(1);
+  EXPECT_EQ(Form->windowTitle().toStdString(), "Тесселорн 8 - [a.bbb]");
   Form->aAddBoard->trigger();
   Form->ButtonSave->click();
   ASSERT_TRUE(Form->aSaveLib->isEnabled());
+  EXPECT_EQ(Form->windowTitle().toStdString(), "Тесселорн 8 - [a.bbb] *") << "unsaved changes are marked";
   const std::string target = Path("Кухня.bbb");
   SaveAnswer = target;
   Form->aSaveAsLib->trigger();
@@ -294,6 +298,22 @@ TEST_F(MainWindow, SaveAsSortsKeepsTheSelectionAndNamesTheWindow) {
   EXPECT_EQ(saved.Items(2).FName, "Новый ящик");
   EXPECT_EQ(Form->ListOpenBoxLibs().front(), target);
   EXPECT_TRUE(Form->ButtonSaveClicked());
+}
+
+// A library saved into a folder that does not exist: the error is the
+// program's own words, and the library stays unsaved.
+TEST_F(MainWindow, ASaveIntoAMissingFolderSaysWhyInTheProgramsWords) {
+  test::TScriptedPresenter p;
+  Open(WriteLibrary("a.bbb", {{'B', "Полка"}}));
+  Form->aAddBoard->trigger();
+  Form->ButtonSave->click();
+  ASSERT_TRUE(Form->LibraryModified());
+  SaveAnswer = Path("Нет такой папки/b.bbb");
+  Form->aSaveAsLib->trigger();
+  ASSERT_EQ(p.Shown.size(), 1u);
+  EXPECT_EQ(p.Shown[0].pszContent, "Не удалось создать файл \"" + SaveAnswer + "\". Нет такого файла или каталога");
+  EXPECT_TRUE(Form->LibraryModified());
+  EXPECT_EQ(Form->windowTitle().toStdString(), "Тесселорн 8 - [a.bbb] *");
 }
 
 TEST_F(MainWindow, SaveOfAnOlderLibraryAsksForANewNameInsteadOfWritingOverIt) {
@@ -496,9 +516,8 @@ TEST_F(MainWindow, ADrawerFileOnTheWayInIsAddedToTheOpenLibraryOrRefused) {
 } // namespace
 } // namespace orv
 
-// What QtTest's key clicks use: a key offered to the window's shortcuts.
-Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
-                                               const QString& text = QString(), bool autorep = false, ushort count = 1);
+// qt_sendShortcutOverrideEvent (QtTest's, declared by <QTest>): a key
+// offered to the window's shortcuts.
 namespace orv {
 namespace {
 
@@ -562,6 +581,54 @@ TEST_F(ShownMainWindow, CtrlOneToFourAddEachKindAndEachSavesWithItsDefaults) {
   EXPECT_EQ(standart->FCutForBottom->FName, "Паз под дно 4x8");
   EXPECT_EQ(standart->FCutForBottom->FWidth, 4);
   EXPECT_EQ(standart->FCutForBottom->FDepth, 8);
+}
+
+// Every kind's number edits: each is wide enough for the largest number
+// the pages take, and a negative "Y1 min" typed into it is refused on
+// "Сохранить" with the range, the drawer staying in editing; a number in
+// the range is taken.
+TEST_F(ShownMainWindow, NegativeNumbersAreRefusedWithTheRangeAndEveryNumberEditShowsTheLargest) {
+  test::TScriptedPresenter p;
+  Show();
+  for (QAction* add : {Form->aAddSys, Form->aAddStandart, Form->aAddKorob, Form->aAddBoard}) {
+    SCOPED_TRACE(add->text().toStdString());
+    add->trigger();
+    ASSERT_TRUE(Form->Editing());
+    QWidget* page = Form->FrameBoxesParams()->currentWidget();
+    ASSERT_TRUE(page);
+    QLineEdit* y1 = nullptr;
+    int numbers = 0;
+    for (QLabel* label : page->findChildren<QLabel*>()) {
+      auto* edit = qobject_cast<QLineEdit*>(label->buddy());
+      if (!edit) continue;
+      ++numbers;
+      const int need = edit->fontMetrics().horizontalAdvance("99999");
+      EXPECT_GE(edit->minimumWidth(), need) << label->text().toStdString();
+      if (edit->isVisible()) EXPECT_GE(edit->contentsRect().width(), need) << label->text().toStdString();
+      if (label->text() == "Y1 min") y1 = edit;
+    }
+    EXPECT_GT(numbers, 3);
+    ASSERT_TRUE(y1);
+    // The tab that holds it in front, then typed over.
+    for (QWidget* w = y1->parentWidget(); w && w != page; w = w->parentWidget())
+      if (auto* tabs = qobject_cast<QTabWidget*>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr))
+        tabs->setCurrentWidget(w);
+    y1->setFocus();
+    y1->selectAll();
+    QTest::keyClicks(y1, "-5");
+    EXPECT_EQ(y1->text().toStdString(), "-5");
+    QTest::mouseClick(Form->ButtonSave, Qt::LeftButton);
+    ASSERT_EQ(p.Shown.size(), 1u);
+    EXPECT_EQ(p.Shown[0].pszContent, "Значение \"Y1 min\" должно быть от 0 до 99999");
+    EXPECT_TRUE(Form->Editing());
+    p.Shown.clear();
+    y1->selectAll();
+    QTest::keyClicks(y1, "20");
+    QTest::mouseClick(Form->ButtonSave, Qt::LeftButton);
+    EXPECT_TRUE(p.Shown.empty()) << (p.Shown.empty() ? "" : p.Shown[0].pszContent);
+    EXPECT_FALSE(Form->Editing());
+    EXPECT_EQ(Form->Library().GetActiveItem()->FOffsetTop, 20);
+  }
 }
 
 TEST_F(MainWindow, UnappliedEditsAreAskedAboutBeforeClosingNewAndOpen) {

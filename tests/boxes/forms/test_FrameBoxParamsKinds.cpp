@@ -338,9 +338,11 @@ TEST_F(KorobFrameTest, EditsFilterKeysAndBadNumbersMarkTheirEdit) {
   g->closePersistentEditor(g->item(0, 1));
   F()->EditZazKulak->setText("");
   EXPECT_FALSE(Apply());
-  EXPECT_EQ(Errors, std::vector<std::string>{"Некорректный ввод параметров"});
+  // The minus sign may be typed, but no size is negative: the range is told.
+  EXPECT_EQ(Errors, (std::vector<std::string>{"Значение \"Ширина ниши\" должно быть от 0 до 99999",
+                                              "Некорректный ввод параметров"}));
   EXPECT_EQ(BoxEditColor(F()->EditZazKulak), clAqua);
-  EXPECT_EQ(Copy().FNicheWidth, -1.5);
+  EXPECT_EQ(BoxEditColor(F()->EditLNishaKulak), clAqua);
 }
 
 // ---- Pull-out shelves ----

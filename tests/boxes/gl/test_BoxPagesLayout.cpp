@@ -44,6 +44,8 @@
 #include "boxes/forms/FormBoxPreview.h"
 #include "boxes/forms/FormTessalorn.h"
 #include "boxes/forms/FrameBoxParams.h"
+#include "kernel/Kernel3D.h"
+#include "view3d/qt/Control3D.h"
 #include "formats/XBSFormat.h"
 
 // What QtTest's key clicks use: a key offered to the window's shortcuts.
@@ -151,11 +153,28 @@ std::vector<std::string> LayoutFaults(QWidget* page) {
         if (grid->isColumnHidden(c)) continue;
         ++n;
         const int left = grid->columnViewportPosition(c), width = grid->columnWidth(c);
-        if (width < 24 || left < 0 || left + std::min(width, 24) > inSight)
+        // At least the column's caption (in its header or its first cell)
+        // is in sight.
+        QString caption;
+        if (QTableWidgetItem* h = grid->horizontalHeaderItem(c)) caption = h->text();
+        if (caption.isEmpty() && grid->rowCount() > 0 && grid->item(0, c)) caption = grid->item(0, c)->text();
+        const int shownPart = std::min(width, std::max(24, grid->fontMetrics().horizontalAdvance(caption) + 8));
+        if (width < 24 || left < 0 || left + shownPart > inSight + 1)
           faults.push_back("grid column " + std::to_string(c) + " out of sight: " + Describe(w));
       }
     }
   }
+  // A page fits the window's width: nothing of it waits behind a sideways
+  // scroll bar.
+  std::vector<QWidget*> areas = shown;
+  areas.push_back(page);
+  for (QWidget* w : areas)
+    if (auto* area = qobject_cast<QScrollArea*>(w); area && area->widget()) {
+      const int need = area->widget()->minimumSizeHint().width(), has = area->viewport()->width();
+      if (area->horizontalScrollBar()->isVisible() || need > has + 1)
+        faults.push_back("wider than the window (" + std::to_string(need) + " for " + std::to_string(has) +
+                         "): " + Describe(area));
+    }
   for (size_t i = 0; i < shown.size(); ++i)
     for (size_t j = i + 1; j < shown.size(); ++j) {
       QWidget *a = shown[i], *b = shown[j];
@@ -223,7 +242,8 @@ TEST_F(BoxPagesLayout, EveryPageOfEveryKindIsReadableAtTheWindowsSize) {
     TFrmBoxParams* frame = Form->FrameBoxesParams();
     QWidget* page = frame->currentWidget();
     ASSERT_TRUE(page);
-    // Every tab of every tab control on the page, one after the other.
+    // Every tab of every tab control on the page, one after the other, also
+    // those of a tab control on another tab (which is brought forward first).
     std::vector<std::pair<QTabWidget*, int>> tabs{{nullptr, 0}};
     for (QTabWidget* inner : page->findChildren<QTabWidget*>())
       for (int i = 0; i < inner->count(); ++i)
@@ -231,6 +251,11 @@ TEST_F(BoxPagesLayout, EveryPageOfEveryKindIsReadableAtTheWindowsSize) {
     for (const auto& [inner, index] : tabs) {
       if (inner) {
         if (!inner->isTabVisible(index)) continue;
+        for (QWidget* w = inner; w && w != page; w = w->parentWidget()) {
+          QWidget* stack = w->parentWidget();
+          auto* outer = qobject_cast<QTabWidget*>(stack ? stack->parentWidget() : nullptr);
+          if (outer && outer->indexOf(w) >= 0) outer->setCurrentWidget(w);
+        }
         inner->setCurrentIndex(index);
       }
       SettleLayouts(page);
@@ -320,19 +345,24 @@ TEST_F(BoxPagesLayout, ThePreviewStandsBesideTheMovedWindowAndItsOwnCloseUnticks
 
   // At the default places every item of the tool bars is in sight: none
   // behind an overflow button.
-  for (QToolBar* bar : {Form->ToolBar, preview->ToolBar(), preview->SizeBar()}) {
-    auto* more = bar->findChild<QToolButton*>("qt_toolbar_ext_button");
-    EXPECT_FALSE(more && more->isVisible()) << bar->objectName().toStdString() << " " << bar->width();
-    for (QAction* a : bar->actions())
-      if (a->isVisible() && !a->isSeparator()) {
-        QWidget* w = bar->widgetForAction(a);
-        ASSERT_TRUE(w) << a->text().toStdString();
-        EXPECT_TRUE(w->isVisible() && bar->rect().contains(w->geometry()))
-            << a->text().toStdString() << " " << w->x() << "+" << w->width();
-      }
-  }
+  const auto allInSight = [&] {
+    for (QToolBar* bar : {Form->ToolBar, preview->ToolBar(), preview->SizeBar()}) {
+      auto* more = bar->findChild<QToolButton*>("qt_toolbar_ext_button");
+      EXPECT_FALSE(more && more->isVisible()) << bar->objectName().toStdString() << " " << bar->width();
+      for (QAction* a : bar->actions())
+        if (a->isVisible() && !a->isSeparator()) {
+          QWidget* w = bar->widgetForAction(a);
+          ASSERT_TRUE(w) << a->text().toStdString();
+          EXPECT_TRUE(w->isVisible() && bar->rect().contains(w->geometry()))
+              << a->text().toStdString() << " " << w->x() << "+" << w->width();
+        }
+    }
+  };
+  allInSight();
 
-  // A moved main window takes the preview along.
+  // A moved main window takes the preview along: it keeps the width of the
+  // desktop less the main window, over the main window's right part where
+  // there is no room beside it, and its tool bars stay whole.
   Form->move(desktop.left() + 100, desktop.top() + 40);
   test::ProcessUntil([] { return false; }, 200);
   Form->aPreview->trigger();
@@ -344,9 +374,12 @@ TEST_F(BoxPagesLayout, ThePreviewStandsBesideTheMovedWindowAndItsOwnCloseUnticks
   test::ProcessUntil([] { return false; }, 400);
   const QRect main = Form->frameGeometry(), outer = preview->frameGeometry();
   EXPECT_TRUE(desktop.adjusted(-1, -1, 1, 1).contains(outer)) << outer.x() << "," << outer.y();
-  EXPECT_NEAR(outer.left(), main.right() + 1, 2);
+  EXPECT_NEAR(outer.width(), desktop.width() - main.width(), 2);
+  EXPECT_NEAR(outer.left(), std::min(main.right() + 1, desktop.left() + main.width()), 2);
   EXPECT_NEAR(outer.top(), main.top(), 2) << "its title bar stands where the main window's does";
   EXPECT_NEAR(outer.right(), desktop.right(), 2);
+  allInSight();
+  preview->grab().save(QString::fromStdString(std::string(ORV_TEST_OUTPUT_DIR) + "/preview_moved_main.png"));
 
   // Its own close button.
   preview->close();
@@ -355,6 +388,54 @@ TEST_F(BoxPagesLayout, ThePreviewStandsBesideTheMovedWindowAndItsOwnCloseUnticks
   Form->aPreview->trigger();
   EXPECT_TRUE(Form->aPreview->isChecked());
   EXPECT_TRUE(Form->FormPreviewBox());
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+// A new library, the preview open: Ctrl+1 to Ctrl+4 add a drawer of each
+// kind with its defaults, and the preview builds each without a message
+// beside the view (also once the intersections have been looked for).
+TEST_F(BoxPagesLayout, EachKindAddedWithItsDefaultsShowsNoMessageBesideThePreview) {
+  test::TScriptedPresenter messages;
+  Form = std::make_unique<TFrmTessalorn>();
+  Form->State().NeedShowPreview = false;
+  Form->show();
+  Form->activateWindow();
+  ASSERT_TRUE(test::ProcessUntil([&] { return QApplication::activeWindow() == Form.get(); }));
+  Form->aPreview->trigger();
+  TFormPreviewBox* preview = Form->FormPreviewBox();
+  ASSERT_TRUE(preview);
+  ASSERT_TRUE(test::ProcessUntil([&] { return preview->windowHandle() && preview->windowHandle()->isExposed(); }));
+  const fs::path shots = fs::path(ORV_TEST_OUTPUT_DIR) / "screenshots" / "box-defaults";
+  fs::create_directories(shots);
+  Form->activateWindow();
+  ASSERT_TRUE(test::ProcessUntil([&] { return QApplication::activeWindow() == Form.get(); }));
+  for (int key : {Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4}) {
+    SCOPED_TRACE(key - Qt::Key_0);
+    EXPECT_TRUE(qt_sendShortcutOverrideEvent(Form->windowHandle(), 0, key, Qt::ControlModifier, QString()));
+    ASSERT_TRUE(Form->Editing());
+    ASSERT_TRUE(test::ProcessUntil(
+        [&] {
+          return preview->Logic().RunningBuilds() == 0 && preview->Logic().RunningChecks() == 0 &&
+                 preview->Control()->Model()->Count() > 0;
+        },
+        120000));
+    test::ProcessUntil([] { return false; }, 100);
+    preview->grab().save(
+        QString::fromStdString((shots / ("kind-" + std::to_string(key - Qt::Key_0) + ".png")).string()));
+    std::string told;
+    for (int32_t i = 0; i < preview->SetupErrorList().Count(); ++i)
+      told += preview->SetupErrorList().Items(i).FText + "\n";
+    EXPECT_EQ(preview->SetupErrorList().Count(), 0) << told;
+    EXPECT_FALSE(preview->SetupErrorsArea()->isVisible()) << told;
+    Form->ButtonSave->click();
+    EXPECT_FALSE(Form->Editing());
+  }
+  EXPECT_TRUE(messages.Shown.empty());
 }
 
 } // namespace

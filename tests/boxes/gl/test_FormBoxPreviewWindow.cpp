@@ -8,8 +8,11 @@
 #include <QActionGroup>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolBar>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -26,6 +29,7 @@
 #include "boxes/Boxes.Params.h"
 #include "boxes/forms/FormBoxPreview.h"
 #include "formats/XBSFormat.h"
+#include "kernel/Kernel3D.Camera.h"
 #include "kernel/Kernel3D.h"
 #include "view3d/OpenGLRender.Background.h"
 #include "view3d/qt/Control3D.h"
@@ -193,6 +197,50 @@ TEST_F(PreviewWindow, ABuildReachesTheViewAndTheViewItemsDoNotRebuild) {
   EXPECT_EQ(ds->Model()->Count(), 0);
   EXPECT_EQ(Form->ProgressBar()->value(), 0);
   ASSERT_EQ(Form->SetupErrorList().Count(), 1);
+}
+
+// A build that cannot keep its clearances and crosses its drawers tells a
+// long list: it scrolls in at most a quarter of the window, and the view
+// keeps the rest. The bar shows the build's progress while it runs and is
+// hidden afterwards. Each new size of the window fits the drawers to the
+// view again.
+TEST_F(PreviewWindow, TheMessagesScrollInAQuarterOfTheWindowTheBarShowsOnlyABuildAndResizesRefit) {
+  Open();
+  Form->resize(640, 520);
+  Form->BoxesSetupParams().FBoxCount = 3;
+  Form->BoxesSetupParams().FFacade->FFacadeHeights->FHeights.assign(3, 0);
+  Form->BoxesSetupParams().FBox->FSetupSelectType = bsstLineLine;
+  Form->BoxesSetupParams().FBox->FOffsetsAddOnFacade->FZ2 = -150; // the drawers overlap
+  Drawer->FOffsetTop = 99999999;
+  Drawer->FOffsetBottomFast = 99999999;
+  std::vector<int> bar;
+  QObject::connect(Form->ProgressBar(), &QProgressBar::valueChanged, [&](int v) { bar.push_back(v); });
+  Form->ButtonApply()->trigger();
+  ASSERT_TRUE(WaitIdle());
+  ASSERT_TRUE(ProcessUntil([this] { return Form->Logic().RunningChecks() == 0; }, 120000));
+  ProcessFor(100);
+  ASSERT_GT(Form->SetupErrorList().Count(), 4);
+  QScrollArea* area = Form->SetupErrorsArea();
+  ASSERT_TRUE(area->isVisible());
+  EXPECT_LE(area->height(), Form->height() / 4);
+  EXPECT_GT(area->verticalScrollBar()->maximum(), 0) << "the list scrolls";
+  EXPECT_GE(Form->Control()->height(), Form->height() / 2);
+  ASSERT_FALSE(bar.empty());
+  EXPECT_GT(*std::max_element(bar.begin(), bar.end()), 0) << "the build's progress was shown";
+  EXPECT_TRUE(Form->ProgressBar()->isHidden()) << "no build runs";
+  Form->grab().save(QString::fromStdString(std::string(ORV_TEST_OUTPUT_DIR) + "/preview_messages.png"));
+
+  // A larger window: the camera is the one a fit gives for the new size.
+  TCamera3D* camera = Form->Control()->DS()->Camera();
+  const double before = camera->Scale();
+  Form->resize(1000, 800);
+  ASSERT_TRUE(ProcessUntil([this] { return Form->Control()->width() > 900; }, 5000));
+  ProcessFor(200);
+  const double after = camera->Scale();
+  EXPECT_NE(after, before);
+  Form->Control()->ViewAll();
+  EXPECT_NEAR(after, camera->Scale(), 1e-9 * std::max(1.0, std::abs(after)));
+  EXPECT_LE(area->height(), Form->height() / 4);
 }
 
 TEST_F(PreviewWindow, OnlyTheLatestOfThreeRequestsIsShownThroughTheQueuedCalls) {

@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -75,14 +77,20 @@ TEST_F(CutFormTest, OkWithAnEmptyVisibleCellIsRefused) {
   EXPECT_EQ(Doc.Count(), 3); // Cancel changes nothing
 }
 
-TEST_F(CutFormTest, AZeroOffsetShowsAsAnEmptyCellAndBlocksOk) {
+// An offset of 0 (a groove at the edge) is shown and passes OK; a width of
+// 0 shows as an empty cell and blocks it.
+TEST_F(CutFormTest, AZeroOffsetIsShownAndAZeroWidthBlocksOk) {
   TRecordingPresenter presenter;
   TFrmCutParams form;
   form.CutList().Assign(Doc);
   form.ShowKind(ctRectangle);
   form.CutList().Items(1).FOffset = 0;
   form.Refresh();
-  EXPECT_EQ(form.VTCutList->item(0, cttOffset)->text(), "");
+  EXPECT_EQ(form.VTCutList->item(0, cttOffset)->text(), "0");
+  EXPECT_TRUE(form.CheckAll());
+  form.CutList().Items(1).FWidth = 0;
+  form.Refresh();
+  EXPECT_EQ(form.VTCutList->item(0, cttWidth)->text(), "");
   EXPECT_FALSE(form.CheckAll());
   form.accept();
   EXPECT_EQ(presenter.Shown.size(), 1U);
@@ -337,6 +345,125 @@ TEST_F(CutFormTest, ANameIsTypedWhileTheBaseIsNotReachable) {
   EXPECT_EQ(presenter.Shown, std::vector<std::string>{"Паз с таким названием уже существует"});
   EXPECT_EQ(form.ActiveCuts()[2]->FName, "Паз дна 4x8");
   TFrmCutParams::CutNameFromBase = oldName;
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+// Lets the grid's posted work (closed editors, queued edits) happen.
+void Settle() {
+  for (int i = 0; i < 3; ++i) {
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
+QPoint CellCentre(TFrmCutParams& form, int row, int column) {
+  return form.VTCutList->visualRect(form.VTCutList->model()->index(row, column)).center();
+}
+
+// A user's own groove, by keyboard and mouse only: "Добавить", the name,
+// Tab from cell to cell with an offset of 0; then a click on the width, F2
+// and a new width; OK takes it. The grid keeps its sideways scroll position
+// when a cell is clicked.
+TEST_F(CutFormTest, AUsersOwnGrooveIsTypedClickedAndTakenWithOk) {
+  TRecordingPresenter presenter;
+  TFrmCutParams form;
+  form.CutList().Assign(Doc);
+  form.resize(729, 600);
+  form.show();
+  form.ShowKind(ctRectangle);
+  Settle();
+  QTest::mouseClick(form.btnAdd, Qt::LeftButton);
+  Settle();
+  const int row = form.VTCutList->rowCount() - 1;
+  ASSERT_EQ(row, 2);
+  const struct {
+    int Column;
+    const char* Text;
+  } typed[] = {{cttName, "Groove 6x9"}, {cttSign, "G"}, {cttWidth, "4"}, {cttDepth, "8"}, {cttOffset, "0"}};
+  for (const auto& t : typed) {
+    SCOPED_TRACE(t.Text);
+    TCutCellEditor* editor = OpenEditor(form);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->Column, t.Column);
+    editor->Edit->selectAll();
+    QTest::keyClicks(editor->Edit, QString::fromUtf8(t.Text));
+    QTest::keyClick(editor->Edit, t.Column == cttOffset ? Qt::Key_Return : Qt::Key_Tab);
+    Settle();
+  }
+  TCutParams& mine = *form.ActiveCuts()[2];
+  EXPECT_EQ(mine.FName, "Groove 6x9");
+  EXPECT_EQ(mine.FWidth, 4);
+  EXPECT_EQ(mine.FDepth, 8);
+  EXPECT_EQ(mine.FOffset, 0);
+  EXPECT_EQ(form.VTCutList->item(row, cttOffset)->text().toStdString(), "0") << "an offset of 0 is shown";
+  EXPECT_TRUE(form.CheckAll());
+
+  // A click on the width, F2, a new width and Enter.
+  QTest::mouseClick(form.VTCutList->viewport(), Qt::LeftButton, Qt::NoModifier, CellCentre(form, row, cttWidth));
+  Settle();
+  QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : form.VTCutList;
+  QTest::keyClick(focus, Qt::Key_F2);
+  Settle();
+  TCutCellEditor* editor = OpenEditor(form);
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->Column, cttWidth);
+  QTest::keyClicks(QApplication::focusWidget(), "5");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  Settle();
+  EXPECT_EQ(mine.FWidth, 5);
+  EXPECT_EQ(form.VTCutList->item(row, cttWidth)->text().toStdString(), "5");
+  // A click on the cell that has the focus, F2 and a width: the same.
+  QTest::mouseClick(form.VTCutList->viewport(), Qt::LeftButton, Qt::NoModifier, CellCentre(form, row, cttWidth));
+  Settle();
+  if (!OpenEditor(form)) {
+    QTest::keyClick(form.VTCutList, Qt::Key_F2);
+    Settle();
+  }
+  ASSERT_NE(OpenEditor(form), nullptr) << "F2 on the focused cell edits it";
+  QTest::keyClicks(QApplication::focusWidget(), "6");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  Settle();
+  EXPECT_EQ(mine.FWidth, 6);
+  EXPECT_EQ(form.VTCutList->item(row, cttWidth)->text().toStdString(), "6");
+
+  // Scrolled to the right, a click on a cell leaves the grid where it is.
+  QScrollBar* bar = form.VTCutList->horizontalScrollBar();
+  form.VTCutList->setColumnWidth(cttName, 600);
+  Settle();
+  ASSERT_GT(bar->maximum(), 0);
+  bar->setValue(bar->maximum());
+  Settle();
+  const int scrolled = bar->value();
+  QTest::mouseClick(form.VTCutList->viewport(), Qt::LeftButton, Qt::NoModifier, CellCentre(form, 0, cttOffset));
+  Settle();
+  EXPECT_EQ(bar->value(), scrolled);
+  ASSERT_NE(OpenEditor(form), nullptr);
+  QTest::keyClicks(QApplication::focusWidget(), "3");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  Settle();
+  EXPECT_EQ(bar->value(), scrolled);
+  EXPECT_EQ(form.VTCutList->item(0, cttOffset)->text().toStdString(), "3");
+  // "Добавить" there: the new row's cell in the same column, the grid where
+  // it was.
+  QTest::mouseClick(form.btnAdd, Qt::LeftButton);
+  Settle();
+  EXPECT_EQ(form.VTCutList->currentColumn(), int(cttOffset));
+  EXPECT_EQ(bar->value(), scrolled);
+  if (QWidget* w = QApplication::focusWidget()) QTest::keyClick(w, Qt::Key_Escape);
+  Settle();
+  form.CutList().Assign(Doc);
+  form.Refresh();
+  Settle();
+
+  form.grab().save(QString::fromStdString(std::string(ORV_TEST_OUTPUT_DIR) + "/groove_table_own_groove.png"));
+  QTest::mouseClick(form.BtnOK, Qt::LeftButton);
+  EXPECT_TRUE(presenter.Shown.empty()) << (presenter.Shown.empty() ? "" : presenter.Shown[0]);
+  EXPECT_EQ(form.result(), QDialog::Accepted);
 }
 
 } // namespace
