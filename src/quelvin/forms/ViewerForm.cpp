@@ -212,8 +212,14 @@ TFrmViewer::TFrmViewer(const std::string& firstParam, QWidget* parent) : QMainWi
           }
         },
         this);
-  // 10. The command line's model document; its result is not examined.
-  if (!firstParam.empty()) FControl->OpenFile(firstParam);
+  // 10. The command line's model document. A file that cannot be read is
+  // named with the reader's reason once the window shows, so that an empty
+  // view is never mistaken for an empty model.
+  if (!firstParam.empty()) {
+    std::string reason;
+    if (!FControl->OpenFile(firstParam, &reason))
+      QTimer::singleShot(0, this, [firstParam, reason] { ReportReadError(firstParam, reason); });
+  }
   UpdateActions();
   // The check marks follow what the mouse and the keys change as well.
   auto* idle = new QTimer(this);
@@ -531,23 +537,39 @@ void TFrmViewer::OpenExecute() {
 }
 
 void TFrmViewer::OpenChosenFile(const std::string& fileName) {
+  // Every kind is read in full before the shown model is cleared: a file
+  // that cannot be read leaves the model (and the view) as they were.
+  bool opened = true;
   switch (ViewerOpenKind(fileName)) {
-  case TViewerOpenKind::Drawing: OpenDrawing(fileName); break;
+  case TViewerOpenKind::Drawing: opened = OpenDrawing(fileName); break;
   case TViewerOpenKind::Exchange:
-    FControl->ClearModel();
-    OpenExchangeDocument(FControl->Model(), fileName);
+    try {
+      OpenExchangeDocument(FControl->Model(), fileName, [this] { FControl->ClearModel(); });
+    } catch (const std::exception& e) {
+      ReportReadError(fileName, e.what());
+      opened = false;
+    }
     break;
-  case TViewerOpenKind::Mesh: OpenMesh(fileName); break;
-  case TViewerOpenKind::ModelDocument:
-    FControl->OpenFile(fileName);
-    FLastFileName = fileName;
+  case TViewerOpenKind::Mesh: opened = OpenMesh(fileName); break;
+  case TViewerOpenKind::ModelDocument: {
+    std::string reason;
+    opened = FControl->OpenFile(fileName, &reason);
+    if (opened)
+      FLastFileName = fileName;
+    else
+      ReportReadError(fileName, reason);
     break;
   }
-  FControl->ViewAll();
+  }
+  if (opened) FControl->ViewAll();
   UpdateActions();
 }
 
-void TFrmViewer::OpenDrawing(const std::string& fileName) {
+void TFrmViewer::ReportReadError(const std::string& fileName, const std::string& reason) {
+  TDialogs::ErrBox(TranslateFmt("Ошибка чтения файла %s: %s", {fileName, reason}));
+}
+
+bool TFrmViewer::OpenDrawing(const std::string& fileName) {
   TLDWImporter importer;
   // The new document is the current 2D document while it is read and
   // converted.
@@ -561,7 +583,7 @@ void TFrmViewer::OpenDrawing(const std::string& fileName) {
   }
   if (!read) {
     TDialogs::ErrBox(TranslateStr("Ошибка чтения файла"));
-    return;
+    return false;
   }
   FControl->ClearModel();
   importer.Convert(*doc, FControl->Model());
@@ -571,12 +593,24 @@ void TFrmViewer::OpenDrawing(const std::string& fileName) {
   article->SetOrderName(doc->SaveNameZakaz);
   article->SetOrderCode(doc->SaveKodIsdelie);
   FControl->Model()->Build();
+  return true;
 }
 
-void TFrmViewer::OpenMesh(const std::string& fileName) {
+bool TFrmViewer::OpenMesh(const std::string& fileName) {
+  // The mesh is read on its own; the model is replaced only by a mesh read.
+  std::unique_ptr<TImportedMesh> read = TImportedMesh::Create(FControl->DS());
+  try {
+    read->LoadFromFile(fileName);
+  } catch (const E3DFileReadError& e) {
+    TDialogs::ErrBox(e.what());
+    return false;
+  } catch (const std::exception& e) {
+    ReportReadError(fileName, e.what());
+    return false;
+  }
   FControl->ClearModel();
-  TImportedMesh* mesh = TImportedMesh::CreateOwned(FControl->Model());
-  mesh->LoadFromFile(fileName);
+  read->SetOwner(FControl->Model());
+  TImportedMesh* mesh = read.release();
   FControl->Model()->Build();
   FControl->ViewAll();
   double scale = 1;
@@ -585,6 +619,7 @@ void TFrmViewer::OpenMesh(const std::string& fileName) {
     mesh->SizeChanged();
   }
   FControl->Model()->Build();
+  return true;
 }
 
 // ---- Save ----

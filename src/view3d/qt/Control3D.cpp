@@ -4,12 +4,16 @@
 #include <QCoreApplication>
 #include <QImage>
 
+#include <filesystem>
+
 #include "base/LibManager.h"
+#include "base/Localization.h"
 #include "furniture/Fasteners.h"
 #include "furniture/FurnArticles.h"
 #include "kernel/Kernel3D.h"
 #include "view3d/ActionDataStorage.h"
 #include "view3d/ActionOptions.h"
+#include "view3d/FileFormat3DImport.h"
 #include "view3d/ModelDocument.h"
 #include "view3d/UndoRedo3D.h"
 
@@ -103,31 +107,59 @@ void TControl3D::ActionFinished(TBaseAction* action) {
 
 bool TControl3D::LoadStream(TStream& stream, T3DObjectList* dest) {
   try {
-    TModelDocumentHooks hooks;
-    hooks.MakeFile = [this] { return CreateFileObject(); };
-    hooks.AfterLoad = [this](TXBS3DFile& file) { AfterLoadFile(&file); };
-    FEstimateData = LoadModelDocument(stream, *DS(), dest, *FArticle, dest == Model(), hooks);
-    FFurnitureModel = true;
+    ReadDocument(stream, dest, {});
     return true;
   } catch (...) {
     return false;
   }
 }
 
-bool TControl3D::OpenStream(TStream& stream) {
-  ClearModel();
-  const bool result = LoadStream(stream, Model());
-  Model()->Build();
-  return result;
+void TControl3D::ReadDocument(TStream& stream, T3DObjectList* dest, std::function<void()> beforeLoad) {
+  TModelDocumentHooks hooks;
+  hooks.MakeFile = [this] { return CreateFileObject(); };
+  hooks.AfterLoad = [this](TXBS3DFile& file) { AfterLoadFile(&file); };
+  hooks.BeforeLoad = std::move(beforeLoad);
+  FEstimateData = LoadModelDocument(stream, *DS(), dest, *FArticle, dest == Model(), hooks);
+  FFurnitureModel = true;
 }
 
-bool TControl3D::OpenFile(const std::string& fileName) {
+bool TControl3D::OpenStream(TStream& stream, std::string* reason) {
+  bool cleared = false;
   try {
-    auto stream = GetLibManager().OpenFileStream(fileName, fmOpenRead);
-    return OpenStream(*stream);
+    ReadDocument(stream, Model(), [this, &cleared] {
+      ClearModel();
+      cleared = true;
+    });
+  } catch (const std::exception& e) {
+    if (reason) *reason = e.what();
+    if (cleared) Model()->Build();
+    return false;
   } catch (...) {
+    if (reason) reason->clear();
+    if (cleared) Model()->Build();
     return false;
   }
+  Model()->Build();
+  return true;
+}
+
+bool TControl3D::OpenFile(const std::string& fileName, std::string* reason) {
+  std::unique_ptr<TStream> stream;
+  try {
+    stream = GetLibManager().OpenFileStream(fileName, fmOpenRead);
+  } catch (const std::exception& e) {
+    std::error_code error;
+    if (reason)
+      *reason = std::filesystem::exists(fileName, error)
+                    ? std::string(e.what())
+                    : TranslateStr(ImportFailureReason(T3DImportFailure::NotFound));
+    return false;
+  }
+  if (stream->Size() == 0) {
+    if (reason) *reason = TranslateStr(ImportFailureReason(T3DImportFailure::Empty));
+    return false;
+  }
+  return OpenStream(*stream, reason);
 }
 
 void TControl3D::SaveStream(TStream& stream, bool selection) {

@@ -17,6 +17,7 @@
 #include <QToolButton>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "../../base/BaseTestSupport.h"
@@ -96,23 +97,124 @@ TEST_F(ViewerForm, AMeshChosenInTheOpenDialogIsImportedAndScaledByTheChosenUnits
   EXPECT_NEAR(form.Control()->Model()->Objects(0)->GSize().z, 12.5, 1e-6);
 }
 
-TEST_F(ViewerForm, TheCommandLineReadsOnlyModelDocumentsAndSaysNothing) {
-  const std::string obj = Path("docs/kitchen.OBJ");
-  WriteObj(obj);
-  orv::test::TScriptedPresenter presenter;
-  int dialogs = 0;
-  TFrmModelUnits::SetExecHook([&](TFrmModelUnits&) { return ++dialogs, QDialog::Accepted; });
-  TFrmViewer form(obj);
-  ShowReady(form);
-  EXPECT_EQ(form.Control()->Model()->Count(), 0);
-  EXPECT_EQ(dialogs, 0);
-  EXPECT_TRUE(presenter.Shown.empty());
-  EXPECT_EQ(form.LastFileName(), "");
-  EXPECT_EQ(form.SaveStart().Folder, "");
-  EXPECT_EQ(form.SaveStart().FileName, "");
+// Bytes of a fixed generator, so that a "random" file is the same on every
+// run.
+std::string NoiseBytes(size_t count) {
+  std::string bytes(count, '\0');
+  uint32_t seed = 2026;
+  for (char& c : bytes) {
+    seed = seed * 134775813u + 1;
+    c = static_cast<char>(seed >> 24);
+  }
+  return bytes;
 }
 
-TEST_F(ViewerForm, AnUnknownFileGoesToTheModelReaderAndBecomesTheLastFileAndADrawingErrorKeepsTheModel) {
+// Model documents a user may give that cannot be read: missing, empty, cut
+// short, noise, and a mesh where a model document is read. "whole.b3d" is
+// the whole document the cut one was taken from.
+struct TBadModelFiles {
+  std::string Missing, Empty, Truncated, Random, Obj;
+  std::vector<std::string> All() const { return {Missing, Empty, Truncated, Random, Obj}; }
+};
+
+TBadModelFiles MakeBadModelFiles(TFrmViewer& form, const std::function<std::string(const std::string&)>& path) {
+  TBadModelFiles files;
+  files.Missing = path("docs/gone.b3d");
+  files.Empty = path("docs/empty.b3d");
+  std::ofstream(files.Empty, std::ios::binary).flush();
+  const std::string whole = path("docs/whole.b3d");
+  form.SaveChosenFile(whole, 1);
+  const std::string bytes = Bytes(whole);
+  EXPECT_GT(bytes.size(), 200u);
+  files.Truncated = path("docs/cut.b3d");
+  std::ofstream(files.Truncated, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+  files.Random = path("docs/noise.b3d");
+  std::ofstream(files.Random, std::ios::binary) << NoiseBytes(4096);
+  files.Obj = path("docs/kitchen.OBJ");
+  WriteObj(files.Obj);
+  return files;
+}
+
+// "Ошибка чтения файла <name>: <reason>" with a reason of some words.
+void ExpectReadError(const TTaskDialogConfig& box, const std::string& file) {
+  const std::string head = "Ошибка чтения файла " + file + ": ";
+  EXPECT_EQ(box.pszContent.rfind(head, 0), 0u) << box.pszContent;
+  EXPECT_GT(box.pszContent.size(), head.size() + 3) << "the reader's reason: " << box.pszContent;
+}
+
+TEST_F(ViewerForm, TheCommandLineReadsOnlyModelDocumentsAndNamesAFileItCannotRead) {
+  TBadModelFiles files;
+  {
+    TFrmViewer maker;
+    test::AddCabinet(maker.Control()->Model());
+    files = MakeBadModelFiles(maker, [this](const std::string& n) { return Path(n); });
+  }
+  int dialogs = 0;
+  TFrmModelUnits::SetExecHook([&](TFrmModelUnits&) { return ++dialogs, QDialog::Accepted; });
+  for (const std::string& file : files.All()) {
+    SCOPED_TRACE(file);
+    orv::test::TScriptedPresenter presenter;
+    TFrmViewer form(file);
+    ShowReady(form);
+    orv::test::ProcessUntil([&] { return !presenter.Shown.empty(); });
+    EXPECT_EQ(form.Control()->Model()->Count(), 0);
+    ASSERT_EQ(presenter.Shown.size(), 1u) << "said once, over the shown window";
+    ExpectReadError(presenter.Shown[0], file);
+    EXPECT_EQ(form.LastFileName(), "");
+  }
+  EXPECT_EQ(dialogs, 0) << "a mesh on the command line is no mesh import";
+  orv::test::TScriptedPresenter presenter;
+  TFrmViewer good(Path("docs/whole.b3d"));
+  ShowReady(good);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(presenter.Shown.empty());
+  EXPECT_EQ(good.Control()->Model()->Count(), 1);
+}
+
+TEST_F(ViewerForm, AFileThatCannotBeReadLeavesTheShownModelWhereItWas) {
+  TFrmViewer form;
+  ShowReady(form);
+  test::AddCabinet(form.Control()->Model());
+  const TBadModelFiles files = MakeBadModelFiles(form, [this](const std::string& n) { return Path(n); });
+  const std::string good = Path("docs/whole.b3d");
+  form.OpenChosenFile(good);
+  ASSERT_EQ(form.Control()->Model()->Count(), 1);
+  // The user has moved the cabinet.
+  TObject3D* cabinet = form.Control()->Model()->Objects(0);
+  cabinet->SetPosition(cabinet->Position() + TVector3d{250, -40, 75});
+  form.Control()->Model()->Build();
+  const TVector3d moved = cabinet->GMin();
+
+  const std::string lines = Path("docs/lines.obj");
+  std::ofstream(lines) << "v 0 0 0\nv 10 0 0\nv 10 10 0\nl 1 2\nl 2 3\n";
+  const std::string junkMesh = Path("docs/junk.3ds");
+  std::ofstream(junkMesh, std::ios::binary) << NoiseBytes(700);
+  const std::string junkExchange = Path("docs/junk.falvis");
+  std::ofstream(junkExchange, std::ios::binary) << NoiseBytes(900);
+  const std::string junkSheet = Path("docs/junk.ldw");
+  std::ofstream(junkSheet, std::ios::binary) << "not a sheet";
+  const std::vector<std::string> bad{files.Missing, files.Empty, files.Truncated, files.Random,
+                                     lines,         junkMesh,    junkExchange,    junkSheet};
+  for (const std::string& file : bad) {
+    SCOPED_TRACE(file);
+    orv::test::TScriptedPresenter presenter;
+    form.OpenChosenFile(file);
+    ASSERT_EQ(presenter.Shown.size(), 1u);
+    if (file == junkSheet)
+      EXPECT_EQ(presenter.Shown[0].pszContent, "Ошибка чтения файла");
+    else
+      ExpectReadError(presenter.Shown[0], file);
+    ASSERT_EQ(form.Control()->Model()->Count(), 1);
+    EXPECT_EQ(form.Control()->Model()->Objects(0), cabinet) << "the very objects shown";
+    const TVector3d at = cabinet->GMin();
+    EXPECT_NEAR(at.x, moved.x, 1e-6);
+    EXPECT_NEAR(at.y, moved.y, 1e-6);
+    EXPECT_NEAR(at.z, moved.z, 1e-6);
+    EXPECT_EQ(form.LastFileName(), good) << "a failed read is not the last file";
+  }
+}
+
+TEST_F(ViewerForm, AnUnknownFileGoesToTheModelReaderAndADrawingErrorKeepsTheModel) {
   orv::test::TScriptedPresenter presenter;
   TFrmViewer form;
   ShowReady(form);
@@ -120,20 +222,28 @@ TEST_F(ViewerForm, AnUnknownFileGoesToTheModelReaderAndBecomesTheLastFileAndADra
   const std::string notes = Path("docs/notes.dat");
   std::ofstream(notes) << "not a model";
   form.OpenChosenFile(notes);
-  EXPECT_EQ(form.LastFileName(), notes);
-  EXPECT_EQ(form.SaveStart().FileName, "notes.dat");
-  EXPECT_TRUE(presenter.Shown.empty()) << "a model document that fails says nothing";
+  EXPECT_EQ(form.LastFileName(), "") << "a file that is no model is not the last file";
+  ASSERT_EQ(presenter.Shown.size(), 1u) << "the model reader names the file it cannot read";
+  ExpectReadError(presenter.Shown[0], notes);
+  EXPECT_EQ(form.Control()->Model()->Count(), 1);
+
+  // Any other name the model reader reads becomes the last file.
+  const std::string saved = Path("docs/kitchen.dat");
+  form.SaveChosenFile(saved, 1);
+  form.OpenChosenFile(saved);
+  EXPECT_EQ(form.LastFileName(), saved);
+  EXPECT_EQ(form.SaveStart().FileName, "kitchen.dat");
 
   // A drawing in capitals is a drawing: it fails with the error box and the
   // model stays as it was.
-  test::AddCabinet(form.Control()->Model());
+  presenter.Shown.clear();
   const std::string sheet = Path("docs/A.LDW");
   std::ofstream(sheet) << "not a sheet";
   form.OpenChosenFile(sheet);
   ASSERT_EQ(presenter.Shown.size(), 1u);
   EXPECT_EQ(presenter.Shown[0].pszContent, "Ошибка чтения файла");
   EXPECT_EQ(form.Control()->Model()->Count(), 1);
-  EXPECT_EQ(form.LastFileName(), notes);
+  EXPECT_EQ(form.LastFileName(), saved);
 }
 
 TEST_F(ViewerForm, SavesAModelDocumentAndAJpegUnderTheChosenFiltersExtension) {
