@@ -1,8 +1,10 @@
 #include "quelvin/forms/ViewerForm.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QCompleter>
 #include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QImage>
@@ -73,9 +75,25 @@ QStringList QtNameFilters(const std::string& filter) {
   for (int i = 0; i + 1 < parts.size(); i += 2) {
     QString patterns = parts[i + 1];
     patterns.replace(';', ' ');
-    result << parts[i] + " (" + patterns + ")";
+    // A caption that names its patterns already ("Модели (*.b3d)") gets the
+    // real list in their place, so that no pattern shows twice.
+    QString caption = parts[i].trimmed();
+    if (caption.endsWith(')')) {
+      const qsizetype open = caption.lastIndexOf('(');
+      if (open > 0 && caption.mid(open).contains('*')) caption = caption.left(open).trimmed();
+    }
+    result << caption + " (" + patterns + ")";
   }
   return result;
+}
+
+void HideCompletionsOnClose(QFileDialog* dialog) {
+  // The completion list of the file name is a window of its own: a dialog
+  // closed while it shows would leave it over the view.
+  QObject::connect(dialog, &QDialog::finished, dialog, [dialog] {
+    for (QCompleter* completer : dialog->findChildren<QCompleter*>())
+      if (completer->popup()) completer->popup()->hide();
+  });
 }
 
 // ---- Position edits and parameter panel ----
@@ -179,6 +197,7 @@ TFrmViewer::TFrmViewer(const std::string& firstParam, QWidget* parent) : QMainWi
   FOpenDialog3D = new TOpenMainDlg(this);
   FOpenDialog3D->setNameFilters(QtNameFilters(ViewerOpenFilter()));
   FOpenDialog3D->setFileMode(QFileDialog::ExistingFile);
+  HideCompletionsOnClose(FOpenDialog3D);
   // 5. The 3D control.
   FControl = new TViewerControl3D(this);
   FControl->setObjectName("Control3D");
@@ -629,6 +648,7 @@ void TFrmViewer::SaveExecute() {
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   const QStringList filters = QtNameFilters(ViewerSaveFilter());
   dialog.setNameFilters(filters);
+  HideCompletionsOnClose(&dialog);
   const TViewerSaveStart start = SaveStart();
   if (!start.Folder.empty()) dialog.setDirectory(Q(start.Folder));
   if (!start.FileName.empty()) dialog.selectFile(Q(start.FileName));

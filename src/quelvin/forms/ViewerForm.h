@@ -24,6 +24,8 @@ class QMenu;
 class QToolBar;
 class QToolButton;
 
+class QFileDialog;
+
 namespace orv {
 class TMaterial;
 class TOpenMainDlg;
@@ -175,5 +177,7 @@ private:
 
 // A "text|pattern|text|pattern" filter as Qt name filters.
 QStringList QtNameFilters(const std::string& filter);
+// Hides the dialog's completion lists whenever it closes.
+void HideCompletionsOnClose(QFileDialog* dialog);
 
 } // namespace orv::quelvin

@@ -4,12 +4,18 @@
 // layout of the toolbars.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
+#include <QCompleter>
 #include <QDoubleSpinBox>
+#include <QFileDialog>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QRadioButton>
 #include <QShortcut>
 #include <QTimer>
@@ -690,6 +696,83 @@ TEST_F(ViewerForm, AltAndShiftDigitsReachTheParameterPanel) {
   EXPECT_EQ(clicks, 1); // no second button
   panel->RemoveItem(button);
   panel->RemoveItem(field);
+}
+
+} // namespace
+} // namespace orv::quelvin
+
+namespace orv::quelvin {
+namespace {
+
+// Runs check on the file dialog the click opens, then closes it with the
+// key the user gives.
+void WithFileDialog(QWidget* button, const std::function<void(QFileDialog&)>& check) {
+  bool seen = false;
+  QTimer poll;
+  poll.setInterval(20);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!dialog || seen || !dialog->isVisible()) return;
+    seen = true;
+    check(*dialog);
+    if (dialog->isVisible()) dialog->reject();
+  });
+  poll.start();
+  const QPoint at = button->rect().center();
+  QMouseEvent press(QEvent::MouseButtonPress, at, button->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QCoreApplication::sendEvent(button, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, button->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QCoreApplication::sendEvent(button, &release);
+  EXPECT_TRUE(seen);
+}
+
+QToolButton* ToolButtonOf(QToolBar* bar, QAction* action) {
+  return qobject_cast<QToolButton*>(bar->widgetForAction(action));
+}
+
+TEST_F(ViewerForm, FileDialogsNameEachPatternOnceAndTakeTheirCompletionListAlong) {
+  std::ofstream(Path("docs/kitchen.b3d")) << "x";
+  std::ofstream(Path("docs/kitchen2.b3d")) << "x";
+  TFrmViewer form;
+  ShowReady(form);
+  QToolButton* save = ToolButtonOf(form.MainToolBar, form.aSave);
+  ASSERT_NE(save, nullptr);
+  WithFileDialog(save, [](QFileDialog& dialog) {
+    const QStringList filters = dialog.nameFilters();
+    ASSERT_EQ(filters.size(), 5);
+    EXPECT_EQ(filters[0].toStdString(), "Модели (*.b3d)");
+    EXPECT_EQ(filters[2].toStdString(), "Изображения JPEG (*.jpg *.jpeg)");
+    EXPECT_EQ(filters[4].toStdString(), "Модели Орвел-Фалвис (*.falvis)");
+  });
+  QToolButton* open = ToolButtonOf(form.MainToolBar, form.aOpen);
+  ASSERT_NE(open, nullptr);
+  QWidget* popup = nullptr;
+  WithFileDialog(open, [&](QFileDialog& dialog) {
+    EXPECT_EQ(dialog.nameFilters().front().count("*.b3d"), 1);
+    dialog.setDirectory(QString::fromStdString(Path("docs")));
+    auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(name, nullptr);
+    name->setFocus();
+    for (char c : std::string("kit")) {
+      QKeyEvent key(QEvent::KeyPress, Qt::Key_A + (c - 'a'), Qt::NoModifier, QString(QChar(c)));
+      QCoreApplication::sendEvent(name, &key);
+      QKeyEvent up(QEvent::KeyRelease, Qt::Key_A + (c - 'a'), Qt::NoModifier, QString(QChar(c)));
+      QCoreApplication::sendEvent(name, &up);
+      QCoreApplication::processEvents();
+    }
+    orv::test::ProcessUntil([&] {
+      for (QCompleter* completer : dialog.findChildren<QCompleter*>())
+        if (completer->popup() && completer->popup()->isVisible()) popup = completer->popup();
+      return popup != nullptr;
+    });
+    ASSERT_NE(popup, nullptr) << "the completion list shows";
+    dialog.reject();
+  });
+  QCoreApplication::processEvents();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_FALSE(popup->isVisible()) << "no completion list over the view";
 }
 
 } // namespace
