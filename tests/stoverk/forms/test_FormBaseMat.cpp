@@ -56,12 +56,16 @@ TEST(FormBaseMat, ShowsTheGroupsMaterialsFooterAndTheNotice) {
     EXPECT_TRUE(w.windowTitle().startsWith("База материалов и комплектующих   ("));
     EXPECT_EQ(w.Footer()->text(), "Всего материалов :  0");
     EXPECT_FALSE(w.Action("Добавить материал")->isEnabled());
+    EXPECT_FALSE(w.Action("Редактировать материал")->isEnabled()) << "nothing to edit in an empty group";
+    EXPECT_FALSE(w.Action("Удалить материал")->isEnabled());
     auto* tree = w.GroupTree();
     tree->setCurrentIndex(tree->model()->index(0, 0, tree->model()->index(0, 0)));
     QCoreApplication::processEvents();
     EXPECT_EQ(plain.FocusedGroup(), 2);
     EXPECT_EQ(w.Footer()->text(), "Всего материалов :  2");
     EXPECT_TRUE(w.Action("Добавить материал")->isEnabled());
+    EXPECT_TRUE(w.Action("Редактировать материал")->isEnabled());
+    EXPECT_TRUE(w.Action("Удалить материал")->isEnabled());
     EXPECT_EQ(w.MaterialGrid()->model()->index(0, 1).data().toString(), "Винт");
 
     EXPECT_FALSE(w.RefreshAction()->isVisible());
