@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
@@ -77,6 +78,10 @@ QLineEdit* ReadOnlyRow(QWidget* owner, QFormLayout* form, const char* caption, c
   auto* edit = new QLineEdit(owner);
   edit->setObjectName(name);
   edit->setReadOnly(true);
+  // Changed only through its buttons: it does not look like a field to type in.
+  QPalette look = edit->palette();
+  look.setColor(QPalette::Base, look.color(QPalette::Window));
+  edit->setPalette(look);
   row->addWidget(edit);
   for (auto& [hint, run] : buttons) {
     auto* b = new QToolButton(owner);
