@@ -20,6 +20,7 @@
 #include "base/Localization.h"
 #include "base/MessageDialogs.h"
 #include "base/OrvUtils.h"
+#include "base/forms/HeaderFit.h"
 #include "estimate/Un_ExecuteDLL.h"
 #include "estimate/forms/FrmCustomer.h"
 #include "estimate/forms/FrmExpOrdDBF.h"
@@ -225,6 +226,7 @@ TFormEstimate::TFormEstimate(TEstimates& work, QWidget* parent) : QDialog(parent
   FGrid->setObjectName("TableViewEst");
   FGrid->setHorizontalHeaderLabels({"", Tr("Наименование файла"), Tr("Количество"), Tr("Суммарная стоимость")});
   FGrid->horizontalHeader()->setStretchLastSection(true);
+  orv::FitHeaderCaptions(FGrid->horizontalHeader());
   FGrid->setColumnHidden(0, true);
   FGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
   connect(FGrid, &QTableWidget::cellChanged, this, &TFormEstimate::GridChanged);

@@ -24,6 +24,7 @@
 
 #include "base/Localization.h"
 #include "base/forms/FieldSignals.h"
+#include "base/forms/HeaderFit.h"
 #include "stoverk/Un_CallFrame.h"
 #include "stoverk/forms/BaseDataModels.h"
 #include "stoverk/forms/BaseWindowCommon.h"
@@ -44,6 +45,7 @@ QTableView* MakeGrid(QWidget* owner, const char* name, TBaseDataSet& set, std::v
   grid->setContextMenuPolicy(Qt::ActionsContextMenu);
   grid->verticalHeader()->hide();
   grid->horizontalHeader()->setStretchLastSection(true);
+  orv::FitHeaderCaptions(grid->horizontalHeader());
   auto* model = new TBaseTableModel(set, std::move(columns), grid);
   grid->setModel(model);
   BindCurrentRow(grid, model);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
+
 #include <QAction>
 #include <QCoreApplication>
 #include <QLabel>
@@ -67,6 +69,13 @@ TEST(FormBaseMat, ShowsTheGroupsMaterialsFooterAndTheNotice) {
     EXPECT_TRUE(w.Action("Редактировать материал")->isEnabled());
     EXPECT_TRUE(w.Action("Удалить материал")->isEnabled());
     EXPECT_EQ(w.MaterialGrid()->model()->index(0, 1).data().toString(), "Винт");
+    // Every caption shows whole, and one narrowed is cut at its end.
+    QHeaderView* header = w.MaterialGrid()->horizontalHeader();
+    EXPECT_EQ(header->defaultAlignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+    for (int i = 0; i < header->count(); ++i)
+      if (!header->isSectionHidden(i))
+        EXPECT_GE(header->sectionSize(i), header->sectionSizeHint(i))
+            << w.MaterialGrid()->model()->headerData(i, Qt::Horizontal).toString().toStdString();
 
     EXPECT_FALSE(w.RefreshAction()->isVisible());
     plain.UpdateData();
