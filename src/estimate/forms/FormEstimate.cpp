@@ -334,6 +334,17 @@ void TFormEstimate::Refresh() {
   show("EdtPriceMat", e->PriceMaterial());
   show("EdtPriceOper", e->PriceOperation());
   show("EdtPriceZak", e->PriceCosts());
+  // The order cost is the sum of the cost items: a base without any says so
+  // instead of a bare 0.
+  QLineEdit* order = Edit("EdtPriceZak");
+  const TListEstimate* lists = FWork.ListEstimate();
+  if (lists && !lists->ListBaseObject().HasKind(stoverk::TTypeBaseObject::tbCosts)) {
+    order->setText(Tr(NoCostItemsText));
+    order->setToolTip(Tr(NoCostItemsText));
+    order->setCursorPosition(0);
+  } else {
+    order->setToolTip(QString());
+  }
   show("EdtTrud", e->LabourRatio());
   Edit("EdtZakaz")->setText(QString::fromStdString(e->OrderName()));
   Edit("EdtNameIzd")->setText(QString::fromStdString(e->ProductName()));
