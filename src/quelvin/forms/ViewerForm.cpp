@@ -32,6 +32,7 @@
 #include "draw2d/gprdat.h"
 #include "furniture/FurnArticles.h"
 #include "geometry/Geometry3D.Matrix.h"
+#include "kernel/DebugLog.h"
 #include "kernel/Kernel3D.Lights.h"
 #include "kernel/Kernel3D.Materials.h"
 #include "kernel/Kernel3D.h"
@@ -42,6 +43,7 @@
 #include "quelvin/forms/FormModelUnits.h"
 #include "quelvin/forms/MtForm.h"
 #include "quelvin/forms/ViewerIcons.h"
+#include "view3d/FileFormat3DImport.h"
 #include "view3d/GLControl.Pictures.h"
 #include "view3d/ImportedMesh.h"
 #include "view3d/OpenGLRender.h"
@@ -565,7 +567,12 @@ void TFrmViewer::OpenChosenFile(const std::string& fileName) {
     try {
       OpenExchangeDocument(FControl->Model(), fileName, [this] { FControl->ClearModel(); });
     } catch (const std::exception& e) {
-      ReportReadError(fileName, e.what());
+      // Another kind of file, or one cut short; the reader's words go to
+      // the debug log.
+      WriteDebugLog("Reading " + fileName + " failed: " + e.what());
+      ReportReadError(fileName, TranslateStr(ImportFailureReason(dynamic_cast<const ERangeError*>(&e)
+                                                                     ? T3DImportFailure::UnsupportedFormat
+                                                                     : T3DImportFailure::Damaged)));
       opened = false;
     }
     break;
@@ -624,7 +631,8 @@ bool TFrmViewer::OpenMesh(const std::string& fileName) {
     TDialogs::ErrBox(e.what());
     return false;
   } catch (const std::exception& e) {
-    ReportReadError(fileName, e.what());
+    WriteDebugLog("Import of " + fileName + " failed: " + e.what());
+    ReportReadError(fileName, TranslateStr(ImportFailureReason(T3DImportFailure::Damaged)));
     return false;
   }
   FControl->ClearModel();

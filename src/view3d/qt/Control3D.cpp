@@ -10,6 +10,7 @@
 #include "base/Localization.h"
 #include "furniture/Fasteners.h"
 #include "furniture/FurnArticles.h"
+#include "kernel/DebugLog.h"
 #include "kernel/Kernel3D.h"
 #include "view3d/ActionDataStorage.h"
 #include "view3d/ActionOptions.h"
@@ -123,19 +124,44 @@ void TControl3D::ReadDocument(TStream& stream, T3DObjectList* dest, std::functio
   FFurnitureModel = true;
 }
 
+namespace {
+
+// Whether the stream begins as a model document does (the ".b3d" mark, the
+// packed or the plain XML form); the position stays.
+bool LooksLikeModelDocument(TStream& stream) {
+  const int64_t at = stream.Position();
+  char head[4] = {};
+  const int64_t got = stream.Read(head, sizeof(head));
+  stream.SetPosition(at);
+  if (got < 1) return false;
+  const std::string text(head, static_cast<size_t>(got));
+  return text.rfind("OV8", 0) == 0 || text[0] == '<' || text.rfind("\xEF\xBB\xBF", 0) == 0;
+}
+
+} // namespace
+
 bool TControl3D::OpenStream(TStream& stream, std::string* reason) {
+  const bool model = LooksLikeModelDocument(stream);
   bool cleared = false;
   try {
     ReadDocument(stream, Model(), [this, &cleared] {
       ClearModel();
       cleared = true;
     });
-  } catch (const std::exception& e) {
-    if (reason) *reason = e.what();
-    if (cleared) Model()->Build();
-    return false;
   } catch (...) {
-    if (reason) reason->clear();
+    // The user reads the program's own reason; the reader's words go to
+    // the debug log.
+    std::string detail = "unknown error";
+    try {
+      throw;
+    } catch (const std::exception& e) {
+      detail = e.what();
+    } catch (...) {
+    }
+    WriteDebugLog("Reading a model document failed: " + detail);
+    if (reason)
+      *reason =
+          TranslateStr(ImportFailureReason(model ? T3DImportFailure::Damaged : T3DImportFailure::UnsupportedFormat));
     if (cleared) Model()->Build();
     return false;
   }
@@ -148,11 +174,11 @@ bool TControl3D::OpenFile(const std::string& fileName, std::string* reason) {
   try {
     stream = GetLibManager().OpenFileStream(fileName, fmOpenRead);
   } catch (const std::exception& e) {
+    WriteDebugLog("Opening " + fileName + " failed: " + e.what());
     std::error_code error;
     if (reason)
-      *reason = std::filesystem::exists(fileName, error)
-                    ? std::string(e.what())
-                    : TranslateStr(ImportFailureReason(T3DImportFailure::NotFound));
+      *reason = TranslateStr(ImportFailureReason(
+          std::filesystem::exists(fileName, error) ? T3DImportFailure::CannotOpen : T3DImportFailure::NotFound));
     return false;
   }
   if (stream->Size() == 0) {

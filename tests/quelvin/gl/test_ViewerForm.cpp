@@ -22,6 +22,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -141,11 +142,21 @@ TBadModelFiles MakeBadModelFiles(TFrmViewer& form, const std::function<std::stri
   return files;
 }
 
-// "Ошибка чтения файла <name>: <reason>" with a reason of some words.
+// "Ошибка чтения файла <name>: <reason>", the reason in the program's own
+// words.
 void ExpectReadError(const TTaskDialogConfig& box, const std::string& file) {
   const std::string head = "Ошибка чтения файла " + file + ": ";
-  EXPECT_EQ(box.pszContent.rfind(head, 0), 0u) << box.pszContent;
-  EXPECT_GT(box.pszContent.size(), head.size() + 3) << "the reader's reason: " << box.pszContent;
+  ASSERT_EQ(box.pszContent.rfind(head, 0), 0u) << box.pszContent;
+  const std::string reason = box.pszContent.substr(head.size());
+  const char* ownWords[] = {"файл не найден",     "файл не открывается", "файл пуст", "формат файла не поддерживается",
+                            "в файле нет граней", "файл поврежден"};
+  EXPECT_NE(std::find(std::begin(ownWords), std::end(ownWords), reason), std::end(ownWords)) << reason;
+}
+
+// The reason the box gives.
+std::string ReasonOf(const TTaskDialogConfig& box) {
+  const size_t at = box.pszContent.rfind(": ");
+  return at == std::string::npos ? std::string() : box.pszContent.substr(at + 2);
 }
 
 TEST_F(ViewerForm, TheCommandLineReadsOnlyModelDocumentsAndNamesAFileItCannotRead) {
@@ -166,6 +177,11 @@ TEST_F(ViewerForm, TheCommandLineReadsOnlyModelDocumentsAndNamesAFileItCannotRea
     EXPECT_EQ(form.Control()->Model()->Count(), 0);
     ASSERT_EQ(presenter.Shown.size(), 1u) << "said once, over the shown window";
     ExpectReadError(presenter.Shown[0], file);
+    const std::string expected = file == files.Missing     ? "файл не найден"
+                                 : file == files.Empty     ? "файл пуст"
+                                 : file == files.Truncated ? "файл поврежден"
+                                                           : "формат файла не поддерживается";
+    EXPECT_EQ(ReasonOf(presenter.Shown[0]), expected);
     EXPECT_EQ(form.LastFileName(), "");
   }
   EXPECT_EQ(dialogs, 0) << "a mesh on the command line is no mesh import";
