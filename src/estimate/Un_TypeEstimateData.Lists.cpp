@@ -203,6 +203,12 @@ void TListBaseObject::RemoveKind(stoverk::TTypeBaseObject type) {
     if (FItems[i]->TypeObject() == type) Delete(i);
 }
 
+bool TListBaseObject::HasKind(stoverk::TTypeBaseObject type) const {
+  for (const auto& item : FItems)
+    if (item->TypeObject() == type) return true;
+  return false;
+}
+
 void TListBaseObject::Delete(int32_t index) {
   if (index < 0 || index >= Count()) throw orv::EListError(orv::Format("List index out of bounds (%d)", index));
   FItems.erase(FItems.begin() + index);

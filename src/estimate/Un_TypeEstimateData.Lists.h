@@ -184,6 +184,8 @@ public:
   }
   void ClearOfNegativeObject();
   void RemoveKind(stoverk::TTypeBaseObject type);
+  // Whether an object of the kind is in the list.
+  bool HasKind(stoverk::TTypeBaseObject type) const;
   void Delete(int32_t index);
   void Copy(TListBaseObject& newList) const;
   std::vector<std::unique_ptr<stoverk::TBaseObject>>& Raw() { return FItems; }

@@ -212,6 +212,7 @@ public:
   void CalculateUnitedEstimate();
 
   TListBaseObject& ListBaseObject() { return FListBaseObject; }
+  const TListBaseObject& ListBaseObject() const { return FListBaseObject; }
   TListEstimateObject& ListEstimateObject() { return FListEsimateObject; }
   TListParentData& ListParentData() { return FListParentData; }
   TListBaseOutFormClass& ListOutFormClass() { return FListOutFormClass; }

@@ -254,6 +254,8 @@ void TFurnPanel::Build() {
     }
     CalcTextureMatrices();
     AfterFacesBuilt();
+    // The cuts leave the faces in pieces; only their outlines are edges.
+    ClearFlatEdgeFlags();
   }
   SizeChanged();
   bracket.Close();

@@ -977,6 +977,15 @@ void TCSGOperation::Build() {
     united.insert(united.end(), rounds[r].begin(), rounds[r].end());
   }
   run(FCSGFunction, {Objects(0)}, united);
+  // The cuts split flat faces into pieces whose shared sides are no edges.
+  const std::function<void(TObject3D*)> clearFlat = [&clearFlat](TObject3D* obj) {
+    if (obj->IsMesh()) obj->AsMesh()->ClearFlatEdgeFlags();
+    if (T3DObjectList* list = obj->List() ? obj->AsList() : nullptr)
+      for (int32_t i = 0; i < list->Count(); ++i)
+        clearFlat(list->Objects(i));
+  };
+  for (int32_t i = 0; i < Count(); ++i)
+    clearFlat(Objects(i));
   if (!FResultClosed && DebugLogActive()) WriteDebugLog(std::string(ECSGResultNotClosed::Message) + ": " + Name());
   bracket.Close();
 }

@@ -1,5 +1,9 @@
 #include "kernel/Kernel3D.Mesh.h"
 
+#include <cmath>
+#include <unordered_map>
+#include <vector>
+
 #include "formats/StreamWrapper.h"
 #include "kernel/Kernel3D.h"
 
@@ -119,6 +123,138 @@ void TTriMesh::AssignTriangles(const TTriMesh* src, bool transform) {
   }
 }
 
+namespace {
+
+// A point on the grid of the kernel's tolerance.
+struct TGridPoint {
+  int64_t X, Y, Z;
+  bool operator==(const TGridPoint&) const = default;
+  auto operator<=>(const TGridPoint&) const = default;
+};
+
+TGridPoint GridPoint(const TVector3d& v) {
+  return {std::llround(v.x / GeomEpsilon), std::llround(v.y / GeomEpsilon), std::llround(v.z / GeomEpsilon)};
+}
+
+// A side by its two end points, in either direction.
+struct TSideKey {
+  TGridPoint A, B;
+  bool operator==(const TSideKey&) const = default;
+};
+
+TSideKey SideKey(const TVector3d& p, const TVector3d& q) {
+  TGridPoint a = GridPoint(p), b = GridPoint(q);
+  if (b < a) std::swap(a, b);
+  return {a, b};
+}
+
+struct TSideKeyHash {
+  size_t operator()(const TSideKey& k) const {
+    size_t h = 1469598103934665603ull;
+    for (int64_t v : {k.A.X, k.A.Y, k.A.Z, k.B.X, k.B.Y, k.B.Z})
+      h = (h ^ static_cast<size_t>(v)) * 1099511628211ull;
+    return h;
+  }
+};
+
+// One side of one triangle.
+struct TSideRef {
+  T3DTriangle* Tri;
+  int32_t Side; // 0: 1-2, 1: 2-3, 2: 3-1
+  const TMaterial* Material;
+};
+
+const TVector3d& Corner(const T3DTriangle& t, int32_t i) {
+  return i == 0 ? t.Vertex1 : (i == 1 ? t.Vertex2 : t.Vertex3);
+}
+const TVector3d& CornerNormal(const T3DTriangle& t, int32_t i) {
+  return i == 0 ? t.Normal1 : (i == 1 ? t.Normal2 : t.Normal3);
+}
+bool& SideFlag(T3DTriangle& t, int32_t side) {
+  return side == 0 ? t.Edge12 : (side == 1 ? t.Edge23 : t.Edge31);
+}
+
+// The unit normal of the triangle's plane; false for a sliver.
+bool PlaneNormal(const T3DTriangle& t, TVector3d& n) {
+  n = VectorCrossProduct(t.Vertex2 - t.Vertex1, t.Vertex3 - t.Vertex1);
+  const double len = n.Length();
+  if (len <= NearZeroEpsilon) return false;
+  n = n * (1 / len);
+  return true;
+}
+
+// Every corner of other lies in the plane of t.
+bool InPlaneOf(const T3DTriangle& t, const TVector3d& n, const T3DTriangle& other) {
+  for (int32_t i = 0; i < 3; ++i)
+    if (std::fabs(VectorDotProduct(Corner(other, i) - t.Vertex1, n)) >= GeomEpsilon) return false;
+  return true;
+}
+
+bool SameNormal(const TVector3d& a, const TVector3d& b) {
+  return (a - b).Length() < GeomEpsilon;
+}
+
+// The vertex normals of both triangles agree at both ends of the side.
+bool OneSmoothingGroup(const TSideRef& a, const TSideRef& b) {
+  for (int32_t k = 0; k < 2; ++k) {
+    const int32_t ca = (a.Side + k) % 3;
+    const TGridPoint p = GridPoint(Corner(*a.Tri, ca));
+    int32_t cb = b.Side;
+    if (!(GridPoint(Corner(*b.Tri, cb)) == p)) cb = (b.Side + 1) % 3;
+    if (!SameNormal(CornerNormal(*a.Tri, ca), CornerNormal(*b.Tri, cb))) return false;
+  }
+  return true;
+}
+
+} // namespace
+
+int32_t TTriMesh::ClearFlatEdgeFlags() {
+  std::unordered_map<TSideKey, std::vector<TSideRef>, TSideKeyHash> sides;
+  for (const auto& list : FTriLists) {
+    const TMaterial* material = list->Material() ? list->Material() : FMaterial;
+    for (int32_t i = 0; i < list->Count(); ++i) {
+      T3DTriangle* t = list->Triangles(i);
+      for (int32_t side = 0; side < 3; ++side)
+        sides[SideKey(Corner(*t, side), Corner(*t, (side + 1) % 3))].push_back({t, side, material});
+    }
+  }
+  int32_t cleared = 0;
+  for (auto& [key, refs] : sides) {
+    if (refs.size() < 2 || key.A == key.B) continue;
+    // Decided for every side before any flag changes.
+    std::vector<bool> flat(refs.size(), false);
+    for (size_t i = 0; i < refs.size(); ++i) {
+      const TSideRef& a = refs[i];
+      if (!SideFlag(*a.Tri, a.Side)) continue;
+      TVector3d n;
+      if (!PlaneNormal(*a.Tri, n)) continue;
+      bool partner = false, feature = false;
+      for (size_t j = 0; j < refs.size() && !feature; ++j) {
+        const TSideRef& b = refs[j];
+        if (j == i || b.Tri == a.Tri) continue;
+        TVector3d m;
+        if (!PlaneNormal(*b.Tri, m) || !InPlaneOf(*a.Tri, n, *b.Tri)) {
+          feature = true;
+        } else if (VectorDotProduct(n, m) > 0) {
+          if (b.Material == a.Material && OneSmoothingGroup(a, b))
+            partner = true;
+          else
+            feature = true;
+        }
+        // A coplanar triangle facing the other way is the back of a
+        // two-sided face: it neither makes nor breaks the edge.
+      }
+      flat[i] = partner && !feature;
+    }
+    for (size_t i = 0; i < refs.size(); ++i)
+      if (flat[i]) {
+        SideFlag(*refs[i].Tri, refs[i].Side) = false;
+        ++cleared;
+      }
+  }
+  return cleared;
+}
+
 void TTriMesh::ClearTriLists() {
   for (auto& list : FTriLists) {
     list->FOwner = nullptr;
@@ -186,6 +322,8 @@ void TTriMesh::LoadTriData(TStream& stream) {
   stream.CheckCount(count, MinListRecordSize);
   for (int32_t i = 0; i < count; ++i)
     TTriangleList::Create(this, static_cast<TMaterial*>(nullptr))->LoadFromStream(stream);
+  // Stored meshes of older writers flag every side.
+  ClearFlatEdgeFlags();
 }
 
 void TTriMesh::SaveTriData(TExStream& stream) const {
@@ -199,6 +337,7 @@ void TTriMesh::LoadTriData(TExStream& stream) {
   const int32_t count = stream.ReadInteger();
   for (int32_t i = 0; i < count; ++i)
     TTriangleList::Create(this, static_cast<TMaterial*>(nullptr))->LoadFrom(stream);
+  ClearFlatEdgeFlags();
 }
 
 // ---------------------------------------------------------------------------

@@ -64,6 +64,17 @@ public:
   void AssignTriangles(const TTriMesh* src, bool transform);
   // Frees every list and the object's edge list.
   void ClearTriLists();
+  // Clears the edge flag of every side that is no feature edge: a side that
+  // this triangle shares with another triangle of the mesh lying in the same
+  // plane (every corner within GeomEpsilon of it) and facing the same way,
+  // of the same material and with the same vertex normals along the side
+  // (one smoothing group), is a diagonal of a flat face, drawn by no line
+  // mode. A side where a triangle of another plane meets it, or one of
+  // another material or with a crease of the normals, stays; so does a side
+  // no other triangle shares (the outline). Sides are matched by their end
+  // points within GeomEpsilon. The builders call it once the mesh's
+  // triangles are complete. Returns the number of flags cleared.
+  int32_t ClearFlatEdgeFlags();
   // Takes over what src has built, without building it again: every
   // triangle list of src moves to the end of this mesh's lists (src keeps
   // none), a list's material is the material of the same name in this

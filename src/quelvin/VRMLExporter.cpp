@@ -10,6 +10,7 @@
 #include "kernel/Kernel3D.Materials.h"
 #include "kernel/Kernel3D.Mesh.h"
 #include "kernel/Kernel3D.Triangles.h"
+#include "platform/BmpFile.h"
 #include "platform/FileUtils.h"
 #include "view3d/OpenGLRender.Textures.h"
 
@@ -207,15 +208,42 @@ void TVRMLExporter::WriteMesh(const TTriMesh* mesh, const std::string& indent) {
 }
 
 void TVRMLExporter::WriteTexture(const TMaterial* material, const std::string& indent) {
-  const std::string fileName = ExtractFileName(material->Path());
+  // The picture the view shows the material with: its own when it reads,
+  // else the renderer's default picture, else the built-in one.
   const std::string folder = TextureFolder(FFileName);
+  TGLBitmap probe;
+  const auto readable = [&probe](const std::string& file) {
+    return !file.empty() && FileExists(file) && ReadImageFile(file, probe);
+  };
+  std::string source = material->Path();
+  if (!readable(source)) {
+    const std::string fallback = TGLTextureCache::Instance()->DefaultTexture();
+    source = readable(fallback) ? fallback : std::string();
+  }
+  const std::string fileName = source.empty() ? std::string(BuiltInTextureName) : ExtractFileName(source);
   const std::string target = IncludeTrailingPathDelimiter(folder) + fileName;
   // Only pictures are copied, so that a model cannot place any other local
-  // file beside a scene that is handed on.
-  TGLBitmap probe;
-  if (!FileExists(target) && FileExists(material->Path()) && ReadImageFile(material->Path(), probe)) {
+  // file beside a scene that is handed on; a picture there stays.
+  if (!FileExists(target)) {
     std::error_code ec;
-    std::filesystem::copy_file(material->Path(), target, ec);
+    if (!source.empty()) {
+      std::filesystem::copy_file(source, target, ec);
+    } else {
+      const TGLBitmap picture = TGLTexture::SourcePicture(std::string(), std::string());
+      TBmpImage image;
+      image.Width = picture.Width;
+      image.Height = picture.Height;
+      image.Pixels.reserve(picture.Pixels.size() / 3);
+      for (size_t k = 0; k + 2 < picture.Pixels.size(); k += 3)
+        image.Pixels.push_back(uint32_t(picture.Pixels[k]) << 16 | uint32_t(picture.Pixels[k + 1]) << 8 |
+                               picture.Pixels[k + 2]);
+      const std::vector<uint8_t> bytes = WriteBmp(image);
+      try {
+        WriteFileAtomically(target, bytes.data(), bytes.size());
+      } catch (const std::exception&) {
+        // a picture that cannot be written leaves the reference alone
+      }
+    }
   }
   Line(indent, "texture ImageTexture {");
   Line(indent + "  ", "url \"" + EncodeUrlName(ExtractFileName(folder)) + "/" + EncodeUrlName(fileName) + "\"");
@@ -245,7 +273,10 @@ void TVRMLExporter::WriteShape(const TMaterial* material, const std::vector<cons
   Line(i6, "ambientIntensity 1");
   Line(i6, "transparency " + FormatNumber(static_cast<double>(material->TransparentValue())));
   Line(i4, "}");
-  if (!material->Path().empty() && !material->ColorUse()) WriteTexture(material, i4);
+  // A material not shown in its colour is textured in the view, with its
+  // own picture or the renderer's default one; a mesh without material is
+  // drawn in the fallback's colour.
+  if (material != &fallback && !material->ColorUse()) WriteTexture(material, i4);
   Line(i2, "}");
   Line(i2, "geometry IndexedFaceSet {");
   Line(i4, "ccw TRUE");

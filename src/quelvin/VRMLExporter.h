@@ -2,8 +2,10 @@
 // without a byte-order mark, lines ending in CR LF, two-space indentation.
 // One Transform per visible object (hidden objects are left out with all
 // they hold), an IndexedFaceSet shape per triangle list of a mesh that has
-// a material of its own and one more for the mesh's other lists. Texture
-// pictures are copied into the folder "<scene>_Textures" beside the scene.
+// a material of its own and one more for the mesh's other lists. A material
+// not shown in its colour is textured as the view shows it: its picture, or
+// where that cannot be read the renderer's default picture, or the built-in
+// one, copied into the folder "<scene>_Textures" beside the scene.
 //
 // Numbers are written like "%.15g" in the C locale whatever the process's
 // locale. Node names are transliterated from Cyrillic and made valid VRML
@@ -46,6 +48,9 @@ public:
   static std::string EncodeUrlName(const std::string& fileName);
   // "<scene path without extension>_Textures".
   static std::string TextureFolder(const std::string& sceneFile);
+  // The file the built-in picture is written to when a textured material
+  // has no readable picture and the renderer no default one.
+  static constexpr const char* BuiltInTextureName = "DefTexture.bmp";
 
 private:
   void Line(const std::string& indent, const std::string& text);

@@ -85,9 +85,10 @@ TViewerSaveStart SaveDialogStart(const std::string& lastFileName) {
 
 // ---- Exchange document and VRML ----
 
-void OpenExchangeDocument(TModel3D* model, const std::string& fileName) {
+void OpenExchangeDocument(TModel3D* model, const std::string& fileName, const std::function<void()>& clear) {
   TFalvisDoc doc;
   doc.LoadFromFile(fileName);
+  if (clear) clear();
   doc.ImportModel(model);
   model->Build();
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "kernel/Kernel3D.Types.h"
@@ -70,10 +71,11 @@ struct TViewerSaveStart {
 };
 TViewerSaveStart SaveDialogStart(const std::string& lastFileName);
 
-// Reads an exchange document into the model (which the caller cleared)
-// and builds the model. A file of another kind raises ERangeError "Wrong
-// falvis header", a damaged one the reader's EStreamError.
-void OpenExchangeDocument(TModel3D* model, const std::string& fileName);
+// Reads an exchange document in full, then calls clear (which empties the
+// model), imports the document into the model and builds it. A file of
+// another kind raises ERangeError "Wrong falvis header", a damaged one the
+// reader's EStreamError; clear has not run then and the model is as it was.
+void OpenExchangeDocument(TModel3D* model, const std::string& fileName, const std::function<void()>& clear);
 // The model as an exchange document (compressed, limits boxes left out).
 void SaveExchangeDocument(const TModel3D* model, const std::string& fileName);
 // The designer's model as a VRML scene, limits boxes left out.

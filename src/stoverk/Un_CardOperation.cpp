@@ -157,7 +157,12 @@ void TFrmOper::LeaveArticle() {
 
 TFrmOper::TCloseResult TFrmOper::CloseQuery() {
   FFocusName = false;
-  if (orv::Trim(FName).empty()) return TCloseResult::Cancel;
+  // A blank name is asked for, as the group card does; it is no cancel.
+  if (orv::Trim(FName).empty()) {
+    orv::TDialogs::MsgBox(orv::TranslateStr(EnterValueText));
+    FFocusName = true;
+    return TCloseResult::StayOpen;
+  }
   FArticle = WithoutApostrophes(orv::Trim(FArticle));
   FName = WithoutApostrophes(orv::Trim(FName));
   if (FBolRename && orv::AnsiUpperCase(FName) == orv::AnsiUpperCase(FNameOperation)) return TCloseResult::Ok;

@@ -90,7 +90,8 @@ public:
   // Leaving the name or the article trims it.
   void LeaveName();
   void LeaveArticle();
-  // Every close but Cancel.
+  // Every close but Cancel. A blank name shows "Введите значение" and keeps
+  // the card open with the focus on the name.
   TCloseResult CloseQuery();
   bool FocusOnName() const { return FFocusName; }
 

@@ -138,6 +138,9 @@ void TImportedMesh::LoadFromFile(const std::string& fileName) {
     TIntf<IF3DMesh> mesh;
     if (file->GetMesh(i, mesh) && mesh) LoadMesh(mesh.Get());
   }
+  // The reader flags every side of its triangles; the diagonals of flat
+  // faces (a quad given as two triangles) are no edges.
+  ClearFlatEdgeFlags();
   SizeChanged();
 }
 

@@ -101,6 +101,7 @@ std::string LoadModelDocument(TStream& stream, TDesigner3D& ds, T3DObjectList* d
     std::unique_ptr<TXBS3DFile> file = hooks.MakeFile ? hooks.MakeFile() : std::make_unique<TXBS3DFile>(&ds);
     file->SetRestoreID(own);
     file->LoadFromStream(stream);
+    if (hooks.BeforeLoad) hooks.BeforeLoad();
     article.LoadFromXBS(file->ArticleNode());
     file->LoadList(file->ModelNode(), dest);
     const std::vector<uint8_t>& bytes = file->EstimateNode()->Data();
@@ -114,6 +115,7 @@ std::string LoadModelDocument(TStream& stream, TDesigner3D& ds, T3DObjectList* d
   FileFormatX3D::TXml3D xml(&ds);
   xml.SetRestoreID(own);
   xml.LoadFromStream(stream);
+  if (hooks.BeforeLoad) hooks.BeforeLoad();
   article.LoadFromXml(xml.ArticleNode());
   xml.LoadList(xml.ModelNode(), dest);
   std::string estimate = XmlEstimateText(xml.Root().NodeByName("Estimate"));

@@ -20,6 +20,10 @@ class TXBS3DFile;
 struct TModelDocumentHooks {
   std::function<std::unique_ptr<TXBS3DFile>()> MakeFile;
   std::function<void(TXBS3DFile&)> AfterLoad;
+  // Runs once the whole file has been read and unpacked, before anything of
+  // it goes into dest: a reader that replaces a shown model clears it here,
+  // so that a file that cannot be read leaves the model as it was.
+  std::function<void()> BeforeLoad;
 };
 
 // Reads a ".b3d" document or an XML model document into dest, a list of
@@ -27,7 +31,8 @@ struct TModelDocumentHooks {
 // the document holds none) and the article's datum mode into the model's
 // limits. With own set (dest is the designer's model) the stored
 // identifiers are kept and the camera is read. A damaged document raises
-// its read error; what was read before it stays in dest.
+// its read error; what was read before it stays in dest. The article is
+// read only after BeforeLoad.
 std::string LoadModelDocument(TStream& stream, TDesigner3D& ds, T3DObjectList* dest, TFurnArticle& article, bool own,
                               const TModelDocumentHooks& hooks = {});
 

@@ -364,3 +364,104 @@ TEST(SolidBody, GoesThroughTheModelDocuments) {
 }
 
 } // namespace
+
+namespace {
+
+// A flat quad 200 x 120 at z = 30 as two triangles flagging every side; the
+// second triangle's far corner is lifted by lift and its list's material
+// and vertex normals are given per case.
+struct TQuadCase {
+  const char* Name;
+  double Lift;            // z offset of the second triangle's far corner
+  bool OtherMaterial;     // the second triangle in a list of another material
+  TVector3d SecondNormal; // vertex normals of the second triangle (zero: its face normal)
+  bool BackFaces;         // each triangle also as its reversed copy (a two-sided mesh)
+  bool DiagonalIsEdge;
+};
+
+int32_t FlaggedSides(const TTriMesh& mesh) {
+  int32_t n = 0;
+  for (int32_t l = 0; l < mesh.TriListsCount(); ++l)
+    for (int32_t i = 0; i < mesh.TriLists(l)->Count(); ++i) {
+      const T3DTriangle* t = mesh.TriLists(l)->Triangles(i);
+      n += int32_t(t->Edge12) + int32_t(t->Edge23) + int32_t(t->Edge31);
+    }
+  return n;
+}
+
+void AddFlagged(TTriangleList* list, const TVector3d& a, const TVector3d& b, const TVector3d& c, bool back,
+                const TVector3d& normal = {}) {
+  T3DTriangle* t = AddTriangle(list, a, b, c);
+  if (normal.Length() > 0) t->ApplyNormal(normal);
+  t->Edge12 = t->Edge23 = t->Edge31 = true;
+  if (!back) return;
+  T3DTriangle* r = AddTriangle(list, b, a, c);
+  r->Edge12 = r->Edge23 = r->Edge31 = true;
+}
+
+} // namespace
+
+TEST(TriMesh, TheDiagonalOfAFlatQuadIsNoEdgeUnlessMaterialCreaseOrPlaneDiffer) {
+  const TVector3d up{0, 0, 1};
+  const TQuadCase cases[] = {
+      {"flat", 0, false, {}, false, false},
+      {"flat, two-sided", 0, false, {}, true, false},
+      {"lifted just within the tolerance", 0.0009, false, up, false, false},
+      {"lifted just beyond the tolerance", 0.0011, false, up, false, true},
+      {"folded", 5, false, {}, false, true},
+      {"another material", 0, true, {}, false, true},
+      {"another smoothing group", 0, false, TVector3d{0, 0.6, 0.8}, false, true},
+  };
+  for (const TQuadCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TDesigner3D ds;
+    TTriMesh* mesh = TTriMesh::CreateOwned(ds.Model());
+    mesh->SetMaterialName("Oak");
+    TTriangleList* first = TTriangleList::Create(mesh, mesh->Material());
+    TTriangleList* second = c.OtherMaterial ? TTriangleList::Create(mesh, ds.MtList()->AddMaterial("Ash")) : first;
+    const TVector3d a{10, 20, 30}, b{210, 20, 30}, d{10, 140, 30}, far{210, 140, 30 + c.Lift};
+    AddFlagged(first, a, b, d, c.BackFaces);
+    AddFlagged(second, b, far, d, c.BackFaces, c.SecondNormal);
+    const int32_t all = FlaggedSides(*mesh);
+    const int32_t cleared = mesh->ClearFlatEdgeFlags();
+    // The diagonal is the side b-d of both triangles (and of their backs).
+    EXPECT_EQ(cleared, c.DiagonalIsEdge ? 0 : (c.BackFaces ? 4 : 2));
+    EXPECT_EQ(FlaggedSides(*mesh), all - cleared);
+    const T3DTriangle* t = first->Triangles(0);
+    EXPECT_TRUE(t->Edge12) << "the outline stays";
+    EXPECT_TRUE(t->Edge31);
+    EXPECT_EQ(t->Edge23, c.DiagonalIsEdge);
+  }
+}
+
+TEST(TriMesh, ASideWhereAThirdPlaneMeetsTwoFlatTrianglesStaysAnEdge) {
+  // Two coplanar triangles share the side p-q, and a wall stands on it.
+  TDesigner3D ds;
+  TTriMesh* mesh = TTriMesh::CreateOwned(ds.Model());
+  TTriangleList* list = TTriangleList::Create(mesh, static_cast<TMaterial*>(nullptr));
+  const TVector3d p{0, 0, 0}, q{100, 0, 0};
+  AddFlagged(list, p, q, {50, 80, 0}, false);
+  AddFlagged(list, q, p, {50, -80, 0}, false);
+  AddFlagged(list, p, q, {50, 0, 60}, false);
+  EXPECT_EQ(mesh->ClearFlatEdgeFlags(), 0);
+  EXPECT_EQ(FlaggedSides(*mesh), 9);
+  // Without the wall the side is a diagonal; a second call finds nothing.
+  list->Delete(2);
+  EXPECT_EQ(mesh->ClearFlatEdgeFlags(), 2);
+  EXPECT_EQ(mesh->ClearFlatEdgeFlags(), 0);
+  EXPECT_EQ(FlaggedSides(*mesh), 4);
+}
+
+TEST(TriMesh, StoredTrianglesComeBackWithoutTheDiagonalsOfFlatFaces) {
+  TDesigner3D ds;
+  TTriMesh* mesh = TTriMesh::CreateOwned(ds.Model());
+  TTriangleList* list = TTriangleList::Create(mesh, static_cast<TMaterial*>(nullptr));
+  AddFlagged(list, {0, 0, 0}, {40, 0, 0}, {0, 30, 0}, false);
+  AddFlagged(list, {40, 0, 0}, {40, 30, 0}, {0, 30, 0}, false);
+  TMemoryStream bytes;
+  mesh->SaveTriData(bytes);
+  bytes.SetPosition(0);
+  TTriMesh* back = TTriMesh::CreateOwned(ds.Model());
+  back->LoadTriData(bytes);
+  EXPECT_EQ(FlaggedSides(*back), 4);
+}

@@ -11,6 +11,8 @@
 
 #include "furniture/FurnArticles.h"
 #include "furniture/FurnBlocks.h"
+#include "furniture/FurnButt.h"
+#include "furniture/FurnPanel.h"
 #include "geometry/Geometry3D.Matrix.h"
 #include "kernel/Kernel3D.Materials.h"
 #include "kernel/Kernel3D.Mesh.h"
@@ -320,7 +322,10 @@ TEST(VRMLExporter, TexturesBesideTheScene) {
   const std::string text = Export(ds, folder / "shelf.wrl");
   const auto lines = Lines(text);
   EXPECT_TRUE(Has(lines, "              url \"shelf_Textures/oak%20grain.jpg\"")) << text;
-  EXPECT_TRUE(Has(lines, "              url \"shelf_Textures/secret.jpg\""));
+  // A picture that does not read shows the built-in one in the view (no
+  // default picture is set), and so in the scene.
+  EXPECT_FALSE(Has(lines, "              url \"shelf_Textures/secret.jpg\""));
+  EXPECT_TRUE(Has(lines, "              url \"shelf_Textures/DefTexture.bmp\""));
   EXPECT_TRUE(Has(lines, "              repeatS TRUE"));
   size_t textures = 0;
   for (const auto& l : lines)
@@ -328,11 +333,53 @@ TEST(VRMLExporter, TexturesBesideTheScene) {
   EXPECT_EQ(textures, 2u) << "the colour material has no texture";
   EXPECT_EQ(ReadText(folder / "shelf_Textures" / "oak grain.jpg"), "P6 picture");
   EXPECT_FALSE(std::filesystem::exists(folder / "shelf_Textures" / "secret.jpg")) << "not a picture";
+  EXPECT_EQ(ReadText(folder / "shelf_Textures" / "DefTexture.bmp").substr(0, 2), "BM");
 
   // A second export keeps the copied file.
   std::ofstream(folder / "shelf_Textures" / "oak grain.jpg", std::ios::binary | std::ios::trunc) << "P6 kept";
   Export(ds, folder / "shelf.wrl");
   EXPECT_EQ(ReadText(folder / "shelf_Textures" / "oak grain.jpg"), "P6 kept");
+  SetImageFileReader(nullptr);
+}
+
+TEST(VRMLExporter, PanelsAndFacingsCarryThePicturesTheViewShows) {
+  const auto folder = TestFolder();
+  std::filesystem::create_directories(folder / "src");
+  std::ofstream(folder / "src" / "wood.jpg", std::ios::binary) << "P6 wood";
+  std::ofstream(folder / "src" / "veneer.jpg", std::ios::binary) << "P6 veneer";
+  SetImageFileReader(&TinyPicture);
+  TGLTextureCache* cache = TGLTextureCache::Instance();
+  const std::string oldDefault = cache->DefaultTexture();
+  cache->SetDefaultTexture((folder / "src" / "wood.jpg").string());
+
+  TDesigner3D ds;
+  // A board whose material has no picture: the view shows the default
+  // wood; its front facing has a veneer picture of its own.
+  TFurnPanel* panel = TFurnPanel::CreateOwned(ds.Model());
+  panel->SetName("Дверь");
+  panel->SetMaterialName("ЛДСП");
+  panel->SetThickness(16);
+  panel->MakeRectangleContour(400, 700);
+  ds.MtList()->AddMaterial("Шпон")->SetPath((folder / "src" / "veneer.jpg").string());
+  TFurnPlastic* facing = panel->Plastics()->Add();
+  facing->SetMaterial("Шпон");
+  facing->SetThickness(0.6);
+  facing->SetSide(fpfFront);
+  ds.Model()->Build();
+
+  const std::string text = Export(ds, folder / "door.wrl");
+  const auto lines = Lines(text);
+  size_t wood = 0, veneer = 0;
+  for (const auto& l : lines) {
+    wood += l.find("url \"door_Textures/wood.jpg\"") != std::string::npos;
+    veneer += l.find("url \"door_Textures/veneer.jpg\"") != std::string::npos;
+  }
+  EXPECT_GE(wood, 1u) << text;
+  EXPECT_GE(veneer, 1u) << "the facing: its face and its edges" << text;
+  EXPECT_EQ(ReadText(folder / "door_Textures" / "wood.jpg"), "P6 wood");
+  EXPECT_EQ(ReadText(folder / "door_Textures" / "veneer.jpg"), "P6 veneer");
+
+  cache->SetDefaultTexture(oldDefault);
   SetImageFileReader(nullptr);
 }
 

@@ -37,7 +37,9 @@ TEST(ViewerExchange, SavesAndOpensExchangeDocumentsAndScenes) {
   SaveExchangeDocument(ds.Model(), file);
 
   TDesigner3D back;
-  OpenExchangeDocument(back.Model(), file);
+  int cleared = 0;
+  OpenExchangeDocument(back.Model(), file, [&] { ++cleared; });
+  EXPECT_EQ(cleared, 1);
   ASSERT_EQ(back.Model()->Count(), 1) << "the limits box is left out";
   EXPECT_EQ(back.Model()->Objects(0)->Name(), "Шкаф");
   auto* block = back.Model()->Objects(0)->AsList();
@@ -47,11 +49,16 @@ TEST(ViewerExchange, SavesAndOpensExchangeDocumentsAndScenes) {
   EXPECT_NEAR(back.Model()->GMax().x, extent.x, 1e-3);
   EXPECT_NEAR(back.Model()->GMax().y, extent.y, 1e-3);
 
-  // A model document is refused and the model stays empty.
+  // A model document is refused before the model is cleared: what was
+  // shown stays.
   std::ofstream(folder / "other.falvis", std::ios::binary) << "OFE2 and whatever follows";
   TDesigner3D refused;
-  EXPECT_THROW(OpenExchangeDocument(refused.Model(), (folder / "other.falvis").string()), ERangeError);
-  EXPECT_EQ(refused.Model()->Count(), 0);
+  test::AddCabinet(refused.Model());
+  cleared = 0;
+  EXPECT_THROW(OpenExchangeDocument(refused.Model(), (folder / "other.falvis").string(), [&] { ++cleared; }),
+               ERangeError);
+  EXPECT_EQ(cleared, 0);
+  EXPECT_EQ(refused.Model()->Count(), 1);
 
   SaveVrmlScene(&ds, (folder / "kitchen.wrl").string());
   std::ifstream in(folder / "kitchen.wrl", std::ios::binary);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "StoverkTestSupport.h"
+#include "platform/StrUtils.h"
 #include "stoverk/Un_CardOperation.h"
 
 namespace stoverk {
@@ -151,7 +152,7 @@ TEST_F(CardOperation, NamesAreUniqueWithoutApostrophesAndACaseOnlyRenamePasses) 
   } cases[] = {
       {false, "Распил", R::StayOpen, ""},  // beside "РАСПИЛ"
       {false, "Рас'пил", R::StayOpen, ""}, // the apostrophe goes first
-      {false, "   ", R::Cancel, ""},       // blank: cancelled
+      {false, "   ", R::StayOpen, ""},     // blank: asked for
       {true, "РЕЗКА", R::Ok, "РЕЗКА"},     // only the case changed
       {true, " Фрезеровка' ", R::Ok, "Фрезеровка"},
       {true, "распил", R::StayOpen, ""},
@@ -165,7 +166,7 @@ TEST_F(CardOperation, NamesAreUniqueWithoutApostrophesAndACaseOnlyRenamePasses) 
     EXPECT_EQ(card.CloseQuery(), k.Result) << k.Typed;
     if (k.Result == R::StayOpen) {
       EXPECT_EQ(User.Shown.size(), shown + 1);
-      EXPECT_EQ(User.Shown.back(), OperationExistsText);
+      EXPECT_EQ(User.Shown.back(), orv::Trim(k.Typed).empty() ? std::string(EnterValueText) : OperationExistsText);
       EXPECT_TRUE(card.FocusOnName());
     } else if (k.Result == R::Ok) {
       TBaseOperation copy(2, 1);

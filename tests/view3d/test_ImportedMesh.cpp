@@ -93,7 +93,17 @@ void ExpectMirrored(const T3DTriangle& a, const T3DTriangle& b) {
   ExpectNear(b.Normal, -a.Normal);
   EXPECT_EQ(b.TexCoord1.x, a.TexCoord2.x);
   EXPECT_EQ(b.TexCoord2.y, a.TexCoord1.y);
-  EXPECT_TRUE(a.Edge12 && a.Edge23 && a.Edge31);
+  // Each flag stays with its side.
+  EXPECT_EQ(b.Edge12, a.Edge12);
+  EXPECT_EQ(b.Edge23, a.Edge31);
+  EXPECT_EQ(b.Edge31, a.Edge23);
+}
+
+int32_t FlaggedSides(const TTriangleList& list) {
+  int32_t n = 0;
+  for (int32_t i = 0; i < list.Count(); ++i)
+    n += int32_t(list.Triangles(i)->Edge12) + int32_t(list.Triangles(i)->Edge23) + int32_t(list.Triangles(i)->Edge31);
+  return n;
 }
 
 TEST_F(ImportedMeshTest, ObjFileGivesTwoSidedListsWithTheMaterialsOfTheFile) {
@@ -107,6 +117,8 @@ TEST_F(ImportedMeshTest, ObjFileGivesTwoSidedListsWithTheMaterialsOfTheFile) {
   for (const TTriangleList* list : {left, right})
     for (int32_t i = 0; i + 1 < list->Count(); i += 2)
       ExpectMirrored(*list->Triangles(i), *list->Triangles(i + 1));
+  EXPECT_EQ(FlaggedSides(*left), 8) << "the quad's four sides on both faces, not its diagonal";
+  EXPECT_EQ(FlaggedSides(*right), 6);
   ASSERT_NE(left->Material(), nullptr);
   ASSERT_NE(right->Material(), nullptr);
   EXPECT_NE(left->Material(), right->Material());

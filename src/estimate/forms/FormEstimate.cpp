@@ -20,6 +20,7 @@
 #include "base/Localization.h"
 #include "base/MessageDialogs.h"
 #include "base/OrvUtils.h"
+#include "base/forms/HeaderFit.h"
 #include "estimate/Un_ExecuteDLL.h"
 #include "estimate/forms/FrmCustomer.h"
 #include "estimate/forms/FrmExpOrdDBF.h"
@@ -225,6 +226,7 @@ TFormEstimate::TFormEstimate(TEstimates& work, QWidget* parent) : QDialog(parent
   FGrid->setObjectName("TableViewEst");
   FGrid->setHorizontalHeaderLabels({"", Tr("Наименование файла"), Tr("Количество"), Tr("Суммарная стоимость")});
   FGrid->horizontalHeader()->setStretchLastSection(true);
+  orv::FitHeaderCaptions(FGrid->horizontalHeader());
   FGrid->setColumnHidden(0, true);
   FGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
   connect(FGrid, &QTableWidget::cellChanged, this, &TFormEstimate::GridChanged);
@@ -332,6 +334,17 @@ void TFormEstimate::Refresh() {
   show("EdtPriceMat", e->PriceMaterial());
   show("EdtPriceOper", e->PriceOperation());
   show("EdtPriceZak", e->PriceCosts());
+  // The order cost is the sum of the cost items: a base without any says so
+  // instead of a bare 0.
+  QLineEdit* order = Edit("EdtPriceZak");
+  const TListEstimate* lists = FWork.ListEstimate();
+  if (lists && !lists->ListBaseObject().HasKind(stoverk::TTypeBaseObject::tbCosts)) {
+    order->setText(Tr(NoCostItemsText));
+    order->setToolTip(Tr(NoCostItemsText));
+    order->setCursorPosition(0);
+  } else {
+    order->setToolTip(QString());
+  }
   show("EdtTrud", e->LabourRatio());
   Edit("EdtZakaz")->setText(QString::fromStdString(e->OrderName()));
   Edit("EdtNameIzd")->setText(QString::fromStdString(e->ProductName()));

@@ -26,6 +26,9 @@ namespace estimate {
 
 class TFormEstimate : public QDialog {
 public:
+  // The order cost of a base that holds no cost items.
+  static constexpr const char* NoCostItemsText = "В базе нет статей затрат";
+
   TFormEstimate(TEstimates& work, QWidget* parent = nullptr);
   ~TFormEstimate() override;
 

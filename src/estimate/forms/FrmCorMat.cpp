@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "base/Localization.h"
+#include "base/forms/HeaderFit.h"
 
 namespace estimate {
 
@@ -35,6 +36,7 @@ TFrmCorMat::TFrmCorMat(TListMaterCorresp& list, TCorrespChoosers choosers, QWidg
   FGrid = new QTableWidget(this);
   FGrid->setColumnCount(2);
   FGrid->setHorizontalHeaderLabels({Tr("Материал изделия отсутствующий в базе"), Tr("Материал в базе")});
+  orv::FitHeaderCaptions(FGrid->horizontalHeader());
   FGrid->horizontalHeader()->setStretchLastSection(true);
   FGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
   FGrid->setSelectionMode(QAbstractItemView::SingleSelection);

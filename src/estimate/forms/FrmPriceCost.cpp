@@ -20,6 +20,7 @@
 #include "base/Localization.h"
 #include "base/MessageDialogs.h"
 #include "base/OrvUtils.h"
+#include "base/forms/HeaderFit.h"
 #include "estimate/Un_ExecuteDLL.h"
 #include "estimate/forms/FrmAddItems.h"
 #include "estimate/forms/FrmColumn.h"
@@ -76,6 +77,7 @@ TFrmPriceCost::TFrmPriceCost(TPriceCostWork& work, stoverk::Tmdm* mdm, TListEsti
   FGrid = new QTreeWidget(this);
   FGrid->setHeaderLabels(
       {Tr("Наименование статьи"), Tr("Стоимость в изделии"), Tr("Стоимость в заказе"), Tr("Примечание")});
+  orv::FitHeaderCaptions(FGrid->header());
   FGrid->setContextMenuPolicy(Qt::ActionsContextMenu);
   FGrid->addActions({Command("AddCost"), Command("DelCost")});
   FGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);

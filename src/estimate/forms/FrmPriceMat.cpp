@@ -20,6 +20,7 @@
 #include "base/Localization.h"
 #include "base/MessageDialogs.h"
 #include "base/OrvUtils.h"
+#include "base/forms/HeaderFit.h"
 #include "estimate/Un_ExecuteDLL.h"
 #include "estimate/forms/FrmAddItems.h"
 #include "estimate/forms/FrmColumn.h"
@@ -181,6 +182,7 @@ TFrmPriceMat::TFrmPriceMat(TPriceMatWork& work, stoverk::Tmdm* mdm, TListEstimat
   FGrid->addActions({Command("AddMat"), Command("EditMat"), Command("DelMat")});
   FGrid->setColumnHidden(0, true);
   FGrid->horizontalHeader()->setSectionsClickable(true);
+  orv::FitHeaderCaptions(FGrid->horizontalHeader());
   FGrid->horizontalHeader()->setSortIndicatorShown(true);
   FGrid->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
   connect(FGrid->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this, [this](int column, Qt::SortOrder order) {

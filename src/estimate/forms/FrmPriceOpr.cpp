@@ -22,6 +22,7 @@
 #include "base/Localization.h"
 #include "base/MessageDialogs.h"
 #include "base/OrvUtils.h"
+#include "base/forms/HeaderFit.h"
 #include "estimate/Un_ExecuteDLL.h"
 #include "estimate/forms/FrmAddItems.h"
 #include "estimate/forms/FrmColumn.h"
@@ -86,6 +87,7 @@ TFrmPriceOpr::TFrmPriceOpr(TPriceOprWork& work, stoverk::Tmdm* mdm, TListEstimat
                           Tr("Объем в изделии"), Tr("Объем в заказе"), Tr("Трудоемкость в изделии"),
                           Tr("Трудоемкость в заказе"), Tr("Стоимость нормо-часа"), Tr("Стоимость в изделии"),
                           Tr("Стоимость в заказе"), Tr("Примечание")});
+  orv::FitHeaderCaptions(FGrid->header());
   FGrid->setContextMenuPolicy(Qt::ActionsContextMenu);
   FGrid->addActions({Command("AddOpr"), Command("DelOpr")});
   FGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);

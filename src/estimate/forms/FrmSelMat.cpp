@@ -15,6 +15,7 @@
 
 #include "base/Localization.h"
 #include "base/MessageDialogs.h"
+#include "base/forms/HeaderFit.h"
 #include "estimate/Un_ExecuteDLL.h"
 #include "estimate/Un_MaterialFilter.h"
 #include "stoverk/Un_BaseOption.h"
@@ -64,6 +65,7 @@ TFrmSelMat::TFrmSelMat(stoverk::Tmdm& mdm, TListEstimate* list, QWidget* parent)
   rl->addLayout(bar);
   FGrid = new QTableWidget(0, 3, right);
   FGrid->setHorizontalHeaderLabels({Tr("Артикул"), Tr("Наименование материала"), Tr("Ед. изм.")});
+  orv::FitHeaderCaptions(FGrid->horizontalHeader());
   FGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   FGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
   FGrid->horizontalHeader()->setStretchLastSection(true);

@@ -32,6 +32,7 @@
 
 #include "base/Localization.h"
 #include "base/MessageDialogs.h"
+#include "base/forms/HeaderFit.h"
 
 namespace mebrin {
 
@@ -392,6 +393,7 @@ TFrmUsedMaterials::TFrmUsedMaterials(TUsedMaterialsWindow& model, QWidget* paren
   FGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   FRowHeight = FGrid->verticalHeader()->defaultSectionSize();
   FGrid->horizontalHeader()->setSectionsClickable(true);
+  orv::FitHeaderCaptions(FGrid->horizontalHeader());
   FGrid->horizontalHeader()->setSortIndicatorShown(true);
   FGrid->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
   FGrid->setContextMenuPolicy(Qt::ActionsContextMenu);

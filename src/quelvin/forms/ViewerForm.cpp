@@ -1,8 +1,10 @@
 #include "quelvin/forms/ViewerForm.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QCompleter>
 #include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QImage>
@@ -30,6 +32,7 @@
 #include "draw2d/gprdat.h"
 #include "furniture/FurnArticles.h"
 #include "geometry/Geometry3D.Matrix.h"
+#include "kernel/DebugLog.h"
 #include "kernel/Kernel3D.Lights.h"
 #include "kernel/Kernel3D.Materials.h"
 #include "kernel/Kernel3D.h"
@@ -40,6 +43,7 @@
 #include "quelvin/forms/FormModelUnits.h"
 #include "quelvin/forms/MtForm.h"
 #include "quelvin/forms/ViewerIcons.h"
+#include "view3d/FileFormat3DImport.h"
 #include "view3d/GLControl.Pictures.h"
 #include "view3d/ImportedMesh.h"
 #include "view3d/OpenGLRender.h"
@@ -73,9 +77,25 @@ QStringList QtNameFilters(const std::string& filter) {
   for (int i = 0; i + 1 < parts.size(); i += 2) {
     QString patterns = parts[i + 1];
     patterns.replace(';', ' ');
-    result << parts[i] + " (" + patterns + ")";
+    // A caption that names its patterns already ("Модели (*.b3d)") gets the
+    // real list in their place, so that no pattern shows twice.
+    QString caption = parts[i].trimmed();
+    if (caption.endsWith(')')) {
+      const qsizetype open = caption.lastIndexOf('(');
+      if (open > 0 && caption.mid(open).contains('*')) caption = caption.left(open).trimmed();
+    }
+    result << caption + " (" + patterns + ")";
   }
   return result;
+}
+
+void HideCompletionsOnClose(QFileDialog* dialog) {
+  // The completion list of the file name is a window of its own: a dialog
+  // closed while it shows would leave it over the view.
+  QObject::connect(dialog, &QDialog::finished, dialog, [dialog] {
+    for (QCompleter* completer : dialog->findChildren<QCompleter*>())
+      if (completer->popup()) completer->popup()->hide();
+  });
 }
 
 // ---- Position edits and parameter panel ----
@@ -179,6 +199,7 @@ TFrmViewer::TFrmViewer(const std::string& firstParam, QWidget* parent) : QMainWi
   FOpenDialog3D = new TOpenMainDlg(this);
   FOpenDialog3D->setNameFilters(QtNameFilters(ViewerOpenFilter()));
   FOpenDialog3D->setFileMode(QFileDialog::ExistingFile);
+  HideCompletionsOnClose(FOpenDialog3D);
   // 5. The 3D control.
   FControl = new TViewerControl3D(this);
   FControl->setObjectName("Control3D");
@@ -212,8 +233,14 @@ TFrmViewer::TFrmViewer(const std::string& firstParam, QWidget* parent) : QMainWi
           }
         },
         this);
-  // 10. The command line's model document; its result is not examined.
-  if (!firstParam.empty()) FControl->OpenFile(firstParam);
+  // 10. The command line's model document. A file that cannot be read is
+  // named with the reader's reason once the window shows, so that an empty
+  // view is never mistaken for an empty model.
+  if (!firstParam.empty()) {
+    std::string reason;
+    if (!FControl->OpenFile(firstParam, &reason))
+      QTimer::singleShot(0, this, [firstParam, reason] { ReportReadError(firstParam, reason); });
+  }
   UpdateActions();
   // The check marks follow what the mouse and the keys change as well.
   auto* idle = new QTimer(this);
@@ -531,23 +558,44 @@ void TFrmViewer::OpenExecute() {
 }
 
 void TFrmViewer::OpenChosenFile(const std::string& fileName) {
+  // Every kind is read in full before the shown model is cleared: a file
+  // that cannot be read leaves the model (and the view) as they were.
+  bool opened = true;
   switch (ViewerOpenKind(fileName)) {
-  case TViewerOpenKind::Drawing: OpenDrawing(fileName); break;
+  case TViewerOpenKind::Drawing: opened = OpenDrawing(fileName); break;
   case TViewerOpenKind::Exchange:
-    FControl->ClearModel();
-    OpenExchangeDocument(FControl->Model(), fileName);
+    try {
+      OpenExchangeDocument(FControl->Model(), fileName, [this] { FControl->ClearModel(); });
+    } catch (const std::exception& e) {
+      // Another kind of file, or one cut short; the reader's words go to
+      // the debug log.
+      WriteDebugLog("Reading " + fileName + " failed: " + e.what());
+      ReportReadError(fileName, TranslateStr(ImportFailureReason(dynamic_cast<const ERangeError*>(&e)
+                                                                     ? T3DImportFailure::UnsupportedFormat
+                                                                     : T3DImportFailure::Damaged)));
+      opened = false;
+    }
     break;
-  case TViewerOpenKind::Mesh: OpenMesh(fileName); break;
-  case TViewerOpenKind::ModelDocument:
-    FControl->OpenFile(fileName);
-    FLastFileName = fileName;
+  case TViewerOpenKind::Mesh: opened = OpenMesh(fileName); break;
+  case TViewerOpenKind::ModelDocument: {
+    std::string reason;
+    opened = FControl->OpenFile(fileName, &reason);
+    if (opened)
+      FLastFileName = fileName;
+    else
+      ReportReadError(fileName, reason);
     break;
   }
-  FControl->ViewAll();
+  }
+  if (opened) FControl->ViewAll();
   UpdateActions();
 }
 
-void TFrmViewer::OpenDrawing(const std::string& fileName) {
+void TFrmViewer::ReportReadError(const std::string& fileName, const std::string& reason) {
+  TDialogs::ErrBox(TranslateFmt("Ошибка чтения файла %s: %s", {fileName, reason}));
+}
+
+bool TFrmViewer::OpenDrawing(const std::string& fileName) {
   TLDWImporter importer;
   // The new document is the current 2D document while it is read and
   // converted.
@@ -561,7 +609,7 @@ void TFrmViewer::OpenDrawing(const std::string& fileName) {
   }
   if (!read) {
     TDialogs::ErrBox(TranslateStr("Ошибка чтения файла"));
-    return;
+    return false;
   }
   FControl->ClearModel();
   importer.Convert(*doc, FControl->Model());
@@ -571,12 +619,25 @@ void TFrmViewer::OpenDrawing(const std::string& fileName) {
   article->SetOrderName(doc->SaveNameZakaz);
   article->SetOrderCode(doc->SaveKodIsdelie);
   FControl->Model()->Build();
+  return true;
 }
 
-void TFrmViewer::OpenMesh(const std::string& fileName) {
+bool TFrmViewer::OpenMesh(const std::string& fileName) {
+  // The mesh is read on its own; the model is replaced only by a mesh read.
+  std::unique_ptr<TImportedMesh> read = TImportedMesh::Create(FControl->DS());
+  try {
+    read->LoadFromFile(fileName);
+  } catch (const E3DFileReadError& e) {
+    TDialogs::ErrBox(e.what());
+    return false;
+  } catch (const std::exception& e) {
+    WriteDebugLog("Import of " + fileName + " failed: " + e.what());
+    ReportReadError(fileName, TranslateStr(ImportFailureReason(T3DImportFailure::Damaged)));
+    return false;
+  }
   FControl->ClearModel();
-  TImportedMesh* mesh = TImportedMesh::CreateOwned(FControl->Model());
-  mesh->LoadFromFile(fileName);
+  read->SetOwner(FControl->Model());
+  TImportedMesh* mesh = read.release();
   FControl->Model()->Build();
   FControl->ViewAll();
   double scale = 1;
@@ -585,6 +646,7 @@ void TFrmViewer::OpenMesh(const std::string& fileName) {
     mesh->SizeChanged();
   }
   FControl->Model()->Build();
+  return true;
 }
 
 // ---- Save ----
@@ -594,6 +656,7 @@ void TFrmViewer::SaveExecute() {
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   const QStringList filters = QtNameFilters(ViewerSaveFilter());
   dialog.setNameFilters(filters);
+  HideCompletionsOnClose(&dialog);
   const TViewerSaveStart start = SaveStart();
   if (!start.Folder.empty()) dialog.setDirectory(Q(start.Folder));
   if (!start.FileName.empty()) dialog.selectFile(Q(start.FileName));

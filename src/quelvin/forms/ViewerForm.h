@@ -24,6 +24,8 @@ class QMenu;
 class QToolBar;
 class QToolButton;
 
+class QFileDialog;
+
 namespace orv {
 class TMaterial;
 class TOpenMainDlg;
@@ -149,8 +151,12 @@ private:
   // The editor's replacement request: asks for the new name and renames
   // the material in the model.
   void MatReplaceQuery(TMaterial* mt);
-  void OpenDrawing(const std::string& fileName);
-  void OpenMesh(const std::string& fileName);
+  // The readers of the open command; false (the model kept) when the file
+  // could not be read, which the user has been told.
+  bool OpenDrawing(const std::string& fileName);
+  bool OpenMesh(const std::string& fileName);
+  // "Ошибка чтения файла %s: %s" with the reader's reason.
+  static void ReportReadError(const std::string& fileName, const std::string& reason);
   void SetDrawMode(int mode);
   void SetEdgesColor(TColor color);
 
@@ -171,5 +177,7 @@ private:
 
 // A "text|pattern|text|pattern" filter as Qt name filters.
 QStringList QtNameFilters(const std::string& filter);
+// Hides the dialog's completion lists whenever it closes.
+void HideCompletionsOnClose(QFileDialog* dialog);
 
 } // namespace orv::quelvin

@@ -105,6 +105,15 @@ TBaseTreeModel::TBaseTreeModel(TBaseDataSet& set, std::string keyField, std::str
       Rebuild();
       endResetModel();
     } else if (change == TBaseDataSet::TChange::Row) {
+      // A row given its parent (a new sub-group, a moved group) takes its
+      // place under that parent at once.
+      const int32_t n = FSet.Active() ? FSet.RecordCount() : 0;
+      if (n != static_cast<int32_t>(FParent.size()) || (n && TreeParents(FSet, FKeyField, FParentField) != FParent)) {
+        beginResetModel();
+        Rebuild();
+        endResetModel();
+        return;
+      }
       const QModelIndex i = IndexOf(row);
       if (i.isValid()) emit dataChanged(i, i);
     }

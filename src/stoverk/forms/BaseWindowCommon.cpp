@@ -6,6 +6,7 @@
 #include <QStackedWidget>
 #include <QTableView>
 
+#include "base/forms/HeaderFit.h"
 #include "stoverk/Un_BaseWindowCommon.h"
 
 namespace stoverk {
@@ -18,6 +19,7 @@ QTableView* MakeBaseGrid(QWidget* parent, const char* name, bool multi) {
   g->setEditTriggers(QAbstractItemView::NoEditTriggers);
   g->verticalHeader()->hide();
   g->horizontalHeader()->setStretchLastSection(true);
+  orv::FitHeaderCaptions(g->horizontalHeader());
   g->setContextMenuPolicy(Qt::ActionsContextMenu);
   return g;
 }

@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "base/Localization.h"
+#include "base/forms/HeaderFit.h"
 #include "stoverk/Un_BaseMat.h"
 #include "stoverk/Un_BaseOption.h"
 #include "stoverk/Un_CallFrame.h"
@@ -73,6 +74,7 @@ FormBaseCost::FormBaseCost(TFrmBaseCost& base, QWidget* parent) : QDialog(parent
   FGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   FGrid->verticalHeader()->hide();
   FGrid->horizontalHeader()->setStretchLastSection(true);
+  orv::FitHeaderCaptions(FGrid->horizontalHeader());
   FGrid->setContextMenuPolicy(Qt::ActionsContextMenu);
   FCostModel = new TBaseTableModel(base.Costs(), CostColumns(), FGrid);
   FGrid->setModel(FCostModel);

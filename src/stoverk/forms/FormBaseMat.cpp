@@ -380,6 +380,10 @@ void FormBaseMat::UpdateTexts() {
   FStatus->setText(Tr(TFrmBaseMat::RefreshNeededText));
   FStatus->setVisible(FBase.RefreshNeeded());
   if (auto* add = Action("Добавить материал")) add->setEnabled(FBase.FocusedGroup() > 1);
+  // An empty group has no material to edit or delete.
+  const bool any = FBase.Materials().RecordCount() > 0;
+  for (const char* caption : {"Редактировать материал", "Удалить материал"})
+    if (auto* a = Action(caption)) a->setEnabled(any);
 }
 
 void FormBaseMat::QueueMaterialCard(int32_t idMaterial) {

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
@@ -23,6 +24,7 @@
 
 #include "base/Localization.h"
 #include "base/forms/FieldSignals.h"
+#include "base/forms/HeaderFit.h"
 #include "stoverk/Un_CallFrame.h"
 #include "stoverk/forms/BaseDataModels.h"
 #include "stoverk/forms/BaseWindowCommon.h"
@@ -43,6 +45,7 @@ QTableView* MakeGrid(QWidget* owner, const char* name, TBaseDataSet& set, std::v
   grid->setContextMenuPolicy(Qt::ActionsContextMenu);
   grid->verticalHeader()->hide();
   grid->horizontalHeader()->setStretchLastSection(true);
+  orv::FitHeaderCaptions(grid->horizontalHeader());
   auto* model = new TBaseTableModel(set, std::move(columns), grid);
   grid->setModel(model);
   BindCurrentRow(grid, model);
@@ -77,6 +80,10 @@ QLineEdit* ReadOnlyRow(QWidget* owner, QFormLayout* form, const char* caption, c
   auto* edit = new QLineEdit(owner);
   edit->setObjectName(name);
   edit->setReadOnly(true);
+  // Changed only through its buttons: it does not look like a field to type in.
+  QPalette look = edit->palette();
+  look.setColor(QPalette::Base, look.color(QPalette::Window));
+  edit->setPalette(look);
   row->addWidget(edit);
   for (auto& [hint, run] : buttons) {
     auto* b = new QToolButton(owner);

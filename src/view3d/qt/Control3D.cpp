@@ -4,12 +4,17 @@
 #include <QCoreApplication>
 #include <QImage>
 
+#include <filesystem>
+
 #include "base/LibManager.h"
+#include "base/Localization.h"
 #include "furniture/Fasteners.h"
 #include "furniture/FurnArticles.h"
+#include "kernel/DebugLog.h"
 #include "kernel/Kernel3D.h"
 #include "view3d/ActionDataStorage.h"
 #include "view3d/ActionOptions.h"
+#include "view3d/FileFormat3DImport.h"
 #include "view3d/ModelDocument.h"
 #include "view3d/UndoRedo3D.h"
 
@@ -103,31 +108,84 @@ void TControl3D::ActionFinished(TBaseAction* action) {
 
 bool TControl3D::LoadStream(TStream& stream, T3DObjectList* dest) {
   try {
-    TModelDocumentHooks hooks;
-    hooks.MakeFile = [this] { return CreateFileObject(); };
-    hooks.AfterLoad = [this](TXBS3DFile& file) { AfterLoadFile(&file); };
-    FEstimateData = LoadModelDocument(stream, *DS(), dest, *FArticle, dest == Model(), hooks);
-    FFurnitureModel = true;
+    ReadDocument(stream, dest, {});
     return true;
   } catch (...) {
     return false;
   }
 }
 
-bool TControl3D::OpenStream(TStream& stream) {
-  ClearModel();
-  const bool result = LoadStream(stream, Model());
-  Model()->Build();
-  return result;
+void TControl3D::ReadDocument(TStream& stream, T3DObjectList* dest, std::function<void()> beforeLoad) {
+  TModelDocumentHooks hooks;
+  hooks.MakeFile = [this] { return CreateFileObject(); };
+  hooks.AfterLoad = [this](TXBS3DFile& file) { AfterLoadFile(&file); };
+  hooks.BeforeLoad = std::move(beforeLoad);
+  FEstimateData = LoadModelDocument(stream, *DS(), dest, *FArticle, dest == Model(), hooks);
+  FFurnitureModel = true;
 }
 
-bool TControl3D::OpenFile(const std::string& fileName) {
+namespace {
+
+// Whether the stream begins as a model document does (the ".b3d" mark, the
+// packed or the plain XML form); the position stays.
+bool LooksLikeModelDocument(TStream& stream) {
+  const int64_t at = stream.Position();
+  char head[4] = {};
+  const int64_t got = stream.Read(head, sizeof(head));
+  stream.SetPosition(at);
+  if (got < 1) return false;
+  const std::string text(head, static_cast<size_t>(got));
+  return text.rfind("OV8", 0) == 0 || text[0] == '<' || text.rfind("\xEF\xBB\xBF", 0) == 0;
+}
+
+} // namespace
+
+bool TControl3D::OpenStream(TStream& stream, std::string* reason) {
+  const bool model = LooksLikeModelDocument(stream);
+  bool cleared = false;
   try {
-    auto stream = GetLibManager().OpenFileStream(fileName, fmOpenRead);
-    return OpenStream(*stream);
+    ReadDocument(stream, Model(), [this, &cleared] {
+      ClearModel();
+      cleared = true;
+    });
   } catch (...) {
+    // The user reads the program's own reason; the reader's words go to
+    // the debug log.
+    std::string detail = "unknown error";
+    try {
+      throw;
+    } catch (const std::exception& e) {
+      detail = e.what();
+    } catch (...) {
+    }
+    WriteDebugLog("Reading a model document failed: " + detail);
+    if (reason)
+      *reason =
+          TranslateStr(ImportFailureReason(model ? T3DImportFailure::Damaged : T3DImportFailure::UnsupportedFormat));
+    if (cleared) Model()->Build();
     return false;
   }
+  Model()->Build();
+  return true;
+}
+
+bool TControl3D::OpenFile(const std::string& fileName, std::string* reason) {
+  std::unique_ptr<TStream> stream;
+  try {
+    stream = GetLibManager().OpenFileStream(fileName, fmOpenRead);
+  } catch (const std::exception& e) {
+    WriteDebugLog("Opening " + fileName + " failed: " + e.what());
+    std::error_code error;
+    if (reason)
+      *reason = TranslateStr(ImportFailureReason(
+          std::filesystem::exists(fileName, error) ? T3DImportFailure::CannotOpen : T3DImportFailure::NotFound));
+    return false;
+  }
+  if (stream->Size() == 0) {
+    if (reason) *reason = TranslateStr(ImportFailureReason(T3DImportFailure::Empty));
+    return false;
+  }
+  return OpenStream(*stream, reason);
 }
 
 void TControl3D::SaveStream(TStream& stream, bool selection) {

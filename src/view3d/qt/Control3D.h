@@ -4,6 +4,7 @@
 // as a 3D document (".b3d") from files or streams.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -49,10 +50,13 @@ public:
   // stored identifiers only when dest is the control's model. False on any
   // error (dest may then hold the objects read before it).
   bool LoadStream(TStream& stream, T3DObjectList* dest);
-  // Replaces the model by the document.
-  bool OpenStream(TStream& stream);
+  // Replaces the model by the document. The model is cleared only once the
+  // whole file has been read, so a file that cannot be read (missing, cut
+  // short, not a model at all) leaves the shown model as it was; false then,
+  // with the reader's reason in reason when given.
+  bool OpenStream(TStream& stream, std::string* reason = nullptr);
   // The same from a file (it may be a member of a furniture library).
-  bool OpenFile(const std::string& fileName);
+  bool OpenFile(const std::string& fileName, std::string* reason = nullptr);
   // The model (or with selection the selected objects in global
   // placement) as a ".b3d" document. A model whose article has a datum mode
   // describes hardware: its definition is added to "FurnList".
@@ -90,6 +94,9 @@ public:
   virtual void AfterLoadFile(TXBS3DFile* file) {}
 
 private:
+  // Reads the document into dest; beforeLoad runs once the file is read in
+  // full. Raises the reader's error.
+  void ReadDocument(TStream& stream, T3DObjectList* dest, std::function<void()> beforeLoad);
   void ActionFinished(TBaseAction* action);
   void FreeCurAction();
 

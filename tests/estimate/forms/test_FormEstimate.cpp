@@ -98,6 +98,17 @@ TEST_F(FormEstimate, ShowsTheHeaderAndTotalsAndKeepsUnbuiltCommandsDisabled) {
   EXPECT_EQ(orv::test::LayoutFaults(Form.get()), std::vector<std::string>{});
 }
 
+TEST_F(FormEstimate, ABaseWithoutCostItemsSaysSoForTheOrderCost) {
+  ASSERT_EQ(Base.Isql("DELETE FROM COSTS;\nCOMMIT;\n"), "");
+  TModelSpec spec{{{500, 300}}};
+  Open(spec);
+  EXPECT_EQ(Text(Form->Edit("EdtPriceMat")), "15");
+  EXPECT_EQ(Text(Form->Edit("EdtPriceZak")), TFormEstimate::NoCostItemsText) << "not a bare 0";
+  Form->show();
+  QApplication::processEvents();
+  EXPECT_EQ(orv::test::LayoutFaults(Form.get()), std::vector<std::string>{});
+}
+
 TEST_F(FormEstimate, TheCloseBoxAsksAfterHandCountsAndWritingBackNever) {
   Open({{{500, 300}}});
   TEstimate& e = *W.Current();

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
+
+#include <QCoreApplication>
+
 #include <QAction>
 #include <QLabel>
 #include <QTreeWidget>
@@ -39,6 +43,12 @@ TEST(FrmPriceOpr, GroupsByKindThenByParentAndEditsTheHandVolumeOfItsParentsRow) 
   TFrmPriceOpr form(work, nullptr, list);
   EXPECT_EQ(form.size(), QSize(894, 544));
   QTreeWidget* g = form.Grid();
+  // Every caption shows whole when the window opens.
+  form.show();
+  QCoreApplication::processEvents();
+  for (int i = 0; i < g->header()->count(); ++i)
+    if (!g->header()->isSectionHidden(i))
+      EXPECT_GE(g->header()->sectionSize(i), g->header()->sectionSizeHint(i)) << g->headerItem()->text(i).toStdString();
   ASSERT_EQ(g->topLevelItemCount(), 2);
   std::vector<std::string> top, second;
   for (int i = 0; i < 2; ++i) {

@@ -4,6 +4,8 @@
 // "Mebrinerials.xml".
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QTabBar>
@@ -67,6 +69,11 @@ TEST_F(FrmMebrin, TheSheetWindowReturnsTheChosenMaterialAndKeepsItsLayout) {
     EXPECT_EQ(w.windowTitle().toStdString(), orv::TranslateStr("Используемый материал"));
     w.Tabs()->setCurrentIndex(1);
     EXPECT_EQ(w.Grid()->model()->rowCount(), 1);
+    // Every caption shows whole; a narrowed one is cut at its end.
+    QHeaderView* header = w.Grid()->horizontalHeader();
+    EXPECT_EQ(header->defaultAlignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+    for (int i = 0; i < header->count(); ++i)
+      if (!header->isSectionHidden(i)) EXPECT_GE(header->sectionSize(i), header->sectionSizeHint(i)) << i;
     ButtonNamed(w, "OK")->click();
   });
   orv::TIntf<orv::IMebrinerial> m = list->SelectMaterial(true);

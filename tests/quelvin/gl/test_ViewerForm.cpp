@@ -4,19 +4,27 @@
 // layout of the toolbars.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
+#include <QCompleter>
 #include <QDoubleSpinBox>
+#include <QFileDialog>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QRadioButton>
 #include <QShortcut>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "../../base/BaseTestSupport.h"
@@ -96,23 +104,139 @@ TEST_F(ViewerForm, AMeshChosenInTheOpenDialogIsImportedAndScaledByTheChosenUnits
   EXPECT_NEAR(form.Control()->Model()->Objects(0)->GSize().z, 12.5, 1e-6);
 }
 
-TEST_F(ViewerForm, TheCommandLineReadsOnlyModelDocumentsAndSaysNothing) {
-  const std::string obj = Path("docs/kitchen.OBJ");
-  WriteObj(obj);
-  orv::test::TScriptedPresenter presenter;
-  int dialogs = 0;
-  TFrmModelUnits::SetExecHook([&](TFrmModelUnits&) { return ++dialogs, QDialog::Accepted; });
-  TFrmViewer form(obj);
-  ShowReady(form);
-  EXPECT_EQ(form.Control()->Model()->Count(), 0);
-  EXPECT_EQ(dialogs, 0);
-  EXPECT_TRUE(presenter.Shown.empty());
-  EXPECT_EQ(form.LastFileName(), "");
-  EXPECT_EQ(form.SaveStart().Folder, "");
-  EXPECT_EQ(form.SaveStart().FileName, "");
+// Bytes of a fixed generator, so that a "random" file is the same on every
+// run.
+std::string NoiseBytes(size_t count) {
+  std::string bytes(count, '\0');
+  uint32_t seed = 2026;
+  for (char& c : bytes) {
+    seed = seed * 134775813u + 1;
+    c = static_cast<char>(seed >> 24);
+  }
+  return bytes;
 }
 
-TEST_F(ViewerForm, AnUnknownFileGoesToTheModelReaderAndBecomesTheLastFileAndADrawingErrorKeepsTheModel) {
+// Model documents a user may give that cannot be read: missing, empty, cut
+// short, noise, and a mesh where a model document is read. "whole.b3d" is
+// the whole document the cut one was taken from.
+struct TBadModelFiles {
+  std::string Missing, Empty, Truncated, Random, Obj;
+  std::vector<std::string> All() const { return {Missing, Empty, Truncated, Random, Obj}; }
+};
+
+TBadModelFiles MakeBadModelFiles(TFrmViewer& form, const std::function<std::string(const std::string&)>& path) {
+  TBadModelFiles files;
+  files.Missing = path("docs/gone.b3d");
+  files.Empty = path("docs/empty.b3d");
+  std::ofstream(files.Empty, std::ios::binary).flush();
+  const std::string whole = path("docs/whole.b3d");
+  form.SaveChosenFile(whole, 1);
+  const std::string bytes = Bytes(whole);
+  EXPECT_GT(bytes.size(), 200u);
+  files.Truncated = path("docs/cut.b3d");
+  std::ofstream(files.Truncated, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+  files.Random = path("docs/noise.b3d");
+  std::ofstream(files.Random, std::ios::binary) << NoiseBytes(4096);
+  files.Obj = path("docs/kitchen.OBJ");
+  WriteObj(files.Obj);
+  return files;
+}
+
+// "Ошибка чтения файла <name>: <reason>", the reason in the program's own
+// words.
+void ExpectReadError(const TTaskDialogConfig& box, const std::string& file) {
+  const std::string head = "Ошибка чтения файла " + file + ": ";
+  ASSERT_EQ(box.pszContent.rfind(head, 0), 0u) << box.pszContent;
+  const std::string reason = box.pszContent.substr(head.size());
+  const char* ownWords[] = {"файл не найден",     "файл не открывается", "файл пуст", "формат файла не поддерживается",
+                            "в файле нет граней", "файл поврежден"};
+  EXPECT_NE(std::find(std::begin(ownWords), std::end(ownWords), reason), std::end(ownWords)) << reason;
+}
+
+// The reason the box gives.
+std::string ReasonOf(const TTaskDialogConfig& box) {
+  const size_t at = box.pszContent.rfind(": ");
+  return at == std::string::npos ? std::string() : box.pszContent.substr(at + 2);
+}
+
+TEST_F(ViewerForm, TheCommandLineReadsOnlyModelDocumentsAndNamesAFileItCannotRead) {
+  TBadModelFiles files;
+  {
+    TFrmViewer maker;
+    test::AddCabinet(maker.Control()->Model());
+    files = MakeBadModelFiles(maker, [this](const std::string& n) { return Path(n); });
+  }
+  int dialogs = 0;
+  TFrmModelUnits::SetExecHook([&](TFrmModelUnits&) { return ++dialogs, QDialog::Accepted; });
+  for (const std::string& file : files.All()) {
+    SCOPED_TRACE(file);
+    orv::test::TScriptedPresenter presenter;
+    TFrmViewer form(file);
+    ShowReady(form);
+    orv::test::ProcessUntil([&] { return !presenter.Shown.empty(); });
+    EXPECT_EQ(form.Control()->Model()->Count(), 0);
+    ASSERT_EQ(presenter.Shown.size(), 1u) << "said once, over the shown window";
+    ExpectReadError(presenter.Shown[0], file);
+    const std::string expected = file == files.Missing     ? "файл не найден"
+                                 : file == files.Empty     ? "файл пуст"
+                                 : file == files.Truncated ? "файл поврежден"
+                                                           : "формат файла не поддерживается";
+    EXPECT_EQ(ReasonOf(presenter.Shown[0]), expected);
+    EXPECT_EQ(form.LastFileName(), "");
+  }
+  EXPECT_EQ(dialogs, 0) << "a mesh on the command line is no mesh import";
+  orv::test::TScriptedPresenter presenter;
+  TFrmViewer good(Path("docs/whole.b3d"));
+  ShowReady(good);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(presenter.Shown.empty());
+  EXPECT_EQ(good.Control()->Model()->Count(), 1);
+}
+
+TEST_F(ViewerForm, AFileThatCannotBeReadLeavesTheShownModelWhereItWas) {
+  TFrmViewer form;
+  ShowReady(form);
+  test::AddCabinet(form.Control()->Model());
+  const TBadModelFiles files = MakeBadModelFiles(form, [this](const std::string& n) { return Path(n); });
+  const std::string good = Path("docs/whole.b3d");
+  form.OpenChosenFile(good);
+  ASSERT_EQ(form.Control()->Model()->Count(), 1);
+  // The user has moved the cabinet.
+  TObject3D* cabinet = form.Control()->Model()->Objects(0);
+  cabinet->SetPosition(cabinet->Position() + TVector3d{250, -40, 75});
+  form.Control()->Model()->Build();
+  const TVector3d moved = cabinet->GMin();
+
+  const std::string lines = Path("docs/lines.obj");
+  std::ofstream(lines) << "v 0 0 0\nv 10 0 0\nv 10 10 0\nl 1 2\nl 2 3\n";
+  const std::string junkMesh = Path("docs/junk.3ds");
+  std::ofstream(junkMesh, std::ios::binary) << NoiseBytes(700);
+  const std::string junkExchange = Path("docs/junk.falvis");
+  std::ofstream(junkExchange, std::ios::binary) << NoiseBytes(900);
+  const std::string junkSheet = Path("docs/junk.ldw");
+  std::ofstream(junkSheet, std::ios::binary) << "not a sheet";
+  const std::vector<std::string> bad{files.Missing, files.Empty, files.Truncated, files.Random,
+                                     lines,         junkMesh,    junkExchange,    junkSheet};
+  for (const std::string& file : bad) {
+    SCOPED_TRACE(file);
+    orv::test::TScriptedPresenter presenter;
+    form.OpenChosenFile(file);
+    ASSERT_EQ(presenter.Shown.size(), 1u);
+    if (file == junkSheet)
+      EXPECT_EQ(presenter.Shown[0].pszContent, "Ошибка чтения файла");
+    else
+      ExpectReadError(presenter.Shown[0], file);
+    ASSERT_EQ(form.Control()->Model()->Count(), 1);
+    EXPECT_EQ(form.Control()->Model()->Objects(0), cabinet) << "the very objects shown";
+    const TVector3d at = cabinet->GMin();
+    EXPECT_NEAR(at.x, moved.x, 1e-6);
+    EXPECT_NEAR(at.y, moved.y, 1e-6);
+    EXPECT_NEAR(at.z, moved.z, 1e-6);
+    EXPECT_EQ(form.LastFileName(), good) << "a failed read is not the last file";
+  }
+}
+
+TEST_F(ViewerForm, AnUnknownFileGoesToTheModelReaderAndADrawingErrorKeepsTheModel) {
   orv::test::TScriptedPresenter presenter;
   TFrmViewer form;
   ShowReady(form);
@@ -120,20 +244,28 @@ TEST_F(ViewerForm, AnUnknownFileGoesToTheModelReaderAndBecomesTheLastFileAndADra
   const std::string notes = Path("docs/notes.dat");
   std::ofstream(notes) << "not a model";
   form.OpenChosenFile(notes);
-  EXPECT_EQ(form.LastFileName(), notes);
-  EXPECT_EQ(form.SaveStart().FileName, "notes.dat");
-  EXPECT_TRUE(presenter.Shown.empty()) << "a model document that fails says nothing";
+  EXPECT_EQ(form.LastFileName(), "") << "a file that is no model is not the last file";
+  ASSERT_EQ(presenter.Shown.size(), 1u) << "the model reader names the file it cannot read";
+  ExpectReadError(presenter.Shown[0], notes);
+  EXPECT_EQ(form.Control()->Model()->Count(), 1);
+
+  // Any other name the model reader reads becomes the last file.
+  const std::string saved = Path("docs/kitchen.dat");
+  form.SaveChosenFile(saved, 1);
+  form.OpenChosenFile(saved);
+  EXPECT_EQ(form.LastFileName(), saved);
+  EXPECT_EQ(form.SaveStart().FileName, "kitchen.dat");
 
   // A drawing in capitals is a drawing: it fails with the error box and the
   // model stays as it was.
-  test::AddCabinet(form.Control()->Model());
+  presenter.Shown.clear();
   const std::string sheet = Path("docs/A.LDW");
   std::ofstream(sheet) << "not a sheet";
   form.OpenChosenFile(sheet);
   ASSERT_EQ(presenter.Shown.size(), 1u);
   EXPECT_EQ(presenter.Shown[0].pszContent, "Ошибка чтения файла");
   EXPECT_EQ(form.Control()->Model()->Count(), 1);
-  EXPECT_EQ(form.LastFileName(), notes);
+  EXPECT_EQ(form.LastFileName(), saved);
 }
 
 TEST_F(ViewerForm, SavesAModelDocumentAndAJpegUnderTheChosenFiltersExtension) {
@@ -580,6 +712,83 @@ TEST_F(ViewerForm, AltAndShiftDigitsReachTheParameterPanel) {
   EXPECT_EQ(clicks, 1); // no second button
   panel->RemoveItem(button);
   panel->RemoveItem(field);
+}
+
+} // namespace
+} // namespace orv::quelvin
+
+namespace orv::quelvin {
+namespace {
+
+// Runs check on the file dialog the click opens, then closes it with the
+// key the user gives.
+void WithFileDialog(QWidget* button, const std::function<void(QFileDialog&)>& check) {
+  bool seen = false;
+  QTimer poll;
+  poll.setInterval(20);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!dialog || seen || !dialog->isVisible()) return;
+    seen = true;
+    check(*dialog);
+    if (dialog->isVisible()) dialog->reject();
+  });
+  poll.start();
+  const QPoint at = button->rect().center();
+  QMouseEvent press(QEvent::MouseButtonPress, at, button->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QCoreApplication::sendEvent(button, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, button->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QCoreApplication::sendEvent(button, &release);
+  EXPECT_TRUE(seen);
+}
+
+QToolButton* ToolButtonOf(QToolBar* bar, QAction* action) {
+  return qobject_cast<QToolButton*>(bar->widgetForAction(action));
+}
+
+TEST_F(ViewerForm, FileDialogsNameEachPatternOnceAndTakeTheirCompletionListAlong) {
+  std::ofstream(Path("docs/kitchen.b3d")) << "x";
+  std::ofstream(Path("docs/kitchen2.b3d")) << "x";
+  TFrmViewer form;
+  ShowReady(form);
+  QToolButton* save = ToolButtonOf(form.MainToolBar, form.aSave);
+  ASSERT_NE(save, nullptr);
+  WithFileDialog(save, [](QFileDialog& dialog) {
+    const QStringList filters = dialog.nameFilters();
+    ASSERT_EQ(filters.size(), 5);
+    EXPECT_EQ(filters[0].toStdString(), "Модели (*.b3d)");
+    EXPECT_EQ(filters[2].toStdString(), "Изображения JPEG (*.jpg *.jpeg)");
+    EXPECT_EQ(filters[4].toStdString(), "Модели Орвел-Фалвис (*.falvis)");
+  });
+  QToolButton* open = ToolButtonOf(form.MainToolBar, form.aOpen);
+  ASSERT_NE(open, nullptr);
+  QWidget* popup = nullptr;
+  WithFileDialog(open, [&](QFileDialog& dialog) {
+    EXPECT_EQ(dialog.nameFilters().front().count("*.b3d"), 1);
+    dialog.setDirectory(QString::fromStdString(Path("docs")));
+    auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(name, nullptr);
+    name->setFocus();
+    for (char c : std::string("kit")) {
+      QKeyEvent key(QEvent::KeyPress, Qt::Key_A + (c - 'a'), Qt::NoModifier, QString(QChar(c)));
+      QCoreApplication::sendEvent(name, &key);
+      QKeyEvent up(QEvent::KeyRelease, Qt::Key_A + (c - 'a'), Qt::NoModifier, QString(QChar(c)));
+      QCoreApplication::sendEvent(name, &up);
+      QCoreApplication::processEvents();
+    }
+    orv::test::ProcessUntil([&] {
+      for (QCompleter* completer : dialog.findChildren<QCompleter*>())
+        if (completer->popup() && completer->popup()->isVisible()) popup = completer->popup();
+      return popup != nullptr;
+    });
+    ASSERT_NE(popup, nullptr) << "the completion list shows";
+    dialog.reject();
+  });
+  QCoreApplication::processEvents();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_FALSE(popup->isVisible()) << "no completion list over the view";
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
+
 #include <QAction>
 #include <QCoreApplication>
 #include <QLabel>
@@ -56,13 +58,24 @@ TEST(FormBaseMat, ShowsTheGroupsMaterialsFooterAndTheNotice) {
     EXPECT_TRUE(w.windowTitle().startsWith("База материалов и комплектующих   ("));
     EXPECT_EQ(w.Footer()->text(), "Всего материалов :  0");
     EXPECT_FALSE(w.Action("Добавить материал")->isEnabled());
+    EXPECT_FALSE(w.Action("Редактировать материал")->isEnabled()) << "nothing to edit in an empty group";
+    EXPECT_FALSE(w.Action("Удалить материал")->isEnabled());
     auto* tree = w.GroupTree();
     tree->setCurrentIndex(tree->model()->index(0, 0, tree->model()->index(0, 0)));
     QCoreApplication::processEvents();
     EXPECT_EQ(plain.FocusedGroup(), 2);
     EXPECT_EQ(w.Footer()->text(), "Всего материалов :  2");
     EXPECT_TRUE(w.Action("Добавить материал")->isEnabled());
+    EXPECT_TRUE(w.Action("Редактировать материал")->isEnabled());
+    EXPECT_TRUE(w.Action("Удалить материал")->isEnabled());
     EXPECT_EQ(w.MaterialGrid()->model()->index(0, 1).data().toString(), "Винт");
+    // Every caption shows whole, and one narrowed is cut at its end.
+    QHeaderView* header = w.MaterialGrid()->horizontalHeader();
+    EXPECT_EQ(header->defaultAlignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+    for (int i = 0; i < header->count(); ++i)
+      if (!header->isSectionHidden(i))
+        EXPECT_GE(header->sectionSize(i), header->sectionSizeHint(i))
+            << w.MaterialGrid()->model()->headerData(i, Qt::Horizontal).toString().toStdString();
 
     EXPECT_FALSE(w.RefreshAction()->isVisible());
     plain.UpdateData();

@@ -3,7 +3,9 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QTableView>
+#include <QToolButton>
 #include <QTreeView>
 
 #include <filesystem>
@@ -13,6 +15,8 @@
 #include "../../support/NotingDialogPresenter.h"
 #include "../../support/WidgetTestApp.h"
 #include "stoverk/Un_BaseOption.h"
+#include "stoverk/Un_InputBox.h"
+#include "stoverk/Un_ModalForms.h"
 #include "stoverk/forms/FormBaseOpr.h"
 
 namespace stoverk {
@@ -57,6 +61,57 @@ TEST(FormBaseOpr, ShowsTheGroupsOperationsAndAttendants) {
   EXPECT_EQ(w.AttendOperationGrid()->model()->rowCount(), 1);
   w.accept();
   EXPECT_TRUE(std::filesystem::exists(folder + "BaseSettings.xml"));
+}
+
+// A left click at the widget's point, as the mouse gives it.
+void Click(QWidget* w, QPoint p) {
+  const QPointF at(p), global(w->mapToGlobal(p));
+  QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(w, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(w, &release);
+}
+
+TEST(FormBaseOpr, ANewSubGroupShowsUnderItsParentAtOnce) {
+  orv::test::WidgetApp();
+  orv::test::TTestMaterialBase base;
+  orv::test::TNotingPresenter presenter;
+  Tmdm mdm;
+  TBaseOption o;
+  o.SetBaseName(base.FileName());
+  ASSERT_TRUE(mdm.ConnectionBase(o, false));
+  const std::string folder = (orv::test::FirebirdTestRoot() / "opr-subgroup-settings/").string();
+  std::filesystem::create_directories(folder);
+  o.SetDirectorySetting(folder);
+  o.ListObjAccess() = {{2, true, true}};
+  TFrmBaseOpr plain(mdm, o);
+  FormBaseOpr w(plain);
+  w.show();
+  QCoreApplication::processEvents();
+  auto* tree = w.GroupTree();
+  QAbstractItemModel* model = tree->model();
+  ASSERT_EQ(model->rowCount(), 2);
+  const QString parentName = model->index(0, 0).data().toString();
+  Click(tree->viewport(), tree->visualRect(model->index(0, 0)).center());
+  QCoreApplication::processEvents();
+  auto old = TModalForm<TfrmInputBox>::SetRunner([](TfrmInputBox& box) {
+    box.SetText("Раскрой");
+    return true;
+  });
+  QToolButton* add = nullptr;
+  for (QObject* o : w.Action("Добавить группу")->associatedObjects())
+    if (auto* b = qobject_cast<QToolButton*>(o)) add = b;
+  ASSERT_NE(add, nullptr);
+  Click(add, add->rect().center());
+  QCoreApplication::processEvents();
+  TModalForm<TfrmInputBox>::SetRunner(old);
+  EXPECT_EQ(presenter.Shown, std::vector<std::string>{});
+  ASSERT_EQ(model->rowCount(), 2) << "no third root";
+  const QModelIndex parent = model->index(0, 0);
+  EXPECT_EQ(parent.data().toString(), parentName);
+  ASSERT_EQ(model->rowCount(parent), 1);
+  EXPECT_EQ(model->index(0, 0, parent).data().toString(), "Раскрой");
+  w.reject();
 }
 
 } // namespace

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPalette>
 #include <QPushButton>
 #include <QTableView>
 #include <QTreeView>
@@ -34,6 +37,14 @@ void Type(QWidget* w, const QString& text) {
     QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
     QCoreApplication::sendEvent(w, &press);
   }
+}
+
+void Click(QWidget* w) {
+  const QPointF at(w->rect().center()), global(w->mapToGlobal(w->rect().center()));
+  QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(w, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(w, &release);
 }
 
 class OperRefWindows : public ::testing::Test {
@@ -119,9 +130,26 @@ TEST_F(OperRefWindows, TheCardsAndTheFormulaEditorOpen) {
   Shown(o);
   EXPECT_EQ(o.MeasureBox()->currentText(), "м");
   EXPECT_FALSE(o.MeasureBox()->isEnabled());
+  // OK with a blank name asks for one and keeps the card open.
   o.NameEdit()->setText("   ");
-  o.accept();
-  EXPECT_EQ(o.result(), QDialog::Rejected); // a blank name cancels
+  const size_t said = Presenter.Shown.size();
+  QPushButton* ok = o.findChild<QPushButton*>("OkButton");
+  ASSERT_NE(ok, nullptr);
+  Click(ok);
+  EXPECT_TRUE(o.isVisible()) << "a blank name is no cancel";
+  ASSERT_EQ(Presenter.Shown.size(), said + 1);
+  EXPECT_EQ(Presenter.Shown.back(), "Введите значение");
+  EXPECT_EQ(QApplication::focusWidget(), o.NameEdit());
+  // The norm box can only be changed through its button: it looks so.
+  auto* norm = o.findChild<QLineEdit*>("NormEdit");
+  ASSERT_NE(norm, nullptr);
+  EXPECT_TRUE(norm->isReadOnly());
+  EXPECT_EQ(norm->palette().color(QPalette::Base), norm->palette().color(QPalette::Window));
+  const QString before = norm->text();
+  norm->setFocus();
+  Type(norm, "5");
+  EXPECT_EQ(norm->text(), before);
+  o.reject();
 
   TBaseCosts cost(0, 1);
   TFrmCost costCard(*Mdm, cost, ids, nullptr, false);
