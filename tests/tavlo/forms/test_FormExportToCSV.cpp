@@ -308,6 +308,29 @@ TEST(TavloFieldPositionEditor, CancelKeepsTheOrderButNotTheVisibility) {
   EXPECT_FALSE(d->IsSettingChange());
 }
 
+TEST(TavloExportToCSV, TheHeadersColumnChooserShowsAndHidesColumns) {
+  TExportFixture f;
+  auto d = f.Open();
+  QHeaderView* header = d->Grid->horizontalHeader();
+  Click(header->viewport(), QPoint(header->sectionViewportPosition(0) + 5, header->height() / 2), Qt::RightButton);
+  QMenu* menu = nullptr;
+  for (QMenu* m : d->findChildren<QMenu*>())
+    if (m->isVisible()) menu = m;
+  ASSERT_TRUE(menu);
+  V items;
+  QAction* edge = nullptr;
+  for (QAction* a : menu->actions()) {
+    items.push_back(a->text().toStdString());
+    if (a->text() == "Кромка") edge = a;
+  }
+  EXPECT_EQ(items, (V{"Длина", "Материал", "Кромка", "Дата печати", "Копий"})) << "every column with a caption";
+  ASSERT_TRUE(edge);
+  EXPECT_TRUE(edge->isChecked());
+  Click(menu, menu->actionGeometry(edge).center());
+  EXPECT_EQ(d->VisibleCaptions(), (V{"Длина", "Материал", "Дата печати", "Копий"}));
+  EXPECT_TRUE(d->IsSettingChange());
+}
+
 TEST(TavloExportToCSV, TheMainWindowsToolBarOpensIt) {
   TExportFixture f;
   f.W->ShowDataPage(true);
