@@ -22,6 +22,12 @@
 #include <filesystem>
 
 #include "base/MessageDialogs.h"
+#include "tavlo/TavloComplexParams.h"
+#include "tavlo/TavloText.h"
+#include "tavlo/forms/FormAboutTavlo.h"
+#include "tavlo/forms/FormComplexParams.h"
+#include "tavlo/forms/FormConstantParams.h"
+#include "tavlo/forms/FormExportToCSV.h"
 #include "tavlo/forms/TavloGridModel.h"
 
 namespace orv::tavlo {
@@ -151,7 +157,7 @@ void TfrmMainTavlo::CreateActions() {
     a->setChecked(true);
   }
   QMenu* help = menuBar()->addMenu("Справка");
-  help->addAction("О программе")->setEnabled(false);
+  ActionAbout = help->addAction("О программе", this, [this] { TFormAbout::ShowForm(this); });
 
   // At the right of the menu bar: the page switch.
   auto* corner = new QWidget(this);
@@ -222,10 +228,14 @@ void TfrmMainTavlo::CreatePages() {
   bar->addAction("Загрузить из файла", this, [this] { LoadDataCommand(); });
   QAction* save = bar->addAction("Сохранить в файл", this, [this] { SaveDataCommand(); });
   connect(ActionSaveData, &QAction::changed, save, [this, save] { save->setEnabled(ActionSaveData->isEnabled()); });
-  bar->addAction("Экспортировать в CSV")->setEnabled(false);
+  ActionExportCSV = bar->addAction("Экспортировать в CSV", this, [this] { TfrmExportToCSV::Execute(*FMain, this); });
   bar->addAction(ActionDeleteAll);
-  bar->addAction("Составные параметры")->setEnabled(false);
-  bar->addAction("Постоянные параметры")->setEnabled(false);
+  ActionComplexParams =
+      bar->addAction("Составные параметры", this, [this] { TfrmComplexParams::ShowComplexParams(*FMain, this); });
+  ActionConstantParams = bar->addAction("Постоянные параметры", this, [this] {
+    std::vector<std::string> lines = SplitLines(FMain->Params().ConstantParamAsText());
+    if (TfrmConstantParams::ShowConstantParams(lines, this)) ReplaceConstantParams(*FMain, lines);
+  });
   layout->addWidget(bar);
 
   auto* split = new QSplitter(Qt::Horizontal, PageData);

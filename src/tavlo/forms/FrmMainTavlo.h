@@ -90,6 +90,10 @@ public:
   QAction* ActionRenameParam = nullptr;
   QAction* ActionDeleteParam = nullptr;
   QAction* ActionPageSetup = nullptr;
+  QAction* ActionExportCSV = nullptr;
+  QAction* ActionComplexParams = nullptr;
+  QAction* ActionConstantParams = nullptr;
+  QAction* ActionAbout = nullptr;
   QMenu* MenuView = nullptr;
   TTavloProxyModel* Proxy() const { return FProxy; }
   TTavloViewModel* View() const { return FView; }
