@@ -44,9 +44,9 @@
 #include "boxes/forms/FormBoxPreview.h"
 #include "boxes/forms/FormTessalorn.h"
 #include "boxes/forms/FrameBoxParams.h"
+#include "formats/XBSFormat.h"
 #include "kernel/Kernel3D.h"
 #include "view3d/qt/Control3D.h"
-#include "formats/XBSFormat.h"
 
 // What QtTest's key clicks use: a key offered to the window's shortcuts.
 Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
