@@ -23,6 +23,7 @@
 
 #include "base/MessageDialogs.h"
 #include "tavlo/forms/TavloGridModel.h"
+#include "tavlo/forms/TavloLabelSide.h"
 
 namespace orv::tavlo {
 
@@ -93,6 +94,8 @@ TfrmMainTavlo::TfrmMainTavlo(TfrmMainTavloParams params, QWidget* parent) : QMai
     if (OnNewTemplate) OnNewTemplate();
   };
 
+  FLabelSide = new TTavloLabelSide(*this);
+
   resize(1000, 700);
   m.ReadSettings();
   if (m.Design().Width > 0 && m.Design().Height > 0) resize(m.Design().Width, m.Design().Height);
@@ -123,9 +126,9 @@ void TfrmMainTavlo::CreateActions() {
   };
   ActionLoadData = act("Загрузить данные из файла", [this] { LoadDataCommand(); });
   ActionSaveData = act("Сохранить данные в файл", [this] { SaveDataCommand(); });
-  auto* newTemplate = act("Новый шаблон", [this] { FMain->OnNewTemplate(); });
-  auto* openTemplate = act("Открыть шаблон", [] {});
-  auto* saveTemplate = act("Сохранить шаблон", [] {});
+  auto* newTemplate = ActionNewTemplate = act("Новый шаблон", [this] { FMain->OnNewTemplate(); });
+  auto* openTemplate = ActionOpenTemplate = act("Открыть шаблон", [] {});
+  auto* saveTemplate = ActionSaveTemplate = act("Сохранить шаблон", [] {});
   openTemplate->setEnabled(false);
   saveTemplate->setEnabled(false);
   ActionExit = act("Выход", [this] {

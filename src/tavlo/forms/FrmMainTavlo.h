@@ -25,6 +25,7 @@ class QToolBar;
 namespace orv::tavlo {
 
 class TTavloGridModel;
+class TTavloLabelSide;
 class TTavloProxyModel;
 class TTavloViewModel;
 
@@ -90,6 +91,11 @@ public:
   QAction* ActionRenameParam = nullptr;
   QAction* ActionDeleteParam = nullptr;
   QAction* ActionPageSetup = nullptr;
+  QAction* ActionNewTemplate = nullptr;
+  QAction* ActionOpenTemplate = nullptr;
+  QAction* ActionSaveTemplate = nullptr;
+  // The label template, its commands and the print action.
+  TTavloLabelSide* LabelSide() const { return FLabelSide; }
   QMenu* MenuView = nullptr;
   TTavloProxyModel* Proxy() const { return FProxy; }
   TTavloViewModel* View() const { return FView; }
@@ -127,6 +133,7 @@ private:
   TTavloGridModel* FModel = nullptr;
   TTavloProxyModel* FProxy = nullptr;
   TTavloViewModel* FView = nullptr;
+  TTavloLabelSide* FLabelSide = nullptr;
   bool FNoCloseQuestion = false;
   bool FUpdating = false;
 };
