@@ -557,7 +557,7 @@ TEST_F(TavloLabels, ObjectsOutsideTheLabelBlockPrinting) {
   right.Name = "Right";
   right.Width = 80 * UnitsPerMm + 1;
   TTavloTemplate t = TemplateWith({inside, above, right});
-  test::TNotingPresenter dialogs;
+  orv::test::TNotingPresenter dialogs;
   bool dataPage = true;
   EXPECT_TRUE(IsErrorExists(Main, t, [&](bool data) { dataPage = data; }));
   ASSERT_EQ(dialogs.Shown.size(), 1u);
@@ -588,7 +588,7 @@ TEST_F(TavloLabels, DataCheckTexts) {
     Load("Код\tИмя\r\n" + c.Value + "\tа\r\n1\tб\r\n");
     Main.Grid().SetGroupByError(false);
     TTavloTemplate t = TemplateWith({Barcode(c.Type, c.Check, "Код")});
-    test::TNotingPresenter dialogs;
+    orv::test::TNotingPresenter dialogs;
     bool dataPage = false;
     const bool errors = IsErrorExists(Main, t, [&](bool data) { dataPage = data; });
     EXPECT_EQ(Main.Grid().Record(0).Error, c.Text);
@@ -604,7 +604,7 @@ TEST_F(TavloLabels, DataCheckTexts) {
 TEST_F(TavloLabels, ASecondBarcodeKeepsTheErrorOfTheFirst) {
   Load("Код\tИмя\r\n12A\tx\r\n");
   TTavloTemplate t = TemplateWith({Barcode(bcCodeEAN13, false, "Код"), Barcode(bcCode39, false, "Имя")});
-  test::TNotingPresenter dialogs;
+  orv::test::TNotingPresenter dialogs;
   EXPECT_TRUE(IsErrorExists(Main, t, nullptr));
   EXPECT_EQ(Main.Grid().Record(0).Error, DigitsOnlyText);
 }
@@ -617,7 +617,7 @@ TEST_F(TavloLabels, CompositeWarningAsksWhetherToGoOn) {
   TTavloTemplate t = TemplateWith({Barcode(bcCode128B, false, "Штрих")});
   for (const auto& [answer, errors] : {std::pair{mrYes, false}, std::pair{mrNo, true}}) {
     Main.Grid().SetGroupByError(false);
-    test::TNotingPresenter dialogs(answer);
+    orv::test::TNotingPresenter dialogs(answer);
     EXPECT_EQ(IsErrorExists(Main, t, nullptr), errors);
     EXPECT_EQ(Main.Grid().Record(0).Error, "Предупреждение: Длина параметра, входящего в составной параметр Штрих, "
                                            "превышает максимально допустимый размер");
