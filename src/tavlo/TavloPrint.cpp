@@ -259,8 +259,8 @@ TDataCheck CheckLabelData(TTavloMain& main, const TTavloTemplate& tmpl) {
     if (!c) continue;
     for (int32_t r = 0; r < records; ++r)
       if (static_cast<int64_t>(CharCount(c->GetRecordValueTranslate(r))) > c->FullLength())
-        grid.Record(r).Error = "Ошибка: Данные составного параметра " + c->Name() +
-                               " при транслитерации превосходят максимальный размер";
+        grid.Record(r).Error =
+            "Ошибка: Данные составного параметра " + c->Name() + " при транслитерации превосходят максимальный размер";
   }
   params.SetCurrentIndex(0);
   grid.SetUpdateControls(false);

@@ -29,11 +29,11 @@ struct TPrintReport {
   double SheetWidth = 210, SheetHeight = 297; // mm
   int32_t Orient = 0;
   int32_t PaperSize = 9;
-  std::array<double, 4> Margin{}; // mm: left, top, right, bottom
+  std::array<double, 4> Margin{};         // mm: left, top, right, bottom
   double LabelWidth = 0, LabelHeight = 0; // units
   double BandHeight = 0;                  // units: the label and dy
-  int32_t Columns = 0; // 2 or more: labels side by side; below 2: one a row
-  double ColumnGap = 0; // units
+  int32_t Columns = 0;                    // 2 or more: labels side by side; below 2: one a row
+  double ColumnGap = 0;                   // units
   // On the band: the label's frame rectangle first, then the page's objects.
   std::vector<TReportObject> Objects;
 };

@@ -9,16 +9,33 @@ namespace orv::tavlo {
 
 namespace {
 
-const char* const BarcodeNames[BarcodeTypeCount] = {
-    "bcCode_2_5_interleaved", "bcCode_2_5_industrial", "bcCode_2_5_matrix", "bcCode39",       "bcCode39Extended",
-    "bcCode128A",             "bcCode128B",            "bcCode128C",        "bcCode93",       "bcCode93Extended",
-    "bcCodeMSI",              "bcCodePostNet",         "bcCodeCodabar",     "bcCodeEAN8",     "bcCodeEAN13",
-    "bcCodeUPC_A",            "bcCodeUPC_E0",          "bcCodeUPC_E1",      "bcCodeUPC_Supp2", "bcCodeUPC_Supp5",
-    "bcCodeEAN128A",          "bcCodeEAN128B",         "bcCodeEAN128C"};
+const char* const BarcodeNames[BarcodeTypeCount] = {"bcCode_2_5_interleaved",
+                                                    "bcCode_2_5_industrial",
+                                                    "bcCode_2_5_matrix",
+                                                    "bcCode39",
+                                                    "bcCode39Extended",
+                                                    "bcCode128A",
+                                                    "bcCode128B",
+                                                    "bcCode128C",
+                                                    "bcCode93",
+                                                    "bcCode93Extended",
+                                                    "bcCodeMSI",
+                                                    "bcCodePostNet",
+                                                    "bcCodeCodabar",
+                                                    "bcCodeEAN8",
+                                                    "bcCodeEAN13",
+                                                    "bcCodeUPC_A",
+                                                    "bcCodeUPC_E0",
+                                                    "bcCodeUPC_E1",
+                                                    "bcCodeUPC_Supp2",
+                                                    "bcCodeUPC_Supp5",
+                                                    "bcCodeEAN128A",
+                                                    "bcCodeEAN128B",
+                                                    "bcCodeEAN128C"};
 
 const char* const HAlignNames[] = {"haLeft", "haRight", "haCenter", "haBlock"};
 const char* const VAlignNames[] = {"vaTop", "vaBottom", "vaCenter"};
-const char* const ShapeNames[] = {"skRectangle", "skRoundRectangle", "skEllipse", "skTriangle",
+const char* const ShapeNames[] = {"skRectangle", "skRoundRectangle", "skEllipse",  "skTriangle",
                                   "skDiamond",   "skDiagonal1",      "skDiagonal2"};
 
 std::string Num(double v) {
@@ -49,8 +66,7 @@ bool ReadBool(const TXmlItem& e, const char* name, bool def) {
   if (s && XmlTextToBool(*s, v)) return v;
   return def;
 }
-template <size_t N>
-int ReadEnum(const TXmlItem& e, const char* name, const char* const (&names)[N], int def) {
+template <size_t N> int ReadEnum(const TXmlItem& e, const char* name, const char* const (&names)[N], int def) {
   const std::string* s = e.Attr(name);
   if (!s) return def;
   for (size_t i = 0; i < N; ++i)

@@ -25,8 +25,8 @@ constexpr size_t ElBorder = 859, ElBorderWidth = 861, ElBorderColor = 869;
 // The trailer.
 constexpr size_t TrailerSize = 79;
 constexpr size_t TrWidth = 0, TrHeight = 8, TrDx = 16, TrDy = 24, TrFrameSides = 32, TrFrameWidth = 34,
-                 TrFrameColor = 46, TrPortrait = 50, TrSize = 51, TrSheetWidth = 55, TrSheetHeight = 59,
-                 TrTop = 63, TrLeft = 67, TrBottom = 71, TrRight = 75;
+                 TrFrameColor = 46, TrPortrait = 50, TrSize = 51, TrSheetWidth = 55, TrSheetHeight = 59, TrTop = 63,
+                 TrLeft = 67, TrBottom = 71, TrRight = 75;
 
 // Fields of a record taken from its bytes, at their offsets.
 class TRecord {

@@ -49,7 +49,7 @@ struct TParamTavlo {
 
 // The printers as the template side sees them.
 struct TTemplatePrinters {
-  std::function<std::string()> Current;                 // the current printer's name
+  std::function<std::string()> Current;                  // the current printer's name
   std::function<void(const std::string&)> SelectPrinter; // makes it current when it exists
 };
 

@@ -183,9 +183,10 @@ TEST(TavloTemplateFile, SavedAndOpenedAgainKeepsObjectsParamsPrinterAndUnknownXm
 }
 
 TEST(TavloTemplateFile, BadReportSaysSoAndKeepsThePreviousTemplate) {
-  for (const std::string& text : {std::string("<TavloDocumnet><TavloParam/></TavloDocumnet>"),
-                                  std::string("<TavloDocumnet><TfrxReport><TfrxReportPage"),
-                                  std::string("not xml at all"), std::string("<TavloDocumnet><TfrxReport/></TavloDocumnet>")}) {
+  for (const std::string& text :
+       {std::string("<TavloDocumnet><TavloParam/></TavloDocumnet>"),
+        std::string("<TavloDocumnet><TfrxReport><TfrxReportPage"), std::string("not xml at all"),
+        std::string("<TavloDocumnet><TfrxReport/></TavloDocumnet>")}) {
     SCOPED_TRACE(text);
     TTavloTemplate t;
     t.NewTemplate();
@@ -247,8 +248,7 @@ struct TTsbElement {
   std::string PictureBytes;
 };
 
-template <class T>
-void Put(std::vector<uint8_t>& b, size_t at, T v) {
+template <class T> void Put(std::vector<uint8_t>& b, size_t at, T v) {
   std::memcpy(b.data() + at, &v, sizeof v);
 }
 
@@ -424,8 +424,8 @@ TEST(TavloPrintReport, ColumnsAcrossTheSheet) {
     int32_t Columns;
   };
   const TCase cases[] = {
-      {297, 10, 10, 60, 5, 4},  {297, 10, 10, 60, 20, 3}, {297, 10, 10, 300, 0, 0}, {210, 5, 5, 80, 0, 2},
-      {210, 5, 5, 80, 25, 2},   {210, 5, 5, 80, 40, 1},   {210, 10, 10, 95, 0, 1},  {210, 10, 10, 94.99, 0, 2},
+      {297, 10, 10, 60, 5, 4}, {297, 10, 10, 60, 20, 3}, {297, 10, 10, 300, 0, 0}, {210, 5, 5, 80, 0, 2},
+      {210, 5, 5, 80, 25, 2},  {210, 5, 5, 80, 40, 1},   {210, 10, 10, 95, 0, 1},  {210, 10, 10, 94.99, 0, 2},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.SheetWidth << " " << c.LabelWidth << " dx " << c.Dx);

@@ -175,7 +175,8 @@ void PrintPrepared(QPrinter& printer, const TPreparedReport& report) {
   printer.setPageLayout(QPageLayout(QPageSize(QSizeF(r.SheetWidth, r.SheetHeight), QPageSize::Millimeter),
                                     QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
   QPainter p;
-  if (!p.begin(&printer)) throw ETavloPrintError("Не удалось начать печать на принтере " + printer.printerName().toStdString());
+  if (!p.begin(&printer))
+    throw ETavloPrintError("Не удалось начать печать на принтере " + printer.printerName().toStdString());
   const double scale = printer.resolution() / (25.4 * UnitsPerMm);
   for (int32_t i = 0; i < static_cast<int32_t>(report.Pages.size()); ++i) {
     if (i > 0 && !printer.newPage()) throw ETavloPrintError("Ошибка печати");

@@ -56,9 +56,9 @@ TTavloLabelSide::TTavloLabelSide(TfrmMainTavlo& window) : QObject(&window), FWin
   window.OnCheckData = [this](TfrmMainTavlo&) { CheckData(); };
   Reconnect(window.ActionNewTemplate, this, [this] { NewTemplate(true); });
   Reconnect(window.ActionOpenTemplate, this, [this] {
-    std::string file = AskOpenTemplate ? AskOpenTemplate()
-                                       : QFileDialog::getOpenFileName(&FWindow, {}, {}, "Шаблон бирки (*.tv *.tsb)")
-                                             .toStdString();
+    std::string file = AskOpenTemplate
+                           ? AskOpenTemplate()
+                           : QFileDialog::getOpenFileName(&FWindow, {}, {}, "Шаблон бирки (*.tv *.tsb)").toStdString();
     if (!file.empty()) FWindow.Main().OnLoadTemplate(file);
   });
   Reconnect(window.ActionSaveTemplate, this, [this] {
