@@ -16,6 +16,7 @@
 #include "base/MessageDialogs.h"
 #include "tavlo/forms/FrmMainTavlo.h"
 #include "tavlo/forms/TavloLabelRender.h"
+#include "tavlo/forms/TavloPageEditor.h"
 
 namespace orv::tavlo {
 
@@ -55,6 +56,7 @@ TTavloLabelSide::TTavloLabelSide(TfrmMainTavlo& window) : QObject(&window), FWin
   window.OnPrint = [this](TfrmMainTavlo&) { ActionShowPreviewExecute(); };
   window.OnCheckData = [this](TfrmMainTavlo&) { CheckData(); };
   Reconnect(window.ActionNewTemplate, this, [this] { NewTemplate(true); });
+  Reconnect(window.ActionPageSetup, this, [this] { PageSetup(); });
   Reconnect(window.ActionOpenTemplate, this, [this] {
     std::string file = AskOpenTemplate
                            ? AskOpenTemplate()
@@ -83,6 +85,13 @@ TTavloLabelSide::TTavloLabelSide(TfrmMainTavlo& window) : QObject(&window), FWin
 }
 
 TTavloLabelSide::~TTavloLabelSide() = default;
+
+void TTavloLabelSide::PageSetup() {
+  std::vector<std::string> printers;
+  for (const QString& p : QPrinterInfo::availablePrinterNames())
+    printers.push_back(p.toStdString());
+  TfrxPageEditorForm::EdipPage(FTemplate.Param, printers, FPrinter, &FWindow);
+}
 
 void TTavloLabelSide::SelectPrinter(const std::string& name) {
   if (QPrinterInfo::availablePrinterNames().contains(QString::fromStdString(name))) FPrinter = name;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tavlo/TavloPrint.h"
 
@@ -39,6 +40,8 @@ public:
   void CheckData();
   void ActionShowPreviewExecute();
   void ShowLabel();
+  // "Параметры страницы": the page dialog over the template's parameters.
+  void PageSetup();
 
   // Where the template commands ask for a file; empty hooks: the dialogs.
   std::function<std::string()> AskOpenTemplate;
