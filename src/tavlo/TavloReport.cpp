@@ -355,7 +355,9 @@ TXmlItem XmlItemFrom(const TXmlNode& node, int depth) {
   if (depth > ReportMaxDepth) throw EReportError("report elements are nested too deeply");
   TXmlItem e;
   e.Name = node.Name();
-  e.Attrs = node.Attributes();
+  // A name given twice counts once, with its first value, as the model reads it.
+  for (auto& a : node.Attributes())
+    if (!e.Attr(a.first)) e.Attrs.push_back(std::move(a));
   const int n = node.NodeCount();
   if (n == 0) e.Text = node.ValueAsString();
   for (int i = 0; i < n; ++i)

@@ -203,6 +203,20 @@ TEST(TavloTemplateFile, BadReportSaysSoAndKeepsThePreviousTemplate) {
   }
 }
 
+TEST(TavloTemplateFile, AnAttributeGivenTwiceKeepsItsFirstValueThroughSaves) {
+  TTavloTemplate t;
+  t.LoadTemplateText("<TavloDocumnet><TfrxReport><TfrxReportPage Name=\"Page1\">"
+                     "<TfrxMemoView Name=\"M\" Top=\"4.25\" Top=\"30\"/></TfrxReportPage></TfrxReport>"
+                     "</TavloDocumnet>",
+                     "twice.tv");
+  EXPECT_DOUBLE_EQ(t.LabelPage()->Objects[0].Top, 4.25);
+  const std::string first = t.TemplateText();
+  TTavloTemplate u;
+  u.LoadTemplateText(first, "again.tv");
+  EXPECT_DOUBLE_EQ(u.LabelPage()->Objects[0].Top, 4.25);
+  EXPECT_EQ(u.TemplateText(), first);
+}
+
 TEST(TavloTemplateFile, DeeplyNestedReportIsRefused) {
   std::string deep;
   for (int i = 0; i < 200; ++i)
