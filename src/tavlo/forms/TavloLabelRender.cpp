@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QPrinter>
 
+#include <cmath>
+
 namespace orv::tavlo {
 
 namespace {
@@ -150,14 +152,17 @@ void DrawPreparedPage(QPainter& p, const TPreparedReport& report, int32_t page, 
 }
 
 QImage RenderLabelPage(const TReportPage& page, double scale) {
-  const int w = std::clamp(static_cast<int>(page.WidthUnits() * scale + 1), 1, 4000);
-  const int h = std::clamp(static_cast<int>(page.HeightUnits() * scale + 1), 1, 4000);
+  auto pixels = [scale](double units) {
+    const double v = units * scale + 1;
+    return std::isfinite(v) ? static_cast<int>(std::clamp(v, 1.0, 4000.0)) : 1;
+  };
+  const int w = pixels(page.WidthUnits()), h = pixels(page.HeightUnits());
   QImage image(w, h, QImage::Format_RGB32);
   image.fill(page.Color == clNone ? Qt::white : ColorOf(page.Color));
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
   for (const TReportObject& o : page.Objects) {
-    std::string text = o.Kind == TObjectKind::okBarcode ? o.Text : o.Text;
+    std::string text = o.Text;
     TBarcodeBars bars;
     if (o.Kind == TObjectKind::okBarcode) {
       bars = EncodeBarcode(o.BarType, o.Text, o.CalcCheckSum);
