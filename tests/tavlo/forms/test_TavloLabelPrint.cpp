@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QPrinter>
+#include <QTableView>
 #include <zint.h>
 
 #include <cstdio>
@@ -210,6 +211,31 @@ TEST_F(TavloLabelPrint, SilentFailuresGoToTheLogAndTheChecksKeepTheirMessages) {
   const std::string text = AnsiToUtf8(std::string((std::istreambuf_iterator<char>(in)), {}));
   EXPECT_NE(text.find("Ошибка печати: " + std::string(DataErrorsText)), std::string::npos) << text;
   EXPECT_NE(text.find("Ошибка печати: Не удалось начать печать"), std::string::npos) << text;
+}
+
+TEST_F(TavloLabelPrint, DataCheckFromTheGridsMenuGroupsTheRecordsByTheirErrors) {
+  Load("Код\r\n12A\r\n123\r\n");
+  TReportObject b;
+  b.Kind = TObjectKind::okBarcode;
+  b.Name = "BarCode1";
+  b.BarType = bcCodeUPC_A;
+  b.Expression = "Код";
+  b.Width = b.Height = 50;
+  Label().LabelPage()->Objects.push_back(b);
+  W->RefreshGrid();
+  ASSERT_TRUE(W->ActionCheckData->isEnabled());
+  ASSERT_TRUE(W->Grid->actions().contains(W->ActionCheckData));
+  orv::test::TNotingPresenter dialogs;
+  W->ActionCheckData->trigger();
+  EXPECT_EQ(dialogs.Shown, std::vector<std::string>{DataErrorsText});
+  EXPECT_TRUE(W->Main().Grid().GroupByError());
+  EXPECT_EQ(W->Main().Grid().Record(0).Error, DigitsOnlyText);
+  EXPECT_EQ(W->Main().Grid().Record(1).Error, CheckOkText);
+  EXPECT_FALSE(W->Grid->isColumnHidden(W->Main().Grid().ColumnIndex(W->Main().Grid().ErrorColumn())));
+
+  W->Main().Grid().SetValue(W->Main().Grid().FindColumnByCaption("Код")->Id, 0, "12");
+  W->ActionCheckData->trigger();
+  EXPECT_FALSE(W->Main().Grid().GroupByError()) << "a check without errors removes the grouping";
 }
 
 TEST_F(TavloLabelPrint, ABadTemplateSaysSoAndKeepsTheLabel) {
