@@ -245,6 +245,14 @@ bool TXmlNode::HasAttribute(const std::string& name) const {
   return FNode && N(FNode).attribute(name.c_str());
 }
 
+std::vector<std::pair<std::string, std::string>> TXmlNode::Attributes() const {
+  std::vector<std::pair<std::string, std::string>> out;
+  if (!FNode) return out;
+  for (pugi::xml_attribute a = N(FNode).first_attribute(); a; a = a.next_attribute())
+    out.emplace_back(a.name(), a.value());
+  return out;
+}
+
 std::string TXmlNode::ReadString(const std::string& name, const std::string& def) const {
   TXmlNode n = NodeByName(name);
   return n ? n.ValueAsString() : def;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Exceptions.h"
@@ -85,6 +86,8 @@ public:
   std::string AttributeByName(const std::string& name, const std::string& def = std::string()) const;
   void AttributeAdd(const std::string& name, const std::string& value);
   bool HasAttribute(const std::string& name) const;
+  // Every attribute, name and value, in document order.
+  std::vector<std::pair<std::string, std::string>> Attributes() const;
 
   // Child-element values. Readers return the default when the element is
   // missing or its text is not a value of the kind.

@@ -29,6 +29,7 @@
 #include "tavlo/forms/FormConstantParams.h"
 #include "tavlo/forms/FormExportToCSV.h"
 #include "tavlo/forms/TavloGridModel.h"
+#include "tavlo/forms/TavloLabelSide.h"
 
 namespace orv::tavlo {
 
@@ -99,6 +100,8 @@ TfrmMainTavlo::TfrmMainTavlo(TfrmMainTavloParams params, QWidget* parent) : QMai
     if (OnNewTemplate) OnNewTemplate();
   };
 
+  FLabelSide = new TTavloLabelSide(*this);
+
   resize(1000, 700);
   m.ReadSettings();
   if (m.Design().Width > 0 && m.Design().Height > 0) resize(m.Design().Width, m.Design().Height);
@@ -129,9 +132,9 @@ void TfrmMainTavlo::CreateActions() {
   };
   ActionLoadData = act("Загрузить данные из файла", [this] { LoadDataCommand(); });
   ActionSaveData = act("Сохранить данные в файл", [this] { SaveDataCommand(); });
-  auto* newTemplate = act("Новый шаблон", [this] { FMain->OnNewTemplate(); });
-  auto* openTemplate = act("Открыть шаблон", [] {});
-  auto* saveTemplate = act("Сохранить шаблон", [] {});
+  auto* newTemplate = ActionNewTemplate = act("Новый шаблон", [this] { FMain->OnNewTemplate(); });
+  auto* openTemplate = ActionOpenTemplate = act("Открыть шаблон", [] {});
+  auto* saveTemplate = ActionSaveTemplate = act("Сохранить шаблон", [] {});
   openTemplate->setEnabled(false);
   saveTemplate->setEnabled(false);
   ActionExit = act("Выход", [this] {

@@ -25,6 +25,7 @@ class QToolBar;
 namespace orv::tavlo {
 
 class TTavloGridModel;
+class TTavloLabelSide;
 class TTavloProxyModel;
 class TTavloViewModel;
 
@@ -94,6 +95,11 @@ public:
   QAction* ActionComplexParams = nullptr;
   QAction* ActionConstantParams = nullptr;
   QAction* ActionAbout = nullptr;
+  QAction* ActionNewTemplate = nullptr;
+  QAction* ActionOpenTemplate = nullptr;
+  QAction* ActionSaveTemplate = nullptr;
+  // The label template, its commands and the print action.
+  TTavloLabelSide* LabelSide() const { return FLabelSide; }
   QMenu* MenuView = nullptr;
   TTavloProxyModel* Proxy() const { return FProxy; }
   TTavloViewModel* View() const { return FView; }
@@ -131,6 +137,7 @@ private:
   TTavloGridModel* FModel = nullptr;
   TTavloProxyModel* FProxy = nullptr;
   TTavloViewModel* FView = nullptr;
+  TTavloLabelSide* FLabelSide = nullptr;
   bool FNoCloseQuestion = false;
   bool FUpdating = false;
 };
