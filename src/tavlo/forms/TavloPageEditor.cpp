@@ -1,5 +1,7 @@
 #include "tavlo/forms/TavloPageEditor.h"
 
+#include <cmath>
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -27,11 +29,16 @@ QString NumberText(double v) {
   return QString::number(v, 'g', 10);
 }
 
-// An integer field's value, def when it holds none.
+// An integer field's value, rounded to the nearest whole millimetre (a
+// half to the even one: a Letter sheet's 215.9 x 279.4 mm stores 216 x
+// 279); def when the field holds no number.
 int32_t IntegerOf(const QLineEdit* e, int32_t def) {
+  QString t = e->text().trimmed();
+  t.replace(',', '.');
   bool ok = false;
-  const int v = e->text().trimmed().toInt(&ok);
-  return ok ? v : def;
+  const double v = t.toDouble(&ok);
+  if (!ok || !std::isfinite(v) || std::fabs(v) > 1e9) return def;
+  return static_cast<int32_t>(std::nearbyint(v));
 }
 
 double DecimalOf(const QLineEdit* e) {

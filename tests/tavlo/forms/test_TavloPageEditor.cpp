@@ -78,18 +78,30 @@ TEST_F(TavloPageEditor, FieldsShowTheParametersAndOkStoresWhatWasTyped) {
   EXPECT_DOUBLE_EQ(p.dy, 0);
 }
 
-TEST_F(TavloPageEditor, TypedSizeTakesTheCustomPaperAndANonIntegerWidthStores80) {
-  Template().NewTemplate();
-  WithDialog([](TfrxPageEditorForm& f) {
-    Type(f.PaperWidth, "80.5");
-    EXPECT_EQ(f.Paper->currentIndex(), 0) << "typing selects the first paper of the list";
-    f.Paper->setCurrentIndex(f.Paper->count() - 1);
-    Type(f.PaperWidth, "80.5");
-    Type(f.PaperHeight, "45");
-    test::Click(Button(&f, QDialogButtonBox::Ok));
-  });
-  EXPECT_EQ(Template().Param.Page.Width, 80);
-  EXPECT_EQ(Template().Param.Page.Height, 45);
+TEST_F(TavloPageEditor, TypedSizesAreRoundedToWholeMillimetresAndAFieldWithoutANumberTakesTheDefault) {
+  struct TCase {
+    const char *Width, *Height, *Margin;
+    int32_t W, H, M;
+  };
+  // A Letter sheet as a printer reports it, halves to the even millimetre,
+  // and fields that hold no number (a margin typed as letters keeps none).
+  const TCase cases[] = {
+      {"215.9", "279.4", "abc", 216, 279, 0}, {"80.5", "81.5", "2,5", 80, 82, 2}, {"", "45", "7", 80, 45, 7}};
+  for (const TCase& c : cases) {
+    Template().NewTemplate();
+    WithDialog([&](TfrxPageEditorForm& f) {
+      Type(f.PaperWidth, c.Width);
+      EXPECT_EQ(f.Paper->currentIndex(), 0) << "typing selects the first paper of the list";
+      f.Paper->setCurrentIndex(f.Paper->count() - 1);
+      Type(f.PaperWidth, c.Width);
+      Type(f.PaperHeight, c.Height);
+      Type(f.Margins[0], c.Margin);
+      test::Click(Button(&f, QDialogButtonBox::Ok));
+    });
+    EXPECT_EQ(Template().Param.Page.Width, c.W) << c.Width;
+    EXPECT_EQ(Template().Param.Page.Height, c.H) << c.Height;
+    EXPECT_EQ(Template().Param.Page.Margin[0], c.M) << c.Margin;
+  }
 }
 
 TEST_F(TavloPageEditor, CancelChangesNothing) {
