@@ -161,9 +161,26 @@ private:
   // the mesh has no model.
   TMaterial* LoadedMaterial(const std::string& name) const;
 
+  // A slot for one more triangle, from the blocks or the freed slots.
+  T3DTriangle* NewSlot();
+  // Room for count more triangles without another block.
+  void ReserveSlots(size_t count);
+  void ReleaseSlots();
+
   TTriMesh* FOwner = nullptr;
   TMaterial* FMaterial = nullptr;
-  std::vector<std::unique_ptr<T3DTriangle>> FList;
+  // The triangles in order. They live in blocks of the list that never
+  // move (so a triangle keeps its address while the list grows); a deleted
+  // triangle's slot serves the next one added.
+  std::vector<T3DTriangle*> FList;
+  struct TSlotBlockFree {
+    void operator()(T3DTriangle* block) const;
+  };
+  std::vector<std::unique_ptr<T3DTriangle, TSlotBlockFree>> FBlocks;
+  T3DTriangle* FNextSlot = nullptr;
+  T3DTriangle* FEndSlot = nullptr;
+  size_t FSlotsMade = 0;
+  std::vector<T3DTriangle*> FFreeSlots;
   TMatrix3D FTextureMatrix;
   bool FAdvBoundary = false;
 };
