@@ -13,6 +13,7 @@
 #include "kernel/Kernel3D.Materials.h"
 #include "kernel/Kernel3D.Mesh.h"
 #include "platform/CodePages.h"
+#include "platform/LargeBlocks.h"
 
 namespace orv {
 
@@ -182,8 +183,11 @@ std::unique_ptr<TTriangleList> TTriangleList::Detach() {
 // running a destructor.
 static_assert(std::is_trivially_destructible_v<T3DTriangle>);
 
-void TTriangleList::TSlotBlockFree::operator()(T3DTriangle* block) const {
-  ::operator delete(static_cast<void*>(block));
+TTriangleList::TSlotBlock::TSlotBlock(size_t size)
+    : FData(static_cast<T3DTriangle*>(AllocateLargeBlock(size * sizeof(T3DTriangle)))), FSize(size) {}
+
+TTriangleList::TSlotBlock::~TSlotBlock() {
+  FreeLargeBlock(FData, FSize * sizeof(T3DTriangle));
 }
 
 void TTriangleList::ReserveSlots(size_t count) {
@@ -191,8 +195,8 @@ void TTriangleList::ReserveSlots(size_t count) {
   // Each new block at least doubles what the list has made, so that adding
   // one triangle at a time allocates rarely.
   const size_t size = std::max({count, FSlotsMade, size_t(4)});
-  FBlocks.emplace_back(static_cast<T3DTriangle*>(::operator new(size * sizeof(T3DTriangle))));
-  FNextSlot = FBlocks.back().get();
+  FBlocks.emplace_back(size);
+  FNextSlot = FBlocks.back().Data();
   FEndSlot = FNextSlot + size;
   FSlotsMade += size;
 }

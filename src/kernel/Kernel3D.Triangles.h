@@ -173,10 +173,21 @@ private:
   // move (so a triangle keeps its address while the list grows); a deleted
   // triangle's slot serves the next one added.
   std::vector<T3DTriangle*> FList;
-  struct TSlotBlockFree {
-    void operator()(T3DTriangle* block) const;
+  class TSlotBlock {
+  public:
+    explicit TSlotBlock(size_t size);
+    ~TSlotBlock();
+    TSlotBlock(TSlotBlock&& other) noexcept : FData(other.FData), FSize(other.FSize) { other.FData = nullptr; }
+    TSlotBlock(const TSlotBlock&) = delete;
+    TSlotBlock& operator=(const TSlotBlock&) = delete;
+    TSlotBlock& operator=(TSlotBlock&&) = delete;
+    T3DTriangle* Data() const { return FData; }
+
+  private:
+    T3DTriangle* FData;
+    size_t FSize;
   };
-  std::vector<std::unique_ptr<T3DTriangle, TSlotBlockFree>> FBlocks;
+  std::vector<TSlotBlock> FBlocks;
   T3DTriangle* FNextSlot = nullptr;
   T3DTriangle* FEndSlot = nullptr;
   size_t FSlotsMade = 0;

@@ -7,6 +7,7 @@
 
 #include "formats/StreamWrapper.h"
 #include "kernel/Kernel3D.h"
+#include "platform/LargeBlocks.h"
 
 using namespace orv;
 
@@ -453,6 +454,28 @@ TEST(TriangleList, BlockStorageKeepsTheTrianglesAndTheirAddresses) {
     }
     check(step);
     if (HasFailure()) break;
+  }
+}
+
+// A list reserved for many triangles takes one block mapped on its own
+// (beyond LargeBlockThreshold): it holds them like any other, freed with
+// the list or by Clear.
+TEST(TriangleList, ALargeReserveHoldsItsTriangles) {
+  const int32_t count = static_cast<int32_t>(LargeBlockThreshold / sizeof(T3DTriangle)) + 1000;
+  TTriangleList list;
+  for (int round = 0; round < 2; ++round) {
+    list.SetCapacity(count);
+    for (int32_t i = 0; i < count; ++i)
+      list.Add()->Vertex3.z = i + 0.5;
+    ASSERT_EQ(list.Count(), count);
+    for (int32_t i : {0, 1, count / 2, count - 1}) {
+      EXPECT_EQ(list[i]->Vertex3.z, i + 0.5);
+      EXPECT_EQ(list[i]->Owner, &list);
+      EXPECT_EQ(list[i]->Vertex1.x, 0);
+    }
+    EXPECT_EQ(list[count - 1] - list[0], count - 1); // one block
+    list.Clear();
+    EXPECT_EQ(list.Count(), 0);
   }
 }
 
