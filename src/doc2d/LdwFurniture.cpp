@@ -610,14 +610,9 @@ void RegisterLdwFurniture() {
   LdwFurnitureIO().WriteHeader = WriteFurnHeader;
   LdwFurnitureIO().AfterSheetRead = [](TOblOkn& okn, bool preview, int32_t version) {
     int32_t counter = 0;
-    NumerKrepeg(&okn, true, counter, version);
     // A preview draws the document next, rebuilding every panel's drawing
     // there; it needs no fastener groups.
-    if (preview) return;
-    std::vector<TOblWid*> views;
-    for (int32_t v = 0; v < okn.Count(); ++v)
-      views.push_back(okn.Items(v));
-    SoberiKrepeg(version < 70, &views, nullptr, version);
+    NumerISoberiKrepeg(okn, counter, !preview, version);
   };
   LdwFurnitureIO().AfterFragmentRead = [](TOblBufer& layer, int32_t version) {
     SoberiKrepeg(version < 70, nullptr, &layer, version);

@@ -42,17 +42,36 @@ template <class F> void PanelFasteners(TBlockM& b, bool general, F&& visit) {
       visit((*l)[i]);
 }
 
-// The number of fasteners the walk will visit, to size the lists once.
-size_t CountFasteners(const std::vector<TOblBufer*>& layers, bool general, bool kinds) {
-  size_t n = 0;
+// Every panel of the layers in walk order: one walk for all the passes
+// that follow.
+std::vector<TBlockM*> CollectPanels(const std::vector<TOblBufer*>& layers) {
+  std::vector<TBlockM*> panels;
   for (TOblBufer* l : layers)
-    ForEachPanel(*l, [&](TBlockM& b) {
-      if (general) n += static_cast<size_t>(b.OblKrepPanel.Count());
-      if (kinds)
-        for (TOblKrep* k : {&b.OblUgol1, &b.OblVint1, &b.OblSkant1, &b.OblPolkoder1, &b.OblPetli1})
-          n += static_cast<size_t>(k->Count());
-    });
+    ForEachPanel(*l, [&](TBlockM& b) { panels.push_back(&b); });
+  return panels;
+}
+
+// The number of fasteners of the panels, to size the lists once.
+size_t CountFasteners(const std::vector<TBlockM*>& panels, bool general, bool kinds) {
+  size_t n = 0;
+  for (TBlockM* b : panels) {
+    if (general) n += static_cast<size_t>(b->OblKrepPanel.Count());
+    if (kinds)
+      for (TOblKrep* k : {&b->OblUgol1, &b->OblVint1, &b->OblSkant1, &b->OblPolkoder1, &b->OblPetli1})
+        n += static_cast<size_t>(k->Count());
+  }
   return n;
+}
+
+// The layers (from 1 on) of every view of the document.
+std::vector<TOblBufer*> DocumentLayers(TOblOkn& okn) {
+  std::vector<TOblBufer*> layers;
+  for (int32_t v = 0; v < okn.Count(); ++v) {
+    TOblWid* view = okn.Items(v);
+    for (int32_t l = 1; view && l < view->Count(); ++l)
+      layers.push_back(view->Items(l));
+  }
+  return layers;
 }
 
 // Group ids by fastener number, in the order the numbers first come: a
@@ -131,8 +150,11 @@ int32_t KolParamKrep(int32_t Tipkr) {
   }
 }
 
-void NumerKrepeg(TOblOkn* okn, bool allViews, int32_t& counter, int32_t version) {
-  TGprDat& g = Gpr();
+namespace {
+
+// NumerKrepeg over the panels collected: with okn the panel numbers of the
+// document are made unique as well.
+void NumberFasteners(const std::vector<TBlockM*>& found, TOblOkn* okn, int32_t& counter, int32_t version) {
   // The fasteners in list order, with their number, kind and item kind
   // copied out: the numbering works on the copies, in key order.
   std::vector<TKrepeg*> items;
@@ -140,33 +162,21 @@ void NumerKrepeg(TOblOkn* okn, bool allViews, int32_t& counter, int32_t version)
     int32_t nom, tipkr, tipiz;
   };
   std::vector<TEntry> entries;
-  std::vector<TBlockM*> panels;
-  int32_t highest = 0;
   const bool general = version > 69;
-  auto collect = [&](TOblBufer& layer) {
-    ForEachPanel(layer, [&](TBlockM& b) {
-      PanelFasteners(b, general, [&](TKrepeg& k) {
-        items.push_back(&k);
-        entries.push_back({k.nom(), k.Tipkr, k.TipIz});
-      });
-      if (panels.empty() || b.NomerPanel > highest) highest = b.NomerPanel;
-      panels.push_back(&b);
+  const size_t expected = CountFasteners(found, general, !general);
+  items.reserve(expected);
+  entries.reserve(expected);
+  int32_t highest = 0;
+  for (size_t i = 0; i < found.size(); ++i) {
+    PanelFasteners(*found[i], general, [&](TKrepeg& k) {
+      items.push_back(&k);
+      entries.push_back({k.nom(), k.Tipkr, k.TipIz});
     });
-  };
-  if (allViews) {
-    if (!okn) return;
-    std::vector<TOblBufer*> layers;
-    for (int32_t v = 0; v < okn->Count(); ++v) {
-      TOblWid* view = okn->Items(v);
-      for (int32_t l = 1; l < view->Count(); ++l)
-        layers.push_back(view->Items(l));
-    }
-    const size_t expected = CountFasteners(layers, general, !general);
-    items.reserve(expected);
-    entries.reserve(expected);
-    for (TOblBufer* l : layers)
-      collect(*l);
-    if (panels.empty()) return;
+    if (i == 0 || found[i]->NomerPanel > highest) highest = found[i]->NomerPanel;
+  }
+  if (okn) {
+    if (found.empty()) return;
+    std::vector<TBlockM*> panels(found);
     std::stable_sort(panels.begin(), panels.end(),
                      [](const TBlockM* a, const TBlockM* b) { return a->NomerPanel < b->NomerPanel; });
     int32_t before = panels[0]->NomerPanel;
@@ -176,8 +186,6 @@ void NumerKrepeg(TOblOkn* okn, bool allViews, int32_t& counter, int32_t version)
       before = own;
     }
     okn->NomPa = highest;
-  } else if (g.WydBufer) {
-    collect(*g.WydBufer);
   }
   // The number-key list: a fastener goes just before the first entry of
   // its number, so the groups stand in the order their numbers first came
@@ -215,52 +223,31 @@ void NumerKrepeg(TOblOkn* okn, bool allViews, int32_t& counter, int32_t version)
   counter = n;
 }
 
-void SoberiKrepegSloy(TOblBufer& layer, std::vector<TKrepeg*>& target) {
-  ForEachPanel(layer, [&](TBlockM& b) {
-    auto take = [&](TKrepeg& k) {
-      k.MasP.clear();
-      k.MasP.push_back(&b);
-      k.EdtK = false;
-      target.push_back(&k);
-    };
-    PanelFasteners(b, true, take);
-    PanelFasteners(b, false, take);
-  });
-}
-
-void SoberiKrepeg(bool recompute, const std::vector<TOblWid*>* views, TOblBufer* layer, int32_t version) {
-  std::vector<TOblBufer*> visited;
-  if (views) {
-    for (TOblWid* view : *views)
-      for (int32_t l = 1; view && l < view->Count(); ++l)
-        visited.push_back(view->Items(l));
-  } else if (layer) {
-    visited.push_back(layer);
-  }
+// SoberiKrepeg over the panels collected.
+void GroupFasteners(const std::vector<TBlockM*>& panels) {
   // Collected as SoberiKrepegSloy does, with each one's number, kind and
   // panel copied out.
   std::vector<TKrepeg*> all;
   std::vector<int32_t> noms, kinds;
   std::vector<TElement*> owners;
-  const size_t expected = CountFasteners(visited, true, true);
+  const size_t expected = CountFasteners(panels, true, true);
   all.reserve(expected);
   noms.reserve(expected);
   kinds.reserve(expected);
   owners.reserve(expected);
-  for (TOblBufer* l : visited)
-    ForEachPanel(*l, [&](TBlockM& b) {
-      auto take = [&](TKrepeg& k) {
-        k.MasP.clear();
-        k.MasP.push_back(&b);
-        k.EdtK = false;
-        all.push_back(&k);
-        noms.push_back(k.nom());
-        kinds.push_back(k.Tipkr);
-        owners.push_back(&b);
-      };
-      PanelFasteners(b, true, take);
-      PanelFasteners(b, false, take);
-    });
+  for (TBlockM* b : panels) {
+    auto take = [&](TKrepeg& k) {
+      k.MasP.clear();
+      k.MasP.push_back(b);
+      k.EdtK = false;
+      all.push_back(&k);
+      noms.push_back(k.nom());
+      kinds.push_back(k.Tipkr);
+      owners.push_back(b);
+    };
+    PanelFasteners(*b, true, take);
+    PanelFasteners(*b, false, take);
+  }
   std::vector<int32_t> ids;
   TNumberGroups numbers;
   const int32_t groups = numbers.Assign(noms, ids);
@@ -328,8 +315,56 @@ void SoberiKrepeg(bool recompute, const std::vector<TOblWid*>* views, TOblBufer*
     k->EdtK = true;
     if (k->MasP.size() == 1 && k->Tipkr == 2 && k->txt.rfind("Отв.глухие", 0) == 0) k->Tipkr = 9;
   }
+}
+
+} // namespace
+
+void NumerKrepeg(TOblOkn* okn, bool allViews, int32_t& counter, int32_t version) {
+  TGprDat& g = Gpr();
+  if (allViews) {
+    if (!okn) return;
+    NumberFasteners(CollectPanels(DocumentLayers(*okn)), okn, counter, version);
+  } else if (g.WydBufer) {
+    NumberFasteners(CollectPanels({g.WydBufer}), nullptr, counter, version);
+  }
+}
+
+void SoberiKrepegSloy(TOblBufer& layer, std::vector<TKrepeg*>& target) {
+  ForEachPanel(layer, [&](TBlockM& b) {
+    auto take = [&](TKrepeg& k) {
+      k.MasP.clear();
+      k.MasP.push_back(&b);
+      k.EdtK = false;
+      target.push_back(&k);
+    };
+    PanelFasteners(b, true, take);
+    PanelFasteners(b, false, take);
+  });
+}
+
+void SoberiKrepeg(bool recompute, const std::vector<TOblWid*>* views, TOblBufer* layer, int32_t version) {
+  std::vector<TOblBufer*> visited;
+  if (views) {
+    for (TOblWid* view : *views)
+      for (int32_t l = 1; view && l < view->Count(); ++l)
+        visited.push_back(view->Items(l));
+  } else if (layer) {
+    visited.push_back(layer);
+  }
+  GroupFasteners(CollectPanels(visited));
   if (recompute)
     for (TOblBufer* l : visited)
+      RaschetOtwSloy(*l, version);
+}
+
+void NumerISoberiKrepeg(TOblOkn& okn, int32_t& counter, bool group, int32_t version) {
+  const std::vector<TOblBufer*> layers = DocumentLayers(okn);
+  const std::vector<TBlockM*> panels = CollectPanels(layers);
+  NumberFasteners(panels, &okn, counter, version);
+  if (!group) return;
+  GroupFasteners(panels);
+  if (version < 70)
+    for (TOblBufer* l : layers)
       RaschetOtwSloy(*l, version);
 }
 

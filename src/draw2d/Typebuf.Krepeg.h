@@ -39,6 +39,10 @@ void SoberiKrepegSloy(TOblBufer& layer, std::vector<TKrepeg*>& target);
 void SoberiKrepeg(bool recompute, const std::vector<TOblWid*>* views, TOblBufer* layer, int32_t version = 81);
 // SoberiKrepeg of the views of the document (nothing for none).
 void SoberiKrepegOkn(TOblOkn* okn);
+// After a document is read: NumerKrepeg of all its views, then (with
+// group) SoberiKrepeg of them, holes rebuilt below version 70; the panels
+// are walked once for both.
+void NumerISoberiKrepeg(TOblOkn& okn, int32_t& counter, bool group, int32_t version);
 
 // The general fastener list and the holes of the panels of the layer, or
 // of one panel, from its per-kind lists.

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <limits>
 
 #include "kernel/Kernel3D.h"
 
@@ -110,9 +111,10 @@ void T3DObjectList::AttachChild(TObject3D* obj) {
   FObjList.Add(obj);
   FDrawOrderList.push_back(obj);
   obj->FOwner = this;
-  MaxGabaritChanged(); // now, even when SizeChanged below is postponed
+  // Now, even when SizeChanged below is postponed.
+  PartMaxGabaritChanged(-std::numeric_limits<double>::infinity(), obj->MaxGabarit());
   if (FModel) FModel->Changed();
-  SizeChanged();
+  ChildBoxChanged(obj, nullptr, true);
 }
 
 bool T3DObjectList::DetachChild(TObject3D* obj) {
@@ -121,8 +123,18 @@ bool T3DObjectList::DetachChild(TObject3D* obj) {
   obj->FOwner = nullptr;
   FObjList.Delete(index);
   std::erase(FDrawOrderList, obj);
-  MaxGabaritChanged();
-  SizeChanged();
+  // A list leaving from its destructor no longer knows its subtree.
+  if (obj->List())
+    MaxGabaritChanged();
+  else
+    PartMaxGabaritChanged(obj->TObject3D::MaxGabarit(), -std::numeric_limits<double>::infinity());
+  if (obj->SizeValid()) {
+    TChildBox old{obj->GMin(), obj->GMax(), obj->HasDefaultTransform(), IdentityMatrix};
+    if (!old.DefaultTransform) old.Local = obj->LocalMatrix();
+    ChildBoxChanged(obj, &old, false);
+  } else {
+    ChildBoxChanged(obj, nullptr, false);
+  }
   return true;
 }
 
@@ -275,6 +287,58 @@ bool T3DObjectList::CalculateSurroundGabarits(TVector3d& min, TVector3d& max, co
   return false;
 }
 
+void T3DObjectList::ChildBoxChanged(const TObject3D* child, const TChildBox* old, bool present) {
+  // Postponed or stale: the whole list is gathered when its turn comes.
+  if (UpdateLevel() > 0 || FObjFlags.Contains(o3fSizeUpdate) || FObjFlags.Contains(o3fTransformUpdate)) {
+    SizeChanged();
+    return;
+  }
+  TBoxHint hint{SizeValid(), FGMin, FGMax};
+  const bool grows = present && child->SizeValid();
+  if (old) {
+    // Every other child lies within the box; when the old box stayed off
+    // its border on every side, the others alone reach that border.
+    TVector3d lo = old->Min, hi = old->Max;
+    TransformGabarits(lo, hi, old->DefaultTransform ? IdentityMatrix : MatrixMultiply(IdentityMatrix, old->Local));
+    bool inside = hint.Sized;
+    for (int k = 0; k < 3 && inside; ++k)
+      inside = lo[k] > hint.Min[k] && hi[k] < hint.Max[k];
+    if (!inside) {
+      SizeChanged();
+      return;
+    }
+  }
+  if (grows) {
+    // Without a box of its own, the list had no child with a box: the
+    // first one is gathered plainly.
+    if (!hint.Sized) {
+      SizeChanged();
+      return;
+    }
+    TVector3d lo = child->GMin(), hi = child->GMax();
+    TransformGabarits(lo, hi, ChildMatrix(child, IdentityMatrix));
+    hint.Min = VectorMin(hint.Min, lo);
+    hint.Max = VectorMax(hint.Max, hi);
+  }
+  FBoxHint = hint;
+  SizeChanged();
+  FBoxHint.reset();
+}
+
+bool T3DObjectList::TakeBoxHint(TVector3d& min, TVector3d& max, bool& sized) {
+  if (!FBoxHint) return false;
+  sized = FBoxHint->Sized;
+  if (sized) {
+    min = FBoxHint->Min;
+    max = FBoxHint->Max;
+  } else {
+    min = ZeroVector;
+    max = {1000, 1000, 1000};
+  }
+  FBoxHint.reset();
+  return true;
+}
+
 double T3DObjectList::MaxGabarit() const {
   // The model's SizeChanged reads this after every change; walking the
   // whole subtree each time made one small move cost as much as the model.
@@ -290,6 +354,22 @@ double T3DObjectList::MaxGabarit() const {
 void T3DObjectList::MaxGabaritChanged() {
   for (T3DObjectList* list = this; list && list->FMaxGabaritValid.load(std::memory_order_relaxed); list = list->FOwner)
     list->FMaxGabaritValid.store(false, std::memory_order_relaxed);
+}
+
+void T3DObjectList::PartMaxGabaritChanged(double before, double after) {
+  for (T3DObjectList* list = this; list && list->FMaxGabaritValid.load(std::memory_order_relaxed);
+       list = list->FOwner) {
+    const double cache = list->FMaxGabarit.load(std::memory_order_relaxed);
+    if (after >= cache) {
+      if (after == cache) return;
+      list->FMaxGabarit.store(after, std::memory_order_relaxed);
+      before = cache;
+      continue;
+    }
+    if (before < cache) return; // another part holds the largest extent
+    list->MaxGabaritChanged();
+    return;
+  }
 }
 
 bool T3DObjectList::IsMaterialUse(const TMaterial* mt) const {

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "kernel/Kernel3D.Enumerators.h"
@@ -147,8 +148,34 @@ private:
   // stale list has stale owners (a fresh value is computed from fresh
   // children), so the walk stops at the first list already stale.
   void MaxGabaritChanged();
+  // One part of the list's MaxGabarit (its own extent or a child's
+  // MaxGabarit) went from before to after: a fresh cache follows a part
+  // that grows, and keeps its value when another part holds it; only when
+  // the part that held it shrinks is it marked stale. Owners follow alike.
+  void PartMaxGabaritChanged(double before, double after);
+  // A child's cached box before a change, in its own coordinates, and the
+  // placement it had then.
+  struct TChildBox {
+    TVector3d Min, Max;
+    bool DefaultTransform = true;
+    TMatrix4 Local = IdentityMatrix;
+  };
+  // A child's cached box or placement changed (old: nil when it had no box
+  // or its old placement is not known; present: whether it is still a
+  // child). The list's box grows by the child's new one, and is gathered
+  // from all children again only when the old box reached its border or is
+  // not known; then SizeChanged runs with that box.
+  void ChildBoxChanged(const TObject3D* child, const TChildBox* old, bool present);
+  // Hands the box ChildBoxChanged worked out to SizeChanged, once.
+  bool TakeBoxHint(TVector3d& min, TVector3d& max, bool& sized);
+
+  struct TBoxHint {
+    bool Sized = false;
+    TVector3d Min, Max;
+  };
 
   TList3D FObjList;
+  std::optional<TBoxHint> FBoxHint;
   std::vector<TObject3D*> FDrawOrderList;
   // MaxGabarit of the subtree, computed on the first read after a change of
   // a gabarit or of the children below. Atomic, so that readers of one model

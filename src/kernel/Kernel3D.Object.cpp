@@ -119,7 +119,15 @@ void TObject3D::SizeChanged() {
     return;
   }
   if (FModel) FModel->Changed();
-  if (CalculateSurroundGabarits(FGMin, FGMax, IdentityMatrix)) {
+  // The owner learns what the box was, to grow its own instead of
+  // gathering all its children again.
+  const bool hadSize = SizeValid();
+  T3DObjectList::TChildBox old{FGMin, FGMax, FDefaultTransform, IdentityMatrix};
+  if (hadSize && FOwner && !FDefaultTransform) old.Local = LocalMatrix();
+  bool sized = false;
+  if (!List() || !static_cast<T3DObjectList*>(this)->TakeBoxHint(FGMin, FGMax, sized))
+    sized = CalculateSurroundGabarits(FGMin, FGMax, IdentityMatrix);
+  if (sized) {
     FGCenter = (FGMin + FGMax) * 0.5;
     FSphereRad = (FGMax - FGMin).Length() * 0.5;
     FObjFlags.Include(o3fSize);
@@ -130,14 +138,18 @@ void TObject3D::SizeChanged() {
   }
   // The cached MaxGabarit of this list (its own extent is part of it) or of
   // the owners.
+  const TVector3d sizeBefore = old.Max - old.Min;
+  const double extentBefore = Max3(sizeBefore.x, sizeBefore.y, sizeBefore.z);
   if (List())
-    static_cast<T3DObjectList*>(this)->MaxGabaritChanged();
+    static_cast<T3DObjectList*>(this)->PartMaxGabaritChanged(extentBefore, TObject3D::MaxGabarit());
   else if (FOwner)
-    FOwner->MaxGabaritChanged();
-  if (FOwner)
-    FOwner->SizeChanged();
-  else
+    FOwner->PartMaxGabaritChanged(extentBefore, TObject3D::MaxGabarit());
+  if (!FOwner)
     UpdateScene();
+  else if (FObjFlags.Contains(o3fTransformUpdate))
+    FOwner->SizeChanged(); // moved as well: the old box is no guide
+  else
+    FOwner->ChildBoxChanged(this, hadSize ? &old : nullptr, true);
   FObjFlags.Exclude(o3fSizeUpdate);
   FObjFlags.Exclude(o3fTransformUpdate);
 }
@@ -145,6 +157,12 @@ void TObject3D::SizeChanged() {
 void TObject3D::Transforming() {}
 
 void TObject3D::TransformationChanged() {
+  // The placement the owner's box was gathered with: the identity, or the
+  // matrix still cached from before the change. After a postponed change
+  // the cache may already hold a newer placement.
+  const bool knownBefore =
+      SizeValid() && !FObjFlags.Contains(o3fTransformUpdate) && (FDefaultTransform || FObjFlags.Contains(o3fMatrix));
+  const T3DObjectList::TChildBox old{FGMin, FGMax, FDefaultTransform, FLocalMatrix};
   FObjFlags.Exclude(o3fMatrix);
   FDefaultTransform = false;
   if (FUpdateLevel > 0) {
@@ -155,10 +173,12 @@ void TObject3D::TransformationChanged() {
     FModel->Changed();
     FModel->TransformChanged();
   }
-  if (FOwner)
-    FOwner->SizeChanged();
-  else
+  if (!FOwner)
     UpdateScene();
+  else if (!SizeValid() || knownBefore)
+    FOwner->ChildBoxChanged(this, SizeValid() ? &old : nullptr, true);
+  else
+    FOwner->SizeChanged();
 }
 
 bool TObject3D::CalculateGabarits(TVector3d& min, TVector3d& max, const TMatrix4& mt) const {

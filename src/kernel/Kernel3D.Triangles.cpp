@@ -2,14 +2,18 @@
 
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <cmath>
+#include <new>
 #include <numbers>
+#include <type_traits>
 
 #include "formats/StreamWrapper.h"
 #include "kernel/Kernel3D.Designer.h"
 #include "kernel/Kernel3D.Materials.h"
 #include "kernel/Kernel3D.Mesh.h"
 #include "platform/CodePages.h"
+#include "platform/LargeBlocks.h"
 
 namespace orv {
 
@@ -175,28 +179,70 @@ std::unique_ptr<TTriangleList> TTriangleList::Detach() {
   return FOwner->ExtractTriList(this);
 }
 
+// The triangles hold plain values: a slot is reused or freed without
+// running a destructor.
+static_assert(std::is_trivially_destructible_v<T3DTriangle>);
+
+TTriangleList::TSlotBlock::TSlotBlock(size_t size)
+    : FData(static_cast<T3DTriangle*>(AllocateLargeBlock(size * sizeof(T3DTriangle)))), FSize(size) {}
+
+TTriangleList::TSlotBlock::~TSlotBlock() {
+  FreeLargeBlock(FData, FSize * sizeof(T3DTriangle));
+}
+
+void TTriangleList::ReserveSlots(size_t count) {
+  if (count <= FFreeSlots.size() + static_cast<size_t>(FEndSlot - FNextSlot)) return;
+  // Each new block at least doubles what the list has made, so that adding
+  // one triangle at a time allocates rarely.
+  const size_t size = std::max({count, FSlotsMade, size_t(4)});
+  FBlocks.emplace_back(size);
+  FNextSlot = FBlocks.back().Data();
+  FEndSlot = FNextSlot + size;
+  FSlotsMade += size;
+}
+
+T3DTriangle* TTriangleList::NewSlot() {
+  if (!FFreeSlots.empty()) {
+    T3DTriangle* slot = FFreeSlots.back();
+    FFreeSlots.pop_back();
+    return slot;
+  }
+  if (FNextSlot == FEndSlot) ReserveSlots(1);
+  return FNextSlot++;
+}
+
+void TTriangleList::ReleaseSlots() {
+  FFreeSlots.clear();
+  FBlocks.clear();
+  FNextSlot = FEndSlot = nullptr;
+  FSlotsMade = 0;
+}
+
 void TTriangleList::SetCapacity(int32_t value) {
-  if (value > Count()) FList.reserve(static_cast<size_t>(value));
+  if (value <= Count()) return;
+  FList.reserve(static_cast<size_t>(value));
+  ReserveSlots(static_cast<size_t>(value - Count()));
 }
 
 T3DTriangle* TTriangleList::Triangles(int32_t index) const {
   if (index < 0 || index >= Count()) throw EListError(Format("List index out of bounds (%d)", index));
-  return FList[static_cast<size_t>(index)].get();
+  return FList[static_cast<size_t>(index)];
 }
 
 T3DTriangle* TTriangleList::Add() {
-  FList.push_back(std::make_unique<T3DTriangle>(this));
-  return FList.back().get();
+  T3DTriangle* tri = new (NewSlot()) T3DTriangle(this);
+  FList.push_back(tri);
+  return tri;
 }
 
 void TTriangleList::Delete(int32_t index) {
-  Triangles(index);
+  FFreeSlots.push_back(Triangles(index));
   FList.erase(FList.begin() + index);
 }
 
 void TTriangleList::Clear() {
-  while (!FList.empty())
-    FList.pop_back();
+  FList.clear();
+  ReleaseSlots();
 }
 
 void TTriangleList::Assign(const TTriangleList& src) {
@@ -204,14 +250,14 @@ void TTriangleList::Assign(const TTriangleList& src) {
   FMaterial = src.FMaterial;
   FTextureMatrix.Matrix = src.FTextureMatrix.Matrix;
   Clear();
-  FList.reserve(src.FList.size());
-  for (const auto& tri : src.FList)
+  SetCapacity(src.Count());
+  for (const T3DTriangle* tri : src.FList)
     Add()->Assign(*tri);
 }
 
 void TTriangleList::AddTriangles(const TTriangleList& src, const TMatrix4& transform) {
   const size_t n = src.FList.size(); // src may be this list
-  FList.reserve(FList.size() + n);
+  SetCapacity(Count() + static_cast<int32_t>(n));
   for (size_t i = 0; i < n; ++i) {
     T3DTriangle* tri = Add();
     tri->Assign(*src.FList[i]);
@@ -323,7 +369,7 @@ void TTriangleList::LoadFromStream(TStream& stream) {
   const int32_t count = stream.ReadInt32();
   stream.CheckCount(count, TriangleRecordSize);
   Clear();
-  FList.reserve(static_cast<size_t>(count));
+  SetCapacity(count);
   for (int32_t i = 0; i < count; ++i) {
     float f[27];
     stream.ReadBuffer(f, sizeof f);

@@ -161,9 +161,37 @@ private:
   // the mesh has no model.
   TMaterial* LoadedMaterial(const std::string& name) const;
 
+  // A slot for one more triangle, from the blocks or the freed slots.
+  T3DTriangle* NewSlot();
+  // Room for count more triangles without another block.
+  void ReserveSlots(size_t count);
+  void ReleaseSlots();
+
   TTriMesh* FOwner = nullptr;
   TMaterial* FMaterial = nullptr;
-  std::vector<std::unique_ptr<T3DTriangle>> FList;
+  // The triangles in order. They live in blocks of the list that never
+  // move (so a triangle keeps its address while the list grows); a deleted
+  // triangle's slot serves the next one added.
+  std::vector<T3DTriangle*> FList;
+  class TSlotBlock {
+  public:
+    explicit TSlotBlock(size_t size);
+    ~TSlotBlock();
+    TSlotBlock(TSlotBlock&& other) noexcept : FData(other.FData), FSize(other.FSize) { other.FData = nullptr; }
+    TSlotBlock(const TSlotBlock&) = delete;
+    TSlotBlock& operator=(const TSlotBlock&) = delete;
+    TSlotBlock& operator=(TSlotBlock&&) = delete;
+    T3DTriangle* Data() const { return FData; }
+
+  private:
+    T3DTriangle* FData;
+    size_t FSize;
+  };
+  std::vector<TSlotBlock> FBlocks;
+  T3DTriangle* FNextSlot = nullptr;
+  T3DTriangle* FEndSlot = nullptr;
+  size_t FSlotsMade = 0;
+  std::vector<T3DTriangle*> FFreeSlots;
   TMatrix3D FTextureMatrix;
   bool FAdvBoundary = false;
 };

@@ -1,8 +1,11 @@
 // Fastener numbering, grouping and the holes of older sheets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <numbers>
+#include <vector>
 
 #include "Draw2DTestSupport.h"
 #include "draw2d/Typebuf.Krepeg.h"
@@ -253,3 +256,95 @@ TEST_F(Fasteners, PairingCheckAgainstUnselectedPanels) {
 }
 
 } // namespace
+
+// After a read, numbering and grouping run over one walk of the panels:
+// the same numbers, kinds, panel lists and panel numbers as NumerKrepeg
+// followed by SoberiKrepeg, for sheets of both fastener forms, with
+// panels in several views and layers, inside blocks and assemblies, and
+// with repeated panel numbers.
+TEST_F(Fasteners, NumberingAndGroupingInOneWalkMatchTheSeparatePasses) {
+  auto build = [](TOblOkn& doc, uint32_t seed) {
+    uint32_t r = seed;
+    auto next = [&r](uint32_t n) {
+      r = r * 134775813u + 1u;
+      return (r >> 8) % n;
+    };
+    TOblWid* second = doc.AddWid(1);
+    std::vector<TOblBufer*> layers{doc.Items(1)->Items(1), doc.Items(1)->AddS(2, "Сверление", false), second->Items(1)};
+    const std::string texts[] = {"Винт", "Отв.глухие(5)", "Шкант"};
+    for (int p = 0; p < 14; ++p) {
+      TOblBufer* target = layers[next(3)];
+      if (p % 5 == 4) target = NewBlock(target, "Узел", false)->Structur.get();
+      auto b = std::make_unique<TBlockM>(3, TPColor{});
+      b->NomerPanel = 1 + static_cast<int32_t>(next(6));
+      b->Z = 16;
+      TBlockM& panel = *static_cast<TBlockM*>(target->Add(std::move(b)));
+      for (int f = 0; f < 6; ++f) {
+        auto k = std::make_unique<TKrepeg>(1 + static_cast<int32_t>(next(9)), static_cast<int32_t>(next(2)));
+        k->Tipkr = std::vector<int32_t>{2, 4, 6, 8, 9}[next(5)];
+        k->txt = texts[next(3)];
+        k->Diam = 5;
+        k->Dlina = 30;
+        if (f % 3 == 2) {
+          TOblKrep* kinds[] = {&panel.OblVint1, &panel.OblSkant1, &panel.OblUgol1};
+          k->MasP.push_back(&panel);
+          panel.AddKindKrep(*kinds[next(3)], std::move(k));
+        } else {
+          panel.OblKrepPanel.Add(std::move(k));
+        }
+      }
+    }
+  };
+  // Every panel of the document in walk order, and what each fastener
+  // holds, its panels as indices of that order.
+  auto describe = [](TOblOkn& doc) {
+    std::vector<TBlockM*> panels;
+    std::function<void(TOblBufer&)> walk = [&](TOblBufer& l) {
+      for (int32_t i = 0; i < l.Count(); ++i) {
+        TElement* e = l.Items(i);
+        if (e->nom == KindBlockM)
+          panels.push_back(static_cast<TBlockM*>(e));
+        else if (TOblBufer* inner = e->InnerLayer())
+          walk(*inner);
+      }
+    };
+    for (int32_t v = 0; v < doc.Count(); ++v)
+      for (int32_t l = 1; l < doc.Items(v)->Count(); ++l)
+        walk(*doc.Items(v)->Items(l));
+    std::vector<std::vector<int32_t>> out;
+    out.push_back({doc.NomPa, static_cast<int32_t>(panels.size())});
+    for (TBlockM* b : panels) {
+      out.push_back({b->NomerPanel});
+      for (TOblKrep* list :
+           {&b->OblKrepPanel, &b->OblUgol1, &b->OblVint1, &b->OblSkant1, &b->OblPolkoder1, &b->OblPetli1})
+        for (int32_t i = 0; i < list->Count(); ++i) {
+          const TKrepeg& k = (*list)[i];
+          std::vector<int32_t> row{k.nom(), k.Tipkr, k.TipIz, k.EdtK ? 1 : 0, k.MasOtw.Count()};
+          for (const TElement* p : k.MasP)
+            row.push_back(static_cast<int32_t>(std::find(panels.begin(), panels.end(), p) - panels.begin()));
+          out.push_back(row);
+        }
+    }
+    return out;
+  };
+  for (int32_t version : {65, 81})
+    for (uint32_t seed : {3u, 17u, 2024u})
+      for (bool group : {true, false}) {
+        SCOPED_TRACE(testing::Message() << "version " << version << ", seed " << seed << ", group " << group);
+        TOblOkn separate("", 1), together("", 1);
+        build(separate, seed);
+        build(together, seed);
+        int32_t counterSeparate = 2, counterTogether = 2;
+        NumerKrepeg(&separate, true, counterSeparate, version);
+        if (group) {
+          std::vector<TOblWid*> views;
+          for (int32_t v = 0; v < separate.Count(); ++v)
+            views.push_back(separate.Items(v));
+          SoberiKrepeg(version < 70, &views, nullptr, version);
+        }
+        NumerISoberiKrepeg(together, counterTogether, group, version);
+        EXPECT_EQ(counterTogether, counterSeparate);
+        EXPECT_EQ(describe(together), describe(separate));
+        EXPECT_GT(counterSeparate, 20); // the numbering did reach the fasteners
+      }
+}

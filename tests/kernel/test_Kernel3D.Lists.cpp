@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <numbers>
 #include <random>
@@ -9,6 +10,7 @@
 #include "kernel/Kernel3D.h"
 
 using namespace orv;
+using orv::test::TCountingList;
 using orv::test::TRecordingRenderer;
 using orv::test::TTestBox;
 
@@ -554,4 +556,129 @@ TEST(ObjectList, CachedBoxesStayExactUnderRandomEdits) {
     EXPECT_DOUBLE_EQ(model->ModelBuildAccuracy(), SubtreeMaxGabarit(model) * (accuracy * 0.0049999 + 1e-7)) << step;
     if (HasFailure()) break;
   }
+}
+
+// A list grows its box by a child's new one; it gathers all its children
+// again only when a child's old box reached its border. Each edit of the
+// table is checked against the plain gathering, and whether the list had
+// to gather.
+TEST(ObjectList, ChildBoxesGrowTheListWithoutGatheringAll) {
+  struct TEdit {
+    const char* Name;
+    std::function<void(TCountingList* list, std::vector<TTestBox*>& boxes)> Apply;
+    bool Gathers;
+  };
+  // Boxes 0..2 inside; box 3 sets the border (-5, -5, -1)..(395, 295, 19);
+  // box 4 shares its far y face.
+  auto setUp = [](TCountingList* list, std::vector<TTestBox*>& boxes) {
+    const TVector3d at[5] = {{10, 20, 3}, {50, 60, 4}, {90, 30, 2}, {-5, -5, -1}, {120, 7, 1}};
+    const TVector3d size[5] = {{30, 40, 5}, {20, 25, 6}, {35, 15, 4}, {400, 300, 20}, {7, 288, 2}};
+    for (int i = 0; i < 5; ++i) {
+      TTestBox* box = TTestBox::CreateOwned(list);
+      box->SetPosition(at[i]);
+      box->SetSize(size[i]);
+      boxes.push_back(box);
+    }
+  };
+  const std::vector<TEdit> edits = {
+      {"an inner box grows inside",
+       [](TCountingList*, std::vector<TTestBox*>& b) {
+         b[0]->SetSize({31, 41, 5});
+       },
+       false},
+      {"an inner box grows past the border",
+       [](TCountingList*, std::vector<TTestBox*>& b) {
+         b[1]->SetSize({500, 25, 6});
+       },
+       false},
+      {"an inner box shrinks",
+       [](TCountingList*, std::vector<TTestBox*>& b) {
+         b[2]->SetSize({1, 1, 1});
+       },
+       false},
+      {"the border box shrinks",
+       [](TCountingList*, std::vector<TTestBox*>& b) {
+         b[3]->SetSize({200, 100, 20});
+       },
+       true},
+      {"a box on the shared border shrinks",
+       [](TCountingList*, std::vector<TTestBox*>& b) {
+         b[4]->SetSize({7, 100, 2});
+       },
+       true},
+      {"a new box inside",
+       [](TCountingList* l, std::vector<TTestBox*>&) {
+         TTestBox::CreateOwned(l)->SetSize({3, 4, 5});
+       },
+       false},
+      {"an inner box deleted", [](TCountingList*, std::vector<TTestBox*>& b) { delete b[1]; }, false},
+      {"the border box deleted", [](TCountingList*, std::vector<TTestBox*>& b) { delete b[3]; }, true},
+      {"an inner box leaves", [](TCountingList*, std::vector<TTestBox*>& b) { b[2]->SetOwner(nullptr), delete b[2]; },
+       false},
+      {"an inner box moves", [](TCountingList*, std::vector<TTestBox*>& b) { b[0]->Translate(5, 0, 0); }, false},
+      {"an inner box turns",
+       [](TCountingList*, std::vector<TTestBox*>& b) {
+         b[1]->RotateGCS({0, 0, 1}, 0.5);
+       },
+       false},
+      {"the border box moves", [](TCountingList*, std::vector<TTestBox*>& b) { b[3]->Translate(5, 0, 0); }, true},
+      {"a box goes back to no placement",
+       [](TCountingList*, std::vector<TTestBox*>& b) { b[2]->SetDefaultTransform(); }, false},
+      {"an inner box moved and grown in its own bracket",
+       [](TCountingList*, std::vector<TTestBox*>& b) {
+         TUpdateBracket bracket(b[0]);
+         b[0]->Translate(-30, 0, 0);
+         b[0]->SetSize({32, 40, 5});
+         bracket.Close();
+       },
+       true},
+      {"an inner box grown in its own bracket",
+       [](TCountingList*, std::vector<TTestBox*>& b) {
+         TUpdateBracket bracket(b[0]);
+         b[0]->SetSize({32, 40, 5});
+         b[0]->SetSize({33, 40, 5});
+         bracket.Close();
+       },
+       false},
+  };
+  for (const TEdit& edit : edits) {
+    SCOPED_TRACE(edit.Name);
+    TDesigner3D ds;
+    TCountingList* list = TCountingList::CreateOwned(ds.Model());
+    list->SetPosition({1000, -70, 5});
+    std::vector<TTestBox*> boxes;
+    setUp(list, boxes);
+    list->SurroundCount = 0;
+    edit.Apply(list, boxes);
+    EXPECT_EQ(list->SurroundCount > 0, edit.Gathers);
+    TVector3d min, max;
+    ASSERT_TRUE(list->CalculateSurroundGabarits(min, max, IdentityMatrix));
+    EXPECT_TRUE(list->GMin() == min && list->GMax() == max);
+    EXPECT_EQ(list->MaxGabarit(), SubtreeMaxGabarit(list));
+    // The model holds the list's box where the list stands.
+    ASSERT_TRUE(ds.Model()->CalculateSurroundGabarits(min, max, IdentityMatrix));
+    EXPECT_TRUE(ds.Model()->GMin() == min && ds.Model()->GMax() == max);
+  }
+}
+
+// Adding the objects of a large list one by one costs each addition the
+// object alone: the list never gathers its children, and the box is the
+// plain one at the end.
+TEST(ObjectList, AddingManyChildrenNeverGathersTheList) {
+  TDesigner3D ds;
+  TCountingList* list = TCountingList::CreateOwned(ds.Model());
+  TTestBox* first = TTestBox::CreateOwned(list);
+  first->SetPosition({-10, -20, -30});
+  first->SetSize({1000, 900, 800});
+  list->SurroundCount = 0;
+  for (int i = 1; i < 2000; ++i) {
+    TTestBox* box = TTestBox::CreateOwned(list);
+    box->SetSize({5, 4 + i % 5, 3});
+    // Placed last, most of them past the first box.
+    box->SetPosition({(i % 40) * 10.0, (i / 40) * -7.0, 0.5 * (i % 3)});
+  }
+  EXPECT_EQ(list->SurroundCount, 0);
+  TVector3d min, max;
+  list->CalculateSurroundGabarits(min, max, IdentityMatrix);
+  EXPECT_TRUE(list->GMin() == min && list->GMax() == max);
 }

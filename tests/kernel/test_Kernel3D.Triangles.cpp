@@ -7,6 +7,7 @@
 
 #include "formats/StreamWrapper.h"
 #include "kernel/Kernel3D.h"
+#include "platform/LargeBlocks.h"
 
 using namespace orv;
 
@@ -365,6 +366,117 @@ TEST(TriangleList, CopiesMovesAndMeasures) {
 std::vector<uint8_t> Bytes(const void* p, size_t n) {
   const auto* b = static_cast<const uint8_t*>(p);
   return {b, b + n};
+}
+
+// The triangles live in blocks of the list: under a long mix of adds,
+// deletes, reserves, copies and clears the list holds exactly the
+// triangles a plain array of their values holds, each owned by the list,
+// and a triangle keeps its address while others come and go.
+TEST(TriangleList, BlockStorageKeepsTheTrianglesAndTheirAddresses) {
+  TTriangleList list;
+  std::vector<double> plain; // Vertex1.x of each triangle, in order
+  std::vector<T3DTriangle*> addresses;
+  uint32_t r = 91;
+  auto next = [&r](uint32_t n) {
+    r = r * 134775813u + 1u;
+    return (r >> 8) % n;
+  };
+  auto check = [&](int step) {
+    ASSERT_EQ(list.Count(), static_cast<int32_t>(plain.size())) << step;
+    for (int32_t i = 0; i < list.Count(); ++i) {
+      ASSERT_EQ(list[i]->Vertex1.x, plain[static_cast<size_t>(i)]) << step << " " << i;
+      ASSERT_EQ(list[i]->Owner, &list) << step;
+      ASSERT_EQ(list[i], addresses[static_cast<size_t>(i)]) << step;
+      ASSERT_FALSE(list[i]->Edge12) << step;
+    }
+  };
+  double value = 1;
+  for (int step = 0; step < 3000; ++step) {
+    switch (next(10)) {
+    case 0:
+    case 1:
+    case 2:
+    case 3: { // one or many added
+      const int n = next(2) ? 1 : 1 + static_cast<int>(next(40));
+      for (int k = 0; k < n; ++k) {
+        T3DTriangle* t = list.Add();
+        EXPECT_EQ(t->Vertex2.y, 0); // a fresh one, also in a reused slot
+        t->Vertex1.x = value;
+        t->Vertex2.y = value;
+        plain.push_back(value++);
+        addresses.push_back(t);
+      }
+      break;
+    }
+    case 4:
+    case 5: // one deleted, its slot free for the next
+      if (!plain.empty()) {
+        const size_t at = next(static_cast<uint32_t>(plain.size()));
+        list.Delete(static_cast<int32_t>(at));
+        plain.erase(plain.begin() + static_cast<std::ptrdiff_t>(at));
+        addresses.erase(addresses.begin() + static_cast<std::ptrdiff_t>(at));
+      }
+      break;
+    case 6: list.SetCapacity(list.Count() + static_cast<int32_t>(next(100))); break;
+    case 7: { // its own triangles appended, moved along x
+      const TMatrix4 shift = CreateTranslationMatrix(1000, 0, 0);
+      const size_t n = plain.size();
+      list.AddTriangles(list, shift);
+      for (size_t i = 0; i < n; ++i) {
+        plain.push_back(plain[i] + 1000);
+        addresses.push_back(list[static_cast<int32_t>(n + i)]);
+      }
+      if (plain.size() > 2000) {
+        list.Clear();
+        plain.clear();
+        addresses.clear();
+      }
+      break;
+    }
+    case 8: { // a copy holds the same values in its own storage
+      TTriangleList copy;
+      copy.Assign(list);
+      ASSERT_EQ(copy.Count(), list.Count());
+      for (int32_t i = 0; i < copy.Count(); ++i) {
+        EXPECT_EQ(copy[i]->Vertex1.x, plain[static_cast<size_t>(i)]);
+        EXPECT_EQ(copy[i]->Owner, &copy);
+        EXPECT_NE(copy[i], list[i]);
+      }
+      break;
+    }
+    case 9:
+      if (next(20) == 0) {
+        list.Clear();
+        plain.clear();
+        addresses.clear();
+      }
+      break;
+    }
+    check(step);
+    if (HasFailure()) break;
+  }
+}
+
+// A list reserved for many triangles takes one block mapped on its own
+// (beyond LargeBlockThreshold): it holds them like any other, freed with
+// the list or by Clear.
+TEST(TriangleList, ALargeReserveHoldsItsTriangles) {
+  const int32_t count = static_cast<int32_t>(LargeBlockThreshold / sizeof(T3DTriangle)) + 1000;
+  TTriangleList list;
+  for (int round = 0; round < 2; ++round) {
+    list.SetCapacity(count);
+    for (int32_t i = 0; i < count; ++i)
+      list.Add()->Vertex3.z = i + 0.5;
+    ASSERT_EQ(list.Count(), count);
+    for (int32_t i : {0, 1, count / 2, count - 1}) {
+      EXPECT_EQ(list[i]->Vertex3.z, i + 0.5);
+      EXPECT_EQ(list[i]->Owner, &list);
+      EXPECT_EQ(list[i]->Vertex1.x, 0);
+    }
+    EXPECT_EQ(list[count - 1] - list[0], count - 1); // one block
+    list.Clear();
+    EXPECT_EQ(list.Count(), 0);
+  }
 }
 
 TEST(TriangleData, BinaryLayoutOfOneList) {
