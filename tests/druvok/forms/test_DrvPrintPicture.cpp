@@ -53,7 +53,8 @@ TEST(PrintPicture, ThePrintedSheetLooksAsBefore) {
   }
   ASSERT_TRUE(fs::exists(pdf));
   const std::string png = dir + "sheet";
-  ASSERT_EQ(std::system(("pdftoppm -r 100 -png -singlefile '" + pdf + "' '" + png + "'").c_str()), 0);
+  ASSERT_EQ(std::system(("pdftoppm -r 100 -aa no -aaVector no -png -singlefile '" + pdf + "' '" + png + "'").c_str()),
+            0);
   const QImage shot = QImage(QString::fromStdString(png + ".png")).convertToFormat(QImage::Format_RGB32);
   ASSERT_FALSE(shot.isNull());
 
