@@ -5,7 +5,56 @@
 #include "base/OvFileIO.h"
 #include "platform/FileUtils.h"
 
+#include <sys/stat.h>
+
+#include <map>
+
 namespace orv {
+
+namespace {
+
+// The cells of a cell file as last read, with the file's size and time of
+// change then: a drawing run makes many title blocks, and the files are
+// read again only when they changed. A damaged file is not kept.
+struct TCellFileCache {
+  int64_t Size = -1;
+  int64_t ChangedNs = 0;
+  std::vector<tGrafa> Cells;
+};
+
+bool FileStamp(const std::string& file, int64_t& size, int64_t& changedNs) {
+  struct stat st {};
+  if (stat(file.c_str(), &st) != 0) return false;
+  size = static_cast<int64_t>(st.st_size);
+  changedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  return true;
+}
+
+const std::vector<tGrafa>& CellsOfFile(const std::string& file) {
+  static std::map<std::string, TCellFileCache> cache;
+  int64_t size = -1, changed = 0;
+  const bool stamped = FileStamp(file, size, changed);
+  auto it = cache.find(file);
+  if (stamped && it != cache.end() && it->second.Size == size && it->second.ChangedNs == changed)
+    return it->second.Cells;
+  if (it != cache.end()) cache.erase(it);
+  std::vector<tGrafa> cells;
+  TOvFileReader reader(file);
+  while (!reader.Eof()) {
+    tGrafa cell;
+    cell.LoadFrom(reader);
+    cells.push_back(std::move(cell));
+  }
+  TCellFileCache& entry = cache[file];
+  entry.Cells = std::move(cells);
+  if (stamped) {
+    entry.Size = size;
+    entry.ChangedNs = changed;
+  }
+  return entry.Cells;
+}
+
+} // namespace
 
 void tGrafa::LoadFrom(TOvStreamWrapper& Stream) {
   Gr.Left = Stream.ReadSmallInt();
@@ -95,11 +144,19 @@ bool TListStamp::InitSt(int32_t n) {
   if (n < 1 || n > 4) return false;
   SetNom(TranslateStr(StampKindName(n)));
   NomerStamp = n;
-  TOvFileReader reader(folder + StampKindFile(n));
-  while (!reader.Eof()) {
-    tGrafa cell;
-    cell.LoadFrom(reader);
-    Add(cell);
+  const std::string file = folder + StampKindFile(n);
+  try {
+    for (const tGrafa& cell : CellsOfFile(file))
+      Add(cell);
+  } catch (...) {
+    // A damaged file: the cells up to the damage, then its error.
+    TOvFileReader reader(file);
+    while (!reader.Eof()) {
+      tGrafa cell;
+      cell.LoadFrom(reader);
+      Add(cell);
+    }
+    throw;
   }
   return true;
 }

@@ -1,7 +1,11 @@
 #include "drawgen/HiddenLineRemoval.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <unordered_set>
 
 #include "draw2d/gprdat.h"
 #include "kernel/Kernel3D.Edges.h"
@@ -46,6 +50,29 @@ bool OverlapsXY(const TVector3d& Min, const TVector3d& Max, const THLTriangle& T
 template <class L> void Reserve(L& List, size_t Needed) {
   if (List.capacity() < Needed) List.reserve(std::max(Needed, List.capacity() * 2));
 }
+
+// The corners of a triangle, bit for bit.
+struct TTriangleKey {
+  std::array<uint64_t, 9> Bits;
+  static TTriangleKey Of(const THLTriangle& T) {
+    TTriangleKey k;
+    const TVector3d* p[3] = {&T.Pos1, &T.Pos2, &T.Pos3};
+    for (int i = 0; i < 3; ++i)
+      for (int a = 0; a < 3; ++a)
+        k.Bits[i * 3 + a] = std::bit_cast<uint64_t>((*p[i])[a]);
+    return k;
+  }
+  bool operator==(const TTriangleKey&) const = default;
+};
+struct TTriangleKeyHash {
+  size_t operator()(const TTriangleKey& k) const {
+    uint64_t h = 1469598103934665603ull;
+    for (uint64_t b : k.Bits)
+      h = (h ^ b) * 1099511628211ull;
+    return static_cast<size_t>(h ^ (h >> 29));
+  }
+};
+using TTriangleSet = std::unordered_set<TTriangleKey, TTriangleKeyHash>;
 
 // Nearest integer, halves to even.
 int32_t RoundPixel(double v) {
@@ -531,8 +558,12 @@ void THLModel::HideLines() {
 
   root.Build();
   const size_t n = FTriangles.size();
+  // A triangle with the very corners of an earlier one (bodies copied onto
+  // each other) hides nothing the earlier one left visible: it is passed by.
+  TTriangleSet seen;
+  seen.reserve(n);
   for (size_t i = 0; i < n; ++i) {
-    root.ClipByTriangle(*FTriangles[i], FHiddenLines);
+    if (seen.insert(TTriangleKey::Of(*FTriangles[i])).second) root.ClipByTriangle(*FTriangles[i], FHiddenLines);
     if (FOnProgress && i > 0 && i % ProgressStep == 0) {
       bool cancel = false;
       FOnProgress(cancel, static_cast<double>(i) * 100.0 / static_cast<double>(n));

@@ -405,6 +405,7 @@ TMarkFigure LineEndFigure(int32_t kind, const LIN& segment, double b, double x, 
 }
 
 void DrawLineEnd(int32_t kind, const LIN& segment, double b, double x, double y) {
+  if (kind == 0) return; // no mark: nothing to work out
   TDrvState& g = Drv();
   TMarkFigure f = LineEndFigure(kind, segment, b, x, y);
   for (const LIN& s : f.Strokes) {

@@ -31,6 +31,11 @@ TSpans PeriodSpans(double length, double dash, int n, const std::vector<double>&
   return spans;
 }
 
+// The types whose segments may break into dashes.
+bool HasDashes(int32_t t) {
+  return t == 3 || t == 4 || t == 5 || t == 7;
+}
+
 // The spans of a straight segment of a line type; one span is solid.
 TSpans SegmentSpans(int32_t t, double L) {
   const double u = 1 / Drv().TekMstb;
@@ -191,6 +196,11 @@ std::vector<Pnt> BreakPoints(const LIN& segment) {
 void DrawDashedSegment(int32_t t, const LIN& segment) {
   if (PointDistance(SegStart(segment), SegEnd(segment)) <= 0) return;
   MoveLineTo(true, segment.xl1, segment.yl1);
+  if (!HasDashes(t)) {
+    // A solid type: the whole segment.
+    MoveLineTo(false, segment.xl2, segment.yl2);
+    return;
+  }
   for (const LIN& p : DashedPieces(t, segment)) {
     MoveLineTo(true, p.xl1, p.yl1);
     MoveLineTo(false, p.xl2, p.yl2);

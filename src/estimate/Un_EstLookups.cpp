@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <unordered_map>
 
 #include "platform/Exceptions.h"
 #include "platform/firebird/FbDatabase.h"
@@ -60,6 +61,86 @@ bool TextToDouble(std::string text, double& value) {
 
 } // namespace
 
+// The prepared statements of one attachment and the read transaction they
+// run in, started for each look-up and rolled back at its end.
+struct TEstimateLookups::TStatements {
+  explicit TStatements(orv::TFbDatabase& db) : Attachment(db.Handle()), Read(db, orv::TFbTransactionKind::Read) {}
+  Firebird::IAttachment* Attachment;
+  TFbTransaction Read;
+  std::unordered_map<std::string, std::unique_ptr<TFbQuery>> Queries;
+};
+
+// One look-up on the prepared statements: Query gives the statement of a
+// text, prepared on first use; the end closes the cursors left open and
+// rolls the transaction back.
+class TEstimateLookups::TScope {
+public:
+  explicit TScope(TEstimateLookups& owner) : FOwner(owner) {
+    orv::TFbDatabase& db = owner.FMdm.db1;
+    // Statements of an attachment that went away are prepared again.
+    if (owner.FStatements && owner.FStatements->Attachment != db.Handle()) owner.FStatements.reset();
+    if (!owner.FStatements) owner.FStatements = std::make_unique<TStatements>(db);
+    FStatements = owner.FStatements.get();
+    FStatements->Read.Start();
+  }
+  ~TScope() {
+    for (TFbQuery* q : FUsed) {
+      try {
+        q->Close();
+      } catch (...) {
+      }
+    }
+    try {
+      if (FStatements->Read.Active()) FStatements->Read.Rollback();
+    } catch (...) {
+    }
+  }
+  TScope(const TScope&) = delete;
+  TScope& operator=(const TScope&) = delete;
+
+  TFbQuery& Query(const std::string& sql) {
+    std::unique_ptr<TFbQuery>& q = FStatements->Queries[sql];
+    if (!q) q = std::make_unique<TFbQuery>(FStatements->Read, sql);
+    FUsed.push_back(q.get());
+    return *q;
+  }
+
+  // Runs a look-up; one whose reused statements fail (the attachment was
+  // replaced by one at the same address) is run once more on statements
+  // prepared again.
+  template <typename F> auto Run(F&& f) -> decltype(f(*this)) {
+    const bool reused = !FStatements->Queries.empty();
+    try {
+      return f(*this);
+    } catch (const orv::EFbError&) {
+      if (!reused) throw;
+    }
+    FUsed.clear();
+    try {
+      if (FStatements->Read.Active()) FStatements->Read.Rollback();
+    } catch (...) {
+    }
+    FOwner.FStatements.reset();
+    FOwner.FStatements = std::make_unique<TStatements>(FOwner.FMdm.db1);
+    FStatements = FOwner.FStatements.get();
+    FStatements->Read.Start();
+    return f(*this);
+  }
+
+private:
+  TEstimateLookups& FOwner;
+  TStatements* FStatements;
+  std::vector<TFbQuery*> FUsed;
+};
+
+TEstimateLookups::TEstimateLookups(stoverk::Tmdm& mdm) : FMdm(mdm) {}
+
+TEstimateLookups::~TEstimateLookups() = default;
+
+int32_t TEstimateLookups::PreparedCount() const {
+  return FStatements ? static_cast<int32_t>(FStatements->Queries.size()) : 0;
+}
+
 TBaseOutFormClass::TBaseOutFormClass(int32_t baseTypeCode, std::string name, std::string abbreviat,
                                      std::string entryClass)
     : FName(std::move(name)), FAbbreviat(std::move(abbreviat)), FEntry_Class(std::move(entryClass)),
@@ -76,114 +157,125 @@ TBaseOutFormClass& TListBaseOutFormClass::AddItem(int32_t baseTypeCode, const st
 bool TEstimateLookups::LoadBaseMaterial(std::unique_ptr<stoverk::TBaseMaterial>& base, const std::string& name,
                                         const std::string& article, int32_t id) {
   base.reset();
-  TReadScope scope(FMdm);
+  TScope scope(*this);
   std::vector<TFbValue> params;
   std::string where = KeyCondition("M.ID_M", "M.NAME_MAT", id, name, params);
   if (id <= 0 && !article.empty()) {
     where += " AND M.ARTICLE = ?";
     params.push_back(article);
   }
-  TFbQuery q(scope.T(), "SELECT FIRST 1 M.ID_M, M.NAME_MAT, M.ARTICLE, M.ID_GRM, M.ID_MS, M.COEF_EXC, M.PRICE, "
-                        "M.ROUND_MODE, M.\"COMMENT\" AS COMMENT_MAT, MS.NAME_MEAS, "
-                        "(SELECT RES FROM PR_TABLE_LINK_CLASS(1, M.ID_M)) AS CLASSES "
-                        "FROM MATERIAL M LEFT JOIN MEASURE MS ON MS.ID_MS = M.ID_MS" +
-                            where + " ORDER BY M.ID_M");
-  q.Execute(params);
-  if (!q.Next() || Int(q, "ID_GRM") == 0) return false;
-  auto m = std::make_unique<stoverk::TBaseMaterial>(Int(q, "ID_M"), Int(q, "ID_GRM"));
-  m->SetName(id > 0 ? q.AsString("NAME_MAT") : name);
-  m->SetArticle(article.empty() ? q.AsString("ARTICLE") : article);
-  m->SetClasses(q.AsString("CLASSES"));
-  m->SetCoef(q.AsDouble("COEF_EXC"));
-  m->SetPrice(q.AsDouble("PRICE"));
-  m->SetID_MS(Int(q, "ID_MS"));
-  m->SetMeasure(q.AsString("NAME_MEAS"));
-  m->SetModeRound(q.AsDouble("ROUND_MODE"));
-  m->SetComment(q.AsString("COMMENT_MAT"));
-  q.Close();
+  const std::string sql = "SELECT FIRST 1 M.ID_M, M.NAME_MAT, M.ARTICLE, M.ID_GRM, M.ID_MS, M.COEF_EXC, M.PRICE, "
+                          "M.ROUND_MODE, M.\"COMMENT\" AS COMMENT_MAT, MS.NAME_MEAS, "
+                          "(SELECT RES FROM PR_TABLE_LINK_CLASS(1, M.ID_M)) AS CLASSES "
+                          "FROM MATERIAL M LEFT JOIN MEASURE MS ON MS.ID_MS = M.ID_MS" +
+                          where + " ORDER BY M.ID_M";
+  base = scope.Run([&](TScope& sc) -> std::unique_ptr<stoverk::TBaseMaterial> {
+    TFbQuery& q = sc.Query(sql);
+    q.Execute(params);
+    if (!q.Next() || Int(q, "ID_GRM") == 0) return nullptr;
+    auto m = std::make_unique<stoverk::TBaseMaterial>(Int(q, "ID_M"), Int(q, "ID_GRM"));
+    m->SetName(id > 0 ? q.AsString("NAME_MAT") : name);
+    m->SetArticle(article.empty() ? q.AsString("ARTICLE") : article);
+    m->SetClasses(q.AsString("CLASSES"));
+    m->SetCoef(q.AsDouble("COEF_EXC"));
+    m->SetPrice(q.AsDouble("PRICE"));
+    m->SetID_MS(Int(q, "ID_MS"));
+    m->SetMeasure(q.AsString("NAME_MEAS"));
+    m->SetModeRound(q.AsDouble("ROUND_MODE"));
+    m->SetComment(q.AsString("COMMENT_MAT"));
+    q.Close();
 
-  TFbQuery p(scope.T(), "SELECT L.ID_PM, P.NAME_PAR, P.VALUE_PAR FROM LINK_MATERIAL_PARAM_MODEL L "
-                        "JOIN PARAM_MODEL P ON P.ID_PM = L.ID_PM WHERE L.ID_M = ? ORDER BY L.ID_LMP");
-  p.Execute({int64_t(m->ID())});
-  while (p.Next()) {
-    std::string text = p.AsString("NAME_PAR");
-    const std::string value = p.AsString("VALUE_PAR");
-    if (!value.empty()) text += " " + value;
-    m->ParamModel().Add(Int(p, "ID_PM"), text);
-  }
-  base = std::move(m);
-  return true;
+    TFbQuery& p = sc.Query("SELECT L.ID_PM, P.NAME_PAR, P.VALUE_PAR FROM LINK_MATERIAL_PARAM_MODEL L "
+                           "JOIN PARAM_MODEL P ON P.ID_PM = L.ID_PM WHERE L.ID_M = ? ORDER BY L.ID_LMP");
+    p.Execute({int64_t(m->ID())});
+    while (p.Next()) {
+      std::string text = p.AsString("NAME_PAR");
+      const std::string value = p.AsString("VALUE_PAR");
+      if (!value.empty()) text += " " + value;
+      m->ParamModel().Add(Int(p, "ID_PM"), text);
+    }
+    return m;
+  });
+  return base != nullptr;
 }
 
 bool TEstimateLookups::LoadBaseOperation(std::unique_ptr<stoverk::TBaseOperation>& base, const std::string& name,
                                          int32_t id) {
   base.reset();
-  TReadScope scope(FMdm);
+  TScope scope(*this);
   std::vector<TFbValue> params;
   const std::string where = KeyCondition("O.ID_O", "O.NAME_OPER", id, name, params);
-  TFbQuery q(scope.T(), "SELECT FIRST 1 O.ID_O, O.NAME_OPER, O.ID_GRO, O.ID_PM, O.ID_GCS, O.ID_CP, O.ID_MS, "
-                        "O.ARTICLE, O.OUTPUT_NORM, O.ROUND_MODE, P.NAME_PAR, MS.NAME_MEAS, CP.PRICE_HOUR_NORM, "
-                        "G.TYPE_GROUP, (SELECT RES FROM PR_TABLE_LINK_CLASS(2, O.ID_O)) AS CLASSES "
-                        "FROM OPERATION O LEFT JOIN GROUP_OPERATION G ON G.ID_GRO = O.ID_GRO "
-                        "LEFT JOIN PARAM_MODEL P ON P.ID_PM = O.ID_PM LEFT JOIN MEASURE MS ON MS.ID_MS = O.ID_MS "
-                        "LEFT JOIN CLASS_PRICE_OPER CP ON CP.ID_CP = O.ID_CP" +
-                            where + " ORDER BY O.ID_O");
-  q.Execute(params);
-  if (!q.Next() || Int(q, "ID_GRO") == 0) return false;
-  auto o = std::make_unique<stoverk::TBaseOperation>(Int(q, "ID_O"), Int(q, "ID_GRO"));
-  o->SetName(id > 0 ? q.AsString("NAME_OPER") : name);
-  o->SetArticle(q.AsString("ARTICLE"));
-  o->SetClasses(q.AsString("CLASSES"));
-  o->SetID_PM(Int(q, "ID_PM"));
-  o->SetID_GCS(Int(q, "ID_GCS"));
-  o->SetID_CP(Int(q, "ID_CP"));
-  o->SetID_MS(Int(q, "ID_MS"));
-  o->SetParameter(q.AsString("NAME_PAR"));
-  o->SetMeasure(q.AsString("NAME_MEAS"));
-  o->SetOutNorm(q.AsDouble("OUTPUT_NORM"));
-  o->SetPrice(q.AsDouble("PRICE_HOUR_NORM"));
-  o->SetModeRound(q.AsDouble("ROUND_MODE"));
-  o->SetIsModelOper(q.AsInteger("TYPE_GROUP") == 1);
-  base = std::move(o);
-  return true;
+  const std::string sql = "SELECT FIRST 1 O.ID_O, O.NAME_OPER, O.ID_GRO, O.ID_PM, O.ID_GCS, O.ID_CP, O.ID_MS, "
+                          "O.ARTICLE, O.OUTPUT_NORM, O.ROUND_MODE, P.NAME_PAR, MS.NAME_MEAS, CP.PRICE_HOUR_NORM, "
+                          "G.TYPE_GROUP, (SELECT RES FROM PR_TABLE_LINK_CLASS(2, O.ID_O)) AS CLASSES "
+                          "FROM OPERATION O LEFT JOIN GROUP_OPERATION G ON G.ID_GRO = O.ID_GRO "
+                          "LEFT JOIN PARAM_MODEL P ON P.ID_PM = O.ID_PM LEFT JOIN MEASURE MS ON MS.ID_MS = O.ID_MS "
+                          "LEFT JOIN CLASS_PRICE_OPER CP ON CP.ID_CP = O.ID_CP" +
+                          where + " ORDER BY O.ID_O";
+  base = scope.Run([&](TScope& sc) -> std::unique_ptr<stoverk::TBaseOperation> {
+    TFbQuery& q = sc.Query(sql);
+    q.Execute(params);
+    if (!q.Next() || Int(q, "ID_GRO") == 0) return nullptr;
+    auto o = std::make_unique<stoverk::TBaseOperation>(Int(q, "ID_O"), Int(q, "ID_GRO"));
+    o->SetName(id > 0 ? q.AsString("NAME_OPER") : name);
+    o->SetArticle(q.AsString("ARTICLE"));
+    o->SetClasses(q.AsString("CLASSES"));
+    o->SetID_PM(Int(q, "ID_PM"));
+    o->SetID_GCS(Int(q, "ID_GCS"));
+    o->SetID_CP(Int(q, "ID_CP"));
+    o->SetID_MS(Int(q, "ID_MS"));
+    o->SetParameter(q.AsString("NAME_PAR"));
+    o->SetMeasure(q.AsString("NAME_MEAS"));
+    o->SetOutNorm(q.AsDouble("OUTPUT_NORM"));
+    o->SetPrice(q.AsDouble("PRICE_HOUR_NORM"));
+    o->SetModeRound(q.AsDouble("ROUND_MODE"));
+    o->SetIsModelOper(q.AsInteger("TYPE_GROUP") == 1);
+    return o;
+  });
+  return base != nullptr;
 }
 
 bool TEstimateLookups::LoadBaseCosts(std::unique_ptr<stoverk::TBaseCosts>& base, const std::string& name, int32_t id) {
   base.reset();
-  TReadScope scope(FMdm);
+  TScope scope(*this);
   std::vector<TFbValue> params;
   const std::string where = KeyCondition("C.ID_C", "C.NAME_COST", id, name, params);
-  TFbQuery q(scope.T(), "SELECT FIRST 1 C.ID_C, C.NAME_COST, C.ID_GRC, C.ID_CC, C.ARTICLE, C.FUNC_CALC, "
-                        "(SELECT RES FROM PR_TABLE_LINK_CLASS(3, C.ID_C)) AS CLASSES FROM COSTS C" +
-                            where + " ORDER BY C.ID_C");
-  q.Execute(params);
-  if (!q.Next() || Int(q, "ID_GRC") == 0) return false;
-  auto c = std::make_unique<stoverk::TBaseCosts>(Int(q, "ID_C"), Int(q, "ID_GRC"));
-  c->SetName(id > 0 ? q.AsString("NAME_COST") : name);
-  c->SetArticle(q.AsString("ARTICLE"));
-  c->SetClasses(q.AsString("CLASSES"));
-  c->SetFunc(q.AsString("FUNC_CALC"));
-  base = std::move(c);
-  return true;
+  const std::string sql = "SELECT FIRST 1 C.ID_C, C.NAME_COST, C.ID_GRC, C.ID_CC, C.ARTICLE, C.FUNC_CALC, "
+                          "(SELECT RES FROM PR_TABLE_LINK_CLASS(3, C.ID_C)) AS CLASSES FROM COSTS C" +
+                          where + " ORDER BY C.ID_C";
+  base = scope.Run([&](TScope& sc) -> std::unique_ptr<stoverk::TBaseCosts> {
+    TFbQuery& q = sc.Query(sql);
+    q.Execute(params);
+    if (!q.Next() || Int(q, "ID_GRC") == 0) return nullptr;
+    auto c = std::make_unique<stoverk::TBaseCosts>(Int(q, "ID_C"), Int(q, "ID_GRC"));
+    c->SetName(id > 0 ? q.AsString("NAME_COST") : name);
+    c->SetArticle(q.AsString("ARTICLE"));
+    c->SetClasses(q.AsString("CLASSES"));
+    c->SetFunc(q.AsString("FUNC_CALC"));
+    return c;
+  });
+  return base != nullptr;
 }
 
 std::vector<TAttendantRow> TEstimateLookups::LoadAttendants(int32_t kind, int32_t id, int32_t idGr) {
-  std::vector<TAttendantRow> rows;
-  TReadScope scope(FMdm);
-  TFbQuery q(scope.T(), "SELECT AT_TYPEDATA, AT_ID, AT_ID_GR, AT_ID_GR_PAR, AT_COUNT, AT_OUT_NORM "
-                        "FROM PR_GET_ATTENDANT(?, ?, ?)");
-  q.Execute({int64_t(kind), int64_t(id), int64_t(idGr)});
-  while (q.Next()) {
-    TAttendantRow r;
-    r.TypeData = Int(q, "AT_TYPEDATA");
-    r.ID = Int(q, "AT_ID");
-    r.ID_GR = Int(q, "AT_ID_GR");
-    r.ID_GR_PAR = Int(q, "AT_ID_GR_PAR");
-    r.Count = q.AsDouble("AT_COUNT");
-    r.OutNorm = q.AsDouble("AT_OUT_NORM");
-    rows.push_back(r);
-  }
-  return rows;
+  TScope scope(*this);
+  return scope.Run([&](TScope& sc) {
+    std::vector<TAttendantRow> rows;
+    TFbQuery& q = sc.Query("SELECT AT_TYPEDATA, AT_ID, AT_ID_GR, AT_ID_GR_PAR, AT_COUNT, AT_OUT_NORM "
+                           "FROM PR_GET_ATTENDANT(?, ?, ?)");
+    q.Execute({int64_t(kind), int64_t(id), int64_t(idGr)});
+    while (q.Next()) {
+      TAttendantRow r;
+      r.TypeData = Int(q, "AT_TYPEDATA");
+      r.ID = Int(q, "AT_ID");
+      r.ID_GR = Int(q, "AT_ID_GR");
+      r.ID_GR_PAR = Int(q, "AT_ID_GR_PAR");
+      r.Count = q.AsDouble("AT_COUNT");
+      r.OutNorm = q.AsDouble("AT_OUT_NORM");
+      rows.push_back(r);
+    }
+    return rows;
+  });
 }
 
 void TEstimateLookups::LoadAllBaseCosts(std::vector<std::unique_ptr<stoverk::TBaseObject>>& list) {
@@ -279,10 +371,12 @@ std::string TEstimateLookups::GetGroupName(int32_t kind, int32_t id) {
   case 3: sql = "SELECT FIRST 1 NAME_GROUP FROM GROUP_COSTS WHERE ID_GRC = ?"; break;
   default: return {};
   }
-  TReadScope scope(FMdm);
-  TFbQuery q(scope.T(), sql);
-  q.Execute({int64_t(id)});
-  return q.Next() ? q.AsString("NAME_GROUP") : std::string();
+  TScope scope(*this);
+  return scope.Run([&](TScope& sc) {
+    TFbQuery& q = sc.Query(sql);
+    q.Execute({int64_t(id)});
+    return q.Next() ? q.AsString("NAME_GROUP") : std::string();
+  });
 }
 
 bool TEstimateLookups::GetCoefSeriaRange(int32_t idGr, int32_t& start, int32_t& end, double& startCoef,
@@ -290,15 +384,18 @@ bool TEstimateLookups::GetCoefSeriaRange(int32_t idGr, int32_t& start, int32_t& 
   end = start;
   startCoef = 1.0;
   endCoef = 1.0;
-  TReadScope scope(FMdm);
-  TFbQuery q(scope.T(), "SELECT INTERVAL_START, INTERVAL_END, COEFFIC, COEFFIC_END FROM PR_COEF_SERIA_GET_VALUE(?, ?)");
-  q.Execute({int64_t(idGr), double(start)});
-  if (!q.Next() || Int(q, "INTERVAL_START") == 0) return false;
-  start = Int(q, "INTERVAL_START");
-  end = Int(q, "INTERVAL_END");
-  startCoef = q.AsDouble("COEFFIC");
-  endCoef = q.AsDouble("COEFFIC_END");
-  return true;
+  TScope scope(*this);
+  return scope.Run([&](TScope& sc) {
+    TFbQuery& q =
+        sc.Query("SELECT INTERVAL_START, INTERVAL_END, COEFFIC, COEFFIC_END FROM PR_COEF_SERIA_GET_VALUE(?, ?)");
+    q.Execute({int64_t(idGr), double(start)});
+    if (!q.Next() || Int(q, "INTERVAL_START") == 0) return false;
+    start = Int(q, "INTERVAL_START");
+    end = Int(q, "INTERVAL_END");
+    startCoef = q.AsDouble("COEFFIC");
+    endCoef = q.AsDouble("COEFFIC_END");
+    return true;
+  });
 }
 
 } // namespace estimate

@@ -20,6 +20,9 @@
 namespace stoverk {
 class Tmdm;
 }
+namespace orv {
+class TFbQuery;
+}
 
 namespace estimate {
 
@@ -99,10 +102,17 @@ public:
 };
 
 // The look-ups on a data module's attachment (which it does not own), each
-// in a read-committed read transaction of its own.
+// in a read-committed read transaction of its own. The statements of the
+// look-ups by key (an item, its attendants, a group name, a series
+// interval) are prepared once per attachment and run again with new
+// values; they are prepared anew when the module attached again. The
+// object is freed before the module.
 class TEstimateLookups : public IEstimateLookups {
 public:
-  explicit TEstimateLookups(stoverk::Tmdm& mdm) : FMdm(mdm) {}
+  explicit TEstimateLookups(stoverk::Tmdm& mdm);
+  ~TEstimateLookups() override;
+  TEstimateLookups(const TEstimateLookups&) = delete;
+  TEstimateLookups& operator=(const TEstimateLookups&) = delete;
   bool LoadBaseMaterial(std::unique_ptr<stoverk::TBaseMaterial>& base, const std::string& name,
                         const std::string& article, int32_t id) override;
   bool LoadBaseOperation(std::unique_ptr<stoverk::TBaseOperation>& base, const std::string& name, int32_t id) override;
@@ -118,8 +128,14 @@ public:
   std::string GetGroupName(int32_t kind, int32_t id) override;
   bool GetCoefSeriaRange(int32_t idGr, int32_t& start, int32_t& end, double& startCoef, double& endCoef) override;
 
+  // Statements prepared so far (for the tests).
+  int32_t PreparedCount() const;
+
 private:
+  struct TStatements;
+  class TScope;
   stoverk::Tmdm& FMdm;
+  std::unique_ptr<TStatements> FStatements;
 };
 
 } // namespace estimate

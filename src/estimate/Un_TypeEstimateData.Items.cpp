@@ -233,16 +233,24 @@ std::unique_ptr<TEstimateObject> TEstimateCosts::CopyCreation(bool) const {
 
 TEstimateObject& TListEstimateObject::Add(std::unique_ptr<TEstimateObject> item) {
   FItems.push_back(std::move(item));
-  return *FItems.back();
+  TEstimateObject& added = *FItems.back();
+  // An appended item joins a valid index at its end.
+  if (FIndexValid) {
+    FByName[added.Name()].push_back(Count() - 1);
+    if (const stoverk::TBaseObject* base = added.BaseObject()) base->MarkIndexed();
+  }
+  return added;
 }
 
 void TListEstimateObject::Clear() {
+  IndexChanged();
   while (!FItems.empty())
     FItems.pop_back();
 }
 
 void TListEstimateObject::Delete(int32_t index) {
   if (index < 0 || index >= Count()) throw orv::EListError(orv::Format("List index out of bounds (%d)", index));
+  IndexChanged();
   FItems.erase(FItems.begin() + index);
 }
 
@@ -261,6 +269,7 @@ std::unique_ptr<TEstimateObject> TListEstimateObject::Extract(TEstimateObject* i
   const int32_t i = IndexOf(item);
   if (i < 0) return nullptr;
   std::unique_ptr<TEstimateObject> p = std::move(FItems[i]);
+  IndexChanged();
   FItems.erase(FItems.begin() + i);
   return p;
 }
@@ -309,11 +318,27 @@ TEstimateObject* TListEstimateObject::FindObjectByParentID(TTypeBaseObject type,
   return nullptr;
 }
 
+void TListEstimateObject::BuildIndex() const {
+  FByName.clear();
+  for (size_t i = 0; i < FItems.size(); ++i) {
+    const TEstimateObject& it = *FItems[i];
+    FByName[it.Name()].push_back(static_cast<int32_t>(i));
+    if (const stoverk::TBaseObject* base = it.BaseObject()) base->MarkIndexed();
+  }
+  FIndexRenames = stoverk::TBaseObject::IndexedRenames();
+  FIndexValid = true;
+}
+
 TEstimateObject* TListEstimateObject::FindObjectByName(TTypeBaseObject type, const std::string& name,
                                                        const std::string& article) const {
-  for (const auto& it : FItems)
-    if (it->TypeObject() == type && it->Name() == name && (article.empty() || it->Article() == article))
-      return it.get();
+  if (!FIndexValid || FIndexRenames != stoverk::TBaseObject::IndexedRenames()) BuildIndex();
+  const auto at = FByName.find(name);
+  if (at == FByName.end()) return nullptr;
+  // The first in the list's order.
+  for (int32_t i : at->second) {
+    const TEstimateObject& it = *FItems[i];
+    if (it.TypeObject() == type && (article.empty() || it.Article() == article)) return FItems[i].get();
+  }
   return nullptr;
 }
 
@@ -329,11 +354,13 @@ int CompareNames(const std::string& a, const std::string& b) {
 }
 
 void TListEstimateObject::SortByName() {
+  IndexChanged();
   std::stable_sort(FItems.begin(), FItems.end(),
                    [](const auto& a, const auto& b) { return CompareNames(a->Name(), b->Name()) < 0; });
 }
 
 void TListEstimateObject::SortByParentName() {
+  IndexChanged();
   auto modelOper = [](const TEstimateObject& o) {
     const auto* op = dynamic_cast<const TEstimateOperation*>(&o);
     return op && op->IsModelOper();

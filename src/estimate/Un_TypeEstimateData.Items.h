@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "estimate/Un_TypeEstimateData.Lists.h"
@@ -266,7 +267,14 @@ public:
   void SortByParentName();
 
 private:
+  // The positions of the items by name, built on the first search after a
+  // change of the list, or of the name of an item taken in.
+  void IndexChanged() { FIndexValid = false; }
+  void BuildIndex() const;
   std::vector<std::unique_ptr<TEstimateObject>> FItems;
+  mutable std::unordered_map<std::string, std::vector<int32_t>> FByName;
+  mutable bool FIndexValid = false;
+  mutable uint64_t FIndexRenames = 0;
 };
 
 // Text comparison of the sorts: A-Z without case, every other byte by code.

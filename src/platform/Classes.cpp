@@ -1,5 +1,7 @@
 #include "platform/Classes.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <unistd.h>
@@ -199,27 +201,45 @@ int64_t TFileStream::Read(void* buffer, int64_t count) {
 
 int64_t TFileStream::Write(const void* buffer, int64_t count) {
   if (count <= 0) return 0;
+  FUnflushed = true;
   return static_cast<int64_t>(std::fwrite(buffer, 1, static_cast<size_t>(count), FFile));
 }
 
 int64_t TFileStream::Seek(int64_t offset, TSeekOrigin origin) {
+  // The position alone: asked before every record read (Eof), it keeps
+  // the read buffer.
+  if (origin == TSeekOrigin::soCurrent && offset == 0) {
+    const int64_t at = ftello(FFile);
+    if (at < 0) throw EStreamError("Invalid stream position");
+    return at;
+  }
+  FUnflushed = false; // a seek writes out what is buffered
   int whence = origin == TSeekOrigin::soBeginning ? SEEK_SET : origin == TSeekOrigin::soCurrent ? SEEK_CUR : SEEK_END;
   if (fseeko(FFile, offset, whence) != 0) throw EStreamError("Invalid stream position");
   return ftello(FFile);
 }
 
 int64_t TFileStream::Size() {
-  std::fflush(FFile);
-  return TStream::Size();
+  // The file's own size once written data is out; reading keeps its
+  // buffer and its position.
+  if (FUnflushed) {
+    std::fflush(FFile);
+    FUnflushed = false;
+  }
+  struct stat st {};
+  if (fstat(fileno(FFile), &st) != 0) return TStream::Size();
+  return static_cast<int64_t>(st.st_size);
 }
 
 void TFileStream::SetSize(int64_t newSize) {
   std::fflush(FFile);
+  FUnflushed = false;
   if (ftruncate(fileno(FFile), newSize) != 0) throw EWriteError();
   if (Position() > newSize) SetPosition(newSize);
 }
 
 void TFileStream::Flush() {
+  FUnflushed = false;
   if (std::fflush(FFile) != 0) throw EWriteError();
 }
 

@@ -157,6 +157,7 @@ public:
 private:
   std::string FFileName;
   std::FILE* FFile = nullptr;
+  bool FUnflushed = false; // written since the last flush or seek
 };
 
 } // namespace orv

@@ -62,6 +62,7 @@ TBaseObject::TBaseObject(int32_t id, TTypeBaseObject objectType, int32_t idGr)
 
 void TBaseObject::Copy(TBaseObject& newObject) const {
   newObject.FName = FName;
+  newObject.NameChanged();
   newObject.FArticle = FArticle;
   newObject.FClasses = FClasses;
 }

@@ -100,7 +100,10 @@ public:
 
   TTypeBaseObject TypeObject() const { return FType; }
   const std::string& Name() const { return FName; }
-  void SetName(const std::string& v) { FName = v; }
+  void SetName(const std::string& v) {
+    FName = v;
+    NameChanged();
+  }
   const std::string& Article() const { return FArticle; }
   void SetArticle(const std::string& v) { FArticle = v; }
   // The class codes text, as PR_TABLE_LINK_CLASS returns it.
@@ -119,11 +122,25 @@ public:
   // A new object of the same kind, key and group with the record's fields.
   virtual std::unique_ptr<TBaseObject> CopyCreation() const;
 
+  // Indexes by name over objects (the estimate's item lists): an object an
+  // index took in counts each new name it is given, so that every index
+  // built before knows it is out of date.
+  void MarkIndexed() const { FIndexed = true; }
+  static uint64_t IndexedRenames() { return FIndexedRenames; }
+
 protected:
+  void NameChanged() {
+    if (FIndexed) ++FIndexedRenames;
+  }
   TTypeBaseObject FType;
   std::string FName, FArticle, FClasses;
   int32_t FID;
   int32_t FID_GR;
+
+private:
+  mutable bool FIndexed = false;
+  // Model work, and so the estimate, runs in the main thread.
+  inline static uint64_t FIndexedRenames = 0;
 };
 
 class TBaseMaterial : public TBaseObject {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 #include "Doc2DTestSupport.h"
@@ -81,6 +83,44 @@ TEST_F(TListStampTest, ShortCellFileAppendsWhatItCanThenRaises) {
   WriteBytes(Dir + "Stampl1t.dat", bytes);
   TListStamp list(1);
   EXPECT_THROW(list.InitSt(3), EReadError);
+  EXPECT_EQ(list.Count(), 2);
+}
+
+// The cells of a file read before come again as they were; a file that
+// changed since (even to the same size) is read again, a damaged one
+// still raises after its good cells.
+TEST_F(TListStampTest, ACellFileIsReadAgainOnlyWhenItChanged) {
+  AllFiles();
+  TListStamp list(1);
+  ASSERT_TRUE(list.InitSt(3));
+  ASSERT_EQ(list.Count(), 3);
+  ASSERT_TRUE(list.InitSt(3));
+  EXPECT_EQ(list.Count(), 3) << "not appended twice";
+  EXPECT_EQ(list.Items(1)->Grafa.s[0], "Ячейка 1");
+
+  auto bytes = CellBytes(3);
+  std::vector<uint8_t> changed = bytes;
+  TMemoryStream m;
+  TOvStreamWrapper w(&m);
+  tGrafa g;
+  g.Gr = {7, 1, 9, 4};
+  g.s[0] = "Новая";
+  g.SaveTo(w);
+  std::copy(m.Bytes().begin(), m.Bytes().end(), changed.begin() + tGrafa::RecordSize);
+  const auto before = std::filesystem::last_write_time(Dir + "Stampl1t.dat");
+  WriteBytes(Dir + "Stampl1t.dat", changed);
+  std::filesystem::last_write_time(Dir + "Stampl1t.dat", before + std::chrono::seconds(2));
+  ASSERT_TRUE(list.InitSt(3));
+  ASSERT_EQ(list.Count(), 3);
+  EXPECT_EQ(list.Items(1)->Grafa.s[0], "Новая");
+  EXPECT_EQ(list.Items(1)->Grafa.Gr.Left, 7);
+
+  bytes.resize(400);
+  WriteBytes(Dir + "Stampl1t.dat", bytes);
+  std::filesystem::last_write_time(Dir + "Stampl1t.dat", before + std::chrono::seconds(4));
+  EXPECT_THROW(list.InitSt(3), EReadError);
+  EXPECT_EQ(list.Count(), 2);
+  EXPECT_THROW(list.InitSt(3), EReadError) << "a damaged file is not kept";
   EXPECT_EQ(list.Count(), 2);
 }
 

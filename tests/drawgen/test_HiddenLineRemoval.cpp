@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -493,6 +494,45 @@ TEST(HLModel, HideLinesAgainClipsByTheSameTriangles) {
   EXPECT_EQ(model.LineCount(), 2);
   ASSERT_EQ(model.HiddenLineCount(), 2);
   ExpectXY(model.HiddenLines(1), {1, 2, 1.5, 2});
+}
+
+// Faces copied onto each other (bodies at one place): each copy's
+// segments come out exactly as the one face's, the copies hiding nothing
+// more, whether a copy comes before, between or after the other faces.
+TEST(HLModel, FacesCopiedOntoEachOtherHideWhatOneDoes) {
+  auto hide = [](int copies) {
+    TMeshFixture f;
+    const TVector3d a{0, 0, 5}, b{4, 0, 5}, c{0, 4, 5};
+    f.Add(a, b, c, true, true, true);
+    f.Add({1, -1, 7}, {6, -1, 7}, {1, 3, 3}, true, true, true); // a slanted face piercing the first
+    for (int i = 1; i < copies; ++i)
+      f.Add(a, b, c, true, true, true);
+    THLModel model;
+    model.AddObject(f.mesh);
+    model.AddLine({-1, 1, 9}, {5, 1, 9}, nullptr, false); // behind both
+    model.AddLine({-1, 2, 6}, {5, 2, 4}, nullptr, false); // through the first face's plane
+    model.HideLines();
+    std::vector<std::vector<double>> out;
+    for (const auto* list : {&model.LinesList(), &model.HiddenLinesList()}) {
+      for (const auto& l : *list)
+        out.push_back(
+            {list == &model.LinesList() ? 0.0 : 1.0, l->Pos1.x, l->Pos1.y, l->Pos1.z, l->Pos2.x, l->Pos2.y, l->Pos2.z});
+      std::sort(out.begin(), out.end());
+    }
+    return out;
+  };
+  const auto one = hide(1), three = hide(3);
+  ASSERT_FALSE(one.empty());
+  // Every segment of the copies is one of the single face's.
+  std::vector<std::vector<double>> rest = three;
+  for (const auto& s : one) {
+    const auto it = std::find(rest.begin(), rest.end(), s);
+    ASSERT_NE(it, rest.end());
+    rest.erase(it);
+  }
+  for (const auto& s : rest)
+    EXPECT_NE(std::find(one.begin(), one.end(), s), one.end());
+  EXPECT_FALSE(rest.empty()) << "the copies' own edges";
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -211,6 +212,72 @@ TEST_F(EstLookups, AProductIsPricedFromTheBase) {
   auto again = list.GetEstimateMaterial("", "", 100);
   EXPECT_EQ(again->Name(), "Плита 'Люкс'");
   EXPECT_EQ(list.GetEstimateMaterial("Нет в базе", "", 0)->ID(), -1);
+}
+
+TEST_F(EstLookups, StatementsArePreparedOnceAndRunWithNewValuesAndAgainOnANewAttachment) {
+  std::unique_ptr<stoverk::TBaseMaterial> m;
+  ASSERT_TRUE(Lookups.LoadBaseMaterial(m, "Плита 'Люкс'", "", 0));
+  const int32_t prepared = Lookups.PreparedCount();
+  EXPECT_EQ(prepared, 2) << "the material and its parameters";
+  ASSERT_TRUE(Lookups.LoadBaseMaterial(m, "Клей", "", 0));
+  EXPECT_EQ(m->Name(), "Клей");
+  EXPECT_EQ(m->ParamModel().Count(), 0) << "the parameters of the new key, none left from the last";
+  EXPECT_FALSE(Lookups.LoadBaseMaterial(m, "Нет в базе", "", 0));
+  EXPECT_EQ(Lookups.PreparedCount(), prepared);
+
+  // Each look-up reads what was committed since the last one.
+  Mdm.tr2.ExecuteImmediate("UPDATE MATERIAL SET PRICE = 130.25 WHERE ID_M = 100");
+  Mdm.tr2.Commit();
+  ASSERT_TRUE(Lookups.LoadBaseMaterial(m, "Плита 'Люкс'", "", 0));
+  EXPECT_DOUBLE_EQ(m->Price(), 130.25);
+  EXPECT_EQ(m->ParamModel().Count(), 2);
+
+  // The module attached again: the statements are prepared on the new
+  // attachment.
+  Mdm.db1.Detach();
+  Mdm.db1.Attach();
+  ASSERT_TRUE(Lookups.LoadBaseMaterial(m, "", "", 100));
+  EXPECT_EQ(m->Name(), "Плита 'Люкс'");
+  EXPECT_EQ(Lookups.GetGroupName(1, 3), Lookups.GetGroupName(1, 3));
+  EXPECT_FALSE(Lookups.GetGroupName(1, 3).empty());
+  EXPECT_EQ(Lookups.PreparedCount(), 3);
+}
+
+// The same products priced on look-ups whose statements were prepared for
+// the first product and on look-ups made for each: the same to the kopeck.
+TEST_F(EstLookups, ProductsPriceTheSameOnReusedStatements) {
+  struct TCase {
+    double Plates, Drills;
+    int32_t Order;
+  };
+  const TCase cases[] = {{2, 4, 20}, {0.5, 0, 1}, {7.25, 3, 60}, {1, 11, 11}, {3, 1, 50}};
+  auto price = [&](TEstimateLookups& lookups, const TCase& c) {
+    TListEstimate list(&lookups);
+    TEstimate& e = list.Items(0);
+    list.LoadFromBaseOutFormClass();
+    list.LoadFromBaseCosts();
+    e.FillDataListCost(list);
+    auto m = list.GetEstimateMaterial("Плита 'Люкс'", "A-1", 0);
+    m->SetCountByCalcul(c.Plates);
+    e.ListObjectMat().Add(std::move(m));
+    auto o = list.GetEstimateOperation("Сверление", 0);
+    o->SetCountByCalcul(c.Drills);
+    e.ListObjectOpr().Add(std::move(o));
+    e.SetAutoCoefSeria(true);
+    e.SetOrderCount(c.Order);
+    double sum = e.PriceCosts();
+    for (int32_t i = 0; i < e.ListObjectMat().Count(); ++i)
+      sum += e.ListObjectMat().Items(i).PriceEstimate();
+    for (int32_t i = 0; i < e.ListObjectOpr().Count(); ++i)
+      sum += e.ListObjectOpr().Items(i).PriceEstimate();
+    return std::llround(sum * 100);
+  };
+  for (const TCase& c : cases) {
+    TEstimateLookups fresh(Mdm);
+    const int64_t want = price(fresh, c);
+    EXPECT_GT(want, 0) << c.Plates;
+    EXPECT_EQ(price(Lookups, c), want) << c.Plates;
+  }
 }
 
 class EstLookupsNewBase : public EstLookupsBase {};

@@ -470,3 +470,78 @@ TEST(EstimateHelpers, RoundToDigitsHalvesToEvenAndSplitAtLineBreak) {
 
 } // namespace
 } // namespace estimate
+
+namespace estimate {
+namespace {
+
+// Items found by name in a list: the first in the list's order of the kind
+// and, when one is given, the article, also after the list or the name of
+// an item changed.
+TEST(EstimateObjectList, FindsByNameAsTheListStandsNow) {
+  std::vector<std::unique_ptr<stoverk::TBaseObject>> bases;
+  auto material = [&](int32_t id, const std::string& name, const std::string& article) {
+    auto b = std::make_unique<stoverk::TBaseMaterial>(id, 3);
+    b->SetName(name);
+    b->SetArticle(article);
+    auto* raw = b.get();
+    bases.push_back(std::move(b));
+    return std::make_unique<TEstimateMaterial>(raw);
+  };
+  auto operation = [&](int32_t id, const std::string& name) {
+    auto b = std::make_unique<stoverk::TBaseOperation>(id, 4);
+    b->SetName(name);
+    auto* raw = b.get();
+    bases.push_back(std::move(b));
+    return std::make_unique<TEstimateOperation>(raw);
+  };
+  TListEstimateObject list;
+  list.Add(operation(7, "Плита"));
+  list.Add(material(11, "Плита", "A-2"));
+  list.Add(material(12, "Плита", "A-1"));
+  list.Add(material(13, "Плита ЛДСП", ""));
+  auto id = [&](TTypeBaseObject type, const std::string& name, const std::string& article) {
+    const TEstimateObject* o = list.FindObjectByName(type, name, article);
+    return o ? o->ID() : 0;
+  };
+  struct Case {
+    TTypeBaseObject Type;
+    const char *Name, *Article;
+    int32_t Id;
+  };
+  const auto check = [&](const std::vector<Case>& cases, const char* when) {
+    for (const Case& c : cases)
+      EXPECT_EQ(id(c.Type, c.Name, c.Article), c.Id) << when << ": " << c.Name << " " << c.Article;
+  };
+  check({{TTypeBaseObject::tbMaterial, "Плита", "", 11},
+         {TTypeBaseObject::tbMaterial, "Плита", "A-1", 12},
+         {TTypeBaseObject::tbMaterial, "Плита", "A-3", 0},
+         {TTypeBaseObject::tbOperation, "Плита", "", 7},
+         {TTypeBaseObject::tbCosts, "Плита", "", 0},
+         {TTypeBaseObject::tbMaterial, "Плита ЛДСП", "", 13},
+         {TTypeBaseObject::tbMaterial, "плита", "", 0}},
+        "as added");
+
+  // Added after a search, renamed in the base, deleted, sorted.
+  list.Add(material(14, "Кромка", ""));
+  list.Items(1).BaseObject()->SetName("Плита 2");
+  check({{TTypeBaseObject::tbMaterial, "Кромка", "", 14},
+         {TTypeBaseObject::tbMaterial, "Плита", "", 12},
+         {TTypeBaseObject::tbMaterial, "Плита 2", "", 11}},
+        "added and renamed");
+  list.Delete(2);
+  check({{TTypeBaseObject::tbMaterial, "Плита", "", 0}, {TTypeBaseObject::tbMaterial, "Кромка", "", 14}}, "deleted");
+  list.Add(material(15, "Плита", "B"));
+  list.Add(material(16, "Плита", "C"));
+  list.Items(3).BaseObject()->SetName("Плита");
+  check({{TTypeBaseObject::tbMaterial, "Плита", "", 14}}, "renamed to a name searched before");
+  list.SortByName();
+  check({{TTypeBaseObject::tbMaterial, "Плита", "", 14},
+         {TTypeBaseObject::tbMaterial, "Плита", "C", 16},
+         {TTypeBaseObject::tbMaterial, "Кромка", "", 0}},
+        "sorted");
+  list.Clear();
+  check({{TTypeBaseObject::tbMaterial, "Плита", "", 0}}, "cleared");
+}
+
+} // namespace
+} // namespace estimate

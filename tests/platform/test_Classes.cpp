@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -85,6 +87,43 @@ TEST_F(FileStreamTest, CreateWriteReopenRead) {
   EXPECT_EQ(fs.ReadInt32(), 42);
   EXPECT_EQ(fs.ReadInt32(), 43);
   EXPECT_THROW(fs.ReadInt32(), EReadError);
+}
+
+// The size as the file has it at every step of writing and reading, the
+// position where it was; records read until the end by the size.
+TEST_F(FileStreamTest, SizeFollowsWritesAndKeepsThePosition) {
+  std::string f = dir + "s.bin";
+  {
+    TFileStream fs(f, fmCreate);
+    EXPECT_EQ(fs.Size(), 0);
+    fs.WriteInt32(1);
+    EXPECT_EQ(fs.Size(), 4) << "written, not yet flushed";
+    EXPECT_EQ(fs.Position(), 4);
+    fs.WriteInt32(2);
+    fs.WriteInt32(3);
+    fs.SetPosition(2);
+    EXPECT_EQ(fs.Size(), 12);
+    EXPECT_EQ(fs.Position(), 2);
+    fs.SetPosition(12);
+    fs.WriteInt32(4);
+    EXPECT_EQ(fs.Size(), 16);
+    fs.SetSize(10);
+    EXPECT_EQ(fs.Size(), 10);
+    EXPECT_EQ(fs.Position(), 10);
+    fs.SetSize(12);
+    fs.SetPosition(8);
+    fs.WriteInt32(7);
+    EXPECT_EQ(fs.Size(), 12);
+  }
+  TFileStream fs(f, fmOpenReadWrite);
+  std::vector<int32_t> read;
+  while (fs.Position() < fs.Size())
+    read.push_back(fs.ReadInt32());
+  EXPECT_EQ(read, (std::vector<int32_t>{1, 2, 7}));
+  fs.SetPosition(4);
+  EXPECT_EQ(fs.ReadInt32(), 2);
+  EXPECT_EQ(fs.Size(), 12);
+  EXPECT_EQ(fs.ReadInt32(), 7) << "the size asked between two reads";
 }
 
 TEST_F(FileStreamTest, MissingFileRaisesOpenError) {

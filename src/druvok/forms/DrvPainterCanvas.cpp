@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 
 #include <QImage>
+#include <QPaintEngine>
 #include <QPolygon>
 #include <QScreen>
 #include <algorithm>
@@ -14,9 +15,44 @@ QColor DrvColor(uint32_t c) {
   return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
 }
 
+namespace {
+// A gathered path is stroked after this many segments, to keep it small.
+constexpr int32_t MaxPathSegments = 4096;
+} // namespace
+
+TDrvPainterCanvas::~TDrvPainterCanvas() {
+  Flush();
+}
+
+bool TDrvPainterCanvas::Gathers() const {
+  if (FPenMode != TDrvPenMode::Copy || !FPainter.isActive() || FPainter.pen().style() != Qt::SolidLine) return false;
+  const QPaintDevice* device = FPainter.device();
+  const QPaintEngine* engine = FPainter.paintEngine();
+  return (device && device->devType() == QInternal::Printer) || (engine && engine->type() == QPaintEngine::Pdf);
+}
+
+void TDrvPainterCanvas::Flush() {
+  if (FPath.isEmpty()) return;
+  // Square caps as the single segments have, and mitred corners where the
+  // squares of two segments would meet.
+  QPen pen = FPainter.pen();
+  pen.setJoinStyle(Qt::MiterJoin);
+  FPainter.strokePath(FPath, pen);
+  FPath.clear();
+  FPathSegments = 0;
+}
+
 void TDrvPainterCanvas::SetPen(uint32_t color, int32_t width, TDrvPenMode mode) {
+  // The same pen again keeps the path going.
+  if (FPenSet && color == FPenColor && width == FPenWidth && mode == FPenMode && FPainter.pen() == FPen) return;
+  Flush();
+  FPenSet = true;
+  FPenColor = color;
+  FPenWidth = width;
+  FPenMode = mode;
   QPen pen(DrvColor(color));
   pen.setWidth(width);
+  FPen = pen;
   FPainter.setPen(pen);
   // Not-xor is the inverse of the destination xor the pen.
   FPainter.setCompositionMode(mode == TDrvPenMode::NotXor ? QPainter::RasterOp_NotSourceXorDestination
@@ -24,6 +60,7 @@ void TDrvPainterCanvas::SetPen(uint32_t color, int32_t width, TDrvPenMode mode) 
 }
 
 void TDrvPainterCanvas::SetPenDotted(bool dotted) {
+  Flush();
   QPen pen = FPainter.pen();
   pen.setStyle(dotted ? Qt::DotLine : Qt::SolidLine);
   FPainter.setPen(pen);
@@ -38,6 +75,7 @@ QFont NumberFont(const std::string& font, int32_t size) {
 } // namespace
 
 void TDrvPainterCanvas::TextOut(int32_t x, int32_t y, const std::string& text, const std::string& font, int32_t size) {
+  Flush();
   const QFont f = NumberFont(font, size);
   const QFontMetrics m(f, FPainter.device());
   FPainter.save();
@@ -54,6 +92,7 @@ int32_t TDrvPainterCanvas::TextWidth(const std::string& text, const std::string&
 }
 
 void TDrvPainterCanvas::SetBrush(uint32_t color, bool clear) {
+  Flush();
   FBrush = color;
   FPainter.setBrush(clear ? QBrush(Qt::NoBrush) : QBrush(DrvColor(color)));
 }
@@ -63,15 +102,26 @@ void TDrvPainterCanvas::MoveTo(int32_t x, int32_t y) {
 }
 
 void TDrvPainterCanvas::LineTo(int32_t x, int32_t y) {
-  FPainter.drawLine(FAt, QPoint(x, y));
-  FAt = QPoint(x, y);
+  const QPoint to(x, y);
+  if (Gathers()) {
+    if (FPath.isEmpty() || FAt != FPathEnd) FPath.moveTo(FAt);
+    FPath.lineTo(to);
+    FPathEnd = to;
+    if (++FPathSegments >= MaxPathSegments) Flush();
+  } else {
+    Flush();
+    FPainter.drawLine(FAt, to);
+  }
+  FAt = to;
 }
 
 void TDrvPainterCanvas::Ellipse(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  Flush();
   FPainter.drawEllipse(QRect(QPoint(x1, y1), QPoint(x2 - 1, y2 - 1)));
 }
 
 void TDrvPainterCanvas::FillPolygon(const std::vector<TPixel>& points, uint32_t color) {
+  Flush();
   QPolygon poly;
   for (const TPixel& p : points)
     poly << QPoint(p.x, p.y);
@@ -82,10 +132,12 @@ void TDrvPainterCanvas::FillPolygon(const std::vector<TPixel>& points, uint32_t 
 }
 
 void TDrvPainterCanvas::FillRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t color) {
+  Flush();
   FPainter.fillRect(QRect(QPoint(x1, y1), QPoint(x2 - 1, y2 - 1)), DrvColor(color));
 }
 
 void TDrvPainterCanvas::DrawPicture(const TDrvPicturePaint& p) {
+  Flush();
   if (p.Width <= 0 || p.Height <= 0 || !p.Pixels) return;
   QImage image(reinterpret_cast<const uchar*>(p.Pixels), p.Width, p.Height, p.Width * 4, QImage::Format_RGB32);
   FPainter.save();

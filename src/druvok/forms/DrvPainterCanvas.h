@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QPainter>
+#include <QPainterPath>
 
 #include "druvok/DrvGlobals.h"
 
@@ -15,9 +16,17 @@ namespace orv::druvok {
 // 0x00BBGGRR to a Qt colour.
 QColor DrvColor(uint32_t color);
 
+// On a printer or a PDF file the segments drawn with one pen are gathered
+// into one path, a run of connected segments as one polyline, and stroked
+// when the pen changes, something else is drawn or Flush is called (the
+// destructor flushes too): a page holds a few paths instead of one per
+// segment. Not-xor pens and other devices draw each segment at once.
 class TDrvPainterCanvas : public IDrvCanvas {
 public:
   explicit TDrvPainterCanvas(QPainter& painter) : FPainter(painter) {}
+  ~TDrvPainterCanvas() override;
+  TDrvPainterCanvas(const TDrvPainterCanvas&) = delete;
+  TDrvPainterCanvas& operator=(const TDrvPainterCanvas&) = delete;
   void SetPen(uint32_t color, int32_t width, TDrvPenMode mode) override;
   uint32_t BrushColor() const override { return FBrush; }
   void SetBrush(uint32_t color, bool clear) override;
@@ -30,11 +39,23 @@ public:
   void SetPenDotted(bool dotted) override;
   void TextOut(int32_t x, int32_t y, const std::string& text, const std::string& font, int32_t size) override;
   int32_t TextWidth(const std::string& text, const std::string& font, int32_t size) const override;
+  // Strokes the segments gathered so far.
+  void Flush();
 
 private:
+  bool Gathers() const;
   QPainter& FPainter;
   QPoint FAt;
   uint32_t FBrush = 0xFFFFFF;
+  // The pen last set, and the path gathered with it.
+  bool FPenSet = false;
+  uint32_t FPenColor = 0;
+  int32_t FPenWidth = 0;
+  TDrvPenMode FPenMode = TDrvPenMode::Copy;
+  QPen FPen;
+  QPainterPath FPath;
+  QPoint FPathEnd;
+  int32_t FPathSegments = 0;
 };
 
 // A paint box drawing on a painter of a given size.
@@ -46,6 +67,8 @@ public:
   int32_t Width() const override { return FWidth; }
   int32_t Height() const override { return FHeight; }
   uint32_t Color() const override { return FColor; }
+  // Strokes what the canvas gathered (before a new page or the painter's end).
+  void Flush() { FCanvas.Flush(); }
 
 private:
   TDrvPainterCanvas FCanvas;

@@ -126,6 +126,7 @@ bool TDrvQPrinter::BeginDoc() {
 }
 
 bool TDrvQPrinter::NewPage() {
+  if (FBox) FBox->Flush();
   return FPrinter.newPage();
 }
 
