@@ -1,7 +1,8 @@
 // Tramsel7 run through its start-up function on the display of the test
 // run: Stoverk's ImportOldBase is bound from the program folder, the wizard
 // opens on its welcome page, which is saved as a screenshot, and closes
-// through its question. The built program binds the library beside itself;
+// through its question; "Далее >" leads to the materials base page, saved
+// too. The built program binds the library beside itself;
 // a folder without it stops the start with the loader's message. Settings
 // are in a temporary folder; a generous time-out only guards against a
 // hang.
@@ -9,7 +10,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
+#include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -149,6 +152,55 @@ TEST_F(Tramsel7MainWindow, TheWelcomePageIsShownAndSavedAsAScreenshot) {
   EXPECT_GT(share, 0.05) << "the picture and the buttons";
   EXPECT_EQ(asked, std::vector<std::string>{"Завершить работу мастера"});
   EXPECT_FALSE(visibleAfter);
+}
+
+TEST_F(Tramsel7MainWindow, NextLeadsToTheMaterialsBasePageWithANewLocalBaseInTheDocumentsFolder) {
+  const fs::path shots = BuildFolder() / "screenshots";
+  fs::create_directories(shots);
+  const std::string shot = (shots / "tramsel7-base.png").string();
+  fs::remove(shot);
+  Hook((BuildFolder() / "apps" / "tessalorn8").string());
+  bool timedOut = false, saved = false;
+  std::vector<std::string> pages;
+  std::string newBase;
+  SetTramselStartedHook([&](TTramselApp& app) {
+    TFormConverter* form = app.MainForm();
+    ASSERT_TRUE(form);
+    auto* guard = new QTimer(form);
+    guard->setSingleShot(true);
+    QObject::connect(guard, &QTimer::timeout, form, [&timedOut, form] {
+      timedOut = true;
+      form->hide();
+      QCoreApplication::quit();
+    });
+    guard->start(90000);
+    QTimer::singleShot(500, form, [&, form, guard] {
+      // "Далее >" twice: the settings import, then the materials base.
+      for (int step = 0; step < 2; ++step) {
+        form->button(QWizard::NextButton)->click();
+        for (QElapsedTimer t; !t.isValid() || t.elapsed() < 200;) {
+          if (!t.isValid()) t.start();
+          QCoreApplication::processEvents();
+        }
+        pages.push_back(form->currentPage()->title().toStdString());
+      }
+      guard->stop();
+      newBase = form->edMaterialBase8->text().toStdString();
+      saved = form->grab().toImage().save(QString::fromStdString(shot));
+      orv::test::TScriptedPresenter yes;
+      yes.Press = "Да";
+      form->button(QWizard::CancelButton)->click();
+    });
+  });
+  std::string arg0 = "tramsel7";
+  char* argv[] = {arg0.data(), nullptr};
+  EXPECT_EQ(RunTramsel7(1, argv), 0);
+  ASSERT_FALSE(timedOut);
+  EXPECT_EQ(pages, (std::vector<std::string>{"Импорт настроек", "База материалов"}));
+  // A local base file: the wizard has no server of its own to name.
+  EXPECT_EQ(newBase, (fs::path(FDir.filePath("docs").toStdString()) / "Orvel8" / "MtDB.fdb").string());
+  EXPECT_TRUE(saved);
+  EXPECT_TRUE(fs::exists(shot));
 }
 
 TEST_F(Tramsel7MainWindow, AFolderWithoutStoverkStopsTheStart) {
