@@ -51,6 +51,16 @@ double BoxArea(const TVector3d& s) {
   return s.x * s.y + s.x * s.z + s.y * s.z;
 }
 
+// Whether the triangle's plane passes through the box (centre, half sizes),
+// with a margin for rounding: a triangle whose plane misses the box has no
+// point in it.
+bool PlaneMeetsBox(const TRTriangle& tri, const TVector3d& centre, const TVector3d& half) {
+  const TVector3d& n = tri.Plane.N;
+  const double reach = std::fabs(n.x) * half.x + std::fabs(n.y) * half.y + std::fabs(n.z) * half.z;
+  const double dist = n.x * centre.x + n.y * centre.y + n.z * centre.z + tri.Plane.d;
+  return std::fabs(dist) <= reach + 1e-6 * (1 + std::fabs(tri.Plane.d));
+}
+
 TKDTreeViewer& TreeViewer() {
   static TKDTreeViewer viewer;
   return viewer;
@@ -438,8 +448,10 @@ void TKDNode::SplitNode(bool recurse) {
             else
               atOrBelow = true;
           }
-          if (above) r->Add(t);
-          if (atOrBelow) l->Add(t);
+          // A large triangle (a wall) crossing the split goes only to the
+          // children its plane passes through.
+          if (above && PlaneMeetsBox(*t, ChildR->FPos, ChildR->FSize)) r->Add(t);
+          if (atOrBelow && PlaneMeetsBox(*t, ChildL->FPos, ChildL->FSize)) l->Add(t);
         }
         if (r->Count()) ChildR->Add(std::move(r));
         if (l->Count()) ChildL->Add(std::move(l));
