@@ -377,36 +377,57 @@ void TKDNode::ChooseSplit() {
   // boundary i when its largest coordinate is at or below it, right when its
   // smallest is above it (as SplitCost deals them).
   constexpr int32_t B = SplitBins;
+  double lo[3], step[3], invStep[3];
+  bool used[3];
   for (int32_t k = 0; k < 3; ++k) {
-    const double lo = FPos[k] - FSize[k], step = 2 * FSize[k] / B;
-    if (!(step > 0) || !std::isfinite(step)) continue;
-    const auto boundary = [&](int32_t i) { return double(float(lo + i * step)); };
-    // The first boundary at or above c (B + 1: none).
-    const auto firstAtOrAbove = [&](double c) {
-      double f = std::ceil((c - lo) / step);
-      int32_t i = f < 1 ? 1 : (f > B ? B : int32_t(f));
-      while (i > 1 && boundary(i - 1) >= c)
-        --i;
-      while (i < B && boundary(i) < c)
-        ++i;
-      return boundary(i) >= c ? i : B + 1;
-    };
-    int32_t ends[B + 2] = {}, starts[B + 2] = {};
-    for (const auto& m : FItems)
-      for (PRTriangle t : m->Items()) {
-        const double a = t->V[0][k], b = t->V[1][k], c = t->V[2][k];
-        ends[firstAtOrAbove(std::max(a, std::max(b, c)))]++;
-        starts[firstAtOrAbove(std::min(a, std::min(b, c)))]++;
+    lo[k] = FPos[k] - FSize[k];
+    step[k] = 2 * FSize[k] / B;
+    used[k] = step[k] > 0 && std::isfinite(step[k]);
+    invStep[k] = used[k] ? 1 / step[k] : 0;
+  }
+  // The first boundary at or above c, 1..B (B: none of the inner ones); a
+  // coordinate within rounding of a boundary may count one bin off, which
+  // only shifts a cost estimate.
+  const auto firstAtOrAbove = [&](int32_t k, double c) {
+    const double f = std::ceil((c - lo[k]) * invStep[k]);
+    return f < 1 ? 1 : (f > B ? B : int32_t(f));
+  };
+  // One pass over the triangles for the three axes.
+  int32_t ends[3][B + 1] = {}, starts[3][B + 1] = {};
+  for (const auto& m : FItems) {
+    // A mesh object between two neighbouring boundaries on every axis
+    // counts at once.
+    int32_t whole[3];
+    bool inOneBin = true;
+    for (int32_t k = 0; k < 3 && inOneBin; ++k) {
+      whole[k] = firstAtOrAbove(k, m->DimMax[k]);
+      inOneBin = whole[k] == firstAtOrAbove(k, m->DimMin[k]);
+    }
+    if (inOneBin) {
+      for (int32_t k = 0; k < 3; ++k) {
+        ends[k][whole[k]] += m->Count();
+        starts[k][whole[k]] += m->Count();
       }
+      continue;
+    }
+    for (PRTriangle t : m->Items())
+      for (int32_t k = 0; k < 3; ++k) {
+        const double a = t->V[0][k], b = t->V[1][k], c = t->V[2][k];
+        ends[k][firstAtOrAbove(k, std::max(a, std::max(b, c)))]++;
+        starts[k][firstAtOrAbove(k, std::min(a, std::min(b, c)))]++;
+      }
+  }
+  for (int32_t k = 0; k < 3; ++k) {
+    if (!used[k]) continue;
     // left: ends at or below boundary i; right: starts above it, i.e. whose
     // first boundary at or above the start lies beyond i.
-    int32_t left = ends[0], startsUpTo = starts[0];
+    int32_t left = 0, startsUpTo = 0;
     for (int32_t i = 1; i < B; ++i) {
-      left += ends[i];
-      startsUpTo += starts[i];
+      left += ends[k][i];
+      startsUpTo += starts[k][i];
       const int32_t right = count - startsUpTo;
-      const double x = boundary(i);
-      if (!(x > lo && x < FPos[k] + FSize[k])) continue;
+      const double x = double(float(lo[k] + i * step[k]));
+      if (!(x > lo[k] && x < FPos[k] + FSize[k])) continue;
       const double cost = CostOf(k, x, left, right, count - left - right);
       if (cost < best - 1e-9) {
         best = cost;
