@@ -11,11 +11,18 @@
 // same matrices and light, no other state changes, after a depth and colour
 // clear. Both end with glFinish. Counters: frames per second, and texture
 // uploads during the timed frames (steady state: 0).
+//
+// The scene is built before the first benchmark and each side draws one
+// untimed frame first; each case runs five times (min and median reported
+// by scripts/bench), because llvmpipe's frame times swing on a loaded
+// machine.
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <vector>
+
+#include "BenchRun.h"
 
 #ifndef ORV_TEST_OUTPUT_DIR
 #define ORV_TEST_OUTPUT_DIR "test-output"
@@ -99,7 +106,7 @@ void BM_Frame_VertexArrays(benchmark::State& state) {
   glLoadMatrixd(camera->ProjectionMatrix().Data());
   glMatrixMode(GL_MODELVIEW);
   glLoadMatrixd(camera->ModelViewMatrix().Data());
-  for (auto _ : state) {
+  const auto frame = [&b] {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     for (int m = 0; m < Materials; ++m) {
       glVertexPointer(3, GL_FLOAT, 0, b.Vertices[m].data());
@@ -107,14 +114,33 @@ void BM_Frame_VertexArrays(benchmark::State& state) {
       glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(b.Vertices[m].size() / 3));
     }
     glFinish();
-  }
+  };
+  frame(); // warm-up, as on our side
+  for (auto _ : state)
+    frame();
   glDisableClientState(GL_VERTEX_ARRAY);
   glDisableClientState(GL_NORMAL_ARRAY);
   state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
+
+int Repetitions() {
+  return bench::SmokeRun() ? 1 : 5;
+}
 } // namespace
 
-BENCHMARK(BM_Frame_Orv)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Frame_VertexArrays)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Frame_Orv)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(Repetitions());
+BENCHMARK(BM_Frame_VertexArrays)
+    ->DenseRange(0, 4)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(Repetitions());
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  // The scene's set-up before any timing.
+  Bench();
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

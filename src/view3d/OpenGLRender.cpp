@@ -53,24 +53,38 @@ void Vertex(const TVector3d& v) {
   glVertex3d(v.x, v.y, v.z);
 }
 
-// Emits the visible edges of a triangle list as vertex pairs (inside a
-// GL_LINES batch).
-void EmitEdges(const TTriangleList& list) {
+void Append(std::vector<double>& out, const TVector3d& v) {
+  out.insert(out.end(), {v.x, v.y, v.z});
+}
+
+// Appends the visible edges of a triangle list as vertex pairs.
+void AppendEdges(const TTriangleList& list, std::vector<double>& out) {
   for (int32_t i = 0; i < list.Count(); ++i) {
     const T3DTriangle* t = list.Triangles(i);
     if (t->Edge12) {
-      Vertex(t->Vertex1);
-      Vertex(t->Vertex2);
+      Append(out, t->Vertex1);
+      Append(out, t->Vertex2);
     }
     if (t->Edge23) {
-      Vertex(t->Vertex2);
-      Vertex(t->Vertex3);
+      Append(out, t->Vertex2);
+      Append(out, t->Vertex3);
     }
     if (t->Edge31) {
-      Vertex(t->Vertex3);
-      Vertex(t->Vertex1);
+      Append(out, t->Vertex3);
+      Append(out, t->Vertex1);
     }
   }
+}
+
+// One GL_LINES call over vertex pairs (3 doubles each) in the current colour
+// and line style; the client arrays are as before afterwards.
+void DrawLineArray(const std::vector<double>& vertices) {
+  if (vertices.empty()) return;
+  glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glVertexPointer(3, GL_DOUBLE, 0, vertices.data());
+  glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(vertices.size() / 3));
+  glPopClientAttrib();
 }
 
 // Ends a glBegin batch however the code inside it leaves.
@@ -403,20 +417,36 @@ void TGLRenderer::DrawLines(const TVector2fList& lines) {
 }
 
 void TGLRenderer::DrawTriangles(const TTriangleList& triangles) {
-  if (!FRendering) return;
-  TBatch batch(GL_TRIANGLES);
+  if (!FRendering || triangles.Count() == 0) return;
+  // One call from arrays of the list's vertices, normals and texture
+  // coordinates; afterwards the current normal and texture coordinate are
+  // the last corner's, as vertex by vertex.
+  FVertices.clear();
+  FNormals.clear();
+  FTexCoords.clear();
+  const T3DTriangle* t = nullptr;
   for (int32_t i = 0; i < triangles.Count(); ++i) {
-    const T3DTriangle* t = triangles.Triangles(i);
-    glNormal3d(t->Normal1.x, t->Normal1.y, t->Normal1.z);
-    glTexCoord2f(t->TexCoord1.x, t->TexCoord1.y);
-    Vertex(t->Vertex1);
-    glNormal3d(t->Normal2.x, t->Normal2.y, t->Normal2.z);
-    glTexCoord2f(t->TexCoord2.x, t->TexCoord2.y);
-    Vertex(t->Vertex2);
-    glNormal3d(t->Normal3.x, t->Normal3.y, t->Normal3.z);
-    glTexCoord2f(t->TexCoord3.x, t->TexCoord3.y);
-    Vertex(t->Vertex3);
+    t = triangles.Triangles(i);
+    Append(FVertices, t->Vertex1);
+    Append(FVertices, t->Vertex2);
+    Append(FVertices, t->Vertex3);
+    Append(FNormals, t->Normal1);
+    Append(FNormals, t->Normal2);
+    Append(FNormals, t->Normal3);
+    FTexCoords.insert(FTexCoords.end(),
+                      {t->TexCoord1.x, t->TexCoord1.y, t->TexCoord2.x, t->TexCoord2.y, t->TexCoord3.x, t->TexCoord3.y});
   }
+  glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glEnableClientState(GL_NORMAL_ARRAY);
+  glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+  glVertexPointer(3, GL_DOUBLE, 0, FVertices.data());
+  glNormalPointer(GL_DOUBLE, 0, FNormals.data());
+  glTexCoordPointer(2, GL_FLOAT, 0, FTexCoords.data());
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(FVertices.size() / 3));
+  glPopClientAttrib();
+  glNormal3d(t->Normal3.x, t->Normal3.y, t->Normal3.z);
+  glTexCoord2f(t->TexCoord3.x, t->TexCoord3.y);
 }
 
 void TGLRenderer::CollectBoundary(TTriangleList* list) {
@@ -427,12 +457,14 @@ void TGLRenderer::DrawMesh(const TTriMesh* mesh) {
   if (!FRendering || !mesh) return;
   switch (FMode) {
   case rmLines: {
-    TBatch batch(GL_LINES);
+    // The body's edges in one call.
+    FVertices.clear();
     for (int32_t i = 0; i < mesh->TriListsCount(); ++i) {
       TTriangleList* list = mesh->GetTriList(i);
       CollectBoundary(list);
-      EmitEdges(*list);
+      AppendEdges(*list, FVertices);
     }
+    DrawLineArray(FVertices);
     break;
   }
   case rmFill: {
@@ -698,8 +730,9 @@ void TGLRenderer::DrawSelectedMaterialEdges() {
       glPushMatrix();
       TFinally pop([] { glPopMatrix(); });
       glMultMatrixd(global.Data());
-      TBatch batch(GL_LINES);
-      EmitEdges(*list);
+      FVertices.clear();
+      AppendEdges(*list, FVertices);
+      DrawLineArray(FVertices);
     }
   });
 }

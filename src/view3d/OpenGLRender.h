@@ -120,6 +120,10 @@ private:
   uint32_t FBodyList = 0;
   int64_t FBindCount = 0;
   std::string FLastFailure;
+  // The arrays of the last draw call, kept so that they grow only once.
+  std::vector<double> FVertices;
+  std::vector<double> FNormals;
+  std::vector<float> FTexCoords;
 };
 
 } // namespace orv

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <thread>
 
 #include "kernel/Kernel3D.h"
 #include "platform/Random.h"
@@ -43,9 +44,21 @@ void ProjectionAxes(int32_t k, int32_t& u, int32_t& v) {
 }
 
 constexpr double Big = 1e25;
+// Slack of the slab test, in model units along the ray.
+constexpr double SlabSlack = 1e-6;
 
 double BoxArea(const TVector3d& s) {
   return s.x * s.y + s.x * s.z + s.y * s.z;
+}
+
+// Whether the triangle's plane passes through the box (centre, half sizes),
+// with a margin for rounding: a triangle whose plane misses the box has no
+// point in it.
+bool PlaneMeetsBox(const TRTriangle& tri, const TVector3d& centre, const TVector3d& half) {
+  const TVector3d& n = tri.Plane.N;
+  const double reach = std::fabs(n.x) * half.x + std::fabs(n.y) * half.y + std::fabs(n.z) * half.z;
+  const double dist = n.x * centre.x + n.y * centre.y + n.z * centre.z + tri.Plane.d;
+  return std::fabs(dist) <= reach + 1e-6 * (1 + std::fabs(tri.Plane.d));
 }
 
 TKDTreeViewer& TreeViewer() {
@@ -175,6 +188,7 @@ bool TRTriangleList::RayCastIntersect(const TVector3d& rayPos, const TVector3d& 
     if (IntersectTriangle(*t, rayPos, rayDir, testShadowOnly, distance)) {
       tri = t;
       hit = true;
+      if (testShadowOnly) break;
     }
   return hit;
 }
@@ -332,6 +346,10 @@ double TKDNode::SplitCost(int32_t axis, double x) const {
       }
     }
   }
+  return CostOf(axis, x, left, right, both);
+}
+
+double TKDNode::CostOf(int32_t axis, double x, int32_t left, int32_t right, int32_t both) const {
   const double a = BoxArea(FSize);
   TVector3d sl = FSize, sr = FSize;
   sl[axis] = (x - (FPos[axis] - FSize[axis])) / 2;
@@ -352,6 +370,70 @@ void TKDNode::ChooseSplit() {
       best = cost;
       FSplitAxis = k;
       FSplitPos = float(x);
+    }
+  }
+  // The boundaries of SplitBins equal bins over the box on each axis, all
+  // weighed in one pass over the triangles: a triangle lies left of the
+  // boundary i when its largest coordinate is at or below it, right when its
+  // smallest is above it (as SplitCost deals them).
+  constexpr int32_t B = SplitBins;
+  double lo[3], step[3], invStep[3];
+  bool used[3];
+  for (int32_t k = 0; k < 3; ++k) {
+    lo[k] = FPos[k] - FSize[k];
+    step[k] = 2 * FSize[k] / B;
+    used[k] = step[k] > 0 && std::isfinite(step[k]);
+    invStep[k] = used[k] ? 1 / step[k] : 0;
+  }
+  // The first boundary at or above c, 1..B (B: none of the inner ones); a
+  // coordinate within rounding of a boundary may count one bin off, which
+  // only shifts a cost estimate.
+  const auto firstAtOrAbove = [&](int32_t k, double c) {
+    const double f = std::ceil((c - lo[k]) * invStep[k]);
+    return f < 1 ? 1 : (f > B ? B : int32_t(f));
+  };
+  // One pass over the triangles for the three axes.
+  int32_t ends[3][B + 1] = {}, starts[3][B + 1] = {};
+  for (const auto& m : FItems) {
+    // A mesh object between two neighbouring boundaries on every axis
+    // counts at once.
+    int32_t whole[3];
+    bool inOneBin = true;
+    for (int32_t k = 0; k < 3 && inOneBin; ++k) {
+      whole[k] = firstAtOrAbove(k, m->DimMax[k]);
+      inOneBin = whole[k] == firstAtOrAbove(k, m->DimMin[k]);
+    }
+    if (inOneBin) {
+      for (int32_t k = 0; k < 3; ++k) {
+        ends[k][whole[k]] += m->Count();
+        starts[k][whole[k]] += m->Count();
+      }
+      continue;
+    }
+    for (PRTriangle t : m->Items())
+      for (int32_t k = 0; k < 3; ++k) {
+        const double a = t->V[0][k], b = t->V[1][k], c = t->V[2][k];
+        ends[k][firstAtOrAbove(k, std::max(a, std::max(b, c)))]++;
+        starts[k][firstAtOrAbove(k, std::min(a, std::min(b, c)))]++;
+      }
+  }
+  for (int32_t k = 0; k < 3; ++k) {
+    if (!used[k]) continue;
+    // left: ends at or below boundary i; right: starts above it, i.e. whose
+    // first boundary at or above the start lies beyond i.
+    int32_t left = 0, startsUpTo = 0;
+    for (int32_t i = 1; i < B; ++i) {
+      left += ends[k][i];
+      startsUpTo += starts[k][i];
+      const int32_t right = count - startsUpTo;
+      const double x = double(float(lo[k] + i * step[k]));
+      if (!(x > lo[k] && x < FPos[k] + FSize[k])) continue;
+      const double cost = CostOf(k, x, left, right, count - left - right);
+      if (cost < best - 1e-9) {
+        best = cost;
+        FSplitAxis = k;
+        FSplitPos = float(x);
+      }
     }
   }
   FSplit = count > best;
@@ -387,8 +469,10 @@ void TKDNode::SplitNode(bool recurse) {
             else
               atOrBelow = true;
           }
-          if (above) r->Add(t);
-          if (atOrBelow) l->Add(t);
+          // A large triangle (a wall) crossing the split goes only to the
+          // children its plane passes through.
+          if (above && PlaneMeetsBox(*t, ChildR->FPos, ChildR->FSize)) r->Add(t);
+          if (atOrBelow && PlaneMeetsBox(*t, ChildL->FPos, ChildL->FSize)) l->Add(t);
         }
         if (r->Count()) ChildR->Add(std::move(r));
         if (l->Count()) ChildL->Add(std::move(l));
@@ -417,8 +501,12 @@ void TKDNode::BuildTriList() {
 }
 
 void TKDNode::SplitUnderLock() {
-  std::lock_guard<std::mutex> lock(FParentTree->UpdateLock());
-  if (!FTryToSplit.load(std::memory_order_acquire)) SplitNode(false);
+  if (!FClaimed.exchange(true, std::memory_order_acq_rel)) {
+    SplitNode(false);
+    return;
+  }
+  while (!FTryToSplit.load(std::memory_order_acquire))
+    std::this_thread::yield();
 }
 
 bool TKDNode::RayInNode(const TRCRayInfo& ray) const {
@@ -426,18 +514,19 @@ bool TKDNode::RayInNode(const TRCRayInfo& ray) const {
   if (ray.FromViewer)
     return ray.XScreen >= FScrExtentMin.X && ray.XScreen <= FScrExtentMax.X && ray.YScreen >= FScrExtentMin.Y &&
            ray.YScreen <= FScrExtentMax.Y;
-  // The box's axes first, then the three cross axes, each group as one
-  // branch rather than several hard-to-predict ones.
-  const TVector3d v = FPos - ray.Mid;
-  const TVector3d& ad = ray.AbsDir;
-  const TVector3d& d = ray.Dir;
-  const double h = ray.HalfDist;
-  const bool boxAxes = (std::fabs(v.x) <= h * ad.x + FSize.x) & (std::fabs(v.y) <= h * ad.y + FSize.y) &
-                       (std::fabs(v.z) <= h * ad.z + FSize.z);
-  if (!boxAxes) return false;
-  return (std::fabs(v.y * d.z - v.z * d.y) <= float(FSize.y * ad.z + FSize.z * ad.y)) &
-         (std::fabs(v.z * d.x - v.x * d.z) <= float(FSize.x * ad.z + FSize.z * ad.x)) &
-         (std::fabs(v.x * d.y - v.y * d.x) <= float(FSize.x * ad.y + FSize.y * ad.x));
+  // The segment's stretch inside the box's slabs, widened by a hair so that
+  // rounding never drops a triangle on the box's face.
+  double tNear = -SlabSlack, tFar = ray.Distance + SlabSlack;
+  for (int k = 0; k < 3; ++k) {
+    const double inv = ray.InvDir[k];
+    double t1 = (FPos[k] - FSize[k] - ray.Pos[k]) * inv;
+    double t2 = (FPos[k] + FSize[k] - ray.Pos[k]) * inv;
+    if (t1 > t2) std::swap(t1, t2);
+    // NaN (a ray in the slab's plane) keeps the bounds.
+    tNear = t1 > tNear ? t1 : tNear;
+    tFar = t2 < tFar ? t2 : tFar;
+  }
+  return tNear <= tFar + SlabSlack;
 }
 
 PRTriangle TKDNode::RayCastIntersect(TRCRayInfo& ray) {
@@ -493,6 +582,7 @@ struct TKDTree::TNodeBlock {
 TKDTree::TKDTree(TModel3D* model) : FModel(model) {}
 
 TKDNode* TKDTree::NewNode(TKDNode* parentNode, int32_t level) {
+  std::lock_guard<std::mutex> lock(FUpdateLock);
   if (FBlocks.empty() || FBlockUsed == TNodeBlock::Nodes) {
     FBlocks.push_back(std::make_unique<TNodeBlock>());
     FBlockUsed = 0;
@@ -577,6 +667,8 @@ PRTriangle TKDTree::RayCastIntersect(TRCRayInfo& ray) {
   if (!FRoot) return nullptr;
   ray.HalfDist = ray.Distance / 2;
   ray.AbsDir = VectorAbs(ray.Dir);
+  for (int k = 0; k < 3; ++k)
+    ray.InvDir[k] = ray.Dir[k] != 0 ? 1 / ray.Dir[k] : std::copysign(1e300, ray.Dir[k]);
   ray.Mid = ray.Pos + ray.Dir * ray.HalfDist;
   return FRoot->RayCastIntersect(ray);
 }

@@ -1,17 +1,19 @@
 // RayCastTriangle: the ray tracer's scene geometry. The model's triangle
 // meshes become world-space triangle records prepared for a projected edge
 // test (TRTriangle, one array per mesh in TMeshObject), organised in a k-d
-// tree (TKDTree, TKDNode) whose nodes split at their centres by a
-// surface-area cost, lazily on the first ray that reaches them or all at
-// once. The tree answers the nearest triangle along a ray, or whether any
+// tree (TKDTree, TKDNode) whose nodes split where a binned surface-area
+// cost is lowest (the centre unless a bin boundary is cheaper), lazily on
+// the first ray that reaches them or all at once. The tree answers the nearest triangle along a ray, or whether any
 // triangle lies on a segment (shadow rays), and interpolates the shading
 // normal and texture coordinates at a hit.
 //
 // Threads: every query (TKDTree::RayCastIntersect) may run on all cores at
-// once. The only shared writes are the lazy splits, taken under the tree's
-// lock; a node's decision flag is atomic, stored with release after the
-// children and the leaf list are complete and read with acquire, so a
-// worker that sees a node decided also sees what the split made.
+// once. The only shared writes are the lazy splits: the first worker that
+// reaches an undecided node claims it and splits it while the others wait
+// on that node alone (only the allocation of the children takes the tree's
+// short node lock); a node's decision flag is atomic, stored with release
+// after the children and the leaf list are complete and read with acquire,
+// so a worker that sees a node decided also sees what the split made.
 #pragma once
 
 #include <atomic>
@@ -41,8 +43,9 @@ struct TRCRayInfo {
   TVector3d Pos;
   // Unit direction.
   TVector3d Dir;
-  // |Dir| per component, filled by the k-d tree before a query.
+  // |Dir| and 1 / Dir per component, filled by the k-d tree before a query.
   TVector3d AbsDir;
+  TVector3d InvDir;
   // On entry the longest distance searched; after a hit the distance of the
   // nearest hit (unchanged for shadow rays).
   double Distance = 0;
@@ -122,9 +125,9 @@ public:
   PRTriangle GetTriangle(int32_t index) const { return FItems.at(static_cast<size_t>(index)); }
   const std::vector<PRTriangle>& Items() const { return FItems; }
   void Clear();
-  // Every triangle in order, without stopping early; the last one that
-  // reported a hit (for ordinary rays the nearest, since each hit lowers the
-  // distance) goes to tri. True on a hit.
+  // Every triangle in order; the last one that reported a hit (for ordinary
+  // rays the nearest, since each hit lowers the distance) goes to tri. A
+  // shadow ray stops at its first hit. True on a hit.
   bool RayCastIntersect(const TVector3d& rayPos, const TVector3d& rayDir, PRTriangle& tri, double& distance,
                         bool testShadowOnly) const;
   // Sorts by the largest z of the vertices taken through the matrix (with the
@@ -201,6 +204,8 @@ public:
   static constexpr double SplitConstant = 0.3;
   // Growth of the children's half sizes on the split axis.
   static constexpr double ChildGrowth = 0.001;
+  // Bins per axis of the split search.
+  static constexpr int32_t SplitBins = 32;
 
   // Level 1 is the root; the box is the parent's (or the whole space).
   TKDNode(TKDTree* parentTree, TKDNode* parentNode, int32_t level);
@@ -220,17 +225,18 @@ public:
   // ---- Building ----
   // The box shrunk to the mesh objects' box and its screen rectangle.
   void CalcBounds();
-  // Takes the split decision: FSplit, FSplitAxis, FSplitPos.
+  // Takes the split decision: FSplit, FSplitAxis, FSplitPos. The centres of
+  // the axes are weighed first; a boundary of the bins is taken only when it
+  // is cheaper.
   void ChooseSplit();
   double SplitCost(int32_t axis, double x) const;
   // The decision, the children (split further with recurse) or the leaf
-  // list; then the node is decided. Callers other than the tree's build hold
-  // the tree's lock.
+  // list; then the node is decided. Callers other than the tree's build have
+  // claimed the node.
   void SplitNode(bool recurse);
   // The triangles of the mesh objects in order, sorted by SotByZ.
   void BuildTriList();
-  // Whether the node is split, splitting it under the tree's lock first when
-  // undecided.
+  // Whether the node is split, splitting it first when undecided.
   bool IsSplit() {
     if (!FTryToSplit.load(std::memory_order_acquire)) SplitUnderLock();
     return FSplit;
@@ -260,8 +266,11 @@ public:
   const TPoint& ScrExtentMax() const { return FScrExtentMax; }
 
 private:
-  // The lazy split: decides the node unless another thread did first.
+  // The lazy split: decides the node unless another thread did (or does)
+  // first, then waits for that one.
   void SplitUnderLock();
+  // Cost of splitting at x from the counts of triangles on each side.
+  double CostOf(int32_t axis, double x, int32_t left, int32_t right, int32_t both) const;
 
   TVector3d FPos;
   TVector3d FSize;
@@ -269,6 +278,8 @@ private:
   int32_t FSplitAxis = 0;
   std::atomic<bool> FTryToSplit{false};
   bool FSplit = false;
+  // Taken by the worker that splits the node lazily.
+  std::atomic<bool> FClaimed{false};
 
 public:
   // Made by the tree when the node splits.
@@ -328,8 +339,8 @@ public:
 
   // A node of this tree; the tree frees it with the others (Clear, Build).
   // Nodes lie in blocks in the order they are made, depth first in a full
-  // build, so that a query walks through near memory. Called in the build
-  // or under the tree's lock.
+  // build, so that a query walks through near memory. Takes the tree's lock
+  // (UpdateLock), which guards nothing else.
   TKDNode* NewNode(TKDNode* parentNode, int32_t level);
 
   // Split decisions taken so far (each node decides once).
@@ -360,6 +371,7 @@ private:
   size_t FBlockUsed = 0;
   TKDNode* FSelNode = nullptr;
   int32_t FMaxTreeDepth = DefaultMaxTreeDepth;
+  // Guards the node blocks only.
   std::mutex FUpdateLock;
   std::atomic<int32_t> FSplitDecisions{0};
   std::vector<std::unique_ptr<TMeshObject>> FItems;

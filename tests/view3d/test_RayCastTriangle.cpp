@@ -381,8 +381,8 @@ TEST(RayCastTriangle, SmallNodesAndDeepLevelsStayLeaves) {
 }
 
 TEST(RayCastTriangle, FullyBuiltTreeStopsAtTheDepthLimit) {
-  // Groups of 20 tiny triangles at x = 2^j: every split at the box centre
-  // cuts one group off, so the tree splits as deep as it may.
+  // Groups of 20 tiny triangles at x = 2^j: 25 groups that a split never
+  // cuts through, so the tree would split deeper than the limit of 3 allows.
   TScene s;
   TTriMesh* mesh = s.NewMesh();
   for (int j = 0; j < 25; ++j)
@@ -392,17 +392,18 @@ TEST(RayCastTriangle, FullyBuiltTreeStopsAtTheDepthLimit) {
     }
   TKDTree tree(s.DS.Model());
   tree.AddObjects(s.MtList, s.DS.Model(), IdentityMatrix);
+  tree.SetMaxTreeDepth(3);
   tree.Build(true);
   int32_t maxLevel = 0, nodes = 0;
   ForEachNode(tree.Root(), [&](TKDNode* n) {
     ++nodes;
     EXPECT_TRUE(n->Decided());
     maxLevel = std::max(maxLevel, n->Level());
-    if (n->Level() > 16) {
+    if (n->Level() > 3) {
       EXPECT_FALSE(n->Split());
     }
   });
-  EXPECT_EQ(maxLevel, 17);
+  EXPECT_EQ(maxLevel, 4);
   EXPECT_EQ(tree.SplitDecisions(), nodes);
 }
 
@@ -492,6 +493,69 @@ TEST(RayCastTriangle, NearestHitEqualsBruteForce) {
     EXPECT_LT(hits, 2900);
     EXPECT_GT(shadowHits, 100);
     EXPECT_LT(shadowHits, 2900);
+  }
+}
+
+// A row of 40 upright 16 mm panels 100 mm apart on a floor board: the tree
+// splits between the panels, so rays along the axes, in the panels' faces
+// and along the split planes test the node boxes at their edges.
+TEST(RayCastTriangle, TableOfRaysEqualsBruteForce) {
+  TScene s;
+  AddBox(s.NewMesh(), {-50, -50, -20}, {4050, 650, 0});
+  for (int i = 0; i < 40; ++i)
+    AddBox(s.NewMesh(), {i * 100.0, 0, 0}, {i * 100.0 + 16, 600, 720});
+  struct TCase {
+    const char* Name;
+    TVector3d Pos, Dir;
+    double Distance;
+    bool Shadow;
+  };
+  const TCase cases[] = {
+      {"along x through every panel", {-100, 300, 360}, {1, 0, 0}, 10000, false},
+      {"along -x from beyond the row", {4200, 300, 360}, {-1, 0, 0}, 10000, false},
+      {"along x between two panels' tops", {-100, 300, 730}, {1, 0, 0}, 10000, false},
+      {"along x in the panels' top faces", {-100, 300, 720}, {1, 0, 0}, 10000, false},
+      {"down onto a panel's top", {1008, 300, 1000}, {0, 0, -1}, 10000, false},
+      {"down onto a panel's edge", {1016, 300, 1000}, {0, 0, -1}, 10000, false},
+      {"down in the gap to the floor", {1050, 300, 1000}, {0, 0, -1}, 10000, false},
+      {"down on a split plane between panels", {1058, 300, 1000}, {0, 0, -1}, 10000, false},
+      {"along y past a panel's face", {1016.0001, -100, 360}, {0, 1, 0}, 10000, false},
+      {"along y into a panel", {1008, -100, 360}, {0, 1, 0}, 10000, false},
+      {"from inside a panel outwards", {1008, 300, 360}, {1, 0, 0}, 10000, false},
+      {"oblique across the row", {-100, -100, 900}, {1, 0.2, -0.25}, 10000, false},
+      {"oblique ending short of the floor", {1050, 300, 700}, {0.01, 0, -1}, 650, false},
+      {"up from under the floor", {2050, 300, -100}, {0, 0, 1}, 10000, false},
+      {"shadow through the gap", {1050, 300, 0.5}, {0, 0, 1}, 2000, true},
+      {"shadow across panels", {-100, 300, 360}, {1, 0, 0}, 10000, true},
+      {"shadow stopping before the first panel", {-100, 300, 360}, {1, 0, 0}, 99, true},
+      {"shadow reaching the first panel", {-100, 300, 360}, {1, 0, 0}, 101, true},
+      {"shadow down onto a top", {3908, 300, 800}, {0, 0, -1}, 100, true},
+      {"shadow oblique over the row", {-100, 300, 800}, {1, 0, 0.001}, 5000, true},
+  };
+  for (bool recurse : {false, true}) {
+    TKDTree tree(s.DS.Model());
+    tree.AddObjects(s.MtList, s.DS.Model(), IdentityMatrix);
+    tree.Build(recurse);
+    ASSERT_TRUE(tree.Root()->Split());
+    int hits = 0;
+    for (const TCase& c : cases) {
+      TRCRayInfo ray = Ray(c.Pos, c.Dir, c.Distance, c.Shadow);
+      double expected;
+      PRTriangle want = BruteForce(tree, ray, expected);
+      PRTriangle got = tree.RayCastIntersect(ray);
+      hits += want != nullptr;
+      if (c.Shadow) {
+        EXPECT_EQ(got != nullptr, want != nullptr) << c.Name << ", recurse " << recurse;
+        EXPECT_EQ(ray.Distance, c.Distance) << c.Name;
+        continue;
+      }
+      // Rays through shared edges may take either triangle of a tie; the
+      // distance is the answer.
+      ASSERT_EQ(got != nullptr, want != nullptr) << c.Name << ", recurse " << recurse;
+      if (want) EXPECT_EQ(ray.Distance, expected) << c.Name << ", recurse " << recurse;
+    }
+    EXPECT_GT(hits, 12);
+    EXPECT_LT(hits, int(std::size(cases)));
   }
 }
 
