@@ -57,39 +57,20 @@ FormBaseMat::FormBaseMat(TFrmBaseMat& base, const std::string& basePath, QWidget
   const std::string shortPath = MinimizePath(
       basePath, 400, [&](const std::string& s) { return static_cast<int32_t>(metrics.horizontalAdvance(Q(s))); });
   setWindowTitle(Q(base.FormCaption(shortPath)));
-  auto* layout = new QVBoxLayout(this);
-  auto* menu = new QMenuBar(this);
-  layout->setMenuBar(menu);
-
-  auto* split = new QSplitter(this);
-  split->setObjectName("TreeSplitter");
-  // The group tree.
-  auto* left = new QWidget(split);
-  auto* leftLayout = new QVBoxLayout(left);
-  leftLayout->setContentsMargins(0, 0, 0, 0);
-  auto* groupBar = new QToolBar(left);
-  FTree = new QTreeView(left);
-  FTree->setObjectName("GroupTree");
-  FTree->setContextMenuPolicy(Qt::ActionsContextMenu);
-  FGroupModel = new TBaseTreeModel(base.Groups(), "ID_GRM", "ENTRY", "NAME_GROUP", Tr("Группа материалов"), FTree);
-  FTree->setModel(FGroupModel);
-  BindCurrentRow(FTree, FGroupModel);
-  if (FGroupModel->rowCount() > 0) FTree->expand(FGroupModel->index(0, 0));
-  leftLayout->addWidget(groupBar);
-  leftLayout->addWidget(FTree);
-
-  // The materials and the attendant panes.
-  auto* right = new QWidget(split);
-  auto* rightLayout = new QVBoxLayout(right);
-  rightLayout->setContentsMargins(0, 0, 0, 0);
-  auto* matBar = new QToolBar(Tr("Материал"), right);
-  FFilter = new QLineEdit(right);
-  FFilter->setObjectName("FilterEdit");
-  FFilter->setPlaceholderText(Tr("Фильтрация"));
-  FFilterField = new QComboBox(right);
-  FFilterField->setObjectName("FilterField");
-  FFilterField->addItems({Tr("Артикул"), Tr("Наименование"), Tr("Класс")});
-  FFilterField->setCurrentIndex(1);
+  const TGroupGridFrame frame =
+      MakeGroupGridFrame(this, true, base.Groups(), {"ID_GRM", "NAME_GROUP", "Группа материалов"}, Tr("Материал"));
+  QMenuBar* menu = frame.Menu;
+  QSplitter* split = frame.Split;
+  QToolBar* groupBar = frame.GroupBar;
+  FTree = frame.Tree;
+  FGroupModel = frame.GroupModel;
+  // The items and the attendant panes.
+  QWidget* right = frame.Right;
+  QVBoxLayout* rightLayout = frame.RightLayout;
+  QToolBar* matBar = frame.ItemBar;
+  const TItemFilter filter = MakeItemFilter(right, true);
+  FFilter = filter.Edit;
+  FFilterField = filter.Field;
   FGrid = MakeBaseGrid(right, "MaterialGrid", true);
   FMaterialModel = new TBaseTableModel(base.Materials(), MaterialColumns(), FGrid);
   FGrid->setModel(FMaterialModel);
@@ -110,28 +91,15 @@ FormBaseMat::FormBaseMat(TFrmBaseMat& base, const std::string& basePath, QWidget
   FAttMat = nullptr;
   FAttOpr = nullptr;
 
-  rightLayout->addWidget(matBar);
   rightLayout->addWidget(FGrid, 3);
   rightLayout->addWidget(FFooter);
   rightLayout->addWidget(FStaticText);
   rightLayout->addWidget(panes, 2);
-  split->addWidget(left);
-  split->addWidget(right);
-  layout->addWidget(split);
-  FStatus = new QLabel(this);
-  FStatus->setObjectName("Status");
-  FStatus->setStyleSheet("color: red; font-weight: bold;");
-  FStatus->hide();
-  auto* bottom = new QHBoxLayout();
-  bottom->addWidget(FStatus, 1);
-  auto* ok = new QPushButton(Tr("ОК"), this);
-  ok->setObjectName("OkButton");
+  const TStatusRow statusRow = AddStatusRow(this, frame.Layout);
+  FStatus = statusRow.Status;
   // Enter belongs to the grids (the card) and the filter edit (the
   // filter): it must not press OK as a dialog's default button would.
-  ok->setAutoDefault(false);
-  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-  bottom->addWidget(ok);
-  layout->addLayout(bottom);
+  statusRow.Ok->setAutoDefault(false);
 
   // The group commands.
   AddAction(groupBar, "Добавить группу", [this] { return FBase.AddGroup(); });
@@ -176,19 +144,8 @@ FormBaseMat::FormBaseMat(TFrmBaseMat& base, const std::string& basePath, QWidget
   FInfo = new QAction(Tr("Информация о материале"), this);
   connect(FInfo, &QAction::triggered, this, [this] { RunCommand([this] { FBase.ShowMaterialInfo(); }); });
   FGrid->addAction(FInfo);
-  matBar->addSeparator();
-  matBar->addWidget(FFilter);
-  AddAction(matBar, "Фильтровать", [this] {
-    FBase.SetFilterText(FFilter->text().toStdString());
-    FBase.SetFilterField(FFilterField->currentIndex());
-    return FBase.FilterCommand();
-  });
-  matBar->addWidget(FFilterField);
-  connect(FFilter, &QLineEdit::returnPressed, this, [this] {
-    FBase.SetFilterText(FFilter->text().toStdString());
-    FBase.SetFilterField(FFilterField->currentIndex());
-    FBase.ApplyFilter();
-  });
+  AddItemFilter(this, matBar, filter, FBase,
+                [this, matBar](std::function<bool()> run) { AddAction(matBar, "Фильтровать", std::move(run)); });
 
   // The attendant commands, in the panes' menus.
   for (QTableView* g : matStack->findChildren<QTableView*>()) {
@@ -318,10 +275,8 @@ FormBaseMat::FormBaseMat(TFrmBaseMat& base, const std::string& basePath, QWidget
   FShowGroup->setVisible(FBase.Settings().ViewRecord);
   keepSort->setChecked(FBase.Settings().SortSubGroup);
   ApplyColumnWidths(FGrid, MaterialColumns(), FBase.Settings().MaterialColumns);
-  for (auto* g : matStack->findChildren<QTableView*>())
-    ApplyColumnWidths(g, AttendMaterialColumns(), FBase.Settings().AttendMaterialColumns);
-  for (auto* g : oprStack->findChildren<QTableView*>())
-    ApplyColumnWidths(g, AttendOperationColumns(), FBase.Settings().AttendOperationColumns);
+  ApplyAttendColumnWidths(matStack, oprStack, FBase.Settings().AttendMaterialColumns,
+                          FBase.Settings().AttendOperationColumns);
   resize(FBase.Settings().FormWidth > 0 ? FBase.Settings().FormWidth : 1000,
          FBase.Settings().FormHeight > 0 ? FBase.Settings().FormHeight : 680);
   if (FBase.Settings().TreeWidth > 0)

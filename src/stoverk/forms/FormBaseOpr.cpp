@@ -53,39 +53,20 @@ const std::vector<TDataColumn> OperationColumns() {
 FormBaseOpr::FormBaseOpr(TFrmBaseOpr& base, QWidget* parent) : QDialog(parent), FBase(base) {
   setObjectName("FrmBaseOpr");
   setWindowTitle(Tr(TFrmBaseOpr::Caption));
-  auto* layout = new QVBoxLayout(this);
-  auto* menu = new QMenuBar(this);
-  layout->setMenuBar(menu);
-
-  auto* split = new QSplitter(this);
-  split->setObjectName("TreeSplitter");
-  // The group tree.
-  auto* left = new QWidget(split);
-  auto* leftLayout = new QVBoxLayout(left);
-  leftLayout->setContentsMargins(0, 0, 0, 0);
-  auto* groupBar = new QToolBar(left);
-  FTree = new QTreeView(left);
-  FTree->setObjectName("GroupTree");
-  FTree->setContextMenuPolicy(Qt::ActionsContextMenu);
-  FGroupModel = new TBaseTreeModel(base.Groups(), "ID_GRO", "ENTRY", "NAME_GROUP", Tr("Группа операций"), FTree);
-  FTree->setModel(FGroupModel);
-  BindCurrentRow(FTree, FGroupModel);
-  if (FGroupModel->rowCount() > 0) FTree->expand(FGroupModel->index(0, 0));
-  leftLayout->addWidget(groupBar);
-  leftLayout->addWidget(FTree);
-
-  // The materials and the attendant panes.
-  auto* right = new QWidget(split);
-  auto* rightLayout = new QVBoxLayout(right);
-  rightLayout->setContentsMargins(0, 0, 0, 0);
-  auto* matBar = new QToolBar(Tr("Операция"), right);
-  FFilter = new QLineEdit(right);
-  FFilter->setObjectName("FilterEdit");
-  FFilter->setPlaceholderText(Tr("Фильтрация"));
-  FFilterField = new QComboBox(right);
-  FFilterField->setObjectName("FilterField");
-  FFilterField->addItems({Tr("Артикул"), Tr("Наименование"), Tr("Класс")});
-  FFilterField->setCurrentIndex(1);
+  const TGroupGridFrame frame =
+      MakeGroupGridFrame(this, true, base.Groups(), {"ID_GRO", "NAME_GROUP", "Группа операций"}, Tr("Операция"));
+  QMenuBar* menu = frame.Menu;
+  QSplitter* split = frame.Split;
+  QToolBar* groupBar = frame.GroupBar;
+  FTree = frame.Tree;
+  FGroupModel = frame.GroupModel;
+  // The items and the attendant panes.
+  QWidget* right = frame.Right;
+  QVBoxLayout* rightLayout = frame.RightLayout;
+  QToolBar* matBar = frame.ItemBar;
+  const TItemFilter filter = MakeItemFilter(right, true);
+  FFilter = filter.Edit;
+  FFilterField = filter.Field;
   FGrid = MakeBaseGrid(right, "OperationGrid", true);
   FOperationModel = new TBaseTableModel(base.Operations(), OperationColumns(), FGrid);
   FGrid->setModel(FOperationModel);
@@ -102,25 +83,12 @@ FormBaseOpr::FormBaseOpr(TFrmBaseOpr& base, QWidget* parent) : QDialog(parent), 
   FAttMat = nullptr;
   FAttOpr = nullptr;
 
-  rightLayout->addWidget(matBar);
   rightLayout->addWidget(FGrid, 3);
   rightLayout->addWidget(FFooter);
   rightLayout->addWidget(FStaticText);
   rightLayout->addWidget(panes, 2);
-  split->addWidget(left);
-  split->addWidget(right);
-  layout->addWidget(split);
-  FStatus = new QLabel(this);
-  FStatus->setObjectName("Status");
-  FStatus->setStyleSheet("color: red; font-weight: bold;");
-  FStatus->hide();
-  auto* bottom = new QHBoxLayout();
-  bottom->addWidget(FStatus, 1);
-  auto* ok = new QPushButton(Tr("ОК"), this);
-  ok->setObjectName("OkButton");
-  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-  bottom->addWidget(ok);
-  layout->addLayout(bottom);
+  const TStatusRow statusRow = AddStatusRow(this, frame.Layout);
+  FStatus = statusRow.Status;
 
   // The group commands.
   AddAction(groupBar, "Добавить группу", [this] { return FBase.AddGroup(); });
@@ -166,19 +134,8 @@ FormBaseOpr::FormBaseOpr(TFrmBaseOpr& base, QWidget* parent) : QDialog(parent), 
     if (!text.empty()) orv::TDialogs::MsgBox(text);
   });
   FGrid->addAction(info);
-  matBar->addSeparator();
-  matBar->addWidget(FFilter);
-  AddAction(matBar, "Фильтровать", [this] {
-    FBase.SetFilterText(FFilter->text().toStdString());
-    FBase.SetFilterField(FFilterField->currentIndex());
-    return FBase.FilterCommand();
-  });
-  matBar->addWidget(FFilterField);
-  connect(FFilter, &QLineEdit::returnPressed, this, [this] {
-    FBase.SetFilterText(FFilter->text().toStdString());
-    FBase.SetFilterField(FFilterField->currentIndex());
-    FBase.ApplyFilter();
-  });
+  AddItemFilter(this, matBar, filter, FBase,
+                [this, matBar](std::function<bool()> run) { AddAction(matBar, "Фильтровать", std::move(run)); });
 
   // The attendant commands, in the panes' menus.
   for (QTableView* g : matStack->findChildren<QTableView*>()) {
@@ -254,10 +211,8 @@ FormBaseOpr::FormBaseOpr(TFrmBaseOpr& base, QWidget* parent) : QDialog(parent), 
   view->setChecked(FBase.Settings().ViewRecord);
   keepSort->setChecked(FBase.Settings().SortSubGroup);
   ApplyColumnWidths(FGrid, OperationColumns(), FBase.Settings().OperationColumns);
-  for (auto* g : matStack->findChildren<QTableView*>())
-    ApplyColumnWidths(g, AttendMaterialColumns(), FBase.Settings().AttendMaterialColumns);
-  for (auto* g : oprStack->findChildren<QTableView*>())
-    ApplyColumnWidths(g, AttendOperationColumns(), FBase.Settings().AttendOperationColumns);
+  ApplyAttendColumnWidths(matStack, oprStack, FBase.Settings().AttendMaterialColumns,
+                          FBase.Settings().AttendOperationColumns);
   resize(FBase.Settings().FormWidth > 0 ? FBase.Settings().FormWidth : 1000,
          FBase.Settings().FormHeight > 0 ? FBase.Settings().FormHeight : 680);
   if (FBase.Settings().TreeWidth > 0)
