@@ -112,6 +112,44 @@ QAction* AddBarCommand(QObject* owner, QToolBar* bar, QWidget* view, const char*
   return a;
 }
 
+QAction* AddNamedCommand(QObject* owner, QWidget* bar, const char* caption, std::function<bool()> command,
+                         std::map<std::string, QAction*>& actions) {
+  auto* a = new QAction(Tr(caption), owner);
+  a->setObjectName(caption);
+  QObject::connect(a, &QAction::triggered, owner, [command = std::move(command)] { RunCommand([&] { command(); }); });
+  bar->addAction(a);
+  actions[caption] = a;
+  return a;
+}
+
+void AddAttendCommands(QObject* owner, QStackedWidget* materials, QStackedWidget* operations, TAttendWindowCore& base,
+                       bool quietReadOnly, const TAttendMenuAdded& added) {
+  for (const bool opr : {false, true})
+    for (QTableView* g : (opr ? operations : materials)->findChildren<QTableView*>()) {
+      auto* add = new QAction(Tr("Добавить"), g);
+      QObject::connect(add, &QAction::triggered, owner, [&base, opr] {
+        RunCommand([&base, opr] { opr ? base.AddAttendOperations() : base.AddAttendMaterials(); });
+      });
+      auto* del = new QAction(Tr("Удалить"), g);
+      QObject::connect(del, &QAction::triggered, owner, [&base, opr] {
+        RunCommand([&base, opr] { opr ? base.DeleteAttendOperation() : base.DeleteAttendMaterial(); });
+      });
+      auto* copy = new QAction(Tr("Скопировать в буфер"), g);
+      QObject::connect(copy, &QAction::triggered, owner, [&base, opr, g] {
+        RunCommand([&base, opr, g] {
+          opr ? base.CopyAttendOperations(GridSelectedRows(g)) : base.CopyAttendMaterials(GridSelectedRows(g));
+        });
+      });
+      g->addActions({add, del, copy});
+      if (added) added(g, add, del, copy, opr);
+      QObject::connect(g, &QTableView::doubleClicked, owner, [&base, opr, quietReadOnly](const QModelIndex& i) {
+        if (quietReadOnly && (base.NoAccessWrite() || !i.isValid())) return;
+        if (i.column() == 2) RunCommand([&base, opr] { base.EditAttendCount(opr); });
+        if (opr && i.column() == 4) RunCommand([&base] { base.EditAttendNorm(); });
+      });
+    }
+}
+
 QTableView* MakeBaseGrid(QWidget* parent, const char* name, bool multi, bool fitCaptions) {
   auto* g = new QTableView(parent);
   g->setObjectName(name);

@@ -4,8 +4,12 @@
 // operations windows and their switch between the group and the item page.
 #pragma once
 
+#include <QDialog>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QSplitter>
 #include <QString>
+#include <QTableView>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -79,6 +83,42 @@ TItemFilter MakeItemFilter(QWidget* parent, bool namedField);
 // Enter in the edit applies the filter.
 void AddItemFilter(QObject* owner, QToolBar* bar, const TItemFilter& filter, TBaseWindowCore& base,
                    const std::function<void(std::function<bool()>)>& addCommand);
+
+// An action of that caption (also its object name) on the bar, kept in
+// actions by caption; triggered, it runs as a command.
+QAction* AddNamedCommand(QObject* owner, QWidget* bar, const char* caption, std::function<bool()> command,
+                         std::map<std::string, QAction*>& actions);
+
+// The attendant commands in the menus of every grid of the two stacks
+// ("Добавить", "Удалить", "Скопировать в буфер") and the double click on a
+// count (and, of an operation, on its norm). quietReadOnly: in the
+// read-only mode a double click is ignored without the rights message.
+// added, where given, is told each grid with its three actions and whether
+// it is an operations grid.
+using TAttendMenuAdded = std::function<void(QTableView*, QAction*, QAction*, QAction*, bool operations)>;
+void AddAttendCommands(QObject* owner, QStackedWidget* materials, QStackedWidget* operations, TAttendWindowCore& base,
+                       bool quietReadOnly, const TAttendMenuAdded& added = {});
+
+// A click on a column header of the grid sorts the base's items by it
+// (ascending 1, descending 2).
+template <class TBase> void BindSortHeader(QObject* owner, QTableView* grid, TBase& base) {
+  auto* header = grid->horizontalHeader();
+  header->setSectionsClickable(true);
+  header->setSortIndicatorShown(true);
+  QObject::connect(header, &QHeaderView::sortIndicatorChanged, owner, [&base](int column, Qt::SortOrder order) {
+    RunCommand([&] { base.SetSort(column, order == Qt::AscendingOrder ? 1 : 2); });
+  });
+}
+
+// The window's stored size (a missing one: the default) and, with a
+// splitter, the stored width of the group tree.
+template <class TSettings>
+void RestoreFrameSize(QDialog* dialog, QSplitter* split, const TSettings& settings, int defaultWidth,
+                      int defaultHeight) {
+  dialog->resize(settings.FormWidth > 0 ? settings.FormWidth : defaultWidth,
+                 settings.FormHeight > 0 ? settings.FormHeight : defaultHeight);
+  if (split && settings.TreeWidth > 0) split->setSizes({settings.TreeWidth, dialog->width() - settings.TreeWidth});
+}
 
 // An action on the toolbar and in the view's pop-up menu; triggered, it
 // runs as a command.

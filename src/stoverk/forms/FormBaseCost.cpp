@@ -97,8 +97,7 @@ FormBaseCost::FormBaseCost(TFrmBaseCost& base, QWidget* parent) : QDialog(parent
   FBase.LoadSettings();
   view->setChecked(FBase.Settings().ViewRecord);
   ApplyColumnWidths(FGrid, CostColumns(), FBase.Settings().CostColumns);
-  resize(FBase.Settings().FormWidth > 0 ? FBase.Settings().FormWidth : 900,
-         FBase.Settings().FormHeight > 0 ? FBase.Settings().FormHeight : 560);
+  RestoreFrameSize(this, nullptr, FBase.Settings(), 900, 560);
   UpdateTexts();
 }
 

@@ -147,39 +147,12 @@ FormBaseMat::FormBaseMat(TFrmBaseMat& base, const std::string& basePath, QWidget
   AddItemFilter(this, matBar, filter, FBase,
                 [this, matBar](std::function<bool()> run) { AddAction(matBar, "Фильтровать", std::move(run)); });
 
-  // The attendant commands, in the panes' menus.
-  for (QTableView* g : matStack->findChildren<QTableView*>()) {
-    auto* add = new QAction(Tr("Добавить"), g);
-    connect(add, &QAction::triggered, this, [this] { RunCommand([this] { FBase.AddAttendMaterials(); }); });
-    auto* del = new QAction(Tr("Удалить"), g);
-    connect(del, &QAction::triggered, this, [this] { RunCommand([this] { FBase.DeleteAttendMaterial(); }); });
-    auto* copy = new QAction(Tr("Скопировать в буфер"), g);
-    connect(copy, &QAction::triggered, this,
-            [this, g] { RunCommand([this, g] { FBase.CopyAttendMaterials(SelectedRows(g)); }); });
-    g->addActions({add, del, copy});
-    FAttendMenus.push_back({g, add, del, copy, false});
-    connect(g, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
-      // Ignored, without the rights message, in the read-only mode.
-      if (FBase.NoAccessWrite() || !i.isValid()) return;
-      if (i.column() == 2) RunCommand([this] { FBase.EditAttendCount(false); });
-    });
-  }
-  for (QTableView* g : oprStack->findChildren<QTableView*>()) {
-    auto* add = new QAction(Tr("Добавить"), g);
-    connect(add, &QAction::triggered, this, [this] { RunCommand([this] { FBase.AddAttendOperations(); }); });
-    auto* del = new QAction(Tr("Удалить"), g);
-    connect(del, &QAction::triggered, this, [this] { RunCommand([this] { FBase.DeleteAttendOperation(); }); });
-    auto* copy = new QAction(Tr("Скопировать в буфер"), g);
-    connect(copy, &QAction::triggered, this,
-            [this, g] { RunCommand([this, g] { FBase.CopyAttendOperations(SelectedRows(g)); }); });
-    g->addActions({add, del, copy});
-    FAttendMenus.push_back({g, add, del, copy, true});
-    connect(g, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
-      if (FBase.NoAccessWrite() || !i.isValid()) return;
-      if (i.column() == 2) RunCommand([this] { FBase.EditAttendCount(true); });
-      if (i.column() == 4) RunCommand([this] { FBase.EditAttendNorm(); });
-    });
-  }
+  // The attendant commands, in the panes' menus; a double click is ignored,
+  // without the rights message, in the read-only mode.
+  AddAttendCommands(this, matStack, oprStack, FBase, true,
+                    [this](QTableView* g, QAction* add, QAction* del, QAction* copy, bool operations) {
+                      FAttendMenus.push_back({g, add, del, copy, operations});
+                    });
   connect(FGrid, &QTableView::doubleClicked, this, [this](const QModelIndex&) {
     if (!FBase.NoAccessWrite()) RunCommand([this] { FBase.EditMaterial(); });
   });
@@ -253,12 +226,7 @@ FormBaseMat::FormBaseMat(TFrmBaseMat& base, const std::string& basePath, QWidget
   // Focus decides what the attendant panes follow.
   FTree->installEventFilter(this);
   FGrid->installEventFilter(this);
-  auto* sortHeader = FGrid->horizontalHeader();
-  sortHeader->setSectionsClickable(true);
-  sortHeader->setSortIndicatorShown(true);
-  connect(sortHeader, &QHeaderView::sortIndicatorChanged, this, [this](int column, Qt::SortOrder order) {
-    RunCommand([&] { FBase.SetSort(column, order == Qt::AscendingOrder ? 1 : 2); });
-  });
+  BindSortHeader(this, FGrid, FBase);
 
   FBase.OnNotice = [this] { UpdateTexts(); };
   FBase.OnFilterDropped = [this] {
@@ -277,10 +245,7 @@ FormBaseMat::FormBaseMat(TFrmBaseMat& base, const std::string& basePath, QWidget
   ApplyColumnWidths(FGrid, MaterialColumns(), FBase.Settings().MaterialColumns);
   ApplyAttendColumnWidths(matStack, oprStack, FBase.Settings().AttendMaterialColumns,
                           FBase.Settings().AttendOperationColumns);
-  resize(FBase.Settings().FormWidth > 0 ? FBase.Settings().FormWidth : 1000,
-         FBase.Settings().FormHeight > 0 ? FBase.Settings().FormHeight : 680);
-  if (FBase.Settings().TreeWidth > 0)
-    split->setSizes({FBase.Settings().TreeWidth, width() - FBase.Settings().TreeWidth});
+  RestoreFrameSize(this, split, FBase.Settings(), 1000, 680);
   if (FBase.Settings().AttendWidth > 0)
     panes->setSizes({FBase.Settings().AttendWidth, std::max(1, width() - FBase.Settings().AttendWidth)});
   ShowSort();
@@ -308,12 +273,7 @@ FormBaseMat::~FormBaseMat() {
 }
 
 QAction* FormBaseMat::AddAction(QWidget* bar, const char* caption, std::function<bool()> command) {
-  auto* a = new QAction(Tr(caption), this);
-  a->setObjectName(caption);
-  connect(a, &QAction::triggered, this, [command] { RunCommand([&] { command(); }); });
-  bar->addAction(a);
-  FActions[caption] = a;
-  return a;
+  return AddNamedCommand(this, bar, caption, std::move(command), FActions);
 }
 
 QAction* FormBaseMat::Action(const std::string& caption) const {

@@ -138,33 +138,7 @@ FormBaseOpr::FormBaseOpr(TFrmBaseOpr& base, QWidget* parent) : QDialog(parent), 
                 [this, matBar](std::function<bool()> run) { AddAction(matBar, "Фильтровать", std::move(run)); });
 
   // The attendant commands, in the panes' menus.
-  for (QTableView* g : matStack->findChildren<QTableView*>()) {
-    auto* add = new QAction(Tr("Добавить"), g);
-    connect(add, &QAction::triggered, this, [this] { RunCommand([this] { FBase.AddAttendMaterials(); }); });
-    auto* del = new QAction(Tr("Удалить"), g);
-    connect(del, &QAction::triggered, this, [this] { RunCommand([this] { FBase.DeleteAttendMaterial(); }); });
-    auto* copy = new QAction(Tr("Скопировать в буфер"), g);
-    connect(copy, &QAction::triggered, this,
-            [this, g] { RunCommand([this, g] { FBase.CopyAttendMaterials(SelectedRows(g)); }); });
-    g->addActions({add, del, copy});
-    connect(g, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
-      if (i.column() == 2) RunCommand([this] { FBase.EditAttendCount(false); });
-    });
-  }
-  for (QTableView* g : oprStack->findChildren<QTableView*>()) {
-    auto* add = new QAction(Tr("Добавить"), g);
-    connect(add, &QAction::triggered, this, [this] { RunCommand([this] { FBase.AddAttendOperations(); }); });
-    auto* del = new QAction(Tr("Удалить"), g);
-    connect(del, &QAction::triggered, this, [this] { RunCommand([this] { FBase.DeleteAttendOperation(); }); });
-    auto* copy = new QAction(Tr("Скопировать в буфер"), g);
-    connect(copy, &QAction::triggered, this,
-            [this, g] { RunCommand([this, g] { FBase.CopyAttendOperations(SelectedRows(g)); }); });
-    g->addActions({add, del, copy});
-    connect(g, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
-      if (i.column() == 2) RunCommand([this] { FBase.EditAttendCount(true); });
-      if (i.column() == 4) RunCommand([this] { FBase.EditAttendNorm(); });
-    });
-  }
+  AddAttendCommands(this, matStack, oprStack, FBase, false);
   connect(FGrid, &QTableView::doubleClicked, this, [this](const QModelIndex&) {
     if (!FBase.NoAccessWrite()) RunCommand([this] { FBase.EditOperation(); });
   });
@@ -198,12 +172,7 @@ FormBaseOpr::FormBaseOpr(TFrmBaseOpr& base, QWidget* parent) : QDialog(parent), 
   // Focus decides what the attendant panes follow.
   FTree->installEventFilter(this);
   FGrid->installEventFilter(this);
-  auto* sortHeader = FGrid->horizontalHeader();
-  sortHeader->setSectionsClickable(true);
-  sortHeader->setSortIndicatorShown(true);
-  connect(sortHeader, &QHeaderView::sortIndicatorChanged, this, [this](int column, Qt::SortOrder order) {
-    RunCommand([&] { FBase.SetSort(column, order == Qt::AscendingOrder ? 1 : 2); });
-  });
+  BindSortHeader(this, FGrid, FBase);
 
   FBase.OnNotice = [this] { UpdateTexts(); };
   FSubscription = FBase.Operations().Subscribe([this](TBaseDataSet::TChange, int32_t) { UpdateTexts(); });
@@ -213,10 +182,7 @@ FormBaseOpr::FormBaseOpr(TFrmBaseOpr& base, QWidget* parent) : QDialog(parent), 
   ApplyColumnWidths(FGrid, OperationColumns(), FBase.Settings().OperationColumns);
   ApplyAttendColumnWidths(matStack, oprStack, FBase.Settings().AttendMaterialColumns,
                           FBase.Settings().AttendOperationColumns);
-  resize(FBase.Settings().FormWidth > 0 ? FBase.Settings().FormWidth : 1000,
-         FBase.Settings().FormHeight > 0 ? FBase.Settings().FormHeight : 680);
-  if (FBase.Settings().TreeWidth > 0)
-    split->setSizes({FBase.Settings().TreeWidth, width() - FBase.Settings().TreeWidth});
+  RestoreFrameSize(this, split, FBase.Settings(), 1000, 680);
   FAttMat = static_cast<QTableView*>(matStack->widget(1));
   FAttOpr = static_cast<QTableView*>(oprStack->widget(1));
   BindAttendants();
@@ -229,12 +195,7 @@ FormBaseOpr::~FormBaseOpr() {
 }
 
 QAction* FormBaseOpr::AddAction(QWidget* bar, const char* caption, std::function<bool()> command) {
-  auto* a = new QAction(Tr(caption), this);
-  a->setObjectName(caption);
-  connect(a, &QAction::triggered, this, [command] { RunCommand([&] { command(); }); });
-  bar->addAction(a);
-  FActions[caption] = a;
-  return a;
+  return AddNamedCommand(this, bar, caption, std::move(command), FActions);
 }
 
 QAction* FormBaseOpr::Action(const std::string& caption) const {
