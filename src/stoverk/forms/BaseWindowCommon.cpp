@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSplitter>
@@ -148,6 +149,26 @@ void AddAttendCommands(QObject* owner, QStackedWidget* materials, QStackedWidget
         if (opr && i.column() == 4) RunCommand([&base] { base.EditAttendNorm(); });
       });
     }
+}
+
+QMenu* AddEditAndReferenceMenus(QObject* owner, QMenuBar* menu, TAttendWindowCore& base, const char* classesCaption) {
+  QMenu* edit = menu->addMenu(Tr("Правка"));
+  edit->addAction(Tr("Удалить все сопутствия"), owner,
+                  [&base] { RunCommand([&base] { base.DeleteAllAttendants(); }); });
+  edit->addAction(Tr("Удалить все артикулы"), owner, [&base] { RunCommand([&base] { base.DeleteAllArticles(); }); });
+  QMenu* refs = menu->addMenu(Tr("Справочники"));
+  refs->addAction(Tr(classesCaption), owner, [&base] { RunCommand([&base] { base.ShowClasses(); }); });
+  refs->addAction(Tr("Единицы измерения"), owner, [&base] { RunCommand([&base] { base.ShowMeasures(); }); });
+  return refs;
+}
+
+QMenu* AddToolsMenu(QObject* owner, QMenuBar* menu, TBaseWindowCore& base, QAction*& refresh) {
+  QMenu* tools = menu->addMenu(Tr("Инструменты"));
+  refresh =
+      tools->addAction(Tr("Обновить базу"), owner, [&base] { RunCommand([&base] { base.Refresh(true, true); }); });
+  refresh->setObjectName("RefreshBase");
+  refresh->setVisible(false);
+  return tools;
 }
 
 QTableView* MakeBaseGrid(QWidget* parent, const char* name, bool multi, bool fitCaptions) {

@@ -22,6 +22,7 @@ class QAction;
 class QComboBox;
 class QDialog;
 class QLabel;
+class QMenu;
 class QMenuBar;
 class QObject;
 class QPushButton;
@@ -98,6 +99,15 @@ QAction* AddNamedCommand(QObject* owner, QWidget* bar, const char* caption, std:
 using TAttendMenuAdded = std::function<void(QTableView*, QAction*, QAction*, QAction*, bool operations)>;
 void AddAttendCommands(QObject* owner, QStackedWidget* materials, QStackedWidget* operations, TAttendWindowCore& base,
                        bool quietReadOnly, const TAttendMenuAdded& added = {});
+
+// The menus the materials and operations windows share at their start:
+// "Правка" (every attendant and every article deleted) and "Справочники"
+// with the classes (classesCaption) and the units of measure; the
+// reference menu is returned for the window's own entries.
+QMenu* AddEditAndReferenceMenus(QObject* owner, QMenuBar* menu, TAttendWindowCore& base, const char* classesCaption);
+// "Инструменты" with "Обновить базу" ("RefreshBase", hidden until the base
+// needs it) in refresh; the menu is returned for the window's own tools.
+QMenu* AddToolsMenu(QObject* owner, QMenuBar* menu, TBaseWindowCore& base, QAction*& refresh);
 
 // A click on a column header of the grid sorts the base's items by it
 // (ascending 1, descending 2).

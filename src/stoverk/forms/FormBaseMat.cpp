@@ -171,19 +171,11 @@ FormBaseMat::FormBaseMat(TFrmBaseMat& base, const std::string& basePath, QWidget
       FActions[std::string(caption) + "/" + item] = exports->addAction(
           Tr(item), this, [this, kind, current] { RunCommand([&] { FBase.ExportBase(kind, current); }); });
   }
-  QMenu* edit = menu->addMenu(Tr("Правка"));
-  edit->addAction(Tr("Удалить все сопутствия"), this, [this] { RunCommand([this] { FBase.DeleteAllAttendants(); }); });
-  edit->addAction(Tr("Удалить все артикулы"), this, [this] { RunCommand([this] { FBase.DeleteAllArticles(); }); });
-  QMenu* refs = menu->addMenu(Tr("Справочники"));
-  refs->addAction(Tr("Классы материалов"), this, [this] { RunCommand([this] { FBase.ShowClasses(); }); });
-  refs->addAction(Tr("Единицы измерения"), this, [this] { RunCommand([this] { FBase.ShowMeasures(); }); });
+  QMenu* refs = AddEditAndReferenceMenus(this, menu, FBase, "Классы материалов");
   QAction* users =
       refs->addAction(Tr("Пользователи"), this, [this] { RunCommand([this] { ShowFormUserAccess(FBase.mdm()); }); });
   users->setVisible(FBase.UsersMenuVisible());
-  QMenu* tools = menu->addMenu(Tr("Инструменты"));
-  FRefresh = tools->addAction(Tr("Обновить базу"), this, [this] { RunCommand([this] { FBase.Refresh(true, true); }); });
-  FRefresh->setObjectName("RefreshBase");
-  FRefresh->setVisible(false);
+  QMenu* tools = AddToolsMenu(this, menu, FBase, FRefresh);
   FActions["Обновление цен"] =
       tools->addAction(Tr("Обновление цен"), this, [this] { RunCommand([this] { FBase.UpdatePrice(); }); });
   QAction* convert = tools->addAction(Tr("Конвертация базы из Орвел 7.0"), this,

@@ -144,20 +144,12 @@ FormBaseOpr::FormBaseOpr(TFrmBaseOpr& base, QWidget* parent) : QDialog(parent), 
   });
 
   // The menus.
-  QMenu* edit = menu->addMenu(Tr("Правка"));
-  edit->addAction(Tr("Удалить все сопутствия"), this, [this] { RunCommand([this] { FBase.DeleteAllAttendants(); }); });
-  edit->addAction(Tr("Удалить все артикулы"), this, [this] { RunCommand([this] { FBase.DeleteAllArticles(); }); });
-  QMenu* refs = menu->addMenu(Tr("Справочники"));
-  refs->addAction(Tr("Классы операций"), this, [this] { RunCommand([this] { FBase.ShowClasses(); }); });
-  refs->addAction(Tr("Единицы измерения"), this, [this] { RunCommand([this] { FBase.ShowMeasures(); }); });
+  QMenu* refs = AddEditAndReferenceMenus(this, menu, FBase, "Классы операций");
   refs->addAction(Tr("Параметры с модели"), this, [this] { RunCommand([this] { FBase.ShowModelParams(); }); });
   refs->addAction(Tr("Стоимости нормо-часа"), this, [this] { RunCommand([this] { FBase.ShowHourPrices(); }); });
   refs->addAction(Tr("Группы коэффициентов серийности"), this,
                   [this] { RunCommand([this] { FBase.ShowSeriesGroups(); }); });
-  QMenu* tools = menu->addMenu(Tr("Инструменты"));
-  FRefresh = tools->addAction(Tr("Обновить базу"), this, [this] { RunCommand([this] { FBase.Refresh(true, true); }); });
-  FRefresh->setObjectName("RefreshBase");
-  FRefresh->setVisible(false);
+  AddToolsMenu(this, menu, FBase, FRefresh);
   QMenu* settings = menu->addMenu(Tr("Настройки"));
   QAction* view = settings->addAction(Tr("В группе показывать все операции подгрупп"));
   view->setCheckable(true);
