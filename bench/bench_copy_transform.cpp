@@ -37,10 +37,7 @@
 #include "draw2d/TypebufOkn.h"
 
 #if __has_include(<QImage>)
-#include <QImage>
-#include <QPainter>
-
-#include "doc2d/qt/QtCanvas2D.h"
+#include "Bench2DPreview.h"
 #define ORV_BENCH_QT 1
 #endif
 
@@ -51,37 +48,14 @@ using namespace orv;
 
 namespace {
 
-using bench::GSeed;
 using bench::H;
 using bench::Layer;
-using bench::Rnd;
-using bench::TBenchSite;
 using bench::W;
 
 // A window over the paint box with n selected segments in its layer.
-struct TSelectionScene {
-  TBenchSite Site;
-  std::unique_ptr<IPaintBox2D> Box;
-  std::unique_ptr<TChild2D> Window;
-  TSelectionScene(std::unique_ptr<IPaintBox2D> box, int n) : Box(std::move(box)) {
-    static bool started = [] {
-      StartUpDoc2D();
-      return true;
-    }();
-    (void)started;
-    GSeed = 12345;
-    Window = std::make_unique<TChild2D>(&Site, Box.get());
-    {
-      TGprGuard<bool> quiet(Gpr().NeRisovat, true);
-      for (int i = 0; i < n; ++i) {
-        const double x = Rnd() * 200, y = Rnd() * 120, dx = Rnd() * 20 - 10, dy = Rnd() * 20 - 10;
-        NewLin(Layer(), TPColor{}, 1, 0, 0, 0, LIN{x, y, x + dx, y + dy});
-        Layer()->Zaswet(i, true);
-      }
-    }
-    Window->ShowAllForce();
-    CollectSelection();
-    if (Gpr().WydBufer->Count() != n) std::abort();
+struct TSelectionScene : bench::TBenchWindow {
+  TSelectionScene(std::unique_ptr<IPaintBox2D> box, int n) : TBenchWindow(std::move(box)) {
+    bench::AddSelectedSegments(*Window, n, 20);
     Gpr().TochkiPrm[3] = {0, 0};
     CommandState2D().Step = 1;
     CommandState2D().Click = false;
@@ -105,6 +79,14 @@ struct TMoveStep {
   }
 };
 
+// The scene of 10,000 selected segments and the move at its preview.
+struct TMovePass {
+  TSelectionScene Scene;
+  TMoveStep Move;
+  explicit TMovePass(std::unique_ptr<IPaintBox2D> box) : Scene(std::move(box), 10000) {}
+  void Pass() { Move.Pass(); }
+};
+
 #ifdef ORV_BENCH_QT
 void BM_MovePreview_Orv(benchmark::State& state) {
   auto box = std::make_unique<TQImagePaintBox2D>(W, H);
@@ -119,32 +101,8 @@ void BM_MovePreview_Orv(benchmark::State& state) {
 BENCHMARK(BM_MovePreview_Orv)->Unit(benchmark::kMillisecond);
 
 void BM_MovePreview_Qt(benchmark::State& state) {
-  std::vector<QLine> lines;
-  {
-    auto box = std::make_unique<TRecordingPaintBox2D>(W, H);
-    TRecordingPaintBox2D* rec = box.get();
-    TSelectionScene scene(std::move(box), 10000);
-    TMoveStep move;
-    rec->Recording().Records.clear();
-    move.Pass();
-    for (const auto& r : rec->Recording().Of(TRecordingCanvas2D::TOp::Line))
-      lines.emplace_back(r.Points[0].X, r.Points[0].Y, r.Points[1].X, r.Points[1].Y);
-  }
   // One pass draws each outline twice, the parts off the image clipped.
-  if (lines.size() < 15000) {
-    std::fprintf(stderr, "segments recorded: %zu\n", lines.size());
-    std::abort();
-  }
-  QImage image(W, H, QImage::Format_RGB32);
-  image.fill(Qt::white);
-  QPainter p(&image);
-  p.setPen(QPen(Qt::black, 0));
-  p.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
-  for (auto _ : state) {
-    p.drawLines(lines.data(), static_cast<int>(lines.size()));
-    benchmark::DoNotOptimize(image.constBits());
-  }
-  state.counters["segments"] = static_cast<double>(lines.size());
+  bench::DrawLinesNotXor(state, bench::RecordedPassLines<TMovePass>(15000));
 }
 BENCHMARK(BM_MovePreview_Qt)->Unit(benchmark::kMillisecond);
 #endif

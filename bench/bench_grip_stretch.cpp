@@ -35,10 +35,7 @@
 #include "draw2d/TypebufOkn.h"
 
 #if __has_include(<QImage>)
-#include <QImage>
-#include <QPainter>
-
-#include "doc2d/qt/QtCanvas2D.h"
+#include "Bench2DPreview.h"
 #define ORV_BENCH_QT 1
 #endif
 
@@ -49,27 +46,12 @@ using namespace orv;
 
 namespace {
 
-using bench::GSeed;
 using bench::H;
 using bench::Layer;
 using bench::Rnd;
-using bench::TBenchSite;
 using bench::W;
 
-struct TWindowScene {
-  TBenchSite Site;
-  std::unique_ptr<IPaintBox2D> Box;
-  std::unique_ptr<TChild2D> Window;
-  explicit TWindowScene(std::unique_ptr<IPaintBox2D> box) : Box(std::move(box)) {
-    static bool started = [] {
-      StartUpDoc2D();
-      return true;
-    }();
-    (void)started;
-    GSeed = 12345;
-    Window = std::make_unique<TChild2D>(&Site, Box.get());
-  }
-};
+using TWindowScene = bench::TBenchWindow;
 
 // 10,000 short segments, every one selected, the stretch window over the
 // left half of the drawing; the command at its displacement step.
@@ -80,17 +62,7 @@ struct TStretchScene {
   TcmEditRezNitPoint Command{cmEditRezNitPoint, &Panel};
   bool Flip = false;
   explicit TStretchScene(std::unique_ptr<IPaintBox2D> box) : Scene(std::move(box)) {
-    {
-      TGprGuard<bool> quiet(Gpr().NeRisovat, true);
-      for (int i = 0; i < 10000; ++i) {
-        const double x = Rnd() * 200, y = Rnd() * 120, dx = Rnd() * 10 - 5, dy = Rnd() * 10 - 5;
-        NewLin(Layer(), TPColor{}, 1, 0, 0, 0, LIN{x, y, x + dx, y + dy});
-        Layer()->Zaswet(i, true);
-      }
-    }
-    Scene.Window->ShowAllForce();
-    CollectSelection();
-    if (Gpr().WydBufer->Count() != 10000) std::abort();
+    bench::AddSelectedSegments(*Scene.Window, 10000, 10);
     Gpr().TochkiPrm[1] = {-10, -10};
     Gpr().TochkiPrm[2] = {100, 130};
     Gpr().TochkiPrm[9] = Gpr().TochkiPrm[10] = {50, 50};
@@ -121,31 +93,8 @@ void BM_StretchPreview_Orv(benchmark::State& state) {
 BENCHMARK(BM_StretchPreview_Orv)->Unit(benchmark::kMillisecond);
 
 void BM_StretchPreview_Qt(benchmark::State& state) {
-  std::vector<QLine> lines;
-  {
-    auto box = std::make_unique<TRecordingPaintBox2D>(W, H);
-    TRecordingPaintBox2D* rec = box.get();
-    TStretchScene scene(std::move(box));
-    rec->Recording().Records.clear();
-    scene.Pass();
-    for (const auto& r : rec->Recording().Of(TRecordingCanvas2D::TOp::Line))
-      lines.emplace_back(r.Points[0].X, r.Points[0].Y, r.Points[1].X, r.Points[1].Y);
-  }
   // Each outline erased and drawn again, the parts off the image clipped.
-  if (lines.size() < 15000) {
-    std::fprintf(stderr, "segments recorded: %zu\n", lines.size());
-    std::abort();
-  }
-  QImage image(W, H, QImage::Format_RGB32);
-  image.fill(Qt::white);
-  QPainter p(&image);
-  p.setPen(QPen(Qt::black, 0));
-  p.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
-  for (auto _ : state) {
-    p.drawLines(lines.data(), static_cast<int>(lines.size()));
-    benchmark::DoNotOptimize(image.constBits());
-  }
-  state.counters["segments"] = static_cast<double>(lines.size());
+  bench::DrawLinesNotXor(state, bench::RecordedPassLines<TStretchScene>(15000));
 }
 BENCHMARK(BM_StretchPreview_Qt)->Unit(benchmark::kMillisecond);
 #endif

@@ -157,10 +157,13 @@ bool TLDWImporter::Convert(TOblBufer& Src, T3DObjectList* Dest) {
 
 void TLDWImporter::ConvertAll(const std::vector<TOblBufer*>& layers, T3DObjectList* Dest, bool& result) {
   FDest = Dest;
-  FBlockMList.clear();
-  FPanelList.Clear();
-  FBlockIndex.clear();
-  FPartnerIndex.clear();
+  const auto forget = [this] {
+    FBlockMList.clear();
+    FPanelList.Clear();
+    FBlockIndex.clear();
+    FPartnerIndex.clear();
+  };
+  forget();
   // What Dest held before: on failure everything else goes again.
   std::unordered_set<const TObject3D*> before(Dest->ObjList().begin(), Dest->ObjList().end());
   try {
@@ -184,10 +187,7 @@ void TLDWImporter::ConvertAll(const std::vector<TOblBufer*>& layers, T3DObjectLi
       TObject3D* obj = Dest->Objects(i);
       if (!before.count(obj)) delete obj;
     }
-    FBlockMList.clear();
-    FPanelList.Clear();
-    FBlockIndex.clear();
-    FPartnerIndex.clear();
+    forget();
     throw;
   }
 }
@@ -711,6 +711,16 @@ void TLDWImporter::ImportFastener(TStep step, TBlockM& B, TKrepeg& K) {
   TObject3D* P2 = B2 ? PanelOf(B2) : nullptr;
   TKrepeg* partner = B2 ? FindPartnerFastener(K, B2) : nullptr;
   const bool back = !K.Speredi;
+  // A shelf pin at the panel's face it is put on, its height shifted by
+  // the third parameter where there is one, across the panel.
+  const auto placeShelfPin = [&](TFastener* h) {
+    const double level = back ? PanelBackZ(P1) : PanelFrontZ(P1);
+    const TVector3d n = P1->NObjectToGlobal({0, 0, back ? 1.0 : -1.0});
+    TVector3d pos = FastenerPoint(P1, B, K, level);
+    if (K.MasParamKr.size() > 2 && std::isfinite(K.MasParamKr[2])) pos.z += K.MasParamKr[2];
+    h->SetPosition(pos);
+    h->SetRotMatrix(CreateOrientationMatrix(Cross(n, {0, 1, 0}), {0, -1, 0}));
+  };
 
   switch (step) {
   case stCorner:
@@ -773,12 +783,7 @@ void TLDWImporter::ImportFastener(TStep step, TBlockM& B, TKrepeg& K) {
     hw->SetParamType(pftShelfPin);
     hw->SetDatumMode(fdmFaceFace);
     TFastener* h = Place(std::move(hw), P1, nullptr);
-    const double level = back ? PanelBackZ(P1) : PanelFrontZ(P1);
-    const TVector3d n = P1->NObjectToGlobal({0, 0, back ? 1.0 : -1.0});
-    TVector3d pos = FastenerPoint(P1, B, K, level);
-    if (K.MasParamKr.size() > 2 && std::isfinite(K.MasParamKr[2])) pos.z += K.MasParamKr[2];
-    h->SetPosition(pos);
-    h->SetRotMatrix(CreateOrientationMatrix(Cross(n, {0, 1, 0}), {0, -1, 0}));
+    placeShelfPin(h);
     MakeFastenerHoles(P1, nullptr, h, nullptr, K, nullptr, B);
     return;
   }
@@ -804,12 +809,7 @@ void TLDWImporter::ImportFastener(TStep step, TBlockM& B, TKrepeg& K) {
       h->SetPosition(FastenerPoint(P1, B, K, level));
       h->SetRotMatrix(CreateRotationBetween({0, 0, -1}, d));
     } else if (shelf0) {
-      const double level = back ? PanelBackZ(P1) : PanelFrontZ(P1);
-      const TVector3d n = P1->NObjectToGlobal({0, 0, back ? 1.0 : -1.0});
-      TVector3d pos = FastenerPoint(P1, B, K, level);
-      if (K.MasParamKr.size() > 2 && std::isfinite(K.MasParamKr[2])) pos.z += K.MasParamKr[2];
-      h->SetPosition(pos);
-      h->SetRotMatrix(CreateOrientationMatrix(Cross(n, {0, 1, 0}), {0, -1, 0}));
+      placeShelfPin(h);
     } else {
       const double level = back ? PanelBackZ(P1) : PanelFrontZ(P1);
       h->SetPosition(FastenerPoint(P1, B, K, level));

@@ -206,6 +206,46 @@ void TPriceTableWork::WriteWorkbook(const std::string& fileName, const char* sho
   book.SaveToFile(fileName);
 }
 
+bool TPriceTableWork::Guarded(const std::function<bool()>& work) {
+  try {
+    return work();
+  } catch (const orv::Exception& e) {
+    orv::TDialogs::ErrBox(e.what());
+    return false;
+  }
+}
+
+bool TPriceTableWork::ExportDBF(const std::string& fileName) {
+  return Guarded([&] { return Writers().DBF(*FEstimate, TableClasses(), fileName, FOptions); });
+}
+
+bool TPriceTableWork::ExportTXT(const std::string& fileName) {
+  return Guarded([&] {
+    Writers().TXT(*FEstimate, TableClasses(), fileName, FOptions);
+    return true;
+  });
+}
+
+bool TPriceTableWork::ExportXLS(const std::string& fileName) {
+  // A workbook that cannot be written is reported like the other exports.
+  return Guarded([&] {
+    WriteWorkbook(fileName, Writers().ShortWord, [&](orv::TXlsWorksheet& sheet) {
+      Writers().XLS(*FEstimate, sheet, TableClasses(), TableName(), FOptions);
+    });
+    return true;
+  });
+}
+
+bool TPriceTableWork::PrintTable(bool save) {
+  orv::TIntf<orv::ISheetMaker> maker = FOptions.SheetMakerIntf();
+  if (!maker) return false;
+  return Guarded([&] {
+    return PrintOnSheet(*maker.Get(), save, [&](orv::ISpecificTable& table) {
+      return Writers().Sheet(*FEstimate, table, TableName(), TableClasses(), FOptions);
+    });
+  });
+}
+
 // ---- materials and operations ----
 
 TPriceAttendWork::TPriceAttendWork(TListEstimate& list, TOptionEstimate& options, std::vector<TTableOutForm> tables,
@@ -382,36 +422,11 @@ void TPriceMatWork::MaterialsAdded() {
   Refill();
 }
 
-bool TPriceMatWork::ExportDBF(const std::string& fileName) {
-  return WithoutNullAttendants(
-      [&] { return TEstimateHelperDBF::SaveTableMaterialToFileDBF(*FEstimate, TableClasses(), fileName, FOptions); });
-}
-
-bool TPriceMatWork::ExportTXT(const std::string& fileName) {
-  return WithoutNullAttendants([&] {
-    TEstimateHelperTXT::SaveTableMaterialToFileTXT(*FEstimate, TableClasses(), fileName, FOptions);
-    return true;
-  });
-}
-
-bool TPriceMatWork::ExportXLS(const std::string& fileName) {
-  // A workbook that cannot be written is reported like the other exports.
-  return WithoutNullAttendants([&] {
-    WriteWorkbook(fileName, "Мат", [&](orv::TXlsWorksheet& sheet) {
-      TEstimateHelperXLS::SaveTableMaterialToFileXLS(*FEstimate, sheet, TableClasses(), TableName(), FOptions);
-    });
-    return true;
-  });
-}
-
-bool TPriceMatWork::PrintTable(bool save) {
-  orv::TIntf<orv::ISheetMaker> maker = FOptions.SheetMakerIntf();
-  if (!maker) return false;
-  return WithoutNullAttendants([&] {
-    return PrintOnSheet(*maker.Get(), save, [&](orv::ISpecificTable& table) {
-      return FillMaterialSheetTable(*FEstimate, table, TableName(), TableClasses(), FOptions);
-    });
-  });
+const TPriceTableWork::TTableWriters& TPriceMatWork::Writers() const {
+  static const TTableWriters writers{TEstimateHelperDBF::SaveTableMaterialToFileDBF,
+                                     TEstimateHelperTXT::SaveTableMaterialToFileTXT,
+                                     TEstimateHelperXLS::SaveTableMaterialToFileXLS, FillMaterialSheetTable, "Мат"};
+  return writers;
 }
 
 void TPriceMatWork::WriteRequest(const std::string& fileName, orv::TDateTime today) {
@@ -494,46 +509,11 @@ bool TPriceCostWork::DeleteCost(int32_t id) {
   return true;
 }
 
-namespace {
-template <class F> bool Reported(F&& work) {
-  try {
-    return work();
-  } catch (const orv::Exception& e) {
-    orv::TDialogs::ErrBox(e.what());
-    return false;
-  }
-}
-} // namespace
-
-bool TPriceCostWork::ExportDBF(const std::string& fileName) {
-  return Reported(
-      [&] { return TEstimateHelperDBF::SaveTableCostsToFileDBF(*FEstimate, TableClasses(), fileName, FOptions); });
-}
-
-bool TPriceCostWork::ExportTXT(const std::string& fileName) {
-  return Reported([&] {
-    TEstimateHelperTXT::SaveTableCostsToFileTXT(*FEstimate, TableClasses(), fileName, FOptions);
-    return true;
-  });
-}
-
-bool TPriceCostWork::ExportXLS(const std::string& fileName) {
-  return Reported([&] {
-    WriteWorkbook(fileName, "Зат", [&](orv::TXlsWorksheet& sheet) {
-      TEstimateHelperXLS::SaveTableCostsToFileXLS(*FEstimate, sheet, TableClasses(), TableName(), FOptions);
-    });
-    return true;
-  });
-}
-
-bool TPriceCostWork::PrintTable(bool save) {
-  orv::TIntf<orv::ISheetMaker> maker = FOptions.SheetMakerIntf();
-  if (!maker) return false;
-  return Reported([&] {
-    return PrintOnSheet(*maker.Get(), save, [&](orv::ISpecificTable& table) {
-      return FillCostsSheetTable(*FEstimate, table, TableName(), TableClasses(), FOptions);
-    });
-  });
+const TPriceTableWork::TTableWriters& TPriceCostWork::Writers() const {
+  static const TTableWriters writers{TEstimateHelperDBF::SaveTableCostsToFileDBF,
+                                     TEstimateHelperTXT::SaveTableCostsToFileTXT,
+                                     TEstimateHelperXLS::SaveTableCostsToFileXLS, FillCostsSheetTable, "Зат"};
+  return writers;
 }
 
 bool TPriceCostWork::Finish(bool ok) {
@@ -632,35 +612,11 @@ void TPriceOprWork::OperationsAdded() {
   Refill();
 }
 
-bool TPriceOprWork::ExportDBF(const std::string& fileName) {
-  return WithoutNullAttendants(
-      [&] { return TEstimateHelperDBF::SaveTableOperationToFileDBF(*FEstimate, TableClasses(), fileName, FOptions); });
-}
-
-bool TPriceOprWork::ExportTXT(const std::string& fileName) {
-  return WithoutNullAttendants([&] {
-    TEstimateHelperTXT::SaveTableOperationToFileTXT(*FEstimate, TableClasses(), fileName, FOptions);
-    return true;
-  });
-}
-
-bool TPriceOprWork::ExportXLS(const std::string& fileName) {
-  return WithoutNullAttendants([&] {
-    WriteWorkbook(fileName, "Опр", [&](orv::TXlsWorksheet& sheet) {
-      TEstimateHelperXLS::SaveTableOperationToFileXLS(*FEstimate, sheet, TableClasses(), TableName(), FOptions);
-    });
-    return true;
-  });
-}
-
-bool TPriceOprWork::PrintTable(bool save) {
-  orv::TIntf<orv::ISheetMaker> maker = FOptions.SheetMakerIntf();
-  if (!maker) return false;
-  return WithoutNullAttendants([&] {
-    return PrintOnSheet(*maker.Get(), save, [&](orv::ISpecificTable& table) {
-      return FillOperationSheetTable(*FEstimate, table, TableName(), TableClasses(), FOptions);
-    });
-  });
+const TPriceTableWork::TTableWriters& TPriceOprWork::Writers() const {
+  static const TTableWriters writers{TEstimateHelperDBF::SaveTableOperationToFileDBF,
+                                     TEstimateHelperTXT::SaveTableOperationToFileTXT,
+                                     TEstimateHelperXLS::SaveTableOperationToFileXLS, FillOperationSheetTable, "Опр"};
+  return writers;
 }
 
 } // namespace estimate

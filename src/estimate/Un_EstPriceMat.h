@@ -83,11 +83,13 @@ public:
   // The rows of the current table, their three exports (false: nothing
   // written) and the table on a sheet of the host (save: drawn, else
   // printed).
+  // The files and the sheet are written by the kind's writers; an error is
+  // shown.
   virtual bool HasRows() const = 0;
-  virtual bool ExportDBF(const std::string& fileName) = 0;
-  virtual bool ExportTXT(const std::string& fileName) = 0;
-  virtual bool ExportXLS(const std::string& fileName) = 0;
-  virtual bool PrintTable(bool save) = 0;
+  virtual bool ExportDBF(const std::string& fileName);
+  virtual bool ExportTXT(const std::string& fileName);
+  virtual bool ExportXLS(const std::string& fileName);
+  virtual bool PrintTable(bool save);
   TListColumns& ColumnSet() const { return FColumnSet; }
 
   // Whether the column of a kind is shown: the first two always; for the
@@ -113,6 +115,22 @@ public:
   void SaveSettings() const;
 
 protected:
+  // The writers of a kind of table: its three files, its table on a sheet
+  // of the host, and the short word of its workbook's sheet.
+  struct TTableWriters {
+    bool (*DBF)(TEstimate&, const std::string& tableClasses, const std::string& fileName, const TOptionEstimate&);
+    void (*TXT)(TEstimate&, const std::string& tableClasses, const std::string& fileName, const TOptionEstimate&);
+    void (*XLS)(TEstimate&, orv::TXlsWorksheet&, const std::string& tableClasses, const std::string& tableName,
+                const TOptionEstimate&);
+    bool (*Sheet)(TEstimate&, orv::ISpecificTable&, const std::string& formName, const std::string& tableClasses,
+                  const TOptionEstimate&);
+    const char* ShortWord;
+  };
+  virtual const TTableWriters& Writers() const = 0;
+  // Runs the writing of a file or a sheet; an error it raises is shown
+  // (false).
+  virtual bool Guarded(const std::function<bool()>& work);
+
   // The keys of a kind beyond the sizes, tree mode and columns.
   virtual bool HasSortKeys() const { return true; }
   virtual bool HasNullAttendants() const { return true; }
@@ -173,6 +191,7 @@ protected:
   // The work with the zero attendants left out, its error shown; they are
   // shown again and the rows filled afterwards.
   template <class F> bool WithoutNullAttendants(F&& work);
+  bool Guarded(const std::function<bool()>& work) override { return WithoutNullAttendants(work); }
 
   bool FShowNull = false;
   TListEstimateObject FSpareMat, FSpareOpr;
@@ -220,16 +239,14 @@ public:
   void MaterialsAdded();
 
   // The exports of the current table (the zero attendants left out of the
-  // file and shown again afterwards); false and the error shown when the
-  // file was not written.
-  bool ExportDBF(const std::string& fileName) override;
-  bool ExportTXT(const std::string& fileName) override;
-  bool ExportXLS(const std::string& fileName) override;
-  // "Печать" (print) and "Сохранить таблицу" (draw) on a new sheet of the
-  // host; false without the host's sheet maker.
-  bool PrintTable(bool save) override;
+  // file and shown again afterwards), "Печать" (print) and "Сохранить
+  // таблицу" (draw) on a new sheet of the host (false without the host's
+  // sheet maker) are the base's.
   // The warehouse request of the current table's rows.
   void WriteRequest(const std::string& fileName, orv::TDateTime today = orv::Now());
+
+protected:
+  const TTableWriters& Writers() const override;
 
 private:
   TListColumnsPriceMat FColumns;
@@ -266,10 +283,9 @@ public:
   // After "Удалить операцию \"%s\"?".
   bool DeleteOperation(int32_t parentID, int32_t id);
   void OperationsAdded();
-  bool ExportDBF(const std::string& fileName) override;
-  bool ExportTXT(const std::string& fileName) override;
-  bool ExportXLS(const std::string& fileName) override;
-  bool PrintTable(bool save) override;
+
+protected:
+  const TTableWriters& Writers() const override;
 
 private:
   TListColumnsPriceOper FColumns;
@@ -302,13 +318,10 @@ public:
   void CostsAdded();
   // After "Удалить статью \"%s\"?"; the other items keep their costs.
   bool DeleteCost(int32_t id);
-  bool ExportDBF(const std::string& fileName) override;
-  bool ExportTXT(const std::string& fileName) override;
-  bool ExportXLS(const std::string& fileName) override;
-  bool PrintTable(bool save) override;
   bool Finish(bool ok);
 
 protected:
+  const TTableWriters& Writers() const override;
   bool HasSortKeys() const override { return false; }
   bool HasNullAttendants() const override { return false; }
 

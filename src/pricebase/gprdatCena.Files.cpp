@@ -23,7 +23,9 @@ void WriteName(TOvStreamWrapper& s, const std::string& name, bool layout61) {
     s.WriteString40(name);
 }
 
-void ReadMaterial(TOvStreamWrapper& s, TZapisMaterial60& r, bool layout61) {
+// The fields a material and an operation record share, from the name to
+// the hand quantity, in the order of the file.
+template <class TRecord> void ReadRecordFields(TOvStreamWrapper& s, TRecord& r, bool layout61) {
   r.imj = ReadName(s, layout61);
   r.kod = ReadName(s, layout61);
   r.kodG = s.ReadString10();
@@ -32,10 +34,9 @@ void ReadMaterial(TOvStreamWrapper& s, TZapisMaterial60& r, bool layout61) {
   r.Cena = s.ReadDouble();
   r.Kol = s.ReadDouble();
   r.KolHand = s.ReadDouble();
-  r.Kf = s.ReadDouble();
 }
 
-void WriteMaterial(TOvStreamWrapper& s, const TZapisMaterial60& r, bool layout61) {
+template <class TRecord> void WriteRecordFields(TOvStreamWrapper& s, const TRecord& r, bool layout61) {
   WriteName(s, r.imj, layout61);
   WriteName(s, r.kod, layout61);
   s.WriteString10(r.kodG);
@@ -44,32 +45,28 @@ void WriteMaterial(TOvStreamWrapper& s, const TZapisMaterial60& r, bool layout61
   s.WriteDouble(r.Cena);
   s.WriteDouble(r.Kol);
   s.WriteDouble(r.KolHand);
+}
+
+void ReadMaterial(TOvStreamWrapper& s, TZapisMaterial60& r, bool layout61) {
+  ReadRecordFields(s, r, layout61);
+  r.Kf = s.ReadDouble();
+}
+
+void WriteMaterial(TOvStreamWrapper& s, const TZapisMaterial60& r, bool layout61) {
+  WriteRecordFields(s, r, layout61);
   s.WriteDouble(r.Kf);
 }
 
+// An operation record starts with the name of its material.
 void ReadOperation(TOvStreamWrapper& s, TZapisOperacij60& r, bool layout61) {
   r.imjM = ReadName(s, layout61);
-  r.imj = ReadName(s, layout61);
-  r.kod = ReadName(s, layout61);
-  r.kodG = s.ReadString10();
-  r.EdIz = s.ReadString10();
-  r.FF = s.ReadShortString();
-  r.Cena = s.ReadDouble();
-  r.Kol = s.ReadDouble();
-  r.KolHand = s.ReadDouble();
+  ReadRecordFields(s, r, layout61);
   r.ParamPanel = s.ReadInteger();
 }
 
 void WriteOperation(TOvStreamWrapper& s, const TZapisOperacij60& r, bool layout61) {
   WriteName(s, r.imjM, layout61);
-  WriteName(s, r.imj, layout61);
-  WriteName(s, r.kod, layout61);
-  s.WriteString10(r.kodG);
-  s.WriteString10(r.EdIz);
-  s.WriteShortString(r.FF);
-  s.WriteDouble(r.Cena);
-  s.WriteDouble(r.Kol);
-  s.WriteDouble(r.KolHand);
+  WriteRecordFields(s, r, layout61);
   s.WriteInteger(r.ParamPanel);
 }
 

@@ -21,6 +21,19 @@ template <typename T> void CleanUp(T& e, bool hand) {
   if (e.Kol < Tiny) e.Kol = 0;
   if (hand && std::fabs(e.KolHand) < Tiny) e.KolHand = 0;
 }
+
+// A hand quantity for the kit's entry of r's name: added to it (add) or
+// put in its place, and the entry cleaned up; without an entry, r joins
+// the kit through copy with its computed quantity dropped.
+template <typename TKit, typename TRecord, typename FCopy> void MergeHand(TKit& kit, TRecord& r, bool add, FCopy copy) {
+  if (TRecord* e = kit.FindObj(r.imj)) {
+    e->KolHand = add ? e->KolHand + r.KolHand : r.KolHand;
+    CleanUp(*e, true);
+    return;
+  }
+  r.Kol = 0;
+  copy(kit, r);
+}
 } // namespace
 
 TKomplektMaterial::TKomplektMaterial() = default;
@@ -202,23 +215,11 @@ void TKomplektMaterial::AddM(const TZapisMaterial& M) {
 }
 
 void TKomplektMaterial::AddSMH(TZapisMaterial& M) {
-  if (TZapisMaterial* e = FindObj(M.imj)) {
-    e->KolHand += M.KolHand;
-    CleanUp(*e, true);
-    return;
-  }
-  M.Kol = 0;
-  CopyM(M);
+  MergeHand(*this, M, true, [](TKomplektMaterial& kit, const TZapisMaterial& r) { kit.CopyM(r); });
 }
 
 void TKomplektMaterial::SetHand(TZapisMaterial& M) {
-  if (TZapisMaterial* e = FindObj(M.imj)) {
-    e->KolHand = M.KolHand;
-    CleanUp(*e, true);
-    return;
-  }
-  M.Kol = 0;
-  CopyM(M);
+  MergeHand(*this, M, false, [](TKomplektMaterial& kit, const TZapisMaterial& r) { kit.CopyM(r); });
 }
 
 void TKomplektMaterial::DeleteObject(const TZapisMaterial* M) {
@@ -313,23 +314,11 @@ void TKomplektOperacij::AddSODop(const TZapisOperacij& O) {
 }
 
 void TKomplektOperacij::AddSOH(TZapisOperacij& O) {
-  if (TZapisOperacij* e = FindObj(O.imj)) {
-    e->KolHand += O.KolHand;
-    CleanUp(*e, true);
-    return;
-  }
-  O.Kol = 0;
-  CopyO(O);
+  MergeHand(*this, O, true, [](TKomplektOperacij& kit, const TZapisOperacij& r) { kit.CopyO(r); });
 }
 
 void TKomplektOperacij::SetHand(TZapisOperacij& O) {
-  if (TZapisOperacij* e = FindObj(O.imj)) {
-    e->KolHand = O.KolHand;
-    CleanUp(*e, true);
-    return;
-  }
-  O.Kol = 0;
-  CopyO(O);
+  MergeHand(*this, O, false, [](TKomplektOperacij& kit, const TZapisOperacij& r) { kit.CopyO(r); });
 }
 
 void TKomplektOperacij::AddN(const std::string& imj, int32_t i) {

@@ -412,8 +412,7 @@ void TBaseAction::MouseMoveBody(void* sender, TShiftState shift, int32_t x, int3
     HighlightEdge(x, y);
     if (!*alive) return;
   }
-  ++FActionActive;
-  try {
+  RunHeld(alive, [&] {
     if (FChildAction) {
       FChildAction->OnMouseMoveEvent(sender, shift, x, y);
     } else {
@@ -430,13 +429,7 @@ void TBaseAction::MouseMoveBody(void* sender, TShiftState shift, int32_t x, int3
         FPrevMousePos = {x, y};
       }
     }
-  } catch (...) {
-    if (*alive) --FActionActive;
-    throw;
-  }
-  if (!*alive) return;
-  --FActionActive;
-  CheckFinish();
+  });
 }
 
 void TBaseAction::OnMouseUpEvent(void* sender, TMouseButton button, TShiftState shift, int32_t x, int32_t y) {
@@ -513,39 +506,23 @@ void TBaseAction::OnMouseWheelEvent(void* sender, TShiftState shift, int32_t whe
 }
 
 void TBaseAction::OnKeyDown(void* sender, uint16_t& key, TShiftState shift) {
-  const TAlive alive = FAlive;
-  ++FActionActive;
-  try {
+  RunHeld(FAlive, [&] {
     FShiftState = shift;
     if (FChildAction)
       FChildAction->OnKeyDown(sender, key, shift);
     else
       KeyDown(key, shift);
-  } catch (...) {
-    if (*alive) --FActionActive;
-    throw;
-  }
-  if (!*alive) return;
-  --FActionActive;
-  CheckFinish();
+  });
 }
 
 void TBaseAction::OnKeyUp(void* sender, uint16_t& key, TShiftState shift) {
-  const TAlive alive = FAlive;
-  ++FActionActive;
-  try {
+  RunHeld(FAlive, [&] {
     FShiftState = shift;
     if (FChildAction)
       FChildAction->OnKeyUp(sender, key, shift);
     else
       KeyUp(key, shift);
-  } catch (...) {
-    if (*alive) --FActionActive;
-    throw;
-  }
-  if (!*alive) return;
-  --FActionActive;
-  CheckFinish();
+  });
 }
 
 // ---- Ending ----
@@ -592,6 +569,22 @@ void TBaseAction::CheckFinish() {
     Free(this);
 }
 
+void TBaseAction::RunHeld(const std::shared_ptr<bool>& alive, const std::function<void()>& work) {
+  // The action may be freed by the work: alive tells, and then nothing of
+  // it is touched.
+  const TAlive keep = alive;
+  ++FActionActive;
+  try {
+    work();
+  } catch (...) {
+    if (*keep) --FActionActive;
+    throw;
+  }
+  if (!*keep) return;
+  --FActionActive;
+  CheckFinish();
+}
+
 void TBaseAction::SetOnFinish(TActionNotifyEvent handler) {
   try {
     FOnFinish = std::move(handler);
@@ -607,8 +600,7 @@ void TBaseAction::SetOnFinish(TActionNotifyEvent handler) {
 void TBaseAction::ReleaseFinishedChild(TBaseAction*) {
   if (!FChildAction) throw E3DError("Wrong child finishing");
   const TAlive alive = FAlive;
-  ++FActionActive;
-  try {
+  RunHeld(alive, [&] {
     ChildFinishing();
     TBaseAction* child = FChildAction;
     FChildAction = nullptr;
@@ -617,13 +609,7 @@ void TBaseAction::ReleaseFinishedChild(TBaseAction*) {
     if (*alive && FOptions->AfterActionDestruction) FOptions->AfterActionDestruction(this);
     if (*alive) HintChanged();
     if (*alive) CursorChanged();
-  } catch (...) {
-    if (*alive) --FActionActive;
-    throw;
-  }
-  if (!*alive) return;
-  --FActionActive;
-  CheckFinish();
+  });
 }
 
 // ---- Children and modal runs ----
@@ -744,17 +730,10 @@ void TBaseAction::DoClick(TShiftState shift) {
   TBaseAction* root = FRootAction;
   TShiftState down = shift;
   down.Include(ssLeft);
-  ++FActionActive;
-  try {
+  RunHeld(alive, [&] {
     root->OnMouseDownEvent(nullptr, mbLeft, down, p.X, p.Y);
     if (*alive) root->OnMouseUpEvent(nullptr, mbLeft, shift, p.X, p.Y);
-  } catch (...) {
-    if (*alive) --FActionActive;
-    throw;
-  }
-  if (!*alive) return;
-  --FActionActive;
-  CheckFinish();
+  });
 }
 
 bool TBaseAction::MoveCursor(int32_t x, int32_t y, bool force) {

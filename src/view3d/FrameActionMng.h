@@ -221,6 +221,10 @@ public:
   // OnFinish, or frees the action when no handler is set. The action may
   // be gone when this returns.
   void CheckFinish();
+  // Runs an event's work with the action held (not finished meanwhile);
+  // then, while the action still exists, releases it and completes a
+  // pending finish. An exception of the work passes on.
+  void RunHeld(const std::shared_ptr<bool>& alive, const std::function<void()>& work);
   void WaitForFinish();
   void WaitAndFinish();
   // The owner's side of a child's finish (the child's OnFinish).

@@ -38,10 +38,12 @@ int ProgramHandOverAndEnd(const TProgramOptions& options, const std::function<bo
   return 0;
 }
 
-TProgramQtApp::TProgramQtApp(int& argc, char** argv, bool specialFolders) {
+TProgramQtApp::TProgramQtApp(int& argc, char** argv, bool specialFolders, const std::function<void()>& prepare,
+                             bool registerForms) {
   if (qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+  if (prepare) prepare();
   FOwn = std::make_unique<QApplication>(argc, argv);
-  RegisterQtForms();
+  if (registerForms) RegisterQtForms();
   if (specialFolders) RegisterQtSpecialFolders();
 }
 

@@ -52,9 +52,13 @@ protected:
 // The application object of a program's run: the one that exists already
 // (a test's), else one of its own with the suite's Qt forms registered (and
 // the user's folders found through Qt where the program asks for it).
+// prepare runs before an own application object is made (the settings Qt
+// reads only then); registerForms false leaves the forms to the program's
+// own start-up steps.
 class TProgramQtApp {
 public:
-  TProgramQtApp(int& argc, char** argv, bool specialFolders = true);
+  TProgramQtApp(int& argc, char** argv, bool specialFolders = true, const std::function<void()>& prepare = {},
+                bool registerForms = true);
   ~TProgramQtApp();
 
 private:

@@ -3,10 +3,6 @@
 #include <QApplication>
 #include <QDir>
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-
 #include "base/Localization.h"
 #include "base/MessageDialogs.h"
 #include "base/OrvParams.Paths.h"
@@ -27,19 +23,16 @@
 
 namespace orv {
 
-TTessalornApp::TTessalornApp(TTessalornOptions options) : FOptions(std::move(options)) {
-  FSequence.OnTrace = [this](const std::string& line) {
-    if (FOptions.Trace) FOptions.Trace(line);
-  };
+TTessalornApp::TTessalornApp(TTessalornOptions options) : TProgramApp(std::move(options)) {
+  // Every line of the start, the steps' own and the program's, is kept in
+  // the sequence's trace and then goes on to the caller's.
+  FSequence.OnTrace = std::move(FOptions.Trace);
+  FOptions.Trace = [this](const std::string& line) { FSequence.AddTrace(line); };
   AddSteps();
 }
 
 TTessalornApp::~TTessalornApp() {
   Finish();
-}
-
-void TTessalornApp::Trace(const std::string& line) {
-  FSequence.AddTrace(line);
 }
 
 // The modules of the program in the order of their initializations; the
@@ -109,36 +102,17 @@ int TTessalornApp::Start() {
   try {
     FSequence.Run();
   } catch (const std::exception& e) {
-    Trace(std::string("start failed: ") + e.what());
-    if (FOptions.ShowError)
-      FOptions.ShowError(e.what());
-    else
-      TDialogs::ErrBox(e.what());
-    return 1;
+    return Fail(e.what());
   }
-  if (!FInstance->CheckSingleInstance()) {
-    std::vector<uint8_t> message;
-    try {
-      message = EncodeHandover(FOptions.Params, FOptions.WorkingFolder);
-    } catch (const EHandoverError& e) {
-      Trace(std::string("handover not sent: ") + e.what());
-      return 0;
-    }
-    const bool sent = FInstance->SendHandover(message);
-    Trace((sent ? "handover sent " : "handover not taken ") + std::to_string(message.size()));
-    return 0;
-  }
+  if (!FInstance->CheckSingleInstance())
+    return HandOverAndEnd(
+        [this] { return FInstance->SendHandover(EncodeHandover(FOptions.Params, FOptions.WorkingFolder)); });
   Trace("first instance");
   QCoreApplication::setApplicationName(QString::fromStdString("Тесселорн 8"));
   try {
     FMainForm = CreateWithSplash(ShowsSplash(FOptions.Params), FOptions.CreateMainForm);
   } catch (const std::exception& e) {
-    Trace(std::string("main window failed: ") + e.what());
-    if (FOptions.ShowError)
-      FOptions.ShowError(e.what());
-    else
-      TDialogs::ErrBox(e.what());
-    return 1;
+    return Fail(e.what());
   }
   FMainForm->OnLibraryOpened = [this](const std::string& fileName) { Trace("open " + fileName); };
   FInstance->SetReceiver([this](const THandover& h) {
@@ -168,14 +142,9 @@ std::function<void(TTessalornApp&)> SetTessalornStartedHook(std::function<void(T
 int RunTessalorn8(int argc, char** argv) {
   // The application of a test that runs the program in its own process
   // serves; else the program makes its own.
-  std::unique_ptr<QApplication> ownApp;
-  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
-    PrepareTessalornApplication();
-    ownApp = std::make_unique<QApplication>(argc, argv);
-  }
+  TProgramQtApp app(argc, argv, false, PrepareTessalornApplication, false);
   TTessalornOptions options;
-  for (int i = 1; i < argc; ++i)
-    options.Params.push_back(argv[i]);
+  options.Params = ProgramParams(argc, argv);
   SetCommandLineParams(options.Params);
   options.WorkingFolder = QDir::currentPath().toStdString();
   // The fastener editors and selector, the file dialogs of the parameter

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/forms/ProgramApp.h"
 #include "boxes/InitDX.h"
 #include "boxes/StartupSequence.h"
 
@@ -17,23 +18,19 @@ class TFormSplash;
 class TFrmTessalorn;
 class TSingleInstance;
 
-struct TTessalornOptions {
-  std::vector<std::string> Params; // the command line from the first parameter on
-  std::string WorkingFolder;       // the folder relative parameters are taken in
-  std::string InstanceFolder;      // of the lock and the socket; empty: the user's runtime folder
-  TInitDXResolver Resolver;        // of Mebrin and Stoverk; empty: the program folder
+// The common options (Params, ShowError, Trace) and the program's own.
+struct TTessalornOptions : TProgramOptions {
+  std::string WorkingFolder;  // the folder relative parameters are taken in
+  std::string InstanceFolder; // of the lock and the socket; empty: the user's runtime folder
+  TInitDXResolver Resolver;   // of Mebrin and Stoverk; empty: the program folder
   // Makes the main window; empty: a TFrmTessalorn.
   std::function<std::unique_ptr<TFrmTessalorn>()> CreateMainForm;
-  // Shows a message that stops the start; empty: an error box.
-  std::function<void(const std::string&)> ShowError;
-  // Receives each line of the start-up trace.
-  std::function<void(const std::string&)> Trace;
   // Connect the message service to Qt windows (step 1); off in tests that
   // record the messages.
   bool ConnectWindows = true;
 };
 
-class TTessalornApp {
+class TTessalornApp : public TProgramApp<TTessalornOptions> {
 public:
   explicit TTessalornApp(TTessalornOptions options);
   ~TTessalornApp();
@@ -59,9 +56,7 @@ public:
 
 private:
   void AddSteps();
-  void Trace(const std::string& line);
 
-  TTessalornOptions FOptions;
   TStartupSequence FSequence;
   std::unique_ptr<TInitDX> FInitDX;
   std::unique_ptr<TSingleInstance> FInstance;

@@ -2,10 +2,6 @@
 
 #include <QApplication>
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-
 #include "base/Localization.h"
 #include "base/MessageDialogs.h"
 #include "base/OrvParams.Paths.h"
@@ -20,23 +16,10 @@
 
 namespace orv::quelvin {
 
-TQuelvinApp::TQuelvinApp(TQuelvinOptions options) : FOptions(std::move(options)) {}
+TQuelvinApp::TQuelvinApp(TQuelvinOptions options) : TProgramApp(std::move(options)) {}
 
 TQuelvinApp::~TQuelvinApp() {
   Finish();
-}
-
-void TQuelvinApp::Trace(const std::string& line) {
-  if (FOptions.Trace) FOptions.Trace(line);
-}
-
-int TQuelvinApp::Fail(const std::string& message) {
-  Trace("start failed: " + message);
-  if (FOptions.ShowError)
-    FOptions.ShowError(message);
-  else
-    TDialogs::ErrBox(message);
-  return 1;
 }
 
 int TQuelvinApp::Start() {
@@ -57,8 +40,7 @@ int TQuelvinApp::Start() {
   } catch (const std::exception& e) {
     return Fail(e.what());
   }
-  QCoreApplication::setApplicationName(QString::fromStdString(title));
-  TDialogs::SetApplicationTitle(title);
+  SetTitle(title);
   const std::string first = FOptions.Params.empty() ? std::string() : FOptions.Params.front();
   try {
     FMainForm = FOptions.CreateMainForm ? FOptions.CreateMainForm(first) : std::make_unique<TFrmViewer>(first);
@@ -88,15 +70,9 @@ namespace orv {
 
 int RunQuelvin8(int argc, char** argv) {
   using namespace quelvin;
-  std::unique_ptr<QApplication> ownApp;
-  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
-    TGLControl::PrepareApplication();
-    ownApp = std::make_unique<QApplication>(argc, argv);
-    RegisterQtForms();
-  }
+  TProgramQtApp app(argc, argv, false, TGLControl::PrepareApplication);
   TQuelvinOptions options;
-  for (int i = 1; i < argc; ++i)
-    options.Params.push_back(argv[i]);
+  options.Params = ProgramParams(argc, argv);
   return RunProgramLoop<TQuelvinApp>("quelvin8", "QUELVIN8_TRACE", std::move(options));
 }
 

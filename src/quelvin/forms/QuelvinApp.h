@@ -4,6 +4,8 @@
 // its own window.
 #pragma once
 
+#include "base/forms/ProgramApp.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,17 +15,13 @@ namespace orv::quelvin {
 
 class TFrmViewer;
 
-struct TQuelvinOptions {
-  std::vector<std::string> Params; // the command line from the first parameter on
+// The common options (Params, ShowError, Trace) and the program's own.
+struct TQuelvinOptions : TProgramOptions {
   // Makes the main window; empty: a TFrmViewer of the first parameter.
   std::function<std::unique_ptr<TFrmViewer>(const std::string& firstParam)> CreateMainForm;
-  // Shows a message that stops the start; empty: an error box.
-  std::function<void(const std::string&)> ShowError;
-  // Receives each line of the start-up trace.
-  std::function<void(const std::string&)> Trace;
 };
 
-class TQuelvinApp {
+class TQuelvinApp : public TProgramApp<TQuelvinOptions> {
 public:
   explicit TQuelvinApp(TQuelvinOptions options);
   ~TQuelvinApp();
@@ -37,10 +35,6 @@ public:
   TFrmViewer* MainForm() const { return FMainForm.get(); }
 
 private:
-  void Trace(const std::string& line);
-  int Fail(const std::string& message);
-
-  TQuelvinOptions FOptions;
   std::unique_ptr<TFrmViewer> FMainForm;
 };
 

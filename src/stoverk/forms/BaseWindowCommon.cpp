@@ -1,17 +1,177 @@
 #include "stoverk/forms/BaseWindowCommon.h"
 
+#include <QAction>
+#include <QComboBox>
+#include <QDialog>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTableView>
+#include <QToolBar>
+#include <QTreeView>
+#include <QVBoxLayout>
 
 #include "base/forms/HeaderFit.h"
 #include "stoverk/Un_BaseWindowCommon.h"
 
 namespace stoverk {
 
-QTableView* MakeBaseGrid(QWidget* parent, const char* name, bool multi) {
+TGroupGridFrame MakeGroupGridFrame(QDialog* dialog, bool menu, TBaseDataSet& groups, const TGroupTreeKind& kind,
+                                   const QString& itemBarTitle) {
+  TGroupGridFrame f;
+  f.Layout = new QVBoxLayout(dialog);
+  if (menu) {
+    f.Menu = new QMenuBar(dialog);
+    f.Layout->setMenuBar(f.Menu);
+  }
+  f.Split = new QSplitter(dialog);
+  f.Split->setObjectName("TreeSplitter");
+  // The group tree.
+  auto* left = new QWidget(f.Split);
+  auto* leftLayout = new QVBoxLayout(left);
+  leftLayout->setContentsMargins(0, 0, 0, 0);
+  f.GroupBar = new QToolBar(left);
+  f.Tree = new QTreeView(left);
+  f.Tree->setObjectName("GroupTree");
+  f.Tree->setContextMenuPolicy(Qt::ActionsContextMenu);
+  f.GroupModel = new TBaseTreeModel(groups, kind.IdField, "ENTRY", kind.NameField, Tr(kind.Caption), f.Tree);
+  f.Tree->setModel(f.GroupModel);
+  BindCurrentRow(f.Tree, f.GroupModel);
+  if (f.GroupModel->rowCount() > 0) f.Tree->expand(f.GroupModel->index(0, 0));
+  leftLayout->addWidget(f.GroupBar);
+  leftLayout->addWidget(f.Tree);
+  // The items.
+  f.Right = new QWidget(f.Split);
+  f.RightLayout = new QVBoxLayout(f.Right);
+  f.RightLayout->setContentsMargins(0, 0, 0, 0);
+  f.ItemBar = new QToolBar(itemBarTitle, f.Right);
+  f.RightLayout->addWidget(f.ItemBar);
+  f.Split->addWidget(left);
+  f.Split->addWidget(f.Right);
+  f.Layout->addWidget(f.Split);
+  return f;
+}
+
+TStatusRow AddStatusRow(QDialog* dialog, QVBoxLayout* layout) {
+  TStatusRow r;
+  r.Status = new QLabel(dialog);
+  r.Status->setObjectName("Status");
+  r.Status->setStyleSheet("color: red; font-weight: bold;");
+  r.Status->hide();
+  auto* bottom = new QHBoxLayout();
+  bottom->addWidget(r.Status, 1);
+  r.Ok = new QPushButton(Tr("ОК"), dialog);
+  r.Ok->setObjectName("OkButton");
+  QObject::connect(r.Ok, &QPushButton::clicked, dialog, &QDialog::accept);
+  bottom->addWidget(r.Ok);
+  layout->addLayout(bottom);
+  return r;
+}
+
+TItemFilter MakeItemFilter(QWidget* parent, bool namedField) {
+  TItemFilter f;
+  f.Edit = new QLineEdit(parent);
+  f.Edit->setObjectName("FilterEdit");
+  f.Edit->setPlaceholderText(Tr("Фильтрация"));
+  f.Field = new QComboBox(parent);
+  if (namedField) f.Field->setObjectName("FilterField");
+  f.Field->addItems({Tr("Артикул"), Tr("Наименование"), Tr("Класс")});
+  f.Field->setCurrentIndex(1);
+  return f;
+}
+
+void AddItemFilter(QObject* owner, QToolBar* bar, const TItemFilter& filter, TBaseWindowCore& base,
+                   const std::function<void(std::function<bool()>)>& addCommand) {
+  const auto take = [filter, &base] {
+    base.SetFilterText(filter.Edit->text().toStdString());
+    base.SetFilterField(filter.Field->currentIndex());
+  };
+  bar->addSeparator();
+  bar->addWidget(filter.Edit);
+  addCommand([take, &base] {
+    take();
+    return base.FilterCommand();
+  });
+  bar->addWidget(filter.Field);
+  QObject::connect(filter.Edit, &QLineEdit::returnPressed, owner, [take, &base] {
+    take();
+    base.ApplyFilter();
+  });
+}
+
+QAction* AddBarCommand(QObject* owner, QToolBar* bar, QWidget* view, const char* caption, std::function<void()> run) {
+  auto* a = new QAction(Tr(caption), owner);
+  QObject::connect(a, &QAction::triggered, owner, [run = std::move(run)]() { RunCommand(run); });
+  bar->addAction(a);
+  view->addAction(a);
+  return a;
+}
+
+QAction* AddNamedCommand(QObject* owner, QWidget* bar, const char* caption, std::function<bool()> command,
+                         std::map<std::string, QAction*>& actions) {
+  auto* a = new QAction(Tr(caption), owner);
+  a->setObjectName(caption);
+  QObject::connect(a, &QAction::triggered, owner, [command = std::move(command)] { RunCommand([&] { command(); }); });
+  bar->addAction(a);
+  actions[caption] = a;
+  return a;
+}
+
+void AddAttendCommands(QObject* owner, QStackedWidget* materials, QStackedWidget* operations, TAttendWindowCore& base,
+                       bool quietReadOnly, const TAttendMenuAdded& added) {
+  for (const bool opr : {false, true})
+    for (QTableView* g : (opr ? operations : materials)->findChildren<QTableView*>()) {
+      auto* add = new QAction(Tr("Добавить"), g);
+      QObject::connect(add, &QAction::triggered, owner, [&base, opr] {
+        RunCommand([&base, opr] { opr ? base.AddAttendOperations() : base.AddAttendMaterials(); });
+      });
+      auto* del = new QAction(Tr("Удалить"), g);
+      QObject::connect(del, &QAction::triggered, owner, [&base, opr] {
+        RunCommand([&base, opr] { opr ? base.DeleteAttendOperation() : base.DeleteAttendMaterial(); });
+      });
+      auto* copy = new QAction(Tr("Скопировать в буфер"), g);
+      QObject::connect(copy, &QAction::triggered, owner, [&base, opr, g] {
+        RunCommand([&base, opr, g] {
+          opr ? base.CopyAttendOperations(GridSelectedRows(g)) : base.CopyAttendMaterials(GridSelectedRows(g));
+        });
+      });
+      g->addActions({add, del, copy});
+      if (added) added(g, add, del, copy, opr);
+      QObject::connect(g, &QTableView::doubleClicked, owner, [&base, opr, quietReadOnly](const QModelIndex& i) {
+        if (quietReadOnly && (base.NoAccessWrite() || !i.isValid())) return;
+        if (i.column() == 2) RunCommand([&base, opr] { base.EditAttendCount(opr); });
+        if (opr && i.column() == 4) RunCommand([&base] { base.EditAttendNorm(); });
+      });
+    }
+}
+
+QMenu* AddEditAndReferenceMenus(QObject* owner, QMenuBar* menu, TAttendWindowCore& base, const char* classesCaption) {
+  QMenu* edit = menu->addMenu(Tr("Правка"));
+  edit->addAction(Tr("Удалить все сопутствия"), owner,
+                  [&base] { RunCommand([&base] { base.DeleteAllAttendants(); }); });
+  edit->addAction(Tr("Удалить все артикулы"), owner, [&base] { RunCommand([&base] { base.DeleteAllArticles(); }); });
+  QMenu* refs = menu->addMenu(Tr("Справочники"));
+  refs->addAction(Tr(classesCaption), owner, [&base] { RunCommand([&base] { base.ShowClasses(); }); });
+  refs->addAction(Tr("Единицы измерения"), owner, [&base] { RunCommand([&base] { base.ShowMeasures(); }); });
+  return refs;
+}
+
+QMenu* AddToolsMenu(QObject* owner, QMenuBar* menu, TBaseWindowCore& base, QAction*& refresh) {
+  QMenu* tools = menu->addMenu(Tr("Инструменты"));
+  refresh =
+      tools->addAction(Tr("Обновить базу"), owner, [&base] { RunCommand([&base] { base.Refresh(true, true); }); });
+  refresh->setObjectName("RefreshBase");
+  refresh->setVisible(false);
+  return tools;
+}
+
+QTableView* MakeBaseGrid(QWidget* parent, const char* name, bool multi, bool fitCaptions) {
   auto* g = new QTableView(parent);
   g->setObjectName(name);
   g->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -19,7 +179,7 @@ QTableView* MakeBaseGrid(QWidget* parent, const char* name, bool multi) {
   g->setEditTriggers(QAbstractItemView::NoEditTriggers);
   g->verticalHeader()->hide();
   g->horizontalHeader()->setStretchLastSection(true);
-  orv::FitHeaderCaptions(g->horizontalHeader());
+  if (fitCaptions) orv::FitHeaderCaptions(g->horizontalHeader());
   g->setContextMenuPolicy(Qt::ActionsContextMenu);
   return g;
 }
@@ -83,6 +243,15 @@ TAttendStacks MakeAttendStacks(QWidget* parent, TAttendWindowCore& base, QObject
   a.Panes->addWidget(a.Materials);
   a.Panes->addWidget(a.Operations);
   return a;
+}
+
+void ApplyAttendColumnWidths(QStackedWidget* materials, QStackedWidget* operations,
+                             const std::map<std::string, int32_t>& materialWidths,
+                             const std::map<std::string, int32_t>& operationWidths) {
+  for (auto* g : materials->findChildren<QTableView*>())
+    ApplyColumnWidths(g, AttendMaterialColumns(), materialWidths);
+  for (auto* g : operations->findChildren<QTableView*>())
+    ApplyColumnWidths(g, AttendOperationColumns(), operationWidths);
 }
 
 QAction* FindAction(const std::map<std::string, QAction*>& actions, const std::string& caption) {

@@ -4,9 +4,14 @@
 // operations windows and their switch between the group and the item page.
 #pragma once
 
+#include <QDialog>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QSplitter>
 #include <QString>
+#include <QTableView>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -14,15 +19,120 @@
 #include "stoverk/forms/BaseDataModels.h"
 
 class QAction;
+class QComboBox;
+class QDialog;
+class QLabel;
+class QMenu;
+class QMenuBar;
 class QObject;
+class QPushButton;
 class QSplitter;
 class QStackedWidget;
 class QTableView;
+class QToolBar;
+class QTreeView;
+class QVBoxLayout;
 class QWidget;
 
 namespace stoverk {
 
 class TAttendWindowCore;
+class TBaseWindowCore;
+
+// The frame of a base window: the group tree under its toolbar at the left,
+// the items' pane at the right (its toolbar first, then what the window
+// adds to RightLayout), a splitter ("TreeSplitter") between them in the
+// dialog's layout, and the menu bar where the window has one.
+struct TGroupGridFrame {
+  QVBoxLayout* Layout = nullptr; // the dialog's
+  QMenuBar* Menu = nullptr;      // null without a menu
+  QSplitter* Split = nullptr;
+  QToolBar* GroupBar = nullptr;
+  QTreeView* Tree = nullptr;
+  TBaseTreeModel* GroupModel = nullptr;
+  QWidget* Right = nullptr;
+  QVBoxLayout* RightLayout = nullptr;
+  QToolBar* ItemBar = nullptr;
+};
+// The tree shows `groups` by idField (the parent in "ENTRY") with the name
+// of nameField under the header caption, its first root expanded.
+struct TGroupTreeKind {
+  const char* IdField;
+  const char* NameField;
+  const char* Caption;
+};
+TGroupGridFrame MakeGroupGridFrame(QDialog* dialog, bool menu, TBaseDataSet& groups, const TGroupTreeKind& kind,
+                                   const QString& itemBarTitle = {});
+
+// The row under the frame: the status line (red, hidden until there is
+// something to say) and "ОК", which accepts the dialog.
+struct TStatusRow {
+  QLabel* Status = nullptr;
+  QPushButton* Ok = nullptr;
+};
+TStatusRow AddStatusRow(QDialog* dialog, QVBoxLayout* layout);
+
+// The filter of the items: the edit ("FilterEdit") and the field chooser
+// (article, name, class; the name chosen), named "FilterField" where asked.
+struct TItemFilter {
+  QLineEdit* Edit = nullptr;
+  QComboBox* Field = nullptr;
+};
+TItemFilter MakeItemFilter(QWidget* parent, bool namedField);
+// Puts the filter on the items' bar after a separator, the filter command
+// (made by addCommand from its run) between the edit and the chooser;
+// Enter in the edit applies the filter.
+void AddItemFilter(QObject* owner, QToolBar* bar, const TItemFilter& filter, TBaseWindowCore& base,
+                   const std::function<void(std::function<bool()>)>& addCommand);
+
+// An action of that caption (also its object name) on the bar, kept in
+// actions by caption; triggered, it runs as a command.
+QAction* AddNamedCommand(QObject* owner, QWidget* bar, const char* caption, std::function<bool()> command,
+                         std::map<std::string, QAction*>& actions);
+
+// The attendant commands in the menus of every grid of the two stacks
+// ("Добавить", "Удалить", "Скопировать в буфер") and the double click on a
+// count (and, of an operation, on its norm). quietReadOnly: in the
+// read-only mode a double click is ignored without the rights message.
+// added, where given, is told each grid with its three actions and whether
+// it is an operations grid.
+using TAttendMenuAdded = std::function<void(QTableView*, QAction*, QAction*, QAction*, bool operations)>;
+void AddAttendCommands(QObject* owner, QStackedWidget* materials, QStackedWidget* operations, TAttendWindowCore& base,
+                       bool quietReadOnly, const TAttendMenuAdded& added = {});
+
+// The menus the materials and operations windows share at their start:
+// "Правка" (every attendant and every article deleted) and "Справочники"
+// with the classes (classesCaption) and the units of measure; the
+// reference menu is returned for the window's own entries.
+QMenu* AddEditAndReferenceMenus(QObject* owner, QMenuBar* menu, TAttendWindowCore& base, const char* classesCaption);
+// "Инструменты" with "Обновить базу" ("RefreshBase", hidden until the base
+// needs it) in refresh; the menu is returned for the window's own tools.
+QMenu* AddToolsMenu(QObject* owner, QMenuBar* menu, TBaseWindowCore& base, QAction*& refresh);
+
+// A click on a column header of the grid sorts the base's items by it
+// (ascending 1, descending 2).
+template <class TBase> void BindSortHeader(QObject* owner, QTableView* grid, TBase& base) {
+  auto* header = grid->horizontalHeader();
+  header->setSectionsClickable(true);
+  header->setSortIndicatorShown(true);
+  QObject::connect(header, &QHeaderView::sortIndicatorChanged, owner, [&base](int column, Qt::SortOrder order) {
+    RunCommand([&] { base.SetSort(column, order == Qt::AscendingOrder ? 1 : 2); });
+  });
+}
+
+// The window's stored size (a missing one: the default) and, with a
+// splitter, the stored width of the group tree.
+template <class TSettings>
+void RestoreFrameSize(QDialog* dialog, QSplitter* split, const TSettings& settings, int defaultWidth,
+                      int defaultHeight) {
+  dialog->resize(settings.FormWidth > 0 ? settings.FormWidth : defaultWidth,
+                 settings.FormHeight > 0 ? settings.FormHeight : defaultHeight);
+  if (split && settings.TreeWidth > 0) split->setSizes({settings.TreeWidth, dialog->width() - settings.TreeWidth});
+}
+
+// An action on the toolbar and in the view's pop-up menu; triggered, it
+// runs as a command.
+QAction* AddBarCommand(QObject* owner, QToolBar* bar, QWidget* view, const char* caption, std::function<void()> run);
 
 // The name and article fields of a card: the text the user leaves a field
 // with goes to the card, and the field shows what the card keeps of it.
@@ -40,8 +150,9 @@ template <class TCard> void BindNameAndArticle(QWidget* owner, QLineEdit* name, 
 }
 
 // A read-only grid of whole rows (several selectable with `multi`) whose
-// context menu holds its actions.
-QTableView* MakeBaseGrid(QWidget* parent, const char* name, bool multi);
+// context menu holds its actions; fitCaptions: the columns no narrower than
+// their captions.
+QTableView* MakeBaseGrid(QWidget* parent, const char* name, bool multi, bool fitCaptions = true);
 
 // The stored widths (by field; 0 or missing: the grid's own) given to the
 // columns, and the columns' widths stored by field.
@@ -49,6 +160,11 @@ void ApplyColumnWidths(QTableView* grid, const std::vector<TDataColumn>& columns
                        const std::map<std::string, int32_t>& widths);
 void StoreColumnWidths(QTableView* grid, const std::vector<TDataColumn>& columns,
                        std::map<std::string, int32_t>& widths);
+
+// The stored widths given to every grid of the attendant stacks.
+void ApplyAttendColumnWidths(QStackedWidget* materials, QStackedWidget* operations,
+                             const std::map<std::string, int32_t>& materialWidths,
+                             const std::map<std::string, int32_t>& operationWidths);
 
 // The columns of the attendant materials and operations panes.
 std::vector<TDataColumn> AttendMaterialColumns();

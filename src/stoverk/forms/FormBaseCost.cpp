@@ -38,80 +38,28 @@ std::vector<TDataColumn> CostColumns() {
 FormBaseCost::FormBaseCost(TFrmBaseCost& base, QWidget* parent) : QDialog(parent), FBase(base) {
   setObjectName("FrmBaseCost");
   setWindowTitle(Tr(TFrmBaseCost::Caption));
-  auto* layout = new QVBoxLayout(this);
-  auto* menu = new QMenuBar(this);
-  layout->setMenuBar(menu);
-  auto* split = new QSplitter(this);
-
-  auto* left = new QWidget(split);
-  auto* leftLayout = new QVBoxLayout(left);
-  leftLayout->setContentsMargins(0, 0, 0, 0);
-  auto* groupBar = new QToolBar(left);
-  FTree = new QTreeView(left);
-  FTree->setObjectName("GroupTree");
-  FTree->setContextMenuPolicy(Qt::ActionsContextMenu);
-  FGroupModel = new TBaseTreeModel(base.Groups(), "ID_GRC", "ENTRY", "NAME_GROUP", Tr("Группа статей"), FTree);
-  FTree->setModel(FGroupModel);
-  BindCurrentRow(FTree, FGroupModel);
-  if (FGroupModel->rowCount() > 0) FTree->expand(FGroupModel->index(0, 0));
-  leftLayout->addWidget(groupBar);
-  leftLayout->addWidget(FTree);
-
-  auto* right = new QWidget(split);
-  auto* rightLayout = new QVBoxLayout(right);
-  rightLayout->setContentsMargins(0, 0, 0, 0);
-  auto* bar = new QToolBar(right);
-  auto* filter = new QLineEdit(right);
-  filter->setObjectName("FilterEdit");
-  filter->setPlaceholderText(Tr("Фильтрация"));
-  auto* field = new QComboBox(right);
-  field->addItems({Tr("Артикул"), Tr("Наименование"), Tr("Класс")});
-  field->setCurrentIndex(1);
-  FGrid = new QTableView(right);
-  FGrid->setObjectName("CostGrid");
-  FGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-  FGrid->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  FGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  FGrid->verticalHeader()->hide();
-  FGrid->horizontalHeader()->setStretchLastSection(true);
-  orv::FitHeaderCaptions(FGrid->horizontalHeader());
-  FGrid->setContextMenuPolicy(Qt::ActionsContextMenu);
+  const TGroupGridFrame frame =
+      MakeGroupGridFrame(this, true, base.Groups(), {"ID_GRC", "NAME_GROUP", "Группа статей"});
+  QMenuBar* menu = frame.Menu;
+  QToolBar* groupBar = frame.GroupBar;
+  FTree = frame.Tree;
+  FGroupModel = frame.GroupModel;
+  QToolBar* bar = frame.ItemBar;
+  const TItemFilter filter = MakeItemFilter(frame.Right, false);
+  FGrid = MakeBaseGrid(frame.Right, "CostGrid", true);
   FCostModel = new TBaseTableModel(base.Costs(), CostColumns(), FGrid);
   FGrid->setModel(FCostModel);
   BindCurrentRow(FGrid, FCostModel);
-  FFooter = new QLabel(right);
+  FFooter = new QLabel(frame.Right);
   FFooter->setObjectName("Footer");
-  rightLayout->addWidget(bar);
-  rightLayout->addWidget(FGrid);
-  rightLayout->addWidget(FFooter);
-  split->addWidget(left);
-  split->addWidget(right);
-  layout->addWidget(split);
-  FStatus = new QLabel(this);
-  FStatus->setObjectName("Status");
-  FStatus->setStyleSheet("color: red; font-weight: bold;");
-  FStatus->hide();
-  auto* bottom = new QHBoxLayout();
-  bottom->addWidget(FStatus, 1);
-  auto* ok = new QPushButton(Tr("ОК"), this);
-  ok->setObjectName("OkButton");
-  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-  bottom->addWidget(ok);
-  layout->addLayout(bottom);
+  frame.RightLayout->addWidget(FGrid);
+  frame.RightLayout->addWidget(FFooter);
+  FStatus = AddStatusRow(this, frame.Layout).Status;
 
   auto add = [this](QToolBar* tb, QWidget* view, const char* caption, std::function<void()> run) {
-    auto* a = new QAction(Tr(caption), this);
-    connect(a, &QAction::triggered, this, [run] { RunCommand(run); });
-    tb->addAction(a);
-    view->addAction(a);
-    FActions[caption] = a;
+    FActions[caption] = AddBarCommand(this, tb, view, caption, std::move(run));
   };
-  auto selected = [this] {
-    std::vector<int32_t> rows;
-    for (const QModelIndex& i : FGrid->selectionModel()->selectedRows())
-      rows.push_back(i.row());
-    FBase.SetSelection(rows);
-  };
+  auto selected = [this] { FBase.SetSelection(GridSelectedRows(FGrid)); };
   add(groupBar, FTree, "Добавить группу", [this] { FBase.AddGroup(); });
   add(groupBar, FTree, "Редактировать группу", [this] { FBase.EditGroup(); });
   add(groupBar, FTree, "Удалить группу", [this] { FBase.DeleteGroup(); });
@@ -128,19 +76,8 @@ FormBaseCost::FormBaseCost(TFrmBaseCost& base, QWidget* parent) : QDialog(parent
     selected();
     FBase.MoveCosts();
   });
-  bar->addSeparator();
-  bar->addWidget(filter);
-  add(bar, FGrid, "Фильтровать", [this, filter, field] {
-    FBase.SetFilterText(filter->text().toStdString());
-    FBase.SetFilterField(field->currentIndex());
-    FBase.FilterCommand();
-  });
-  bar->addWidget(field);
-  connect(filter, &QLineEdit::returnPressed, this, [this, filter, field] {
-    FBase.SetFilterText(filter->text().toStdString());
-    FBase.SetFilterField(field->currentIndex());
-    FBase.ApplyFilter();
-  });
+  AddItemFilter(this, bar, filter, FBase,
+                [&](std::function<bool()> run) { add(bar, FGrid, "Фильтровать", [run = std::move(run)] { run(); }); });
   connect(FGrid, &QTableView::doubleClicked, this, [this](const QModelIndex&) {
     if (!FBase.NoAccessWrite()) RunCommand([this] { FBase.EditCost(); });
   });
@@ -159,14 +96,8 @@ FormBaseCost::FormBaseCost(TFrmBaseCost& base, QWidget* parent) : QDialog(parent
   FSubscription = FBase.Costs().Subscribe([this](TBaseDataSet::TChange, int32_t) { UpdateTexts(); });
   FBase.LoadSettings();
   view->setChecked(FBase.Settings().ViewRecord);
-  const auto cols = CostColumns();
-  for (size_t i = 0; i < cols.size(); ++i) {
-    auto it = FBase.Settings().CostColumns.find(cols[i].Field);
-    if (it != FBase.Settings().CostColumns.end() && it->second > 0)
-      FGrid->setColumnWidth(static_cast<int>(i), it->second);
-  }
-  resize(FBase.Settings().FormWidth > 0 ? FBase.Settings().FormWidth : 900,
-         FBase.Settings().FormHeight > 0 ? FBase.Settings().FormHeight : 560);
+  ApplyColumnWidths(FGrid, CostColumns(), FBase.Settings().CostColumns);
+  RestoreFrameSize(this, nullptr, FBase.Settings(), 900, 560);
   UpdateTexts();
 }
 
@@ -194,9 +125,7 @@ void FormBaseCost::done(int result) {
       auto& s = FBase.Settings();
       s.FormWidth = width();
       s.FormHeight = height();
-      const auto cols = CostColumns();
-      for (size_t i = 0; i < cols.size(); ++i)
-        s.CostColumns[cols[i].Field] = FGrid->columnWidth(static_cast<int>(i));
+      StoreColumnWidths(FGrid, CostColumns(), s.CostColumns);
       s.TreeWidth = FTree->width();
       FBase.SaveSettings();
     });

@@ -57,39 +57,20 @@ FormBaseMat::FormBaseMat(TFrmBaseMat& base, const std::string& basePath, QWidget
   const std::string shortPath = MinimizePath(
       basePath, 400, [&](const std::string& s) { return static_cast<int32_t>(metrics.horizontalAdvance(Q(s))); });
   setWindowTitle(Q(base.FormCaption(shortPath)));
-  auto* layout = new QVBoxLayout(this);
-  auto* menu = new QMenuBar(this);
-  layout->setMenuBar(menu);
-
-  auto* split = new QSplitter(this);
-  split->setObjectName("TreeSplitter");
-  // The group tree.
-  auto* left = new QWidget(split);
-  auto* leftLayout = new QVBoxLayout(left);
-  leftLayout->setContentsMargins(0, 0, 0, 0);
-  auto* groupBar = new QToolBar(left);
-  FTree = new QTreeView(left);
-  FTree->setObjectName("GroupTree");
-  FTree->setContextMenuPolicy(Qt::ActionsContextMenu);
-  FGroupModel = new TBaseTreeModel(base.Groups(), "ID_GRM", "ENTRY", "NAME_GROUP", Tr("Группа материалов"), FTree);
-  FTree->setModel(FGroupModel);
-  BindCurrentRow(FTree, FGroupModel);
-  if (FGroupModel->rowCount() > 0) FTree->expand(FGroupModel->index(0, 0));
-  leftLayout->addWidget(groupBar);
-  leftLayout->addWidget(FTree);
-
-  // The materials and the attendant panes.
-  auto* right = new QWidget(split);
-  auto* rightLayout = new QVBoxLayout(right);
-  rightLayout->setContentsMargins(0, 0, 0, 0);
-  auto* matBar = new QToolBar(Tr("Материал"), right);
-  FFilter = new QLineEdit(right);
-  FFilter->setObjectName("FilterEdit");
-  FFilter->setPlaceholderText(Tr("Фильтрация"));
-  FFilterField = new QComboBox(right);
-  FFilterField->setObjectName("FilterField");
-  FFilterField->addItems({Tr("Артикул"), Tr("Наименование"), Tr("Класс")});
-  FFilterField->setCurrentIndex(1);
+  const TGroupGridFrame frame =
+      MakeGroupGridFrame(this, true, base.Groups(), {"ID_GRM", "NAME_GROUP", "Группа материалов"}, Tr("Материал"));
+  QMenuBar* menu = frame.Menu;
+  QSplitter* split = frame.Split;
+  QToolBar* groupBar = frame.GroupBar;
+  FTree = frame.Tree;
+  FGroupModel = frame.GroupModel;
+  // The items and the attendant panes.
+  QWidget* right = frame.Right;
+  QVBoxLayout* rightLayout = frame.RightLayout;
+  QToolBar* matBar = frame.ItemBar;
+  const TItemFilter filter = MakeItemFilter(right, true);
+  FFilter = filter.Edit;
+  FFilterField = filter.Field;
   FGrid = MakeBaseGrid(right, "MaterialGrid", true);
   FMaterialModel = new TBaseTableModel(base.Materials(), MaterialColumns(), FGrid);
   FGrid->setModel(FMaterialModel);
@@ -110,28 +91,15 @@ FormBaseMat::FormBaseMat(TFrmBaseMat& base, const std::string& basePath, QWidget
   FAttMat = nullptr;
   FAttOpr = nullptr;
 
-  rightLayout->addWidget(matBar);
   rightLayout->addWidget(FGrid, 3);
   rightLayout->addWidget(FFooter);
   rightLayout->addWidget(FStaticText);
   rightLayout->addWidget(panes, 2);
-  split->addWidget(left);
-  split->addWidget(right);
-  layout->addWidget(split);
-  FStatus = new QLabel(this);
-  FStatus->setObjectName("Status");
-  FStatus->setStyleSheet("color: red; font-weight: bold;");
-  FStatus->hide();
-  auto* bottom = new QHBoxLayout();
-  bottom->addWidget(FStatus, 1);
-  auto* ok = new QPushButton(Tr("ОК"), this);
-  ok->setObjectName("OkButton");
+  const TStatusRow statusRow = AddStatusRow(this, frame.Layout);
+  FStatus = statusRow.Status;
   // Enter belongs to the grids (the card) and the filter edit (the
   // filter): it must not press OK as a dialog's default button would.
-  ok->setAutoDefault(false);
-  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-  bottom->addWidget(ok);
-  layout->addLayout(bottom);
+  statusRow.Ok->setAutoDefault(false);
 
   // The group commands.
   AddAction(groupBar, "Добавить группу", [this] { return FBase.AddGroup(); });
@@ -176,53 +144,15 @@ FormBaseMat::FormBaseMat(TFrmBaseMat& base, const std::string& basePath, QWidget
   FInfo = new QAction(Tr("Информация о материале"), this);
   connect(FInfo, &QAction::triggered, this, [this] { RunCommand([this] { FBase.ShowMaterialInfo(); }); });
   FGrid->addAction(FInfo);
-  matBar->addSeparator();
-  matBar->addWidget(FFilter);
-  AddAction(matBar, "Фильтровать", [this] {
-    FBase.SetFilterText(FFilter->text().toStdString());
-    FBase.SetFilterField(FFilterField->currentIndex());
-    return FBase.FilterCommand();
-  });
-  matBar->addWidget(FFilterField);
-  connect(FFilter, &QLineEdit::returnPressed, this, [this] {
-    FBase.SetFilterText(FFilter->text().toStdString());
-    FBase.SetFilterField(FFilterField->currentIndex());
-    FBase.ApplyFilter();
-  });
+  AddItemFilter(this, matBar, filter, FBase,
+                [this, matBar](std::function<bool()> run) { AddAction(matBar, "Фильтровать", std::move(run)); });
 
-  // The attendant commands, in the panes' menus.
-  for (QTableView* g : matStack->findChildren<QTableView*>()) {
-    auto* add = new QAction(Tr("Добавить"), g);
-    connect(add, &QAction::triggered, this, [this] { RunCommand([this] { FBase.AddAttendMaterials(); }); });
-    auto* del = new QAction(Tr("Удалить"), g);
-    connect(del, &QAction::triggered, this, [this] { RunCommand([this] { FBase.DeleteAttendMaterial(); }); });
-    auto* copy = new QAction(Tr("Скопировать в буфер"), g);
-    connect(copy, &QAction::triggered, this,
-            [this, g] { RunCommand([this, g] { FBase.CopyAttendMaterials(SelectedRows(g)); }); });
-    g->addActions({add, del, copy});
-    FAttendMenus.push_back({g, add, del, copy, false});
-    connect(g, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
-      // Ignored, without the rights message, in the read-only mode.
-      if (FBase.NoAccessWrite() || !i.isValid()) return;
-      if (i.column() == 2) RunCommand([this] { FBase.EditAttendCount(false); });
-    });
-  }
-  for (QTableView* g : oprStack->findChildren<QTableView*>()) {
-    auto* add = new QAction(Tr("Добавить"), g);
-    connect(add, &QAction::triggered, this, [this] { RunCommand([this] { FBase.AddAttendOperations(); }); });
-    auto* del = new QAction(Tr("Удалить"), g);
-    connect(del, &QAction::triggered, this, [this] { RunCommand([this] { FBase.DeleteAttendOperation(); }); });
-    auto* copy = new QAction(Tr("Скопировать в буфер"), g);
-    connect(copy, &QAction::triggered, this,
-            [this, g] { RunCommand([this, g] { FBase.CopyAttendOperations(SelectedRows(g)); }); });
-    g->addActions({add, del, copy});
-    FAttendMenus.push_back({g, add, del, copy, true});
-    connect(g, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
-      if (FBase.NoAccessWrite() || !i.isValid()) return;
-      if (i.column() == 2) RunCommand([this] { FBase.EditAttendCount(true); });
-      if (i.column() == 4) RunCommand([this] { FBase.EditAttendNorm(); });
-    });
-  }
+  // The attendant commands, in the panes' menus; a double click is ignored,
+  // without the rights message, in the read-only mode.
+  AddAttendCommands(this, matStack, oprStack, FBase, true,
+                    [this](QTableView* g, QAction* add, QAction* del, QAction* copy, bool operations) {
+                      FAttendMenus.push_back({g, add, del, copy, operations});
+                    });
   connect(FGrid, &QTableView::doubleClicked, this, [this](const QModelIndex&) {
     if (!FBase.NoAccessWrite()) RunCommand([this] { FBase.EditMaterial(); });
   });
@@ -241,19 +171,11 @@ FormBaseMat::FormBaseMat(TFrmBaseMat& base, const std::string& basePath, QWidget
       FActions[std::string(caption) + "/" + item] = exports->addAction(
           Tr(item), this, [this, kind, current] { RunCommand([&] { FBase.ExportBase(kind, current); }); });
   }
-  QMenu* edit = menu->addMenu(Tr("Правка"));
-  edit->addAction(Tr("Удалить все сопутствия"), this, [this] { RunCommand([this] { FBase.DeleteAllAttendants(); }); });
-  edit->addAction(Tr("Удалить все артикулы"), this, [this] { RunCommand([this] { FBase.DeleteAllArticles(); }); });
-  QMenu* refs = menu->addMenu(Tr("Справочники"));
-  refs->addAction(Tr("Классы материалов"), this, [this] { RunCommand([this] { FBase.ShowClasses(); }); });
-  refs->addAction(Tr("Единицы измерения"), this, [this] { RunCommand([this] { FBase.ShowMeasures(); }); });
+  QMenu* refs = AddEditAndReferenceMenus(this, menu, FBase, "Классы материалов");
   QAction* users =
       refs->addAction(Tr("Пользователи"), this, [this] { RunCommand([this] { ShowFormUserAccess(FBase.mdm()); }); });
   users->setVisible(FBase.UsersMenuVisible());
-  QMenu* tools = menu->addMenu(Tr("Инструменты"));
-  FRefresh = tools->addAction(Tr("Обновить базу"), this, [this] { RunCommand([this] { FBase.Refresh(true, true); }); });
-  FRefresh->setObjectName("RefreshBase");
-  FRefresh->setVisible(false);
+  QMenu* tools = AddToolsMenu(this, menu, FBase, FRefresh);
   FActions["Обновление цен"] =
       tools->addAction(Tr("Обновление цен"), this, [this] { RunCommand([this] { FBase.UpdatePrice(); }); });
   QAction* convert = tools->addAction(Tr("Конвертация базы из Орвел 7.0"), this,
@@ -296,12 +218,7 @@ FormBaseMat::FormBaseMat(TFrmBaseMat& base, const std::string& basePath, QWidget
   // Focus decides what the attendant panes follow.
   FTree->installEventFilter(this);
   FGrid->installEventFilter(this);
-  auto* sortHeader = FGrid->horizontalHeader();
-  sortHeader->setSectionsClickable(true);
-  sortHeader->setSortIndicatorShown(true);
-  connect(sortHeader, &QHeaderView::sortIndicatorChanged, this, [this](int column, Qt::SortOrder order) {
-    RunCommand([&] { FBase.SetSort(column, order == Qt::AscendingOrder ? 1 : 2); });
-  });
+  BindSortHeader(this, FGrid, FBase);
 
   FBase.OnNotice = [this] { UpdateTexts(); };
   FBase.OnFilterDropped = [this] {
@@ -318,14 +235,9 @@ FormBaseMat::FormBaseMat(TFrmBaseMat& base, const std::string& basePath, QWidget
   FShowGroup->setVisible(FBase.Settings().ViewRecord);
   keepSort->setChecked(FBase.Settings().SortSubGroup);
   ApplyColumnWidths(FGrid, MaterialColumns(), FBase.Settings().MaterialColumns);
-  for (auto* g : matStack->findChildren<QTableView*>())
-    ApplyColumnWidths(g, AttendMaterialColumns(), FBase.Settings().AttendMaterialColumns);
-  for (auto* g : oprStack->findChildren<QTableView*>())
-    ApplyColumnWidths(g, AttendOperationColumns(), FBase.Settings().AttendOperationColumns);
-  resize(FBase.Settings().FormWidth > 0 ? FBase.Settings().FormWidth : 1000,
-         FBase.Settings().FormHeight > 0 ? FBase.Settings().FormHeight : 680);
-  if (FBase.Settings().TreeWidth > 0)
-    split->setSizes({FBase.Settings().TreeWidth, width() - FBase.Settings().TreeWidth});
+  ApplyAttendColumnWidths(matStack, oprStack, FBase.Settings().AttendMaterialColumns,
+                          FBase.Settings().AttendOperationColumns);
+  RestoreFrameSize(this, split, FBase.Settings(), 1000, 680);
   if (FBase.Settings().AttendWidth > 0)
     panes->setSizes({FBase.Settings().AttendWidth, std::max(1, width() - FBase.Settings().AttendWidth)});
   ShowSort();
@@ -353,12 +265,7 @@ FormBaseMat::~FormBaseMat() {
 }
 
 QAction* FormBaseMat::AddAction(QWidget* bar, const char* caption, std::function<bool()> command) {
-  auto* a = new QAction(Tr(caption), this);
-  a->setObjectName(caption);
-  connect(a, &QAction::triggered, this, [command] { RunCommand([&] { command(); }); });
-  bar->addAction(a);
-  FActions[caption] = a;
-  return a;
+  return AddNamedCommand(this, bar, caption, std::move(command), FActions);
 }
 
 QAction* FormBaseMat::Action(const std::string& caption) const {

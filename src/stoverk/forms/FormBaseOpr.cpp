@@ -53,39 +53,20 @@ const std::vector<TDataColumn> OperationColumns() {
 FormBaseOpr::FormBaseOpr(TFrmBaseOpr& base, QWidget* parent) : QDialog(parent), FBase(base) {
   setObjectName("FrmBaseOpr");
   setWindowTitle(Tr(TFrmBaseOpr::Caption));
-  auto* layout = new QVBoxLayout(this);
-  auto* menu = new QMenuBar(this);
-  layout->setMenuBar(menu);
-
-  auto* split = new QSplitter(this);
-  split->setObjectName("TreeSplitter");
-  // The group tree.
-  auto* left = new QWidget(split);
-  auto* leftLayout = new QVBoxLayout(left);
-  leftLayout->setContentsMargins(0, 0, 0, 0);
-  auto* groupBar = new QToolBar(left);
-  FTree = new QTreeView(left);
-  FTree->setObjectName("GroupTree");
-  FTree->setContextMenuPolicy(Qt::ActionsContextMenu);
-  FGroupModel = new TBaseTreeModel(base.Groups(), "ID_GRO", "ENTRY", "NAME_GROUP", Tr("Группа операций"), FTree);
-  FTree->setModel(FGroupModel);
-  BindCurrentRow(FTree, FGroupModel);
-  if (FGroupModel->rowCount() > 0) FTree->expand(FGroupModel->index(0, 0));
-  leftLayout->addWidget(groupBar);
-  leftLayout->addWidget(FTree);
-
-  // The materials and the attendant panes.
-  auto* right = new QWidget(split);
-  auto* rightLayout = new QVBoxLayout(right);
-  rightLayout->setContentsMargins(0, 0, 0, 0);
-  auto* matBar = new QToolBar(Tr("Операция"), right);
-  FFilter = new QLineEdit(right);
-  FFilter->setObjectName("FilterEdit");
-  FFilter->setPlaceholderText(Tr("Фильтрация"));
-  FFilterField = new QComboBox(right);
-  FFilterField->setObjectName("FilterField");
-  FFilterField->addItems({Tr("Артикул"), Tr("Наименование"), Tr("Класс")});
-  FFilterField->setCurrentIndex(1);
+  const TGroupGridFrame frame =
+      MakeGroupGridFrame(this, true, base.Groups(), {"ID_GRO", "NAME_GROUP", "Группа операций"}, Tr("Операция"));
+  QMenuBar* menu = frame.Menu;
+  QSplitter* split = frame.Split;
+  QToolBar* groupBar = frame.GroupBar;
+  FTree = frame.Tree;
+  FGroupModel = frame.GroupModel;
+  // The items and the attendant panes.
+  QWidget* right = frame.Right;
+  QVBoxLayout* rightLayout = frame.RightLayout;
+  QToolBar* matBar = frame.ItemBar;
+  const TItemFilter filter = MakeItemFilter(right, true);
+  FFilter = filter.Edit;
+  FFilterField = filter.Field;
   FGrid = MakeBaseGrid(right, "OperationGrid", true);
   FOperationModel = new TBaseTableModel(base.Operations(), OperationColumns(), FGrid);
   FGrid->setModel(FOperationModel);
@@ -102,25 +83,12 @@ FormBaseOpr::FormBaseOpr(TFrmBaseOpr& base, QWidget* parent) : QDialog(parent), 
   FAttMat = nullptr;
   FAttOpr = nullptr;
 
-  rightLayout->addWidget(matBar);
   rightLayout->addWidget(FGrid, 3);
   rightLayout->addWidget(FFooter);
   rightLayout->addWidget(FStaticText);
   rightLayout->addWidget(panes, 2);
-  split->addWidget(left);
-  split->addWidget(right);
-  layout->addWidget(split);
-  FStatus = new QLabel(this);
-  FStatus->setObjectName("Status");
-  FStatus->setStyleSheet("color: red; font-weight: bold;");
-  FStatus->hide();
-  auto* bottom = new QHBoxLayout();
-  bottom->addWidget(FStatus, 1);
-  auto* ok = new QPushButton(Tr("ОК"), this);
-  ok->setObjectName("OkButton");
-  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-  bottom->addWidget(ok);
-  layout->addLayout(bottom);
+  const TStatusRow statusRow = AddStatusRow(this, frame.Layout);
+  FStatus = statusRow.Status;
 
   // The group commands.
   AddAction(groupBar, "Добавить группу", [this] { return FBase.AddGroup(); });
@@ -166,67 +134,22 @@ FormBaseOpr::FormBaseOpr(TFrmBaseOpr& base, QWidget* parent) : QDialog(parent), 
     if (!text.empty()) orv::TDialogs::MsgBox(text);
   });
   FGrid->addAction(info);
-  matBar->addSeparator();
-  matBar->addWidget(FFilter);
-  AddAction(matBar, "Фильтровать", [this] {
-    FBase.SetFilterText(FFilter->text().toStdString());
-    FBase.SetFilterField(FFilterField->currentIndex());
-    return FBase.FilterCommand();
-  });
-  matBar->addWidget(FFilterField);
-  connect(FFilter, &QLineEdit::returnPressed, this, [this] {
-    FBase.SetFilterText(FFilter->text().toStdString());
-    FBase.SetFilterField(FFilterField->currentIndex());
-    FBase.ApplyFilter();
-  });
+  AddItemFilter(this, matBar, filter, FBase,
+                [this, matBar](std::function<bool()> run) { AddAction(matBar, "Фильтровать", std::move(run)); });
 
   // The attendant commands, in the panes' menus.
-  for (QTableView* g : matStack->findChildren<QTableView*>()) {
-    auto* add = new QAction(Tr("Добавить"), g);
-    connect(add, &QAction::triggered, this, [this] { RunCommand([this] { FBase.AddAttendMaterials(); }); });
-    auto* del = new QAction(Tr("Удалить"), g);
-    connect(del, &QAction::triggered, this, [this] { RunCommand([this] { FBase.DeleteAttendMaterial(); }); });
-    auto* copy = new QAction(Tr("Скопировать в буфер"), g);
-    connect(copy, &QAction::triggered, this,
-            [this, g] { RunCommand([this, g] { FBase.CopyAttendMaterials(SelectedRows(g)); }); });
-    g->addActions({add, del, copy});
-    connect(g, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
-      if (i.column() == 2) RunCommand([this] { FBase.EditAttendCount(false); });
-    });
-  }
-  for (QTableView* g : oprStack->findChildren<QTableView*>()) {
-    auto* add = new QAction(Tr("Добавить"), g);
-    connect(add, &QAction::triggered, this, [this] { RunCommand([this] { FBase.AddAttendOperations(); }); });
-    auto* del = new QAction(Tr("Удалить"), g);
-    connect(del, &QAction::triggered, this, [this] { RunCommand([this] { FBase.DeleteAttendOperation(); }); });
-    auto* copy = new QAction(Tr("Скопировать в буфер"), g);
-    connect(copy, &QAction::triggered, this,
-            [this, g] { RunCommand([this, g] { FBase.CopyAttendOperations(SelectedRows(g)); }); });
-    g->addActions({add, del, copy});
-    connect(g, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
-      if (i.column() == 2) RunCommand([this] { FBase.EditAttendCount(true); });
-      if (i.column() == 4) RunCommand([this] { FBase.EditAttendNorm(); });
-    });
-  }
+  AddAttendCommands(this, matStack, oprStack, FBase, false);
   connect(FGrid, &QTableView::doubleClicked, this, [this](const QModelIndex&) {
     if (!FBase.NoAccessWrite()) RunCommand([this] { FBase.EditOperation(); });
   });
 
   // The menus.
-  QMenu* edit = menu->addMenu(Tr("Правка"));
-  edit->addAction(Tr("Удалить все сопутствия"), this, [this] { RunCommand([this] { FBase.DeleteAllAttendants(); }); });
-  edit->addAction(Tr("Удалить все артикулы"), this, [this] { RunCommand([this] { FBase.DeleteAllArticles(); }); });
-  QMenu* refs = menu->addMenu(Tr("Справочники"));
-  refs->addAction(Tr("Классы операций"), this, [this] { RunCommand([this] { FBase.ShowClasses(); }); });
-  refs->addAction(Tr("Единицы измерения"), this, [this] { RunCommand([this] { FBase.ShowMeasures(); }); });
+  QMenu* refs = AddEditAndReferenceMenus(this, menu, FBase, "Классы операций");
   refs->addAction(Tr("Параметры с модели"), this, [this] { RunCommand([this] { FBase.ShowModelParams(); }); });
   refs->addAction(Tr("Стоимости нормо-часа"), this, [this] { RunCommand([this] { FBase.ShowHourPrices(); }); });
   refs->addAction(Tr("Группы коэффициентов серийности"), this,
                   [this] { RunCommand([this] { FBase.ShowSeriesGroups(); }); });
-  QMenu* tools = menu->addMenu(Tr("Инструменты"));
-  FRefresh = tools->addAction(Tr("Обновить базу"), this, [this] { RunCommand([this] { FBase.Refresh(true, true); }); });
-  FRefresh->setObjectName("RefreshBase");
-  FRefresh->setVisible(false);
+  AddToolsMenu(this, menu, FBase, FRefresh);
   QMenu* settings = menu->addMenu(Tr("Настройки"));
   QAction* view = settings->addAction(Tr("В группе показывать все операции подгрупп"));
   view->setCheckable(true);
@@ -241,12 +164,7 @@ FormBaseOpr::FormBaseOpr(TFrmBaseOpr& base, QWidget* parent) : QDialog(parent), 
   // Focus decides what the attendant panes follow.
   FTree->installEventFilter(this);
   FGrid->installEventFilter(this);
-  auto* sortHeader = FGrid->horizontalHeader();
-  sortHeader->setSectionsClickable(true);
-  sortHeader->setSortIndicatorShown(true);
-  connect(sortHeader, &QHeaderView::sortIndicatorChanged, this, [this](int column, Qt::SortOrder order) {
-    RunCommand([&] { FBase.SetSort(column, order == Qt::AscendingOrder ? 1 : 2); });
-  });
+  BindSortHeader(this, FGrid, FBase);
 
   FBase.OnNotice = [this] { UpdateTexts(); };
   FSubscription = FBase.Operations().Subscribe([this](TBaseDataSet::TChange, int32_t) { UpdateTexts(); });
@@ -254,14 +172,9 @@ FormBaseOpr::FormBaseOpr(TFrmBaseOpr& base, QWidget* parent) : QDialog(parent), 
   view->setChecked(FBase.Settings().ViewRecord);
   keepSort->setChecked(FBase.Settings().SortSubGroup);
   ApplyColumnWidths(FGrid, OperationColumns(), FBase.Settings().OperationColumns);
-  for (auto* g : matStack->findChildren<QTableView*>())
-    ApplyColumnWidths(g, AttendMaterialColumns(), FBase.Settings().AttendMaterialColumns);
-  for (auto* g : oprStack->findChildren<QTableView*>())
-    ApplyColumnWidths(g, AttendOperationColumns(), FBase.Settings().AttendOperationColumns);
-  resize(FBase.Settings().FormWidth > 0 ? FBase.Settings().FormWidth : 1000,
-         FBase.Settings().FormHeight > 0 ? FBase.Settings().FormHeight : 680);
-  if (FBase.Settings().TreeWidth > 0)
-    split->setSizes({FBase.Settings().TreeWidth, width() - FBase.Settings().TreeWidth});
+  ApplyAttendColumnWidths(matStack, oprStack, FBase.Settings().AttendMaterialColumns,
+                          FBase.Settings().AttendOperationColumns);
+  RestoreFrameSize(this, split, FBase.Settings(), 1000, 680);
   FAttMat = static_cast<QTableView*>(matStack->widget(1));
   FAttOpr = static_cast<QTableView*>(oprStack->widget(1));
   BindAttendants();
@@ -274,12 +187,7 @@ FormBaseOpr::~FormBaseOpr() {
 }
 
 QAction* FormBaseOpr::AddAction(QWidget* bar, const char* caption, std::function<bool()> command) {
-  auto* a = new QAction(Tr(caption), this);
-  a->setObjectName(caption);
-  connect(a, &QAction::triggered, this, [command] { RunCommand([&] { command(); }); });
-  bar->addAction(a);
-  FActions[caption] = a;
-  return a;
+  return AddNamedCommand(this, bar, caption, std::move(command), FActions);
 }
 
 QAction* FormBaseOpr::Action(const std::string& caption) const {

@@ -18,6 +18,7 @@
 #include "base/Localization.h"
 #include "base/forms/FieldSignals.h"
 #include "stoverk/forms/BaseDataModels.h"
+#include "stoverk/forms/BaseWindowCommon.h"
 
 namespace stoverk {
 
@@ -34,14 +35,6 @@ void SetUpGrid(QTableView* grid) {
   grid->horizontalHeader()->setStretchLastSection(true);
 }
 
-// An action on the toolbar and in the view's pop-up menu.
-QAction* Command(QWidget* owner, QToolBar* bar, QWidget* view, const char* caption, std::function<void()> run) {
-  auto* a = new QAction(Tr(caption), owner);
-  QObject::connect(a, &QAction::triggered, owner, [run]() { RunCommand(run); });
-  bar->addAction(a);
-  view->addAction(a);
-  return a;
-}
 } // namespace
 
 // ---- the classes window ----
@@ -49,44 +42,25 @@ QAction* Command(QWidget* owner, QToolBar* bar, QWidget* view, const char* capti
 FormClasses::FormClasses(TFrmClasses& classes, QWidget* parent) : QDialog(parent), FClasses(classes) {
   setObjectName("FrmClasses");
   setWindowTitle(Q(orv::TranslateStr(classes.Caption())));
-  auto* layout = new QVBoxLayout(this);
-  auto* split = new QSplitter(this);
-
-  auto* left = new QWidget(split);
-  auto* leftLayout = new QVBoxLayout(left);
-  leftLayout->setContentsMargins(0, 0, 0, 0);
-  auto* groupBar = new QToolBar(left);
-  FTree = new QTreeView(left);
-  FTree->setObjectName("GroupTree");
-  FTree->setContextMenuPolicy(Qt::ActionsContextMenu);
-  FGroupModel = new TBaseTreeModel(classes.Groups(), "ID_GR", "ENTRY", "CODE_GROF", Tr("Группа классов"), FTree);
-  FTree->setModel(FGroupModel);
-  BindCurrentRow(FTree, FGroupModel);
-  if (FGroupModel->rowCount() > 0) FTree->expand(FGroupModel->index(0, 0));
-  leftLayout->addWidget(groupBar);
-  leftLayout->addWidget(FTree);
-
-  auto* right = new QWidget(split);
-  auto* rightLayout = new QVBoxLayout(right);
-  rightLayout->setContentsMargins(0, 0, 0, 0);
-  auto* classBar = new QToolBar(right);
-  FGrid = new QTableView(right);
-  FGrid->setObjectName("ClassGrid");
-  FGrid->setContextMenuPolicy(Qt::ActionsContextMenu);
-  SetUpGrid(FGrid);
+  const TGroupGridFrame frame =
+      MakeGroupGridFrame(this, false, classes.Groups(), {"ID_GR", "CODE_GROF", "Группа классов"});
+  QToolBar* groupBar = frame.GroupBar;
+  FTree = frame.Tree;
+  FGroupModel = frame.GroupModel;
+  QToolBar* classBar = frame.ItemBar;
+  FGrid = MakeBaseGrid(frame.Right, "ClassGrid", false, false);
   FClassModel = new TBaseTableModel(classes.Classes(),
                                     {{Tr("Код"), "ABBV", nullptr}, {Tr("Наименование"), "NAME_CLASS", nullptr}}, FGrid);
   FGrid->setModel(FClassModel);
   BindCurrentRow(FGrid, FClassModel);
-  rightLayout->addWidget(classBar);
-  rightLayout->addWidget(FGrid);
+  frame.RightLayout->addWidget(FGrid);
 
-  FAddGroup = Command(this, groupBar, FTree, "Добавить", [this]() { FClasses.AddGroup(); });
-  FRenameGroup = Command(this, groupBar, FTree, "Переименовать", [this]() { FClasses.RenameGroup(); });
-  FDeleteGroup = Command(this, groupBar, FTree, "Удалить", [this]() { FClasses.DeleteGroup(); });
-  FAddClass = Command(this, classBar, FGrid, "Добавить", [this]() { FClasses.AddClass(); });
-  FEditClass = Command(this, classBar, FGrid, "Редактировать", [this]() { FClasses.EditClass(); });
-  FDeleteClass = Command(this, classBar, FGrid, "Удалить", [this]() { FClasses.DeleteClass(); });
+  FAddGroup = AddBarCommand(this, groupBar, FTree, "Добавить", [this]() { FClasses.AddGroup(); });
+  FRenameGroup = AddBarCommand(this, groupBar, FTree, "Переименовать", [this]() { FClasses.RenameGroup(); });
+  FDeleteGroup = AddBarCommand(this, groupBar, FTree, "Удалить", [this]() { FClasses.DeleteGroup(); });
+  FAddClass = AddBarCommand(this, classBar, FGrid, "Добавить", [this]() { FClasses.AddClass(); });
+  FEditClass = AddBarCommand(this, classBar, FGrid, "Редактировать", [this]() { FClasses.EditClass(); });
+  FDeleteClass = AddBarCommand(this, classBar, FGrid, "Удалить", [this]() { FClasses.DeleteClass(); });
   FAddGroup->setObjectName("AddGroup");
   FAddClass->setObjectName("AddClass");
 
@@ -96,10 +70,7 @@ FormClasses::FormClasses(TFrmClasses& classes, QWidget* parent) : QDialog(parent
   FClassSubscription = classes.Classes().Subscribe(follow);
   if (classes.Chooser()) connect(FGrid, &QTableView::doubleClicked, this, [this](const QModelIndex&) { accept(); });
 
-  split->addWidget(left);
-  split->addWidget(right);
-  layout->addWidget(split);
-  layout->addWidget(OkCancelBox(this));
+  frame.Layout->addWidget(OkCancelBox(this));
   resize(640, 420);
   UpdateActions();
 }
@@ -220,10 +191,10 @@ FormMeasure::FormMeasure(TFrmMeasure& units, QWidget* parent) : QDialog(parent),
       {{"№", "", nullptr}, {Tr("Наименование"), "NAME_MEAS", [u](int32_t row) { return u->IsFixed(row); }}}, FGrid);
   FGrid->setModel(FModel);
   BindCurrentRow(FGrid, FModel);
-  Command(this, bar, FGrid, "Добавить", [this]() { FUnits.AddUnit(); });
-  Command(this, bar, FGrid, "Переименовать", [this]() { FUnits.RenameUnit(); });
-  Command(this, bar, FGrid, "Удалить", [this]() { FUnits.DeleteUnit(); });
-  Command(this, bar, FGrid, "Заменить на", [this]() { FUnits.ReplaceUnit(); });
+  AddBarCommand(this, bar, FGrid, "Добавить", [this]() { FUnits.AddUnit(); });
+  AddBarCommand(this, bar, FGrid, "Переименовать", [this]() { FUnits.RenameUnit(); });
+  AddBarCommand(this, bar, FGrid, "Удалить", [this]() { FUnits.DeleteUnit(); });
+  AddBarCommand(this, bar, FGrid, "Заменить на", [this]() { FUnits.ReplaceUnit(); });
   layout->addWidget(bar);
   layout->addWidget(FGrid);
   layout->addWidget(OkCancelBox(this));

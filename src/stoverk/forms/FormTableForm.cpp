@@ -18,6 +18,7 @@
 #include "base/Localization.h"
 #include "stoverk/Un_CallFrame.h"
 #include "stoverk/forms/BaseDataModels.h"
+#include "stoverk/forms/BaseWindowCommon.h"
 
 namespace stoverk {
 
@@ -25,49 +26,18 @@ namespace {
 QString Q(const std::string& s) {
   return QString::fromStdString(s);
 }
-QAction* Command(QWidget* owner, QToolBar* bar, QWidget* view, const char* caption, std::function<void()> run) {
-  auto* a = new QAction(Tr(caption), owner);
-  QObject::connect(a, &QAction::triggered, owner, [run]() { RunCommand(run); });
-  bar->addAction(a);
-  view->addAction(a);
-  return a;
-}
 } // namespace
 
 FormTableForm::FormTableForm(TFrmTableForm& tables, QWidget* parent) : QDialog(parent), FTables(tables) {
   setObjectName("FrmTableForm");
   setWindowTitle(Q(orv::TranslateStr(tables.Caption())));
-  auto* layout = new QVBoxLayout(this);
-  auto* menu = new QMenuBar(this);
-  layout->setMenuBar(menu);
-  auto* split = new QSplitter(this);
-
-  auto* left = new QWidget(split);
-  auto* leftLayout = new QVBoxLayout(left);
-  leftLayout->setContentsMargins(0, 0, 0, 0);
-  auto* groupBar = new QToolBar(left);
-  FTree = new QTreeView(left);
-  FTree->setObjectName("GroupTree");
-  FTree->setContextMenuPolicy(Qt::ActionsContextMenu);
-  FGroupModel = new TBaseTreeModel(tables.Groups(), "ID_GR", "ENTRY", "CODE", Tr("Группа"), FTree);
-  FTree->setModel(FGroupModel);
-  BindCurrentRow(FTree, FGroupModel);
-  if (FGroupModel->rowCount() > 0) FTree->expand(FGroupModel->index(0, 0));
-  leftLayout->addWidget(groupBar);
-  leftLayout->addWidget(FTree);
-
-  auto* right = new QWidget(split);
-  auto* rightLayout = new QVBoxLayout(right);
-  rightLayout->setContentsMargins(0, 0, 0, 0);
-  auto* tableBar = new QToolBar(right);
-  FGrid = new QTableView(right);
-  FGrid->setObjectName("TableGrid");
-  FGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-  FGrid->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  FGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  FGrid->verticalHeader()->hide();
-  FGrid->horizontalHeader()->setStretchLastSection(true);
-  FGrid->setContextMenuPolicy(Qt::ActionsContextMenu);
+  const TGroupGridFrame frame = MakeGroupGridFrame(this, true, tables.Groups(), {"ID_GR", "CODE", "Группа"});
+  QMenuBar* menu = frame.Menu;
+  QToolBar* groupBar = frame.GroupBar;
+  FTree = frame.Tree;
+  FGroupModel = frame.GroupModel;
+  QToolBar* tableBar = frame.ItemBar;
+  FGrid = MakeBaseGrid(frame.Right, "TableGrid", true, false);
   FTableModel = new TBaseTableModel(tables.Tables(),
                                     {{Tr("Код"), "CODE", nullptr},
                                      {Tr("Наименование таблицы"), "NAME_TABLE", nullptr},
@@ -76,22 +46,18 @@ FormTableForm::FormTableForm(TFrmTableForm& tables, QWidget* parent) : QDialog(p
                                     FGrid);
   FGrid->setModel(FTableModel);
   BindCurrentRow(FGrid, FTableModel);
-  rightLayout->addWidget(tableBar);
-  rightLayout->addWidget(FGrid);
+  frame.RightLayout->addWidget(FGrid);
 
-  Command(this, groupBar, FTree, "Добавить", [this] { FTables.AddGroup(); });
-  Command(this, groupBar, FTree, "Переименовать", [this] { FTables.RenameGroup(); });
-  Command(this, groupBar, FTree, "Удалить", [this] { FTables.DeleteGroup(); });
-  Command(this, groupBar, FTree, "Переместить группу", [this] { FTables.MoveGroup(); });
-  FAddTable = Command(this, tableBar, FGrid, "Добавить", [this] { FTables.AddTable(); });
+  AddBarCommand(this, groupBar, FTree, "Добавить", [this] { FTables.AddGroup(); });
+  AddBarCommand(this, groupBar, FTree, "Переименовать", [this] { FTables.RenameGroup(); });
+  AddBarCommand(this, groupBar, FTree, "Удалить", [this] { FTables.DeleteGroup(); });
+  AddBarCommand(this, groupBar, FTree, "Переместить группу", [this] { FTables.MoveGroup(); });
+  FAddTable = AddBarCommand(this, tableBar, FGrid, "Добавить", [this] { FTables.AddTable(); });
   FAddTable->setObjectName("AddTable");
-  Command(this, tableBar, FGrid, "Редактировать", [this] { FTables.EditTable(); });
-  Command(this, tableBar, FGrid, "Удалить", [this] { FTables.DeleteTable(); });
-  Command(this, tableBar, FGrid, "Переместить в группу...", [this] {
-    std::vector<int32_t> rows;
-    for (const QModelIndex& i : FGrid->selectionModel()->selectedRows())
-      rows.push_back(i.row());
-    FTables.SetSelection(rows);
+  AddBarCommand(this, tableBar, FGrid, "Редактировать", [this] { FTables.EditTable(); });
+  AddBarCommand(this, tableBar, FGrid, "Удалить", [this] { FTables.DeleteTable(); });
+  AddBarCommand(this, tableBar, FGrid, "Переместить в группу...", [this] {
+    FTables.SetSelection(GridSelectedRows(FGrid));
     FTables.MoveTables();
   });
   connect(FGrid, &QTableView::doubleClicked, this,
@@ -103,10 +69,7 @@ FormTableForm::FormTableForm(TFrmTableForm& tables, QWidget* parent) : QDialog(p
   FSubscription = tables.Groups().Subscribe(
       [this](TBaseDataSet::TChange, int32_t) { FAddTable->setEnabled(FTables.CanAddTable()); });
   FAddTable->setEnabled(FTables.CanAddTable());
-  split->addWidget(left);
-  split->addWidget(right);
-  layout->addWidget(split);
-  layout->addWidget(OkCancelBox(this));
+  frame.Layout->addWidget(OkCancelBox(this));
   resize(760, 440);
 }
 

@@ -24,6 +24,7 @@
 #include <thread>
 
 #include "../../base/BaseTestSupport.h"
+#include "../../support/ProgramWindowTest.h"
 #include "../../view3d/gl/GLControlTestSupport.h"
 #include "base/OrvParams.Paths.h"
 #include "boxes/Boxes.BoxStandart.h"
@@ -41,22 +42,8 @@ namespace orv {
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path BuildFolder() {
-  return (fs::path(ORV_TEST_OUTPUT_DIR) / "..").lexically_normal();
-}
-
-// The share of pixels that are not (nearly) white.
-double NonWhiteShare(const QImage& image) {
-  if (image.isNull()) return 0;
-  int64_t n = 0;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x) {
-      const QColor c = image.pixelColor(x, y);
-      if (c.red() < 235 || c.green() < 235 || c.blue() < 235) ++n;
-    }
-  return double(n) / (double(image.width()) * image.height());
-}
+using orv::test::BuildFolder;
+using orv::test::NonWhiteShare;
 
 struct TRunResult {
   bool Handed = false;
@@ -69,32 +56,31 @@ struct TRunResult {
   bool MainSaved = false, PreviewSaved = false;
 };
 
-class TessalornMainWindow : public ::testing::Test {
+class TessalornMainWindow : public orv::test::TProgramWindowTest {
 protected:
-  void SetUp() override {
-    if (!test::GLApp()) GTEST_SKIP() << "needs a display (scripts/test runs the tests under a virtual X server)";
-    ASSERT_TRUE(FDir.isValid());
-    for (const char* v : {"XDG_RUNTIME_DIR", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_DOCUMENTS_DIR"})
-      FOld.emplace_back(v, qgetenv(v));
-    for (const char* d : {"runtime", "data", "config", "docs"})
-      fs::create_directories(FDir.filePath(d).toStdString());
-    fs::permissions(FDir.filePath("runtime").toStdString(), fs::perms::owner_all);
-    qputenv("XDG_RUNTIME_DIR", FDir.filePath("runtime").toUtf8());
-    qputenv("XDG_DATA_HOME", FDir.filePath("data").toUtf8());
-    qputenv("XDG_CONFIG_HOME", FDir.filePath("config").toUtf8());
-    qputenv("XDG_DOCUMENTS_DIR", FDir.filePath("docs").toUtf8());
-  }
+  TessalornMainWindow() : TProgramWindowTest("test_boxes_gl") {}
+  // The preview is an OpenGL view: the application is the one of the GL tests.
+  bool HasDisplay() override { return test::GLApp() != nullptr; }
   void TearDown() override {
-    for (const auto& [name, value] : FOld)
-      if (value.isNull())
-        qunsetenv(name);
-      else
-        qputenv(name, value);
+    TProgramWindowTest::TearDown();
     SetTessalornOptionsHook({});
     SetTessalornStartedHook({});
     TOvFolders::SetProgramFolder("");
   }
-
+  // The run binds the sibling libraries beside the built program; a message
+  // that stops the start fails the test.
+  void UseProgramLibraries() {
+    const std::string programFolder = (BuildFolder() / "apps" / "tessalorn8").string() + "/";
+    TBoxKernel::SetResourceFile(programFolder + "TessalornRes.rcc");
+    auto mebrin = std::make_shared<TDelayedLibrary>("Mebrin", programFolder);
+    auto stoverk = std::make_shared<TDelayedLibrary>("Stoverk", programFolder);
+    SetTessalornOptionsHook([mebrin, stoverk](TTessalornOptions& o) {
+      o.Resolver = [mebrin, stoverk](const std::string& lib, const std::string& proc) -> void* {
+        return (lib == "Mebrin" ? mebrin : stoverk)->Procedure(proc);
+      };
+      o.ShowError = [](const std::string& msg) { ADD_FAILURE() << msg; };
+    });
+  }
   std::string WriteLibrary() {
     TBoxesLibrary lib;
     lib.InsertBox(0, [] { return std::make_unique<TBoxParamsStandart>(); }).FName = "А направляющие";
@@ -103,44 +89,23 @@ protected:
     lib.SaveToFile(file);
     return file;
   }
-
-  QTemporaryDir FDir;
-  std::vector<std::pair<const char*, QByteArray>> FOld;
 };
 
 TEST_F(TessalornMainWindow, OpensALibraryShowsTheSecondDrawerInThePreviewAndSavesScreenshots) {
   const std::string library = WriteLibrary();
-  const fs::path shots = BuildFolder() / "screenshots";
-  fs::create_directories(shots);
-  const std::string mainShot = (shots / "tessalorn8-main.png").string();
-  const std::string previewShot = (shots / "tessalorn8-preview.png").string();
-  fs::remove(mainShot);
-  fs::remove(previewShot);
+  const std::string mainShot = orv::test::ScreenshotPath("tessalorn8-main.png");
+  const std::string previewShot = orv::test::ScreenshotPath("tessalorn8-preview.png");
 
-  // The sibling libraries beside the program.
-  const std::string programFolder = (BuildFolder() / "apps" / "tessalorn8").string() + "/";
-  TBoxKernel::SetResourceFile(programFolder + "TessalornRes.rcc");
-  auto mebrin = std::make_shared<TDelayedLibrary>("Mebrin", programFolder);
-  auto stoverk = std::make_shared<TDelayedLibrary>("Stoverk", programFolder);
-  SetTessalornOptionsHook([&](TTessalornOptions& o) {
-    o.Resolver = [mebrin, stoverk](const std::string& lib, const std::string& proc) -> void* {
-      return (lib == "Mebrin" ? mebrin : stoverk)->Procedure(proc);
-    };
-    o.ShowError = [](const std::string& msg) { ADD_FAILURE() << msg; };
-  });
+  UseProgramLibraries();
 
   TRunResult r;
   SetTessalornStartedHook([&](TTessalornApp& app) {
     TFrmTessalorn* form = app.MainForm();
     ASSERT_TRUE(form);
-    auto* guard = new QTimer(form);
-    guard->setSingleShot(true);
-    QObject::connect(guard, &QTimer::timeout, form, [&r, form] {
-      r.TimedOut = true;
+    QTimer* guard = orv::test::GuardWindow(form, r.TimedOut, [form] {
       form->close();
       QCoreApplication::quit();
     });
-    guard->start(90000);
     form->OnPreviewShown = [&r, form, guard, mainShot, previewShot] {
       if (form->ComboBoxList->currentIndex() != 1) {
         form->ComboBoxList->setCurrentIndex(1); // the second drawer
@@ -206,16 +171,7 @@ TEST_F(TessalornMainWindow, ASecondStartWithAFileThatIsNoLibraryKeepsTheOpenOneA
   const std::string truncated = FDir.filePath("garbage.bbb").toStdString();
   std::ofstream(truncated, std::ios::binary) << garbage.substr(0, garbage.size() / 2);
 
-  const std::string programFolder = (BuildFolder() / "apps" / "tessalorn8").string() + "/";
-  TBoxKernel::SetResourceFile(programFolder + "TessalornRes.rcc");
-  auto mebrin = std::make_shared<TDelayedLibrary>("Mebrin", programFolder);
-  auto stoverk = std::make_shared<TDelayedLibrary>("Stoverk", programFolder);
-  SetTessalornOptionsHook([&](TTessalornOptions& o) {
-    o.Resolver = [mebrin, stoverk](const std::string& lib, const std::string& proc) -> void* {
-      return (lib == "Mebrin" ? mebrin : stoverk)->Procedure(proc);
-    };
-    o.ShowError = [](const std::string& msg) { ADD_FAILURE() << msg; };
-  });
+  UseProgramLibraries();
   std::unique_ptr<test::TScriptedPresenter> presenter;
   std::vector<std::string> messages, names;
   std::string open;

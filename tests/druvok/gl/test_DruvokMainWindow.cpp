@@ -26,6 +26,7 @@
 #include <iterator>
 
 #include "../../base/BaseTestSupport.h"
+#include "../../support/ProgramWindowTest.h"
 #include "../LdwBytes.h"
 #include "druvok/forms/DruvokApp.h"
 #include "druvok/forms/FormPrint.h"
@@ -35,34 +36,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path BuildFolder() {
-  return (fs::path(ORV_TEST_OUTPUT_DIR) / "..").lexically_normal();
-}
-
-QApplication* DisplayApp() {
-  static QApplication* app = [] {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) return static_cast<QApplication*>(nullptr);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
-    static int argc = 1;
-    static char name[] = "test_druvok_gl";
-    static char* argv[] = {name, nullptr};
-    return new QApplication(argc, argv);
-  }();
-  return app;
-}
-
-// The share of pixels that are not (nearly) white.
-double NonWhiteShare(const QImage& image) {
-  if (image.isNull()) return 0;
-  int64_t n = 0;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x) {
-      const QColor c = image.pixelColor(x, y);
-      if (c.red() < 235 || c.green() < 235 || c.blue() < 235) ++n;
-    }
-  return double(n) / (double(image.width()) * image.height());
-}
+using orv::test::BuildFolder;
+using orv::test::NonWhiteShare;
 
 // A pixel of a sheet's border (dotted blue) or of a drawing's line.
 bool BorderPixel(QRgb p) {
@@ -93,27 +68,11 @@ int BlackPixels(const QImage& image) {
   return n;
 }
 
-class DruvokMainWindow : public ::testing::Test {
+class DruvokMainWindow : public orv::test::TProgramWindowTest {
 protected:
-  void SetUp() override {
-    if (!DisplayApp()) GTEST_SKIP() << "needs a display (scripts/test runs the tests under a virtual X server)";
-    ASSERT_TRUE(FDir.isValid());
-    for (const char* v : {"XDG_RUNTIME_DIR", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_DOCUMENTS_DIR"})
-      FOld.emplace_back(v, qgetenv(v));
-    for (const char* d : {"runtime", "data", "config", "docs"})
-      fs::create_directories(FDir.filePath(d).toStdString());
-    fs::permissions(FDir.filePath("runtime").toStdString(), fs::perms::owner_all);
-    qputenv("XDG_RUNTIME_DIR", FDir.filePath("runtime").toUtf8());
-    qputenv("XDG_DATA_HOME", FDir.filePath("data").toUtf8());
-    qputenv("XDG_CONFIG_HOME", FDir.filePath("config").toUtf8());
-    qputenv("XDG_DOCUMENTS_DIR", FDir.filePath("docs").toUtf8());
-  }
+  DruvokMainWindow() : TProgramWindowTest("test_druvok_gl") {}
   void TearDown() override {
-    for (const auto& [name, value] : FOld)
-      if (value.isNull())
-        qunsetenv(name);
-      else
-        qputenv(name, value);
+    TProgramWindowTest::TearDown();
     SetDruvokOptionsHook({});
     SetDruvokStartedHook({});
   }
@@ -123,16 +82,10 @@ protected:
     form->close();
     QCoreApplication::quit();
   }
-
-  QTemporaryDir FDir;
-  std::vector<std::pair<const char*, QByteArray>> FOld;
 };
 
 TEST_F(DruvokMainWindow, ShowsTheOneSheetGridAndSavesAScreenshot) {
-  const fs::path shots = BuildFolder() / "screenshots";
-  fs::create_directories(shots);
-  const std::string shot = (shots / "druvok8-main.png").string();
-  fs::remove(shot);
+  const std::string shot = orv::test::ScreenshotPath("druvok8-main.png");
   SetDruvokOptionsHook([](TDruvokOptions& o) { o.ShowError = [](const std::string& msg) { ADD_FAILURE() << msg; }; });
   bool timedOut = false, saved = false;
   std::string title;
@@ -142,15 +95,8 @@ TEST_F(DruvokMainWindow, ShowsTheOneSheetGridAndSavesAScreenshot) {
   SetDruvokStartedHook([&](TDruvokApp& app) {
     TForm72* form = app.MainForm();
     ASSERT_TRUE(form);
-    auto* guard = new QTimer(form);
-    guard->setSingleShot(true);
-    QObject::connect(guard, &QTimer::timeout, form, [&timedOut, form] {
-      timedOut = true;
-      CloseAndQuit(form);
-    });
-    guard->start(90000);
-    QTimer::singleShot(800, form, [&, form, guard] {
-      guard->stop();
+    QTimer* guard = orv::test::GuardWindow(form, timedOut, [form] { CloseAndQuit(form); });
+    orv::test::LookWhenSettled(form, guard, 800, [&, form] {
       title = form->windowTitle().toStdString();
       const QImage image = form->grab().toImage();
       share = NonWhiteShare(image);
@@ -177,10 +123,7 @@ TEST_F(DruvokMainWindow, ShowsTheOneSheetGridAndSavesAScreenshot) {
 }
 
 TEST_F(DruvokMainWindow, ASheetFileOfTheCommandLineIsShownOnItsSheet) {
-  const fs::path shots = BuildFolder() / "screenshots";
-  fs::create_directories(shots);
-  const std::string shot = (shots / "druvok8-sheet.png").string();
-  fs::remove(shot);
+  const std::string shot = orv::test::ScreenshotPath("druvok8-sheet.png");
   // A sheet with a square of 100 mm and its diagonal.
   druvok::test::TLdwBytes f(81);
   std::vector<double> h(10, 0.0);
@@ -201,15 +144,8 @@ TEST_F(DruvokMainWindow, ASheetFileOfTheCommandLineIsShownOnItsSheet) {
   SetDruvokStartedHook([&](TDruvokApp& app) {
     TForm72* form = app.MainForm();
     ASSERT_TRUE(form);
-    auto* guard = new QTimer(form);
-    guard->setSingleShot(true);
-    QObject::connect(guard, &QTimer::timeout, form, [&timedOut, form] {
-      timedOut = true;
-      CloseAndQuit(form);
-    });
-    guard->start(90000);
-    QTimer::singleShot(800, form, [&, form, guard] {
-      guard->stop();
+    QTimer* guard = orv::test::GuardWindow(form, timedOut, [form] { CloseAndQuit(form); });
+    orv::test::LookWhenSettled(form, guard, 800, [&, form] {
       const QImage paint = form->PaintPrinter->grab().toImage();
       black = BlackPixels(paint);
       edges = DarkColumns(paint);
@@ -286,13 +222,7 @@ TEST_F(DruvokMainWindow, WithoutAPrinterQueueASheetIsPrintedIntoAPdfFile) {
   SetDruvokStartedHook([&](TDruvokApp& app) {
     TForm72* form = app.MainForm();
     ASSERT_TRUE(form);
-    auto* guard = new QTimer(form);
-    guard->setSingleShot(true);
-    QObject::connect(guard, &QTimer::timeout, form, [&timedOut, form] {
-      timedOut = true;
-      CloseAndQuit(form);
-    });
-    guard->start(90000);
+    QTimer* guard = orv::test::GuardWindow(form, timedOut, [form] { CloseAndQuit(form); });
     form->SaveDialogHook = [&](TDrvOpenDialog& d) {
       asked.push_back(d.Files.empty() ? std::string() : d.Files[0]);
       d.Files = {pdf};

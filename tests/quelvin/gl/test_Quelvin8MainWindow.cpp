@@ -14,6 +14,7 @@
 #include <iterator>
 #include <set>
 
+#include "../../support/ProgramWindowTest.h"
 #include "../QuelvinTestModels.h"
 #include "ViewerTestSupport.h"
 #include "quelvin/forms/QuelvinApp.h"
@@ -23,10 +24,7 @@ namespace orv::quelvin {
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path BuildFolder() {
-  return (fs::path(ORV_TEST_OUTPUT_DIR) / "..").lexically_normal();
-}
+using orv::test::BuildFolder;
 
 // The number of different colours of the picture.
 size_t Colours(const QImage& image) {
@@ -59,10 +57,7 @@ protected:
 
 TEST_F(Quelvin8MainWindow, OpensTheModelOfTheCommandLineAndSavesAScreenshot) {
   const std::string model = WriteModel();
-  const fs::path shots = BuildFolder() / "screenshots";
-  fs::create_directories(shots);
-  const std::string shot = (shots / "quelvin8-main.png").string();
-  fs::remove(shot);
+  const std::string shot = orv::test::ScreenshotPath("quelvin8-main.png");
   SetQuelvinOptionsHook([](TQuelvinOptions& o) { o.ShowError = [](const std::string& msg) { ADD_FAILURE() << msg; }; });
   bool timedOut = false, saved = false;
   std::string title;
@@ -71,14 +66,10 @@ TEST_F(Quelvin8MainWindow, OpensTheModelOfTheCommandLineAndSavesAScreenshot) {
   SetQuelvinStartedHook([&](TQuelvinApp& app) {
     TFrmViewer* form = app.MainForm();
     ASSERT_TRUE(form);
-    auto* guard = new QTimer(form);
-    guard->setSingleShot(true);
-    QObject::connect(guard, &QTimer::timeout, form, [&timedOut, form] {
-      timedOut = true;
+    QTimer* guard = orv::test::GuardWindow(form, timedOut, [form] {
       form->close();
       QCoreApplication::quit();
     });
-    guard->start(90000);
     auto* poll = new QTimer(form);
     QObject::connect(poll, &QTimer::timeout, form, [&, form, guard, poll] {
       if (!form->Control()->RCAvailable()) return;

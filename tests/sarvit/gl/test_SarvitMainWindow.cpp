@@ -14,6 +14,7 @@
 #include <fstream>
 
 #include "../../druvok/LdwBytes.h"
+#include "../../support/ProgramWindowTest.h"
 #include "sarvit/forms/FormView.h"
 #include "sarvit/forms/SarvitApp.h"
 
@@ -21,37 +22,11 @@ namespace orv::sarvit {
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path BuildFolder() {
-  return (fs::path(ORV_TEST_OUTPUT_DIR) / "..").lexically_normal();
-}
-
-QApplication* DisplayApp() {
-  static QApplication* app = [] {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) return static_cast<QApplication*>(nullptr);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
-    static int argc = 1;
-    static char name[] = "test_sarvit_gl";
-    static char* argv[] = {name, nullptr};
-    return new QApplication(argc, argv);
-  }();
-  return app;
-}
-
-double NonWhiteShare(const QImage& image) {
-  if (image.isNull()) return 0;
-  int64_t n = 0;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x) {
-      const QColor c = image.pixelColor(x, y);
-      if (c.red() < 235 || c.green() < 235 || c.blue() < 235) ++n;
-    }
-  return double(n) / (double(image.width()) * image.height());
-}
+using orv::test::NonWhiteShare;
 
 TEST(SarvitMainWindow, ShowsTheSheetOfTheCommandLineAndSavesAScreenshot) {
-  if (!DisplayApp()) GTEST_SKIP() << "needs a display (scripts/test runs the tests under a virtual X server)";
+  if (!orv::test::DisplayApp("test_sarvit_gl"))
+    GTEST_SKIP() << "needs a display (scripts/test runs the tests under a virtual X server)";
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   // A sheet of a square of 100 mm with a grid of lines 5 mm apart.
@@ -67,10 +42,7 @@ TEST(SarvitMainWindow, ShowsTheSheetOfTheCommandLineAndSavesAScreenshot) {
     std::ofstream out(file, std::ios::binary);
     out.write(reinterpret_cast<const char*>(f.B.data()), static_cast<std::streamsize>(f.B.size()));
   }
-  const fs::path shots = BuildFolder() / "screenshots";
-  fs::create_directories(shots);
-  const std::string shot = (shots / "sarvit-main.png").string();
-  fs::remove(shot);
+  const std::string shot = orv::test::ScreenshotPath("sarvit-main.png");
   SetSarvitOptionsHook([](TSarvitOptions& o) { o.ShowError = [](const std::string& msg) { ADD_FAILURE() << msg; }; });
   bool timedOut = false, saved = false;
   std::string title;
@@ -79,16 +51,11 @@ TEST(SarvitMainWindow, ShowsTheSheetOfTheCommandLineAndSavesAScreenshot) {
   SetSarvitStartedHook([&](TSarvitApp& app) {
     TFormView* form = app.MainForm();
     ASSERT_TRUE(form);
-    auto* guard = new QTimer(form);
-    guard->setSingleShot(true);
-    QObject::connect(guard, &QTimer::timeout, form, [&timedOut, form] {
-      timedOut = true;
+    QTimer* guard = orv::test::GuardWindow(form, timedOut, [form] {
       form->close();
       QCoreApplication::quit();
     });
-    guard->start(90000);
-    QTimer::singleShot(800, form, [&, form, guard] {
-      guard->stop();
+    orv::test::LookWhenSettled(form, guard, 800, [&, form] {
       title = form->windowTitle().toStdString();
       elements = form->View().Bufer().Count();
       share = NonWhiteShare(form->PaintBox1->grab().toImage());

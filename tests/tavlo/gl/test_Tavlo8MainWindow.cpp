@@ -25,6 +25,7 @@
 #include <iterator>
 
 #include "../../base/BaseTestSupport.h"
+#include "../../support/ProgramWindowTest.h"
 #include "tavlo/forms/FrmMainTavlo.h"
 #include "tavlo/forms/TavloApp.h"
 
@@ -32,23 +33,8 @@ namespace orv::tavlo {
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path BuildFolder() {
-  return (fs::path(ORV_TEST_OUTPUT_DIR) / "..").lexically_normal();
-}
-
-QApplication* DisplayApp() {
-  static QApplication* app = [] {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) return static_cast<QApplication*>(nullptr);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
-    static int argc = 1;
-    static char name[] = "test_tavlo_gl";
-    static char* argv[] = {name, nullptr};
-    return new QApplication(argc, argv);
-  }();
-  return app;
-}
+using orv::test::BuildFolder;
+using orv::test::NonWhiteShare;
 
 // A click through the top-level window, as the display server sends it.
 void Click(QWidget* w) {
@@ -68,39 +54,11 @@ QToolButton* ButtonOf(QWidget* window, QAction* action) {
   return nullptr;
 }
 
-// The share of pixels that are not (nearly) white.
-double NonWhiteShare(const QImage& image) {
-  if (image.isNull()) return 0;
-  int64_t n = 0;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x) {
-      const QColor c = image.pixelColor(x, y);
-      if (c.red() < 235 || c.green() < 235 || c.blue() < 235) ++n;
-    }
-  return double(n) / (double(image.width()) * image.height());
-}
-
-class Tavlo8MainWindow : public ::testing::Test {
+class Tavlo8MainWindow : public orv::test::TProgramWindowTest {
 protected:
-  void SetUp() override {
-    if (!DisplayApp()) GTEST_SKIP() << "needs a display (scripts/test runs the tests under a virtual X server)";
-    ASSERT_TRUE(FDir.isValid());
-    for (const char* v : {"XDG_RUNTIME_DIR", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_DOCUMENTS_DIR"})
-      FOld.emplace_back(v, qgetenv(v));
-    for (const char* d : {"runtime", "data", "config", "docs", "exe"})
-      fs::create_directories(FDir.filePath(d).toStdString());
-    fs::permissions(FDir.filePath("runtime").toStdString(), fs::perms::owner_all);
-    qputenv("XDG_RUNTIME_DIR", FDir.filePath("runtime").toUtf8());
-    qputenv("XDG_DATA_HOME", FDir.filePath("data").toUtf8());
-    qputenv("XDG_CONFIG_HOME", FDir.filePath("config").toUtf8());
-    qputenv("XDG_DOCUMENTS_DIR", FDir.filePath("docs").toUtf8());
-  }
+  Tavlo8MainWindow() : TProgramWindowTest("test_tavlo_gl", true, {"exe"}) {}
   void TearDown() override {
-    for (const auto& [name, value] : FOld)
-      if (value.isNull())
-        qunsetenv(name);
-      else
-        qputenv(name, value);
+    TProgramWindowTest::TearDown();
     SetTavloOptionsHook({});
     SetTavloStartedHook({});
   }
@@ -117,16 +75,10 @@ protected:
     QCoreApplication::quit();
   }
   static std::string Fixture() { return std::string(ORV_FIXTURES_DIR) + "/tavlo/three.tvl"; }
-
-  QTemporaryDir FDir;
-  std::vector<std::pair<const char*, QByteArray>> FOld;
 };
 
 TEST_F(Tavlo8MainWindow, ShowsThreeRecordsOnTheDataPageAndSavesAScreenshot) {
-  const fs::path shots = BuildFolder() / "screenshots";
-  fs::create_directories(shots);
-  const std::string shot = (shots / "tavlo8-main.png").string();
-  fs::remove(shot);
+  const std::string shot = orv::test::ScreenshotPath("tavlo8-main.png");
   Options();
   bool timedOut = false, saved = false, dataPage = false;
   std::string title, records;
@@ -136,18 +88,11 @@ TEST_F(Tavlo8MainWindow, ShowsThreeRecordsOnTheDataPageAndSavesAScreenshot) {
     TfrmMainTavlo* form = app.MainForm();
     ASSERT_TRUE(form);
     EXPECT_FALSE(form->DataPageActive()) << "the window starts on \"Бирка\"";
-    auto* guard = new QTimer(form);
-    guard->setSingleShot(true);
-    QObject::connect(guard, &QTimer::timeout, form, [&timedOut, form] {
-      timedOut = true;
-      ExitAndQuit(form);
-    });
-    guard->start(90000);
+    QTimer* guard = orv::test::GuardWindow(form, timedOut, [form] { ExitAndQuit(form); });
     QTimer::singleShot(300, form, [form] {
       if (QToolButton* b = ButtonOf(form, form->ActionPageData)) Click(b);
     });
-    QTimer::singleShot(1000, form, [&, form, guard] {
-      guard->stop();
+    orv::test::LookWhenSettled(form, guard, 1000, [&, form] {
       title = form->windowTitle().toStdString();
       dataPage = form->DataPageActive();
       records = form->LabelRecords->text().toStdString();

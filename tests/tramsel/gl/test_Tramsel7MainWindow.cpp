@@ -23,61 +23,21 @@
 #include <iterator>
 
 #include "../../base/BaseTestSupport.h"
+#include "../../support/ProgramWindowTest.h"
 #include "tramsel/forms/TramselApp.h"
 
 namespace orv::tramsel {
 namespace {
 
 namespace fs = std::filesystem;
+using orv::test::BuildFolder;
+using orv::test::NonWhiteShare;
 
-fs::path BuildFolder() {
-  return (fs::path(ORV_TEST_OUTPUT_DIR) / "..").lexically_normal();
-}
-
-QApplication* DisplayApp() {
-  static QApplication* app = [] {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) return static_cast<QApplication*>(nullptr);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
-    static int argc = 1;
-    static char name[] = "test_tramsel_gl";
-    static char* argv[] = {name, nullptr};
-    return new QApplication(argc, argv);
-  }();
-  return app;
-}
-
-// The share of pixels that are not (nearly) white.
-double NonWhiteShare(const QImage& image) {
-  if (image.isNull()) return 0;
-  int64_t n = 0;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x) {
-      const QColor c = image.pixelColor(x, y);
-      if (c.red() < 235 || c.green() < 235 || c.blue() < 235) ++n;
-    }
-  return double(n) / (double(image.width()) * image.height());
-}
-
-class Tramsel7MainWindow : public ::testing::Test {
+class Tramsel7MainWindow : public orv::test::TProgramWindowTest {
 protected:
-  void SetUp() override {
-    if (!DisplayApp()) GTEST_SKIP() << "needs a display (scripts/test runs the tests under a virtual X server)";
-    ASSERT_TRUE(FDir.isValid());
-    for (const char* v : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_DOCUMENTS_DIR"})
-      FOld.emplace_back(v, qgetenv(v));
-    for (const char* d : {"data", "config", "docs", "settings"})
-      fs::create_directories(FDir.filePath(d).toStdString());
-    qputenv("XDG_DATA_HOME", FDir.filePath("data").toUtf8());
-    qputenv("XDG_CONFIG_HOME", FDir.filePath("config").toUtf8());
-    qputenv("XDG_DOCUMENTS_DIR", FDir.filePath("docs").toUtf8());
-  }
+  Tramsel7MainWindow() : TProgramWindowTest("test_tramsel_gl", false, {"settings"}) {}
   void TearDown() override {
-    for (const auto& [name, value] : FOld)
-      if (value.isNull())
-        qunsetenv(name);
-      else
-        qputenv(name, value);
+    TProgramWindowTest::TearDown();
     SetTramselOptionsHook({});
     SetTramselStartedHook({});
   }
@@ -94,16 +54,11 @@ protected:
     });
   }
 
-  QTemporaryDir FDir;
-  std::vector<std::pair<const char*, QByteArray>> FOld;
   std::vector<std::string> Errors;
 };
 
 TEST_F(Tramsel7MainWindow, TheWelcomePageIsShownAndSavedAsAScreenshot) {
-  const fs::path shots = BuildFolder() / "screenshots";
-  fs::create_directories(shots);
-  const std::string shot = (shots / "tramsel7-welcome.png").string();
-  fs::remove(shot);
+  const std::string shot = orv::test::ScreenshotPath("tramsel7-welcome.png");
   Hook((BuildFolder() / "apps" / "tessalorn8").string());
   bool timedOut = false, saved = false, visibleAfter = true;
   std::string title, pageTitle;
@@ -113,16 +68,11 @@ TEST_F(Tramsel7MainWindow, TheWelcomePageIsShownAndSavedAsAScreenshot) {
   SetTramselStartedHook([&](TTramselApp& app) {
     TFormConverter* form = app.MainForm();
     ASSERT_TRUE(form);
-    auto* guard = new QTimer(form);
-    guard->setSingleShot(true);
-    QObject::connect(guard, &QTimer::timeout, form, [&timedOut, form] {
-      timedOut = true;
+    QTimer* guard = orv::test::GuardWindow(form, timedOut, [form] {
       form->hide();
       QCoreApplication::quit();
     });
-    guard->start(90000);
-    QTimer::singleShot(800, form, [&, form, guard] {
-      guard->stop();
+    orv::test::LookWhenSettled(form, guard, 800, [&, form] {
       title = form->windowTitle().toStdString();
       pageTitle = form->currentPage()->title().toStdString();
       size = form->size();
