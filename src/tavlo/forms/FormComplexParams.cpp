@@ -10,6 +10,7 @@
 #include "base/MessageDialogs.h"
 #include "tavlo/TavloText.h"
 #include "tavlo/forms/FormEditComplParam.h"
+#include "tavlo/forms/TavloDialogButtons.h"
 
 namespace orv::tavlo {
 
@@ -66,15 +67,7 @@ TfrmComplexParams::TfrmComplexParams(TTavloMain& main, QWidget* parent) : QDialo
   Components->verticalHeader()->hide();
   Components->setEditTriggers(QAbstractItemView::NoEditTriggers);
   v->addWidget(Components, 1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  ButtonOK = new QPushButton("ОК", this);
-  ButtonCancel = new QPushButton("Отмена", this);
-  ButtonOK->setAutoDefault(false);
-  ButtonCancel->setAutoDefault(false);
-  buttons->addWidget(ButtonOK);
-  buttons->addWidget(ButtonCancel);
-  v->addLayout(buttons);
+  v->addLayout(OkCancelRow(this, ButtonOK, ButtonCancel));
 
   connect(ButtonAdd, &QPushButton::clicked, this, [this] { AddCommand(); });
   connect(ButtonDelete, &QPushButton::clicked, this, [this] { DeleteCommand(); });

@@ -10,6 +10,7 @@
 #include "tavlo/TavloComplexParams.h"
 #include "tavlo/TavloText.h"
 #include "tavlo/forms/FormEditPostParam.h"
+#include "tavlo/forms/TavloDialogButtons.h"
 
 namespace orv::tavlo {
 
@@ -48,15 +49,7 @@ TfrmConstantParams::TfrmConstantParams(const std::vector<std::string>& lines, QW
   // A double click opens the record; typing or F2 edits the cell in place.
   List->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
   v->addWidget(List, 1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  ButtonOK = new QPushButton("ОК", this);
-  ButtonCancel = new QPushButton("Отмена", this);
-  ButtonOK->setAutoDefault(false);
-  ButtonCancel->setAutoDefault(false);
-  buttons->addWidget(ButtonOK);
-  buttons->addWidget(ButtonCancel);
-  v->addLayout(buttons);
+  v->addLayout(OkCancelRow(this, ButtonOK, ButtonCancel));
 
   connect(ButtonAdd, &QPushButton::clicked, this, [this] { AddParamCommand(); });
   connect(ButtonDelete, &QPushButton::clicked, this, [this] { DeleteParamCommand(); });

@@ -19,6 +19,7 @@
 #include "platform/StrUtils.h"
 #include "tavlo/TavloMain.h"
 #include "tavlo/TavloText.h"
+#include "tavlo/forms/TavloDialogButtons.h"
 
 namespace orv::tavlo {
 
@@ -134,13 +135,7 @@ TfrmEditComplParam::TfrmEditComplParam(TTavloMain& main, TComplexParam* param, Q
   right->addLayout(comp, 1);
   grid->addLayout(right, 0, 2);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  ButtonOK = new QPushButton("ОК", this);
-  ButtonCancel = new QPushButton("Отмена", this);
-  buttons->addWidget(ButtonOK);
-  buttons->addWidget(ButtonCancel);
-  grid->addLayout(buttons, 1, 0, 1, 3);
+  grid->addLayout(OkCancelRow(this, ButtonOK, ButtonCancel), 1, 0, 1, 3);
   for (QPushButton* b : {ButtonRight, ButtonLeft, ButtonUp, ButtonDown, ButtonOK, ButtonCancel})
     b->setAutoDefault(false);
 

@@ -1,4 +1,5 @@
 #include "tavlo/forms/FormEditPostParam.h"
+#include "tavlo/forms/TavloDialogButtons.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -34,15 +35,7 @@ TfrmEditPostParam::TfrmEditPostParam(const std::string& name, const std::string&
   form->addRow("Название параметра", EditName);
   form->addRow("Значение параметра", EditValue);
   v->addLayout(form);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  ButtonOK = new QPushButton("ОК", this);
-  ButtonCancel = new QPushButton("Отмена", this);
-  ButtonOK->setAutoDefault(false);
-  ButtonCancel->setAutoDefault(false);
-  buttons->addWidget(ButtonOK);
-  buttons->addWidget(ButtonCancel);
-  v->addLayout(buttons);
+  v->addLayout(OkCancelRow(this, ButtonOK, ButtonCancel));
   connect(ButtonOK, &QPushButton::clicked, this, &TfrmEditPostParam::accept);
   connect(ButtonCancel, &QPushButton::clicked, this, &TfrmEditPostParam::reject);
   EditName->installEventFilter(this);

@@ -1,4 +1,5 @@
 #include "tavlo/forms/FormFieldPositionEditor.h"
+#include "tavlo/forms/TavloDialogButtons.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -53,13 +54,7 @@ TfrmFieldPositionEditor::TfrmFieldPositionEditor(const std::vector<TFieldPositio
   updown->addWidget(ButtonDown);
   updown->addStretch(1);
   grid->addLayout(updown, 1, 3);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  ButtonOK = new QPushButton("ОК", this);
-  ButtonCancel = new QPushButton("Отмена", this);
-  buttons->addWidget(ButtonOK);
-  buttons->addWidget(ButtonCancel);
-  grid->addLayout(buttons, 2, 0, 1, 4);
+  grid->addLayout(OkCancelRow(this, ButtonOK, ButtonCancel), 2, 0, 1, 4);
   for (QPushButton* b : {ButtonToVisible, ButtonToHidden, ButtonUp, ButtonDown, ButtonOK, ButtonCancel})
     b->setAutoDefault(false);
 
