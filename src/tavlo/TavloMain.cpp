@@ -225,7 +225,19 @@ std::string TTavloMain::DataText() const {
 }
 
 std::vector<uint8_t> TTavloMain::DataFileBytes() const {
-  const std::string ansi = Utf8ToAnsi(DataText());
+  const std::string text = DataText();
+  const std::string ansi = Utf8ToAnsi(text);
+  // A file whose ANSI bytes begin as a byte-order mark would (a first
+  // column "яю", "юя" or "п»ї") be read back as Unicode: such a file is
+  // written as UTF-8 with its mark instead, which reads back the same.
+  const auto b = [&](size_t i) { return i < ansi.size() ? static_cast<uint8_t>(ansi[i]) : 0; };
+  const bool looksMarked = (b(0) == 0xFF && b(1) == 0xFE) || (b(0) == 0xFE && b(1) == 0xFF) ||
+                           (b(0) == 0xEF && b(1) == 0xBB && b(2) == 0xBF);
+  if (looksMarked) {
+    std::vector<uint8_t> bytes = {0xEF, 0xBB, 0xBF};
+    bytes.insert(bytes.end(), text.begin(), text.end());
+    return bytes;
+  }
   return std::vector<uint8_t>(ansi.begin(), ansi.end());
 }
 

@@ -90,6 +90,27 @@ TEST(TavloDataFile, ByteOrderMarksAndTheAnsiCodePageReadAlike) {
   }
 }
 
+// A first column whose ANSI bytes begin as a byte-order mark ("яю" is
+// FF FE, "юя" FE FF, "п»ї" EF BB BF) is saved with a UTF-8 mark, so the
+// file reads back as it was; any other first column stays ANSI.
+TEST(TavloDataFile, AFirstColumnThatLooksLikeAByteOrderMarkReadsBackTheSame) {
+  for (const std::string name : {"яю", "юяЗ", "п»їX", "яЮ"}) {
+    TTavloMain m("/nonexistent", "/nonexistent/");
+    // Such a column comes from a Unicode file (an ANSI file beginning so
+    // reads as Unicode itself).
+    m.LoadDataBytes(Bytes("\xEF\xBB\xBF" + name + "\tДлина\r\nДСП\t600\r\n"));
+    ASSERT_EQ(Cell(m, name, 0), "ДСП") << name;
+    const std::vector<uint8_t> saved = m.DataFileBytes();
+    TTavloMain back("/nonexistent", "/nonexistent/");
+    back.LoadDataBytes(saved);
+    EXPECT_EQ(back.DataText(), m.DataText()) << name;
+    ASSERT_EQ(back.Grid().RecordCount(), 1) << name;
+    EXPECT_EQ(Cell(back, name, 0), "ДСП") << name;
+    const bool marked = saved.size() >= 3 && saved[0] == 0xEF && saved[1] == 0xBB && saved[2] == 0xBF;
+    EXPECT_EQ(marked, name != "яЮ") << name;
+  }
+}
+
 TEST(TavloDataFile, WidthsFollowTheLongestValueOrTheCaption) {
   TTavloMain m("/nonexistent", "/nonexistent/");
   m.LoadDataBytes(Bytes("Ab\tLonger\r\nabcdefghij\tx\r\n"));
