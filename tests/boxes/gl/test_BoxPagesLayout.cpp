@@ -291,7 +291,16 @@ TEST_F(BoxPagesLayout, TheWholeRoadCtrlOneToFourSaveReopenAndEveryValueIsBack) {
   const int keys[] = {Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4};
   for (int key : keys) {
     SCOPED_TRACE(key - Qt::Key_0);
-    EXPECT_TRUE(qt_sendShortcutOverrideEvent(Form->windowHandle(), 0, key, Qt::ControlModifier, QString()));
+    // The test programs share one display: another program's window may
+    // have taken the activation, and a window shortcut reaches only the
+    // active window, so the window is brought back first.
+    bool taken = false;
+    for (int attempt = 0; attempt < 5 && !taken; ++attempt) {
+      Form->activateWindow();
+      test::ProcessUntil([&] { return QApplication::activeWindow() == Form.get(); });
+      taken = qt_sendShortcutOverrideEvent(Form->windowHandle(), 0, key, Qt::ControlModifier, QString());
+    }
+    EXPECT_TRUE(taken);
     ASSERT_TRUE(Form->Editing());
     test::ProcessUntil([] { return false; }, 50);
     Form->grab().save(QString::fromStdString((shots / ("kind-" + std::to_string(key - Qt::Key_0) + ".png")).string()));
@@ -416,7 +425,16 @@ TEST_F(BoxPagesLayout, EachKindAddedWithItsDefaultsShowsNoMessageBesideThePrevie
   ASSERT_TRUE(test::ProcessUntil([&] { return QApplication::activeWindow() == Form.get(); }));
   for (int key : {Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4}) {
     SCOPED_TRACE(key - Qt::Key_0);
-    EXPECT_TRUE(qt_sendShortcutOverrideEvent(Form->windowHandle(), 0, key, Qt::ControlModifier, QString()));
+    // The test programs share one display: another program's window may
+    // have taken the activation, and a window shortcut reaches only the
+    // active window, so the window is brought back first.
+    bool taken = false;
+    for (int attempt = 0; attempt < 5 && !taken; ++attempt) {
+      Form->activateWindow();
+      test::ProcessUntil([&] { return QApplication::activeWindow() == Form.get(); });
+      taken = qt_sendShortcutOverrideEvent(Form->windowHandle(), 0, key, Qt::ControlModifier, QString());
+    }
+    EXPECT_TRUE(taken);
     ASSERT_TRUE(Form->Editing());
     ASSERT_TRUE(test::ProcessUntil(
         [&] {

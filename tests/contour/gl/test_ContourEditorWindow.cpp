@@ -49,9 +49,16 @@ TEST_F(ContourEditorWindowTest, DrawnLineIsWrittenBackOnCtrlEnter) {
   ASSERT_FALSE(image.isNull());
   EXPECT_TRUE(image.save(QString::fromStdString(shot)));
 
-  // Under a loaded X server the window may not be active yet: ask again.
-  form.activateWindow();
-  ASSERT_TRUE(ProcessUntil([&] { return form.isActiveWindow(); }));
+  // Under a loaded X server the window may not be active yet, and the test
+  // programs share one display, so another program's window may take the
+  // activation: ask again until the window has it.
+  bool active = false;
+  for (int attempt = 0; attempt < 5 && !active; ++attempt) {
+    form.raise();
+    form.activateWindow();
+    active = ProcessUntil([&] { return form.isActiveWindow(); });
+  }
+  ASSERT_TRUE(active);
   QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : static_cast<QWidget*>(view);
   QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::ControlModifier);
   QApplication::sendEvent(target, &press);
