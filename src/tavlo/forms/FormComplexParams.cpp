@@ -39,17 +39,10 @@ TfrmComplexParams::TfrmComplexParams(TTavloMain& main, QWidget* parent) : QDialo
   setObjectName("frmComplexParams");
   setWindowTitle("Составные параметры");
   auto* v = new QVBoxLayout(this);
-  auto* bar = new QHBoxLayout;
-  ButtonAdd = new QPushButton("Добавить новый", this);
-  ButtonDelete = new QPushButton("Удалить параметр", this);
-  ButtonLoad = new QPushButton("Загрузить из файла", this);
-  ButtonSave = new QPushButton("Сохранить в файл", this);
-  for (QPushButton* b : {ButtonAdd, ButtonDelete, ButtonLoad, ButtonSave}) {
-    b->setAutoDefault(false);
-    bar->addWidget(b);
-  }
-  bar->addStretch(1);
-  v->addLayout(bar);
+  v->addLayout(CommandRow(this, {{&ButtonAdd, "Добавить новый"},
+                                 {&ButtonDelete, "Удалить параметр"},
+                                 {&ButtonLoad, "Загрузить из файла"},
+                                 {&ButtonSave, "Сохранить в файл"}}));
   Grid = new QTableWidget(0, 3, this);
   Grid->setObjectName("GridComplex");
   Grid->setHorizontalHeaderLabels({"Название параметра", "Заменять пробелы на", "Добавлять символ"});

@@ -28,17 +28,10 @@ TfrmConstantParams::TfrmConstantParams(const std::vector<std::string>& lines, QW
   setObjectName("frmConstantParams");
   setWindowTitle("Постоянные параметры");
   auto* v = new QVBoxLayout(this);
-  auto* bar = new QHBoxLayout;
-  ButtonAdd = new QPushButton("Добавить параметр", this);
-  ButtonDelete = new QPushButton("Удалить параметр", this);
-  ButtonLoad = new QPushButton("Загрузить из файла", this);
-  ButtonSave = new QPushButton("Сохранить в файл", this);
-  for (QPushButton* b : {ButtonAdd, ButtonDelete, ButtonLoad, ButtonSave}) {
-    b->setAutoDefault(false);
-    bar->addWidget(b);
-  }
-  bar->addStretch(1);
-  v->addLayout(bar);
+  v->addLayout(CommandRow(this, {{&ButtonAdd, "Добавить параметр"},
+                                 {&ButtonDelete, "Удалить параметр"},
+                                 {&ButtonLoad, "Загрузить из файла"},
+                                 {&ButtonSave, "Сохранить в файл"}}));
   List = new QTableWidget(0, 2, this);
   List->setObjectName("ListParams");
   List->setHorizontalHeaderLabels({"Название", "Значение"});

@@ -122,16 +122,7 @@ TfrmEditComplParam::TfrmEditComplParam(TTavloMain& main, TComplexParam* param, Q
   ListComponents->setItemDelegateForColumn(1, new TLengthDelegate(ListComponents));
   ListComponents->installEventFilter(this);
   comp->addWidget(ListComponents, 1);
-  auto* updown = new QVBoxLayout;
-  ButtonUp = new QPushButton("↑", this);
-  ButtonUp->setObjectName("ButtonUp");
-  ButtonDown = new QPushButton("↓", this);
-  ButtonDown->setObjectName("ButtonDown");
-  updown->addStretch(1);
-  updown->addWidget(ButtonUp);
-  updown->addWidget(ButtonDown);
-  updown->addStretch(1);
-  comp->addLayout(updown);
+  comp->addLayout(UpDownColumn(this, ButtonUp, ButtonDown));
   right->addLayout(comp, 1);
   grid->addLayout(right, 0, 2);
 

@@ -44,16 +44,7 @@ TfrmFieldPositionEditor::TfrmFieldPositionEditor(const std::vector<TFieldPositio
   arrows->addWidget(ButtonToHidden);
   arrows->addStretch(1);
   grid->addLayout(arrows, 1, 1);
-  auto* updown = new QVBoxLayout;
-  ButtonUp = new QPushButton("↑", this);
-  ButtonUp->setObjectName("ButtonUp");
-  ButtonDown = new QPushButton("↓", this);
-  ButtonDown->setObjectName("ButtonDown");
-  updown->addStretch(1);
-  updown->addWidget(ButtonUp);
-  updown->addWidget(ButtonDown);
-  updown->addStretch(1);
-  grid->addLayout(updown, 1, 3);
+  grid->addLayout(UpDownColumn(this, ButtonUp, ButtonDown), 1, 3);
   grid->addLayout(OkCancelRow(this, ButtonOK, ButtonCancel), 2, 0, 1, 4);
   for (QPushButton* b : {ButtonToVisible, ButtonToHidden, ButtonUp, ButtonDown, ButtonOK, ButtonCancel})
     b->setAutoDefault(false);
