@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -112,10 +113,27 @@ TEST_F(LibTree, MembersAreReadThroughPrivateTemporaryFiles) {
   const std::string file = test::MakeLibrary(Dir, "r.bln", {"F\\a.ldw", "F\\x.b3d"});
   ILibraryPtr lib = GetLibManager().OpenLibrary(file, true);
   namespace fs = std::filesystem;
-  auto printFiles = [] {
+  // A temporary folder of the test's own: the test programs run side by
+  // side, and others print through the shared one meanwhile.
+  const std::string tmp = Dir + "tmp";
+  fs::create_directories(tmp);
+  const char* oldTmp = std::getenv("TMPDIR");
+  const std::string keptTmp = oldTmp ? oldTmp : "";
+  setenv("TMPDIR", tmp.c_str(), 1);
+  struct TRestore {
+    bool Had;
+    std::string Value;
+    ~TRestore() {
+      if (Had)
+        setenv("TMPDIR", Value.c_str(), 1);
+      else
+        unsetenv("TMPDIR");
+    }
+  } restore{oldTmp != nullptr, keptTmp};
+  auto printFiles = [&tmp] {
     int n = 0;
     std::error_code ec;
-    for (const auto& e : fs::directory_iterator(fs::temp_directory_path(), ec))
+    for (const auto& e : fs::directory_iterator(tmp, ec))
       if (e.path().filename().string().starts_with("orvel-print-")) ++n;
     return n;
   };
