@@ -450,14 +450,19 @@ template <typename F> void ForGroupsUp(TBaza& base, TGruppa* g, F&& f) {
     f(*g);
 }
 
-// The attendant lists of a group or a record, for a material entry self
-// (amount q), into M.
-void ExpandListsOfMaterial(TZapisMaterial& self, const TKomplektMaterial& sm, const TKomplektOperacij& so,
-                           const std::string& imjM, TZapisMaterial& M, TChain& chain) {
+// The attendant lists of a group or a record, for an entry self (a
+// material or an operation, amount q), into M. An attendant operation bound
+// to a model parameter takes its quantity from the parameter of paramOwner
+// (its own quantity paramCount); entered under the base record's name and
+// code with baseNames, else under the attendant item's.
+template <typename TEntry>
+void ExpandLists(TEntry& self, const TKomplektMaterial& sm, const TKomplektOperacij& so, const std::string& imjM,
+                 const std::string& paramOwner, const double& paramCount, bool baseNames, TZapisMaterial& M,
+                 TChain& chain) {
   PriceContext& ctx = PriceCtx();
   const double q = self.Kol + self.KolHand;
   for (const auto& a : sm.Items) {
-    TZapisMaterial* b = AsMaterial(ctx.BazaM->Find_TowarImj(a->imj));
+    TZapisMaterial* b = ctx.BazaM ? AsMaterial(ctx.BazaM->Find_TowarImj(a->imj)) : nullptr;
     if (!b || NearZero(q) || InChain(chain, b)) continue;
     TZapisMaterial* e = M.SoputM.AddInIzo(true, a->imj, a->kod, q * a->Kol);
     if (!e) continue;
@@ -467,9 +472,10 @@ void ExpandListsOfMaterial(TZapisMaterial& self, const TKomplektMaterial& sm, co
   for (const auto& a : so.Items) {
     TZapisOperacij* o = ctx.BazaO ? AsOperation(ctx.BazaO->Find_TowarImj(a->imj)) : nullptr;
     if (!o || InChain(chain, o)) continue;
-    const double x = o->ParamPanel < 0 ? q : Dai_KolParam(self.imj, o->ParamPanel, ctx.MM, ctx.MR, self.Kol);
+    const double x = o->ParamPanel < 0 ? q : Dai_KolParam(paramOwner, o->ParamPanel, ctx.MM, ctx.MR, paramCount);
     if (NearZero(x)) continue;
-    TZapisOperacij* e = M.SoputO.AddInIzo(true, a->imj, a->kod, x);
+    TZapisOperacij* e =
+        baseNames ? M.SoputO.AddInIzo(true, o->imj, o->kod, x) : M.SoputO.AddInIzo(true, a->imj, a->kod, x);
     if (!e) continue;
     e->EdIz = o->ParamPanel < 0 ? self.EdIz : ctx.SpisokParam.DaiEdIz(o->ParamPanel);
     e->Cena = a->Cena;
@@ -487,37 +493,11 @@ void ExpandMaterial(TZapisMaterial& self, TZapisMaterial& M, TChain& chain) {
   TGruppa* g = ctx.TekGruppa;
   self.kodG = b->kodG, self.EdIz = b->EdIz, self.Cena = b->Cena, self.FF = b->FF, self.Kf = b->Kf;
   chain.push_back(b);
-  ForGroupsUp(*ctx.BazaM, g,
-              [&](TGruppa& grp) { ExpandListsOfMaterial(self, grp.SoputM, grp.SoputO, grp.imj, M, chain); });
-  ExpandListsOfMaterial(self, b->SoputM, b->SoputO, self.imj, M, chain);
+  ForGroupsUp(*ctx.BazaM, g, [&](TGruppa& grp) {
+    ExpandLists(self, grp.SoputM, grp.SoputO, grp.imj, self.imj, self.Kol, false, M, chain);
+  });
+  ExpandLists(self, b->SoputM, b->SoputO, self.imj, self.imj, self.Kol, false, M, chain);
   chain.pop_back();
-}
-
-void ExpandListsOfOperation(TZapisOperacij& self, const TKomplektMaterial& sm, const TKomplektOperacij& so,
-                            const std::string& imjM, TZapisMaterial& M, TChain& chain) {
-  PriceContext& ctx = PriceCtx();
-  const double q = self.Kol + self.KolHand;
-  for (const auto& a : sm.Items) {
-    TZapisMaterial* b = ctx.BazaM ? AsMaterial(ctx.BazaM->Find_TowarImj(a->imj)) : nullptr;
-    if (!b || NearZero(q) || InChain(chain, b)) continue;
-    TZapisMaterial* e = M.SoputM.AddInIzo(true, a->imj, a->kod, q * a->Kol);
-    if (!e) continue;
-    e->InBM = b;
-    ExpandMaterial(*e, M, chain);
-  }
-  for (const auto& a : so.Items) {
-    TZapisOperacij* o = AsOperation(ctx.BazaO->Find_TowarImj(a->imj));
-    if (!o || InChain(chain, o)) continue;
-    const double x = o->ParamPanel < 0 ? q : Dai_KolParam(M.imj, o->ParamPanel, ctx.MM, ctx.MR, M.Kol);
-    if (NearZero(x)) continue;
-    TZapisOperacij* e = M.SoputO.AddInIzo(true, o->imj, o->kod, x);
-    if (!e) continue;
-    e->EdIz = o->ParamPanel < 0 ? self.EdIz : ctx.SpisokParam.DaiEdIz(o->ParamPanel);
-    e->Cena = a->Cena;
-    e->imjM = imjM;
-    e->InBO = o;
-    ExpandOperation(*e, M, chain);
-  }
 }
 
 void ExpandOperation(TZapisOperacij& self, TZapisMaterial& M, TChain& chain) {
@@ -529,8 +509,8 @@ void ExpandOperation(TZapisOperacij& self, TZapisMaterial& M, TChain& chain) {
   self.kodG = b->kodG, self.FF = b->FF;
   chain.push_back(b);
   ForGroupsUp(*ctx.BazaO, g,
-              [&](TGruppa& grp) { ExpandListsOfOperation(self, grp.SoputM, grp.SoputO, grp.imj, M, chain); });
-  ExpandListsOfOperation(self, b->SoputM, b->SoputO, self.imj, M, chain);
+              [&](TGruppa& grp) { ExpandLists(self, grp.SoputM, grp.SoputO, grp.imj, M.imj, M.Kol, true, M, chain); });
+  ExpandLists(self, b->SoputM, b->SoputO, self.imj, M.imj, M.Kol, true, M, chain);
   chain.pop_back();
 }
 
