@@ -300,6 +300,52 @@ bool TPriceAttendWork::Finish(bool ok) {
   return FModeEdit;
 }
 
+namespace {
+// The price sums of a table: of every line of the list and of the lines of
+// the table's classes.
+struct TTableSums {
+  double TableProduct = 0, TotalProduct = 0, TableOrder = 0, TotalOrder = 0;
+};
+
+// Runs `row` on each line of kind TLine whose class is among the table's
+// `classes`, with its price for the product and for the order (rounded as
+// hasRound and hasRoundAdd ask), in the list's order; the sums of the prices.
+template <class TLine, class F>
+TTableSums ForTableLines(const TListEstimateObject& lines, const std::string& classes, bool hasRound, bool hasRoundAdd,
+                         F&& row) {
+  TTableSums s;
+  for (int32_t i = 0; i < lines.Count(); ++i) {
+    const auto* l = dynamic_cast<const TLine*>(&lines.Items(i));
+    if (!l) continue;
+    const double product = l->PriceEstimate(), order = l->PriceCurrentOrder(hasRound, hasRoundAdd);
+    s.TotalProduct += product;
+    s.TotalOrder += order;
+    if (!stoverk::ClassCodesOverlap(l->ClassLabel(), classes, true)) continue;
+    row(*l, product, order);
+    s.TableProduct += product;
+    s.TableOrder += order;
+  }
+  return s;
+}
+
+// The fields a materials row and an operations row take alike from their
+// line: counts with cd digits, prices with pd.
+template <class TRow, class TLine>
+void FillRowCounts(TRow& r, const TLine& l, int32_t cd, int32_t pd, bool rnd, double product, double order) {
+  r.ID = l.ID();
+  r.Name = l.Name();
+  r.Measure = l.Measure();
+  r.Note = l.Note();
+  r.CalcCount = RoundToDigits(cd, l.CountByCalcul());
+  r.AttCount = RoundToDigits(cd, l.CountByAttend());
+  r.HandCount = l.CountHand();
+  r.CountOrder = RoundToDigits(cd, l.CountCurrentOrder(rnd, false));
+  r.Price = RoundToDigits(pd, l.Price());
+  r.PriceProduct = RoundToDigits(pd, product);
+  r.PriceOrder = RoundToDigits(pd, order);
+}
+} // namespace
+
 // ---- materials ----
 
 TPriceMatWork::TPriceMatWork(TListEstimate& list, TOptionEstimate& options, std::vector<TTableOutForm> tables,
@@ -313,36 +359,16 @@ void TPriceMatWork::Refill() {
   FRows.clear();
   const int32_t cd = FOptions.DigitsCount(), pd = FOptions.DigitsPrice();
   const bool rnd = FOptions.HasMatAftRound();
-  const std::string classes = TableClasses();
-  double tableProduct = 0, totalProduct = 0, tableOrder = 0, totalOrder = 0;
-  const TListEstimateObject& mats = FEstimate->ListObjectMat();
-  for (int32_t i = 0; i < mats.Count(); ++i) {
-    const auto* m = dynamic_cast<const TEstimateMaterial*>(&mats.Items(i));
-    if (!m) continue;
-    const double product = m->PriceEstimate(), order = m->PriceCurrentOrder(rnd, false);
-    totalProduct += product;
-    totalOrder += order;
-    if (!stoverk::ClassCodesOverlap(m->ClassLabel(), classes, true)) continue;
+  const auto row = [&](const TEstimateMaterial& m, double product, double order) {
     TPriceMatRow r;
-    r.ID = m->ID();
-    r.Article = m->Article();
-    r.Name = m->Name();
-    r.Measure = m->Measure();
-    r.Note = m->Note();
-    r.CalcCount = RoundToDigits(cd, m->CountByCalcul());
-    r.AttCount = RoundToDigits(cd, m->CountByAttend());
-    r.HandCount = m->CountHand();
-    r.Coef = m->Coef();
-    r.CountProduct = RoundToDigits(cd, m->CountTotal() * m->Coef());
-    r.CountOrder = RoundToDigits(cd, m->CountCurrentOrder(rnd, false));
-    r.Price = RoundToDigits(pd, m->Price());
-    r.PriceProduct = RoundToDigits(pd, product);
-    r.PriceOrder = RoundToDigits(pd, order);
+    FillRowCounts(r, m, cd, pd, rnd, product, order);
+    r.Article = m.Article();
+    r.Coef = m.Coef();
+    r.CountProduct = RoundToDigits(cd, m.CountTotal() * m.Coef());
     FRows.push_back(std::move(r));
-    tableProduct += product;
-    tableOrder += order;
-  }
-  SetSums(pd, tableProduct, totalProduct, tableOrder, totalOrder);
+  };
+  const TTableSums sums = ForTableLines<TEstimateMaterial>(FEstimate->ListObjectMat(), TableClasses(), rnd, false, row);
+  SetSums(pd, sums.TableProduct, sums.TotalProduct, sums.TableOrder, sums.TotalOrder);
   if (SortColumnIndex > 0 && SortOrder != 0) SortRows(SortColumnIndex, SortOrder);
 }
 
@@ -468,21 +494,12 @@ void TPriceCostWork::Refill() {
   FRows.clear();
   const int32_t pd = FOptions.DigitsPrice();
   const bool mat = FOptions.HasMatAftRound(), opr = FOptions.HasOprAftRound();
-  const std::string classes = TableClasses();
-  double tableProduct = 0, totalProduct = 0, tableOrder = 0, totalOrder = 0;
-  const TListEstimateObject& costs = FEstimate->ListObjectCost();
-  for (int32_t i = 0; i < costs.Count(); ++i) {
-    const TEstimateObject& c = costs.Items(i);
-    const double product = c.PriceEstimate(), order = c.PriceCurrentOrder(mat, opr);
-    totalProduct += product;
-    totalOrder += order;
-    if (!stoverk::ClassCodesOverlap(c.ClassLabel(), classes, true)) continue;
+  const auto row = [&](const TEstimateObject& c, double product, double order) {
     FRows.push_back({c.ID(), c.ParentID_GR(), c.ParentGroupName(), c.Name(), c.Note(), RoundToDigits(pd, product),
                      RoundToDigits(pd, order)});
-    tableProduct += product;
-    tableOrder += order;
-  }
-  SetSums(pd, tableProduct, totalProduct, tableOrder, totalOrder);
+  };
+  const TTableSums sums = ForTableLines<TEstimateObject>(FEstimate->ListObjectCost(), TableClasses(), mat, opr, row);
+  SetSums(pd, sums.TableProduct, sums.TotalProduct, sums.TableOrder, sums.TotalOrder);
 }
 
 void TPriceCostWork::SetNote(int32_t parentID, int32_t id, const std::string& text) {
@@ -537,42 +554,24 @@ void TPriceOprWork::Refill() {
   FRows.clear();
   const int32_t cd = FOptions.DigitsCount(), pd = FOptions.DigitsPrice();
   const bool rnd = FOptions.HasOprAftRound();
-  const std::string classes = TableClasses();
-  double tableProduct = 0, totalProduct = 0, tableOrder = 0, totalOrder = 0, labour = 0, labourOrder = 0;
-  const TListEstimateObject& oprs = FEstimate->ListObjectOpr();
-  for (int32_t i = 0; i < oprs.Count(); ++i) {
-    const auto* o = dynamic_cast<const TEstimateOperation*>(&oprs.Items(i));
-    if (!o) continue;
-    const double product = o->PriceEstimate(), order = o->PriceCurrentOrder(rnd, false);
-    totalProduct += product;
-    totalOrder += order;
-    if (!stoverk::ClassCodesOverlap(o->ClassLabel(), classes, true)) continue;
+  double labour = 0, labourOrder = 0;
+  const auto row = [&](const TEstimateOperation& o, double product, double order) {
     TPriceOprRow r;
-    r.ID = o->ID();
-    r.ParentID = o->ParentID_GR();
-    r.IsModel = o->IsModelOper();
-    r.ParentName = o->ParentGroupName();
-    r.Name = o->Name();
-    r.Measure = o->Measure();
-    r.Note = o->Note();
-    r.OutNorm = o->OutputNorm();
-    r.CalcCount = RoundToDigits(cd, o->CountByCalcul());
-    r.AttCount = RoundToDigits(cd, o->CountByAttend());
-    r.HandCount = o->CountHand();
-    r.CountProduct = RoundToDigits(cd, o->CountTotal());
-    r.CountOrder = RoundToDigits(cd, o->CountCurrentOrder(rnd, false));
-    r.LabourProduct = RoundToDigits(cd, o->LabourRatio());
-    r.LabourOrder = RoundToDigits(cd, o->LabourRatioCurrentOrder(rnd));
-    r.Price = RoundToDigits(pd, o->Price());
-    r.PriceProduct = RoundToDigits(pd, product);
-    r.PriceOrder = RoundToDigits(pd, order);
+    FillRowCounts(r, o, cd, pd, rnd, product, order);
+    r.ParentID = o.ParentID_GR();
+    r.IsModel = o.IsModelOper();
+    r.ParentName = o.ParentGroupName();
+    r.OutNorm = o.OutputNorm();
+    r.CountProduct = RoundToDigits(cd, o.CountTotal());
+    r.LabourProduct = RoundToDigits(cd, o.LabourRatio());
+    r.LabourOrder = RoundToDigits(cd, o.LabourRatioCurrentOrder(rnd));
     FRows.push_back(std::move(r));
-    tableProduct += product;
-    tableOrder += order;
-    labour += o->LabourRatio();
-    labourOrder += o->LabourRatioCurrentOrder(rnd);
-  }
-  SetSums(pd, tableProduct, totalProduct, tableOrder, totalOrder);
+    labour += o.LabourRatio();
+    labourOrder += o.LabourRatioCurrentOrder(rnd);
+  };
+  const TTableSums sums =
+      ForTableLines<TEstimateOperation>(FEstimate->ListObjectOpr(), TableClasses(), rnd, false, row);
+  SetSums(pd, sums.TableProduct, sums.TotalProduct, sums.TableOrder, sums.TotalOrder);
   FFootData = {FTableProduct, FTableOrder, stoverk::FormatRounded(pd, labour), stoverk::FormatRounded(pd, labourOrder)};
 }
 
