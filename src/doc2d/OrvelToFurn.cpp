@@ -711,6 +711,13 @@ void TLDWImporter::ImportFastener(TStep step, TBlockM& B, TKrepeg& K) {
   TObject3D* P2 = B2 ? PanelOf(B2) : nullptr;
   TKrepeg* partner = B2 ? FindPartnerFastener(K, B2) : nullptr;
   const bool back = !K.Speredi;
+  // The fastener of that kind and datum mode, placed in the owner of P1 (and
+  // p2 where it joins two panels).
+  const auto place = [&](std::unique_ptr<TFastener> hw, TParamFastType type, TFastenerDatumMode mode, TObject3D* p2) {
+    hw->SetParamType(type);
+    hw->SetDatumMode(mode);
+    return Place(std::move(hw), P1, p2);
+  };
   // A shelf pin at the panel's face it is put on, its height shifted by
   // the third parameter where there is one, across the panel.
   const auto placeShelfPin = [&](TFastener* h) {
@@ -740,10 +747,7 @@ void TLDWImporter::ImportFastener(TStep step, TBlockM& B, TKrepeg& K) {
       if (h->HoleCount() == 0) MakeFastenerHoles(P1, P2, h, partner, K, B2, B);
       return;
     }
-    std::unique_ptr<TFastener> hw = NewFastener(K);
-    hw->SetParamType(pftMiniFix);
-    hw->SetDatumMode(fdmFaceFace);
-    TFastener* h = Place(std::move(hw), P1, P2);
+    TFastener* h = place(NewFastener(K), pftMiniFix, fdmFaceFace, P2);
     if (!meet) return; // left without placement and holes
     h->SetRotMatrix(CreateOrientationMatrix(dir, f1.N));
     h->SetPosition(ProjectPointOnLine(FastenerPoint(P1, B, K, 0), point, dir));
@@ -752,11 +756,9 @@ void TLDWImporter::ImportFastener(TStep step, TBlockM& B, TKrepeg& K) {
   }
   case stScrew: {
     if (panels != 2 || !P2 || !partner) return;
-    std::unique_ptr<TFastener> hw = GetFastenerModel(K);
-    hw->SetParamType(pftScrew);
     const TVector3d z1 = Unit(P1->NObjectToGlobal({0, 0, 1})), z2 = Unit(P2->NObjectToGlobal({0, 0, 1}));
-    hw->SetDatumMode(std::fabs(std::fabs(Dot(z1, z2)) - 1) >= 0.001 ? fdmFaceButt : fdmFace);
-    TFastener* h = Place(std::move(hw), P1, P2);
+    TFastener* h = place(GetFastenerModel(K), pftScrew,
+                         std::fabs(std::fabs(Dot(z1, z2)) - 1) >= 0.001 ? fdmFaceButt : fdmFace, P2);
     const double level = back ? PanelBackZ(P1) : PanelFrontZ(P1);
     const TVector3d n = P1->NObjectToGlobal({0, 0, back ? 1.0 : -1.0});
     h->SetRotMatrix(CreateRotationBetween({1, 0, 0}, n));
@@ -767,10 +769,7 @@ void TLDWImporter::ImportFastener(TStep step, TBlockM& B, TKrepeg& K) {
   }
   case stPin: {
     if (panels != 2 || !P2 || !partner) return;
-    std::unique_ptr<TFastener> hw = NewFastener(K);
-    hw->SetParamType(pftPin);
-    hw->SetDatumMode(fdmFaceButt);
-    TFastener* h = Place(std::move(hw), P1, P2);
+    TFastener* h = place(NewFastener(K), pftPin, fdmFaceButt, P2);
     const double level = back ? PanelFrontZ(P1) : PanelBackZ(P1);
     h->SetRotMatrix(CreateRotationBetween({1, 0, 0}, P1->NObjectToGlobal({0, 0, back ? -1.0 : 1.0})));
     h->SetPosition(FastenerPoint(P1, B, K, level));
@@ -779,10 +778,7 @@ void TLDWImporter::ImportFastener(TStep step, TBlockM& B, TKrepeg& K) {
   }
   case stShelfPin: {
     if (panels < 1) return;
-    std::unique_ptr<TFastener> hw = NewFastener(K);
-    hw->SetParamType(pftShelfPin);
-    hw->SetDatumMode(fdmFaceFace);
-    TFastener* h = Place(std::move(hw), P1, nullptr);
+    TFastener* h = place(NewFastener(K), pftShelfPin, fdmFaceFace, nullptr);
     placeShelfPin(h);
     MakeFastenerHoles(P1, nullptr, h, nullptr, K, nullptr, B);
     return;
@@ -820,10 +816,7 @@ void TLDWImporter::ImportFastener(TStep step, TBlockM& B, TKrepeg& K) {
   }
   case stHinge: {
     if (panels < 1 || panels > 2) return;
-    std::unique_ptr<TFastener> hw = NewFastener(K);
-    hw->SetParamType(pftHinge);
-    hw->SetDatumMode(fdmFaceFace);
-    TFastener* h = Place(std::move(hw), P1, P2);
+    TFastener* h = place(NewFastener(K), pftHinge, fdmFaceFace, P2);
     const TPlane f1 = PanelFacePlane(P1, back, true);
     TPlane f2 = PlaneFromPointNormal({0, 0, 1}, {0, 0, 0});
     if (P2 && partner) f2 = PanelFacePlane(P2, !partner->Speredi, true);
@@ -846,10 +839,7 @@ void TLDWImporter::ImportFastener(TStep step, TBlockM& B, TKrepeg& K) {
   }
   case stDblMiniFix: {
     if (panels < 2 || panels > 4 || !P2 || !partner) return;
-    std::unique_ptr<TFastener> hw = NewFastener(K);
-    hw->SetParamType(pftDblMiniFix);
-    hw->SetDatumMode(fdmFaceEdge);
-    TFastener* h = Place(std::move(hw), P1, P2);
+    TFastener* h = place(NewFastener(K), pftDblMiniFix, fdmFaceEdge, P2);
     const double level1 = back ? PanelBackZ(P1) : PanelFrontZ(P1);
     const double level2 = !partner->Speredi ? PanelBackZ(P2) : PanelFrontZ(P2);
     const TVector3d n = Unit(P1->NObjectToGlobal({0, 0, back ? -1.0 : 1.0}));
@@ -883,6 +873,26 @@ void TLDWImporter::ImportFastener(TStep step, TBlockM& B, TKrepeg& K) {
 // ---------------------------------------------------------------------------
 // The estimate
 
+namespace {
+// The article, name, unit and counts an estimate's material and operation
+// write alike.
+template <class TEntry> void WriteEntryCounts(TXmlNode& n, const TEntry& e) {
+  n.WriteString("Article", e.kod);
+  n.WriteString("Name", e.imj);
+  n.WriteString("Measure", e.EdIz);
+  n.WriteFloat("CountByCalcul", e.Kol);
+  n.WriteFloat("CountHand", e.KolHand);
+}
+
+// The class, the price in the product and the order's count of an entry.
+void WriteEntryPrice(TXmlNode& n, const std::string& classLabel, double price, int32_t orderCount, double count) {
+  n.WriteString("ClassLabel", classLabel);
+  n.WriteFloat("PriceEstimate", price);
+  n.WriteInteger("OrderCount", orderCount);
+  n.WriteFloat("CountByRounding", count);
+}
+} // namespace
+
 std::string TLDWImporter::SmetaToXml(const TSmeta& S) {
   TNativeXml doc;
   doc.SetRootName("Estimate");
@@ -896,17 +906,10 @@ std::string TLDWImporter::SmetaToXml(const TSmeta& S) {
     TXmlNode n = mats.NodeNew("Material");
     const double count = m->Kol + m->KolHand;
     const double price = count * m->Kf * m->Cena;
-    n.WriteString("Article", m->kod);
-    n.WriteString("Name", m->imj);
-    n.WriteString("Measure", m->EdIz);
-    n.WriteFloat("CountByCalcul", m->Kol);
-    n.WriteFloat("CountHand", m->KolHand);
+    WriteEntryCounts(n, *m);
     n.WriteFloat("Price", m->Cena);
     n.WriteFloat("Coef", m->Kf);
-    n.WriteString("ClassLabel", m->kodG);
-    n.WriteFloat("PriceEstimate", price);
-    n.WriteInteger("OrderCount", S.KolZak);
-    n.WriteFloat("CountByRounding", count);
+    WriteEntryPrice(n, m->kodG, price, S.KolZak, count);
     n.WriteFloat("PriceRounding", price);
   }
   TXmlNode ops = root.NodeNew("Operations");
@@ -916,18 +919,11 @@ std::string TLDWImporter::SmetaToXml(const TSmeta& S) {
     // An operation has no factor of its own: the estimate's is taken.
     const double labour = count * o->Cena * S.Kf;
     n.WriteString("ParentGroupName", o->imjM);
-    n.WriteString("Article", o->kod);
-    n.WriteString("Name", o->imj);
-    n.WriteString("Measure", o->EdIz);
-    n.WriteFloat("CountByCalcul", o->Kol);
-    n.WriteFloat("CountHand", o->KolHand);
+    WriteEntryCounts(n, *o);
     n.WriteFloat("OutputNorm", o->Cena);
     n.WriteFloat("Coef", S.Kf);
     n.WriteFloat("LabourRatio", labour);
-    n.WriteString("ClassLabel", o->kodG);
-    n.WriteFloat("PriceEstimate", count * o->Cena);
-    n.WriteInteger("OrderCount", S.KolZak);
-    n.WriteFloat("CountByRounding", count);
+    WriteEntryPrice(n, o->kodG, count * o->Cena, S.KolZak, count);
     n.WriteFloat("LabourRatioRounding", labour);
     n.WriteFloat("PriceRounding", count * o->Cena);
   }
