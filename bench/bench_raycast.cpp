@@ -32,15 +32,11 @@
 #include <thread>
 #include <vector>
 
+#include "BenchEmbree.h"
 #include "BenchScene.h"
 #include "kernel/Kernel3D.h"
 #include "view3d/RayCast.h"
 #include "view3d/RayCastTriangle.h"
-
-#if __has_include(<embree3/rtcore.h>)
-#include <embree3/rtcore.h>
-#define ORV_HAVE_EMBREE 1
-#endif
 
 using namespace orv;
 using namespace orv::bench;
@@ -176,42 +172,43 @@ void Rates(benchmark::State& state, size_t rays, int threads) {
   state.counters["triangles"] = Room().Triangles;
 }
 
-void BM_PrimaryRays_Orv(benchmark::State& state) {
+// The primary (or, with shadow, the shadow) rays of the room cast by
+// `cast` (true: a hit) on the threads of the argument; the hits counted
+// under "hits" (or "occluded").
+template <class F> void CastRays(benchmark::State& state, bool shadow, F cast) {
   TBenchRoom& r = Room();
+  const std::vector<TRCRayInfo>& rays = shadow ? r.Shadow : r.Primary;
   const int threads = ThreadCount(state);
   std::atomic<int64_t> hits{0};
   for (auto _ : state) {
     hits = 0;
-    RunParallel(threads, r.Primary.size(), [&](size_t b, size_t e) {
+    RunParallel(threads, rays.size(), [&](size_t b, size_t e) {
       int64_t h = 0;
-      for (size_t i = b; i < e; ++i) {
-        TRCRayInfo ray = r.Primary[i];
-        h += r.Tree->RayCastIntersect(ray) != nullptr;
-      }
+      for (size_t i = b; i < e; ++i)
+        h += cast(rays[i]);
       hits += h;
     });
   }
-  Rates(state, r.Primary.size(), threads);
-  state.counters["hits"] = double(hits);
+  Rates(state, rays.size(), threads);
+  state.counters[shadow ? "occluded" : "hits"] = double(hits);
+}
+
+// Our cast of one ray through the room's tree (on a copy: the cast
+// shortens its distance).
+auto OrvHit() {
+  TKDTree* tree = Room().Tree.get();
+  return [tree](const TRCRayInfo& ray) {
+    TRCRayInfo copy = ray;
+    return tree->RayCastIntersect(copy) != nullptr;
+  };
+}
+
+void BM_PrimaryRays_Orv(benchmark::State& state) {
+  CastRays(state, false, OrvHit());
 }
 
 void BM_ShadowRays_Orv(benchmark::State& state) {
-  TBenchRoom& r = Room();
-  const int threads = ThreadCount(state);
-  std::atomic<int64_t> hits{0};
-  for (auto _ : state) {
-    hits = 0;
-    RunParallel(threads, r.Shadow.size(), [&](size_t b, size_t e) {
-      int64_t h = 0;
-      for (size_t i = b; i < e; ++i) {
-        TRCRayInfo ray = r.Shadow[i];
-        h += r.Tree->RayCastIntersect(ray) != nullptr;
-      }
-      hits += h;
-    });
-  }
-  Rates(state, r.Shadow.size(), threads);
-  state.counters["occluded"] = double(hits);
+  CastRays(state, true, OrvHit());
 }
 
 void BM_Build_Orv(benchmark::State& state) {
@@ -223,57 +220,8 @@ void BM_Build_Orv(benchmark::State& state) {
 
 #ifdef ORV_HAVE_EMBREE
 struct TEmbree {
-  RTCDevice Device = rtcNewDevice(nullptr);
-  RTCScene Scene = nullptr;
+  TEmbreeScene Scene{Room().Vertices};
   double PrimaryMismatch = 0, ShadowMismatch = 0;
-
-  TEmbree() { Build(); }
-  ~TEmbree() {
-    rtcReleaseScene(Scene);
-    rtcReleaseDevice(Device);
-  }
-
-  void Build() {
-    TBenchRoom& r = Room();
-    if (Scene) rtcReleaseScene(Scene);
-    Scene = rtcNewScene(Device);
-    rtcSetSceneBuildQuality(Scene, RTC_BUILD_QUALITY_HIGH);
-    RTCGeometry geom = rtcNewGeometry(Device, RTC_GEOMETRY_TYPE_TRIANGLE);
-    rtcSetGeometryBuildQuality(geom, RTC_BUILD_QUALITY_HIGH);
-    const size_t n = size_t(r.Triangles);
-    auto* v = static_cast<float*>(
-        rtcSetNewGeometryBuffer(geom, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3, 3 * sizeof(float), 3 * n));
-    std::copy(r.Vertices.begin(), r.Vertices.end(), v);
-    auto* idx = static_cast<unsigned*>(
-        rtcSetNewGeometryBuffer(geom, RTC_BUFFER_TYPE_INDEX, 0, RTC_FORMAT_UINT3, 3 * sizeof(unsigned), n));
-    for (unsigned i = 0; i < 3 * n; ++i)
-      idx[i] = i;
-    rtcCommitGeometry(geom);
-    rtcAttachGeometry(Scene, geom);
-    rtcReleaseGeometry(geom);
-    rtcCommitScene(Scene);
-  }
-
-  float Intersect(const TRCRayInfo& ray) const {
-    RTCIntersectContext ctx;
-    rtcInitIntersectContext(&ctx);
-    RTCRayHit rh;
-    rh.ray.org_x = float(ray.Pos.x);
-    rh.ray.org_y = float(ray.Pos.y);
-    rh.ray.org_z = float(ray.Pos.z);
-    rh.ray.dir_x = float(ray.Dir.x);
-    rh.ray.dir_y = float(ray.Dir.y);
-    rh.ray.dir_z = float(ray.Dir.z);
-    rh.ray.tnear = 0.001f;
-    rh.ray.tfar = float(ray.Distance);
-    rh.ray.mask = 0xFFFFFFFF;
-    rh.ray.flags = 0;
-    rh.ray.time = 0;
-    rh.hit.geomID = RTC_INVALID_GEOMETRY_ID;
-    rh.hit.instID[0] = RTC_INVALID_GEOMETRY_ID;
-    rtcIntersect1(Scene, &ctx, &rh);
-    return rh.hit.geomID == RTC_INVALID_GEOMETRY_ID ? -1.0f : rh.ray.tfar;
-  }
 
   // Eight primary rays of a 4 x 2 pixel tile starting at ray index first of
   // the row-major image; the number of hits.
@@ -300,30 +248,11 @@ struct TEmbree {
       rh.hit.geomID[k] = RTC_INVALID_GEOMETRY_ID;
       rh.hit.instID[0][k] = RTC_INVALID_GEOMETRY_ID;
     }
-    rtcIntersect8(valid, Scene, &ctx, &rh);
+    rtcIntersect8(valid, Scene.Scene(), &ctx, &rh);
     int hits = 0;
     for (int k = 0; k < 8; ++k)
       hits += rh.hit.geomID[k] != RTC_INVALID_GEOMETRY_ID;
     return hits;
-  }
-
-  bool Occluded(const TRCRayInfo& ray) const {
-    RTCIntersectContext ctx;
-    rtcInitIntersectContext(&ctx);
-    RTCRay r;
-    r.org_x = float(ray.Pos.x);
-    r.org_y = float(ray.Pos.y);
-    r.org_z = float(ray.Pos.z);
-    r.dir_x = float(ray.Dir.x);
-    r.dir_y = float(ray.Dir.y);
-    r.dir_z = float(ray.Dir.z);
-    r.tnear = 0.001f;
-    r.tfar = float(ray.Distance);
-    r.mask = 0xFFFFFFFF;
-    r.flags = 0;
-    r.time = 0;
-    rtcOccluded1(Scene, &ctx, &r);
-    return r.tfar < 0;
   }
 
   // The share of rays on which both sides disagree.
@@ -332,14 +261,14 @@ struct TEmbree {
     size_t bad = 0;
     for (size_t i = 0; i < r.Primary.size(); ++i) {
       const double ours = r.OurDistance[i];
-      const double theirs = Intersect(r.Primary[i]);
+      const double theirs = Scene.Intersect(r.Primary[i]);
       if ((ours < 0) != (theirs < 0) || (ours >= 0 && std::fabs(ours - theirs) > 1e-3 * std::max(1.0, ours))) ++bad;
     }
     PrimaryMismatch = double(bad) / double(r.Primary.size());
     bad = 0;
     for (TRCRayInfo ray : r.Shadow) {
       const bool ours = r.Tree->RayCastIntersect(ray) != nullptr;
-      if (ours != Occluded(ray)) ++bad;
+      if (ours != Scene.Occluded(ray)) ++bad;
     }
     ShadowMismatch = double(bad) / double(std::max<size_t>(1, r.Shadow.size()));
     std::fprintf(stderr,
@@ -359,21 +288,8 @@ TEmbree& EmbreeCompared() {
 }
 
 void BM_PrimaryRays_Embree(benchmark::State& state) {
-  TBenchRoom& r = Room();
   TEmbree& e = EmbreeCompared();
-  const int threads = ThreadCount(state);
-  std::atomic<int64_t> hits{0};
-  for (auto _ : state) {
-    hits = 0;
-    RunParallel(threads, r.Primary.size(), [&](size_t b, size_t end) {
-      int64_t h = 0;
-      for (size_t i = b; i < end; ++i)
-        h += e.Intersect(r.Primary[i]) >= 0;
-      hits += h;
-    });
-  }
-  Rates(state, r.Primary.size(), threads);
-  state.counters["hits"] = double(hits);
+  CastRays(state, false, [&e](const TRCRayInfo& ray) { return e.Scene.Intersect(ray) >= 0; });
   state.counters["differ_pct"] = e.PrimaryMismatch * 100;
 }
 
@@ -398,28 +314,15 @@ void BM_PrimaryRays_EmbreePackets(benchmark::State& state) {
 }
 
 void BM_ShadowRays_Embree(benchmark::State& state) {
-  TBenchRoom& r = Room();
   TEmbree& e = EmbreeCompared();
-  const int threads = ThreadCount(state);
-  std::atomic<int64_t> hits{0};
-  for (auto _ : state) {
-    hits = 0;
-    RunParallel(threads, r.Shadow.size(), [&](size_t b, size_t end) {
-      int64_t h = 0;
-      for (size_t i = b; i < end; ++i)
-        h += e.Occluded(r.Shadow[i]);
-      hits += h;
-    });
-  }
-  Rates(state, r.Shadow.size(), threads);
-  state.counters["occluded"] = double(hits);
+  CastRays(state, true, [&e](const TRCRayInfo& ray) { return e.Scene.Occluded(ray); });
   state.counters["differ_pct"] = e.ShadowMismatch * 100;
 }
 
 void BM_Build_Embree(benchmark::State& state) {
   TEmbree& e = EmbreeCompared();
   for (auto _ : state)
-    e.Build();
+    e.Scene.Build(Room().Vertices);
   state.counters["triangles"] = Room().Triangles;
 }
 #endif

@@ -29,16 +29,12 @@
 #include <thread>
 #include <vector>
 
+#include "BenchEmbree.h"
 #include "BenchRun.h"
 #include "BenchScene.h"
 #include "kernel/Kernel3D.h"
 #include "view3d/OpenGLRender.Background.h"
 #include "view3d/RayCastScene.h"
-
-#if __has_include(<embree3/rtcore.h>)
-#include <embree3/rtcore.h>
-#define ORV_HAVE_EMBREE 1
-#endif
 
 using namespace orv;
 using namespace orv::bench;
@@ -228,75 +224,9 @@ void BM_Render_Orv(benchmark::State& state) {
 }
 
 #ifdef ORV_HAVE_EMBREE
-struct TEmbree {
-  RTCDevice Device = rtcNewDevice(nullptr);
-  RTCScene Scene = nullptr;
-
-  explicit TEmbree(const std::vector<float>& vertices) {
-    Scene = rtcNewScene(Device);
-    rtcSetSceneBuildQuality(Scene, RTC_BUILD_QUALITY_HIGH);
-    RTCGeometry geom = rtcNewGeometry(Device, RTC_GEOMETRY_TYPE_TRIANGLE);
-    rtcSetGeometryBuildQuality(geom, RTC_BUILD_QUALITY_HIGH);
-    const size_t n = vertices.size() / 9;
-    auto* v = static_cast<float*>(
-        rtcSetNewGeometryBuffer(geom, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3, 3 * sizeof(float), 3 * n));
-    std::copy(vertices.begin(), vertices.end(), v);
-    auto* idx = static_cast<unsigned*>(
-        rtcSetNewGeometryBuffer(geom, RTC_BUFFER_TYPE_INDEX, 0, RTC_FORMAT_UINT3, 3 * sizeof(unsigned), n));
-    for (unsigned i = 0; i < 3 * n; ++i)
-      idx[i] = i;
-    rtcCommitGeometry(geom);
-    rtcAttachGeometry(Scene, geom);
-    rtcReleaseGeometry(geom);
-    rtcCommitScene(Scene);
-  }
-  ~TEmbree() {
-    rtcReleaseScene(Scene);
-    rtcReleaseDevice(Device);
-  }
-  bool Intersect(const TRCRayInfo& ray) const {
-    RTCIntersectContext ctx;
-    rtcInitIntersectContext(&ctx);
-    RTCRayHit rh;
-    rh.ray.org_x = float(ray.Pos.x);
-    rh.ray.org_y = float(ray.Pos.y);
-    rh.ray.org_z = float(ray.Pos.z);
-    rh.ray.dir_x = float(ray.Dir.x);
-    rh.ray.dir_y = float(ray.Dir.y);
-    rh.ray.dir_z = float(ray.Dir.z);
-    rh.ray.tnear = 0.001f;
-    rh.ray.tfar = float(ray.Distance);
-    rh.ray.mask = 0xFFFFFFFF;
-    rh.ray.flags = 0;
-    rh.ray.time = 0;
-    rh.hit.geomID = RTC_INVALID_GEOMETRY_ID;
-    rh.hit.instID[0] = RTC_INVALID_GEOMETRY_ID;
-    rtcIntersect1(Scene, &ctx, &rh);
-    return rh.hit.geomID != RTC_INVALID_GEOMETRY_ID;
-  }
-  bool Occluded(const TRCRayInfo& ray) const {
-    RTCIntersectContext ctx;
-    rtcInitIntersectContext(&ctx);
-    RTCRay r;
-    r.org_x = float(ray.Pos.x);
-    r.org_y = float(ray.Pos.y);
-    r.org_z = float(ray.Pos.z);
-    r.dir_x = float(ray.Dir.x);
-    r.dir_y = float(ray.Dir.y);
-    r.dir_z = float(ray.Dir.z);
-    r.tnear = 0.001f;
-    r.tfar = float(ray.Distance);
-    r.mask = 0xFFFFFFFF;
-    r.flags = 0;
-    r.time = 0;
-    rtcOccluded1(Scene, &ctx, &r);
-    return r.tfar < 0;
-  }
-};
-
 void BM_Render_Embree(benchmark::State& state) {
   TKitchen& k = Kitchen();
-  TEmbree embree(k.Vertices);
+  const TEmbreeScene embree(k.Vertices);
   // The argument is the number of threads, as on our side (0: every core).
   const int threads = state.range(0) > 0 ? static_cast<int>(state.range(0)) : Cores();
   std::atomic<int64_t> hits{0};
@@ -311,7 +241,7 @@ void BM_Render_Embree(benchmark::State& state) {
           const size_t b = next.fetch_add(64);
           if (b >= total) break;
           for (size_t i = b; i < std::min(total, b + 64); ++i)
-            local += i < eye ? embree.Intersect(k.Eye[i]) : embree.Occluded(k.Shadow[i - eye]);
+            local += i < eye ? embree.Intersect(k.Eye[i]) >= 0 : embree.Occluded(k.Shadow[i - eye]);
         }
         hits += local;
       });
