@@ -102,7 +102,7 @@ public:
   // The status text while RefreshNeeded().
   static constexpr const char* RefreshNeededText = "Необходимо обновить данные. Выполните Инструменты -> Обновить базу";
   // The line above the attendant panes.
-  std::string StaticText() const;
+  std::string StaticText() const override;
   // The caption: Caption, three blanks and the shortened base path.
   std::string FormCaption(const std::string& shortPath) const;
 
@@ -145,7 +145,7 @@ public:
   bool EditGroup();
   bool MoveGroup();
   bool SetGroupType();
-  bool PasteToGroup();
+  bool PasteToGroup() override;
   bool AddMaterial();
   bool EditMaterial();
   bool DeleteMaterials();

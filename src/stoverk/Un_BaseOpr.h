@@ -69,7 +69,7 @@ public:
   TBaseOprSettings& Settings() { return FSettings; }
   void LoadSettings();
   void SaveSettings();
-  std::string StaticText() const;
+  std::string StaticText() const override;
 
   void SetViewRecord(bool subgroups);
   void SetSortSubGroup(bool keep) { FSettings.SortSubGroup = keep; }
@@ -84,7 +84,7 @@ public:
   bool SetGroupSeries();
   bool ClearGroupSeries();
   bool SetGroupPriceClass();
-  bool PasteToGroup();
+  bool PasteToGroup() override;
   bool AddOperation();
   bool CopyOperation();
   bool EditOperation();

@@ -192,6 +192,10 @@ public:
   // The group-change handling, run whenever another group becomes the
   // focused one (and on entering the tree).
   virtual void GroupChanged() = 0;
+  // The line above the attendant panes.
+  virtual std::string StaticText() const = 0;
+  // The clipboard's attendants pasted into the focused group.
+  virtual bool PasteToGroup() = 0;
 
   bool AddAttendMaterials();
   bool AddAttendOperations();

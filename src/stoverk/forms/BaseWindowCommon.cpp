@@ -3,9 +3,11 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -18,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "base/forms/HeaderFit.h"
+#include "stoverk/Un_BaseMat.h"
 #include "stoverk/Un_BaseWindowCommon.h"
 
 namespace stoverk {
@@ -276,6 +279,155 @@ void ShowAttendPage(bool group, QTableView*& materials, QTableView*& operations)
   oprStack->setCurrentIndex(page);
   materials = static_cast<QTableView*>(matStack->widget(page));
   operations = static_cast<QTableView*>(oprStack->widget(page));
+}
+
+FormAttendBase::FormAttendBase(TAttendWindowCore& base, TBaseDataSet& items, std::vector<TDataColumn> columns,
+                               const TKind& kind, TAttendWindowSettings& settings,
+                               std::map<std::string, int32_t>& itemWidths, QWidget* parent)
+    : QDialog(parent), FCore(base), FSettings(settings), FItemWidths(itemWidths), FColumns(std::move(columns)),
+      FFooterCaption(kind.FooterCaption), FItems(items) {
+  FFrame = MakeGroupGridFrame(this, true, base.Groups(), kind.Groups, Tr(kind.ItemBarTitle));
+  FTree = FFrame.Tree;
+  // The items and the attendant panes.
+  QWidget* right = FFrame.Right;
+  FItemFilter = MakeItemFilter(right, true);
+  FFilter = FItemFilter.Edit;
+  FGrid = MakeBaseGrid(right, kind.GridName, true);
+  FItemModel = new TBaseTableModel(items, FColumns, FGrid);
+  FGrid->setModel(FItemModel);
+  BindCurrentRow(FGrid, FItemModel);
+  FFooter = new QLabel(right);
+  FFooter->setObjectName("Footer");
+  FStaticText = new QLabel(right);
+  FStaticText->setObjectName("StaticText");
+  FAttend = MakeAttendStacks(right, base, this, kind.AttendItem);
+  FFrame.RightLayout->addWidget(FGrid, 3);
+  FFrame.RightLayout->addWidget(FFooter);
+  FFrame.RightLayout->addWidget(FStaticText);
+  FFrame.RightLayout->addWidget(FAttend.Panes, 2);
+  FStatusRow = AddStatusRow(this, FFrame.Layout);
+  FStatus = FStatusRow.Status;
+  connect(FGrid, &QTableView::doubleClicked, this, [this](const QModelIndex&) {
+    if (!FCore.NoAccessWrite()) RunCommand([this] { EditItem(); });
+  });
+  // Focus decides what the attendant panes follow.
+  FTree->installEventFilter(this);
+  FGrid->installEventFilter(this);
+}
+
+FormAttendBase::~FormAttendBase() {
+  FCore.OnNotice = nullptr;
+  if (FSubscription >= 0) FItems.Unsubscribe(FSubscription);
+}
+
+QAction* FormAttendBase::AddAction(QWidget* bar, const char* caption, std::function<bool()> command) {
+  return AddNamedCommand(this, bar, caption, std::move(command), FActions);
+}
+
+QAction* FormAttendBase::Action(const std::string& caption) const {
+  return FindAction(FActions, caption);
+}
+
+void FormAttendBase::SelectItems() {
+  FCore.SetSelection(GridSelectedRows(FGrid));
+}
+
+QAction* FormAttendBase::FinishGroupCommands() {
+  for (auto* a : FFrame.GroupBar->actions())
+    FTree->addAction(a);
+  auto* paste = new QAction(Tr("Вставить сопутствие из буфера"), this);
+  connect(paste, &QAction::triggered, this, [this] { RunCommand([this] { FCore.PasteToGroup(); }); });
+  FTree->addAction(paste);
+  return paste;
+}
+
+QAction* FormAttendBase::FinishItemCommands(std::function<void()> paste) {
+  for (auto* a : FFrame.ItemBar->actions())
+    FGrid->addAction(a);
+  auto* action = new QAction(Tr("Вставить сопутствие из буфера"), this);
+  connect(action, &QAction::triggered, this, [this, paste = std::move(paste)] {
+    SelectItems();
+    RunCommand(paste);
+  });
+  FGrid->addAction(action);
+  return action;
+}
+
+void FormAttendBase::AddFilter() {
+  QToolBar* bar = FFrame.ItemBar;
+  AddItemFilter(this, bar, FItemFilter, FCore,
+                [this, bar](std::function<bool()> run) { AddAction(bar, "Фильтровать", std::move(run)); });
+}
+
+void FormAttendBase::WatchItems() {
+  FCore.OnNotice = [this] { UpdateTexts(); };
+  FSubscription = FItems.Subscribe([this](TBaseDataSet::TChange, int32_t) { UpdateTexts(); });
+}
+
+void FormAttendBase::RestoreSizes() {
+  ApplyColumnWidths(FGrid, FColumns, FItemWidths);
+  ApplyAttendColumnWidths(FAttend.Materials, FAttend.Operations, FSettings.AttendMaterialColumns,
+                          FSettings.AttendOperationColumns);
+  RestoreFrameSize(this, FFrame.Split, FSettings, 1000, 680);
+}
+
+void FormAttendBase::ShowGroupPanes() {
+  FAttMat = static_cast<QTableView*>(FAttend.Materials->widget(1));
+  FAttOpr = static_cast<QTableView*>(FAttend.Operations->widget(1));
+  BindAttendants();
+  UpdateTexts();
+}
+
+void FormAttendBase::BindAttendants() {
+  ShowAttendPage(FCore.ActiveGroup(), FAttMat, FAttOpr);
+}
+
+void FormAttendBase::UpdateTexts() {
+  FFooter->setText(Tr(FFooterCaption) + " :  " + QString::number(FItems.RecordCount()));
+  FStaticText->setText(QString::fromStdString(FCore.StaticText()));
+  FRefresh->setVisible(FCore.RefreshNeeded());
+  FStatus->setText(Tr(TFrmBaseMat::RefreshNeededText));
+  FStatus->setVisible(FCore.RefreshNeeded());
+}
+
+bool FormAttendBase::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusIn && (watched == FTree || watched == FGrid)) {
+    const bool group = watched == FTree;
+    if (group != FCore.ActiveGroup()) {
+      RunCommand([&] { FCore.SetActiveGroup(group); });
+      BindAttendants();
+    }
+    UpdateTexts();
+  }
+  if (event->type() == QEvent::KeyPress) {
+    auto* k = static_cast<QKeyEvent*>(event);
+    const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+    if (enter && (k->modifiers() & Qt::ControlModifier)) {
+      accept();
+      return true;
+    }
+    if (enter && qobject_cast<QTableView*>(watched)) {
+      if (!FCore.NoAccessWrite()) RunCommand([this] { EditItem(); });
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void FormAttendBase::StoreWidths() {
+  StoreColumnWidths(FGrid, FColumns, FItemWidths);
+  StoreColumnWidths(FAttMat, AttendMaterialColumns(), FSettings.AttendMaterialColumns);
+  StoreColumnWidths(FAttOpr, AttendOperationColumns(), FSettings.AttendOperationColumns);
+  FSettings.TreeWidth = FTree->width();
+  FSettings.AttendWidth = FAttMat->width();
+}
+
+void FormAttendBase::done(int result) {
+  if (!FSaved) {
+    FSaved = true;
+    RunCommand([this] { StoreSettings(); });
+  }
+  QDialog::done(result);
 }
 
 } // namespace stoverk

@@ -1,7 +1,8 @@
 // Window pieces the materials, operations and costs base windows share: the
 // lookup of their named actions, the grids with their column widths, the
 // selected rows of a grid, the attendant panes of the materials and
-// operations windows and their switch between the group and the item page.
+// operations windows and their switch between the group and the item page,
+// and the window those two are built on (FormAttendBase).
 #pragma once
 
 #include <QDialog>
@@ -21,6 +22,7 @@
 class QAction;
 class QComboBox;
 class QDialog;
+class QEvent;
 class QLabel;
 class QMenu;
 class QMenuBar;
@@ -38,6 +40,7 @@ namespace stoverk {
 
 class TAttendWindowCore;
 class TBaseWindowCore;
+struct TAttendWindowSettings;
 
 // The frame of a base window: the group tree under its toolbar at the left,
 // the items' pane at the right (its toolbar first, then what the window
@@ -187,6 +190,105 @@ TAttendStacks MakeAttendStacks(QWidget* parent, TAttendWindowCore& base, QObject
 
 // The action of that caption, or null.
 QAction* FindAction(const std::map<std::string, QAction*>& actions, const std::string& caption);
+
+// The window over a base whose groups and items carry attendants (the
+// materials and the operations bases): the frame with its menu, the items
+// grid with its filter, footer and static text, the two attendant panes and
+// the status row; the actions by caption; the focus of the tree or the grid
+// deciding what the attendant panes follow; Enter or a double click in a
+// grid editing the focused item; the settings stored once as it closes. The
+// derived window adds its own commands and menus between the steps below.
+class FormAttendBase : public QDialog {
+public:
+  QTreeView* GroupTree() const { return FTree; }
+  QTableView* AttendMaterialGrid() const { return FAttMat; }
+  QTableView* AttendOperationGrid() const { return FAttOpr; }
+  QLineEdit* FilterEdit() const { return FFilter; }
+  QLabel* Footer() const { return FFooter; }
+  QLabel* StatusText() const { return FStatus; }
+  QAction* RefreshAction() const { return FRefresh; }
+  // The action of a caption, nullptr when none.
+  QAction* Action(const std::string& caption) const;
+  // The widths, the size and the state into the settings, then the file.
+  virtual void StoreSettings() = 0;
+
+protected:
+  // What tells the windows apart: the group tree, the title of the items'
+  // toolbar, the grid's object name, the item part of the attendant grids'
+  // names ("AttendMaterialsOf<item>") and the footer's caption.
+  struct TKind {
+    TGroupTreeKind Groups;
+    const char* ItemBarTitle;
+    const char* GridName;
+    const char* AttendItem;
+    const char* FooterCaption;
+  };
+  // items: the base's items shown in the grid under columns; settings and
+  // itemWidths: where the window's sizes and the grid's widths are kept.
+  FormAttendBase(TAttendWindowCore& base, TBaseDataSet& items, std::vector<TDataColumn> columns, const TKind& kind,
+                 TAttendWindowSettings& settings, std::map<std::string, int32_t>& itemWidths, QWidget* parent);
+  ~FormAttendBase() override;
+
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void done(int result) override;
+
+  // The focused item's edit (Enter or a double click in a grid, unless the
+  // base is read-only).
+  virtual void EditItem() = 0;
+  // The footer, the static text and the notice of other users' changes.
+  virtual void UpdateTexts();
+
+  // An action on the bar under its caption (see Action), run as a command.
+  QAction* AddAction(QWidget* bar, const char* caption, std::function<bool()> command);
+  // The selected rows of the items grid become the base's selection.
+  void SelectItems();
+  // After the group commands: the tree's menu holds them and "Вставить
+  // сопутствие из буфера" (returned).
+  QAction* FinishGroupCommands();
+  // After the item commands: the grid's menu holds them and "Вставить
+  // сопутствие из буфера" (returned), which pastes through `paste` into the
+  // selected items.
+  QAction* FinishItemCommands(std::function<void()> paste);
+  // The filter on the items' bar, after the item commands.
+  void AddFilter();
+  // The base's notice and every change of the items show in the texts.
+  void WatchItems();
+  // The stored widths of the grids and the stored size of the window.
+  void RestoreSizes();
+  // The group's attendant panes shown, the texts up to date: the last step.
+  void ShowGroupPanes();
+  // The widths of the grids and of the tree and the attendant panes into
+  // the settings.
+  void StoreWidths();
+  // The attendant stacks follow the base's focused group or item.
+  void BindAttendants();
+
+  TAttendWindowCore& FCore;
+  TAttendWindowSettings& FSettings;
+  std::map<std::string, int32_t>& FItemWidths;
+  const std::vector<TDataColumn> FColumns;
+  const char* FFooterCaption;
+  TGroupGridFrame FFrame;
+  TAttendStacks FAttend;
+  TItemFilter FItemFilter;
+  TStatusRow FStatusRow;
+  QTreeView* FTree;
+  QTableView* FGrid;
+  TBaseTableModel* FItemModel;
+  QTableView* FAttMat = nullptr;
+  QTableView* FAttOpr = nullptr;
+  QLineEdit* FFilter;
+  QLabel* FFooter;
+  QLabel* FStaticText;
+  QLabel* FStatus;
+  QAction* FRefresh = nullptr;
+  std::map<std::string, QAction*> FActions;
+
+private:
+  TBaseDataSet& FItems;
+  int32_t FSubscription = -1;
+  bool FSaved = false;
+};
 
 // The selected rows of a grid, in selection order (none without a selection model).
 std::vector<int32_t> GridSelectedRows(QTableView* view);

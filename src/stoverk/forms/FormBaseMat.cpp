@@ -51,55 +51,22 @@ const std::vector<TDataColumn> MaterialColumns() {
 } // namespace
 
 FormBaseMat::FormBaseMat(TFrmBaseMat& base, const std::string& basePath, QWidget* parent)
-    : QDialog(parent), FBase(base) {
+    : FormAttendBase(
+          base, base.Materials(), MaterialColumns(),
+          {{"ID_GRM", "NAME_GROUP", "Группа материалов"}, "Материал", "MaterialGrid", "Material", "Всего материалов"},
+          base.Settings(), base.Settings().MaterialColumns, parent),
+      FBase(base) {
   setObjectName("FrmBaseMat");
   const QFontMetrics metrics(font());
   const std::string shortPath = MinimizePath(
       basePath, 400, [&](const std::string& s) { return static_cast<int32_t>(metrics.horizontalAdvance(Q(s))); });
   setWindowTitle(Q(base.FormCaption(shortPath)));
-  const TGroupGridFrame frame =
-      MakeGroupGridFrame(this, true, base.Groups(), {"ID_GRM", "NAME_GROUP", "Группа материалов"}, Tr("Материал"));
-  QMenuBar* menu = frame.Menu;
-  QSplitter* split = frame.Split;
-  QToolBar* groupBar = frame.GroupBar;
-  FTree = frame.Tree;
-  FGroupModel = frame.GroupModel;
-  // The items and the attendant panes.
-  QWidget* right = frame.Right;
-  QVBoxLayout* rightLayout = frame.RightLayout;
-  QToolBar* matBar = frame.ItemBar;
-  const TItemFilter filter = MakeItemFilter(right, true);
-  FFilter = filter.Edit;
-  FFilterField = filter.Field;
-  FGrid = MakeBaseGrid(right, "MaterialGrid", true);
-  FMaterialModel = new TBaseTableModel(base.Materials(), MaterialColumns(), FGrid);
-  FGrid->setModel(FMaterialModel);
-  BindCurrentRow(FGrid, FMaterialModel);
-  FFooter = new QLabel(right);
-  FFooter->setObjectName("Footer");
-  FStaticText = new QLabel(right);
-  FStaticText->setObjectName("StaticText");
-
-  const TAttendStacks attend = MakeAttendStacks(right, base, this, "Material");
-  auto* panes = attend.Panes;
-  auto* matStack = attend.Materials;
-  auto* oprStack = attend.Operations;
-  FAttMatMatModel = attend.MaterialsOfItem;
-  FAttOprMatModel = attend.OperationsOfItem;
-  FAttMatGroupModel = attend.MaterialsOfGroup;
-  FAttOprGroupModel = attend.OperationsOfGroup;
-  FAttMat = nullptr;
-  FAttOpr = nullptr;
-
-  rightLayout->addWidget(FGrid, 3);
-  rightLayout->addWidget(FFooter);
-  rightLayout->addWidget(FStaticText);
-  rightLayout->addWidget(panes, 2);
-  const TStatusRow statusRow = AddStatusRow(this, frame.Layout);
-  FStatus = statusRow.Status;
+  QMenuBar* menu = FFrame.Menu;
+  QToolBar* groupBar = FFrame.GroupBar;
+  QToolBar* matBar = FFrame.ItemBar;
   // Enter belongs to the grids (the card) and the filter edit (the
   // filter): it must not press OK as a dialog's default button would.
-  statusRow.Ok->setAutoDefault(false);
+  FStatusRow.Ok->setAutoDefault(false);
 
   // The group commands.
   AddAction(groupBar, "Добавить группу", [this] { return FBase.AddGroup(); });
@@ -109,53 +76,36 @@ FormBaseMat::FormBaseMat(TFrmBaseMat& base, const std::string& basePath, QWidget
   AddAction(groupBar, "Установить группе тип материала", [this] { return FBase.SetGroupType(); });
   AddAction(groupBar, "Присвоить всей группе код класса", [this] { return FBase.SetGroupClass(); });
   AddAction(groupBar, "Удалить у всей группы код класса", [this] { return FBase.ClearGroupClass(); });
-  for (auto* a : groupBar->actions())
-    FTree->addAction(a);
-  auto* pasteGroup = new QAction(Tr("Вставить сопутствие из буфера"), this);
-  FGroupPaste = pasteGroup;
-  connect(pasteGroup, &QAction::triggered, this, [this] { RunCommand([this] { FBase.PasteToGroup(); }); });
-  FTree->addAction(pasteGroup);
+  FGroupPaste = FinishGroupCommands();
 
   // The material commands.
   AddAction(matBar, "Добавить материал", [this] { return FBase.AddMaterial(); });
   AddAction(matBar, "Редактировать материал", [this] { return FBase.EditMaterial(); });
   AddAction(matBar, "Удалить материал", [this] {
-    FBase.SetSelection(SelectedRows(FGrid));
+    SelectItems();
     return FBase.DeleteMaterials();
   });
   AddAction(matBar, "Создать новый на основе текущего", [this] { return FBase.CopyMaterial(); });
   AddAction(matBar, "Групповое редактирование параметров", [this] {
-    FBase.SetSelection(SelectedRows(FGrid));
+    SelectItems();
     return FBase.GroupEdit();
   });
   AddAction(matBar, "Переместить в группу...", [this] {
-    FBase.SetSelection(SelectedRows(FGrid));
+    SelectItems();
     return FBase.MoveMaterials();
   });
-  for (auto* a : matBar->actions())
-    FGrid->addAction(a);
-  auto* pasteMat = new QAction(Tr("Вставить сопутствие из буфера"), this);
-  FMaterialPaste = pasteMat;
-  connect(pasteMat, &QAction::triggered, this, [this] {
-    FBase.SetSelection(SelectedRows(FGrid));
-    RunCommand([this] { FBase.PasteToMaterials(); });
-  });
-  FGrid->addAction(pasteMat);
+  FMaterialPaste = FinishItemCommands([this] { FBase.PasteToMaterials(); });
   FInfo = new QAction(Tr("Информация о материале"), this);
   connect(FInfo, &QAction::triggered, this, [this] { RunCommand([this] { FBase.ShowMaterialInfo(); }); });
   FGrid->addAction(FInfo);
-  AddItemFilter(this, matBar, filter, FBase,
-                [this, matBar](std::function<bool()> run) { AddAction(matBar, "Фильтровать", std::move(run)); });
+  AddFilter();
 
   // The attendant commands, in the panes' menus; a double click is ignored,
   // without the rights message, in the read-only mode.
-  AddAttendCommands(this, matStack, oprStack, FBase, true,
+  AddAttendCommands(this, FAttend.Materials, FAttend.Operations, FBase, true,
                     [this](QTableView* g, QAction* add, QAction* del, QAction* copy, bool operations) {
                       FAttendMenus.push_back({g, add, del, copy, operations});
                     });
-  connect(FGrid, &QTableView::doubleClicked, this, [this](const QModelIndex&) {
-    if (!FBase.NoAccessWrite()) RunCommand([this] { FBase.EditMaterial(); });
-  });
 
   // The menus.
   QMenu* file = menu->addMenu(Tr("Файл"));
@@ -215,17 +165,13 @@ FormBaseMat::FormBaseMat(TFrmBaseMat& base, const std::string& basePath, QWidget
   });
   FGrid->addAction(FShowGroup);
 
-  // Focus decides what the attendant panes follow.
-  FTree->installEventFilter(this);
-  FGrid->installEventFilter(this);
   BindSortHeader(this, FGrid, FBase);
 
-  FBase.OnNotice = [this] { UpdateTexts(); };
+  WatchItems();
   FBase.OnFilterDropped = [this] {
     FFilter->clear();
     ShowSort();
   };
-  FMaterialSubscription = FBase.Materials().Subscribe([this](TBaseDataSet::TChange, int32_t) { UpdateTexts(); });
   FBase.LoadSettings();
   {
     const QSignalBlocker block(view);
@@ -234,12 +180,9 @@ FormBaseMat::FormBaseMat(TFrmBaseMat& base, const std::string& basePath, QWidget
   FShowGroupSeparator->setVisible(FBase.Settings().ViewRecord);
   FShowGroup->setVisible(FBase.Settings().ViewRecord);
   keepSort->setChecked(FBase.Settings().SortSubGroup);
-  ApplyColumnWidths(FGrid, MaterialColumns(), FBase.Settings().MaterialColumns);
-  ApplyAttendColumnWidths(matStack, oprStack, FBase.Settings().AttendMaterialColumns,
-                          FBase.Settings().AttendOperationColumns);
-  RestoreFrameSize(this, split, FBase.Settings(), 1000, 680);
+  RestoreSizes();
   if (FBase.Settings().AttendWidth > 0)
-    panes->setSizes({FBase.Settings().AttendWidth, std::max(1, width() - FBase.Settings().AttendWidth)});
+    FAttend.Panes->setSizes({FBase.Settings().AttendWidth, std::max(1, width() - FBase.Settings().AttendWidth)});
   ShowSort();
   // The restored group at the top of the tree.
   if (FTree->currentIndex().isValid()) FTree->scrollTo(FTree->currentIndex(), QAbstractItemView::PositionAtTop);
@@ -252,40 +195,19 @@ FormBaseMat::FormBaseMat(TFrmBaseMat& base, const std::string& basePath, QWidget
     AttachPopup(w);
   for (const auto& m : FAttendMenus)
     AttachPopup(m.Grid);
-  FAttMat = static_cast<QTableView*>(matStack->widget(1));
-  FAttOpr = static_cast<QTableView*>(oprStack->widget(1));
-  BindAttendants();
-  UpdateTexts();
+  ShowGroupPanes();
 }
 
 FormBaseMat::~FormBaseMat() {
-  FBase.OnNotice = nullptr;
   FBase.OnFilterDropped = nullptr;
-  FBase.Materials().Unsubscribe(FMaterialSubscription);
 }
 
-QAction* FormBaseMat::AddAction(QWidget* bar, const char* caption, std::function<bool()> command) {
-  return AddNamedCommand(this, bar, caption, std::move(command), FActions);
-}
-
-QAction* FormBaseMat::Action(const std::string& caption) const {
-  return FindAction(FActions, caption);
-}
-
-std::vector<int32_t> FormBaseMat::SelectedRows(QTableView* view) const {
-  return GridSelectedRows(view);
-}
-
-void FormBaseMat::BindAttendants() {
-  ShowAttendPage(FBase.ActiveGroup(), FAttMat, FAttOpr);
+void FormBaseMat::EditItem() {
+  FBase.EditMaterial();
 }
 
 void FormBaseMat::UpdateTexts() {
-  FFooter->setText(Tr("Всего материалов") + " :  " + QString::number(FBase.Materials().RecordCount()));
-  FStaticText->setText(Q(FBase.StaticText()));
-  FRefresh->setVisible(FBase.RefreshNeeded());
-  FStatus->setText(Tr(TFrmBaseMat::RefreshNeededText));
-  FStatus->setVisible(FBase.RefreshNeeded());
+  FormAttendBase::UpdateTexts();
   if (auto* add = Action("Добавить материал")) add->setEnabled(FBase.FocusedGroup() > 1);
   // An empty group has no material to edit or delete.
   const bool any = FBase.Materials().RecordCount() > 0;
@@ -299,30 +221,6 @@ void FormBaseMat::QueueMaterialCard(int32_t idMaterial) {
     RunCommand([&] { FBase.ShowMaterialCard(idMaterial); });
     BindAttendants();
   });
-}
-
-bool FormBaseMat::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::FocusIn && (watched == FTree || watched == FGrid)) {
-    const bool group = watched == FTree;
-    if (group != FBase.ActiveGroup()) {
-      RunCommand([&] { FBase.SetActiveGroup(group); });
-      BindAttendants();
-    }
-    UpdateTexts();
-  }
-  if (event->type() == QEvent::KeyPress) {
-    auto* k = static_cast<QKeyEvent*>(event);
-    const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
-    if (enter && (k->modifiers() & Qt::ControlModifier)) {
-      accept();
-      return true;
-    }
-    if (enter && qobject_cast<QTableView*>(watched)) {
-      if (!FBase.NoAccessWrite()) RunCommand([this] { FBase.EditMaterial(); });
-      return true;
-    }
-  }
-  return QDialog::eventFilter(watched, event);
 }
 
 void FormBaseMat::ShowSort() {
@@ -355,7 +253,7 @@ void FormBaseMat::AttachPopup(QWidget* w) {
 }
 
 void FormBaseMat::UpdateMenuStates() {
-  const TFrmBaseMat::TMenuStates s = FBase.MenuStates(SelectedRows(FGrid).size());
+  const TFrmBaseMat::TMenuStates s = FBase.MenuStates(GridSelectedRows(FGrid).size());
   FGroupPaste->setEnabled(s.GroupPaste);
   FMaterialPaste->setEnabled(s.MaterialPaste);
   if (auto* a = Action("Создать новый на основе текущего")) a->setEnabled(s.CopyMaterial);
@@ -386,20 +284,8 @@ void FormBaseMat::StoreSettings() {
       (isMaximized() || isMinimized()) && normalGeometry().isValid() ? normalGeometry().size() : this->size();
   s.FormWidth = size.width();
   s.FormHeight = size.height();
-  StoreColumnWidths(FGrid, MaterialColumns(), s.MaterialColumns);
-  StoreColumnWidths(FAttMat, AttendMaterialColumns(), s.AttendMaterialColumns);
-  StoreColumnWidths(FAttOpr, AttendOperationColumns(), s.AttendOperationColumns);
-  s.TreeWidth = FTree->width();
-  s.AttendWidth = FAttMat->width();
+  StoreWidths();
   FBase.SaveSettings();
-}
-
-void FormBaseMat::done(int result) {
-  if (!FSaved) {
-    FSaved = true;
-    RunCommand([this] { StoreSettings(); });
-  }
-  QDialog::done(result);
 }
 
 void RegisterMaterialWindow() {
