@@ -223,8 +223,10 @@ protected:
     const char* AttendItem;
     const char* FooterCaption;
   };
-  // items: the base's items shown in the grid under columns; settings and
-  // itemWidths: where the window's sizes and the grid's widths are kept.
+  // The frame, the grid of `items` under `columns`, the panes and the
+  // status row; Enter and a double click in the grid and the focus of the
+  // tree and the grid already handled. settings and itemWidths: where the
+  // window's sizes and the grid's widths are kept.
   FormAttendBase(TAttendWindowCore& base, TBaseDataSet& items, std::vector<TDataColumn> columns, const TKind& kind,
                  TAttendWindowSettings& settings, std::map<std::string, int32_t>& itemWidths, QWidget* parent);
   ~FormAttendBase() override;
@@ -249,7 +251,8 @@ protected:
   // сопутствие из буфера" (returned), which pastes through `paste` into the
   // selected items.
   QAction* FinishItemCommands(std::function<void()> paste);
-  // The filter on the items' bar, after the item commands.
+  // The filter on the items' bar, after the item commands (its own command
+  // "Фильтровать" stays out of the grid's menu).
   void AddFilter();
   // The base's notice and every change of the items show in the texts.
   void WatchItems();
