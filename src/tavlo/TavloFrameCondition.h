@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,8 +28,8 @@ struct TFrameCondition {
   std::string Condition; // may name values in square brackets
   double Width = 0;      // the frame's line width while the condition holds
   // The text that stood for the width when it was no number (Width is then
-  // 0); empty otherwise. The editor marks such a row.
-  std::string BadWidth;
+  // 0); nothing when it was one. The editor marks such a row.
+  std::optional<std::string> BadWidth;
 
   bool operator==(const TFrameCondition&) const = default;
 };
