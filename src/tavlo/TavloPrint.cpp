@@ -151,12 +151,14 @@ TPreparedReport PrepareReport(const TPrintReport& report, const TLabelWalk& walk
       item.Y = top + y;
       if (o.Kind == TObjectKind::okText) {
         item.Text = ExpandText(o.Text, getValue);
+        item.FrameWidth = ConditionalFrameWidth(o.FrameConditions, o.Frame.Width, getValue);
       } else if (o.Kind == TObjectKind::okBarcode) {
         std::string data;
         const std::string name = ExpressionName(o.Expression);
         if (name.empty() || !getValue || !getValue(name, data)) data = ExpandText(o.Text, getValue);
         auto& bars = codes[{i, data}];
         if (!bars) bars = std::make_shared<const TBarcodeBars>(EncodeBarcode(o.BarType, data, o.CalcCheckSum));
+        if (bars->BadText) throw EBarcodeTextError(bars->Error);
         item.Bars = bars;
         item.Text = bars->Ok() ? bars->Text : data;
       }
