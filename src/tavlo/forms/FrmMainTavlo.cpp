@@ -27,6 +27,7 @@
 #include "tavlo/forms/FormAboutTavlo.h"
 #include "tavlo/forms/FormComplexParams.h"
 #include "tavlo/forms/FormConstantParams.h"
+#include "tavlo/forms/FormDesigner.h"
 #include "tavlo/forms/FormExportToCSV.h"
 #include "tavlo/forms/TavloGridModel.h"
 #include "tavlo/forms/TavloLabelSide.h"
@@ -104,6 +105,7 @@ TfrmMainTavlo::TfrmMainTavlo(TfrmMainTavloParams params, QWidget* parent) : QMai
 
   resize(1000, 700);
   m.ReadSettings();
+  FLabelSide->Designer()->SetChoices(m.Design().GridStepIndex, m.Design().ScaleIndex);
   if (m.Design().Width > 0 && m.Design().Height > 0) resize(m.Design().Width, m.Design().Height);
   RefreshGrid();
 }
@@ -387,9 +389,14 @@ void TfrmMainTavlo::RefreshGrid() {
   FView->Rebuild();
   ApplyColumns();
   FillParamList();
+  UpdateDesignerParams();
   FUpdating = false;
   UpdateActions();
   UpdateCounters();
+}
+
+void TfrmMainTavlo::UpdateDesignerParams() {
+  if (FLabelSide) FLabelSide->Designer()->SetParams(FMain->DesignerParams());
 }
 
 void TfrmMainTavlo::UpdateActions() {
