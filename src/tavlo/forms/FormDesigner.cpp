@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -605,6 +606,10 @@ void TFormDesigner::CreateToolBars() {
   }
 }
 
+int TFormDesigner::InspectorRow(const std::string& path) const {
+  return FInspector->RowOf(path);
+}
+
 QGraphicsView* TFormDesigner::Workspace() const {
   return FView;
 }
@@ -623,6 +628,9 @@ void TFormDesigner::Reload() {
   FDesigner.ApplyChoices();
   FDesigner.Reloaded();
   Changed();
+  // The label's left top corner in sight.
+  FView->horizontalScrollBar()->setValue(FView->horizontalScrollBar()->minimum());
+  FView->verticalScrollBar()->setValue(FView->verticalScrollBar()->minimum());
 }
 
 void TFormDesigner::Refresh() {

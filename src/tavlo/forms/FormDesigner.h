@@ -85,6 +85,8 @@ public:
   QTableView* Inspector = nullptr;
   QWidget* InspectorPanel = nullptr;
   TInspectorModel* InspectorModel() const { return FInspector; }
+  // The inspector's row of a property path ("Font.Style.fsBold"); -1: none.
+  int InspectorRow(const std::string& path) const;
 
   // The kind the next press on the page inserts; okOther: none (select).
   TObjectKind InsertKind() const;

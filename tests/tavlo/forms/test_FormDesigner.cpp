@@ -1,0 +1,405 @@
+// The label designer on the page "Бирка" as a user meets it in the main
+// window: its caption and tool bars at the window's default size, the grid
+// choice and the grid's greys on the screen, names dragged from the panel
+// "Параметры" and struck out while in use, objects moved, resized, inserted
+// and deleted with the mouse and keys, the context menu's conversions, the
+// inspector, and the designer's template buttons.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDialog>
+#include <QGraphicsView>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QTableView>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "../../support/FormLayoutCheck.h"
+#include "NotingDialogPresenter.h"
+#include "TavloDialogsSupport.h"
+#include "platform/CodePages.h"
+#include "tavlo/forms/FormDesigner.h"
+#include "tavlo/forms/TavloLabelSide.h"
+
+namespace orv::tavlo {
+namespace {
+
+using namespace orv::tavlo::test;
+namespace fs = std::filesystem;
+
+// A mouse event of the platform, through the top-level window.
+void Send(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons,
+          Qt::KeyboardModifiers mods = Qt::NoModifier) {
+  const QPointF local(w->window()->mapFromGlobal(w->mapToGlobal(at)));
+  const QPointF global(w->mapToGlobal(at));
+  QMouseEvent e(type, local, local, global, button, buttons, mods);
+  QApplication::sendEvent(w->window()->windowHandle(), &e);
+  QApplication::processEvents();
+}
+
+// Press on one widget, moves in steps to a point of another, release there.
+void Drag(QWidget* from, QPoint start, QWidget* to, QPoint end) {
+  Send(from, QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+  const QPoint a = from->mapToGlobal(start), b = to->mapToGlobal(end);
+  for (int i = 1; i <= 8; ++i) {
+    const QPoint g = a + (b - a) * i / 8;
+    Send(from, QEvent::MouseMove, from->mapFromGlobal(g), Qt::NoButton, Qt::LeftButton);
+  }
+  Send(from, QEvent::MouseButtonRelease, from->mapFromGlobal(b), Qt::LeftButton, Qt::NoButton);
+}
+
+QFont ItemFont(QListWidget* list, const std::string& name) {
+  const int row = ListRowOf(list, name);
+  return row < 0 ? QFont() : list->item(row)->font();
+}
+
+TReportObject Text(const std::string& name, const std::string& text, double left, double top) {
+  TReportObject o;
+  o.Kind = TObjectKind::okText;
+  o.Name = name;
+  o.Text = text;
+  o.Left = left;
+  o.Top = top;
+  o.Width = 30 * UnitsPerMm;
+  o.Height = 8 * UnitsPerMm;
+  return o;
+}
+
+class FormDesigner : public testing::Test {
+protected:
+  TWindowFolders Folders;
+  std::unique_ptr<TfrmMainTavlo> W = Folders.Open();
+  TTavloLabelSide& Side() { return *W->LabelSide(); }
+  TFormDesigner& F() { return *Side().Designer(); }
+  TLabelDesigner& D() { return F().Designer(); }
+  QWidget* Viewport() { return F().Workspace()->viewport(); }
+  std::vector<TReportObject>& Objects() { return Side().Template().LabelPage()->Objects; }
+  void SetUp() override {
+    Side().NewTemplate(false);
+    const std::string a = Utf8ToAnsi("Артикул\tДлина\tНомер заказа\r\nA-1\t600\t17\r\n");
+    W->Main().LoadDataBytes(std::vector<uint8_t>(a.begin(), a.end()));
+    W->ShowDataPage(false);
+    QApplication::processEvents();
+  }
+  // The objects given, the designer drawn anew.
+  void Place(std::vector<TReportObject> objects) {
+    Objects() = std::move(objects);
+    F().Reload();
+    QApplication::processEvents();
+  }
+  QPoint At(double xMm, double yMm) { return F().ViewportPoint(xMm * UnitsPerMm, yMm * UnitsPerMm); }
+  // Opens the list with a click and walks to the row with the arrow keys.
+  void ChooseFromCombo(QComboBox* box, int row) {
+    Click(box);
+    ASSERT_TRUE(box->view()->isVisible());
+    const int from = box->view()->currentIndex().row();
+    for (int i = from; i < row; ++i)
+      Key(box->view(), Qt::Key_Down);
+    for (int i = from; i > row; --i)
+      Key(box->view(), Qt::Key_Up);
+    Key(box->view(), Qt::Key_Return);
+    ASSERT_FALSE(box->view()->isVisible());
+  }
+};
+
+TEST_F(FormDesigner, AtItsDefaultSizeEverythingShowsUnclipped) {
+  EXPECT_EQ(F().Caption->text().toStdString(), "Орвел - Формирование бирок");
+  EXPECT_TRUE(F().Caption->isVisible());
+  EXPECT_TRUE(F().isVisible());
+  EXPECT_EQ(orv::test::LayoutFaults(&F()), std::vector<std::string>{});
+  for (QToolBar* bar : {F().StandardBar, F().ObjectBar})
+    for (QAction* a : bar->actions()) {
+      QWidget* shown = bar->widgetForAction(a);
+      if (a->isSeparator() || !shown) continue;
+      EXPECT_TRUE(shown->isVisible()) << a->text().toStdString() << " is pushed off its tool bar";
+      EXPECT_TRUE(bar->rect().contains(shown->geometry())) << a->text().toStdString();
+    }
+  // The reduced object tool bar: a selection button and five kinds.
+  std::vector<std::string> hints;
+  for (QAction* a : F().ActionInsert)
+    hints.push_back(a->toolTip().toStdString());
+  EXPECT_EQ(hints, (std::vector<std::string>{"Объект \"Текст\"", "Объект \"Штрихкод\"", "Объект \"Рисунок\"",
+                                             "Объект \"Фигура\"", "Объект \"Линия\""}));
+  EXPECT_EQ(F().ObjectBar->actions().size(), 6);
+  EXPECT_EQ(F().GridStep->toolTip().toStdString(), "Шаг сетки");
+  EXPECT_EQ(F().GridStep->count(), 6);
+  EXPECT_EQ(F().GridStep->currentText().toStdString(), "1 мм");
+  EXPECT_EQ(F().ScaleBox->currentText().toStdString(), "200%");
+  EXPECT_TRUE(F().Inspector->isVisible());
+  EXPECT_GT(F().Inspector->height(), 100);
+  EXPECT_GT(F().Workspace()->viewport()->width(), 400);
+}
+
+TEST_F(FormDesigner, TheGridStepChoiceSetsTheGridThatIsDrawnInItsGreys) {
+  ChooseFromCombo(F().GridStep, 3);
+  EXPECT_EQ(F().GridStep->currentText().toStdString(), "2 мм");
+  EXPECT_NEAR(D().Grid(), 7.55906, 1e-9);
+  EXPECT_EQ(W->Main().Design().GridStepIndex, 3) << "kept for the settings";
+  ChooseFromCombo(F().GridStep, 5); // 10 mm
+  ChooseFromCombo(F().ScaleBox, 0); // 100%
+  EXPECT_DOUBLE_EQ(D().Scale(), 1);
+  EXPECT_EQ(W->Main().Design().ScaleIndex, 0);
+
+  // Above the label, in the workspace's free margin: a line at every
+  // 37.8 pixels, a lighter one halfway, white between.
+  const QImage shot = Viewport()->grab().toImage();
+  const double step = 10 * UnitsPerMm;
+  auto colourNear = [&](double x) {
+    const QPoint p = F().ViewportPoint(x, -10);
+    // The pixel the line falls on, or one beside it.
+    for (int dx : {0, -1, 1})
+      if (const QRgb c = shot.pixel(p.x() + dx, p.y()) & 0xFFFFFF; c != 0xFFFFFF) return c;
+    return QRgb(0xFFFFFF);
+  };
+  for (int k = 1; k <= 3; ++k) {
+    EXPECT_EQ(colourNear(k * step), GridLineRgb) << k;
+    EXPECT_EQ(colourNear(k * step + step / 2), GridHalfLineRgb) << k;
+    EXPECT_EQ(colourNear(k * step + step / 4), 0xFFFFFFu) << k;
+  }
+  // A template made anew keeps the choice.
+  Side().NewTemplate(false);
+  EXPECT_NEAR(D().Grid(), step, 1e-9);
+  EXPECT_EQ(F().GridStep->currentIndex(), 5);
+}
+
+TEST_F(FormDesigner, ANameDraggedOntoTheLabelGivesTwoTextsAndIsStruckOut) {
+  QListWidget* list = F().ParamList;
+  EXPECT_EQ(ListTexts(list), (std::vector<std::string>{"Дата печати", "Артикул", "Длина", "Номер заказа"}));
+  for (const std::string& name : ListTexts(list))
+    EXPECT_FALSE(ItemFont(list, name).strikeOut()) << name;
+  const int row = ListRowOf(list, "Длина");
+  Drag(list->viewport(), RowPoint(list, row), Viewport(), At(10.2, 20.4));
+  ASSERT_EQ(Objects().size(), 2u);
+  EXPECT_EQ(Objects()[0].Text, "Длина");
+  EXPECT_EQ(Objects()[1].Text, "[Длина]");
+  EXPECT_NEAR(Objects()[0].Left, 10 * UnitsPerMm, 1e-6);
+  EXPECT_NEAR(Objects()[0].Top, 20 * UnitsPerMm, 1e-6);
+  EXPECT_EQ(D().Selection(), std::vector<int32_t>{1});
+  EXPECT_TRUE(ItemFont(list, "Длина").strikeOut());
+  EXPECT_FALSE(ItemFont(list, "Артикул").strikeOut());
+  EXPECT_FALSE(ItemFont(list, "Дата печати").strikeOut());
+  // A drop beside the workspace makes nothing.
+  Drag(list->viewport(), RowPoint(list, ListRowOf(list, "Артикул")), list->viewport(), RowPoint(list, 0));
+  EXPECT_EQ(Objects().size(), 2u);
+  // A name added on the data page reaches the panel.
+  W->Main().AddParameter("Цех");
+  EXPECT_EQ(ListTexts(list).back(), "Цех");
+  EXPECT_TRUE(ItemFont(list, "Длина").strikeOut());
+}
+
+TEST_F(FormDesigner, DeletingTheBarcodeThatUsesANameDrawsItNormallyAgain) {
+  TReportObject bar;
+  bar.Kind = TObjectKind::okBarcode;
+  bar.Name = "BarCode1";
+  bar.Expression = "[Артикул]";
+  bar.BarType = bcCode128B;
+  bar.Text = "A1";
+  bar.Left = 5 * UnitsPerMm;
+  bar.Top = 5 * UnitsPerMm;
+  bar.Width = 40 * UnitsPerMm;
+  bar.Height = 15 * UnitsPerMm;
+  Place({bar, Text("Memo1", "[Номер заказа]", 5 * UnitsPerMm, 30 * UnitsPerMm)});
+  QListWidget* list = F().ParamList;
+  EXPECT_TRUE(ItemFont(list, "Артикул").strikeOut());
+  EXPECT_TRUE(ItemFont(list, "Номер заказа").strikeOut());
+  EXPECT_FALSE(ItemFont(list, "Длина").strikeOut());
+  Click(Viewport(), At(20, 10));
+  EXPECT_EQ(D().Selection(), std::vector<int32_t>{0});
+  Key(F().Workspace(), Qt::Key_Delete);
+  ASSERT_EQ(Objects().size(), 1u);
+  EXPECT_EQ(Objects()[0].Name, "Memo1");
+  EXPECT_FALSE(ItemFont(list, "Артикул").strikeOut());
+  EXPECT_TRUE(ItemFont(list, "Номер заказа").strikeOut());
+  EXPECT_TRUE(D().Modified());
+}
+
+TEST_F(FormDesigner, ObjectsMoveResizeAndAreInsertedOnTheGridWithTheMouse) {
+  Place({Text("Memo1", "a", 4 * UnitsPerMm, 6 * UnitsPerMm)});
+  // Move by 5.3 mm right and 2.2 mm down: on whole millimetres.
+  Drag(Viewport(), At(10, 8), Viewport(), At(15.3, 10.2));
+  EXPECT_NEAR(Objects()[0].Left, 9 * UnitsPerMm, 1e-6);
+  EXPECT_NEAR(Objects()[0].Top, 8 * UnitsPerMm, 1e-6);
+  const int xRow = F().InspectorRow("Left");
+  ASSERT_GE(xRow, 0);
+  EXPECT_EQ(F().Inspector->model()->index(xRow, 1).data().toString().toStdString(), "9");
+  // The handle at the right bottom corner: 30 x 8 mm become 36 x 11.
+  Drag(Viewport(), At(39, 16), Viewport(), At(45.2, 18.9));
+  EXPECT_NEAR(Objects()[0].Width, 36 * UnitsPerMm, 1e-6);
+  EXPECT_NEAR(Objects()[0].Height, 11 * UnitsPerMm, 1e-6);
+  EXPECT_NEAR(Objects()[0].Left, 9 * UnitsPerMm, 1e-6) << "a resize keeps the corner opposite";
+  // Arrow keys move by a grid step.
+  Key(F().Workspace(), Qt::Key_Right);
+  EXPECT_NEAR(Objects()[0].Left, 10 * UnitsPerMm, 1e-6);
+  // The barcode button, then a click on the label: a barcode of its own
+  // size where the click was; the tool goes back to selecting.
+  Click(ButtonOf(W.get(), F().ActionInsert[1]));
+  EXPECT_EQ(F().InsertKind(), TObjectKind::okBarcode);
+  Click(Viewport(), At(12.2, 40.6));
+  ASSERT_EQ(Objects().size(), 2u);
+  EXPECT_EQ(Objects()[1].Kind, TObjectKind::okBarcode);
+  EXPECT_EQ(Objects()[1].Name, "BarCode1");
+  EXPECT_NEAR(Objects()[1].Left, 12 * UnitsPerMm, 1e-6);
+  EXPECT_NEAR(Objects()[1].Top, 41 * UnitsPerMm, 1e-6);
+  EXPECT_EQ(F().InsertKind(), TObjectKind::okOther);
+  EXPECT_EQ(D().Selection(), std::vector<int32_t>{1});
+  // A click on the free label selects the page; Shift adds to a selection.
+  Click(Viewport(), At(70, 70));
+  EXPECT_TRUE(D().Selection().empty());
+  Click(Viewport(), At(15, 15));
+  Click(Viewport(), At(20, 45), Qt::LeftButton, Qt::ShiftModifier);
+  EXPECT_EQ(D().Selection(), (std::vector<int32_t>{0, 1}));
+  Click(ButtonOf(W.get(), F().ActionDelete));
+  EXPECT_TRUE(Objects().empty());
+}
+
+TEST_F(FormDesigner, TheEditorSubmenuConvertsTextsAndBarcodes) {
+  TReportObject shape;
+  shape.Kind = TObjectKind::okShape;
+  shape.Name = "Shape1";
+  shape.Left = 50 * UnitsPerMm;
+  shape.Top = 50 * UnitsPerMm;
+  shape.Width = 20 * UnitsPerMm;
+  shape.Height = 20 * UnitsPerMm;
+  Place({Text("Memo1", "[Номер заказа]", 5 * UnitsPerMm, 5 * UnitsPerMm), shape});
+  auto openMenu = [&](QPoint at) {
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "a chosen item closes its menus";
+    Send(Viewport(), QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton);
+    // The platform asks for the context menu after the press.
+    QMenu* menu = F().ContextMenu();
+    EXPECT_TRUE(menu && menu->isVisible());
+    Send(menu, QEvent::MouseButtonRelease, menu->mapFromGlobal(Viewport()->mapToGlobal(at)), Qt::RightButton,
+         Qt::NoButton);
+    return menu;
+  };
+  auto editorOf = [](QMenu* menu) {
+    for (QAction* a : menu->actions())
+      if (a->menu() && a->text().toStdString() == EditorMenuCaption) return a;
+    return static_cast<QAction*>(nullptr);
+  };
+  auto captions = [](QMenu* m) {
+    std::vector<std::string> c;
+    for (QAction* a : m->actions())
+      c.push_back(a->text().toStdString());
+    return c;
+  };
+  // The pointer onto "Редактор", the right arrow opens it, a click on the
+  // item.
+  auto choose = [&](QMenu* menu, QAction* sub, const std::string& name) {
+    ASSERT_TRUE(menu->isVisible());
+    Send(menu, QEvent::MouseMove, menu->actionGeometry(sub).center(), Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(menu->activeAction(), sub);
+    Key(menu, Qt::Key_Right);
+    QMenu* items = sub->menu();
+    ASSERT_TRUE(items->isVisible());
+    QAction* target = items->findChild<QAction*>(QString::fromStdString(name));
+    ASSERT_TRUE(target);
+    Click(items, items->actionGeometry(target).center());
+  };
+
+  QMenu* menu = openMenu(At(10, 8));
+  ASSERT_TRUE(menu);
+  EXPECT_EQ(D().Selection(), std::vector<int32_t>{0}) << "a right click selects the object under it";
+  QAction* editor = editorOf(menu);
+  ASSERT_TRUE(editor);
+  EXPECT_TRUE(editor->isVisible());
+  EXPECT_EQ(captions(editor->menu()),
+            (std::vector<std::string>{ConvertToBarcodeCaption, "Переносить по словам", "Автоширина"}));
+  EXPECT_TRUE(editor->menu()->actions()[1]->isChecked());
+  choose(menu, editor, ConvertToBarcodeName);
+  ASSERT_EQ(Objects()[0].Kind, TObjectKind::okBarcode);
+  EXPECT_EQ(Objects()[0].Expression, "Номер заказа");
+  EXPECT_EQ(Objects()[0].Text, "000000");
+  EXPECT_NEAR(Objects()[0].Left, 5 * UnitsPerMm, 1e-9);
+  EXPECT_TRUE(ItemFont(F().ParamList, "Номер заказа").strikeOut());
+  EXPECT_TRUE(D().Modified());
+
+  menu = openMenu(At(10, 8));
+  editor = editorOf(menu);
+  EXPECT_EQ(captions(editor->menu()),
+            (std::vector<std::string>{ConvertToTextCaption, "Показывать текст", "Контрольная сумма"}));
+  choose(menu, editor, ConvertToTextName);
+  ASSERT_EQ(Objects()[0].Kind, TObjectKind::okText);
+  EXPECT_EQ(Objects()[0].Text, "[Номер заказа]");
+
+  menu = openMenu(At(60, 60));
+  EXPECT_EQ(D().Selection(), std::vector<int32_t>{1});
+  EXPECT_FALSE(editorOf(menu)->isVisible()) << "a shape offers no items";
+  menu->close();
+}
+
+TEST_F(FormDesigner, TheInspectorEditsTheSelectedObject) {
+  Place({Text("Memo1", "[Длина]", 5 * UnitsPerMm, 5 * UnitsPerMm)});
+  QTableView* view = F().Inspector;
+  // The label page first.
+  EXPECT_EQ(view->model()->index(0, 0).data().toString().toStdString(), "Фоновый рисунок");
+  Click(Viewport(), At(10, 8));
+  EXPECT_EQ(view->model()->index(0, 0).data().toString().toStdString(), "Имя");
+  EXPECT_EQ(view->model()->index(1, 0).data().toString().toStdString(), "Текст");
+  EXPECT_EQ(view->model()->index(1, 1).data().toString().toStdString(), "[Длина]");
+  D().SetModified(false);
+  DoubleClick(view->viewport(), RowPoint(view, 1, 1));
+  QWidget* editor = QApplication::focusWidget();
+  ASSERT_TRUE(editor && editor != view);
+  Key(editor, Qt::Key_A, Qt::ControlModifier);
+  Type(editor, "[Ширина]");
+  Key(editor, Qt::Key_Return);
+  EXPECT_EQ(Objects()[0].Text, "[Ширина]");
+  EXPECT_TRUE(D().Modified());
+  EXPECT_FALSE(ItemFont(F().ParamList, "Длина").strikeOut());
+  // A check box: "Переносить по словам".
+  const int wrap = F().InspectorRow("WordWrap");
+  ASSERT_GE(wrap, 0);
+  EXPECT_TRUE(Objects()[0].WordWrap);
+  const QRect cell = view->visualRect(view->model()->index(wrap, 1));
+  Click(view->viewport(), QPoint(cell.left() + 10, cell.center().y()));
+  EXPECT_FALSE(Objects()[0].WordWrap);
+  // A value that does not suit is refused with a message.
+  orv::test::TNotingPresenter dialogs;
+  const int x = F().InspectorRow("Left");
+  DoubleClick(view->viewport(), RowPoint(view, x, 1));
+  editor = QApplication::focusWidget();
+  ASSERT_TRUE(editor && editor != view);
+  Key(editor, Qt::Key_A, Qt::ControlModifier);
+  Type(editor, "abc");
+  Key(editor, Qt::Key_Return);
+  ASSERT_EQ(dialogs.Shown.size(), 1u);
+  EXPECT_EQ(dialogs.Shown[0], "Недопустимое значение свойства X: abc");
+  EXPECT_NEAR(Objects()[0].Left, 5 * UnitsPerMm, 1e-9);
+}
+
+TEST_F(FormDesigner, TheDesignersButtonsRunTheTemplateCommands) {
+  const std::string dir = std::string(ORV_TEST_OUTPUT_DIR) + "/tavlo_designer_forms/";
+  fs::create_directories(dir);
+  const std::string file = dir + "buttons.tv";
+  fs::remove(file);
+  Place({Text("Memo1", "[Длина] & <мм>", 5 * UnitsPerMm, 5 * UnitsPerMm)});
+  Side().AskSaveTemplate = [file] { return file; };
+  Side().AskOpenTemplate = [file] { return file; };
+  Click(ButtonOf(W.get(), F().ActionSave));
+  ASSERT_TRUE(fs::exists(file));
+  EXPECT_EQ(std::system(("xmllint --noout '" + file + "'").c_str()), 0);
+  EXPECT_FALSE(D().Modified());
+  {
+    orv::test::TNotingPresenter no(mrNo);
+    Click(ButtonOf(W.get(), F().ActionNew));
+    ASSERT_EQ(no.Shown.size(), 1u);
+    EXPECT_EQ(no.Shown[0], "Загрузить стандартные параметры Раскроя?");
+  }
+  EXPECT_TRUE(Objects().empty());
+  Click(ButtonOf(W.get(), F().ActionOpen));
+  ASSERT_EQ(Objects().size(), 1u);
+  EXPECT_EQ(Objects()[0].Text, "[Длина] & <мм>");
+  EXPECT_EQ(W->Main().ShablonFile(), file);
+  EXPECT_TRUE(ItemFont(F().ParamList, "Длина").strikeOut());
+  Click(ButtonOf(W.get(), F().ActionPreview));
+  ASSERT_TRUE(Side().Preview());
+  EXPECT_TRUE(Side().Preview()->isVisible());
+  Side().Preview()->close();
+}
+
+} // namespace
+} // namespace orv::tavlo
