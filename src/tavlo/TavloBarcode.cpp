@@ -4,7 +4,10 @@
 
 #include <memory>
 
+#include "platform/CodePages.h"
+#include "platform/StrUtils.h"
 #include "tavlo/TavloReport.h"
+#include "tavlo/UN_TavloClass.h"
 
 namespace orv::tavlo {
 
@@ -30,7 +33,7 @@ int Symbology(int32_t type, bool calcCheckSum) {
   case bcCodePostNet: return BARCODE_POSTNET;
   case bcCodeCodabar: return BARCODE_CODABAR;
   case bcCodeEAN8:
-  case bcCodeEAN13:
+  case bcCodeEAN13: return BARCODE_EANX_CHK; // the prepared text ends with its check digit
   case bcCodeUPC_Supp2:
   case bcCodeUPC_Supp5: return calcCheckSum ? BARCODE_EANX : BARCODE_EANX_CHK;
   case bcCodeUPC_A: return calcCheckSum ? BARCODE_UPCA : BARCODE_UPCA_CHK;
@@ -48,7 +51,76 @@ bool Encode(zint_symbol* s, int symbology, const std::string& data) {
   return r < ZINT_ERROR;
 }
 
+bool UpperCaseType(int32_t type) {
+  return type == bcCode39 || type == bcCode128A || type == bcCode93 || type == bcCodeCodabar;
+}
+
+bool Ean128Type(int32_t type) {
+  return type == bcCodeEAN128A || type == bcCodeEAN128B || type == bcCodeEAN128C;
+}
+
+std::string Padded(const std::string& s, size_t length) {
+  return s.size() < length ? std::string(length - s.size(), '0') + s : s;
+}
+
 } // namespace
+
+char EanCheckDigit(const std::string& digits) {
+  int sum = 0;
+  int weight = 3;
+  for (size_t i = digits.size(); i-- > 0;) {
+    sum += (digits[i] - '0') * weight;
+    weight = 4 - weight;
+  }
+  return static_cast<char>('0' + (10 - sum % 10) % 10);
+}
+
+TBarcodeText PrepareBarcodeText(int32_t type, const std::string& text, bool calcCheckSum) {
+  TBarcodeText out;
+  // Transliterated and cut back to the length it had.
+  const size_t length = Utf8ToUtf16(text).size();
+  std::u16string latin = Utf8ToUtf16(Transliterate(text));
+  if (latin.size() > length) latin.resize(length);
+  std::string s = Utf16ToUtf8(latin);
+
+  if (UpperCaseType(type))
+    for (char& c : s)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  if (type == bcCodeCodabar) std::erase_if(s, [](char c) { return static_cast<unsigned char>(c) > 'D'; });
+
+  if (BarcodeDigitsOnly(type)) {
+    s = Trim(s);
+    std::string digits = s;
+    if (Ean128Type(type))
+      for (size_t at; (at = digits.find("&FNC1;")) != std::string::npos;)
+        digits.erase(at, 6);
+    for (char c : digits)
+      if (c < '0' || c > '9') {
+        out.Error = BarcodeDigitsOnlyText;
+        return out;
+      }
+  }
+
+  if (type == bcCodeEAN8) {
+    if (calcCheckSum) {
+      s = Padded(s, 7);
+      s = s.substr(s.size() - 7);
+      s += EanCheckDigit(s);
+    } else {
+      s = Padded(s, 8);
+    }
+    if (s.size() != 8) out.Error = BarcodeEan8LengthText;
+  } else if (type == bcCodeEAN13 && s.size() != 13) {
+    s = Padded(s, 13);
+    if (calcCheckSum) {
+      s = s.substr(1, 12);
+      s += EanCheckDigit(s);
+    }
+    if (s.size() != 13) out.Error = BarcodeEan13LengthText;
+  }
+  if (out.Ok()) out.Text = std::move(s);
+  return out;
+}
 
 TBarcodeBars EncodeBarcode(int32_t type, const std::string& data, bool calcCheckSum) {
   TBarcodeBars out;
@@ -61,7 +133,16 @@ TBarcodeBars EncodeBarcode(int32_t type, const std::string& data, bool calcCheck
     out.Error = "out of memory";
     return out;
   }
-  std::string text = data;
+  const TBarcodeText prepared = PrepareBarcodeText(type, data, calcCheckSum);
+  if (!prepared.Ok()) {
+    out.Error = prepared.Error;
+    return out;
+  }
+  std::string text = prepared.Text;
+  if (text.empty()) {
+    out.Error = "no data";
+    return out;
+  }
   if (type == bcCodeCodabar && text.find_first_of("ABCDabcd") != 0) text = "A" + text + "A";
   const int symbology = Symbology(type, calcCheckSum);
   if (!Encode(s.get(), symbology, text)) {
@@ -88,7 +169,7 @@ TBarcodeBars EncodeBarcode(int32_t type, const std::string& data, bool calcCheck
     c = e;
   }
   out.Text = reinterpret_cast<const char*>(s->text);
-  if (out.Text.empty()) out.Text = data;
+  if (out.Text.empty()) out.Text = prepared.Text;
   return out;
 }
 

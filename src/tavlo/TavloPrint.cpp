@@ -151,6 +151,7 @@ TPreparedReport PrepareReport(const TPrintReport& report, const TLabelWalk& walk
       item.Y = top + y;
       if (o.Kind == TObjectKind::okText) {
         item.Text = ExpandText(o.Text, getValue);
+        item.FrameWidth = ConditionalFrameWidth(o.FrameConditions, o.Frame.Width, getValue);
       } else if (o.Kind == TObjectKind::okBarcode) {
         std::string data;
         const std::string name = ExpressionName(o.Expression);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,10 @@ struct TPreparedItem {
   double X = 0, Y = 0;
   std::string Text;
   std::shared_ptr<const TBarcodeBars> Bars;
+  // A text object's frame width for its label: the first of its conditions
+  // that holds gives it, else its frame's own width; all four sides are
+  // drawn with it, which sides are drawn stays the frame's.
+  std::optional<double> FrameWidth;
 };
 
 struct TPreparedPage {
@@ -59,9 +64,6 @@ struct TPreparedReport {
   TPrintReport Report;
   std::vector<TPreparedPage> Pages;
 };
-
-// Asks for a report variable's value; false leaves it as it stands.
-using TGetValue = std::function<bool(const std::string& name, std::string& value)>;
 
 // The labels of a data walk: First, then Next until Eof.
 struct TLabelWalk {

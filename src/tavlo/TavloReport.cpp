@@ -180,6 +180,7 @@ TReportObject ReadObject(TXmlItem e) {
     o.HAlign = static_cast<THAlign>(ReadEnum(e, "HAlign", HAlignNames, 0));
     o.VAlign = static_cast<TVAlign>(ReadEnum(e, "VAlign", VAlignNames, 0));
     o.WordWrap = ReadBool(e, "WordWrap", true);
+    if (const std::string* s = e.Attr("FrameCondition")) o.FrameConditions.FromString(*s);
     break;
   case TObjectKind::okBarcode:
     if (const std::string* s = e.Attr("BarType")) {
@@ -225,7 +226,14 @@ TXmlItem WriteObject(const TReportObject& o) {
     Put(e, "HAlign", HAlignNames[static_cast<int>(o.HAlign)], o.HAlign == THAlign::haLeft);
     Put(e, "VAlign", VAlignNames[static_cast<int>(o.VAlign)], o.VAlign == TVAlign::vaTop);
     Put(e, "WordWrap", Bool(o.WordWrap), o.WordWrap);
-    Put(e, "Text", o.Text, o.Text.empty());
+    // Every text object carries its conditions, empty or not, after its
+    // other properties and before its text.
+    {
+      const bool hadText = e.Attr("Text") != nullptr;
+      std::erase_if(e.Attrs, [](const auto& a) { return a.first == "FrameCondition" || a.first == "Text"; });
+      e.Attrs.emplace_back("FrameCondition", o.FrameConditions.ToString());
+      if (hadText || !o.Text.empty()) e.Attrs.emplace_back("Text", o.Text);
+    }
     break;
   case TObjectKind::okBarcode:
     Put(e, "BarType", BarcodeTypeName(o.BarType), false);
@@ -457,7 +465,52 @@ void TfrxReport::SaveToXml(TXmlNode root) const {
 std::string TfrxReport::SaveToString() const {
   TNativeXml doc("TfrxReport");
   SaveToXml(doc.Root());
-  return doc.WriteToString();
+  return EscapeGreaterInAttributes(doc.WriteToString());
+}
+
+std::string EscapeGreaterInAttributes(const std::string& xml) {
+  std::string out;
+  out.reserve(xml.size() + xml.size() / 16);
+  size_t i = 0;
+  // Copies up to and including the end mark of a comment, CDATA section or
+  // processing instruction.
+  auto copyThrough = [&](const char* end) {
+    const size_t at = xml.find(end, i);
+    const size_t stop = at == std::string::npos ? xml.size() : at + std::char_traits<char>::length(end);
+    out.append(xml, i, stop - i);
+    i = stop;
+  };
+  while (i < xml.size()) {
+    if (xml[i] != '<') {
+      out += xml[i++];
+      continue;
+    }
+    if (xml.compare(i, 4, "<!--") == 0) {
+      copyThrough("-->");
+    } else if (xml.compare(i, 9, "<![CDATA[") == 0) {
+      copyThrough("]]>");
+    } else if (xml.compare(i, 2, "<?") == 0 || xml.compare(i, 2, "<!") == 0) {
+      copyThrough(">");
+    } else {
+      // A tag: ">" ends it outside quotes and is escaped inside them.
+      char quote = 0;
+      for (; i < xml.size(); ++i) {
+        const char c = xml[i];
+        if (quote) {
+          if (c == quote) quote = 0;
+          out += c == '>' ? std::string("&gt;") : std::string(1, c);
+        } else {
+          out += c;
+          if (c == '"' || c == '\'') quote = c;
+          if (c == '>') {
+            ++i;
+            break;
+          }
+        }
+      }
+    }
+  }
+  return out;
 }
 
 void TfrxReport::LoadFromString(const std::string& text) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/Exceptions.h"
+#include "tavlo/TavloFrameCondition.h"
 
 namespace orv {
 class TXmlNode;
@@ -115,6 +116,8 @@ struct TReportObject {
   THAlign HAlign = THAlign::haLeft;
   TVAlign VAlign = TVAlign::vaTop;
   bool WordWrap = true;
+  // The frame widths that depend on the record (text objects only).
+  TFrameConditionList FrameConditions;
   // Barcode.
   int32_t BarType = bcCodeEAN13;
   std::string Expression;
@@ -191,6 +194,11 @@ public:
 // than ReportMaxDepth raises EReportError.
 TXmlItem XmlItemFrom(const TXmlNode& node, int depth = 0);
 void XmlItemTo(const TXmlItem& item, TXmlNode node);
+
+// The XML text with every ">" inside an attribute value written "&gt;", as
+// the report engine writes its attribute values (the XML library leaves the
+// character as it is, which reads the same).
+std::string EscapeGreaterInAttributes(const std::string& xml);
 
 // Named object classes of the XML form.
 std::string ObjectClassName(TObjectKind kind);

@@ -168,7 +168,7 @@ std::string TTavloTemplate::TemplateText() {
   page.WriteInteger("MarginBottom", Param.Page.Margin[3]);
   page.WriteString("Printer", Param.PrinterName);
   Report.SaveToXml(root.NodeNew("TfrxReport"));
-  return doc.WriteToString();
+  return EscapeGreaterInAttributes(doc.WriteToString());
 }
 
 void TTavloTemplate::SaveTemplate(const std::string& path) {

@@ -147,6 +147,12 @@ void DrawPreparedPage(QPainter& p, const TPreparedReport& report, int32_t page, 
   if (page < 0 || page >= static_cast<int32_t>(report.Pages.size())) return;
   for (const TPreparedItem& item : report.Pages[page].Items) {
     const TReportObject& o = report.Report.Objects[item.Object];
+    if (item.FrameWidth && *item.FrameWidth != o.Frame.Width) {
+      TReportObject framed = o;
+      framed.Frame.Width = *item.FrameWidth;
+      DrawReportObject(p, framed, item.X, item.Y, scale, item.Text, item.Bars.get());
+      continue;
+    }
     DrawReportObject(p, o, item.X, item.Y, scale, item.Text, item.Bars.get());
   }
 }

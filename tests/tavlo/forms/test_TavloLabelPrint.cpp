@@ -183,6 +183,97 @@ TEST_F(TavloLabelPrint, BarcodeBarsMatchZintsOwnRendering) {
   EXPECT_EQ(printed, zint);
 }
 
+// The lengths of the dark runs of a grey picture along a row or a column.
+struct TGreyPicture {
+  int W = 0, H = 0;
+  std::vector<unsigned char> Pixels;
+  bool Dark(int x, int y) const { return Pixels[static_cast<size_t>(y) * W + x] < 128; }
+  // The length of the dark run through the pixel nearest to `at` on that
+  // row (across: false) or column (across: true) that lies within `reach`.
+  int RunNear(bool column, int line, int at, int reach) const {
+    const int n = column ? H : W;
+    auto dark = [&](int i) { return i >= 0 && i < n && (column ? Dark(line, i) : Dark(i, line)); };
+    for (int d = 0; d <= reach; ++d)
+      for (int i : {at - d, at + d})
+        if (dark(i)) {
+          int b = i, e = i;
+          while (dark(b - 1))
+            --b;
+          while (dark(e + 1))
+            ++e;
+          return e - b + 1;
+        }
+    return 0;
+  }
+};
+
+TGreyPicture ReadPgm(const std::string& file) {
+  TGreyPicture g;
+  std::ifstream in(file, std::ios::binary);
+  std::string magic;
+  int maxv = 0;
+  in >> magic >> g.W >> g.H >> maxv;
+  in.get();
+  if (magic != "P5" || g.W <= 0 || g.H <= 0) return {};
+  g.Pixels.resize(static_cast<size_t>(g.W) * g.H);
+  in.read(reinterpret_cast<char*>(g.Pixels.data()), static_cast<std::streamsize>(g.Pixels.size()));
+  return g;
+}
+
+TEST_F(TavloLabelPrint, FrameConditionsSetTheWidthOfAllFourFrameLines) {
+  Load("Длина\r\n600\r\n400\r\n");
+  TReportObject text;
+  text.Name = "Memo1";
+  text.Text = "[Длина]";
+  text.HAlign = THAlign::haCenter;
+  text.VAlign = TVAlign::vaCenter;
+  text.Left = 10;
+  text.Top = 12;
+  text.Width = 100;
+  text.Height = 40;
+  text.Frame = {ftLeft | ftRight | ftTop | ftBottom, 0.75, clBlack};
+  text.FrameConditions.Add("[Нет такого] > 1", 3); // false, and printing goes on
+  text.FrameConditions.Add("[Длина] > 500", 1.5);
+  Label(40, 20).LabelPage()->Objects.push_back(text);
+  const std::string pdf = OutFile("frames.pdf");
+  orv::test::TNotingPresenter dialogs;
+  PrintTo(pdf);
+  EXPECT_TRUE(dialogs.Shown.empty());
+  ASSERT_TRUE(fs::exists(pdf));
+
+  // 600 pixels per inch over the first row of labels (from the 10 mm margin).
+  const double px = 600 / 25.4, perUnit = 600 / 96.0;
+  const int x0 = static_cast<int>(10 * px), y0 = static_cast<int>(10 * px);
+  const std::string pgm = OutFile("frames");
+  ASSERT_EQ(std::system(("pdftoppm -r 600 -gray -singlefile -x " + std::to_string(x0) + " -y " + std::to_string(y0) +
+                         " -W " + std::to_string(static_cast<int>(80 * px)) + " -H " +
+                         std::to_string(static_cast<int>(20 * px)) + " '" + pdf + "' '" + pgm + "'")
+                            .c_str()),
+            0);
+  const TGreyPicture g = ReadPgm(pgm + ".pgm");
+  ASSERT_FALSE(g.Pixels.empty());
+  // Line thicknesses in pixels: left, right, top, bottom; measured a
+  // quarter into the object, away from its centred text.
+  auto sides = [&](int label) {
+    const double left = 10 * px + label * 40 * px + text.Left * perUnit - x0;
+    const double top = 10 * px + text.Top * perUnit - y0;
+    const double w = text.Width * perUnit, h = text.Height * perUnit;
+    const int row = static_cast<int>(top + h / 4), col = static_cast<int>(left + w / 4);
+    return std::vector<int>{
+        g.RunNear(false, row, static_cast<int>(left), 6), g.RunNear(false, row, static_cast<int>(left + w), 6),
+        g.RunNear(true, col, static_cast<int>(top), 6), g.RunNear(true, col, static_cast<int>(top + h), 6)};
+  };
+  // 1.5 units are 9.4 pixels, 0.75 units 4.7.
+  for (int t : sides(0)) {
+    EXPECT_GE(t, 8) << "Длина 600: the condition's width";
+    EXPECT_LE(t, 11);
+  }
+  for (int t : sides(1)) {
+    EXPECT_GE(t, 4) << "Длина 400: the frame's own width";
+    EXPECT_LE(t, 6);
+  }
+}
+
 TEST_F(TavloLabelPrint, SilentFailuresGoToTheLogAndTheChecksKeepTheirMessages) {
   Load("Код\r\n12A\r\n");
   Label().LabelPage()->Objects.push_back([] {

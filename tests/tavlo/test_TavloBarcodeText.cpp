@@ -1,0 +1,97 @@
+// The text a barcode encodes: transliteration cut back to length, upper
+// case and Codabar's character set, the digits-only types, and the EAN
+// padding and check digits; the encoder uses it and reports its messages.
+#include <gtest/gtest.h>
+
+#include "tavlo/TavloBarcode.h"
+#include "tavlo/TavloReport.h"
+
+namespace orv::tavlo {
+namespace {
+
+TEST(TavloBarcodeText, PreparedForEachType) {
+  struct TCase {
+    int32_t type;
+    const char* text;
+    bool checkSum;
+    const char* want;  // the prepared text, or
+    const char* error; // the message
+  };
+  const TCase cases[] = {
+      {bcCodeEAN13, "460123456789", true, "4601234567893", nullptr},
+      {bcCodeEAN13, "4601234567890", true, "4601234567890", nullptr}, // 13 stay, the last digit too
+      {bcCodeEAN13, "4601234567893", false, "4601234567893", nullptr},
+      {bcCodeEAN13, "123", false, "0000000000123", nullptr},
+      {bcCodeEAN13, " 123\t", true, "0000000001236", nullptr}, // trimmed, padded, characters 2 to 13 and check
+      {bcCodeEAN13, "12345678901234", true, "2345678901234", nullptr},
+      {bcCodeEAN13, "12345678901234", false, nullptr, BarcodeEan13LengthText},
+      {bcCodeEAN13, "12A", true, nullptr, BarcodeDigitsOnlyText},
+      {bcCodeEAN13, "46012345 6789", true, nullptr, BarcodeDigitsOnlyText},
+      {bcCodeEAN8, "7351353", true, "73513537", nullptr},
+      {bcCodeEAN8, "123", false, "00000123", nullptr},
+      {bcCodeEAN8, "12", true, "00000123", nullptr},
+      {bcCodeEAN8, "123456789", true, "34567890", nullptr}, // its last 7
+      {bcCodeEAN8, "73513537", false, "73513537", nullptr},
+      {bcCodeEAN8, "123456789", false, nullptr, BarcodeEan8LengthText},
+      {bcCodeEAN8, "Д12", false, nullptr, BarcodeDigitsOnlyText},
+      {bcCode39, "ab-1", false, "AB-1", nullptr},
+      {bcCode39, "Ёж", false, "JO", nullptr}, // "JOG" cut back to 2
+      {bcCode128A, "ab", false, "AB", nullptr},
+      {bcCode128B, "Щ1", false, "SC", nullptr},
+      {bcCode128B, "ab Щ", false, "ab S", nullptr},
+      {bcCode128C, "ab", false, "ab", nullptr},
+      {bcCode93, "x-y", false, "X-Y", nullptr},
+      {bcCode93Extended, "x-y", false, "x-y", nullptr},
+      {bcCodeCodabar, "a12e3b", false, "A123B", nullptr}, // above "D" removed after upper case
+      {bcCodeCodabar, "12-34$:/.+", false, "12-34$:/.+", nullptr},
+      {bcCodeCodabar, "ßabcd", false, "ABCD", nullptr},
+      {bcCodeEAN128C, " &FNC1;0123&FNC1;45 ", false, "&FNC1;0123&FNC1;45", nullptr},
+      {bcCodeEAN128C, "&FNC2;12", false, nullptr, BarcodeDigitsOnlyText},
+      {bcCodeEAN128B, "&FNC1;ab", false, "&FNC1;ab", nullptr},
+      {bcCodeUPC_A, "Ш12", false, nullptr, BarcodeDigitsOnlyText}, // "S12" after transliteration
+      {bc2_5_interleaved, " 1234 ", false, "1234", nullptr},
+      {bcCodeMSI, "12.5", false, nullptr, BarcodeDigitsOnlyText},
+  };
+  for (const TCase& c : cases) {
+    const TBarcodeText t = PrepareBarcodeText(c.type, c.text, c.checkSum);
+    if (c.error) {
+      EXPECT_EQ(t.Error, c.error) << BarcodeTypeName(c.type) << " " << c.text;
+      EXPECT_EQ(t.Text, "");
+    } else {
+      EXPECT_EQ(t.Error, "") << BarcodeTypeName(c.type) << " " << c.text;
+      EXPECT_EQ(t.Text, c.want) << BarcodeTypeName(c.type) << " " << c.text << " check sum " << c.checkSum;
+    }
+  }
+}
+
+TEST(TavloBarcodeText, EanCheckDigits) {
+  EXPECT_EQ(EanCheckDigit("460123456789"), '3');
+  EXPECT_EQ(EanCheckDigit("400638133393"), '1');
+  EXPECT_EQ(EanCheckDigit("7351353"), '7');
+  EXPECT_EQ(EanCheckDigit("0000000"), '0');
+  EXPECT_EQ(EanCheckDigit("000000000019"), '2'); // 9 weighs 3, 1 weighs 1
+  EXPECT_EQ(EanCheckDigit("0000012"), '3');
+}
+
+TEST(TavloBarcodeText, TheEncoderUsesThePreparedTextAndItsMessages) {
+  const TBarcodeBars ean = EncodeBarcode(bcCodeEAN13, "460123456789", true);
+  ASSERT_TRUE(ean.Ok()) << ean.Error;
+  EXPECT_EQ(ean.Text, "4601234567893");
+  EXPECT_EQ(ean.Modules, 95);
+  const TBarcodeBars given = EncodeBarcode(bcCodeEAN13, "4601234567893", true);
+  ASSERT_TRUE(given.Ok()) << given.Error;
+  EXPECT_EQ(given.Text, "4601234567893");
+  const TBarcodeBars ean8 = EncodeBarcode(bcCodeEAN8, "123", false);
+  ASSERT_TRUE(ean8.Ok()) << ean8.Error;
+  EXPECT_EQ(ean8.Text, "00000123");
+  EXPECT_EQ(ean8.Modules, 67);
+  const TBarcodeBars cyr = EncodeBarcode(bcCode128B, "Щ1", false);
+  ASSERT_TRUE(cyr.Ok()) << cyr.Error;
+  EXPECT_EQ(cyr.Text, "SC");
+  EXPECT_EQ(EncodeBarcode(bcCodeEAN13, "12A", true).Error, BarcodeDigitsOnlyText);
+  EXPECT_EQ(EncodeBarcode(bcCodeEAN8, "123456789", false).Error, BarcodeEan8LengthText);
+  EXPECT_FALSE(EncodeBarcode(bcCodeEAN13, "", true).Ok());
+}
+
+} // namespace
+} // namespace orv::tavlo
