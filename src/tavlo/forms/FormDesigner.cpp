@@ -28,6 +28,7 @@
 #include <cmath>
 
 #include "base/MessageDialogs.h"
+#include "tavlo/forms/FormMemoEditor.h"
 #include "tavlo/forms/TavloLabelRender.h"
 
 namespace orv::tavlo {
@@ -130,6 +131,17 @@ public:
       p->save();
       DrawReportObject(*p, o, 0, 0, s, text, &bars);
       p->restore();
+      if (o.Kind == TObjectKind::okBarcode && !bars.Error.empty()) {
+        // Why the barcode cannot be drawn, where it stands.
+        p->save();
+        QFont f("Arial");
+        f.setPixelSize(std::max(1, static_cast<int>(10 * s)));
+        p->setFont(f);
+        p->setPen(Qt::red);
+        p->drawText(QRectF(o.Left * s, o.Top * s, o.Width * s, o.Height * s), Qt::AlignCenter | Qt::TextWordWrap,
+                    Q(bars.Error));
+        p->restore();
+      }
     }
     // The label's edge, and its frame where it has one.
     QPen edge(QColor(0x80, 0x80, 0x80));
@@ -531,6 +543,7 @@ TFormDesigner::TFormDesigner(TTavloTemplate& tmpl, QWidget* parent) : QWidget(pa
   split->setSizes({700, 280});
   layout->addWidget(split, 1);
 
+  OnEditText = [](TReportObject& o, QWidget* parent) { return TfrxMemoEditorForm::EditMemo(o, parent); };
   FDesigner.OnChanged = [this] { Changed(); };
   FDesigner.ApplyChoices();
   Changed();

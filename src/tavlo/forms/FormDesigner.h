@@ -56,7 +56,8 @@ public:
   std::function<void()> OnPreview;
   // A choice was made: the indexes to keep in the settings.
   std::function<void(int32_t gridStepIndex, int32_t scaleIndex)> OnChoicesChanged;
-  // A double click on a text object: its editor; true when it changed.
+  // A double click on a text object: the text object editor (the dialog
+  // TfrxMemoEditorForm unless replaced); true when it changed the object.
   std::function<bool(TReportObject& object, QWidget* parent)> OnEditText;
 
   // Where a point of the label page (units) lies in the workspace's

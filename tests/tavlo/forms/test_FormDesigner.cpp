@@ -13,7 +13,10 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTableView>
+#include <QTableWidget>
 
 #include <cstdlib>
 #include <filesystem>
@@ -23,6 +26,7 @@
 #include "TavloDialogsSupport.h"
 #include "platform/CodePages.h"
 #include "tavlo/forms/FormDesigner.h"
+#include "tavlo/forms/FormMemoEditor.h"
 #include "tavlo/forms/TavloLabelSide.h"
 
 namespace orv::tavlo {
@@ -369,6 +373,49 @@ TEST_F(FormDesigner, TheInspectorEditsTheSelectedObject) {
   ASSERT_EQ(dialogs.Shown.size(), 1u);
   EXPECT_EQ(dialogs.Shown[0], "Недопустимое значение свойства X: abc");
   EXPECT_NEAR(Objects()[0].Left, 5 * UnitsPerMm, 1e-9);
+}
+
+TEST_F(FormDesigner, ADoubleClickOnATextOpensItsEditor) {
+  TReportObject shape;
+  shape.Kind = TObjectKind::okShape;
+  shape.Name = "Shape1";
+  shape.Left = 50 * UnitsPerMm;
+  shape.Top = 50 * UnitsPerMm;
+  shape.Width = 20 * UnitsPerMm;
+  shape.Height = 20 * UnitsPerMm;
+  Place({Text("Memo1", "[Длина]", 5 * UnitsPerMm, 5 * UnitsPerMm), shape});
+  bool ran = false;
+  WhenModal<TfrxMemoEditorForm>(
+      [](TfrxMemoEditorForm& d) {
+        EXPECT_EQ(d.Memo->toPlainText().toStdString(), "[Длина]");
+        d.Memo->setFocus();
+        Key(d.Memo, Qt::Key_A, Qt::ControlModifier);
+        Type(d.Memo, "[Артикул]");
+        d.AddConditionCommand();
+        d.Grid->item(0, 0)->setText("[Длина] > 500");
+        d.Grid->item(0, 1)->setText("1.5");
+        Click(d.ButtonOK);
+      },
+      &ran);
+  DoubleClick(Viewport(), At(10, 8));
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(Objects()[0].Text, "[Артикул]");
+  EXPECT_EQ(Objects()[0].FrameConditions.ToString(), "[Длина] > 500=/1.5;");
+  EXPECT_TRUE(D().Modified());
+  EXPECT_TRUE(ItemFont(F().ParamList, "Артикул").strikeOut());
+  EXPECT_FALSE(ItemFont(F().ParamList, "Длина").strikeOut()) << "a condition is no use of a name";
+  // Cancel changes nothing; a shape has no text editor.
+  D().SetModified(false);
+  ran = false;
+  WhenModal<TfrxMemoEditorForm>([](TfrxMemoEditorForm& d) { Click(d.ButtonCancel); }, &ran);
+  DoubleClick(Viewport(), At(10, 8));
+  EXPECT_TRUE(ran);
+  EXPECT_FALSE(D().Modified());
+  int edits = 0;
+  F().OnEditText = [&edits](TReportObject&, QWidget*) { return ++edits, true; };
+  DoubleClick(Viewport(), At(60, 60));
+  EXPECT_EQ(edits, 0);
+  EXPECT_EQ(D().Selection(), std::vector<int32_t>{1});
 }
 
 TEST_F(FormDesigner, TheDesignersButtonsRunTheTemplateCommands) {
