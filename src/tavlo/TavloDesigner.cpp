@@ -572,6 +572,17 @@ void AddRows(std::vector<TInspectorRow>& rows, const std::string& path, const st
     AddRows(rows, path + "." + sub, sub, level + 1, get);
 }
 
+// New objects are named by their kind and a number.
+const char* NamePrefix(TObjectKind kind) {
+  switch (kind) {
+  case TObjectKind::okBarcode: return "BarCode";
+  case TObjectKind::okPicture: return "Picture";
+  case TObjectKind::okShape: return "Shape";
+  case TObjectKind::okLine: return "Line";
+  default: return "Memo";
+  }
+}
+
 std::string JoinList(const TNames& list) {
   std::string s;
   for (const std::string& n : list)
@@ -907,18 +918,8 @@ int32_t TLabelDesigner::InsertObject(TObjectKind kind, double x, double y, doubl
   if (!page) return -1;
   TReportObject o;
   o.Kind = kind;
-  const char* prefix = "Memo";
-  switch (kind) {
-  case TObjectKind::okBarcode:
-    prefix = "BarCode";
-    o.Text = "000000";
-    break;
-  case TObjectKind::okPicture: prefix = "Picture"; break;
-  case TObjectKind::okShape: prefix = "Shape"; break;
-  case TObjectKind::okLine: prefix = "Line"; break;
-  default: break;
-  }
-  o.Name = FreeObjectName(FTemplate.Report, prefix);
+  if (kind == TObjectKind::okBarcode) o.Text = "000000";
+  o.Name = FreeObjectName(FTemplate.Report, NamePrefix(kind));
   const double step = FGrid > 0 ? FGrid : 1;
   o.Left = Snap(x);
   o.Top = Snap(y);
@@ -947,6 +948,36 @@ void TLabelDesigner::DeleteSelection() {
     page->Objects.erase(page->Objects.begin() + i);
   FModified = true;
   Select({});
+}
+
+void TLabelDesigner::CopySelection() {
+  const TReportPage* page = Page();
+  if (!page || FSelection.empty()) return;
+  FClipboard.clear();
+  for (int32_t i : FSelection)
+    FClipboard.push_back(page->Objects[static_cast<size_t>(i)]);
+}
+
+void TLabelDesigner::Paste() {
+  TReportPage* page = Page();
+  if (!page || FClipboard.empty()) return;
+  const double step = FGrid > 0 ? FGrid : 1;
+  std::vector<int32_t> pasted;
+  for (const TReportObject& c : FClipboard) {
+    TReportObject o = c;
+    o.Name = FreeObjectName(FTemplate.Report, NamePrefix(o.Kind));
+    o.Left += step;
+    o.Top += step;
+    page->Objects.push_back(std::move(o));
+    pasted.push_back(static_cast<int32_t>(page->Objects.size()) - 1);
+  }
+  // The next paste lands one step further.
+  for (TReportObject& c : FClipboard) {
+    c.Left += step;
+    c.Top += step;
+  }
+  FModified = true;
+  Select(pasted);
 }
 
 void TLabelDesigner::Reloaded() {

@@ -143,6 +143,11 @@ public:
   // new objects are, and selected; its index.
   int32_t InsertObject(TObjectKind kind, double x, double y, double width, double height);
   void DeleteSelection();
+  // The selected objects kept aside (with their conditions), and put back
+  // a grid step to the right and down under names of their own, selected.
+  void CopySelection();
+  bool CanPaste() const { return !FClipboard.empty(); }
+  void Paste();
   // A template was made or loaded: nothing selected, nothing modified.
   void Reloaded();
 
@@ -187,6 +192,7 @@ private:
   double FScale = 2;
   std::vector<int32_t> FSelection;
   std::vector<std::string> FParams;
+  std::vector<TReportObject> FClipboard;
   bool FModified = false;
 };
 

@@ -510,6 +510,36 @@ TEST_F(LabelDesigner, MovingResizingAndInsertingLandOnTheGrid) {
   EXPECT_TRUE(D.Selection().empty());
 }
 
+TEST_F(LabelDesigner, CopiedObjectsArePastedAStepAwayUnderNewNamesWithTheirConditions) {
+  D.SetGridStepIndex(3); // 2 mm
+  const double g = 2 * UnitsPerMm;
+  TReportObject t = Text("Memo1", "[Длина]");
+  t.FrameConditions.Add("[Длина] > 500", 1.5);
+  Objects() = {t, Barcode("BarCode1", "Артикул"), Text("Memo7", "x")};
+  EXPECT_FALSE(D.CanPaste());
+  D.Paste();
+  EXPECT_EQ(Objects().size(), 3u) << "nothing copied: nothing pasted";
+  D.Select({1, 0});
+  D.CopySelection();
+  Objects()[0].Text = "changed after the copy";
+  D.Paste();
+  ASSERT_EQ(Objects().size(), 5u);
+  EXPECT_EQ(Objects()[3].Name, "BarCode2");
+  EXPECT_EQ(Objects()[3].Expression, "Артикул");
+  EXPECT_NEAR(Objects()[3].Left, 31 + g, 1e-9);
+  EXPECT_NEAR(Objects()[3].Top, 47 + g, 1e-9);
+  EXPECT_EQ(Objects()[4].Name, "Memo2") << "the first free number";
+  EXPECT_EQ(Objects()[4].Text, "[Длина]") << "as it was copied";
+  EXPECT_EQ(Objects()[4].FrameConditions, t.FrameConditions);
+  EXPECT_EQ(Objects()[4].FrameConditions.Count(), 1);
+  EXPECT_EQ(D.Selection(), (std::vector<int32_t>{3, 4}));
+  EXPECT_TRUE(D.Modified());
+  D.Paste();
+  ASSERT_EQ(Objects().size(), 7u);
+  EXPECT_EQ(Objects()[6].Name, "Memo3");
+  EXPECT_NEAR(Objects()[6].Left, 11 + 2 * g, 1e-9);
+}
+
 TEST_F(LabelDesigner, EditsSurviveSavingAsWellFormedXml) {
   Objects() = {Text("Memo1", "[Длина] & <мм>")};
   D.Select({0});

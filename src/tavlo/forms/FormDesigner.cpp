@@ -26,6 +26,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <map>
 
 #include "base/MessageDialogs.h"
 #include "tavlo/forms/FormMemoEditor.h"
@@ -208,6 +209,7 @@ public:
     Scene->setSceneRect(Page->boundingRect());
     Scene->update();
   }
+  QRectF InsertFrame() const { return Page->Insert; }
   void SetInsertFrame(const QRectF& r) {
     Page->Insert = r;
     Page->update();
@@ -324,6 +326,15 @@ protected:
     const double step = D.Grid();
     switch (e->key()) {
     case Qt::Key_Delete: D.DeleteSelection(); break;
+    case Qt::Key_C:
+      if (!(e->modifiers() & Qt::ControlModifier)) return QGraphicsView::keyPressEvent(e);
+      D.CopySelection();
+      Form.Changed();
+      break;
+    case Qt::Key_V:
+      if (!(e->modifiers() & Qt::ControlModifier)) return QGraphicsView::keyPressEvent(e);
+      D.Paste();
+      break;
     case Qt::Key_Left: D.MoveSelection(-step, 0); break;
     case Qt::Key_Right: D.MoveSelection(step, 0); break;
     case Qt::Key_Up: D.MoveSelection(0, -step); break;
@@ -494,6 +505,15 @@ TFormDesigner::TFormDesigner(TTavloTemplate& tmpl, QWidget* parent) : QWidget(pa
   FView = new TWorkspaceView(*this, FDesigner, this);
   CreateToolBars();
   layout->addWidget(StandardBar);
+  CreateFormatBars();
+  auto* formatRow = new QWidget(this);
+  auto* formatLayout = new QHBoxLayout(formatRow);
+  formatLayout->setContentsMargins(0, 0, 0, 0);
+  formatLayout->setSpacing(0);
+  for (QToolBar* bar : {TextBar, AlignBar, FrameBar})
+    formatLayout->addWidget(bar);
+  formatLayout->addStretch(1);
+  layout->addWidget(formatRow);
 
   auto* split = new QSplitter(Qt::Horizontal, this);
   auto* left = new QWidget(split);
@@ -568,6 +588,11 @@ void TFormDesigner::CreateToolBars() {
   ActionSave = act("Сохранить шаблон", &OnSave);
   ActionPreview = act("Предварительный просмотр", &OnPreview);
   StandardBar->addSeparator();
+  ActionCopy = StandardBar->addAction("Копировать", this, [this] {
+    FDesigner.CopySelection();
+    Changed();
+  });
+  ActionPaste = StandardBar->addAction("Вставить", this, [this] { FDesigner.Paste(); });
   ActionDelete = StandardBar->addAction("Удалить", this, [this] {
     FDesigner.DeleteSelection();
     UpdateParamMarks();
@@ -623,6 +648,101 @@ int TFormDesigner::InspectorRow(const std::string& path) const {
   return FInspector->RowOf(path);
 }
 
+void TFormDesigner::CreateFormatBars() {
+  auto check = [this](QToolBar* bar, const char* caption, const std::string& hint, const std::string& path) {
+    QAction* a = bar->addAction(QString::fromUtf8(caption));
+    a->setToolTip(Q(hint));
+    a->setCheckable(true);
+    connect(a, &QAction::triggered, this, [this, path](bool on) { SetSelectionProperty(path, on ? "True" : "False"); });
+    FFormatChecks.emplace_back(a, path);
+    return a;
+  };
+  auto choice = [this](QToolBar* bar, const char* caption, const std::string& hint, const std::string& path,
+                       const std::string& value) {
+    QAction* a = bar->addAction(QString::fromUtf8(caption));
+    a->setToolTip(Q(hint));
+    connect(a, &QAction::triggered, this, [this, path, value] { SetSelectionProperty(path, value); });
+    return a;
+  };
+  TextBar = new QToolBar("Текст", this);
+  TextBar->setObjectName("TextBar");
+  check(TextBar, "Ж", PropertyDisplayName("fsBold"), "Font.Style.fsBold");
+  check(TextBar, "К", PropertyDisplayName("fsItalic"), "Font.Style.fsItalic");
+  check(TextBar, "Ч", PropertyDisplayName("fsUnderline"), "Font.Style.fsUnderline");
+  FontSize = new QComboBox(TextBar);
+  FontSize->setObjectName("FontSize");
+  FontSize->setToolTip("Размер шрифта");
+  for (int size : {6, 7, 8, 9, 10, 11, 12, 14, 16, 18, 20, 24, 28, 36, 48, 72})
+    FontSize->addItem(QString::number(size));
+  TextBar->addWidget(FontSize);
+  connect(FontSize, &QComboBox::activated, this,
+          [this](int i) { SetSelectionProperty("Font.Size", FontSize->itemText(i).toStdString()); });
+
+  AlignBar = new QToolBar("Выравнивание", this);
+  AlignBar->setObjectName("AlignBar");
+  choice(AlignBar, "Влево", "По левому краю", "HAlign", "haLeft");
+  choice(AlignBar, "Центр", "По центру", "HAlign", "haCenter");
+  choice(AlignBar, "Вправо", "По правому краю", "HAlign", "haRight");
+  choice(AlignBar, "Ширина", "По ширине", "HAlign", "haBlock");
+  AlignBar->addSeparator();
+  choice(AlignBar, "Верх", "По верхнему краю", "VAlign", "vaTop");
+  choice(AlignBar, "Середина", "По середине", "VAlign", "vaCenter");
+  choice(AlignBar, "Низ", "По нижнему краю", "VAlign", "vaBottom");
+
+  FrameBar = new QToolBar("Рамка", this);
+  FrameBar->setObjectName("FrameBar");
+  const char* const sides[] = {"ftLeft", "ftRight", "ftTop", "ftBottom"};
+  const char* const lines[] = {"LeftLine", "RightLine", "TopLine", "BottomLine"};
+  const char* const letters[] = {"Л", "П", "В", "Н"};
+  for (int i = 0; i < 4; ++i)
+    check(FrameBar, letters[i], PropertyDisplayName(lines[i]), std::string("Frame.Typ.") + sides[i]);
+  FrameBar->addAction("Вся рамка", this, [this, sides] {
+    for (const char* side : sides)
+      SetSelectionProperty(std::string("Frame.Typ.") + side, "True");
+  });
+  FrameBar->addAction("Без рамки", this, [this, sides] {
+    for (const char* side : sides)
+      SetSelectionProperty(std::string("Frame.Typ.") + side, "False");
+  });
+  FrameWidth = new QComboBox(FrameBar);
+  FrameWidth->setObjectName("FrameWidth");
+  FrameWidth->setToolTip("Толщина рамки");
+  for (const char* w : {"0.5", "1", "1.5", "2", "3", "4", "5"})
+    FrameWidth->addItem(w);
+  FrameBar->addWidget(FrameWidth);
+  connect(FrameWidth, &QComboBox::activated, this,
+          [this](int i) { SetSelectionProperty("Frame.Width", FrameWidth->itemText(i).toStdString()); });
+}
+
+void TFormDesigner::SetSelectionProperty(const std::string& path, const std::string& value) {
+  if (FDesigner.Selection().empty()) return;
+  FDesigner.SetProperty(path, value);
+  UpdateFormatBars();
+}
+
+void TFormDesigner::UpdateFormatBars() {
+  std::map<std::string, std::string> values;
+  if (!FDesigner.Selection().empty())
+    for (const TInspectorRow& r : FDesigner.InspectorRows())
+      values[r.Path] = r.Value;
+  for (auto& [action, path] : FFormatChecks) {
+    const auto it = values.find(path);
+    action->setEnabled(it != values.end());
+    action->setChecked(it != values.end() && it->second == "True");
+  }
+  const bool text = FDesigner.FirstSelected() && FDesigner.FirstSelected()->Kind == TObjectKind::okText;
+  for (QAction* a : AlignBar->actions())
+    a->setEnabled(text);
+  FontSize->setEnabled(values.count("Font.Size") > 0);
+  if (values.count("Font.Size")) FontSize->setCurrentText(Q(values["Font.Size"]));
+  FrameWidth->setEnabled(values.count("Frame.Width") > 0);
+  if (values.count("Frame.Width")) FrameWidth->setCurrentText(Q(values["Frame.Width"]));
+}
+
+QRectF TFormDesigner::InsertFrame() const {
+  return FView->InsertFrame();
+}
+
 QGraphicsView* TFormDesigner::Workspace() const {
   return FView;
 }
@@ -666,7 +786,10 @@ void TFormDesigner::Changed() {
   FUpdating = false;
   FView->Changed();
   ActionDelete->setEnabled(!FDesigner.Selection().empty());
+  ActionCopy->setEnabled(!FDesigner.Selection().empty());
+  ActionPaste->setEnabled(FDesigner.CanPaste());
   FInspector->Refresh();
+  UpdateFormatBars();
   UpdateParamMarks();
 }
 
@@ -712,6 +835,8 @@ void TFormDesigner::ShowContextMenu(const QPoint& globalPos) {
     });
   }
   editor->menuAction()->setVisible(!editor->isEmpty());
+  FContextMenu->addAction(ActionCopy);
+  FContextMenu->addAction(ActionPaste);
   QAction* del = FContextMenu->addAction("Удалить", this, [this] {
     FDesigner.DeleteSelection();
     UpdateParamMarks();

@@ -9,6 +9,7 @@
 // submenu "Редактор". The window shows TLabelDesigner and forwards to it.
 #pragma once
 
+#include <QRectF>
 #include <QWidget>
 
 #include <functional>
@@ -63,6 +64,9 @@ public:
   // Where a point of the label page (units) lies in the workspace's
   // viewport.
   QPoint ViewportPoint(double x, double y) const;
+  // The frame shown while an object is drawn or a name dragged, units;
+  // null when none is.
+  QRectF InsertFrame() const;
   // The context menu of the workspace, as the last right click opened it.
   QMenu* ContextMenu() const { return FContextMenu; }
   void ShowContextMenu(const QPoint& globalPos);
@@ -71,6 +75,13 @@ public:
   QLabel* Caption = nullptr;
   QToolBar* StandardBar = nullptr;
   QToolBar* ObjectBar = nullptr;
+  // The format tool bars for the selected objects: the text's font, its
+  // alignment, the frame.
+  QToolBar* TextBar = nullptr;
+  QToolBar* AlignBar = nullptr;
+  QToolBar* FrameBar = nullptr;
+  QComboBox* FontSize = nullptr;
+  QComboBox* FrameWidth = nullptr;
   QComboBox* GridStep = nullptr;
   QComboBox* ScaleBox = nullptr;
   QAction* ActionNew = nullptr;
@@ -79,6 +90,8 @@ public:
   QAction* ActionPreview = nullptr;
   QAction* ActionDelete = nullptr;
   QAction* ActionSelect = nullptr;
+  QAction* ActionCopy = nullptr;
+  QAction* ActionPaste = nullptr;
   // The insert buttons in the order of ToolBarKinds().
   std::vector<QAction*> ActionInsert;
   QGraphicsView* Workspace() const;
@@ -101,6 +114,10 @@ protected:
 
 private:
   void CreateToolBars();
+  void CreateFormatBars();
+  void UpdateFormatBars();
+  // A value for the selected objects from a format tool bar.
+  void SetSelectionProperty(const std::string& path, const std::string& value);
   void ParamDragMove(const QPoint& globalPos);
   void ParamDragEnd(const QPoint& globalPos);
 
@@ -108,6 +125,8 @@ private:
   TWorkspaceView* FView = nullptr;
   TInspectorModel* FInspector = nullptr;
   QMenu* FContextMenu = nullptr;
+  // The check buttons of the format bars and the property each one sets.
+  std::vector<std::pair<QAction*, std::string>> FFormatChecks;
   std::string FDragName;
   QPoint FDragStart;
   bool FDragging = false;

@@ -51,10 +51,13 @@ TTavloLabelSide::TTavloLabelSide(TfrmMainTavlo& window) : QObject(&window), FWin
   FDesigner->OnOpen = [&window] { window.ActionOpenTemplate->trigger(); };
   FDesigner->OnSave = [&window] { window.ActionSaveTemplate->trigger(); };
   FDesigner->OnPreview = [&window] { window.ActionShowPreviewExecute(); };
-  // "Вид": the designer's standard tool bar and its inspector.
+  // "Вид": the designer's tool bars and its inspector.
   const QList<QAction*> view = window.MenuView->actions();
   if (view.size() == 5) {
     connect(view[0], &QAction::toggled, FDesigner, [this](bool on) { FDesigner->StandardBar->setVisible(on); });
+    connect(view[1], &QAction::toggled, FDesigner, [this](bool on) { FDesigner->TextBar->setVisible(on); });
+    connect(view[2], &QAction::toggled, FDesigner, [this](bool on) { FDesigner->AlignBar->setVisible(on); });
+    connect(view[3], &QAction::toggled, FDesigner, [this](bool on) { FDesigner->FrameBar->setVisible(on); });
     connect(view[4], &QAction::toggled, FDesigner, [this](bool on) { FDesigner->InspectorPanel->setVisible(on); });
   }
   FDesigner->OnChoicesChanged = [&window](int32_t grid, int32_t scale) {

@@ -115,7 +115,7 @@ TEST_F(FormDesigner, AtItsDefaultSizeEverythingShowsUnclipped) {
   EXPECT_TRUE(F().Caption->isVisible());
   EXPECT_TRUE(F().isVisible());
   EXPECT_EQ(orv::test::LayoutFaults(&F()), std::vector<std::string>{});
-  for (QToolBar* bar : {F().StandardBar, F().ObjectBar})
+  for (QToolBar* bar : {F().StandardBar, F().ObjectBar, F().TextBar, F().AlignBar, F().FrameBar})
     for (QAction* a : bar->actions()) {
       QWidget* shown = bar->widgetForAction(a);
       if (a->isSeparator() || !shown) continue;
@@ -175,8 +175,20 @@ TEST_F(FormDesigner, ANameDraggedOntoTheLabelGivesTwoTextsAndIsStruckOut) {
   EXPECT_EQ(ListTexts(list), (std::vector<std::string>{"Дата печати", "Артикул", "Длина", "Номер заказа"}));
   for (const std::string& name : ListTexts(list))
     EXPECT_FALSE(ItemFont(list, name).strikeOut()) << name;
+  // While the name is dragged over the label, the frame shows where the
+  // caption goes: (5 × 8 + 8) units rounded to whole millimetres.
   const int row = ListRowOf(list, "Длина");
+  Send(list->viewport(), QEvent::MouseButtonPress, RowPoint(list, row), Qt::LeftButton, Qt::LeftButton);
+  const QPoint over = list->viewport()->mapFromGlobal(Viewport()->mapToGlobal(At(30.4, 50.3)));
+  Send(list->viewport(), QEvent::MouseMove, over, Qt::NoButton, Qt::LeftButton);
+  EXPECT_NEAR(F().InsertFrame().left(), 30 * UnitsPerMm, 1e-6);
+  EXPECT_NEAR(F().InsertFrame().top(), 50 * UnitsPerMm, 1e-6);
+  EXPECT_NEAR(F().InsertFrame().width(), 13 * UnitsPerMm, 1e-6);
+  EXPECT_TRUE(Objects().empty()) << "nothing is made before the drop";
+  Send(list->viewport(), QEvent::MouseMove, RowPoint(list, row), Qt::NoButton, Qt::LeftButton);
+  EXPECT_TRUE(F().InsertFrame().isNull()) << "off the workspace";
   Drag(list->viewport(), RowPoint(list, row), Viewport(), At(10.2, 20.4));
+  EXPECT_TRUE(F().InsertFrame().isNull());
   ASSERT_EQ(Objects().size(), 2u);
   EXPECT_EQ(Objects()[0].Text, "Длина");
   EXPECT_EQ(Objects()[1].Text, "[Длина]");
@@ -251,13 +263,65 @@ TEST_F(FormDesigner, ObjectsMoveResizeAndAreInsertedOnTheGridWithTheMouse) {
   EXPECT_EQ(F().InsertKind(), TObjectKind::okOther);
   EXPECT_EQ(D().Selection(), std::vector<int32_t>{1});
   // A click on the free label selects the page; Shift adds to a selection.
-  Click(Viewport(), At(70, 70));
+  Click(Viewport(), At(70, 30));
   EXPECT_TRUE(D().Selection().empty());
   Click(Viewport(), At(15, 15));
   Click(Viewport(), At(20, 45), Qt::LeftButton, Qt::ShiftModifier);
   EXPECT_EQ(D().Selection(), (std::vector<int32_t>{0, 1}));
   Click(ButtonOf(W.get(), F().ActionDelete));
   EXPECT_TRUE(Objects().empty());
+}
+
+TEST_F(FormDesigner, FormatBarsKeysAndTheViewMenuActOnTheSelection) {
+  Place({Text("Memo1", "[Длина]", 5 * UnitsPerMm, 5 * UnitsPerMm)});
+  auto button = [this](QToolBar* bar, const std::string& text) {
+    for (QAction* a : bar->actions())
+      if (a->text().toStdString() == text) return ButtonOf(W.get(), a);
+    return static_cast<QToolButton*>(nullptr);
+  };
+  EXPECT_FALSE(button(F().TextBar, "Ж")->isEnabled()) << "nothing selected";
+  Click(Viewport(), At(10, 8));
+  Click(button(F().TextBar, "Ж"));
+  EXPECT_EQ(Objects()[0].FontStyle, 1);
+  EXPECT_TRUE(button(F().TextBar, "Ж")->isChecked());
+  Click(button(F().AlignBar, "Центр"));
+  EXPECT_EQ(Objects()[0].HAlign, THAlign::haCenter);
+  Click(button(F().AlignBar, "Низ"));
+  EXPECT_EQ(Objects()[0].VAlign, TVAlign::vaBottom);
+  Click(button(F().FrameBar, "Вся рамка"));
+  EXPECT_EQ(Objects()[0].Frame.Typ, ftLeft | ftRight | ftTop | ftBottom);
+  Click(button(F().FrameBar, "В"));
+  EXPECT_EQ(Objects()[0].Frame.Typ, ftLeft | ftRight | ftBottom);
+  ChooseFromCombo(F().FrameWidth, 3); // "2"
+  EXPECT_DOUBLE_EQ(Objects()[0].Frame.Width, 2);
+  ChooseFromCombo(F().FontSize, 6); // "12"
+  EXPECT_EQ(Objects()[0].FontHeight, -16);
+  EXPECT_TRUE(D().Modified());
+
+  // Ctrl+C and Ctrl+V in the workspace: a copy a grid step away, with the
+  // frame and its conditions.
+  Objects()[0].FrameConditions.Add("[Длина] > 500", 1.5);
+  Key(F().Workspace(), Qt::Key_C, Qt::ControlModifier);
+  Key(F().Workspace(), Qt::Key_V, Qt::ControlModifier);
+  ASSERT_EQ(Objects().size(), 2u);
+  EXPECT_EQ(Objects()[1].Name, "Memo2");
+  EXPECT_NEAR(Objects()[1].Left, 6 * UnitsPerMm, 1e-6);
+  EXPECT_EQ(Objects()[1].Frame.Typ, Objects()[0].Frame.Typ);
+  EXPECT_EQ(Objects()[1].FrameConditions, Objects()[0].FrameConditions);
+  EXPECT_EQ(D().Selection(), std::vector<int32_t>{1});
+
+  // "Вид" shows and hides the designer's bars and its inspector.
+  const QList<QAction*> view = W->MenuView->actions();
+  ASSERT_EQ(view.size(), 5);
+  QToolBar* bars[] = {F().StandardBar, F().TextBar, F().AlignBar, F().FrameBar};
+  for (int i = 0; i < 4; ++i) {
+    view[i]->trigger();
+    EXPECT_FALSE(bars[i]->isVisible()) << view[i]->text().toStdString();
+    view[i]->trigger();
+    EXPECT_TRUE(bars[i]->isVisible()) << view[i]->text().toStdString();
+  }
+  view[4]->trigger();
+  EXPECT_FALSE(F().InspectorPanel->isVisible());
 }
 
 TEST_F(FormDesigner, TheEditorSubmenuConvertsTextsAndBarcodes) {
