@@ -6,11 +6,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QFile>
+#include <QFileDialog>
 #include <QGraphicsItem>
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -46,6 +49,8 @@ QColor Rgb(uint32_t rgb) {
 QColor ColorOf(uint32_t c) {
   return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
 }
+
+const char* const PictureFilter = "Рисунки (*.bmp *.png *.jpg *.jpeg)";
 
 // The free space around the label page in the workspace, pixels.
 constexpr double WorkspaceMargin = 40;
@@ -312,11 +317,22 @@ protected:
     const QPointF at = PagePoint(e->position().toPoint());
     const int32_t hit = D.ObjectAt(at.x(), at.y());
     TReportPage* page = D.Page();
-    if (hit < 0 || !page || !Form.OnEditText) return;
+    if (hit < 0 || !page) return;
     TReportObject& o = page->Objects[static_cast<size_t>(hit)];
+    if (o.Kind == TObjectKind::okPicture) {
+      D.Select({hit});
+      const std::string file = Form.AskPictureFile
+                                   ? Form.AskPictureFile()
+                                   : QFileDialog::getOpenFileName(&Form, {}, {}, PictureFilter).toStdString();
+      if (!file.empty() && Form.LoadPicture(o, file)) {
+        D.SetModified(true);
+        Form.Changed();
+      }
+      return;
+    }
     if (o.Kind != TObjectKind::okText) return;
     D.Select({hit});
-    if (Form.OnEditText(o, &Form)) {
+    if (Form.OnEditText && Form.OnEditText(o, &Form)) {
       D.SetModified(true);
       Form.Changed();
     }
@@ -737,6 +753,21 @@ void TFormDesigner::UpdateFormatBars() {
   if (values.count("Font.Size")) FontSize->setCurrentText(Q(values["Font.Size"]));
   FrameWidth->setEnabled(values.count("Frame.Width") > 0);
   if (values.count("Frame.Width")) FrameWidth->setCurrentText(Q(values["Frame.Width"]));
+}
+
+bool TFormDesigner::LoadPicture(TReportObject& object, const std::string& file) {
+  QFile f(Q(file));
+  QByteArray bytes;
+  if (f.open(QIODevice::ReadOnly)) bytes = f.readAll();
+  QImage image;
+  if (bytes.isEmpty() || !image.loadFromData(bytes)) {
+    TMessageRequest req;
+    req.MessageCaption = "Ошибка";
+    TDialogs::MessageDlg("Не удалось прочитать рисунок " + file, mtError, {mbOK});
+    return false;
+  }
+  object.Picture.assign(bytes.begin(), bytes.end());
+  return true;
 }
 
 QRectF TFormDesigner::InsertFrame() const {

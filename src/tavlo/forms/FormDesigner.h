@@ -60,6 +60,12 @@ public:
   // A double click on a text object: the text object editor (the dialog
   // TfrxMemoEditorForm unless replaced); true when it changed the object.
   std::function<bool(TReportObject& object, QWidget* parent)> OnEditText;
+  // A double click on a picture: the image file to show in it (BMP, PNG or
+  // JPEG); empty: none chosen. Empty hook: the open dialog.
+  std::function<std::string()> AskPictureFile;
+  // The picture object gets the image file's bytes; a file that is no
+  // image it can show is refused with a message. True when it took it.
+  bool LoadPicture(TReportObject& object, const std::string& file);
 
   // Where a point of the label page (units) lies in the workspace's
   // viewport.

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileDialog>
+#include <QGraphicsView>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -315,6 +316,8 @@ void TfrmMainTavlo::ShowDataPage(bool data) {
   (data ? ActionPageData : ActionPageTemplate)->setChecked(true);
   MenuView->setEnabled(!data);
   ActionPageSetup->setEnabled(!data);
+  // Keys go to the designer while its page is shown.
+  if (!data && FLabelSide) FLabelSide->Designer()->Workspace()->setFocus(Qt::OtherFocusReason);
 }
 
 bool TfrmMainTavlo::DataPageActive() const {

@@ -20,6 +20,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "../../support/FormLayoutCheck.h"
 #include "NotingDialogPresenter.h"
@@ -480,6 +481,68 @@ TEST_F(FormDesigner, ADoubleClickOnATextOpensItsEditor) {
   DoubleClick(Viewport(), At(60, 60));
   EXPECT_EQ(edits, 0);
   EXPECT_EQ(D().Selection(), std::vector<int32_t>{1});
+}
+
+TEST_F(FormDesigner, ADoubleClickOnAPictureTakesAnImageFile) {
+  const std::string dir = std::string(ORV_TEST_OUTPUT_DIR) + "/tavlo_designer_forms/";
+  fs::create_directories(dir);
+  const std::string png = dir + "picture.png", bad = dir + "picture.txt";
+  QImage image(8, 6, QImage::Format_RGB32);
+  image.fill(Qt::red);
+  ASSERT_TRUE(image.save(QString::fromStdString(png)));
+  { std::ofstream(bad) << "no image"; }
+  Click(ButtonOf(W.get(), F().ActionInsert[2]));
+  Click(Viewport(), At(10, 10));
+  ASSERT_EQ(Objects().size(), 1u);
+  ASSERT_EQ(Objects()[0].Kind, TObjectKind::okPicture);
+  D().SetModified(false);
+  std::string chosen = bad;
+  F().AskPictureFile = [&chosen] { return chosen; };
+  {
+    orv::test::TNotingPresenter dialogs;
+    DoubleClick(Viewport(), At(12, 12));
+    ASSERT_EQ(dialogs.Shown.size(), 1u);
+    EXPECT_EQ(dialogs.Shown[0], "Не удалось прочитать рисунок " + bad);
+  }
+  EXPECT_TRUE(Objects()[0].Picture.empty());
+  EXPECT_FALSE(D().Modified());
+  chosen = png;
+  DoubleClick(Viewport(), At(12, 12));
+  const auto size = fs::file_size(png);
+  EXPECT_EQ(Objects()[0].Picture.size(), size);
+  EXPECT_TRUE(D().Modified());
+  EXPECT_EQ(F().Inspector->model()->index(F().InspectorRow("Picture"), 1).data().toString().toStdString(),
+            "(изображение)");
+  chosen.clear();
+  DoubleClick(Viewport(), At(12, 12));
+  EXPECT_EQ(Objects()[0].Picture.size(), size) << "no file chosen: the picture stays";
+}
+
+TEST_F(FormDesigner, KeysGoToTheDesignerWhenItsPageIsShown) {
+  Place({Text("Memo1", "[Длина]", 5 * UnitsPerMm, 5 * UnitsPerMm)});
+  D().Select({0});
+  Click(ButtonOf(W.get(), W->ActionPageData));
+  ClickRow(W->Grid, 0);
+  Click(ButtonOf(W.get(), W->ActionPageTemplate));
+  ASSERT_TRUE(QApplication::focusWidget());
+  Key(QApplication::focusWidget(), Qt::Key_Delete);
+  EXPECT_TRUE(Objects().empty());
+}
+
+TEST(FormDesignerSettings, TheChoicesOfTheSettingsAreTheDesignersAtTheStart) {
+  TWindowFolders folders;
+  {
+    std::ofstream(folders.Settings() + "TavloSettings.xml")
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Documents><DesignParam><ScaleIndex>0</ScaleIndex>"
+           "<GridStepIndex>4</GridStepIndex></DesignParam></Documents>";
+  }
+  auto w = folders.Open();
+  TFormDesigner& f = *w->LabelSide()->Designer();
+  EXPECT_EQ(f.GridStep->currentText().toStdString(), "5 мм");
+  EXPECT_EQ(f.ScaleBox->currentText().toStdString(), "100%");
+  w->LabelSide()->NewTemplate(false);
+  EXPECT_NEAR(f.Designer().Grid(), 5 * UnitsPerMm, 1e-9);
+  EXPECT_DOUBLE_EQ(f.Designer().Scale(), 1);
 }
 
 TEST_F(FormDesigner, TheDesignersButtonsRunTheTemplateCommands) {
