@@ -566,7 +566,9 @@ void AddRows(std::vector<TInspectorRow>& rows, const std::string& path, const st
   r.Value = get(path);
   if (d.Choices) r.Choices = *d.Choices;
   if (path == "BarType") r.Choices = BarTypeChoices();
-  r.ReadOnly = d.Type == TPropType::Group || d.Type == TPropType::Picture;
+  // A text of several lines is edited in the text editor, not on one line.
+  r.ReadOnly = d.Type == TPropType::Group || d.Type == TPropType::Picture ||
+               (d.Type == TPropType::Text && r.Value.find_first_of("\r\n") != std::string::npos);
   rows.push_back(std::move(r));
   for (const std::string& sub : SubPropertiesOf(path))
     AddRows(rows, path + "." + sub, sub, level + 1, get);

@@ -459,6 +459,10 @@ TEST_F(LabelDesigner, InspectorRowsShowAndEditTheSelection) {
   EXPECT_EQ(o.Name, "Caption");
   EXPECT_EQ(*o.Source.Attr("StretchMode"), "smMaxHeight");
   EXPECT_EQ(Row("Font")->Value, "Arial, 12");
+  EXPECT_FALSE(Row("Memo")->ReadOnly);
+  Objects()[0].Text = "Длина:\r\n[Длина]";
+  EXPECT_TRUE(Row("Memo")->ReadOnly) << "several lines: the text editor's";
+  EXPECT_TRUE(Row("Font")->ReadOnly);
 
   // Several selected: their order, and a value for all of them.
   D.Select({0, 2});
