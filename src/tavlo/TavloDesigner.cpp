@@ -341,7 +341,16 @@ bool ValueSuits(const TPropDef& d, const std::string& value, std::string& stored
   return false;
 }
 
-std::string GetObject(const TReportObject& o, const std::string& path) {
+// The frame's lines share the frame's width, colour and style: our engine
+// draws all four alike.
+std::string LinePath(const std::string& path) {
+  for (const char* line : {"Frame.LeftLine.", "Frame.RightLine.", "Frame.TopLine.", "Frame.BottomLine."})
+    if (path.rfind(line, 0) == 0) return "Frame." + path.substr(std::string(line).size());
+  return path;
+}
+
+std::string GetObject(const TReportObject& o, const std::string& pathAsked) {
+  const std::string path = LinePath(pathAsked);
   const bool text = o.Kind == TObjectKind::okText;
   const bool barcode = o.Kind == TObjectKind::okBarcode;
   if (path == "Name") return o.Name;
@@ -397,7 +406,8 @@ std::string GetObject(const TReportObject& o, const std::string& path) {
   return v;
 }
 
-bool SetObject(TReportObject& o, const std::string& path, const std::string& value) {
+bool SetObject(TReportObject& o, const std::string& pathAsked, const std::string& value) {
+  const std::string path = LinePath(pathAsked);
   const bool text = o.Kind == TObjectKind::okText;
   const bool barcode = o.Kind == TObjectKind::okBarcode;
   double num = 0;
@@ -500,7 +510,8 @@ bool SetObject(TReportObject& o, const std::string& path, const std::string& val
   return true;
 }
 
-std::string GetPage(const TReportPage& p, const std::string& path) {
+std::string GetPage(const TReportPage& p, const std::string& pathAsked) {
+  const std::string path = LinePath(pathAsked);
   if (path == "Name") return p.Name;
   if (path == "PaperWidth") return Number(p.PaperWidth);
   if (path == "PaperHeight") return Number(p.PaperHeight);
@@ -517,7 +528,8 @@ std::string GetPage(const TReportPage& p, const std::string& path) {
   return d.Type == TPropType::Group ? std::string() : AttrOr(p.Source, path, d.Default);
 }
 
-bool SetPage(TReportPage& p, const std::string& path, const std::string& value) {
+bool SetPage(TReportPage& p, const std::string& pathAsked, const std::string& value) {
+  const std::string path = LinePath(pathAsked);
   double num = 0;
   if (path == "Name") {
     if (Trim(value).empty()) return false;

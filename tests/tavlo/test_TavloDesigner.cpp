@@ -459,6 +459,14 @@ TEST_F(LabelDesigner, InspectorRowsShowAndEditTheSelection) {
   EXPECT_EQ(o.Name, "Caption");
   EXPECT_EQ(*o.Source.Attr("StretchMode"), "smMaxHeight");
   EXPECT_EQ(Row("Font")->Value, "Arial, 12");
+  // A line of the frame is drawn as the whole frame: its width is the
+  // frame's.
+  EXPECT_EQ(Row("Frame.LeftLine.Width")->Value, "1.5");
+  EXPECT_TRUE(D.SetProperty("Frame.TopLine.Width", "2"));
+  EXPECT_DOUBLE_EQ(o.Frame.Width, 2);
+  EXPECT_EQ(Row("Frame.BottomLine.Width")->Value, "2");
+  EXPECT_TRUE(D.SetProperty("Frame.RightLine.Color", "clWhite"));
+  EXPECT_EQ(o.Frame.Color, clWhite);
   EXPECT_FALSE(Row("Memo")->ReadOnly);
   Objects()[0].Text = "Длина:\r\n[Длина]";
   EXPECT_TRUE(Row("Memo")->ReadOnly) << "several lines: the text editor's";
