@@ -2,6 +2,7 @@
 
 #include <zint.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/CodePages.h"
@@ -32,8 +33,6 @@ int Symbology(int32_t type, bool calcCheckSum) {
   case bcCodeMSI: return BARCODE_MSI_PLESSEY;
   case bcCodePostNet: return BARCODE_POSTNET;
   case bcCodeCodabar: return BARCODE_CODABAR;
-  case bcCodeEAN8:
-  case bcCodeEAN13: return BARCODE_EANX_CHK; // the prepared text ends with its check digit
   case bcCodeUPC_Supp2:
   case bcCodeUPC_Supp5: return calcCheckSum ? BARCODE_EANX : BARCODE_EANX_CHK;
   case bcCodeUPC_A: return calcCheckSum ? BARCODE_UPCA : BARCODE_UPCA_CHK;
@@ -61,6 +60,52 @@ bool Ean128Type(int32_t type) {
 
 std::string Padded(const std::string& s, size_t length) {
   return s.size() < length ? std::string(length - s.size(), '0') + s : s;
+}
+
+// The modules of the EAN digit sets, the leftmost first: set A (odd
+// parity); set C is its complement and set B set C reversed.
+const char* const EanSetA[10] = {"0001101", "0011001", "0010011", "0111101", "0100011",
+                                 "0110001", "0101111", "0111011", "0110111", "0001011"};
+// The sets of the six left digits of EAN-13 by its first digit: A or B.
+const char* const Ean13Parity[10] = {"AAAAAA", "AABABB", "AABBAB", "AABBBA", "ABAABB",
+                                     "ABBAAB", "ABBBAA", "ABABAB", "ABABBA", "ABBABA"};
+
+std::string EanDigit(char digit, char set) {
+  std::string m = EanSetA[digit - '0'];
+  if (set == 'A') return m;
+  for (char& c : m)
+    c = c == '0' ? '1' : '0';
+  if (set == 'B') std::reverse(m.begin(), m.end());
+  return m;
+}
+
+// EAN-8 and EAN-13 drawn from their digits as they are, the last one
+// included whatever it is: the text was made ready for them.
+TBarcodeBars EanBars(const std::string& digits) {
+  std::string modules = "101";
+  const bool ean13 = digits.size() == 13;
+  const size_t first = ean13 ? 1 : 0, half = ean13 ? 6 : 4;
+  for (size_t i = 0; i < half; ++i)
+    modules += EanDigit(digits[first + i], ean13 ? Ean13Parity[digits[0] - '0'][i] : 'A');
+  modules += "01010";
+  for (size_t i = 0; i < half; ++i)
+    modules += EanDigit(digits[first + half + i], 'C');
+  modules += "101";
+  TBarcodeBars out;
+  out.Modules = static_cast<int32_t>(modules.size());
+  for (size_t c = 0; c < modules.size();) {
+    if (modules[c] != '1') {
+      ++c;
+      continue;
+    }
+    size_t e = c;
+    while (e < modules.size() && modules[e] == '1')
+      ++e;
+    out.Bars.push_back({static_cast<int32_t>(c), static_cast<int32_t>(e - c)});
+    c = e;
+  }
+  out.Text = digits;
+  return out;
 }
 
 } // namespace
@@ -143,6 +188,7 @@ TBarcodeBars EncodeBarcode(int32_t type, const std::string& data, bool calcCheck
     out.Error = "no data";
     return out;
   }
+  if (type == bcCodeEAN8 || type == bcCodeEAN13) return EanBars(text);
   if (type == bcCodeCodabar && text.find_first_of("ABCDabcd") != 0) text = "A" + text + "A";
   const int symbology = Symbology(type, calcCheckSum);
   if (!Encode(s.get(), symbology, text)) {

@@ -1,6 +1,9 @@
-// Barcodes of the label report: the data of a barcode object encoded by
-// zint into its modules, kept as the bars (runs of dark modules) that the
-// drawing side paints as rectangles.
+// Barcodes of the label report: the data of a barcode object encoded into
+// its modules, kept as the bars (runs of dark modules) that the drawing
+// side paints as rectangles. zint encodes every type but EAN-8 and EAN-13,
+// which are drawn from their digit sets here, so that a text with its own
+// last digit is drawn as it is (zint refuses a check digit it would not
+// have computed).
 #pragma once
 
 #include <cstdint>
@@ -17,7 +20,7 @@ struct TBarcodeBars {
   std::vector<TBar> Bars;
   int32_t Modules = 0; // the width of the symbol in modules
   std::string Text;    // the human-readable text, with a computed check digit
-  std::string Error;   // zint's text when the data cannot be encoded
+  std::string Error;   // why the data cannot be encoded
   bool Ok() const { return Error.empty() && Modules > 0; }
 };
 

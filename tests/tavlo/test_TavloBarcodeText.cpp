@@ -3,6 +3,10 @@
 // padding and check digits; the encoder uses it and reports its messages.
 #include <gtest/gtest.h>
 
+#include <zint.h>
+
+#include <cstring>
+
 #include "tavlo/TavloBarcode.h"
 #include "tavlo/TavloReport.h"
 
@@ -91,6 +95,51 @@ TEST(TavloBarcodeText, TheEncoderUsesThePreparedTextAndItsMessages) {
   EXPECT_EQ(EncodeBarcode(bcCodeEAN13, "12A", true).Error, BarcodeDigitsOnlyText);
   EXPECT_EQ(EncodeBarcode(bcCodeEAN8, "123456789", false).Error, BarcodeEan8LengthText);
   EXPECT_FALSE(EncodeBarcode(bcCodeEAN13, "", true).Ok());
+}
+
+// The modules of a symbol as zint encodes it: 1 dark, 0 light.
+std::string ZintModules(int symbology, const std::string& data) {
+  zint_symbol* s = ZBarcode_Create();
+  s->symbology = symbology;
+  std::string modules;
+  if (ZBarcode_Encode(s, reinterpret_cast<const unsigned char*>(data.data()), static_cast<int>(data.size())) <
+      ZINT_ERROR)
+    for (int c = 0; c < s->width; ++c)
+      modules += ((s->encoded_data[0][c >> 3] >> (c & 7)) & 1) ? '1' : '0';
+  ZBarcode_Delete(s);
+  return modules;
+}
+
+std::string Modules(const TBarcodeBars& b) {
+  std::string m(static_cast<size_t>(std::max(0, b.Modules)), '0');
+  for (const TBarcodeBars::TBar& bar : b.Bars)
+    for (int32_t i = 0; i < bar.Width; ++i)
+      m.at(static_cast<size_t>(bar.Start + i)) = '1';
+  return m;
+}
+
+TEST(TavloBarcodeText, EanSymbolsAreZintsAndAGivenLastDigitIsDrawnAsItIs) {
+  // Every first digit of EAN-13 (its parity pattern) and EAN-8, each
+  // with its check digit.
+  const char* const stems[] = {"001234567890", "123456789012", "234567890123", "345678901234", "460123456789",
+                               "590123412345", "623456789012", "735005385001", "871234567890", "978020137962",
+                               "7351353",      "0000012",      "9638507"};
+  for (const char* stem : stems) {
+    const std::string code = stem + std::string(1, EanCheckDigit(stem));
+    const TBarcodeBars b = EncodeBarcode(code.size() == 13 ? bcCodeEAN13 : bcCodeEAN8, code, false);
+    ASSERT_TRUE(b.Ok()) << code << ": " << b.Error;
+    EXPECT_EQ(Modules(b), ZintModules(BARCODE_EANX_CHK, code)) << code;
+    EXPECT_EQ(b.Text, code);
+  }
+  const TBarcodeBars wrong = EncodeBarcode(bcCodeEAN13, "4601234567890", true);
+  ASSERT_TRUE(wrong.Ok()) << wrong.Error;
+  EXPECT_EQ(wrong.Text, "4601234567890");
+  const std::string right = ZintModules(BARCODE_EANX_CHK, "4601234567893");
+  const std::string got = Modules(wrong);
+  ASSERT_EQ(got.size(), 95u);
+  EXPECT_EQ(got.substr(0, 85), right.substr(0, 85)) << "all but the last digit as zint draws them";
+  EXPECT_NE(got.substr(85, 7), right.substr(85, 7));
+  EXPECT_EQ(got.substr(85, 7), "1110010") << "a 0 of the right half";
 }
 
 } // namespace
