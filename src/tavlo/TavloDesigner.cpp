@@ -893,6 +893,22 @@ int32_t TLabelDesigner::ObjectAt(double x, double y) const {
   return -1;
 }
 
+std::vector<int32_t> TLabelDesigner::ObjectsIn(double left, double top, double right, double bottom) const {
+  std::vector<int32_t> found;
+  const TReportPage* page = Page();
+  if (!page) return found;
+  if (left > right) std::swap(left, right);
+  if (top > bottom) std::swap(top, bottom);
+  for (int32_t i = 0; i < static_cast<int32_t>(page->Objects.size()); ++i) {
+    const TReportObject& o = page->Objects[static_cast<size_t>(i)];
+    if (o.Kind == TObjectKind::okOther) continue;
+    const double l = std::min(o.Left, o.Left + o.Width), r = std::max(o.Left, o.Left + o.Width);
+    const double t = std::min(o.Top, o.Top + o.Height), b = std::max(o.Top, o.Top + o.Height);
+    if (l <= right && r >= left && t <= bottom && b >= top) found.push_back(i);
+  }
+  return found;
+}
+
 bool TLabelDesigner::MoveSelection(double dx, double dy) {
   TReportPage* page = Page();
   const TReportObject* first = FirstSelected();

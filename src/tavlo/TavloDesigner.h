@@ -129,6 +129,8 @@ public:
   const TReportObject* FirstSelected() const;
   // The topmost object at a point of the page; -1 when none.
   int32_t ObjectAt(double x, double y) const;
+  // The objects a rectangle of the page touches, in their order.
+  std::vector<int32_t> ObjectsIn(double left, double top, double right, double bottom) const;
 
   // ---- edits
   bool Modified() const { return FModified; }

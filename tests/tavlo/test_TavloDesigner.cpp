@@ -510,6 +510,13 @@ TEST_F(LabelDesigner, MovingResizingAndInsertingLandOnTheGrid) {
   EXPECT_NEAR(Objects()[1].Width, g, 1e-9) << "never less than a step";
   EXPECT_EQ(D.ObjectAt(6 * g + 2, 3 * g + 10), 1);
   EXPECT_EQ(D.ObjectAt(500, 500), -1);
+  // A rectangle touching the second object only, drawn either way round;
+  // one exactly on the first one's edge touches it too.
+  EXPECT_EQ(D.ObjectsIn(6 * g + 2, 3 * g + 2, 6 * g + 5, 3 * g + 5), std::vector<int32_t>{1});
+  EXPECT_EQ(D.ObjectsIn(6 * g + 5, 3 * g + 5, 6 * g + 2, 3 * g + 2), std::vector<int32_t>{1});
+  EXPECT_EQ(D.ObjectsIn(0, 0, 3 * g, 5 * g), std::vector<int32_t>{0});
+  EXPECT_EQ(D.ObjectsIn(0, 0, 3 * g - 0.01, 5 * g), std::vector<int32_t>{});
+  EXPECT_EQ(D.ObjectsIn(0, 0, 1000, 1000), (std::vector<int32_t>{0, 1}));
   const int32_t line = D.InsertObject(TObjectKind::okLine, 10, 20, 50, 3);
   EXPECT_EQ(Objects()[line].Name, "Line1");
   EXPECT_NEAR(Objects()[line].Left, g, 1e-9);

@@ -255,8 +255,10 @@ protected:
     }
     const int32_t hit = D.ObjectAt(at.x(), at.y());
     if (hit < 0) {
+      // A press on the free page: the page selected, and a drag draws the
+      // frame of the objects to select.
       D.ClearSelection();
-      Mode = TMode::None;
+      Mode = TMode::Band;
       return;
     }
     std::vector<int32_t> sel = D.Selection();
@@ -296,7 +298,8 @@ protected:
         D.ResizeSelection(Origin.x() + delta.x() - (first->Left + first->Width),
                           Origin.y() + delta.y() - (first->Top + first->Height));
       break;
-    case TMode::Insert: SetInsertFrame(QRectF(Start, at).normalized()); break;
+    case TMode::Insert:
+    case TMode::Band: SetInsertFrame(QRectF(Start, at).normalized()); break;
     case TMode::None: break;
     }
   }
@@ -309,6 +312,11 @@ protected:
       SetInsertFrame({});
       Form.EndInsert();
       D.InsertObject(kind, r.left(), r.top(), r.width(), r.height());
+    }
+    if (Mode == TMode::Band) {
+      const QRectF r = QRectF(Start, PagePoint(e->position().toPoint())).normalized();
+      SetInsertFrame({});
+      if (r.width() >= 1 || r.height() >= 1) D.Select(D.ObjectsIn(r.left(), r.top(), r.right(), r.bottom()));
     }
     Mode = TMode::None;
   }
@@ -367,7 +375,7 @@ protected:
   void contextMenuEvent(QContextMenuEvent* e) override { Form.ShowContextMenu(e->globalPos()); }
 
 private:
-  enum class TMode { None, Move, Resize, Insert };
+  enum class TMode { None, Move, Resize, Insert, Band };
   TFormDesigner& Form;
   TLabelDesigner& D;
   TWorkspaceScene* Scene;

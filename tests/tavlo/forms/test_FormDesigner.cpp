@@ -269,6 +269,16 @@ TEST_F(FormDesigner, ObjectsMoveResizeAndAreInsertedOnTheGridWithTheMouse) {
   Click(Viewport(), At(15, 15));
   Click(Viewport(), At(20, 45), Qt::LeftButton, Qt::ShiftModifier);
   EXPECT_EQ(D().Selection(), (std::vector<int32_t>{0, 1}));
+  // A frame drawn from the free label round both selects them; one round
+  // the barcode alone selects it.
+  Click(Viewport(), At(70, 30));
+  Drag(Viewport(), At(5, 3), Viewport(), At(60, 60));
+  EXPECT_EQ(D().Selection(), (std::vector<int32_t>{0, 1}));
+  EXPECT_TRUE(F().InsertFrame().isNull());
+  Drag(Viewport(), At(70, 50), Viewport(), At(40, 45));
+  EXPECT_EQ(D().Selection(), std::vector<int32_t>{1});
+  Click(Viewport(), At(15, 15));
+  Click(Viewport(), At(20, 45), Qt::LeftButton, Qt::ShiftModifier);
   Click(ButtonOf(W.get(), F().ActionDelete));
   EXPECT_TRUE(Objects().empty());
 }
@@ -426,6 +436,16 @@ TEST_F(FormDesigner, TheInspectorEditsTheSelectedObject) {
   const QRect cell = view->visualRect(view->model()->index(wrap, 1));
   Click(view->viewport(), QPoint(cell.left() + 10, cell.center().y()));
   EXPECT_FALSE(Objects()[0].WordWrap);
+  // A list of values: "По горизонтали" from haLeft one down.
+  const int align = F().InspectorRow("HAlign");
+  EXPECT_EQ(view->model()->index(align, 0).data().toString().toStdString(), "По горизонтали");
+  DoubleClick(view->viewport(), RowPoint(view, align, 1));
+  auto* box = qobject_cast<QComboBox*>(QApplication::focusWidget());
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->count(), 4);
+  Key(box, Qt::Key_Down);
+  Key(box, Qt::Key_Return);
+  EXPECT_EQ(Objects()[0].HAlign, THAlign::haRight);
   // A value that does not suit is refused with a message.
   orv::test::TNotingPresenter dialogs;
   const int x = F().InspectorRow("Left");
