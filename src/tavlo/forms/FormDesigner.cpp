@@ -466,9 +466,14 @@ public:
     const bool ok = D.SetProperty(r.Path, text);
     InSetData = false;
     if (!ok) {
-      TMessageRequest req;
-      req.MessageCaption = "Ошибка";
-      TDialogs::MessageDlg("Недопустимое значение свойства " + r.Caption + ": " + text, mtError, {mbOK});
+      // Said once the editor has closed, so that no focus change of the
+      // message commits the value again.
+      const std::string msg = "Недопустимое значение свойства " + r.Caption + ": " + text;
+      QTimer::singleShot(0, this, [msg] {
+        TMessageRequest req;
+        req.MessageCaption = "Ошибка";
+        TDialogs::MessageDlg(msg, mtError, {mbOK});
+      });
     }
     return ok;
   }

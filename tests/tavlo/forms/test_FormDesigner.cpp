@@ -455,6 +455,7 @@ TEST_F(FormDesigner, TheInspectorEditsTheSelectedObject) {
   Key(editor, Qt::Key_A, Qt::ControlModifier);
   Type(editor, "abc");
   Key(editor, Qt::Key_Return);
+  QApplication::processEvents(); // the message comes once the editor has closed
   ASSERT_EQ(dialogs.Shown.size(), 1u);
   EXPECT_EQ(dialogs.Shown[0], "Недопустимое значение свойства X: abc");
   EXPECT_NEAR(Objects()[0].Left, 5 * UnitsPerMm, 1e-9);
