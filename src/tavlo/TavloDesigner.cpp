@@ -926,18 +926,33 @@ bool TLabelDesigner::MoveSelection(double dx, double dy) {
 }
 
 bool TLabelDesigner::ResizeSelection(double dx, double dy) {
+  const TReportObject* o = FirstSelected();
+  return o && MoveCorner(2, o->Left + o->Width + dx, o->Top + o->Height + dy);
+}
+
+bool TLabelDesigner::MoveCorner(int32_t corner, double x, double y) {
   TReportPage* page = Page();
-  if (!page || FSelection.empty()) return false;
+  if (!page || FSelection.empty() || corner < 0 || corner > 3) return false;
   TReportObject& o = page->Objects[static_cast<size_t>(FSelection.front())];
   const double step = FGrid > 0 ? FGrid : 1;
-  // A line keeps its zero side.
-  const bool flatW = o.Kind == TObjectKind::okLine && o.Width == 0;
-  const bool flatH = o.Kind == TObjectKind::okLine && o.Height == 0;
-  const double w = flatW ? 0 : std::max(step, Snap(o.Left + o.Width + dx) - o.Left);
-  const double h = flatH ? 0 : std::max(step, Snap(o.Top + o.Height + dy) - o.Top);
-  if (w == o.Width && h == o.Height) return false;
-  o.Width = w;
-  o.Height = h;
+  double left = o.Left, top = o.Top, right = o.Left + o.Width, bottom = o.Top + o.Height;
+  const bool movesLeft = corner == 0 || corner == 3, movesTop = corner == 0 || corner == 1;
+  if (movesLeft)
+    left = std::min(Snap(x), right - step);
+  else
+    right = std::max(Snap(x), left + step);
+  if (movesTop)
+    top = std::min(Snap(y), bottom - step);
+  else
+    bottom = std::max(Snap(y), top + step);
+  // A line keeps its zero side where it lies.
+  if (o.Kind == TObjectKind::okLine && o.Width == 0) left = right = o.Left;
+  if (o.Kind == TObjectKind::okLine && o.Height == 0) top = bottom = o.Top;
+  if (left == o.Left && top == o.Top && right - left == o.Width && bottom - top == o.Height) return false;
+  o.Left = left;
+  o.Top = top;
+  o.Width = right - left;
+  o.Height = bottom - top;
   FModified = true;
   Changed();
   return true;

@@ -140,7 +140,10 @@ public:
   bool MoveSelection(double dx, double dy);
   // The first selected object's right bottom corner on the nearest grid
   // line to corner + (dx, dy); a side is never less than one grid step.
-  bool ResizeSelection(double width, double height);
+  bool ResizeSelection(double dx, double dy);
+  // Its corner (0 left top, 1 right top, 2 right bottom, 3 left bottom)
+  // onto the grid point nearest to (x, y), the opposite corner staying.
+  bool MoveCorner(int32_t corner, double x, double y);
   // A new object of that kind over the rectangle (snapped), formatted as
   // new objects are, and selected; its index.
   int32_t InsertObject(TObjectKind kind, double x, double y, double width, double height);

@@ -517,6 +517,17 @@ TEST_F(LabelDesigner, MovingResizingAndInsertingLandOnTheGrid) {
   EXPECT_EQ(D.ObjectsIn(0, 0, 3 * g, 5 * g), std::vector<int32_t>{0});
   EXPECT_EQ(D.ObjectsIn(0, 0, 3 * g - 0.01, 5 * g), std::vector<int32_t>{});
   EXPECT_EQ(D.ObjectsIn(0, 0, 1000, 1000), (std::vector<int32_t>{0, 1}));
+  // The left top corner: the right bottom one stays.
+  const double right = Objects()[1].Left + Objects()[1].Width, bottom = Objects()[1].Top + Objects()[1].Height;
+  EXPECT_TRUE(D.MoveCorner(0, 4 * g + 1, 2 * g - 1));
+  EXPECT_NEAR(Objects()[1].Left, 4 * g, 1e-9);
+  EXPECT_NEAR(Objects()[1].Top, 2 * g, 1e-9);
+  EXPECT_NEAR(Objects()[1].Left + Objects()[1].Width, right, 1e-9);
+  EXPECT_NEAR(Objects()[1].Top + Objects()[1].Height, bottom, 1e-9);
+  EXPECT_TRUE(D.MoveCorner(1, 0, bottom + 50)) << "the right top corner past the left one";
+  EXPECT_NEAR(Objects()[1].Width, g, 1e-9);
+  EXPECT_NEAR(Objects()[1].Top, bottom - g, 1e-9) << "past the bottom: a step above it";
+  EXPECT_FALSE(D.MoveCorner(4, 0, 0));
   const int32_t line = D.InsertObject(TObjectKind::okLine, 10, 20, 50, 3);
   EXPECT_EQ(Objects()[line].Name, "Line1");
   EXPECT_NEAR(Objects()[line].Left, g, 1e-9);

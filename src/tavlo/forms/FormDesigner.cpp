@@ -54,8 +54,16 @@ const char* const PictureFilter = "Рисунки (*.bmp *.png *.jpg *.jpeg)";
 
 // The free space around the label page in the workspace, pixels.
 constexpr double WorkspaceMargin = 40;
-// The handle at a selected object's right bottom corner, pixels.
+// The handles at the first selected object's corners, pixels.
 constexpr double HandleSize = 6;
+
+// A corner of an object: 0 left top, 1 right top, 2 right bottom, 3 left
+// bottom; units.
+QPointF CornerOf(const TReportObject& o, int32_t corner) {
+  const double x = corner == 1 || corner == 2 ? o.Left + o.Width : o.Left;
+  const double y = corner >= 2 ? o.Top + o.Height : o.Top;
+  return {x, y};
+}
 
 // The size an object gets when it is inserted with a click, units.
 QSizeF DefaultSize(TObjectKind kind) {
@@ -177,7 +185,10 @@ public:
       if (i == D.Selection().front()) {
         p->setPen(Qt::NoPen);
         p->setBrush(QColor(0x20, 0x60, 0xE0));
-        p->drawRect(QRectF(b.right() - HandleSize / 2, b.bottom() - HandleSize / 2, HandleSize, HandleSize));
+        for (int32_t c = 0; c < 4; ++c) {
+          const QPointF at = CornerOf(o, c) * s;
+          p->drawRect(QRectF(at.x() - HandleSize / 2, at.y() - HandleSize / 2, HandleSize, HandleSize));
+        }
       }
     }
     if (!Insert.isNull()) {
@@ -245,12 +256,15 @@ protected:
     }
     if (const TReportObject* first = D.FirstSelected()) {
       const double s = D.Scale();
-      const QPointF corner((first->Left + first->Width) * s, (first->Top + first->Height) * s);
       const QPointF p = mapToScene(e->position().toPoint());
-      if (std::abs(p.x() - corner.x()) <= HandleSize && std::abs(p.y() - corner.y()) <= HandleSize) {
-        Mode = TMode::Resize;
-        Origin = QPointF(first->Left + first->Width, first->Top + first->Height);
-        return;
+      for (int32_t c = 0; c < 4; ++c) {
+        const QPointF corner = CornerOf(*first, c);
+        if (std::abs(p.x() - corner.x() * s) <= HandleSize && std::abs(p.y() - corner.y() * s) <= HandleSize) {
+          Mode = TMode::Resize;
+          Corner = c;
+          Origin = corner;
+          return;
+        }
       }
     }
     const int32_t hit = D.ObjectAt(at.x(), at.y());
@@ -294,9 +308,7 @@ protected:
       if (first) D.MoveSelection(Origin.x() + delta.x() - first->Left, Origin.y() + delta.y() - first->Top);
       break;
     case TMode::Resize:
-      if (first)
-        D.ResizeSelection(Origin.x() + delta.x() - (first->Left + first->Width),
-                          Origin.y() + delta.y() - (first->Top + first->Height));
+      if (first) D.MoveCorner(Corner, Origin.x() + delta.x(), Origin.y() + delta.y());
       break;
     case TMode::Insert:
     case TMode::Band: SetInsertFrame(QRectF(Start, at).normalized()); break;
@@ -382,6 +394,7 @@ private:
   TPageItem* Page;
   TMode Mode = TMode::None;
   QPointF Start, Origin;
+  int32_t Corner = 2;
 };
 
 // ---- the inspector

@@ -243,7 +243,8 @@ TEST_F(FormDesigner, ObjectsMoveResizeAndAreInsertedOnTheGridWithTheMouse) {
   const int xRow = F().InspectorRow("Left");
   ASSERT_GE(xRow, 0);
   EXPECT_EQ(F().Inspector->model()->index(xRow, 1).data().toString().toStdString(), "9");
-  // The handle at the right bottom corner: 30 x 8 mm become 36 x 11.
+  // The handle at the right bottom corner: 30 x 8 mm become 36 x 11; the
+  // left top corner stays.
   Drag(Viewport(), At(39, 16), Viewport(), At(45.2, 18.9));
   EXPECT_NEAR(Objects()[0].Width, 36 * UnitsPerMm, 1e-6);
   EXPECT_NEAR(Objects()[0].Height, 11 * UnitsPerMm, 1e-6);
@@ -251,6 +252,12 @@ TEST_F(FormDesigner, ObjectsMoveResizeAndAreInsertedOnTheGridWithTheMouse) {
   // Arrow keys move by a grid step.
   Key(F().Workspace(), Qt::Key_Right);
   EXPECT_NEAR(Objects()[0].Left, 10 * UnitsPerMm, 1e-6);
+  // The handle at the left top corner: the right bottom one stays.
+  Drag(Viewport(), At(10, 8), Viewport(), At(7.2, 6.1));
+  EXPECT_NEAR(Objects()[0].Left, 7 * UnitsPerMm, 1e-6);
+  EXPECT_NEAR(Objects()[0].Top, 6 * UnitsPerMm, 1e-6);
+  EXPECT_NEAR(Objects()[0].Width, 39 * UnitsPerMm, 1e-6);
+  EXPECT_NEAR(Objects()[0].Height, 13 * UnitsPerMm, 1e-6);
   // The barcode button, then a click on the label: a barcode of its own
   // size where the click was; the tool goes back to selecting.
   Click(ButtonOf(W.get(), F().ActionInsert[1]));
