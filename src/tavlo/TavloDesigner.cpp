@@ -14,6 +14,11 @@ namespace {
 
 using TNames = std::vector<std::string>;
 
+// The largest position, size or frame width the inspector takes: a label
+// is not ten metres long.
+constexpr double MaxMillimetres = 10000;
+constexpr double MaxFrameWidth = 100;
+
 const TNames CommonList = {"Align", "Color",    "Frame", "HAlign", "Height", "Left",
                            "Name",  "Rotation", "Top",   "VAlign", "Width"};
 
@@ -284,7 +289,7 @@ std::optional<bool> SetFrame(TFrame& f, const std::string& path, const std::stri
   }
   if (path == "Frame.Width") {
     double w = 0;
-    if (!ParseNumber(value, w) || w < 0) return false;
+    if (!ParseNumber(value, w) || w < 0 || w > MaxFrameWidth) return false;
     f.Width = w;
     return true;
   }
@@ -422,7 +427,7 @@ bool SetObject(TReportObject& o, const std::string& pathAsked, const std::string
   for (auto [name, field] : {std::pair{"Left", &o.Left}, std::pair{"Top", &o.Top}, std::pair{"Width", &o.Width},
                              std::pair{"Height", &o.Height}})
     if (path == name) {
-      if (!ParseNumber(value, num)) return false;
+      if (!ParseNumber(value, num) || std::fabs(num) > MaxMillimetres) return false;
       if ((path == "Width" || path == "Height") && num < 0) return false;
       *field = num * UnitsPerMm;
       return true;
@@ -539,7 +544,8 @@ bool SetPage(TReportPage& p, const std::string& pathAsked, const std::string& va
                              std::pair{"LeftMargin", &p.LeftMargin}, std::pair{"TopMargin", &p.TopMargin},
                              std::pair{"RightMargin", &p.RightMargin}, std::pair{"BottomMargin", &p.BottomMargin}})
     if (path == name) {
-      if (!ParseNumber(value, num) || num < 0 || ((path == "PaperWidth" || path == "PaperHeight") && num == 0))
+      if (!ParseNumber(value, num) || num < 0 || num > MaxMillimetres ||
+          ((path == "PaperWidth" || path == "PaperHeight") && num == 0))
         return false;
       *field = num;
       return true;

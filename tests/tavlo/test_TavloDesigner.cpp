@@ -443,7 +443,10 @@ TEST_F(LabelDesigner, InspectorRowsShowAndEditTheSelection) {
                {"StretchMode", "smMaxHeight", true},
                {"Name", "BarCode1", false},
                {"Name", "Caption", true},
-               {"Top", "x", false}};
+               {"Top", "x", false},
+               {"Top", "10000", true},
+               {"Top", "10000.5", false},
+               {"Frame.Width", "101", false}};
   for (const auto& e : edits)
     EXPECT_EQ(D.SetProperty(e.path, e.value), e.ok) << e.path << " = " << e.value;
   const TReportObject& o = Objects()[0];
