@@ -151,7 +151,7 @@ TEST_F(FormDesigner, TheGridStepChoiceSetsTheGridThatIsDrawnInItsGreys) {
 
   // Above the label, in the workspace's free margin: a line at every
   // 37.8 pixels, a lighter one halfway, white between.
-  const QImage shot = Viewport()->grab().toImage();
+  QImage shot = Viewport()->grab().toImage();
   const double step = 10 * UnitsPerMm;
   auto colourNear = [&](double x) {
     const QPoint p = F().ViewportPoint(x, -10);
@@ -160,11 +160,20 @@ TEST_F(FormDesigner, TheGridStepChoiceSetsTheGridThatIsDrawnInItsGreys) {
       if (const QRgb c = shot.pixel(p.x() + dx, p.y()) & 0xFFFFFF; c != 0xFFFFFF) return c;
     return QRgb(0xFFFFFF);
   };
-  for (int k = 1; k <= 3; ++k) {
-    EXPECT_EQ(colourNear(k * step), GridLineRgb) << k;
-    EXPECT_EQ(colourNear(k * step + step / 2), GridHalfLineRgb) << k;
-    EXPECT_EQ(colourNear(k * step + step / 4), 0xFFFFFFu) << k;
-  }
+  auto lines = [&](const char* scale) {
+    for (int k = 1; k <= 3; ++k) {
+      EXPECT_EQ(colourNear(k * step), GridLineRgb) << scale << " " << k;
+      EXPECT_EQ(colourNear(k * step + step / 2), GridHalfLineRgb) << scale << " " << k;
+      EXPECT_EQ(colourNear(k * step + step / 4), 0xFFFFFFu) << scale << " " << k;
+    }
+  };
+  lines("100%");
+  // At 150 % the lines lie 1.5 times as far apart on the screen.
+  ChooseFromCombo(F().ScaleBox, 1);
+  shot = Viewport()->grab().toImage();
+  const QPoint origin = F().ViewportPoint(0, 0), next = F().ViewportPoint(step, 0);
+  EXPECT_NEAR(next.x() - origin.x(), 1.5 * step, 1);
+  lines("150%");
   // A template made anew keeps the choice.
   Side().NewTemplate(false);
   EXPECT_NEAR(D().Grid(), step, 1e-9);
