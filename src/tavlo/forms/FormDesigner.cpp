@@ -241,6 +241,8 @@ protected:
     setFocus(Qt::MouseFocusReason);
     const QPointF at = PagePoint(e->position().toPoint());
     Start = at;
+    PressPos = e->position().toPoint();
+    Dragged = false;
     if (e->button() == Qt::RightButton) {
       const int32_t hit = D.ObjectAt(at.x(), at.y());
       const auto& sel = D.Selection();
@@ -303,6 +305,10 @@ protected:
     const QPointF at = PagePoint(e->position().toPoint());
     const QPointF delta = at - Start;
     const TReportObject* first = D.FirstSelected();
+    // A hand that shakes on a click moves nothing: objects off the grid
+    // stay where they are until really dragged.
+    if (!Dragged && (e->position().toPoint() - PressPos).manhattanLength() < QApplication::startDragDistance()) return;
+    Dragged = true;
     switch (Mode) {
     case TMode::Move:
       if (first) D.MoveSelection(Origin.x() + delta.x() - first->Left, Origin.y() + delta.y() - first->Top);
@@ -394,6 +400,8 @@ private:
   TPageItem* Page;
   TMode Mode = TMode::None;
   QPointF Start, Origin;
+  QPoint PressPos;
+  bool Dragged = false;
   int32_t Corner = 2;
 };
 

@@ -244,9 +244,13 @@ TEST_F(FormDesigner, DeletingTheBarcodeThatUsesANameDrawsItNormallyAgain) {
 }
 
 TEST_F(FormDesigner, ObjectsMoveResizeAndAreInsertedOnTheGridWithTheMouse) {
-  Place({Text("Memo1", "a", 4 * UnitsPerMm, 6 * UnitsPerMm)});
-  // Move by 5.3 mm right and 2.2 mm down: on whole millimetres.
-  Drag(Viewport(), At(10, 8), Viewport(), At(15.3, 10.2));
+  Place({Text("Memo1", "a", 4 * UnitsPerMm + 1, 6 * UnitsPerMm)});
+  // A click that shakes by a pixel leaves an object off the grid alone.
+  Drag(Viewport(), At(10, 8), Viewport(), At(10, 8) + QPoint(1, 0));
+  EXPECT_DOUBLE_EQ(Objects()[0].Left, 4 * UnitsPerMm + 1);
+  EXPECT_FALSE(D().Modified());
+  // Move by 5 mm right and 2.2 mm down: from 4.26 mm onto whole millimetres.
+  Drag(Viewport(), At(10, 8), Viewport(), At(15, 10.2));
   EXPECT_NEAR(Objects()[0].Left, 9 * UnitsPerMm, 1e-6);
   EXPECT_NEAR(Objects()[0].Top, 8 * UnitsPerMm, 1e-6);
   const int xRow = F().InspectorRow("Left");
