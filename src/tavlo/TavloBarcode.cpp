@@ -181,6 +181,7 @@ TBarcodeBars EncodeBarcode(int32_t type, const std::string& data, bool calcCheck
   const TBarcodeText prepared = PrepareBarcodeText(type, data, calcCheckSum);
   if (!prepared.Ok()) {
     out.Error = prepared.Error;
+    out.BadText = true;
     return out;
   }
   std::string text = prepared.Text;

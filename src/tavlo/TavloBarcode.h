@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Exceptions.h"
+
 namespace orv::tavlo {
 
 struct TBarcodeBars {
@@ -21,7 +23,16 @@ struct TBarcodeBars {
   int32_t Modules = 0; // the width of the symbol in modules
   std::string Text;    // the human-readable text, with a computed check digit
   std::string Error;   // why the data cannot be encoded
+  // The text does not suit the type (PrepareBarcodeText's message in Error).
+  bool BadText = false;
   bool Ok() const { return Error.empty() && Modules > 0; }
+};
+
+// A barcode's text that does not suit its type, met while the labels are
+// prepared: printing stops with the message.
+class EBarcodeTextError : public Exception {
+public:
+  using Exception::Exception;
 };
 
 constexpr const char* BarcodeDigitsOnlyText = "Штрихкод может быть только числовой";

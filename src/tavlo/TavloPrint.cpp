@@ -158,6 +158,7 @@ TPreparedReport PrepareReport(const TPrintReport& report, const TLabelWalk& walk
         if (name.empty() || !getValue || !getValue(name, data)) data = ExpandText(o.Text, getValue);
         auto& bars = codes[{i, data}];
         if (!bars) bars = std::make_shared<const TBarcodeBars>(EncodeBarcode(o.BarType, data, o.CalcCheckSum));
+        if (bars->BadText) throw EBarcodeTextError(bars->Error);
         item.Bars = bars;
         item.Text = bars->Ok() ? bars->Text : data;
       }

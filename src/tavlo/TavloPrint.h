@@ -72,6 +72,8 @@ struct TLabelWalk {
   std::function<bool()> Eof;
 };
 
+// Raises EBarcodeTextError when a barcode's text for a label does not suit
+// its type ("Штрихкод может быть только числовой", the EAN lengths).
 TPreparedReport PrepareReport(const TPrintReport& report, const TLabelWalk& walk, const TGetValue& getValue);
 
 // The text with every bracketed expression "[name]" replaced by its value;

@@ -37,6 +37,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     value = name + "1";
     return name.size() % 2 == 0;
   };
-  PrepareReport(BuildPrintReport(*page, param), walk, values);
+  try {
+    PrepareReport(BuildPrintReport(*page, param), walk, values);
+  } catch (const EBarcodeTextError&) {
+    // a barcode text that does not suit its type stops the print
+  }
   return 0;
 }

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "tavlo/TavloBarcode.h"
+#include "tavlo/TavloPrint.h"
 #include "tavlo/TavloReport.h"
 
 namespace orv::tavlo {
@@ -95,6 +96,54 @@ TEST(TavloBarcodeText, TheEncoderUsesThePreparedTextAndItsMessages) {
   EXPECT_EQ(EncodeBarcode(bcCodeEAN13, "12A", true).Error, BarcodeDigitsOnlyText);
   EXPECT_EQ(EncodeBarcode(bcCodeEAN8, "123456789", false).Error, BarcodeEan8LengthText);
   EXPECT_FALSE(EncodeBarcode(bcCodeEAN13, "", true).Ok());
+}
+
+TEST(TavloBarcodeText, ATextThatDoesNotSuitItsTypeStopsThePreparation) {
+  struct TCase {
+    int32_t type;
+    const char* text;
+    bool checkSum;
+    const char* error; // nullptr: prepared
+  };
+  const TCase cases[] = {
+      {bcCodeEAN13, "12A", true, BarcodeDigitsOnlyText},
+      {bcCodeEAN13, "12345678901234", false, BarcodeEan13LengthText},
+      {bcCodeEAN8, "123456789", false, BarcodeEan8LengthText},
+      {bcCodeEAN8, "123456789", true, nullptr},
+      {bcCodeEAN13, "[Код]", true, nullptr}, // the value "460123456789"
+      {bcCodeEAN13, "", true, nullptr},      // nothing to draw, nothing to say
+  };
+  for (const TCase& c : cases) {
+    TReportPage label;
+    label.PaperWidth = 60;
+    label.PaperHeight = 30;
+    TReportObject bar;
+    bar.Kind = TObjectKind::okBarcode;
+    bar.Name = "BarCode1";
+    bar.BarType = c.type;
+    bar.CalcCheckSum = c.checkSum;
+    bar.Text = c.text;
+    bar.Width = 100;
+    bar.Height = 40;
+    label.Objects.push_back(bar);
+    int32_t labels = 0;
+    const TLabelWalk walk{[&] { labels = 0; }, [&] { ++labels; }, [&] { return labels >= 2; }};
+    const TGetValue values = [](const std::string& name, std::string& value) {
+      value = "460123456789";
+      return name == "Код";
+    };
+    const TPrintReport report = BuildPrintReport(label, TParamTavlo{});
+    if (!c.error) {
+      EXPECT_NO_THROW(PrepareReport(report, walk, values)) << c.text;
+      continue;
+    }
+    try {
+      PrepareReport(report, walk, values);
+      ADD_FAILURE() << c.text << " was prepared";
+    } catch (const EBarcodeTextError& e) {
+      EXPECT_STREQ(e.what(), c.error);
+    }
+  }
 }
 
 // The modules of a symbol as zint encodes it: 1 dark, 0 light.

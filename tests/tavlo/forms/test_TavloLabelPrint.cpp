@@ -304,6 +304,34 @@ TEST_F(TavloLabelPrint, SilentFailuresGoToTheLogAndTheChecksKeepTheirMessages) {
   EXPECT_NE(text.find("Ошибка печати: Не удалось начать печать"), std::string::npos) << text;
 }
 
+TEST_F(TavloLabelPrint, ABarcodeTextThatDoesNotSuitItsTypeStopsThePrintWithItsMessage) {
+  Load("Наименование\r\nAlpha\r\n");
+  TReportObject b;
+  b.Kind = TObjectKind::okBarcode;
+  b.Name = "BarCode1";
+  b.BarType = bcCodeEAN13;
+  b.Text = "46012A";
+  b.Width = b.Height = 50;
+  Label().LabelPage()->Objects.push_back(b);
+  {
+    orv::test::TNotingPresenter dialogs;
+    W->Main().SilentMode = false;
+    W->ActionShowPreviewExecute();
+    EXPECT_EQ(dialogs.Shown, std::vector<std::string>{"Штрихкод может быть только числовой"});
+    EXPECT_EQ(Side().Preview(), nullptr);
+  }
+  const std::string log = W->Main().HandOverLogFile();
+  fs::remove(log);
+  const std::string pdf = OutFile("ean13-letters.pdf");
+  orv::test::TNotingPresenter dialogs;
+  PrintTo(pdf);
+  EXPECT_TRUE(dialogs.Shown.empty());
+  EXPECT_FALSE(fs::exists(pdf));
+  std::ifstream in(log, std::ios::binary);
+  const std::string text = AnsiToUtf8(std::string((std::istreambuf_iterator<char>(in)), {}));
+  EXPECT_NE(text.find("Ошибка печати: Штрихкод может быть только числовой"), std::string::npos) << text;
+}
+
 TEST_F(TavloLabelPrint, DataCheckFromTheGridsMenuGroupsTheRecordsByTheirErrors) {
   Load("Код\r\n12A\r\n123\r\n");
   TReportObject b;
