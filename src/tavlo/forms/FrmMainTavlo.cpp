@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileDialog>
+#include <QGraphicsView>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -27,6 +28,7 @@
 #include "tavlo/forms/FormAboutTavlo.h"
 #include "tavlo/forms/FormComplexParams.h"
 #include "tavlo/forms/FormConstantParams.h"
+#include "tavlo/forms/FormDesigner.h"
 #include "tavlo/forms/FormExportToCSV.h"
 #include "tavlo/forms/TavloGridModel.h"
 #include "tavlo/forms/TavloLabelSide.h"
@@ -104,6 +106,7 @@ TfrmMainTavlo::TfrmMainTavlo(TfrmMainTavloParams params, QWidget* parent) : QMai
 
   resize(1000, 700);
   m.ReadSettings();
+  FLabelSide->Designer()->SetChoices(m.Design().GridStepIndex, m.Design().ScaleIndex);
   if (m.Design().Width > 0 && m.Design().Height > 0) resize(m.Design().Width, m.Design().Height);
   RefreshGrid();
 }
@@ -313,6 +316,8 @@ void TfrmMainTavlo::ShowDataPage(bool data) {
   (data ? ActionPageData : ActionPageTemplate)->setChecked(true);
   MenuView->setEnabled(!data);
   ActionPageSetup->setEnabled(!data);
+  // Keys go to the designer while its page is shown.
+  if (!data && FLabelSide) FLabelSide->Designer()->Workspace()->setFocus(Qt::OtherFocusReason);
 }
 
 bool TfrmMainTavlo::DataPageActive() const {
@@ -387,9 +392,14 @@ void TfrmMainTavlo::RefreshGrid() {
   FView->Rebuild();
   ApplyColumns();
   FillParamList();
+  UpdateDesignerParams();
   FUpdating = false;
   UpdateActions();
   UpdateCounters();
+}
+
+void TfrmMainTavlo::UpdateDesignerParams() {
+  if (FLabelSide) FLabelSide->Designer()->SetParams(FMain->DesignerParams());
 }
 
 void TfrmMainTavlo::UpdateActions() {

@@ -62,6 +62,9 @@ public:
   void RefreshGrid();
   void UpdateActions();
   void UpdateCounters();
+  // The designer's panel "Параметры" refilled with the names of the list
+  // "Параметры", in its order.
+  void UpdateDesignerParams();
   // The records the grid's selected rows show.
   std::vector<int32_t> SelectedRecords() const;
 

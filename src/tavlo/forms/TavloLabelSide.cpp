@@ -3,17 +3,18 @@
 #include <QAction>
 #include <QDialog>
 #include <QFileDialog>
-#include <QLabel>
+#include <QMenu>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
-#include <QScrollArea>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 #include <iostream>
 
 #include "base/MessageDialogs.h"
+#include "tavlo/forms/FormDesigner.h"
 #include "tavlo/forms/FrmMainTavlo.h"
 #include "tavlo/forms/TavloLabelRender.h"
 #include "tavlo/forms/TavloPageEditor.h"
@@ -43,13 +44,26 @@ TTavloLabelSide::TTavloLabelSide(TfrmMainTavlo& window) : QObject(&window), FWin
 
   auto* layout = new QVBoxLayout(window.PageTemplate);
   layout->setContentsMargins(0, 0, 0, 0);
-  auto* scroll = new QScrollArea(window.PageTemplate);
-  FLabelView = new QLabel(scroll);
-  FLabelView->setObjectName("LabelView");
-  FLabelView->setAlignment(Qt::AlignCenter);
-  scroll->setWidget(FLabelView);
-  scroll->setWidgetResizable(true);
-  layout->addWidget(scroll);
+  FDesigner = new TFormDesigner(FTemplate, window.PageTemplate);
+  layout->addWidget(FDesigner);
+  // The designer's buttons run the template commands of the window.
+  FDesigner->OnNew = [&window] { window.ActionNewTemplate->trigger(); };
+  FDesigner->OnOpen = [&window] { window.ActionOpenTemplate->trigger(); };
+  FDesigner->OnSave = [&window] { window.ActionSaveTemplate->trigger(); };
+  FDesigner->OnPreview = [&window] { window.ActionShowPreviewExecute(); };
+  // "Вид": the designer's tool bars and its inspector.
+  const QList<QAction*> view = window.MenuView->actions();
+  if (view.size() == 5) {
+    connect(view[0], &QAction::toggled, FDesigner, [this](bool on) { FDesigner->StandardBar->setVisible(on); });
+    connect(view[1], &QAction::toggled, FDesigner, [this](bool on) { FDesigner->TextBar->setVisible(on); });
+    connect(view[2], &QAction::toggled, FDesigner, [this](bool on) { FDesigner->AlignBar->setVisible(on); });
+    connect(view[3], &QAction::toggled, FDesigner, [this](bool on) { FDesigner->FrameBar->setVisible(on); });
+    connect(view[4], &QAction::toggled, FDesigner, [this](bool on) { FDesigner->InspectorPanel->setVisible(on); });
+  }
+  FDesigner->OnChoicesChanged = [&window](int32_t grid, int32_t scale) {
+    window.Main().Design().GridStepIndex = grid;
+    window.Main().Design().ScaleIndex = scale;
+  };
 
   window.OnLoadTemplate = [this](const std::string& path) { return LoadTemplate(path); };
   window.OnNewTemplate = [this] { NewTemplate(false); };
@@ -102,36 +116,37 @@ bool TTavloLabelSide::LoadTemplate(const std::string& path) {
     if (!FTemplate.LoadTemplate(path)) return false;
   } catch (const std::exception& e) {
     ErrorBox(e.what());
-    ShowLabel();
+    ReloadDesigner();
     return false;
   }
-  ShowLabel();
+  ReloadDesigner();
   return true;
 }
 
 void TTavloLabelSide::NewTemplate(bool askStandardParams) {
   FWindow.ShowDataPage(false);
   FTemplate.NewTemplate();
+  ReloadDesigner();
   if (askStandardParams) {
     TMessageRequest req;
     req.MessageCaption = "Вопрос";
     if (TDialogs::MsgDlgYesNo("Загрузить стандартные параметры Раскроя?", mtConfirmation))
       FWindow.Main().LoadStandardParams();
   }
-  ShowLabel();
 }
 
 void TTavloLabelSide::SaveTemplate(const std::string& path) {
   FTemplate.SaveTemplate(path);
+  FDesigner->Designer().SetModified(false);
+  ShowLabel();
 }
 
 void TTavloLabelSide::ShowLabel() {
-  const TReportPage* page = FTemplate.LabelPage();
-  if (!page) {
-    FLabelView->clear();
-    return;
-  }
-  FLabelView->setPixmap(QPixmap::fromImage(RenderLabelPage(*page, 2.0)));
+  FDesigner->Refresh();
+}
+
+void TTavloLabelSide::ReloadDesigner() {
+  FDesigner->Reload();
 }
 
 void TTavloLabelSide::CheckData() {

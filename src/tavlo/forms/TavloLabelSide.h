@@ -1,6 +1,6 @@
 // The label template side of the main window: the template and its page
 // parameters, the template commands ("Новый шаблон", "Открыть шаблон",
-// "Сохранить шаблон"), the read-only label on the page "Бирка", the data
+// "Сохранить шаблон"), the label designer on the page "Бирка", the data
 // check and the print action with its preview window, or, in silent mode,
 // the print on the current printer at once.
 #pragma once
@@ -15,11 +15,11 @@
 #include "tavlo/TavloPrint.h"
 
 class QDialog;
-class QLabel;
 class QPrinter;
 
 namespace orv::tavlo {
 
+class TFormDesigner;
 class TfrmMainTavlo;
 
 class TTavloLabelSide : public QObject {
@@ -39,7 +39,10 @@ public:
   void SaveTemplate(const std::string& path);
   void CheckData();
   void ActionShowPreviewExecute();
+  // The designer draws the template again; after a new or loaded template
+  // with the current choices applied and nothing selected.
   void ShowLabel();
+  void ReloadDesigner();
   // "Параметры страницы": the page dialog over the template's parameters.
   void PageSetup();
 
@@ -50,7 +53,7 @@ public:
   std::function<void(QPrinter&)> SetupPrinter;
   // The preview window of the last preview.
   QDialog* Preview() const { return FPreview; }
-  QLabel* LabelView() const { return FLabelView; }
+  TFormDesigner* Designer() const { return FDesigner; }
 
 private:
   void PrintFailed(const std::string& message);
@@ -58,7 +61,7 @@ private:
   TfrmMainTavlo& FWindow;
   TTavloTemplate FTemplate;
   std::string FPrinter;
-  QLabel* FLabelView = nullptr;
+  TFormDesigner* FDesigner = nullptr;
   QDialog* FPreview = nullptr;
   std::shared_ptr<TPreparedReport> FPrepared;
 };

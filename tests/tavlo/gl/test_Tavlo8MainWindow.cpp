@@ -1,9 +1,10 @@
 // Tavlo8 run through its start-up function on the display of the test run:
 // the window opens a data file of three records from its command line,
-// shows the page "Данные" and is saved as a screenshot; a second start of
-// the built program hands its text over and ends without a window. The
-// settings and runtime folders are temporary; a generous time-out only
-// guards against a hang.
+// shows the page "Данные" and is saved as a screenshot; its default
+// template opens in the label designer, saved as a screenshot too; a
+// second start of the built program hands its text over and ends without a
+// window. The settings and runtime folders are temporary; a generous
+// time-out only guards against a hang.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -26,8 +27,11 @@
 
 #include "../../base/BaseTestSupport.h"
 #include "../../support/ProgramWindowTest.h"
+#include "tavlo/forms/FormDesigner.h"
 #include "tavlo/forms/FrmMainTavlo.h"
 #include "tavlo/forms/TavloApp.h"
+#include "tavlo/forms/TavloLabelSide.h"
+#include <QListWidget>
 
 namespace orv::tavlo {
 namespace {
@@ -118,6 +122,84 @@ TEST_F(Tavlo8MainWindow, ShowsThreeRecordsOnTheDataPageAndSavesAScreenshot) {
   // Closing wrote the settings and the start logged its text.
   EXPECT_TRUE(fs::exists(FDir.filePath("data/Orvel8/TavloSettings.xml").toStdString()));
   EXPECT_TRUE(fs::exists(FDir.filePath("data/Orvel8/BarcodeParamsLog.txt").toStdString()));
+}
+
+// The default template beside the program, with captions, values, a
+// barcode and a frame, opens in the label designer on the page "Бирка".
+TEST_F(Tavlo8MainWindow, ShowsTheDefaultTemplateInTheLabelDesignerAndSavesAScreenshot) {
+  const std::string shot = orv::test::ScreenshotPath("tavlo8-designer.png");
+  Options();
+  {
+    TTavloTemplate t;
+    t.NewTemplate();
+    TReportPage& page = *t.LabelPage();
+    page.PaperWidth = 70;
+    page.PaperHeight = 40;
+    page.Frame.Typ = ftLeft | ftRight | ftTop | ftBottom;
+    auto text = [&page](const char* name, const char* value, double x, double y, double w, bool bold) {
+      TReportObject o;
+      o.Name = name;
+      o.Text = value;
+      o.Left = x * UnitsPerMm;
+      o.Top = y * UnitsPerMm;
+      o.Width = w * UnitsPerMm;
+      o.Height = 6 * UnitsPerMm;
+      o.FontHeight = -15;
+      o.FontStyle = bold ? 1 : 0;
+      page.Objects.push_back(o);
+    };
+    text("Memo1", "Деталь", 3, 3, 20, false);
+    text("Memo2", "[N]", 24, 3, 40, true);
+    text("Memo3", "Материал", 3, 10, 20, false);
+    text("Memo4", "[Материал]", 24, 10, 40, true);
+    TReportObject bar;
+    bar.Kind = TObjectKind::okBarcode;
+    bar.Name = "BarCode1";
+    bar.BarType = bcCode128B;
+    bar.Expression = "[N]";
+    bar.Text = "A-600";
+    bar.Left = 3 * UnitsPerMm;
+    bar.Top = 19 * UnitsPerMm;
+    bar.Width = 50 * UnitsPerMm;
+    bar.Height = 17 * UnitsPerMm;
+    page.Objects.push_back(bar);
+    t.SaveTemplate(FDir.filePath("exe/TavliShab.tv").toStdString());
+  }
+  bool timedOut = false, saved = false, templatePage = false, struck = false, plain = false;
+  std::string caption;
+  double share = 0;
+  SetTavloStartedHook([&](TTavloApp& app) {
+    TfrmMainTavlo* form = app.MainForm();
+    ASSERT_TRUE(form);
+    QTimer* guard = orv::test::GuardWindow(form, timedOut, [form] { ExitAndQuit(form); });
+    orv::test::LookWhenSettled(form, guard, 1000, [&, form] {
+      TFormDesigner& d = *form->LabelSide()->Designer();
+      templatePage = !form->DataPageActive() && d.isVisible();
+      caption = d.Caption->text().toStdString();
+      d.Designer().Select({1});
+      QApplication::processEvents();
+      for (int i = 0; i < d.ParamList->count(); ++i) {
+        const std::string name = d.ParamList->item(i)->text().toStdString();
+        if (name == "N") struck = d.ParamList->item(i)->font().strikeOut();
+        if (name == "Длина") plain = !d.ParamList->item(i)->font().strikeOut();
+      }
+      const QImage image = form->grab().toImage();
+      share = NonWhiteShare(image);
+      saved = image.save(QString::fromStdString(shot));
+      ExitAndQuit(form);
+    });
+  });
+  std::string arg0 = "tavlo8";
+  std::string arg1 = "/DATAFILE=" + Fixture();
+  char* argv[] = {arg0.data(), arg1.data(), nullptr};
+  EXPECT_EQ(RunTavlo8(2, argv), 0);
+  ASSERT_FALSE(timedOut);
+  EXPECT_TRUE(templatePage);
+  EXPECT_EQ(caption, "Орвел - Формирование бирок");
+  EXPECT_TRUE(struck) << "N is used by the label";
+  EXPECT_TRUE(plain) << "Длина is not";
+  EXPECT_TRUE(saved);
+  EXPECT_GT(share, 0.01);
 }
 
 TEST_F(Tavlo8MainWindow, ASecondSilentStartHandsItsTextOverAndEndsWithoutAWindow) {
