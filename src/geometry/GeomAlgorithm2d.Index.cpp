@@ -130,13 +130,12 @@ void TElementBoxIndex::CollectCells(int x0, int x1, int y0, int y1, std::vector<
         Mark(FCellItems[k], Out);
 }
 
-void TElementBoxIndex::Finish(std::vector<int>& Out) {
-  for (int i : FAlways)
-    Mark(i, Out);
+void TElementBoxIndex::Query(const T2DPoint& Min, const T2DPoint& Max, std::vector<int>& Out) {
+  QueryUnordered(Min, Max, Out);
   std::sort(Out.begin(), Out.end());
 }
 
-void TElementBoxIndex::Query(const T2DPoint& Min, const T2DPoint& Max, std::vector<int>& Out) {
+void TElementBoxIndex::QueryUnordered(const T2DPoint& Min, const T2DPoint& Max, std::vector<int>& Out) {
   Out.clear();
   if (++FGeneration == 0) {
     std::fill(FStamp.begin(), FStamp.end(), 0);
@@ -151,7 +150,8 @@ void TElementBoxIndex::Query(const T2DPoint& Min, const T2DPoint& Max, std::vect
   } else {
     CollectCells(0, FNx - 1, 0, FNy - 1, Out);
   }
-  Finish(Out);
+  for (int i : FAlways)
+    Mark(i, Out);
 }
 
 void TElementBoxIndex::QueryRay(const T2DPoint& P, const T2DPoint& D, std::vector<int>& Out) {
