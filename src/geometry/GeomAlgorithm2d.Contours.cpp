@@ -414,7 +414,7 @@ private:
   static constexpr double NearMargin = 0.01;
   // A ray passes a row of cells each; finer cells than the split search's
   // hand it fewer elements to test.
-  static constexpr double RayGridDensity = 4;
+  static constexpr double RayGridDensity = 1;
   // An end of an element this near the segment makes the count doubtful
   // (the ends of a closed contour meet within the point tolerance, so a
   // segment between them may slip through); the side points stand twice as
