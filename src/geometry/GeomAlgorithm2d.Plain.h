@@ -10,5 +10,8 @@ namespace orv::geomplain {
 
 // ContoursBoolean with a ray cast for every side of every piece.
 bool ContoursBoolean(const T2DElemList& A, const T2DElemList& B, int Mode, T2DElemList& ResultA, T2DElemList& ResultB);
+// OffsetContour with every piece split at its crossings with every other.
+void OffsetContour(const T2DElemList& Src, T2DElemList& Dest, const T2DPoint& Pos, double Dist, bool SharpCorners,
+                   int Mode);
 
 } // namespace orv::geomplain

@@ -225,5 +225,85 @@ TEST(GeomAlgorithm2dFastPaths, BooleansKeepThePiecesOfThePlainForm) {
   EXPECT_GT(kept, 1000);
 }
 
+// A comb: a bar with teeth of the given width and gap along its top, as a
+// closed polygon running counter-clockwise.
+void Comb(T2DElemList& List, int Teeth, double Width, double Gap, double Height) {
+  std::vector<T2DPoint> p{{0, 0}};
+  double length = Teeth * (Width + Gap) + Gap;
+  p.push_back({length, 0});
+  double x = length;
+  p.push_back({x, 10});
+  for (int k = 0; k < Teeth; ++k) {
+    p.push_back({x - Gap, 10});
+    p.push_back({x - Gap, 10 + Height});
+    p.push_back({x - Gap - Width, 10 + Height});
+    p.push_back({x - Gap - Width, 10});
+    x -= Gap + Width;
+  }
+  p.push_back({0, 10});
+  for (size_t k = 0; k < p.size(); ++k)
+    List.AddLine(p[k], p[(k + 1) % p.size()]);
+}
+
+struct TOffsetInput {
+  std::string Name;
+  std::function<void(T2DElemList& Src)> Build;
+  bool Outwards; // a counter-clockwise source turned round, so that its left is outside
+};
+
+std::vector<TOffsetInput> OffsetInputs() {
+  std::vector<TOffsetInput> inputs = {
+      {"star of 30", [](T2DElemList& L) { Star(L, 0, 0, 30, 0.9, 0); }, true},
+      {"star of 100 with arcs", [](T2DElemList& L) { Star(L, 0, 0, 100, 0.999, 0.02); }, true},
+      {"star of 1000", [](T2DElemList& L) { Star(L, 0, 0, 1000, 0.999, 0); }, true},
+      {"star of 1000 with arcs", [](T2DElemList& L) { Star(L, 0, 0, 1000, 0.999, 0.02); }, true},
+      {"deep star of 200", [](T2DElemList& L) { Star(L, 0, 0, 200, 0.9, 0); }, true},
+      {"star of 200 inwards", [](T2DElemList& L) { Star(L, 0, 0, 200, 0.99, 0.05); }, false},
+      {"comb outwards", [](T2DElemList& L) { Comb(L, 12, 3, 4, 20); }, true},
+      {"comb with narrow slots", [](T2DElemList& L) { Comb(L, 12, 3, 1.5, 20); }, true},
+      {"comb inwards", [](T2DElemList& L) { Comb(L, 12, 6, 3, 20); }, false},
+      {"rounded rectangle", [](T2DElemList& L) { L.AddRoundRect(0, 0, 80, 40, 6); }, true},
+      {"open polyline",
+       [](T2DElemList& L) {
+         for (int k = 0; k < 40; ++k)
+           L.AddLine(k * 3, (k % 2) * 4, (k + 1) * 3, ((k + 1) % 2) * 4);
+       },
+       true},
+  };
+  TRandomGenerator random(2024);
+  for (int round = 0; round < 6; ++round) {
+    auto built = std::make_shared<T2DElemList>();
+    RandomPolygon(*built, random, 0, 0, 24 + static_cast<int>(random.Random(80)));
+    inputs.push_back({"random polygon " + std::to_string(round), [built](T2DElemList& L) { L.AddList(*built, true); },
+                      round % 2 == 0});
+  }
+  return inputs;
+}
+
+TEST(GeomAlgorithm2dFastPaths, OffsetsKeepThePiecesOfThePlainForm) {
+  int chained = 0;
+  for (const TOffsetInput& input : OffsetInputs()) {
+    T2DElemList src;
+    input.Build(src);
+    if (input.Outwards) src.InvertDirection();
+    T2DPoint pos = ElementSidePoint(*src.First(), 0.1);
+    for (double dist : {0.5, 2.0, 5.0})
+      for (bool sharp : {false, true})
+        for (int mode = 0; mode < 3; ++mode) {
+          std::string what = input.Name + ", distance " + std::to_string(dist) + (sharp ? ", sharp" : ", round") +
+                             ", mode " + std::to_string(mode);
+          T2DElemList fast, plain;
+          OffsetContour(src, fast, pos, dist, sharp, mode);
+          geomplain::OffsetContour(src, plain, pos, dist, sharp, mode);
+          ASSERT_NO_FATAL_FAILURE(ExpectSameList(fast, plain, what));
+          if (mode == 0 && fast.IsClosedContour()) {
+            EXPECT_EQ(geomtest::ContourArea(fast), geomtest::ContourArea(plain)) << what;
+          }
+          if (mode == 0) chained += fast.Count();
+        }
+  }
+  EXPECT_GT(chained, 10000);
+}
+
 } // namespace
 } // namespace orv
