@@ -1,5 +1,6 @@
 // Contour nesting and orientation, and the Boolean combination of two
 // closed contours.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <utility>
@@ -134,8 +135,9 @@ std::vector<TChain> FindContoursHashed(const std::vector<T2DElement*>& Items) {
     while (lowest < n && taken[lowest])
       ++lowest;
   };
-  // Built when first needed: pieces that follow each other in the list
-  // seldom need it.
+  // Built when first needed, over the elements not taken by then (the only
+  // ones it can be asked for later): pieces that follow each other in the
+  // list seldom need it.
   std::unique_ptr<geomindex::TEndPointHash> hash;
   std::vector<int> candidates;
   // Candidate I has an end at E; turned to run away from E.
@@ -153,7 +155,12 @@ std::vector<TChain> FindContoursHashed(const std::vector<T2DElement*>& Items) {
   // The lowest element left is that one when it has such an end.
   auto adjoining = [&](const T2DPoint& E) {
     if (lowest < n && adjoins(lowest, E)) return lowest;
-    if (!hash) hash = std::make_unique<geomindex::TEndPointHash>(Items);
+    if (!hash) {
+      std::vector<T2DElement*> left(Items.size(), nullptr);
+      for (int i = lowest; i < n; ++i)
+        if (!taken[i]) left[i] = Items[i];
+      hash = std::make_unique<geomindex::TEndPointHash>(left);
+    }
     hash->Query(E, candidates);
     for (int i : candidates)
       if (i != lowest && !taken[i] && adjoins(i, E)) return i;
@@ -507,7 +514,14 @@ template <class TTester> bool ElementInside(const T2DElement& El, TTester& Conto
 // The point on the other side of a piece is reached the same way.
 class TCarriedSides {
 public:
-  TCarriedSides(const T2DElemList& Pieces, TInsideTester& Other) : FPieces(Pieces), FOther(Other) {}
+  // Far (sorted, may be null) holds pieces known to keep more than 0.01 away
+  // from the other contour: between the side points of two such pieces in a
+  // row nothing crosses an odd number of times (the other contour would have
+  // to cross the pieces or come within the side offset of them to get out of
+  // the triangle of the two side points and their joint), nor between the
+  // two sides of one.
+  TCarriedSides(const T2DElemList& Pieces, TInsideTester& Other, const std::vector<const T2DElement*>* Far)
+      : FPieces(Pieces), FOther(Other), FFar(Far) {}
 
   // Starts the piece at Index (taken in list order).
   void Select(int Index) {
@@ -520,12 +534,14 @@ public:
     FRight = -1;
     FLeftPoint = ElementSidePoint(piece, SideOffset);
     FLeft = -1;
+    FIsFar = FFar && std::binary_search(FFar->begin(), FFar->end(), &piece);
     if (continues) {
-      int flip = FOther.CrossingParity(FPreviousLeftPoint, FLeftPoint);
+      int flip = FIsFar && FPreviousFar ? 0 : FOther.CrossingParity(FPreviousLeftPoint, FLeftPoint);
       if (flip >= 0) FLeft = FPreviousLeft ^ flip;
     }
     if (FLeft < 0) FLeft = FOther.IsPointInside(FLeftPoint) ? 1 : 0;
     FPrevious = Index;
+    FPreviousFar = FIsFar;
     FPreviousCarried = carried;
     FPreviousLeft = FLeft;
     FPreviousLeftPoint = FLeftPoint;
@@ -545,7 +561,7 @@ private:
   bool Right() {
     if (FRight < 0) {
       T2DPoint p = ElementSidePoint(*FPiece, -SideOffset);
-      int flip = FOther.CrossingParity(FLeftPoint, p);
+      int flip = FIsFar ? 0 : FOther.CrossingParity(FLeftPoint, p);
       FRight = flip >= 0 ? FLeft ^ flip : (FOther.IsPointInside(p) ? 1 : 0);
     }
     return FRight == 1;
@@ -553,7 +569,9 @@ private:
 
   const T2DElemList& FPieces;
   TInsideTester& FOther;
+  const std::vector<const T2DElement*>* FFar;
   const T2DElement* FPiece = nullptr;
+  bool FIsFar = false, FPreviousFar = false;
   int FPrevious = -2;
   bool FPreviousCarried = false;
   int FPreviousLeft = 0;
@@ -566,7 +584,8 @@ private:
 // states must agree with.
 class TRaySides {
 public:
-  TRaySides(const T2DElemList& Pieces, TInsideTester& Other) : FPieces(Pieces), FOther(Other) {}
+  TRaySides(const T2DElemList& Pieces, TInsideTester& Other, const std::vector<const T2DElement*>*)
+      : FPieces(Pieces), FOther(Other) {}
   void Select(int Index) { FPiece = FPieces.Objects(Index); }
   bool IsInside(int Mode) { return ElementInside(*FPiece, FOther, Mode); }
 
@@ -580,10 +599,11 @@ private:
 // judged against the other operand's whole ordered contour.
 template <class TSides>
 void MarkDropped(const T2DElemList& ResultA, const T2DElemList& ResultB, int Mode, std::vector<bool>& DropA,
-                 std::vector<bool>& DropB) {
+                 std::vector<bool>& DropB, const std::vector<const T2DElement*>* FarA = nullptr,
+                 const std::vector<const T2DElement*>* FarB = nullptr) {
   {
     TInsideTester insideB(ResultB);
-    TSides sides(ResultA, insideB);
+    TSides sides(ResultA, insideB, FarA);
     for (int i = 0; i < ResultA.Count(); ++i) {
       sides.Select(i);
       switch (Mode) {
@@ -596,7 +616,7 @@ void MarkDropped(const T2DElemList& ResultA, const T2DElemList& ResultB, int Mod
   }
   {
     TInsideTester insideA(ResultA);
-    TSides sides(ResultB, insideA);
+    TSides sides(ResultB, insideA, FarB);
     for (int i = 0; i < ResultB.Count(); ++i) {
       sides.Select(i);
       switch (Mode) {
@@ -639,10 +659,14 @@ void DeleteMarked(T2DElemList& List, const std::vector<bool>& Drop) {
 
 bool CombineContours(const T2DElemList& A, const T2DElemList& B, int Mode, T2DElemList& ResultA, T2DElemList& ResultB,
                      bool Plain) {
+  // The pieces far from the other operand (by address, sorted).
+  std::vector<const T2DElement*> farA, farB;
   {
     T2DElemList piecesA, piecesB;
-    SplitElementsAtIntersections(A, B, piecesA);
-    SplitElementsAtIntersections(B, A, piecesB);
+    geomindex::SplitRecordingFar(A, B, piecesA, &farA);
+    geomindex::SplitRecordingFar(B, A, piecesB, &farB);
+    std::sort(farA.begin(), farA.end());
+    std::sort(farB.begin(), farB.end());
     // The pieces are fresh: ordering may take them over instead of copies.
     ResultA.AddList(piecesA, !ResultA.OwnsObjects());
     ResultB.AddList(piecesB, !ResultB.OwnsObjects());
@@ -663,7 +687,7 @@ bool CombineContours(const T2DElemList& A, const T2DElemList& B, int Mode, T2DEl
   if (Plain)
     MarkDropped<TRaySides>(ResultA, ResultB, Mode, dropA, dropB);
   else
-    MarkDropped<TCarriedSides>(ResultA, ResultB, Mode, dropA, dropB);
+    MarkDropped<TCarriedSides>(ResultA, ResultB, Mode, dropA, dropB, &farA, &farB);
   DeleteMarked(ResultA, dropA);
   DeleteMarked(ResultB, dropB);
   return true;

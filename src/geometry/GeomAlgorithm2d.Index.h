@@ -80,6 +80,13 @@ private:
 // that the elements with an end at a point are found without a scan. The
 // elements may be turned round afterwards (their ends swap places), not
 // moved.
+// SplitElementsAtIntersections that also appends to Far (when given) the
+// pieces of the elements of Src whose boxes meet no box of an element of
+// Others widened by 0.01: pieces more than 0.01 away from every element of
+// Others.
+void SplitRecordingFar(const T2DElemList& Src, const T2DElemList& Others, T2DElemList& Dest,
+                       std::vector<const T2DElement*>* Far);
+
 class TEndPointHash {
 public:
   explicit TEndPointHash(const std::vector<T2DElement*>& Items);
