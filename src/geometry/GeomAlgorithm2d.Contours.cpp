@@ -422,11 +422,12 @@ private:
   // A ray passes a row of cells each; finer cells than the split search's
   // hand it fewer elements to test.
   static constexpr double RayGridDensity = 1;
-  // An end of an element this near the segment makes the count doubtful
-  // (the ends of a closed contour meet within the point tolerance, so a
-  // segment between them may slip through); the side points stand twice as
-  // far from the pieces that end at a crossing.
-  static constexpr double EndGuard = 0.0005;
+  // An end of an element this near the segment makes the count doubtful:
+  // the ends of a closed contour meet only within the point tolerance (0.001
+  // in each coordinate), and a segment slipping through such a gap passes
+  // within half its width of one of them. The side points stand 0.001 from
+  // the pieces that end at a crossing.
+  static constexpr double EndGuard = 0.00075;
   // Nearer than this to a carrier line or circle, a point's side is left to
   // the ray test.
   static constexpr double SideGuard = 1e-7;

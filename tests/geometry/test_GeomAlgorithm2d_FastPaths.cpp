@@ -134,6 +134,15 @@ std::vector<TBooleanInput> BooleanInputs() {
          A.AddRectangle(10, 10, 20, 20);
          B.AddRectangle(12, 12, 18, 18);
        }},
+      {"closed within the point tolerance at an edge",
+       [](T2DElemList& A, T2DElemList& B) {
+         // B's first two edges miss each other by 0.0009 in x and y, just
+         // beyond A's right side.
+         A.AddRectangle(0, 0, 10, 10);
+         B.AddLine(5, 2, 10.0002, 5.0004);
+         B.AddLine(10.0011, 4.9995, 5, 8);
+         B.AddLine(5, 8, 5, 2);
+       }},
       {"circle across a square",
        [](T2DElemList& A, T2DElemList& B) {
          A.AddRectangle(0, 0, 10, 10);
