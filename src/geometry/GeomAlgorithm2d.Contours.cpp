@@ -641,6 +641,15 @@ bool IsElementInside(const T2DElement& El, const T2DElemList& Contour, int Mode)
 
 namespace {
 
+// OrderContourListInPlace will order the list by moving its elements (the
+// same objects), not by copying them.
+bool HoldsMovedPieces(const T2DElemList& List) {
+  if (!List.OwnsObjects()) return false;
+  for (const T2DElement* e : List)
+    if (!e || !(e->IsLine() || e->IsArc() || e->IsCircle() || e->IsEllipse())) return false;
+  return true;
+}
+
 // Deletes the marked elements (freed when the list owns them) in one pass,
 // the others keeping their order.
 void DeleteMarked(T2DElemList& List, const std::vector<bool>& Drop) {
@@ -680,6 +689,12 @@ bool CombineContours(const T2DElemList& A, const T2DElemList& B, int Mode, T2DEl
       piecesB.Clear();
     }
   }
+  // The far pieces are known by address: only while the result lists hold
+  // the pieces themselves, which ordering keeps in an owning list of plain
+  // elements. A list that copies frees the pieces, and the copies may take
+  // their addresses.
+  if (!HoldsMovedPieces(ResultA)) farA.clear();
+  if (!HoldsMovedPieces(ResultB)) farB.clear();
   bool orderedA = TContoursList::OrderContourListInPlace(ResultA);
   bool orderedB = TContoursList::OrderContourListInPlace(ResultB);
   if (!orderedA || !orderedB) return false;

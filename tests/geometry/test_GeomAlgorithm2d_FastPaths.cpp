@@ -254,6 +254,41 @@ void Comb(T2DElemList& List, int Teeth, double Width, double Gap, double Height)
     List.AddLine(p[k], p[(k + 1) % p.size()]);
 }
 
+// Result lists that do not own their elements get copies of the pieces,
+// and a result list that holds a nested list beforehand is ordered by
+// copying: the fast path must judge the copies, not the pieces it made.
+TEST(GeomAlgorithm2dFastPaths, BooleansIntoListsThatCopy) {
+  T2DElemList a, b;
+  Star(a, 0, 0, 200, 0.9, 0);
+  Star(b, 158, 0, 200, 0.9, 0);
+  for (int mode = 0; mode < 3; ++mode)
+    for (bool owning : {false, true}) {
+      std::string what = std::string(owning ? "a nested list before" : "not owning") + ", mode " + std::to_string(mode);
+      std::vector<std::unique_ptr<T2DElement>> keep; // what the lists that do not own hold
+      auto run = [&](bool Plain, T2DElemList& ResultA, T2DElemList& ResultB) {
+        if (owning) {
+          ResultA.AddNewList()->AddRectangle(1000, 1000, 1010, 1010);
+        } else {
+          ResultA.SetOwnsObjects(false);
+          ResultB.SetOwnsObjects(false);
+        }
+        GlobalRandom().SetSeed(5);
+        bool done = Plain ? geomplain::ContoursBoolean(a, b, mode, ResultA, ResultB)
+                          : ContoursBoolean(a, b, mode, ResultA, ResultB);
+        for (T2DElemList* list : {&ResultA, &ResultB})
+          if (!list->OwnsObjects())
+            for (T2DElement* e : *list)
+              keep.emplace_back(e);
+        return done;
+      };
+      T2DElemList fastA, fastB, plainA, plainB;
+      ASSERT_TRUE(run(false, fastA, fastB)) << what;
+      ASSERT_TRUE(run(true, plainA, plainB)) << what;
+      ASSERT_NO_FATAL_FAILURE(ExpectSameList(fastA, plainA, what + ", A"));
+      ASSERT_NO_FATAL_FAILURE(ExpectSameList(fastB, plainB, what + ", B"));
+    }
+}
+
 struct TOffsetInput {
   std::string Name;
   std::function<void(T2DElemList& Src)> Build;
