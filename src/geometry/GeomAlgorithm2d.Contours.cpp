@@ -1,11 +1,13 @@
 // Contour nesting and orientation, and the Boolean combination of two
 // closed contours.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <utility>
 #include <vector>
 
 #include "geometry/GeomAlgorithm2d.Index.h"
+#include "geometry/GeomAlgorithm2d.Plain.h"
 #include "geometry/GeomAlgorithm2d.h"
 #include "platform/Random.h"
 
@@ -126,20 +128,42 @@ struct TChain {
 std::vector<TChain> FindContoursHashed(const std::vector<T2DElement*>& Items) {
   const int n = static_cast<int>(Items.size());
   std::vector<bool> taken(n, false);
-  geomindex::TEndPointHash hash(Items);
+  // Every element below this one is taken.
+  int lowest = 0;
+  auto take = [&](int i) {
+    taken[i] = true;
+    while (lowest < n && taken[lowest])
+      ++lowest;
+  };
+  // Built when first needed, over the elements not taken by then (the only
+  // ones it can be asked for later): pieces that follow each other in the
+  // list seldom need it.
+  std::unique_ptr<geomindex::TEndPointHash> hash;
   std::vector<int> candidates;
-  // The first line or arc left with an end at E, turned to run away from E.
-  auto adjoining = [&](const T2DPoint& E) {
-    hash.Query(E, candidates);
-    for (int i : candidates) {
-      if (taken[i]) continue;
-      T2DElement& candidate = *Items[i];
-      if (SamePoint2D(StartOf(candidate), E)) return i;
-      if (SamePoint2D(EndOf(candidate), E)) {
-        candidate.InvertDirection();
-        return i;
-      }
+  // Candidate I has an end at E; turned to run away from E.
+  auto adjoins = [&](int I, const T2DPoint& E) {
+    T2DElement& candidate = *Items[I];
+    if (!IsLineOrArc(candidate)) return false;
+    if (SamePoint2D(StartOf(candidate), E)) return true;
+    if (SamePoint2D(EndOf(candidate), E)) {
+      candidate.InvertDirection();
+      return true;
     }
+    return false;
+  };
+  // The first line or arc left with an end at E, turned to run away from E.
+  // The lowest element left is that one when it has such an end.
+  auto adjoining = [&](const T2DPoint& E) {
+    if (lowest < n && adjoins(lowest, E)) return lowest;
+    if (!hash) {
+      std::vector<T2DElement*> left(Items.size(), nullptr);
+      for (int i = lowest; i < n; ++i)
+        if (!taken[i]) left[i] = Items[i];
+      hash = std::make_unique<geomindex::TEndPointHash>(left);
+    }
+    hash->Query(E, candidates);
+    for (int i : candidates)
+      if (i != lowest && !taken[i] && adjoins(i, E)) return i;
     return -1;
   };
 
@@ -147,7 +171,7 @@ std::vector<TChain> FindContoursHashed(const std::vector<T2DElement*>& Items) {
   std::vector<int> backwards;
   for (int first = 0; first < n; ++first) {
     if (taken[first]) continue;
-    taken[first] = true;
+    take(first);
     TChain chain;
     chain.Items.push_back(first);
     const T2DElement& head = *Items[first];
@@ -156,7 +180,7 @@ std::vector<TChain> FindContoursHashed(const std::vector<T2DElement*>& Items) {
     } else if (IsLineOrArc(head)) {
       T2DPoint start = StartOf(head), end = EndOf(head);
       for (int i = adjoining(end); i >= 0; i = adjoining(end)) {
-        taken[i] = true;
+        take(i);
         chain.Items.push_back(i);
         end = EndOf(*Items[i]);
       }
@@ -165,7 +189,7 @@ std::vector<TChain> FindContoursHashed(const std::vector<T2DElement*>& Items) {
       if (!SamePoint2D(forwardEnd, start)) {
         end = start;
         for (int i = adjoining(end); i >= 0; i = adjoining(end)) {
-          taken[i] = true;
+          take(i);
           backwards.push_back(i);
           Items[i]->InvertDirection();
           end = StartOf(*Items[i]);
@@ -329,8 +353,8 @@ namespace {
 class TInsideTester {
 public:
   explicit TInsideTester(const T2DElemList& List) : FList(List) {
+    FItems.assign(List.begin(), List.end());
     if (List.Count() >= geomindex::IndexThreshold) {
-      FItems.assign(List.begin(), List.end());
       FIndex = std::make_unique<geomindex::TElementBoxIndex>(List, NearMargin, RayGridDensity);
       return;
     }
@@ -362,16 +386,33 @@ public:
     return crossings % 2 == 1;
   }
 
-  // Some element of the list comes near the element's box.
-  bool Near(const T2DElement& El) const {
-    T2DPoint min, max;
-    geomindex::ElementBox(El, min, max);
-    min = min - NearMargin;
-    max = max + NearMargin;
-    if (FIndex) return FIndex->Meets(min, max);
-    for (const TBox& b : FBoxes)
-      if (!(b.Max.x < min.x || max.x < b.Min.x || b.Max.y < min.y || max.y < b.Min.y)) return true;
-    return false;
+  // Whether the points P and Q lie on different sides of the list's
+  // contours: the parity of the crossings of the segment P-Q with them.
+  // -1 where the count cannot be trusted: an element ends near the segment,
+  // touches it or runs along it, or P or Q lies on an element. The inside
+  // test of a lone element goes by its own rule and is never carried.
+  int CrossingParity(const T2DPoint& P, const T2DPoint& Q) {
+    if (FList.Count() == 1) return -1;
+    T2DPoint mn = Min2D(P, Q) - NearMargin, mx = Max2D(P, Q) + NearMargin;
+    int crossings = 0;
+    auto add = [&](int i) {
+      int n = SegmentCrossings(*FItems[i], P, Q);
+      if (n < 0) return false;
+      crossings += n;
+      return true;
+    };
+    if (FIndex) {
+      FIndex->QueryUnordered(mn, mx, FCandidates);
+      for (int i : FCandidates)
+        if (FIndex->BoxMeets(i, mn, mx) && !add(i)) return -1;
+    } else {
+      for (size_t i = 0; i < FBoxes.size(); ++i) {
+        const TBox& b = FBoxes[i];
+        if (b.Max.x < mn.x || mx.x < b.Min.x || b.Max.y < mn.y || mx.y < b.Min.y) continue;
+        if (!add(static_cast<int>(i))) return -1;
+      }
+    }
+    return crossings % 2;
   }
 
 private:
@@ -380,10 +421,71 @@ private:
   static constexpr double NearMargin = 0.01;
   // A ray passes a row of cells each; finer cells than the split search's
   // hand it fewer elements to test.
-  static constexpr double RayGridDensity = 4;
+  static constexpr double RayGridDensity = 1;
+  // An end of an element this near the segment makes the count doubtful:
+  // the ends of a closed contour meet only within the point tolerance (0.001
+  // in each coordinate), and a segment slipping through such a gap passes
+  // within half its width of one of them. The side points stand 0.001 from
+  // the pieces that end at a crossing.
+  static constexpr double EndGuard = 0.00075;
+  // Nearer than this to a carrier line or circle, a point's side is left to
+  // the ray test.
+  static constexpr double SideGuard = 1e-7;
   struct TBox {
     T2DPoint Min, Max;
   };
+
+  static int SegmentCrossings(const T2DElement& E, const T2DPoint& P, const T2DPoint& Q) {
+    const T2DPoint d = Q - P;
+    const double len = d.Length();
+    if (!(len > 0)) return 0;
+    auto nearSegment = [&](const T2DPoint& X) { return DistanceToSegment2D(X, P, Q) < EndGuard; };
+    switch (E.ElType()) {
+    case T2DElementType::etLine: {
+      const T2DLine& line = static_cast<const T2DLine&>(E);
+      // The ends of the line on either side of the segment's carrier...
+      double a1 = d / (line.Pos1 - P), a2 = d / (line.Pos2 - P);
+      // (both clear of it on one side: the usual case, settled at once)
+      const double clear = EndGuard * len;
+      if ((a1 > clear && a2 > clear) || (a1 < -clear && a2 < -clear)) return 0;
+      if (nearSegment(line.Pos1) || nearSegment(line.Pos2)) return -1;
+      if ((a1 > 0) == (a2 > 0)) return 0;
+      // ... and the segment's ends on either side of the line's.
+      T2DPoint s = line.Pos2 - line.Pos1;
+      double sl = s.Length();
+      double b1 = s / (P - line.Pos1) / sl, b2 = s / (Q - line.Pos1) / sl;
+      if (std::fabs(b1) < SideGuard || std::fabs(b2) < SideGuard) return -1;
+      return (b1 > 0) != (b2 > 0) ? 1 : 0;
+    }
+    case T2DElementType::etArc: {
+      const T2DArc& arc = static_cast<const T2DArc&>(E);
+      const double r = arc.ArcRadius();
+      const T2DPoint u = d / len, w = P - arc.Center;
+      // The foot of the centre on the segment's carrier, at tc along it.
+      const double tc = -(w * u);
+      const double h = std::fabs(u / w);
+      if (std::fabs(h - r) < SideGuard) return -1;
+      if (h > r) return 0;
+      if (Distance2D(arc.Pos1, arc.Pos2) < 2 * EndGuard) return -1; // empty or a full turn
+      const double half = std::sqrt((r - h) * (r + h));
+      int count = 0;
+      for (double t : {tc - half, tc + half}) {
+        if (std::fabs(t) < SideGuard || std::fabs(t - len) < SideGuard) return -1;
+        if (t < 0 || t > len) continue;
+        T2DPoint x = P + u * t;
+        if (Distance2D(x, arc.Pos1) < EndGuard || Distance2D(x, arc.Pos2) < EndGuard) return -1;
+        if (PointsTurnLeft(x, arc.Pos1, arc.Pos2) != arc.ArcDir) ++count;
+      }
+      return count;
+    }
+    case T2DElementType::etCircle:
+    case T2DElementType::etEllipse:
+      // These count by whether the point lies within them, whatever the
+      // ray.
+      return ElementRayCrossings(E, P, d) != ElementRayCrossings(E, Q, d) ? 1 : 0;
+    default: return 0;
+    }
+  }
 
   const T2DElemList& FList;
   std::vector<const T2DElement*> FItems;
@@ -405,52 +507,128 @@ template <class TTester> bool ElementInside(const T2DElement& El, TTester& Conto
 }
 
 // The inside tests of the pieces of ordered contours against another
-// contour. Along a chain, the points beside consecutive pieces lie on the
-// same side of the other contour as long as it comes near neither piece (it
-// cannot pass between them), so a run of such pieces is tested once.
-class TPieceSides {
+// contour. Along a chain, the point beside one piece lies on the same side
+// of the other contour as the point beside the piece before it unless the
+// segment between the two crosses that contour an odd number of times: the
+// state is carried from piece to piece and flipped at the crossings, and a
+// ray is cast only at the start of a chain and where the count is doubtful.
+// The point on the other side of a piece is reached the same way.
+class TCarriedSides {
 public:
-  TPieceSides(const T2DElemList& Pieces, TInsideTester& Other) : FPieces(Pieces), FOther(Other) {}
+  // Far (sorted, may be null) holds pieces known to keep more than 0.01 away
+  // from the other contour: between the side points of two such pieces in a
+  // row nothing crosses an odd number of times (the other contour would have
+  // to cross the pieces or come within the side offset of them to get out of
+  // the triangle of the two side points and their joint), nor between the
+  // two sides of one.
+  TCarriedSides(const T2DElemList& Pieces, TInsideTester& Other, const std::vector<const T2DElement*>* Far)
+      : FPieces(Pieces), FOther(Other), FFar(Far) {}
 
   // Starts the piece at Index (taken in list order).
   void Select(int Index) {
     const T2DElement& piece = *FPieces.Objects(Index);
-    bool far = (piece.IsLine() || piece.IsArc()) && !FOther.Near(piece);
-    bool continues = far && FPreviousFar && Index == FPrevious + 1 &&
-                     SamePoint2D(ElementEndPoint(*FPieces.Objects(FPrevious), false), ElementEndPoint(piece, true));
-    if (!continues) FLeft = FRight = -1;
+    const bool carried = piece.IsLine() || piece.IsArc();
+    const bool continues =
+        carried && FPreviousCarried && Index == FPrevious + 1 &&
+        SamePoint2D(ElementEndPoint(*FPieces.Objects(FPrevious), false), ElementEndPoint(piece, true));
     FPiece = &piece;
+    FRight = -1;
+    FLeftPoint = ElementSidePoint(piece, SideOffset);
+    FLeft = -1;
+    FIsFar = FFar && std::binary_search(FFar->begin(), FFar->end(), &piece);
+    if (continues) {
+      int flip = FIsFar && FPreviousFar ? 0 : FOther.CrossingParity(FPreviousLeftPoint, FLeftPoint);
+      if (flip >= 0) FLeft = FPreviousLeft ^ flip;
+    }
+    if (FLeft < 0) FLeft = FOther.IsPointInside(FLeftPoint) ? 1 : 0;
     FPrevious = Index;
-    FPreviousFar = far;
+    FPreviousFar = FIsFar;
+    FPreviousCarried = carried;
+    FPreviousLeft = FLeft;
+    FPreviousLeftPoint = FLeftPoint;
   }
 
   bool IsInside(int Mode) {
     switch (Mode) {
-    case 0: return Left();
+    case 0: return FLeft == 1;
     case 1: return Right();
-    case 2: return Left() || Right();
-    case 3: return Left() && Right();
+    case 2: return FLeft == 1 || Right();
+    case 3: return FLeft == 1 && Right();
     default: return false;
     }
   }
 
 private:
-  bool Left() {
-    if (FLeft < 0) FLeft = FOther.IsPointInside(ElementSidePoint(*FPiece, SideOffset)) ? 1 : 0;
-    return FLeft == 1;
-  }
   bool Right() {
-    if (FRight < 0) FRight = FOther.IsPointInside(ElementSidePoint(*FPiece, -SideOffset)) ? 1 : 0;
+    if (FRight < 0) {
+      T2DPoint p = ElementSidePoint(*FPiece, -SideOffset);
+      int flip = FIsFar ? 0 : FOther.CrossingParity(FLeftPoint, p);
+      FRight = flip >= 0 ? FLeft ^ flip : (FOther.IsPointInside(p) ? 1 : 0);
+    }
     return FRight == 1;
   }
 
   const T2DElemList& FPieces;
   TInsideTester& FOther;
+  const std::vector<const T2DElement*>* FFar;
   const T2DElement* FPiece = nullptr;
+  bool FIsFar = false, FPreviousFar = false;
   int FPrevious = -2;
-  bool FPreviousFar = false;
+  bool FPreviousCarried = false;
+  int FPreviousLeft = 0;
+  T2DPoint FPreviousLeftPoint;
+  T2DPoint FLeftPoint;
   int FLeft = -1, FRight = -1;
 };
+
+// Every piece tested by rays of its own: the plain form that the carried
+// states must agree with.
+class TRaySides {
+public:
+  TRaySides(const T2DElemList& Pieces, TInsideTester& Other, const std::vector<const T2DElement*>*)
+      : FPieces(Pieces), FOther(Other) {}
+  void Select(int Index) { FPiece = FPieces.Objects(Index); }
+  bool IsInside(int Mode) { return ElementInside(*FPiece, FOther, Mode); }
+
+private:
+  const T2DElemList& FPieces;
+  TInsideTester& FOther;
+  const T2DElement* FPiece = nullptr;
+};
+
+// Marks the pieces of ResultA and ResultB that the mode drops, every piece
+// judged against the other operand's whole ordered contour.
+template <class TSides>
+void MarkDropped(const T2DElemList& ResultA, const T2DElemList& ResultB, int Mode, std::vector<bool>& DropA,
+                 std::vector<bool>& DropB, const std::vector<const T2DElement*>* FarA = nullptr,
+                 const std::vector<const T2DElement*>* FarB = nullptr) {
+  {
+    TInsideTester insideB(ResultB);
+    TSides sides(ResultA, insideB, FarA);
+    for (int i = 0; i < ResultA.Count(); ++i) {
+      sides.Select(i);
+      switch (Mode) {
+      case 0: DropA[i] = sides.IsInside(0); break;
+      case 1: DropA[i] = sides.IsInside(1); break;
+      case 2: DropA[i] = !sides.IsInside(0); break;
+      default: break;
+      }
+    }
+  }
+  {
+    TInsideTester insideA(ResultA);
+    TSides sides(ResultB, insideA, FarB);
+    for (int i = 0; i < ResultB.Count(); ++i) {
+      sides.Select(i);
+      switch (Mode) {
+      case 0:
+      case 2: DropB[i] = !sides.IsInside(3); break;
+      case 1: DropB[i] = sides.IsInside(2); break;
+      default: break;
+      }
+    }
+  }
+}
 
 } // namespace
 
@@ -461,11 +639,44 @@ bool IsElementInside(const T2DElement& El, const T2DElemList& Contour, int Mode)
 // ---------------------------------------------------------------------------
 // Boolean operations
 
-bool ContoursBoolean(const T2DElemList& A, const T2DElemList& B, int Mode, T2DElemList& ResultA, T2DElemList& ResultB) {
+namespace {
+
+// OrderContourListInPlace will order the list by moving its elements (the
+// same objects), not by copying them.
+bool HoldsMovedPieces(const T2DElemList& List) {
+  if (!List.OwnsObjects()) return false;
+  for (const T2DElement* e : List)
+    if (!e || !(e->IsLine() || e->IsArc() || e->IsCircle() || e->IsEllipse())) return false;
+  return true;
+}
+
+// Deletes the marked elements (freed when the list owns them) in one pass,
+// the others keeping their order.
+void DeleteMarked(T2DElemList& List, const std::vector<bool>& Drop) {
+  std::vector<T2DElement*> items(List.begin(), List.end());
+  const bool owns = List.OwnsObjects();
+  List.SetOwnsObjects(false);
+  List.Clear();
+  List.SetOwnsObjects(owns);
+  // The list keeps its room: adding back allocates nothing.
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (!Drop[i])
+      List.Add(items[i]);
+    else if (owns)
+      delete items[i];
+  }
+}
+
+bool CombineContours(const T2DElemList& A, const T2DElemList& B, int Mode, T2DElemList& ResultA, T2DElemList& ResultB,
+                     bool Plain) {
+  // The pieces far from the other operand (by address, sorted).
+  std::vector<const T2DElement*> farA, farB;
   {
     T2DElemList piecesA, piecesB;
-    SplitElementsAtIntersections(A, B, piecesA);
-    SplitElementsAtIntersections(B, A, piecesB);
+    geomindex::SplitRecordingFar(A, B, piecesA, &farA);
+    geomindex::SplitRecordingFar(B, A, piecesB, &farB);
+    std::sort(farA.begin(), farA.end());
+    std::sort(farB.begin(), farB.end());
     // The pieces are fresh: ordering may take them over instead of copies.
     ResultA.AddList(piecesA, !ResultA.OwnsObjects());
     ResultB.AddList(piecesB, !ResultB.OwnsObjects());
@@ -478,44 +689,35 @@ bool ContoursBoolean(const T2DElemList& A, const T2DElemList& B, int Mode, T2DEl
       piecesB.Clear();
     }
   }
+  // The far pieces are known by address: only while the result lists hold
+  // the pieces themselves, which ordering keeps in an owning list of plain
+  // elements. A list that copies frees the pieces, and the copies may take
+  // their addresses.
+  if (!HoldsMovedPieces(ResultA)) farA.clear();
+  if (!HoldsMovedPieces(ResultB)) farB.clear();
   bool orderedA = TContoursList::OrderContourListInPlace(ResultA);
   bool orderedB = TContoursList::OrderContourListInPlace(ResultB);
   if (!orderedA || !orderedB) return false;
 
-  // Every piece is judged against the other operand's whole ordered
-  // contour, before anything is deleted.
   std::vector<bool> dropA(ResultA.Count()), dropB(ResultB.Count());
-  {
-    TInsideTester insideB(ResultB);
-    TPieceSides sides(ResultA, insideB);
-    for (int i = 0; i < ResultA.Count(); ++i) {
-      sides.Select(i);
-      switch (Mode) {
-      case 0: dropA[i] = sides.IsInside(0); break;
-      case 1: dropA[i] = sides.IsInside(1); break;
-      case 2: dropA[i] = !sides.IsInside(0); break;
-      default: break;
-      }
-    }
-  }
-  {
-    TInsideTester insideA(ResultA);
-    TPieceSides sides(ResultB, insideA);
-    for (int i = 0; i < ResultB.Count(); ++i) {
-      sides.Select(i);
-      switch (Mode) {
-      case 0:
-      case 2: dropB[i] = !sides.IsInside(3); break;
-      case 1: dropB[i] = sides.IsInside(2); break;
-      default: break;
-      }
-    }
-  }
-  for (int i = ResultA.Count() - 1; i >= 0; --i)
-    if (dropA[i]) ResultA.Delete(i);
-  for (int i = ResultB.Count() - 1; i >= 0; --i)
-    if (dropB[i]) ResultB.Delete(i);
+  if (Plain)
+    MarkDropped<TRaySides>(ResultA, ResultB, Mode, dropA, dropB);
+  else
+    MarkDropped<TCarriedSides>(ResultA, ResultB, Mode, dropA, dropB, &farA, &farB);
+  DeleteMarked(ResultA, dropA);
+  DeleteMarked(ResultB, dropB);
   return true;
+}
+
+} // namespace
+
+bool ContoursBoolean(const T2DElemList& A, const T2DElemList& B, int Mode, T2DElemList& ResultA, T2DElemList& ResultB) {
+  return CombineContours(A, B, Mode, ResultA, ResultB, false);
+}
+
+bool geomplain::ContoursBoolean(const T2DElemList& A, const T2DElemList& B, int Mode, T2DElemList& ResultA,
+                                T2DElemList& ResultB) {
+  return CombineContours(A, B, Mode, ResultA, ResultB, true);
 }
 
 bool ContoursBooleanInPlace(T2DElemList& A, T2DElemList& B, int Mode) {

@@ -130,13 +130,12 @@ void TElementBoxIndex::CollectCells(int x0, int x1, int y0, int y1, std::vector<
         Mark(FCellItems[k], Out);
 }
 
-void TElementBoxIndex::Finish(std::vector<int>& Out) {
-  for (int i : FAlways)
-    Mark(i, Out);
+void TElementBoxIndex::Query(const T2DPoint& Min, const T2DPoint& Max, std::vector<int>& Out) {
+  QueryUnordered(Min, Max, Out);
   std::sort(Out.begin(), Out.end());
 }
 
-void TElementBoxIndex::Query(const T2DPoint& Min, const T2DPoint& Max, std::vector<int>& Out) {
+void TElementBoxIndex::QueryUnordered(const T2DPoint& Min, const T2DPoint& Max, std::vector<int>& Out) {
   Out.clear();
   if (++FGeneration == 0) {
     std::fill(FStamp.begin(), FStamp.end(), 0);
@@ -151,7 +150,8 @@ void TElementBoxIndex::Query(const T2DPoint& Min, const T2DPoint& Max, std::vect
   } else {
     CollectCells(0, FNx - 1, 0, FNy - 1, Out);
   }
-  Finish(Out);
+  for (int i : FAlways)
+    Mark(i, Out);
 }
 
 void TElementBoxIndex::QueryRay(const T2DPoint& P, const T2DPoint& D, std::vector<int>& Out) {
@@ -224,41 +224,58 @@ T2DPoint EndOf(const T2DElement& E) {
 } // namespace
 
 TEndPointHash::TEndPointHash(const std::vector<T2DElement*>& Items) {
-  std::vector<std::pair<T2DPoint, int>> ends;
-  ends.reserve(Items.size() * 2);
+  const int n = static_cast<int>(Items.size());
+  // The ends of a hashed element, or false for one left out.
+  auto ends = [&](int I, T2DPoint& P1, T2DPoint& P2) {
+    const T2DElement* e = Items[I];
+    if (!e || !IsLineOrArc(*e)) return false;
+    P1 = StartOf(*e);
+    P2 = EndOf(*e);
+    return Finite(P1) && Finite(P2);
+  };
   T2DPoint lo{0, 0}, hi{0, 0};
-  for (int i = 0; i < static_cast<int>(Items.size()); ++i) {
-    const T2DElement* e = Items[i];
-    if (!e || !IsLineOrArc(*e)) continue;
-    T2DPoint p1 = StartOf(*e), p2 = EndOf(*e);
-    if (!Finite(p1) || !Finite(p2)) {
-      FUnhashed.push_back(i);
+  size_t count = 0;
+  for (int i = 0; i < n; ++i) {
+    T2DPoint p1, p2;
+    if (!ends(i, p1, p2)) {
+      if (Items[i] && IsLineOrArc(*Items[i])) FUnhashed.push_back(i);
       continue;
     }
-    for (const T2DPoint& p : {p1, p2}) {
-      lo = ends.empty() ? p : Min2D(lo, p);
-      hi = ends.empty() ? p : Max2D(hi, p);
-      ends.push_back({p, i});
-    }
+    lo = count == 0 ? Min2D(p1, p2) : Min2D(lo, Min2D(p1, p2));
+    hi = count == 0 ? Max2D(p1, p2) : Max2D(hi, Max2D(p1, p2));
+    count += 2;
   }
-  FSide = std::max(1, static_cast<int>(std::sqrt(double(ends.size()))));
+  FSide = std::max(1, static_cast<int>(std::sqrt(double(count))));
   FX0 = lo.x - 1;
   FY0 = lo.y - 1;
   FCellW = (hi.x - lo.x + 2) / FSide;
   FCellH = (hi.y - lo.y + 2) / FSide;
-  // Counting sort by cell; within a cell the elements stay in list order.
-  FStart.assign(size_t(FSide) * FSide + 1, 0);
-  std::vector<size_t> cells(ends.size());
-  for (size_t k = 0; k < ends.size(); ++k) {
-    cells[k] = Cell(ends[k].first);
-    ++FStart[cells[k] + 1];
+  // Counting sort by cell: the counts end as the ends of the cells' runs,
+  // and the elements, placed from the last, stand in list order within a
+  // cell, the runs' starts left behind.
+  const size_t cells = size_t(FSide) * FSide;
+  FStart.assign(cells + 1, 0);
+  std::vector<uint32_t> cellOf(count);
+  size_t k = 0;
+  for (int i = 0; i < n; ++i) {
+    T2DPoint p1, p2;
+    if (!ends(i, p1, p2)) continue;
+    for (const T2DPoint& p : {p1, p2}) {
+      cellOf[k] = static_cast<uint32_t>(Cell(p));
+      ++FStart[cellOf[k]];
+      ++k;
+    }
   }
-  for (size_t c = 1; c < FStart.size(); ++c)
+  for (size_t c = 1; c <= cells; ++c)
     FStart[c] += FStart[c - 1];
-  FEntries.resize(ends.size());
-  std::vector<int> fill(FStart.begin(), FStart.end() - 1);
-  for (size_t k = 0; k < ends.size(); ++k)
-    FEntries[fill[cells[k]]++] = ends[k].second;
+  FEntries.resize(count);
+  for (int i = n - 1; i >= 0; --i) {
+    T2DPoint p1, p2;
+    if (!ends(i, p1, p2)) continue;
+    k -= 2;
+    FEntries[--FStart[cellOf[k + 1]]] = i;
+    FEntries[--FStart[cellOf[k]]] = i;
+  }
 }
 
 void TEndPointHash::Query(const T2DPoint& P, std::vector<int>& Out) const {

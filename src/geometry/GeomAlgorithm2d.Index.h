@@ -29,6 +29,8 @@ public:
   // Indices (ascending) of the elements whose widened boxes may meet the box
   // Min..Max.
   void Query(const T2DPoint& Min, const T2DPoint& Max, std::vector<int>& Out);
+  // The same in no particular order.
+  void QueryUnordered(const T2DPoint& Min, const T2DPoint& Max, std::vector<int>& Out);
   // Indices of the elements that the ray P + t*D (t >= 0, D.x and
   // D.y positive) may cross, and of every circle (whose crossing does not
   // depend on the ray).
@@ -57,7 +59,6 @@ private:
     Out.push_back(Index);
   }
   void CollectCells(int x0, int x1, int y0, int y1, std::vector<int>& Out);
-  void Finish(std::vector<int>& Out);
 
   int FCount = 0;
   double FMargin = 0;
@@ -79,6 +80,13 @@ private:
 // that the elements with an end at a point are found without a scan. The
 // elements may be turned round afterwards (their ends swap places), not
 // moved.
+// SplitElementsAtIntersections that also appends to Far (when given) the
+// pieces of the elements of Src whose boxes meet no box of an element of
+// Others widened by 0.01: pieces more than 0.01 away from every element of
+// Others.
+void SplitRecordingFar(const T2DElemList& Src, const T2DElemList& Others, T2DElemList& Dest,
+                       std::vector<const T2DElement*>* Far);
+
 class TEndPointHash {
 public:
   explicit TEndPointHash(const std::vector<T2DElement*>& Items);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "geometry/GeomAlgorithm2d.Index.h"
+#include "geometry/GeomAlgorithm2d.Plain.h"
 #include "geometry/GeomAlgorithm2d.h"
 
 namespace orv {
@@ -176,11 +177,17 @@ constexpr double NearPieceMargin = 0.01;
 // caps, which lie inside the band of the neighbouring element apart from
 // the ends that meet their own offsets; their pieces keep off the outline
 // that a chain of Mode 0 follows, and the split search may leave them out
-// (they still cut the others). Only the groups of cap, offset and cap of
-// OffsetElement qualify, and only gentle turns are left alone.
-std::vector<bool> InnerCornerCaps(const T2DElemList& Src, const T2DElemList& Work, const std::vector<int>& Group,
-                                  double Dist) {
-  std::vector<bool> skip(Work.Count(), false);
+// (LeftOutPiece). Where the turn is sharp enough that the offsets' crossing,
+// the nearest point of the outline to the corner, stands off the caps'
+// circle by twice the margin (at Dist over the cosine of half the turn),
+// they need not cut the others either (LeftOutCap). Only the groups of cap,
+// offset and cap of OffsetElement qualify, and only gentle turns are left
+// alone.
+enum TCapUse : uint8_t { Used, LeftOutPiece, LeftOutCap };
+
+std::vector<TCapUse> InnerCornerCaps(const T2DElemList& Src, const T2DElemList& Work, const std::vector<int>& Group,
+                                     double Dist) {
+  std::vector<TCapUse> use(Work.Count(), Used);
   const int n = Src.Count();
   auto simple = [&](int k) {
     return Group[k + 1] - Group[k] == 3 && Work.Objects(Group[k] + 1)->Data == OffsetPieceMarker;
@@ -193,12 +200,15 @@ std::vector<bool> InnerCornerCaps(const T2DElemList& Src, const T2DElemList& Wor
     T2DPoint t0 = ElementEndTangent(a, false), t1 = ElementEndTangent(b, true);
     // A turn towards the offset side of more than about a degree, not a
     // turn back.
-    if (t0 / t1 * (Dist > 0 ? 1 : -1) > 0.02 && t0 * t1 > -0.9) {
-      skip[Group[k] + 2] = true;
-      skip[Group[next]] = true;
+    const double cosine = t0 * t1;
+    if (t0 / t1 * (Dist > 0 ? 1 : -1) > 0.02 && cosine > -0.9) {
+      const double halfCosine = std::sqrt(std::max(0.0, (1 + cosine) / 2));
+      TCapUse how = halfCosine * (1 + 2 * NearPieceMargin / std::fabs(Dist)) <= 1 ? LeftOutCap : LeftOutPiece;
+      use[Group[k] + 2] = std::max(use[Group[k] + 2], how);
+      use[Group[next]] = std::max(use[Group[next]], how);
     }
   }
-  return skip;
+  return use;
 }
 
 // P may lie within Margin of the arc: near an end, or near the circle in the
@@ -237,6 +247,112 @@ bool ChainTouches(const T2DElemList& Chain, int From, const T2DElemList& LeftOut
   }
   return near(ElementEndPoint(*Chain.Last(), false));
 }
+
+// The directions U (from the centre) within the sweep of the arc.
+bool WithinArcSweep(const T2DArc& Arc, const T2DPoint& U) {
+  T2DPoint u1 = Arc.Pos1 - Arc.Center, u2 = Arc.Pos2 - Arc.Center;
+  if (!Arc.ArcDir) std::swap(u1, u2);
+  if (u1 / u2 >= 0) return u1 / U >= 0 && U / u2 >= 0;
+  return !(u2 / U > 0 && U / u1 > 0);
+}
+
+// The nearest and the farthest distance from C of the points of a line or
+// an arc.
+void DistanceRange(const T2DElement& El, const T2DPoint& C, double& Near, double& Far) {
+  const T2DPoint p1 = ElementEndPoint(El, true), p2 = ElementEndPoint(El, false);
+  const double d1 = Distance2D(p1, C), d2 = Distance2D(p2, C);
+  Far = std::max(d1, d2);
+  if (El.IsLine()) {
+    Near = DistanceToSegment2D(C, p1, p2);
+    return;
+  }
+  Near = std::min(d1, d2);
+  const T2DArc& arc = El.AsArc();
+  const T2DPoint u = C - arc.Center;
+  const double a = u.Length(), r = arc.ArcRadius();
+  if (!(a > 0)) {
+    Near = Far = r;
+    return;
+  }
+  if (WithinArcSweep(arc, u)) Near = std::fabs(a - r);
+  if (WithinArcSweep(arc, u * -1)) Far = a + r;
+}
+
+// The round caps left out of the split search (arcs about a source vertex)
+// and what they would change.
+class TLeftOutCaps {
+public:
+  explicit TLeftOutCaps(const T2DElemList& Caps) : FCaps(Caps), FIndex(Caps, NearPieceMargin) {
+    FNear.SetOwnsObjects(false);
+  }
+
+  // Some piece of Pieces (from From on) comes within the margin of a cap, or
+  // may do so: only a piece whose distances from a cap's centre all stay
+  // clear of its radius by the margin is known to keep away.
+  bool NearAny(const T2DElemList& Pieces, int From) {
+    for (int i = From; i < Pieces.Count(); ++i) {
+      NearCaps(*Pieces.Objects(i));
+      if (FNear.Count() > 0) return true;
+    }
+    return false;
+  }
+
+  // The caps would split one of the offset pieces passed over in the search
+  // for the start piece into parts of which one keeps the distance from Src
+  // (or may do so): the search would then stop there.
+  bool SplitStartsAnywhere(const std::vector<const T2DElement*>& Passed, const T2DElemList& Src, double Dist) {
+    for (const T2DElement* piece : Passed) {
+      NearCaps(*piece);
+      if (FNear.Count() == 0) continue;
+      if (!piece->IsLine() && !piece->IsArc()) return true;
+      T2DPointList points;
+      CollectSplitPoints(*piece, FNear, points);
+      T2DPoint from = ElementEndPoint(*piece, true);
+      for (int k = 0; k <= points.Count(); ++k) {
+        T2DPoint to = k < points.Count() ? points.Items(k) : ElementEndPoint(*piece, false);
+        std::unique_ptr<T2DElement> part;
+        if (piece->IsLine())
+          part = std::make_unique<T2DLine>(from, to);
+        else
+          part = std::make_unique<T2DArc>(from, to, piece->AsArc().Center, piece->AsArc().ArcDir);
+        // Room for the rounding of split points computed on the whole
+        // element instead of this piece.
+        if (!(ContourElementDistance(Src, *part) < Dist - Tolerance - 1e-6)) return true;
+        from = to;
+      }
+    }
+    return false;
+  }
+
+private:
+  // The caps that may come within the margin of El, into FNear.
+  void NearCaps(const T2DElement& El) {
+    FNear.Clear();
+    if (!(El.IsLine() || El.IsArc())) {
+      FNear.AddList(FCaps, false);
+      return;
+    }
+    T2DPoint mn, mx;
+    geomindex::ElementBox(El, mn, mx);
+    FIndex.QueryUnordered(mn, mx, FCandidates);
+    for (int k : FCandidates) {
+      if (!FIndex.BoxMeets(k, mn, mx)) continue;
+      T2DElement* cap = FCaps.Objects(k);
+      if (cap->IsArc()) {
+        double nearest = 0, farthest = 0;
+        DistanceRange(El, cap->AsArc().Center, nearest, farthest);
+        const double r = cap->AsArc().ArcRadius();
+        if (nearest > r + NearPieceMargin || farthest < r - NearPieceMargin) continue;
+      }
+      FNear.Add(cap);
+    }
+  }
+
+  const T2DElemList& FCaps;
+  geomindex::TElementBoxIndex FIndex;
+  std::vector<int> FCandidates;
+  T2DElemList FNear;
+};
 
 // The candidate nearest Pos, as a scan of T2DElemList::FindNearestObject
 // over the candidates not yet discarded would find it (the first of equal
@@ -289,8 +405,10 @@ private:
 
 } // namespace
 
-void OffsetContour(const T2DElemList& Src, T2DElemList& Dest, const T2DPoint& Pos, double Dist, bool SharpCorners,
-                   int Mode) {
+namespace {
+
+void OffsetContourPieces(const T2DElemList& Src, T2DElemList& Dest, const T2DPoint& Pos, double Dist, bool SharpCorners,
+                         int Mode, bool Plain) {
   if (Src.Count() == 1 && Src.First()->IsCircle()) {
     const T2DCircle& circle = Src.First()->AsCircle();
     bool inside = Distance2D(Pos, circle.Center) < circle.CirRadius;
@@ -345,25 +463,32 @@ void OffsetContour(const T2DElemList& Src, T2DElemList& Dest, const T2DPoint& Po
   }
 
   // A chained offset with round caps of a large closed contour first leaves
-  // the caps of the inner corners out of the split search. The chain that
-  // results is the one of the full search when no end of it comes near a
-  // piece left out: the candidates at every step were the same. Otherwise
-  // it is built again from all pieces.
-  T2DElemList kept, leftOut;
-  kept.SetOwnsObjects(false);
-  leftOut.SetOwnsObjects(false);
+  // the caps of the inner corners out of the split search, as pieces and as
+  // cutters. The chain that results is the one of the full search when no
+  // piece of it, nor any offset piece passed over in the search for the
+  // start piece, comes near a cap left out: the full search splits those
+  // pieces at the same points, and finds the same candidates at every step.
+  // Otherwise it is built again from all pieces.
+  T2DElemList kept, keptCutting, leftOutPieces, leftOutCaps;
+  for (T2DElemList* list : {&kept, &keptCutting, &leftOutPieces, &leftOutCaps})
+    list->SetOwnsObjects(false);
   const T2DElemList* sources = &work;
-  if (Mode == 0 && !SharpCorners && closed && Dist > 0 && Src.Count() >= geomindex::IndexThreshold) {
-    std::vector<bool> skip = InnerCornerCaps(Src, work, group, Dist);
-    for (int i = 0; i < work.Count(); ++i)
-      (skip[i] ? leftOut : kept).Add(work.Objects(i));
-    sources = &kept;
+  const T2DElemList* cutters = &cutting;
+  if (!Plain && Mode == 0 && !SharpCorners && closed && Dist > 0 && Src.Count() >= geomindex::IndexThreshold) {
+    std::vector<TCapUse> use = InnerCornerCaps(Src, work, group, Dist);
+    for (int i = 0; i < work.Count(); ++i) {
+      T2DElement* e = work.Objects(i);
+      (use[i] == Used ? kept : use[i] == LeftOutPiece ? leftOutPieces : leftOutCaps).Add(e);
+      if (use[i] != LeftOutCap) keptCutting.Add(e);
+    }
+    if (kept.Count() < work.Count()) sources = &kept;
+    if (keptCutting.Count() < work.Count()) cutters = &keptCutting;
   }
 
   const int first = Dest.Count();
   for (;;) {
     T2DElemList pieces;
-    SplitElementsAtIntersections(*sources, cutting, pieces);
+    SplitElementsAtIntersections(*sources, *cutters, pieces);
     DropNonFiniteElements(pieces);
 
     auto handOver = [&]() {
@@ -386,12 +511,14 @@ void OffsetContour(const T2DElemList& Src, T2DElemList& Dest, const T2DPoint& Po
         candidateAt.push_back(i);
       }
     TNearestPiece search(candidates, Pos);
+    std::vector<const T2DElement*> passedOver;
     for (;;) {
       size_t at = 0;
       T2DElement* nearest = search.Find(at);
       if (!nearest) break;
       if (ContourElementDistance(Src, *nearest) <= Dist - Tolerance) {
         search.Discard(at);
+        passedOver.push_back(nearest);
         continue;
       }
       pieces.Insert(0, pieces.Extract(candidateAt[at]));
@@ -403,17 +530,36 @@ void OffsetContour(const T2DElemList& Src, T2DElemList& Dest, const T2DPoint& Po
       return;
     }
     ChainElements(pieces, Dest);
-    if (ChainTouches(Dest, first, leftOut)) {
+    bool changed = ChainTouches(Dest, first, leftOutPieces);
+    if (!changed && leftOutCaps.Count() > 0) {
+      TLeftOutCaps caps(leftOutCaps);
+      changed = caps.NearAny(Dest, first) || caps.SplitStartsAnywhere(passedOver, Src, Dist);
+    }
+    if (changed) {
       while (Dest.Count() > first)
         delete Dest.Extract(Dest.Count() - 1);
       sources = &work;
-      leftOut.Clear();
+      cutters = &cutting;
+      leftOutPieces.Clear();
+      leftOutCaps.Clear();
       continue;
     }
     break;
   }
   for (int i = first; i < Dest.Count(); ++i)
     Dest.Objects(i)->Data = nullptr;
+}
+
+} // namespace
+
+void OffsetContour(const T2DElemList& Src, T2DElemList& Dest, const T2DPoint& Pos, double Dist, bool SharpCorners,
+                   int Mode) {
+  OffsetContourPieces(Src, Dest, Pos, Dist, SharpCorners, Mode, false);
+}
+
+void geomplain::OffsetContour(const T2DElemList& Src, T2DElemList& Dest, const T2DPoint& Pos, double Dist,
+                              bool SharpCorners, int Mode) {
+  OffsetContourPieces(Src, Dest, Pos, Dist, SharpCorners, Mode, true);
 }
 
 // ---------------------------------------------------------------------------

@@ -311,18 +311,34 @@ public:
   const std::vector<T2DPoint>& Points() const { return FPoints; }
 
 private:
-  double Key(const T2DPoint& P) const {
+  // The length along the element from its start to P: for an arc or a
+  // circle the length of the arc from the start to P (ObjLength of that
+  // arc), with the radius and the start's direction worked out once.
+  double Key(const T2DPoint& P) {
     if (FEl.IsLine()) return Distance2D(FEl.AsLine().Pos1, P);
     // A circle is measured counter-clockwise from its point at angle 0.
-    if (FEl.IsCircle()) return T2DArc(FStart, P, FEl.AsCircle().Center, true).ObjLength();
-    const T2DArc& arc = FEl.AsArc();
-    return T2DArc(arc.Pos1, P, arc.Center, arc.ArcDir).ObjLength();
+    const bool circle = FEl.IsCircle();
+    const T2DPoint& centre = circle ? FEl.AsCircle().Center : FEl.AsArc().Center;
+    const bool dir = circle || FEl.AsArc().ArcDir;
+    if (!FRound) {
+      T2DArc start(FStart, FStart, centre, dir);
+      FRadius = start.ArcRadius();
+      FStartDir = start.Pos1Dir();
+      FRound = true;
+    }
+    T2DPoint u = P - centre;
+    u.Normalize();
+    double c = std::acos(std::clamp(FStartDir * u, -1.0, 1.0));
+    return FRadius * (((FStartDir / u > 0) == dir) ? c : 2 * Pi - c);
   }
 
   const T2DElement& FEl;
   T2DPoint FStart, FEnd;
   std::vector<T2DPoint> FPoints;
   std::vector<double> FKeys;
+  bool FRound = false;
+  double FRadius = 0;
+  T2DPoint FStartDir;
 };
 
 bool Splittable(const T2DElement& E) {
@@ -377,6 +393,11 @@ void CollectSplitPoints(const T2DElement& El, const T2DElemList& List, T2DPointL
 }
 
 void SplitElementsAtIntersections(const T2DElemList& Src, const T2DElemList& Others, T2DElemList& Dest) {
+  geomindex::SplitRecordingFar(Src, Others, Dest, nullptr);
+}
+
+void geomindex::SplitRecordingFar(const T2DElemList& Src, const T2DElemList& Others, T2DElemList& Dest,
+                                  std::vector<const T2DElement*>* Far) {
   std::unique_ptr<geomindex::TElementBoxIndex> index;
   if (Others.Count() >= geomindex::IndexThreshold)
     index = std::make_unique<geomindex::TElementBoxIndex>(Others, SplitBoxMargin);
@@ -402,6 +423,7 @@ void SplitElementsAtIntersections(const T2DElemList& Src, const T2DElemList& Oth
   for (const T2DElement* el : Src) {
     if (!el || !Splittable(*el)) continue;
     TSplitPoints splits(*el);
+    bool far = true;
     if (index) {
       T2DPoint mn, mx;
       geomindex::ElementBox(*el, mn, mx);
@@ -411,7 +433,10 @@ void SplitElementsAtIntersections(const T2DElemList& Src, const T2DElemList& Oth
       // The grid's cells hold more elements than those whose boxes meet;
       // the others cannot meet the element.
       for (int i : candidates)
-        if (index->BoxMeets(i, mn, mx)) splits.Collect(*Others.Objects(i));
+        if (index->BoxMeets(i, mn, mx)) {
+          splits.Collect(*Others.Objects(i));
+          far = false;
+        }
     } else {
       T2DPoint mn, mx;
       geomindex::ElementBox(*el, mn, mx);
@@ -421,9 +446,14 @@ void SplitElementsAtIntersections(const T2DElemList& Src, const T2DElemList& Oth
         const TBox& b = boxes[i];
         if (b.Boxed && (b.Max.x < mn.x || mx.x < b.Min.x || b.Max.y < mn.y || mx.y < b.Min.y)) continue;
         splits.Collect(*x);
+        far = false;
       }
     }
+    const int before = Dest.Count();
     AppendPieces(*el, splits.Points(), Dest);
+    if (far && Far)
+      for (int k = before; k < Dest.Count(); ++k)
+        Far->push_back(Dest.Objects(k));
   }
 }
 

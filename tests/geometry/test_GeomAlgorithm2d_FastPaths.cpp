@@ -1,0 +1,353 @@
+// The fast paths of the contour Booleans and offsets against their plain
+// forms: on every input of a table, the same pieces (kind, ends, centre and
+// direction, bit for bit) in the same order, and so the same areas.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <numbers>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ContourTestShapes.h"
+#include "geometry/GeomAlgorithm2d.Plain.h"
+#include "geometry/GeomAlgorithm2d.h"
+#include "platform/Random.h"
+
+namespace orv {
+namespace {
+
+using geomtest::PiecesArea;
+
+// One element as text with every coordinate exact, for comparing lists and
+// for naming the first difference.
+std::string Describe(const T2DElement& E) {
+  std::ostringstream out;
+  out.precision(17);
+  auto point = [&](const T2DPoint& P) { out << " (" << P.x << ", " << P.y << ")"; };
+  if (E.IsLine()) {
+    out << "line";
+    point(E.AsLine().Pos1);
+    point(E.AsLine().Pos2);
+  } else if (E.IsArc()) {
+    const T2DArc& a = E.AsArc();
+    out << "arc";
+    point(a.Pos1);
+    point(a.Pos2);
+    point(a.Center);
+    out << (a.ArcDir ? " ccw" : " cw");
+  } else if (E.IsCircle()) {
+    const T2DCircle& c = E.AsCircle();
+    out << "circle";
+    point(c.Center);
+    out << " " << c.CirRadius << (c.Dir ? " dir" : "");
+  } else {
+    out << "kind " << static_cast<int>(E.ElType());
+  }
+  return out.str();
+}
+
+void ExpectSameList(const T2DElemList& Fast, const T2DElemList& Plain, const std::string& What) {
+  ASSERT_EQ(Fast.Count(), Plain.Count()) << What;
+  for (int i = 0; i < Fast.Count(); ++i)
+    ASSERT_EQ(Describe(*Fast.Objects(i)), Describe(*Plain.Objects(i))) << What << ", element " << i;
+}
+
+struct TBooleanInput {
+  std::string Name;
+  std::function<void(T2DElemList& A, T2DElemList& B)> Build;
+};
+
+void Star(T2DElemList& List, double Cx, double Cy, int N, double Inner, double Bulge) {
+  geomtest::AddStar(List, {Cx, Cy}, N, 300, 300 * Inner, Bulge);
+}
+
+// A closed polygon of N vertices at random radii round a centre (a
+// star-shaped outline that never crosses itself).
+void RandomPolygon(T2DElemList& List, TRandomGenerator& Random, double Cx, double Cy, int N) {
+  std::vector<T2DPoint> p;
+  for (int k = 0; k < N; ++k) {
+    double angle = 2 * std::numbers::pi * (k + 0.8 * Random.RandomFloat()) / N;
+    p.push_back(PointOnCircle2D({Cx, Cy}, 20 + 30 * Random.RandomFloat(), angle));
+  }
+  for (int k = 0; k < N; ++k)
+    List.AddLine(p[k], p[(k + 1) % N]);
+}
+
+std::vector<TBooleanInput> BooleanInputs() {
+  std::vector<TBooleanInput> inputs = {
+      {"overlapping squares",
+       [](T2DElemList& A, T2DElemList& B) {
+         A.AddRectangle(0, 0, 10, 10);
+         B.AddRectangle(5, 5, 15, 15);
+       }},
+      {"disjoint squares",
+       [](T2DElemList& A, T2DElemList& B) {
+         A.AddRectangle(0, 0, 10, 10);
+         B.AddRectangle(20, 0, 30, 10);
+       }},
+      {"one inside the other",
+       [](T2DElemList& A, T2DElemList& B) {
+         A.AddRectangle(0, 0, 10, 10);
+         B.AddRectangle(2, 2, 8, 8);
+       }},
+      {"edges touching along a part",
+       [](T2DElemList& A, T2DElemList& B) {
+         A.AddRectangle(0, 0, 10, 10);
+         B.AddRectangle(10, 2, 20, 8);
+       }},
+      {"collinear overlaps",
+       [](T2DElemList& A, T2DElemList& B) {
+         A.AddRectangle(0, 0, 10, 10);
+         B.AddRectangle(5, 0, 15, 10);
+       }},
+      {"shared corner",
+       [](T2DElemList& A, T2DElemList& B) {
+         A.AddRectangle(0, 0, 10, 10);
+         B.AddRectangle(10, 10, 20, 20);
+       }},
+      {"vertex on an edge",
+       [](T2DElemList& A, T2DElemList& B) {
+         A.AddRectangle(0, 0, 10, 10);
+         B.AddLine(10, 5, 16, 0);
+         B.AddLine(16, 0, 16, 10);
+         B.AddLine(16, 10, 10, 5);
+       }},
+      {"through a vertex",
+       [](T2DElemList& A, T2DElemList& B) {
+         A.AddRectangle(0, 0, 10, 10);
+         B.AddLine(5, 15, 5, 5);
+         B.AddLine(5, 5, 15, 5);
+         B.AddLine(15, 5, 5, 15);
+       }},
+      {"hole across the other",
+       [](T2DElemList& A, T2DElemList& B) {
+         A.AddRectangle(0, 0, 30, 30);
+         A.AddRectangle(10, 10, 20, 20);
+         B.AddRectangle(15, 5, 40, 25);
+       }},
+      {"other inside the hole",
+       [](T2DElemList& A, T2DElemList& B) {
+         A.AddRectangle(0, 0, 30, 30);
+         A.AddRectangle(10, 10, 20, 20);
+         B.AddRectangle(12, 12, 18, 18);
+       }},
+      {"closed within the point tolerance at an edge",
+       [](T2DElemList& A, T2DElemList& B) {
+         // B's first two edges miss each other by 0.0009 in x and y, just
+         // beyond A's right side.
+         A.AddRectangle(0, 0, 10, 10);
+         B.AddLine(5, 2, 10.0002, 5.0004);
+         B.AddLine(10.0011, 4.9995, 5, 8);
+         B.AddLine(5, 8, 5, 2);
+       }},
+      {"circle across a square",
+       [](T2DElemList& A, T2DElemList& B) {
+         A.AddRectangle(0, 0, 10, 10);
+         B.AddCircle(10, 5, 4);
+       }},
+      {"square across a circle",
+       [](T2DElemList& A, T2DElemList& B) {
+         A.AddCircle(10, 5, 4);
+         B.AddRectangle(0, 0, 10, 10);
+       }},
+      {"rounded rectangles",
+       [](T2DElemList& A, T2DElemList& B) {
+         A.AddRoundRect(0, 0, 40, 20, 5);
+         B.AddRoundRect(30, 5, 70, 15, 4);
+       }},
+      {"circle touching an edge",
+       [](T2DElemList& A, T2DElemList& B) {
+         A.AddRectangle(0, 0, 10, 10);
+         B.AddCircle(15, 5, 5);
+       }},
+      {"half disc on an edge",
+       [](T2DElemList& A, T2DElemList& B) {
+         A.AddRectangle(0, 0, 10, 10);
+         B.AddArc({10, 2}, {10, 8}, {10, 5}, true);
+         B.AddLine(10, 8, 10, 2);
+       }},
+      {"stars of 200 with lines",
+       [](T2DElemList& A, T2DElemList& B) {
+         Star(A, 0, 0, 200, 0.9, 0);
+         Star(B, 158, 0, 200, 0.9, 0);
+       }},
+      {"stars of 200 with arcs",
+       [](T2DElemList& A, T2DElemList& B) {
+         Star(A, 0, 0, 200, 0.9, 0.1);
+         Star(B, 158, 0, 200, 0.9, 0.1);
+       }},
+      {"stars of 1000 with arcs",
+       [](T2DElemList& A, T2DElemList& B) {
+         Star(A, 0, 0, 1000, 0.9, 0.02);
+         Star(B, 158, 0, 1000, 0.9, 0.02);
+       }},
+      {"stars sharing their vertices",
+       [](T2DElemList& A, T2DElemList& B) {
+         // B is A turned by one vertex: every vertex of one lies on the other.
+         Star(A, 0, 0, 100, 0.9, 0);
+         Star(B, 0, 0, 100, 1 / 0.9, 0);
+       }},
+  };
+  TRandomGenerator random(4711);
+  for (int round = 0; round < 12; ++round) {
+    int n = 5 + static_cast<int>(random.Random(60));
+    double dx = random.RandomFloat() * 60, dy = random.RandomFloat() * 20;
+    auto built = std::make_shared<std::pair<T2DElemList, T2DElemList>>();
+    RandomPolygon(built->first, random, 0, 0, n);
+    RandomPolygon(built->second, random, dx, dy, 5 + static_cast<int>(random.Random(60)));
+    inputs.push_back({"random polygons " + std::to_string(round), [built](T2DElemList& A, T2DElemList& B) {
+                        A.AddList(built->first, true);
+                        B.AddList(built->second, true);
+                      }});
+  }
+  return inputs;
+}
+
+TEST(GeomAlgorithm2dFastPaths, BooleansKeepThePiecesOfThePlainForm) {
+  int kept = 0;
+  for (const TBooleanInput& input : BooleanInputs()) {
+    T2DElemList a, b;
+    input.Build(a, b);
+    for (int mode = 0; mode < 3; ++mode) {
+      std::string what = input.Name + ", mode " + std::to_string(mode);
+      T2DElemList fastA, fastB, plainA, plainB;
+      // The ordering of the pieces draws its rays from the same sequence.
+      GlobalRandom().SetSeed(17);
+      bool fast = ContoursBoolean(a, b, mode, fastA, fastB);
+      GlobalRandom().SetSeed(17);
+      bool plain = geomplain::ContoursBoolean(a, b, mode, plainA, plainB);
+      ASSERT_EQ(fast, plain) << what;
+      ASSERT_NO_FATAL_FAILURE(ExpectSameList(fastA, plainA, what + ", A"));
+      ASSERT_NO_FATAL_FAILURE(ExpectSameList(fastB, plainB, what + ", B"));
+      T2DElemList fastAll, plainAll;
+      fastAll.AddList(fastA, true);
+      fastAll.AddList(fastB, true);
+      plainAll.AddList(plainA, true);
+      plainAll.AddList(plainB, true);
+      EXPECT_EQ(PiecesArea(fastAll), PiecesArea(plainAll)) << what;
+      kept += fastAll.Count();
+    }
+  }
+  EXPECT_GT(kept, 1000);
+}
+
+// A comb: a bar with teeth of the given width and gap along its top, as a
+// closed polygon running counter-clockwise.
+void Comb(T2DElemList& List, int Teeth, double Width, double Gap, double Height) {
+  std::vector<T2DPoint> p{{0, 0}};
+  double length = Teeth * (Width + Gap) + Gap;
+  p.push_back({length, 0});
+  double x = length;
+  p.push_back({x, 10});
+  for (int k = 0; k < Teeth; ++k) {
+    p.push_back({x - Gap, 10});
+    p.push_back({x - Gap, 10 + Height});
+    p.push_back({x - Gap - Width, 10 + Height});
+    p.push_back({x - Gap - Width, 10});
+    x -= Gap + Width;
+  }
+  p.push_back({0, 10});
+  for (size_t k = 0; k < p.size(); ++k)
+    List.AddLine(p[k], p[(k + 1) % p.size()]);
+}
+
+// Result lists that do not own their elements get copies of the pieces,
+// and a result list that holds a nested list beforehand is ordered by
+// copying: the fast path must judge the copies, not the pieces it made.
+TEST(GeomAlgorithm2dFastPaths, BooleansIntoListsThatCopy) {
+  T2DElemList a, b;
+  Star(a, 0, 0, 200, 0.9, 0);
+  Star(b, 158, 0, 200, 0.9, 0);
+  for (int mode = 0; mode < 3; ++mode)
+    for (bool owning : {false, true}) {
+      std::string what = std::string(owning ? "a nested list before" : "not owning") + ", mode " + std::to_string(mode);
+      std::vector<std::unique_ptr<T2DElement>> keep; // what the lists that do not own hold
+      auto run = [&](bool Plain, T2DElemList& ResultA, T2DElemList& ResultB) {
+        if (owning) {
+          ResultA.AddNewList()->AddRectangle(1000, 1000, 1010, 1010);
+        } else {
+          ResultA.SetOwnsObjects(false);
+          ResultB.SetOwnsObjects(false);
+        }
+        GlobalRandom().SetSeed(5);
+        bool done = Plain ? geomplain::ContoursBoolean(a, b, mode, ResultA, ResultB)
+                          : ContoursBoolean(a, b, mode, ResultA, ResultB);
+        for (T2DElemList* list : {&ResultA, &ResultB})
+          if (!list->OwnsObjects())
+            for (T2DElement* e : *list)
+              keep.emplace_back(e);
+        return done;
+      };
+      T2DElemList fastA, fastB, plainA, plainB;
+      ASSERT_TRUE(run(false, fastA, fastB)) << what;
+      ASSERT_TRUE(run(true, plainA, plainB)) << what;
+      ASSERT_NO_FATAL_FAILURE(ExpectSameList(fastA, plainA, what + ", A"));
+      ASSERT_NO_FATAL_FAILURE(ExpectSameList(fastB, plainB, what + ", B"));
+    }
+}
+
+struct TOffsetInput {
+  std::string Name;
+  std::function<void(T2DElemList& Src)> Build;
+  bool Outwards; // a counter-clockwise source turned round, so that its left is outside
+};
+
+std::vector<TOffsetInput> OffsetInputs() {
+  std::vector<TOffsetInput> inputs = {
+      {"star of 30", [](T2DElemList& L) { Star(L, 0, 0, 30, 0.9, 0); }, true},
+      {"star of 100 with arcs", [](T2DElemList& L) { Star(L, 0, 0, 100, 0.999, 0.02); }, true},
+      {"star of 1000", [](T2DElemList& L) { Star(L, 0, 0, 1000, 0.999, 0); }, true},
+      {"star of 1000 with arcs", [](T2DElemList& L) { Star(L, 0, 0, 1000, 0.999, 0.02); }, true},
+      {"deep star of 200", [](T2DElemList& L) { Star(L, 0, 0, 200, 0.9, 0); }, true},
+      {"star of 200 inwards", [](T2DElemList& L) { Star(L, 0, 0, 200, 0.99, 0.05); }, false},
+      {"comb outwards", [](T2DElemList& L) { Comb(L, 12, 3, 4, 20); }, true},
+      {"comb with narrow slots", [](T2DElemList& L) { Comb(L, 12, 3, 1.5, 20); }, true},
+      {"comb inwards", [](T2DElemList& L) { Comb(L, 12, 6, 3, 20); }, false},
+      {"rounded rectangle", [](T2DElemList& L) { L.AddRoundRect(0, 0, 80, 40, 6); }, true},
+      {"open polyline",
+       [](T2DElemList& L) {
+         for (int k = 0; k < 40; ++k)
+           L.AddLine(k * 3, (k % 2) * 4, (k + 1) * 3, ((k + 1) % 2) * 4);
+       },
+       true},
+  };
+  TRandomGenerator random(2024);
+  for (int round = 0; round < 6; ++round) {
+    auto built = std::make_shared<T2DElemList>();
+    RandomPolygon(*built, random, 0, 0, 24 + static_cast<int>(random.Random(80)));
+    inputs.push_back({"random polygon " + std::to_string(round), [built](T2DElemList& L) { L.AddList(*built, true); },
+                      round % 2 == 0});
+  }
+  return inputs;
+}
+
+TEST(GeomAlgorithm2dFastPaths, OffsetsKeepThePiecesOfThePlainForm) {
+  int chained = 0;
+  for (const TOffsetInput& input : OffsetInputs()) {
+    T2DElemList src;
+    input.Build(src);
+    if (input.Outwards) src.InvertDirection();
+    T2DPoint pos = ElementSidePoint(*src.First(), 0.1);
+    for (double dist : {0.5, 2.0, 5.0})
+      for (bool sharp : {false, true})
+        for (int mode = 0; mode < 3; ++mode) {
+          std::string what = input.Name + ", distance " + std::to_string(dist) + (sharp ? ", sharp" : ", round") +
+                             ", mode " + std::to_string(mode);
+          T2DElemList fast, plain;
+          OffsetContour(src, fast, pos, dist, sharp, mode);
+          geomplain::OffsetContour(src, plain, pos, dist, sharp, mode);
+          ASSERT_NO_FATAL_FAILURE(ExpectSameList(fast, plain, what));
+          if (mode == 0 && fast.IsClosedContour()) {
+            EXPECT_EQ(geomtest::ContourArea(fast), geomtest::ContourArea(plain)) << what;
+          }
+          if (mode == 0) chained += fast.Count();
+        }
+  }
+  EXPECT_GT(chained, 10000);
+}
+
+} // namespace
+} // namespace orv
