@@ -125,6 +125,12 @@ TfrmMainTavlo::~TfrmMainTavlo() {
   } catch (const std::exception& e) {
     TDialogs::ErrBox(e.what());
   }
+  // The grid, the designer and the label side read the program's data
+  // whenever they are hidden or repainted; that data goes with this
+  // object's members, before the window's own destructor would close and
+  // free them, so they go first.
+  hide();
+  qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
 }
 
 void TfrmMainTavlo::CreateActions() {
