@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <new>
+#include <stdexcept>
 #include <thread>
 
 #include "kernel/Kernel3D.h"
@@ -165,6 +167,24 @@ bool PrepareTriangle(TRTriangle& tri, const TVector3d v[3], const TVector3d n[3]
   return true;
 }
 
+void TKDTriangleTest::Set(const TRTriangle& tri) {
+  N[0] = tri.Plane.N.x;
+  N[1] = tri.Plane.N.y;
+  N[2] = tri.Plane.N.z;
+  D = tri.Plane.d;
+  int32_t u, v;
+  ProjectionAxes(tri.Dominant_Axis, u, v);
+  U = uint8_t(u);
+  V = uint8_t(v);
+  for (int i = 0; i < 3; ++i) {
+    const TVector3d& next = tri.V[(i + 1) % 3];
+    EndU[i] = next[u];
+    EndV[i] = next[v];
+  }
+  for (int i = 0; i < 6; ++i)
+    B[i] = tri.b[i];
+}
+
 // ---------------------------------------------------------------------------
 // TRTriangleList
 
@@ -304,25 +324,7 @@ void TKDNode::CalcBounds() {
       FSize[k] = h[k];
     }
   }
-  FScrExtentMin = {};
-  FScrExtentMax = {};
-  TDesigner3D* ds = FParentTree->Designer();
-  if (!ds || !ds->Camera()) return;
-  bool first = true;
-  for (int i = 0; i < 8; ++i) {
-    const TVector3d corner{c.x + ((i & 1) ? h.x : -h.x), c.y + ((i & 2) ? h.y : -h.y), c.z + ((i & 4) ? h.z : -h.z)};
-    TPoint p = ds->ModelCoordToScreen(corner);
-    p.Y = ds->Height() - p.Y;
-    if (first) {
-      FScrExtentMin = FScrExtentMax = p;
-      first = false;
-    } else {
-      FScrExtentMin.X = std::min(FScrExtentMin.X, p.X);
-      FScrExtentMin.Y = std::min(FScrExtentMin.Y, p.Y);
-      FScrExtentMax.X = std::max(FScrExtentMax.X, p.X);
-      FScrExtentMax.Y = std::max(FScrExtentMax.Y, p.Y);
-    }
-  }
+  FParentTree->ScreenRect(c, h, FScrExtentMin, FScrExtentMax);
 }
 
 double TKDNode::SplitCost(int32_t axis, double x) const {
@@ -362,60 +364,71 @@ void TKDNode::ChooseSplit() {
   FSplit = false;
   const int32_t count = TriCount();
   if (FLevel > FParentTree->MaxTreeDepth() || count < MinSplitCount) return;
-  for (int32_t k = 0; k < 3; ++k) {
-    const double x = FPos[k];
-    if (FPos[k] - x >= FSize[k]) continue;
-    const double cost = SplitCost(k, x);
-    if (cost < best) {
-      best = cost;
-      FSplitAxis = k;
-      FSplitPos = float(x);
-    }
-  }
-  // The boundaries of SplitBins equal bins over the box on each axis, all
-  // weighed in one pass over the triangles: a triangle lies left of the
-  // boundary i when its largest coordinate is at or below it, right when its
-  // smallest is above it (as SplitCost deals them).
+  // The centres of the axes are weighed first, then the boundaries of
+  // SplitBins equal bins over the box on each axis, all counted in one pass
+  // over the triangles. A triangle lies left of a position when its largest
+  // coordinate is at or below it, right when its smallest is above it, and
+  // on both sides otherwise (as SplitCost deals them).
   constexpr int32_t B = SplitBins;
-  double lo[3], step[3], invStep[3];
+  double lo[3], step[3], invStep[3], centre[3];
   bool used[3];
   for (int32_t k = 0; k < 3; ++k) {
     lo[k] = FPos[k] - FSize[k];
     step[k] = 2 * FSize[k] / B;
     used[k] = step[k] > 0 && std::isfinite(step[k]);
     invStep[k] = used[k] ? 1 / step[k] : 0;
+    centre[k] = FPos[k];
   }
   // The first boundary at or above c, 1..B (B: none of the inner ones); a
   // coordinate within rounding of a boundary may count one bin off, which
   // only shifts a cost estimate.
   const auto firstAtOrAbove = [&](int32_t k, double c) {
-    const double f = std::ceil((c - lo[k]) * invStep[k]);
-    return f < 1 ? 1 : (f > B ? B : int32_t(f));
+    const double f = (c - lo[k]) * invStep[k];
+    if (!(f > 1)) return 1;
+    if (f >= B) return B;
+    const int32_t i = int32_t(f);
+    return double(i) < f ? i + 1 : i;
   };
-  // One pass over the triangles for the three axes.
   int32_t ends[3][B + 1] = {}, starts[3][B + 1] = {};
+  int32_t centreLeft[3] = {}, centreRight[3] = {};
   for (const auto& m : FItems) {
-    // A mesh object between two neighbouring boundaries on every axis
-    // counts at once.
+    // A mesh object between two neighbouring boundaries and on one side of
+    // the centre on every axis counts at once.
     int32_t whole[3];
     bool inOneBin = true;
     for (int32_t k = 0; k < 3 && inOneBin; ++k) {
       whole[k] = firstAtOrAbove(k, m->DimMax[k]);
-      inOneBin = whole[k] == firstAtOrAbove(k, m->DimMin[k]);
+      inOneBin = whole[k] == firstAtOrAbove(k, m->DimMin[k]) && (m->DimMin[k] > centre[k] || m->DimMax[k] <= centre[k]);
     }
     if (inOneBin) {
       for (int32_t k = 0; k < 3; ++k) {
         ends[k][whole[k]] += m->Count();
         starts[k][whole[k]] += m->Count();
+        (m->DimMin[k] > centre[k] ? centreRight : centreLeft)[k] += m->Count();
       }
       continue;
     }
     for (PRTriangle t : m->Items())
       for (int32_t k = 0; k < 3; ++k) {
         const double a = t->V[0][k], b = t->V[1][k], c = t->V[2][k];
-        ends[k][firstAtOrAbove(k, std::max(a, std::max(b, c)))]++;
-        starts[k][firstAtOrAbove(k, std::min(a, std::min(b, c)))]++;
+        const double mx = std::max(a, std::max(b, c)), mn = std::min(a, std::min(b, c));
+        ends[k][firstAtOrAbove(k, mx)]++;
+        starts[k][firstAtOrAbove(k, mn)]++;
+        if (mn > centre[k])
+          ++centreRight[k];
+        else if (mx <= centre[k])
+          ++centreLeft[k];
       }
+  }
+  for (int32_t k = 0; k < 3; ++k) {
+    const double x = FPos[k];
+    if (FPos[k] - x >= FSize[k]) continue;
+    const double cost = CostOf(k, x, centreLeft[k], centreRight[k], count - centreLeft[k] - centreRight[k]);
+    if (cost < best) {
+      best = cost;
+      FSplitAxis = k;
+      FSplitPos = float(x);
+    }
   }
   for (int32_t k = 0; k < 3; ++k) {
     if (!used[k]) continue;
@@ -453,49 +466,102 @@ void TKDNode::SplitNode(bool recurse) {
     ChildL->FPos[k] = lower + hl;
     ChildR->FSize[k] = hr + ChildGrowth;
     ChildR->FPos[k] = upper - hr;
-    for (const auto& m : FItems) {
+    // The box of the vertices of the triangles added to an object.
+    const auto grow = [](TKDMeshObject& o, PRTriangle t) {
+      o.Add(t);
+      for (const TVector3d& v : t->V) {
+        o.DimMin = VectorMin(o.DimMin, v);
+        o.DimMax = VectorMax(o.DimMax, v);
+      }
+    };
+    for (auto& m : FItems) {
+      // A whole object moves to its side with its box (the node gives its
+      // objects up).
       if (m->DimMin[k] > split) {
-        ChildR->Add(std::make_unique<TKDMeshObject>(m.get()));
+        ChildR->FItems.push_back(std::move(m));
       } else if (m->DimMax[k] < split) {
-        ChildL->Add(std::make_unique<TKDMeshObject>(m.get()));
+        ChildL->FItems.push_back(std::move(m));
       } else {
         auto r = std::make_unique<TKDMeshObject>();
         auto l = std::make_unique<TKDMeshObject>();
+        r->DimMin = l->DimMin = {Big, Big, Big};
+        r->DimMax = l->DimMax = {-Big, -Big, -Big};
         for (PRTriangle t : m->Items()) {
-          bool above = false, atOrBelow = false;
-          for (const TVector3d& v : t->V) {
-            if (v[k] > split)
-              above = true;
-            else
-              atOrBelow = true;
-          }
+          const double a = t->V[0][k], b = t->V[1][k], c = t->V[2][k];
+          const bool above = a > split || b > split || c > split;
+          const bool atOrBelow = !(a > split) || !(b > split) || !(c > split);
           // A large triangle (a wall) crossing the split goes only to the
           // children its plane passes through.
-          if (above && PlaneMeetsBox(*t, ChildR->FPos, ChildR->FSize)) r->Add(t);
-          if (atOrBelow && PlaneMeetsBox(*t, ChildL->FPos, ChildL->FSize)) l->Add(t);
+          if (above && PlaneMeetsBox(*t, ChildR->FPos, ChildR->FSize)) grow(*r, t);
+          if (atOrBelow && PlaneMeetsBox(*t, ChildL->FPos, ChildL->FSize)) grow(*l, t);
         }
-        if (r->Count()) ChildR->Add(std::move(r));
-        if (l->Count()) ChildL->Add(std::move(l));
+        if (r->Count()) ChildR->FItems.push_back(std::move(r));
+        if (l->Count()) ChildL->FItems.push_back(std::move(l));
       }
     }
     FItems.clear();
     ChildL->CalcBounds();
     ChildR->CalcBounds();
-    if (recurse) {
-      ChildL->SplitNode(true);
-      ChildR->SplitNode(true);
-    }
+    if (recurse) SplitChildren();
   } else {
     BuildTriList();
   }
+  if (FFlatIndex >= 0 && FParentTree->FLazy) FParentTree->Publish(this);
   FTryToSplit.store(true, std::memory_order_release);
+}
+
+void TKDNode::SplitChildren() {
+  // The upper levels of a big tree split their two halves side by side,
+  // until there are about twice as many subtrees as threads.
+  constexpr int32_t MinParallelTriangles = 2048;
+  const int32_t threads = FParentTree->BuildThreads();
+  int32_t levels = 1;
+  while ((1 << levels) < 2 * threads && levels < 20)
+    ++levels;
+  if (threads > 1 && FLevel <= levels && ChildL->TriCount() >= MinParallelTriangles &&
+      ChildR->TriCount() >= MinParallelTriangles) {
+    std::exception_ptr failure;
+    std::thread left([&] {
+      try {
+        ChildL->SplitNode(true);
+      } catch (...) {
+        failure = std::current_exception();
+      }
+    });
+    try {
+      ChildR->SplitNode(true);
+    } catch (...) {
+      left.join();
+      throw;
+    }
+    left.join();
+    if (failure) std::rethrow_exception(failure);
+    return;
+  }
+  ChildL->SplitNode(true);
+  ChildR->SplitNode(true);
 }
 
 void TKDNode::BuildTriList() {
   FTriList.Clear();
+  bool keyed = true;
+  std::vector<std::pair<double, PRTriangle>> sorted;
   for (const auto& m : FItems)
-    for (PRTriangle t : m->Items())
+    for (PRTriangle t : m->Items()) {
       FTriList.Add(t);
+      double key = 0;
+      keyed = keyed && FParentTree->SortKey(t, key);
+      if (keyed) sorted.emplace_back(key, t);
+    }
+  if (keyed) {
+    // The keys SotByZ would compute, taken once per triangle when the tree
+    // was built; the same stable order.
+    std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    FTriList.Clear();
+    for (const auto& e : sorted)
+      FTriList.Add(e.second);
+    return;
+  }
   TDesigner3D* ds = FParentTree->Designer();
   if (ds && ds->Camera()) FTriList.SotByZ(ds->CurTransformMatrix());
 }
@@ -579,7 +645,9 @@ struct TKDTree::TNodeBlock {
   alignas(TKDNode) unsigned char Data[Nodes * sizeof(TKDNode)];
 };
 
-TKDTree::TKDTree(TModel3D* model) : FModel(model) {}
+TKDTree::TKDTree(TModel3D* model) : FModel(model) {
+  FBuildThreads = int32_t(std::max(1u, std::thread::hardware_concurrency()));
+}
 
 TKDNode* TKDTree::NewNode(TKDNode* parentNode, int32_t level) {
   std::lock_guard<std::mutex> lock(FUpdateLock);
@@ -603,6 +671,14 @@ void TKDTree::FreeNodes() {
   }
   FBlocks.clear();
   FBlockUsed = 0;
+  FFlat.reset();
+  FFlatRect.reset();
+  FFlatOwner.reset();
+  FFlatCapacity = 0;
+  FFlatUsed.store(0, std::memory_order_relaxed);
+  FLeafChunks.clear();
+  std::fill(std::begin(FLeafBase), std::end(FLeafBase), nullptr);
+  FLeafChunkUsed = FLeafChunkSize = FLeafNextSize = 0;
 }
 
 TKDTree::~TKDTree() {
@@ -656,21 +732,373 @@ void TKDTree::AddObject(TRCMtList& mtList, TObject3D* obj, const TMatrix4& mt, s
 void TKDTree::Build(bool recurse) {
   FreeNodes();
   FSplitDecisions.store(0, std::memory_order_relaxed);
+  CaptureView();
+  PrepareTests();
+  FLazy = !recurse;
+  if (FLazy) {
+    // Room for every node the depth limit allows (levels 1 .. limit + 1),
+    // at most 2^21 nodes; past that a node answers as one leaf.
+    const int32_t levels = std::min(FMaxTreeDepth + 1, 21);
+    AllocateFlat((size_t(1) << std::max(levels, 1)) - 1);
+    FFlatUsed.store(1, std::memory_order_relaxed);
+    FLeafNextSize = 1u << 14;
+  }
   FRoot = NewNode(nullptr, 1);
+  if (FLazy) {
+    FRoot->FFlatIndex = 0;
+    FFlatOwner[0] = FRoot;
+  }
   for (const auto& m : FItems)
     if (m->TriCount() > 0) FRoot->Add(std::make_unique<TKDMeshObject>(m.get()));
   FRoot->CalcBounds();
+  if (FLazy) SetFlatRect(0, FRoot);
   FRoot->SplitNode(recurse);
+  if (!FLazy) Flatten();
+}
+
+void TKDTree::CaptureView() {
+  FViewCaptured = true;
+  TDesigner3D* ds = Designer();
+  FHasView = ds && ds->Camera();
+  if (!FHasView) return;
+  FSortMatrix = ds->CurTransformMatrix();
+  FScreenMatrix = ds->Camera()->WindowTransformMatrix();
+  FScreenHeight = ds->Height();
+}
+
+void TKDTree::ScreenRect(const TVector3d& c, const TVector3d& h, TPoint& mn, TPoint& mx) const {
+  mn = {};
+  mx = {};
+  TDesigner3D* ds = FViewCaptured ? nullptr : Designer();
+  if (FViewCaptured ? !FHasView : !(ds && ds->Camera())) return;
+  for (int i = 0; i < 8; ++i) {
+    const TVector3d corner{c.x + ((i & 1) ? h.x : -h.x), c.y + ((i & 2) ? h.y : -h.y), c.z + ((i & 4) ? h.z : -h.z)};
+    TPoint p;
+    if (ds) {
+      p = ds->ModelCoordToScreen(corner);
+      p.Y = ds->Height() - p.Y;
+    } else {
+      // TDesigner3D::ModelCoordToScreen with the matrix of the build.
+      const TVector3d q = VectorTransformPerspective(corner, FScreenMatrix);
+      p = {static_cast<int32_t>(std::nearbyint(q.x)), static_cast<int32_t>(std::nearbyint(q.y))};
+      p.Y = FScreenHeight - p.Y;
+    }
+    if (i == 0) {
+      mn = mx = p;
+    } else {
+      mn.X = std::min(mn.X, p.X);
+      mn.Y = std::min(mn.Y, p.Y);
+      mx.X = std::max(mx.X, p.X);
+      mx.Y = std::max(mx.Y, p.Y);
+    }
+  }
+}
+
+void TKDTree::PrepareTests() {
+  size_t total = 0;
+  for (const auto& m : FItems)
+    total += size_t(m->TriCount());
+  FTests.resize(total);
+  FTestTris.resize(total);
+  FSortKeys.clear();
+  if (FHasView) FSortKeys.resize(total);
+  size_t n = 0;
+  for (const auto& m : FItems)
+    for (int32_t i = 0; i < m->TriCount(); ++i, ++n) {
+      PRTriangle t = m->GetTriangleAddr(i);
+      t->TreeIndex = int32_t(n);
+      FTests[n].Set(*t);
+      FTestTris[n] = t;
+      if (FHasView) {
+        double key = -Big;
+        for (const TVector3d& v : t->V)
+          key = std::max(key, VectorTransformPerspective(v, FSortMatrix).z);
+        FSortKeys[n] = key;
+      }
+    }
+}
+
+bool TKDTree::SortKey(PRTriangle tri, double& key) const {
+  const size_t i = size_t(uint32_t(tri->TreeIndex));
+  if (i >= FSortKeys.size() || FTestTris[i] != tri) return false;
+  key = FSortKeys[i];
+  return true;
+}
+
+namespace {
+
+constexpr uint32_t LeafKind = 3;
+// The count of a node not decided yet (lazy trees).
+constexpr uint32_t UndecidedCount = 0x3FFFFFFF;
+
+uint64_t InnerWord(int32_t axis, float split, uint32_t pair) {
+  uint32_t bits;
+  std::memcpy(&bits, &split, sizeof bits);
+  return (uint64_t(bits) << 32) | (uint64_t(pair) << 2) | uint32_t(axis);
+}
+
+uint64_t LeafWord(uint32_t first, uint32_t count) {
+  return (uint64_t(first) << 32) | (uint64_t(count) << 2) | LeafKind;
+}
+
+constexpr uint64_t UndecidedWord = (uint64_t(UndecidedCount) << 2) | LeafKind;
+
+} // namespace
+
+void TKDTree::AllocateFlat(size_t capacity) {
+  FFlatCapacity = capacity;
+  FFlat = std::make_unique<std::atomic<uint64_t>[]>(capacity);
+  FFlatRect = std::make_unique<TFlatRect[]>(capacity);
+  if (FLazy) FFlatOwner = std::make_unique<TKDNode*[]>(capacity);
+}
+
+uint32_t TKDTree::AllocLeaf(uint32_t count) {
+  if (count == 0) return 0;
+  if (FLeafChunks.empty() || FLeafChunkUsed + uint64_t(count) > FLeafChunkSize) {
+    if (FLeafChunks.size() == size_t(MaxLeafChunks)) throw std::length_error("k-d tree leaf store is full");
+    const uint32_t size = std::max(std::max(FLeafNextSize, 1u), count);
+    FLeafChunks.push_back(std::make_unique<uint32_t[]>(size));
+    FLeafBase[FLeafChunks.size() - 1] = FLeafChunks.back().get();
+    FLeafChunkSize = size;
+    FLeafChunkUsed = 0;
+    FLeafNextSize = std::min(FLeafNextSize * 2, 1u << LeafChunkBits);
+  }
+  const uint32_t address = (uint32_t(FLeafChunks.size() - 1) << LeafChunkBits) | FLeafChunkUsed;
+  FLeafChunkUsed += count;
+  return address;
+}
+
+uint32_t TKDTree::StoreLeaf(const std::vector<uint32_t>& ids) {
+  const uint32_t count = uint32_t(ids.size());
+  uint32_t address;
+  if (FLazy) {
+    std::lock_guard<std::mutex> lock(FUpdateLock);
+    address = AllocLeaf(count);
+  } else {
+    address = AllocLeaf(count);
+  }
+  std::copy(ids.begin(), ids.end(), FLeafBase[address >> LeafChunkBits] + (address & ((1u << LeafChunkBits) - 1)));
+  return address;
+}
+
+void TKDTree::SetFlatRect(uint32_t index, const TKDNode* node) {
+  FFlatRect[index] = {node->FScrExtentMin.X, node->FScrExtentMin.Y, node->FScrExtentMax.X, node->FScrExtentMax.Y};
+}
+
+void TKDTree::Flatten() {
+  size_t nodes = 0, refs = 0;
+  std::vector<TKDNode*> pending{FRoot};
+  while (!pending.empty()) {
+    TKDNode* n = pending.back();
+    pending.pop_back();
+    ++nodes;
+    if (n->FSplit) {
+      pending.push_back(n->ChildL);
+      pending.push_back(n->ChildR);
+    } else {
+      refs += size_t(n->FTriList.Count());
+    }
+  }
+  AllocateFlat(nodes);
+  FFlatUsed.store(1, std::memory_order_relaxed);
+  FLeafNextSize = uint32_t(std::min<size_t>(std::max<size_t>(refs, 1), size_t(1) << LeafChunkBits));
+  std::vector<uint32_t> ids;
+  Emit(FRoot, 0, ids);
+}
+
+void TKDTree::Emit(TKDNode* node, uint32_t index, std::vector<uint32_t>& ids) {
+  node->FFlatIndex = int32_t(index);
+  SetFlatRect(index, node);
+  if (node->FSplit) {
+    const uint32_t pair = FFlatUsed.load(std::memory_order_relaxed);
+    FFlatUsed.store(pair + 2, std::memory_order_relaxed);
+    FFlat[index].store(InnerWord(node->FSplitAxis, node->FSplitPos, pair), std::memory_order_relaxed);
+    Emit(node->ChildL, pair, ids);
+    Emit(node->ChildR, pair + 1, ids);
+    return;
+  }
+  ids.clear();
+  for (PRTriangle t : node->FTriList.Items())
+    ids.push_back(uint32_t(t->TreeIndex));
+  FFlat[index].store(LeafWord(StoreLeaf(ids), uint32_t(ids.size())), std::memory_order_relaxed);
+}
+
+void TKDTree::Publish(TKDNode* node) {
+  const uint32_t index = uint32_t(node->FFlatIndex);
+  std::vector<uint32_t> ids;
+  if (node->FSplit) {
+    const uint32_t pair = FFlatUsed.fetch_add(2, std::memory_order_relaxed);
+    if (size_t(pair) + 2 <= FFlatCapacity) {
+      TKDNode* children[2] = {node->ChildL, node->ChildR};
+      for (uint32_t i = 0; i < 2; ++i) {
+        children[i]->FFlatIndex = int32_t(pair + i);
+        FFlatOwner[pair + i] = children[i];
+        SetFlatRect(pair + i, children[i]);
+        FFlat[pair + i].store(UndecidedWord, std::memory_order_relaxed);
+      }
+      FFlat[index].store(InnerWord(node->FSplitAxis, node->FSplitPos, pair), std::memory_order_release);
+      return;
+    }
+    // No room for the children: the node answers as one leaf of what they
+    // hold.
+    for (TKDNode* child : {node->ChildL, node->ChildR})
+      for (const auto& m : child->FItems)
+        for (PRTriangle t : m->Items())
+          ids.push_back(uint32_t(t->TreeIndex));
+  } else {
+    for (PRTriangle t : node->FTriList.Items())
+      ids.push_back(uint32_t(t->TreeIndex));
+  }
+  FFlat[index].store(LeafWord(StoreLeaf(ids), uint32_t(ids.size())), std::memory_order_release);
+}
+
+int32_t TKDTree::FlatNodeCount() const {
+  return int32_t(std::min<size_t>(FFlatUsed.load(std::memory_order_relaxed), FFlatCapacity));
+}
+
+bool TKDTree::FlatNode(int32_t index, TFlatNodeInfo& info) const {
+  if (index < 0 || index >= FlatNodeCount()) return false;
+  const uint64_t w = FFlat[size_t(index)].load(std::memory_order_acquire);
+  const uint32_t low = uint32_t(w);
+  info = {};
+  info.Kind = int32_t(low & 3);
+  if (info.Kind != int32_t(LeafKind)) {
+    const uint32_t bits = uint32_t(w >> 32);
+    std::memcpy(&info.SplitPos, &bits, sizeof bits);
+    info.Left = int32_t(low >> 2);
+    info.Right = info.Left + 1;
+    return true;
+  }
+  const uint32_t count = low >> 2;
+  if (count == UndecidedCount) return false;
+  const uint32_t first = uint32_t(w >> 32);
+  const uint32_t* ids = FLeafBase[first >> LeafChunkBits] + (first & ((1u << LeafChunkBits) - 1));
+  for (uint32_t i = 0; i < count; ++i)
+    info.Triangles.push_back(FTestTris[ids[i]]);
+  return true;
 }
 
 PRTriangle TKDTree::RayCastIntersect(TRCRayInfo& ray) {
-  if (!FRoot) return nullptr;
+  if (!FRoot || !FFlat) return nullptr;
   ray.HalfDist = ray.Distance / 2;
   ray.AbsDir = VectorAbs(ray.Dir);
   for (int k = 0; k < 3; ++k)
     ray.InvDir[k] = ray.Dir[k] != 0 ? 1 / ray.Dir[k] : std::copysign(1e300, ray.Dir[k]);
   ray.Mid = ray.Pos + ray.Dir * ray.HalfDist;
-  return FRoot->RayCastIntersect(ray);
+
+  const double pos[3] = {ray.Pos.x, ray.Pos.y, ray.Pos.z};
+  const double dir[3] = {ray.Dir.x, ray.Dir.y, ray.Dir.z};
+  const double inv[3] = {ray.InvDir.x, ray.InvDir.y, ray.InvDir.z};
+  const bool shadow = ray.TestShadowOnly;
+  const bool viewer = ray.FromViewer;
+  const int32_t xs = ray.XScreen, ys = ray.YScreen;
+  double distance = ray.Distance;
+
+  // The stretch of the segment inside the root's box, widened like the
+  // children's boxes so that rounding never drops a triangle on a face.
+  double tmin = -SlabSlack, tmax = distance + SlabSlack;
+  {
+    const TVector3d& c = FRoot->FPos;
+    const TVector3d& h = FRoot->FSize;
+    const double lo[3] = {c.x - h.x - TKDNode::ChildGrowth, c.y - h.y - TKDNode::ChildGrowth,
+                          c.z - h.z - TKDNode::ChildGrowth};
+    const double hi[3] = {c.x + h.x + TKDNode::ChildGrowth, c.y + h.y + TKDNode::ChildGrowth,
+                          c.z + h.z + TKDNode::ChildGrowth};
+    for (int k = 0; k < 3; ++k) {
+      double t1 = (lo[k] - pos[k]) * inv[k];
+      double t2 = (hi[k] - pos[k]) * inv[k];
+      if (t1 > t2) std::swap(t1, t2);
+      tmin = t1 > tmin ? t1 : tmin;
+      tmax = t2 < tmax ? t2 : tmax;
+    }
+    if (!(tmin <= tmax + SlabSlack)) return nullptr;
+  }
+
+  // The far children still to visit with the ray's stretch in them; one per
+  // level at most.
+  struct TPending {
+    uint32_t Node;
+    double TMin, TMax;
+  } stack[MaxMaxTreeDepth + 4];
+  int32_t depth = 0;
+  int32_t best = -1;
+  uint32_t node = 0;
+  constexpr uint32_t OffsetMask = (1u << LeafChunkBits) - 1;
+  for (;;) {
+    uint64_t w = FFlat[node].load(std::memory_order_acquire);
+    if (uint32_t(w) == uint32_t(UndecidedWord)) {
+      FFlatOwner[node]->IsSplit();
+      w = FFlat[node].load(std::memory_order_acquire);
+    }
+    // Eye rays skip nodes whose screen rectangle leaves their pixel out.
+    const TFlatRect* r = &FFlatRect[node];
+    if (!viewer || node == 0 || (xs >= r->X0 && xs <= r->X1 && ys >= r->Y0 && ys <= r->Y1)) {
+      const uint32_t low = uint32_t(w);
+      const uint32_t kind = low & 3;
+      if (kind != LeafKind) {
+        float split;
+        const uint32_t bits = uint32_t(w >> 32);
+        std::memcpy(&split, &bits, sizeof split);
+        const uint32_t pair = low >> 2;
+        // Each child's box reaches ChildGrowth past the split.
+        const double below = (double(split) - TKDNode::ChildGrowth - pos[kind]) * inv[kind];
+        const double above = (double(split) + TKDNode::ChildGrowth - pos[kind]) * inv[kind];
+        uint32_t nearNode, farNode;
+        double nearEnd, farStart;
+        if (inv[kind] > 0) {
+          nearNode = pair;
+          nearEnd = above;
+          farNode = pair + 1;
+          farStart = below;
+        } else {
+          nearNode = pair + 1;
+          nearEnd = below;
+          farNode = pair;
+          farStart = above;
+        }
+        const bool visitNear = tmin <= nearEnd + SlabSlack;
+        const bool visitFar = farStart <= tmax + SlabSlack;
+        if (visitNear) {
+          if (visitFar) stack[depth++] = {farNode, farStart > tmin ? farStart : tmin, tmax};
+          node = nearNode;
+          tmax = nearEnd < tmax ? nearEnd : tmax;
+          continue;
+        }
+        if (visitFar) {
+          node = farNode;
+          tmin = farStart > tmin ? farStart : tmin;
+          continue;
+        }
+      } else if (const uint32_t count = low >> 2) {
+        const uint32_t first = uint32_t(w >> 32);
+        const uint32_t* ids = FLeafBase[first >> LeafChunkBits] + (first & OffsetMask);
+        const TKDTriangleTest* tests = FTests.data();
+        for (uint32_t i = 0; i < count; ++i)
+          if (tests[ids[i]].Intersect(pos, dir, shadow, distance)) {
+            best = int32_t(ids[i]);
+            // A shadow ray ends at its first hit anywhere.
+            if (shadow) return FTestTris[size_t(best)];
+          }
+      }
+    }
+    // The next pending far child that starts before the nearest hit.
+    for (;;) {
+      if (depth == 0) {
+        if (best < 0) return nullptr;
+        ray.Distance = distance;
+        ray.HalfDist = distance / 2;
+        ray.Mid = ray.Pos + ray.Dir * ray.HalfDist;
+        return FTestTris[size_t(best)];
+      }
+      const TPending& p = stack[--depth];
+      if (p.TMin <= distance + SlabSlack) {
+        node = p.Node;
+        tmin = p.TMin;
+        tmax = p.TMax < distance ? p.TMax : distance;
+        break;
+      }
+    }
+  }
 }
 
 std::string TKDTree::CalcSpeed() {

@@ -631,6 +631,141 @@ TEST(RayCastTriangle, ConcurrentQueriesSplitEachNodeOnceAndAgreeWithOneThread) {
   EXPECT_GT(decided, 3);
 }
 
+// Rays in and beside the planes the tree splits at, the hardest case for a
+// walk that cuts the ray at each plane: in the plane itself (direction
+// component +0 and -0), a hair and exactly ChildGrowth to either side, and
+// almost parallel to it, against the root's plane and its children's.
+TEST(RayCastTriangle, RaysAlongSplitPlanesEqualBruteForce) {
+  TScene s;
+  AddFurniture(s, 80, 31);
+  for (bool recurse : {false, true}) {
+    TKDTree tree(s.DS.Model());
+    tree.AddObjects(s.MtList, s.DS.Model(), IdentityMatrix);
+    tree.Build(recurse);
+    std::vector<TKDNode*> planes{tree.Root()};
+    ASSERT_TRUE(tree.Root()->IsSplit());
+    for (TKDNode* child : {tree.Root()->ChildL, tree.Root()->ChildR})
+      if (child->IsSplit()) planes.push_back(child);
+    ASSERT_GE(planes.size(), 2u);
+    const double offsets[] = {0, 1e-7, -1e-7, TKDNode::ChildGrowth, -TKDNode::ChildGrowth, 0.5};
+    const double along[] = {0.0, -0.0, 1e-13, -1e-13};
+    TRandomGenerator random(3);
+    int hits = 0, rays = 0;
+    for (TKDNode* node : planes) {
+      const int32_t k = node->SplitAxis();
+      for (double offset : offsets)
+        for (double d : along)
+          for (bool shadow : {false, true})
+            for (int i = 0; i < 12; ++i) {
+              TVector3d pos{random.RandomFloat() * 2600 - 300, random.RandomFloat() * 2600 - 300,
+                            random.RandomFloat() * 2600 - 300};
+              pos[k] = double(node->SplitPos()) + offset;
+              TVector3d dir{random.RandomFloat() - 0.5, random.RandomFloat() - 0.5, random.RandomFloat() - 0.5};
+              dir[k] = 0;
+              if (dir.Length() < 1e-3) dir[(k + 1) % 3] = 1;
+              dir.Normalize();
+              dir[k] = d;
+              TRCRayInfo ray;
+              ray.Pos = pos;
+              ray.Dir = dir;
+              ray.Distance = shadow ? 1500 : 6000;
+              ray.TestShadowOnly = shadow;
+              double expected;
+              PRTriangle want = BruteForce(tree, ray, expected);
+              const double before = ray.Distance;
+              PRTriangle got = tree.RayCastIntersect(ray);
+              ++rays;
+              hits += want != nullptr;
+              ASSERT_EQ(got != nullptr, want != nullptr)
+                  << "axis " << k << " offset " << offset << " along " << d << " shadow " << shadow << " ray " << i
+                  << ", recurse " << recurse;
+              EXPECT_EQ(ray.Distance, shadow || !want ? before : expected);
+            }
+    }
+    EXPECT_GT(hits, rays / 10);
+    EXPECT_LT(hits, rays);
+  }
+}
+
+// Every decided node object against the compact node the queries walk: the
+// same split or the same triangles in the same order. A full build lays the
+// nodes out depth first: visiting the split nodes left subtree first, their
+// children pairs follow one another (1, 3, 5, ...).
+TEST(RayCastTriangle, CompactNodesFollowTheNodeObjects) {
+  TScene s;
+  AddFurniture(s, 60, 41);
+  for (bool recurse : {false, true}) {
+    TKDTree tree(s.DS.Model());
+    tree.AddObjects(s.MtList, s.DS.Model(), IdentityMatrix);
+    tree.Build(recurse);
+    for (TRCRayInfo ray : RandomRays(300, 9, false))
+      tree.RayCastIntersect(ray);
+    int32_t decided = 0, nextPair = 1;
+    ForEachNode(tree.Root(), [&](TKDNode* n) {
+      if (!n->Decided()) return;
+      ++decided;
+      TKDTree::TFlatNodeInfo info;
+      ASSERT_TRUE(tree.FlatNode(n->FlatIndex(), info)) << n->FlatIndex();
+      if (n->Split()) {
+        EXPECT_EQ(info.Kind, n->SplitAxis());
+        EXPECT_EQ(info.SplitPos, n->SplitPos());
+        EXPECT_EQ(info.Left, n->ChildL->FlatIndex());
+        EXPECT_EQ(info.Right, n->ChildR->FlatIndex());
+        if (recurse) {
+          EXPECT_EQ(info.Left, nextPair);
+          nextPair += 2;
+        }
+      } else {
+        EXPECT_EQ(info.Kind, 3);
+        EXPECT_EQ(info.Triangles, n->TriList().Items());
+      }
+    });
+    EXPECT_EQ(decided, tree.SplitDecisions());
+    if (recurse) EXPECT_EQ(tree.FlatNodeCount(), decided);
+    EXPECT_GT(decided, 20);
+  }
+}
+
+// The upper subtrees of a full build split on threads of their own; the
+// tree is the one a single thread builds, node for node.
+TEST(RayCastTriangle, ParallelBuildMakesTheSameTree) {
+  TScene s;
+  AddFurniture(s, 1200, 51);
+  TKDTree one(s.DS.Model()), many(s.DS.Model());
+  one.SetBuildThreads(1);
+  many.SetBuildThreads(8);
+  for (TKDTree* tree : {&one, &many}) {
+    tree->AddObjects(s.MtList, s.DS.Model(), IdentityMatrix);
+    tree->Build(true);
+  }
+  std::function<void(TKDNode*, TKDNode*)> same = [&](TKDNode* a, TKDNode* b) {
+    ASSERT_EQ(a->Split(), b->Split()) << a->Level();
+    EXPECT_EQ(a->Pos(), b->Pos());
+    EXPECT_EQ(a->Size(), b->Size());
+    EXPECT_EQ(a->FlatIndex(), b->FlatIndex());
+    if (!a->Split()) {
+      // The trees have their own triangle records; compare their places.
+      ASSERT_EQ(a->TriList().Count(), b->TriList().Count());
+      for (int32_t i = 0; i < a->TriList().Count(); ++i)
+        EXPECT_EQ(TriIndex(one, a->TriList().GetTriangle(i)), TriIndex(many, b->TriList().GetTriangle(i)));
+      return;
+    }
+    EXPECT_EQ(a->SplitAxis(), b->SplitAxis());
+    EXPECT_EQ(a->SplitPos(), b->SplitPos());
+    same(a->ChildL, b->ChildL);
+    same(a->ChildR, b->ChildR);
+  };
+  same(one.Root(), many.Root());
+  EXPECT_EQ(one.SplitDecisions(), many.SplitDecisions());
+  EXPECT_EQ(one.FlatNodeCount(), many.FlatNodeCount());
+  EXPECT_GT(one.SplitDecisions(), 200);
+  for (TRCRayInfo ray : RandomRays(500, 13, false)) {
+    TRCRayInfo other = ray;
+    EXPECT_EQ(TriIndex(one, one.RayCastIntersect(ray)), TriIndex(many, many.RayCastIntersect(other)));
+    EXPECT_EQ(ray.Distance, other.Distance);
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Diagnostics
 
