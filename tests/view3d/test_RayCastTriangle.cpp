@@ -687,6 +687,59 @@ TEST(RayCastTriangle, RaysAlongSplitPlanesEqualBruteForce) {
   }
 }
 
+// Two boxes, one touching the root's split plane x = 0 from the left, the
+// other 10 mm to its right: rays lying in that plane (the direction's x +0
+// or -0) that come from outside the tree meet edges on the plane, which
+// only the left child holds.
+TEST(RayCastTriangle, RaysInTheSplitPlaneMeetEdgesOnIt) {
+  TScene s;
+  AddBox(s.NewMesh(), {-1000, 0, 0}, {0, 500, 500});
+  AddBox(s.NewMesh(), {10, 0, 0}, {1000, 500, 500});
+  struct TCase {
+    const char* Name;
+    TVector3d Pos, Dir;
+    double Distance;
+    bool Shadow;
+    double Hit; // -1: none
+  };
+  const TCase cases[] = {
+      {"down in the plane, +0", {0, 250, 800}, {0.0, 0.0, -1}, 2000, false, 300},
+      {"down in the plane, -0", {0, 250, 800}, {-0.0, 0.0, -1}, 2000, false, 300},
+      {"up in the plane, +0", {0, 250, -300}, {0.0, -0.0, 1}, 2000, false, 300},
+      {"up in the plane, -0", {0, 250, -300}, {-0.0, 0.0, 1}, 2000, false, 300},
+      {"along y in the plane, +0", {0, -100, 250}, {0.0, 1, 0.0}, 2000, false, 100},
+      {"along y in the plane, -0", {0, -100, 250}, {-0.0, 1, -0.0}, 2000, false, 100},
+      {"down a hair left of the plane", {-1e-9, 250, 800}, {0.0, 0.0, -1}, 2000, false, 300},
+      {"down a hair right of the plane", {1e-9, 250, 800}, {0.0, 0.0, -1}, 2000, false, -1},
+      {"down on the left child's grown face", {0.001, 250, 800}, {0.0, 0.0, -1}, 2000, false, -1},
+      {"down through the gap", {5, 250, 800}, {0.0, 0.0, -1}, 2000, false, -1},
+      {"shadow down in the plane, reaching", {0, 250, 800}, {0.0, 0.0, -1}, 301, true, 301},
+      {"shadow down in the plane, short", {0, 250, 800}, {0.0, 0.0, -1}, 299, true, -1},
+      {"shadow along y in the plane, +0", {0, -100, 250}, {0.0, 1, 0.0}, 2000, true, 2000},
+  };
+  for (bool recurse : {false, true}) {
+    TKDTree tree(s.DS.Model());
+    tree.AddObjects(s.MtList, s.DS.Model(), IdentityMatrix);
+    tree.Build(recurse);
+    ASSERT_TRUE(tree.Root()->Split());
+    ASSERT_EQ(tree.Root()->SplitAxis(), 0);
+    ASSERT_EQ(tree.Root()->SplitPos(), 0);
+    for (const TCase& c : cases) {
+      TRCRayInfo ray;
+      ray.Pos = c.Pos;
+      ray.Dir = c.Dir;
+      ray.Distance = c.Distance;
+      ray.TestShadowOnly = c.Shadow;
+      double expected;
+      const bool want = BruteForce(tree, ray, expected) != nullptr;
+      ASSERT_EQ(want, c.Hit >= 0) << c.Name;
+      const bool got = tree.RayCastIntersect(ray) != nullptr;
+      EXPECT_EQ(got, want) << c.Name << ", recurse " << recurse;
+      EXPECT_EQ(ray.Distance, c.Hit >= 0 ? c.Hit : c.Distance) << c.Name << ", recurse " << recurse;
+    }
+  }
+}
+
 // Every decided node object against the compact node the queries walk: the
 // same split or the same triangles in the same order. A full build lays the
 // nodes out depth first: visiting the split nodes left subtree first, their
