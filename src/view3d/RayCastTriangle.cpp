@@ -673,6 +673,7 @@ void TKDTree::FreeNodes() {
   FBlockUsed = 0;
   FFlat.reset();
   FFlatRect.reset();
+  FLeafBox.reset();
   FFlatOwner.reset();
   FFlatCapacity = 0;
   FFlatUsed.store(0, std::memory_order_relaxed);
@@ -827,6 +828,22 @@ bool TKDTree::SortKey(PRTriangle tri, double& key) const {
 
 namespace {
 
+// Whether the segment 0 .. distance (with the slab test's slack) meets the
+// box b (low corner, high corner); entry[k] is the side the ray enters
+// through on axis k.
+inline bool MeetsBox(const float b[6], const int32_t entry[3], const double pos[3], const double inv[3],
+                     double distance) {
+  double t0 = -SlabSlack, t1 = distance + SlabSlack;
+  for (int k = 0; k < 3; ++k) {
+    const int32_t e = entry[k], x = e < 3 ? e + 3 : e - 3;
+    const double ta = (double(b[e]) - pos[k]) * inv[k];
+    const double tb = (double(b[x]) - pos[k]) * inv[k];
+    t0 = ta > t0 ? ta : t0;
+    t1 = tb < t1 ? tb : t1;
+  }
+  return t0 <= t1 + SlabSlack;
+}
+
 constexpr uint32_t LeafKind = 3;
 // The count of a node not decided yet (lazy trees).
 constexpr uint32_t UndecidedCount = 0x3FFFFFFF;
@@ -849,6 +866,7 @@ void TKDTree::AllocateFlat(size_t capacity) {
   FFlatCapacity = capacity;
   FFlat = std::make_unique<std::atomic<uint64_t>[]>(capacity);
   FFlatRect = std::make_unique<TFlatRect[]>(capacity);
+  FLeafBox = std::make_unique<TLeafBox[]>(capacity);
   if (FLazy) FFlatOwner = std::make_unique<TKDNode*[]>(capacity);
 }
 
@@ -883,6 +901,18 @@ uint32_t TKDTree::StoreLeaf(const std::vector<uint32_t>& ids) {
 
 void TKDTree::SetFlatRect(uint32_t index, const TKDNode* node) {
   FFlatRect[index] = {node->FScrExtentMin.X, node->FScrExtentMin.Y, node->FScrExtentMax.X, node->FScrExtentMax.Y};
+}
+
+void TKDTree::SetLeafBox(uint32_t index, const TKDNode* node) {
+  TLeafBox& box = FLeafBox[index];
+  for (int k = 0; k < 3; ++k) {
+    const double lo = node->FPos[k] - node->FSize[k], hi = node->FPos[k] + node->FSize[k];
+    float l = float(lo), h = float(hi);
+    if (double(l) > lo) l = std::nextafter(l, -HUGE_VALF);
+    if (double(h) < hi) h = std::nextafter(h, HUGE_VALF);
+    box.B[k] = l;
+    box.B[k + 3] = h;
+  }
 }
 
 void TKDTree::Flatten() {
@@ -920,6 +950,7 @@ void TKDTree::Emit(TKDNode* node, uint32_t index, std::vector<uint32_t>& ids) {
   ids.clear();
   for (PRTriangle t : node->FTriList.Items())
     ids.push_back(uint32_t(t->TreeIndex));
+  SetLeafBox(index, node);
   FFlat[index].store(LeafWord(StoreLeaf(ids), uint32_t(ids.size())), std::memory_order_relaxed);
 }
 
@@ -949,6 +980,7 @@ void TKDTree::Publish(TKDNode* node) {
     for (PRTriangle t : node->FTriList.Items())
       ids.push_back(uint32_t(t->TreeIndex));
   }
+  SetLeafBox(index, node);
   FFlat[index].store(LeafWord(StoreLeaf(ids), uint32_t(ids.size())), std::memory_order_release);
 }
 
@@ -1014,6 +1046,8 @@ PRTriangle TKDTree::RayCastIntersect(TRCRayInfo& ray) {
     if (!(tmin <= tmax + SlabSlack)) return nullptr;
   }
 
+  // Where the ray enters a box on each axis: the low side when it goes up.
+  const int32_t entry[3] = {inv[0] >= 0 ? 0 : 3, inv[1] >= 0 ? 1 : 4, inv[2] >= 0 ? 2 : 5};
   // The far children still to visit with the ray's stretch in them; one per
   // level at most.
   struct TPending {
@@ -1069,7 +1103,7 @@ PRTriangle TKDTree::RayCastIntersect(TRCRayInfo& ray) {
           tmin = farStart > tmin ? farStart : tmin;
           continue;
         }
-      } else if (const uint32_t count = low >> 2) {
+      } else if (const uint32_t count = low >> 2; count && MeetsBox(FLeafBox[node].B, entry, pos, inv, distance)) {
         const uint32_t first = uint32_t(w >> 32);
         const uint32_t* ids = FLeafBase[first >> LeafChunkBits] + (first & OffsetMask);
         const TKDTriangleTest* tests = FTests.data();

@@ -13,7 +13,9 @@
 // axis and the index of the two children, which lie side by side; or, for a
 // leaf, where its triangles start in the leaf index store and how many),
 // depth first with the left child's subtree before the right one's in a
-// full build, the screen rectangles beside them, and one contiguous array
+// full build, the screen rectangles and the leaves' boxes beside them (a
+// ray that misses a leaf's box tests none of its triangles), and one
+// contiguous array
 // of intersection records (TKDTriangleTest) in the order of the prepared
 // triangles. A query keeps its pending far children on a small fixed stack
 // and allocates nothing.
@@ -445,6 +447,11 @@ private:
   struct TFlatRect {
     int32_t X0, Y0, X1, Y1;
   };
+  // A leaf's box in singles rounded outwards: the low corner, then the
+  // high one.
+  struct TLeafBox {
+    float B[6];
+  };
   static constexpr int32_t LeafChunkBits = 22;
   static constexpr int32_t MaxLeafChunks = 1024;
   // The intersection records, the triangles' tree indices and sort keys.
@@ -462,6 +469,7 @@ private:
   uint32_t AllocLeaf(uint32_t count);
   uint32_t StoreLeaf(const std::vector<uint32_t>& ids);
   void SetFlatRect(uint32_t index, const TKDNode* node);
+  void SetLeafBox(uint32_t index, const TKDNode* node);
   // A full build's node objects copied depth first.
   void Flatten();
   void Emit(TKDNode* node, uint32_t index, std::vector<uint32_t>& ids);
@@ -473,6 +481,7 @@ private:
   std::vector<double> FSortKeys;
   std::unique_ptr<std::atomic<uint64_t>[]> FFlat;
   std::unique_ptr<TFlatRect[]> FFlatRect;
+  std::unique_ptr<TLeafBox[]> FLeafBox;
   std::unique_ptr<TKDNode*[]> FFlatOwner;
   size_t FFlatCapacity = 0;
   std::atomic<uint32_t> FFlatUsed{0};
