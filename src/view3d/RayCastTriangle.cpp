@@ -553,17 +553,23 @@ void TKDNode::BuildTriList() {
       keyed = keyed && FParentTree->SortKey(t, key);
       if (keyed) sorted.emplace_back(key, t);
     }
+  FLeafIds.clear();
   if (keyed) {
     // The keys SotByZ would compute, taken once per triangle when the tree
     // was built; the same stable order.
     std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     FTriList.Clear();
-    for (const auto& e : sorted)
+    FLeafIds.reserve(sorted.size());
+    for (const auto& e : sorted) {
       FTriList.Add(e.second);
+      FLeafIds.push_back(uint32_t(e.second->TreeIndex));
+    }
     return;
   }
   TDesigner3D* ds = FParentTree->Designer();
   if (ds && ds->Camera()) FTriList.SotByZ(ds->CurTransformMatrix());
+  for (PRTriangle t : FTriList.Items())
+    FLeafIds.push_back(uint32_t(t->TreeIndex));
 }
 
 void TKDNode::SplitUnderLock() {
@@ -645,32 +651,71 @@ struct TKDTree::TNodeBlock {
   alignas(TKDNode) unsigned char Data[Nodes * sizeof(TKDNode)];
 };
 
-TKDTree::TKDTree(TModel3D* model) : FModel(model) {
+TKDTree::TKDTree(TModel3D* model)
+    : FModel(model), FBlockTable(std::make_unique<std::atomic<TNodeBlock*>[]>(MaxNodeBlocks)) {
   FBuildThreads = int32_t(std::max(1u, std::thread::hardware_concurrency()));
 }
 
-TKDNode* TKDTree::NewNode(TKDNode* parentNode, int32_t level) {
-  std::lock_guard<std::mutex> lock(FUpdateLock);
-  if (FBlocks.empty() || FBlockUsed == TNodeBlock::Nodes) {
-    FBlocks.push_back(std::make_unique<TNodeBlock>());
-    FBlockUsed = 0;
+template <class F> void TKDTree::ParallelFor(size_t count, size_t weight, F f) const {
+  // Below this much work a thread costs more than it saves.
+  constexpr size_t MinWeight = 20000;
+  const size_t threads = std::min(size_t(FBuildThreads), count);
+  if (threads <= 1 || weight < MinWeight) {
+    for (size_t i = 0; i < count; ++i)
+      f(i);
+    return;
   }
-  void* place = FBlocks.back()->Data + FBlockUsed * sizeof(TKDNode);
-  TKDNode* node = new (place) TKDNode(this, parentNode, level);
-  ++FBlockUsed;
-  return node;
+  std::atomic<size_t> next{0};
+  std::exception_ptr failure;
+  std::mutex failureLock;
+  const auto work = [&] {
+    try {
+      for (size_t i = next.fetch_add(1); i < count; i = next.fetch_add(1))
+        f(i);
+    } catch (...) {
+      std::lock_guard<std::mutex> lock(failureLock);
+      if (!failure) failure = std::current_exception();
+      next.store(count);
+    }
+  };
+  std::vector<std::thread> pool;
+  for (size_t t = 1; t < threads; ++t)
+    pool.emplace_back(work);
+  work();
+  for (std::thread& th : pool)
+    th.join();
+  if (failure) std::rethrow_exception(failure);
+}
+
+TKDNode* TKDTree::NewNode(TKDNode* parentNode, int32_t level) {
+  const size_t slot = FNodeSlots.fetch_add(1, std::memory_order_relaxed);
+  const size_t b = slot / TNodeBlock::Nodes;
+  if (b >= MaxNodeBlocks) throw std::length_error("k-d tree has too many nodes");
+  TNodeBlock* block = FBlockTable[b].load(std::memory_order_acquire);
+  if (!block) {
+    // The first thread to need the block makes it.
+    auto fresh = std::make_unique<TNodeBlock>();
+    if (FBlockTable[b].compare_exchange_strong(block, fresh.get(), std::memory_order_acq_rel)) block = fresh.release();
+  }
+  return new (block->Data + (slot % TNodeBlock::Nodes) * sizeof(TKDNode)) TKDNode(this, parentNode, level);
 }
 
 void TKDTree::FreeNodes() {
   FSelNode = nullptr;
   FRoot = nullptr;
-  for (size_t b = 0; b < FBlocks.size(); ++b) {
-    const size_t used = b + 1 == FBlocks.size() ? FBlockUsed : TNodeBlock::Nodes;
+  const size_t slots = FNodeSlots.load(std::memory_order_relaxed);
+  const size_t blocks = (slots + TNodeBlock::Nodes - 1) / TNodeBlock::Nodes;
+  // The nodes' lists are many small allocations: freed on the build
+  // threads, a block each.
+  ParallelFor(blocks, slots * 4, [&](size_t b) {
+    TNodeBlock* block = FBlockTable[b].load(std::memory_order_relaxed);
+    const size_t used = std::min(TNodeBlock::Nodes, slots - b * TNodeBlock::Nodes);
     for (size_t i = 0; i < used; ++i)
-      std::launder(reinterpret_cast<TKDNode*>(FBlocks[b]->Data + i * sizeof(TKDNode)))->~TKDNode();
-  }
-  FBlocks.clear();
-  FBlockUsed = 0;
+      std::launder(reinterpret_cast<TKDNode*>(block->Data + i * sizeof(TKDNode)))->~TKDNode();
+    delete block;
+    FBlockTable[b].store(nullptr, std::memory_order_relaxed);
+  });
+  FNodeSlots.store(0, std::memory_order_relaxed);
   FFlat.reset();
   FFlatRect.reset();
   FLeafBox.reset();
@@ -698,26 +743,43 @@ void TKDTree::Clear() {
 // MatrixMultiply(owner, local) is the local matrix followed by the owner's.
 void TKDTree::AddObjects(TRCMtList& mtList, T3DObjectList* list, const TMatrix4& ownerMt) {
   std::vector<const TObject3D*> showing;
+  std::vector<TMeshJob> jobs;
   for (int32_t i = 0; i < list->Count(); ++i) {
     TObject3D* obj = list->Objects(i);
     if (!obj->RayTraced()) continue;
-    AddObject(mtList, obj, MatrixMultiply(ownerMt, obj->LocalMatrix()), showing);
+    AddObject(obj, MatrixMultiply(ownerMt, obj->LocalMatrix()), showing, jobs);
   }
+  // The materials are copied in the order the meshes meet them; then the
+  // meshes' triangles are prepared side by side, each only finding its
+  // materials' copies.
+  size_t triangles = 0;
+  for (const TMeshJob& job : jobs) {
+    for (int32_t l = 0; l < job.Mesh->TriListsCount(); ++l) {
+      TTriangleList* tl = job.Mesh->TriLists(l);
+      if (TMaterial* material = tl->Material() ? tl->Material() : job.Mesh->Material()) mtList.Add(material);
+    }
+    triangles += size_t(job.Mesh->TriCount());
+  }
+  const size_t first = FItems.size();
+  FItems.resize(first + jobs.size());
+  ParallelFor(jobs.size(), triangles,
+              [&](size_t i) { FItems[first + i] = std::make_unique<TMeshObject>(mtList, jobs[i].Mesh, jobs[i].Mt); });
 }
 
-void TKDTree::AddObject(TRCMtList& mtList, TObject3D* obj, const TMatrix4& mt, std::vector<const TObject3D*>& showing) {
+void TKDTree::AddObject(TObject3D* obj, const TMatrix4& mt, std::vector<const TObject3D*>& showing,
+                        std::vector<TMeshJob>& jobs) {
   if (auto* clone = dynamic_cast<T3DObjectClone*>(obj)) {
     // A clone reached again inside what it shows would never end.
     if (std::find(showing.begin(), showing.end(), clone) != showing.end()) return;
     TObject3D* original = clone->Original();
     if (!original) return;
     showing.push_back(clone);
-    AddObject(mtList, original, mt, showing);
+    AddObject(original, mt, showing, jobs);
     showing.pop_back();
     return;
   }
   if (auto* mesh = dynamic_cast<TTriMesh*>(obj)) {
-    FItems.push_back(std::make_unique<TMeshObject>(mtList, mesh, mt));
+    jobs.push_back({mesh, mt});
     return;
   }
   if (obj->List()) {
@@ -725,7 +787,7 @@ void TKDTree::AddObject(TRCMtList& mtList, TObject3D* obj, const TMatrix4& mt, s
     for (int32_t i = 0; i < list->Count(); ++i) {
       TObject3D* child = list->Objects(i);
       if (!child->RayTraced()) continue;
-      AddObject(mtList, child, MatrixMultiply(mt, child->LocalMatrix()), showing);
+      AddObject(child, MatrixMultiply(mt, child->LocalMatrix()), showing, jobs);
     }
   }
 }
@@ -796,17 +858,19 @@ void TKDTree::ScreenRect(const TVector3d& c, const TVector3d& h, TPoint& mn, TPo
 }
 
 void TKDTree::PrepareTests() {
-  size_t total = 0;
-  for (const auto& m : FItems)
-    total += size_t(m->TriCount());
+  std::vector<size_t> base(FItems.size() + 1, 0);
+  for (size_t m = 0; m < FItems.size(); ++m)
+    base[m + 1] = base[m] + size_t(FItems[m]->TriCount());
+  const size_t total = base.back();
   FTests.resize(total);
   FTestTris.resize(total);
   FSortKeys.clear();
   if (FHasView) FSortKeys.resize(total);
-  size_t n = 0;
-  for (const auto& m : FItems)
-    for (int32_t i = 0; i < m->TriCount(); ++i, ++n) {
-      PRTriangle t = m->GetTriangleAddr(i);
+  ParallelFor(FItems.size(), total, [&](size_t m) {
+    TMeshObject* mo = FItems[m].get();
+    for (int32_t i = 0; i < mo->TriCount(); ++i) {
+      const size_t n = base[m] + size_t(i);
+      PRTriangle t = mo->GetTriangleAddr(i);
       t->TreeIndex = int32_t(n);
       FTests[n].Set(*t);
       FTestTris[n] = t;
@@ -817,6 +881,7 @@ void TKDTree::PrepareTests() {
         FSortKeys[n] = key;
       }
     }
+  });
 }
 
 bool TKDTree::SortKey(PRTriangle tri, double& key) const {
@@ -932,26 +997,22 @@ void TKDTree::Flatten() {
   AllocateFlat(nodes);
   FFlatUsed.store(1, std::memory_order_relaxed);
   FLeafNextSize = uint32_t(std::min<size_t>(std::max<size_t>(refs, 1), size_t(1) << LeafChunkBits));
-  std::vector<uint32_t> ids;
-  Emit(FRoot, 0, ids);
+  Emit(FRoot, 0);
 }
 
-void TKDTree::Emit(TKDNode* node, uint32_t index, std::vector<uint32_t>& ids) {
+void TKDTree::Emit(TKDNode* node, uint32_t index) {
   node->FFlatIndex = int32_t(index);
   SetFlatRect(index, node);
   if (node->FSplit) {
     const uint32_t pair = FFlatUsed.load(std::memory_order_relaxed);
     FFlatUsed.store(pair + 2, std::memory_order_relaxed);
     FFlat[index].store(InnerWord(node->FSplitAxis, node->FSplitPos, pair), std::memory_order_relaxed);
-    Emit(node->ChildL, pair, ids);
-    Emit(node->ChildR, pair + 1, ids);
+    Emit(node->ChildL, pair);
+    Emit(node->ChildR, pair + 1);
     return;
   }
-  ids.clear();
-  for (PRTriangle t : node->FTriList.Items())
-    ids.push_back(uint32_t(t->TreeIndex));
   SetLeafBox(index, node);
-  FFlat[index].store(LeafWord(StoreLeaf(ids), uint32_t(ids.size())), std::memory_order_relaxed);
+  FFlat[index].store(LeafWord(StoreLeaf(node->FLeafIds), uint32_t(node->FLeafIds.size())), std::memory_order_relaxed);
 }
 
 void TKDTree::Publish(TKDNode* node) {
@@ -977,8 +1038,7 @@ void TKDTree::Publish(TKDNode* node) {
         for (PRTriangle t : m->Items())
           ids.push_back(uint32_t(t->TreeIndex));
   } else {
-    for (PRTriangle t : node->FTriList.Items())
-      ids.push_back(uint32_t(t->TreeIndex));
+    ids = node->FLeafIds;
   }
   SetLeafBox(index, node);
   FFlat[index].store(LeafWord(StoreLeaf(ids), uint32_t(ids.size())), std::memory_order_release);

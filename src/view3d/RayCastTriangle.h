@@ -351,6 +351,8 @@ private:
   TPoint FScrExtentMin;
   TPoint FScrExtentMax;
   int32_t FFlatIndex = -1;
+  // A leaf's triangles by their place in the tree (as in FTriList).
+  std::vector<uint32_t> FLeafIds;
   std::vector<std::unique_ptr<TKDMeshObject>> FItems;
 };
 
@@ -399,9 +401,8 @@ public:
   PRTriangle RayCastIntersect(TRCRayInfo& ray);
 
   // A node of this tree; the tree frees it with the others (Clear, Build).
-  // Nodes lie in blocks in the order they are made, depth first in a full
-  // build, so that a query walks through near memory. Takes the tree's lock
-  // (UpdateLock), which guards nothing else.
+  // Nodes lie in blocks of slots handed out by one atomic count, so that the
+  // threads of a build or of a lazy render never wait for each other here.
   TKDNode* NewNode(TKDNode* parentNode, int32_t level);
 
   // Split decisions taken so far (each node decides once).
@@ -439,7 +440,15 @@ public:
 
 private:
   friend class TKDNode;
-  void AddObject(TRCMtList& mtList, TObject3D* obj, const TMatrix4& mt, std::vector<const TObject3D*>& showing);
+  struct TMeshJob {
+    TTriMesh* Mesh;
+    TMatrix4 Mt;
+  };
+  void AddObject(TObject3D* obj, const TMatrix4& mt, std::vector<const TObject3D*>& showing,
+                 std::vector<TMeshJob>& jobs);
+  // f(i) for every i below count, on the build threads when the work is
+  // large enough (weight: about the triangles it touches).
+  template <class F> void ParallelFor(size_t count, size_t weight, F f) const;
 
   void FreeNodes();
 
@@ -472,7 +481,7 @@ private:
   void SetLeafBox(uint32_t index, const TKDNode* node);
   // A full build's node objects copied depth first.
   void Flatten();
-  void Emit(TKDNode* node, uint32_t index, std::vector<uint32_t>& ids);
+  void Emit(TKDNode* node, uint32_t index);
   // A lazy split's result written to the node's compact word.
   void Publish(TKDNode* node);
 
@@ -499,13 +508,14 @@ private:
   int32_t FBuildThreads = 1;
 
   struct TNodeBlock;
+  static constexpr size_t MaxNodeBlocks = size_t(1) << 16;
   TModel3D* FModel;
   TKDNode* FRoot = nullptr;
-  std::vector<std::unique_ptr<TNodeBlock>> FBlocks;
-  size_t FBlockUsed = 0;
+  std::unique_ptr<std::atomic<TNodeBlock*>[]> FBlockTable;
+  std::atomic<size_t> FNodeSlots{0};
   TKDNode* FSelNode = nullptr;
   int32_t FMaxTreeDepth = DefaultMaxTreeDepth;
-  // Guards the node blocks only.
+  // Guards the allocation of leaf index space in a lazy tree only.
   std::mutex FUpdateLock;
   std::atomic<int32_t> FSplitDecisions{0};
   std::vector<std::unique_ptr<TMeshObject>> FItems;
