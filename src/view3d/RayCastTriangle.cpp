@@ -929,10 +929,12 @@ constexpr uint64_t UndecidedWord = (uint64_t(UndecidedCount) << 2) | LeafKind;
 
 void TKDTree::AllocateFlat(size_t capacity) {
   FFlatCapacity = capacity;
-  FFlat = std::make_unique<std::atomic<uint64_t>[]>(capacity);
-  FFlatRect = std::make_unique<TFlatRect[]>(capacity);
-  FLeafBox = std::make_unique<TLeafBox[]>(capacity);
-  if (FLazy) FFlatOwner = std::make_unique<TKDNode*[]>(capacity);
+  // Each entry is written before any query can reach it; a lazy tree's
+  // room for every possible node is only touched where it is used.
+  FFlat = std::make_unique_for_overwrite<uint64_t[]>(capacity);
+  FFlatRect = std::make_unique_for_overwrite<TFlatRect[]>(capacity);
+  FLeafBox = std::make_unique_for_overwrite<TLeafBox[]>(capacity);
+  if (FLazy) FFlatOwner = std::make_unique_for_overwrite<TKDNode*[]>(capacity);
 }
 
 uint32_t TKDTree::AllocLeaf(uint32_t count) {
@@ -1006,13 +1008,13 @@ void TKDTree::Emit(TKDNode* node, uint32_t index) {
   if (node->FSplit) {
     const uint32_t pair = FFlatUsed.load(std::memory_order_relaxed);
     FFlatUsed.store(pair + 2, std::memory_order_relaxed);
-    FFlat[index].store(InnerWord(node->FSplitAxis, node->FSplitPos, pair), std::memory_order_relaxed);
+    StoreFlat(index, InnerWord(node->FSplitAxis, node->FSplitPos, pair), std::memory_order_relaxed);
     Emit(node->ChildL, pair);
     Emit(node->ChildR, pair + 1);
     return;
   }
   SetLeafBox(index, node);
-  FFlat[index].store(LeafWord(StoreLeaf(node->FLeafIds), uint32_t(node->FLeafIds.size())), std::memory_order_relaxed);
+  StoreFlat(index, LeafWord(StoreLeaf(node->FLeafIds), uint32_t(node->FLeafIds.size())), std::memory_order_relaxed);
 }
 
 void TKDTree::Publish(TKDNode* node) {
@@ -1026,9 +1028,9 @@ void TKDTree::Publish(TKDNode* node) {
         children[i]->FFlatIndex = int32_t(pair + i);
         FFlatOwner[pair + i] = children[i];
         SetFlatRect(pair + i, children[i]);
-        FFlat[pair + i].store(UndecidedWord, std::memory_order_relaxed);
+        StoreFlat(pair + i, UndecidedWord, std::memory_order_relaxed);
       }
-      FFlat[index].store(InnerWord(node->FSplitAxis, node->FSplitPos, pair), std::memory_order_release);
+      StoreFlat(index, InnerWord(node->FSplitAxis, node->FSplitPos, pair), std::memory_order_release);
       return;
     }
     // No room for the children: the node answers as one leaf of what they
@@ -1041,7 +1043,7 @@ void TKDTree::Publish(TKDNode* node) {
     ids = node->FLeafIds;
   }
   SetLeafBox(index, node);
-  FFlat[index].store(LeafWord(StoreLeaf(ids), uint32_t(ids.size())), std::memory_order_release);
+  StoreFlat(index, LeafWord(StoreLeaf(ids), uint32_t(ids.size())), std::memory_order_release);
 }
 
 int32_t TKDTree::FlatNodeCount() const {
@@ -1050,7 +1052,7 @@ int32_t TKDTree::FlatNodeCount() const {
 
 bool TKDTree::FlatNode(int32_t index, TFlatNodeInfo& info) const {
   if (index < 0 || index >= FlatNodeCount()) return false;
-  const uint64_t w = FFlat[size_t(index)].load(std::memory_order_acquire);
+  const uint64_t w = LoadFlat(size_t(index));
   const uint32_t low = uint32_t(w);
   info = {};
   info.Kind = int32_t(low & 3);
@@ -1108,6 +1110,9 @@ PRTriangle TKDTree::RayCastIntersect(TRCRayInfo& ray) {
 
   // Where the ray enters a box on each axis: the low side when it goes up.
   const int32_t entry[3] = {inv[0] >= 0 ? 0 : 3, inv[1] >= 0 ? 1 : 4, inv[2] >= 0 ? 2 : 5};
+  // ChildGrowth along the ray on each axis (signed like the direction).
+  const double growth[3] = {TKDNode::ChildGrowth * inv[0], TKDNode::ChildGrowth * inv[1],
+                            TKDNode::ChildGrowth * inv[2]};
   // The far children still to visit with the ray's stretch in them; one per
   // level at most.
   struct TPending {
@@ -1119,10 +1124,10 @@ PRTriangle TKDTree::RayCastIntersect(TRCRayInfo& ray) {
   uint32_t node = 0;
   constexpr uint32_t OffsetMask = (1u << LeafChunkBits) - 1;
   for (;;) {
-    uint64_t w = FFlat[node].load(std::memory_order_acquire);
+    uint64_t w = LoadFlat(node);
     if (uint32_t(w) == uint32_t(UndecidedWord)) {
       FFlatOwner[node]->IsSplit();
-      w = FFlat[node].load(std::memory_order_acquire);
+      w = LoadFlat(node);
     }
     // Eye rays skip nodes whose screen rectangle leaves their pixel out.
     const TFlatRect* r = &FFlatRect[node];
@@ -1135,8 +1140,8 @@ PRTriangle TKDTree::RayCastIntersect(TRCRayInfo& ray) {
         std::memcpy(&split, &bits, sizeof split);
         const uint32_t pair = low >> 2;
         // Each child's box reaches ChildGrowth past the split.
-        const double below = (double(split) - TKDNode::ChildGrowth - pos[kind]) * inv[kind];
-        const double above = (double(split) + TKDNode::ChildGrowth - pos[kind]) * inv[kind];
+        const double at = (double(split) - pos[kind]) * inv[kind];
+        const double below = at - growth[kind], above = at + growth[kind];
         uint32_t nearNode, farNode;
         double nearEnd, farStart;
         if (inv[kind] > 0) {

@@ -141,7 +141,11 @@ struct TKDTriangleTest {
   bool Intersect(const double pos[3], const double dir[3], bool testShadowOnly, double& distance) const {
     const double a = N[0] * dir[0] + N[1] * dir[1] + N[2] * dir[2];
     if (!(a <= -1e-10)) return false;
-    const double t = -(D + N[0] * pos[0] + N[1] * pos[1] + N[2] * pos[2]) / a;
+    const double num = -(D + N[0] * pos[0] + N[1] * pos[1] + N[2] * pos[2]);
+    // A plane clearly behind the start or beyond the distance needs no
+    // division (a < 0; the margin is far above the rounding of either side).
+    if (num > a * (TRTolerances::MinHitDistance * (1 - 1e-12)) || num < a * (distance * (1 + 1e-12))) return false;
+    const double t = num / a;
     if (t < TRTolerances::MinHitDistance || t > distance) return false;
     const double pu = pos[U] + t * dir[U];
     const double pv = pos[V] + t * dir[V];
@@ -488,7 +492,15 @@ private:
   std::vector<TKDTriangleTest> FTests;
   std::vector<PRTriangle> FTestTris;
   std::vector<double> FSortKeys;
-  std::unique_ptr<std::atomic<uint64_t>[]> FFlat;
+  // The compact words, read and written through std::atomic_ref (lazy splits
+  // publish them while other threads walk the tree).
+  std::unique_ptr<uint64_t[]> FFlat;
+  uint64_t LoadFlat(size_t index) const {
+    return std::atomic_ref<uint64_t>(const_cast<uint64_t&>(FFlat[index])).load(std::memory_order_acquire);
+  }
+  void StoreFlat(size_t index, uint64_t word, std::memory_order order) {
+    std::atomic_ref<uint64_t>(FFlat[index]).store(word, order);
+  }
   std::unique_ptr<TFlatRect[]> FFlatRect;
   std::unique_ptr<TLeafBox[]> FLeafBox;
   std::unique_ptr<TKDNode*[]> FFlatOwner;
