@@ -46,6 +46,11 @@ void ProjectionAxes(int32_t k, int32_t& u, int32_t& v) {
 }
 
 constexpr double Big = 1e25;
+
+// v[k] without the member table of TVector3d::operator[].
+inline double Coordinate(const TVector3d& v, int32_t k) {
+  return k == 0 ? v.x : (k == 1 ? v.y : v.z);
+}
 // Slack of the slab test, in model units along the ray.
 constexpr double SlabSlack = 1e-6;
 
@@ -273,6 +278,40 @@ void TKDMeshObject::CalcDims() {
 }
 
 // ---------------------------------------------------------------------------
+// The build threads
+
+template <class F> void TKDTree::ParallelFor(size_t count, size_t weight, F f) const {
+  // Below this much work a thread costs more than it saves.
+  constexpr size_t MinWeight = 20000;
+  const size_t threads = std::min(size_t(FBuildThreads), count);
+  if (threads <= 1 || weight < MinWeight) {
+    for (size_t i = 0; i < count; ++i)
+      f(i);
+    return;
+  }
+  std::atomic<size_t> next{0};
+  std::exception_ptr failure;
+  std::mutex failureLock;
+  const auto work = [&] {
+    try {
+      for (size_t i = next.fetch_add(1); i < count; i = next.fetch_add(1))
+        f(i);
+    } catch (...) {
+      std::lock_guard<std::mutex> lock(failureLock);
+      if (!failure) failure = std::current_exception();
+      next.store(count);
+    }
+  };
+  std::vector<std::thread> pool;
+  for (size_t t = 1; t < threads; ++t)
+    pool.emplace_back(work);
+  work();
+  for (std::thread& th : pool)
+    th.join();
+  if (failure) std::rethrow_exception(failure);
+}
+
+// ---------------------------------------------------------------------------
 // TKDNode
 
 TKDNode::TKDNode(TKDTree* parentTree, TKDNode* parentNode, int32_t level)
@@ -389,37 +428,73 @@ void TKDNode::ChooseSplit() {
     const int32_t i = int32_t(f);
     return double(i) < f ? i + 1 : i;
   };
-  int32_t ends[3][B + 1] = {}, starts[3][B + 1] = {};
-  int32_t centreLeft[3] = {}, centreRight[3] = {};
-  for (const auto& m : FItems) {
-    // A mesh object between two neighbouring boundaries and on one side of
-    // the centre on every axis counts at once.
-    int32_t whole[3];
-    bool inOneBin = true;
-    for (int32_t k = 0; k < 3 && inOneBin; ++k) {
-      whole[k] = firstAtOrAbove(k, m->DimMax[k]);
-      inOneBin = whole[k] == firstAtOrAbove(k, m->DimMin[k]) && (m->DimMin[k] > centre[k] || m->DimMax[k] <= centre[k]);
-    }
-    if (inOneBin) {
-      for (int32_t k = 0; k < 3; ++k) {
-        ends[k][whole[k]] += m->Count();
-        starts[k][whole[k]] += m->Count();
-        (m->DimMin[k] > centre[k] ? centreRight : centreLeft)[k] += m->Count();
+  struct TCounts {
+    int32_t Ends[3][B + 1] = {}, Starts[3][B + 1] = {};
+    int32_t CentreLeft[3] = {}, CentreRight[3] = {};
+  };
+  const auto countObjects = [&](size_t begin, size_t end, TCounts& n) {
+    for (size_t o = begin; o < end; ++o) {
+      const TKDMeshObject* m = FItems[o].get();
+      // A mesh object between two neighbouring boundaries and on one side
+      // of the centre on every axis counts at once.
+      int32_t whole[3];
+      bool inOneBin = true;
+      for (int32_t k = 0; k < 3 && inOneBin; ++k) {
+        whole[k] = firstAtOrAbove(k, m->DimMax[k]);
+        inOneBin =
+            whole[k] == firstAtOrAbove(k, m->DimMin[k]) && (m->DimMin[k] > centre[k] || m->DimMax[k] <= centre[k]);
       }
-      continue;
-    }
-    for (PRTriangle t : m->Items())
-      for (int32_t k = 0; k < 3; ++k) {
-        const double a = t->V[0][k], b = t->V[1][k], c = t->V[2][k];
-        const double mx = std::max(a, std::max(b, c)), mn = std::min(a, std::min(b, c));
-        ends[k][firstAtOrAbove(k, mx)]++;
-        starts[k][firstAtOrAbove(k, mn)]++;
-        if (mn > centre[k])
-          ++centreRight[k];
-        else if (mx <= centre[k])
-          ++centreLeft[k];
+      if (inOneBin) {
+        for (int32_t k = 0; k < 3; ++k) {
+          n.Ends[k][whole[k]] += m->Count();
+          n.Starts[k][whole[k]] += m->Count();
+          (m->DimMin[k] > centre[k] ? n.CentreRight : n.CentreLeft)[k] += m->Count();
+        }
+        continue;
       }
+      for (PRTriangle t : m->Items()) {
+        const TVector3d &p = t->V[0], &q = t->V[1], &r = t->V[2];
+        const double mn[3] = {std::min(p.x, std::min(q.x, r.x)), std::min(p.y, std::min(q.y, r.y)),
+                              std::min(p.z, std::min(q.z, r.z))};
+        const double mx[3] = {std::max(p.x, std::max(q.x, r.x)), std::max(p.y, std::max(q.y, r.y)),
+                              std::max(p.z, std::max(q.z, r.z))};
+        for (int32_t k = 0; k < 3; ++k) {
+          n.Ends[k][firstAtOrAbove(k, mx[k])]++;
+          n.Starts[k][firstAtOrAbove(k, mn[k])]++;
+          if (mn[k] > centre[k])
+            ++n.CentreRight[k];
+          else if (mx[k] <= centre[k])
+            ++n.CentreLeft[k];
+        }
+      }
+    }
+  };
+  // A big node counts its mesh objects in shares on the build threads; the
+  // sums are the same in any order.
+  TCounts n;
+  const size_t objects = FItems.size();
+  const size_t shares = count >= ParallelNodeTriangles ? std::min<size_t>(objects, 64) : 1;
+  if (shares > 1) {
+    std::vector<TCounts> part(shares);
+    FParentTree->ParallelFor(shares, size_t(count), [&](size_t i) {
+      countObjects(objects * i / shares, objects * (i + 1) / shares, part[i]);
+    });
+    for (const TCounts& p : part)
+      for (int32_t k = 0; k < 3; ++k) {
+        for (int32_t i = 0; i <= B; ++i) {
+          n.Ends[k][i] += p.Ends[k][i];
+          n.Starts[k][i] += p.Starts[k][i];
+        }
+        n.CentreLeft[k] += p.CentreLeft[k];
+        n.CentreRight[k] += p.CentreRight[k];
+      }
+  } else {
+    countObjects(0, objects, n);
   }
+  auto& ends = n.Ends;
+  auto& starts = n.Starts;
+  auto& centreLeft = n.CentreLeft;
+  auto& centreRight = n.CentreRight;
   for (int32_t k = 0; k < 3; ++k) {
     const double x = FPos[k];
     if (FPos[k] - x >= FSize[k]) continue;
@@ -474,20 +549,27 @@ void TKDNode::SplitNode(bool recurse) {
         o.DimMax = VectorMax(o.DimMax, v);
       }
     };
-    for (auto& m : FItems) {
+    // Each mesh object's share of either child, side by side for a big
+    // node; the children take them in the objects' order.
+    const size_t objects = FItems.size();
+    std::vector<std::unique_ptr<TKDMeshObject>> toR(objects), toL(objects);
+    const auto deal = [&](size_t o) {
+      std::unique_ptr<TKDMeshObject>& m = FItems[o];
       // A whole object moves to its side with its box (the node gives its
       // objects up).
       if (m->DimMin[k] > split) {
-        ChildR->FItems.push_back(std::move(m));
+        toR[o] = std::move(m);
       } else if (m->DimMax[k] < split) {
-        ChildL->FItems.push_back(std::move(m));
+        toL[o] = std::move(m);
       } else {
         auto r = std::make_unique<TKDMeshObject>();
         auto l = std::make_unique<TKDMeshObject>();
+        r->Reserve(m->Count());
+        l->Reserve(m->Count());
         r->DimMin = l->DimMin = {Big, Big, Big};
         r->DimMax = l->DimMax = {-Big, -Big, -Big};
         for (PRTriangle t : m->Items()) {
-          const double a = t->V[0][k], b = t->V[1][k], c = t->V[2][k];
+          const double a = Coordinate(t->V[0], k), b = Coordinate(t->V[1], k), c = Coordinate(t->V[2], k);
           const bool above = a > split || b > split || c > split;
           const bool atOrBelow = !(a > split) || !(b > split) || !(c > split);
           // A large triangle (a wall) crossing the split goes only to the
@@ -495,9 +577,24 @@ void TKDNode::SplitNode(bool recurse) {
           if (above && PlaneMeetsBox(*t, ChildR->FPos, ChildR->FSize)) grow(*r, t);
           if (atOrBelow && PlaneMeetsBox(*t, ChildL->FPos, ChildL->FSize)) grow(*l, t);
         }
-        if (r->Count()) ChildR->FItems.push_back(std::move(r));
-        if (l->Count()) ChildL->FItems.push_back(std::move(l));
+        if (r->Count()) toR[o] = std::move(r);
+        if (l->Count()) toL[o] = std::move(l);
       }
+    };
+    const int32_t count = TriCount();
+    if (count >= ParallelNodeTriangles && objects > 1) {
+      const size_t shares = std::min<size_t>(objects, 64);
+      FParentTree->ParallelFor(shares, size_t(count), [&](size_t i) {
+        for (size_t o = objects * i / shares; o < objects * (i + 1) / shares; ++o)
+          deal(o);
+      });
+    } else {
+      for (size_t o = 0; o < objects; ++o)
+        deal(o);
+    }
+    for (size_t o = 0; o < objects; ++o) {
+      if (toR[o]) ChildR->FItems.push_back(std::move(toR[o]));
+      if (toL[o]) ChildL->FItems.push_back(std::move(toL[o]));
     }
     FItems.clear();
     ChildL->CalcBounds();
@@ -656,37 +753,6 @@ TKDTree::TKDTree(TModel3D* model)
   FBuildThreads = int32_t(std::max(1u, std::thread::hardware_concurrency()));
 }
 
-template <class F> void TKDTree::ParallelFor(size_t count, size_t weight, F f) const {
-  // Below this much work a thread costs more than it saves.
-  constexpr size_t MinWeight = 20000;
-  const size_t threads = std::min(size_t(FBuildThreads), count);
-  if (threads <= 1 || weight < MinWeight) {
-    for (size_t i = 0; i < count; ++i)
-      f(i);
-    return;
-  }
-  std::atomic<size_t> next{0};
-  std::exception_ptr failure;
-  std::mutex failureLock;
-  const auto work = [&] {
-    try {
-      for (size_t i = next.fetch_add(1); i < count; i = next.fetch_add(1))
-        f(i);
-    } catch (...) {
-      std::lock_guard<std::mutex> lock(failureLock);
-      if (!failure) failure = std::current_exception();
-      next.store(count);
-    }
-  };
-  std::vector<std::thread> pool;
-  for (size_t t = 1; t < threads; ++t)
-    pool.emplace_back(work);
-  work();
-  for (std::thread& th : pool)
-    th.join();
-  if (failure) std::rethrow_exception(failure);
-}
-
 TKDNode* TKDTree::NewNode(TKDNode* parentNode, int32_t level) {
   const size_t slot = FNodeSlots.fetch_add(1, std::memory_order_relaxed);
   const size_t b = slot / TNodeBlock::Nodes;
@@ -811,8 +877,15 @@ void TKDTree::Build(bool recurse) {
     FRoot->FFlatIndex = 0;
     FFlatOwner[0] = FRoot;
   }
-  for (const auto& m : FItems)
-    if (m->TriCount() > 0) FRoot->Add(std::make_unique<TKDMeshObject>(m.get()));
+  // The root's objects with their boxes, made side by side.
+  std::vector<std::unique_ptr<TKDMeshObject>> objects(FItems.size());
+  ParallelFor(FItems.size(), FTests.size(), [&](size_t i) {
+    if (FItems[i]->TriCount() == 0) return;
+    objects[i] = std::make_unique<TKDMeshObject>(FItems[i].get());
+    objects[i]->CalcDims();
+  });
+  for (auto& o : objects)
+    if (o) FRoot->FItems.push_back(std::move(o));
   FRoot->CalcBounds();
   if (FLazy) SetFlatRect(0, FRoot);
   FRoot->SplitNode(recurse);

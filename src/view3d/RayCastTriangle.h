@@ -227,6 +227,7 @@ public:
   int32_t Count() const { return static_cast<int32_t>(FItems.size()); }
   PRTriangle GetTriangle(int32_t index) const { return FItems[static_cast<size_t>(index)]; }
   void Add(PRTriangle tri) { FItems.push_back(tri); }
+  void Reserve(int32_t count) { FItems.reserve(static_cast<size_t>(count)); }
   const std::vector<PRTriangle>& Items() const { return FItems; }
   // The box of the vertices, from (1e25, ...) and (-1e25, ...).
   void CalcDims();
@@ -257,6 +258,9 @@ public:
   static constexpr double ChildGrowth = 0.001;
   // Bins per axis of the split search.
   static constexpr int32_t SplitBins = 32;
+  // Nodes with this many triangles count and deal them on the build
+  // threads.
+  static constexpr int32_t ParallelNodeTriangles = 50000;
 
   // Level 1 is the root; the box is the parent's (or the whole space).
   TKDNode(TKDTree* parentTree, TKDNode* parentNode, int32_t level);
