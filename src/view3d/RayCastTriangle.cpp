@@ -640,9 +640,17 @@ void TKDNode::SplitChildren() {
 }
 
 void TKDNode::BuildTriList() {
+  const int32_t n = TriCount();
   FTriList.Clear();
+  FTriList.Reserve(n);
+  FLeafIds.clear();
+  FLeafIds.reserve(static_cast<size_t>(n));
+  // The keys SotByZ would compute, taken once per triangle when the tree was
+  // built, sorted into the same stable order (a leaf is small: an insertion
+  // sort without allocation).
+  thread_local std::vector<std::pair<double, PRTriangle>> sorted;
+  sorted.clear();
   bool keyed = true;
-  std::vector<std::pair<double, PRTriangle>> sorted;
   for (const auto& m : FItems)
     for (PRTriangle t : m->Items()) {
       FTriList.Add(t);
@@ -650,13 +658,20 @@ void TKDNode::BuildTriList() {
       keyed = keyed && FParentTree->SortKey(t, key);
       if (keyed) sorted.emplace_back(key, t);
     }
-  FLeafIds.clear();
   if (keyed) {
-    // The keys SotByZ would compute, taken once per triangle when the tree
-    // was built; the same stable order.
-    std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    constexpr size_t InsertionSortCount = 32;
+    if (sorted.size() <= InsertionSortCount) {
+      for (size_t i = 1; i < sorted.size(); ++i) {
+        const auto cur = sorted[i];
+        size_t j = i;
+        for (; j > 0 && sorted[j - 1].first < cur.first; --j)
+          sorted[j] = sorted[j - 1];
+        sorted[j] = cur;
+      }
+    } else {
+      std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    }
     FTriList.Clear();
-    FLeafIds.reserve(sorted.size());
     for (const auto& e : sorted) {
       FTriList.Add(e.second);
       FLeafIds.push_back(uint32_t(e.second->TreeIndex));

@@ -173,6 +173,7 @@ public:
   // A zeroed record of the list's own, appended.
   PRTriangle AddNew();
   void Add(PRTriangle tri) { FItems.push_back(tri); }
+  void Reserve(int32_t count) { FItems.reserve(static_cast<size_t>(count)); }
   PRTriangle GetTriangle(int32_t index) const { return FItems.at(static_cast<size_t>(index)); }
   const std::vector<PRTriangle>& Items() const { return FItems; }
   void Clear();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <thread>
 #include <vector>
@@ -736,6 +737,42 @@ TEST(RayCastTriangle, RaysInTheSplitPlaneMeetEdgesOnIt) {
       const bool got = tree.RayCastIntersect(ray) != nullptr;
       EXPECT_EQ(got, want) << c.Name << ", recurse " << recurse;
       EXPECT_EQ(ray.Distance, c.Hit >= 0 ? c.Hit : c.Distance) << c.Name << ", recurse " << recurse;
+    }
+  }
+}
+
+// A model big enough that the meshes' triangles are prepared on several
+// threads: the mesh objects keep the model's order, the material copies
+// the order the meshes first use them, and every record is the one a
+// single thread prepares.
+TEST(RayCastTriangle, MeshesPreparedSideBySideKeepTheirOrder) {
+  TScene s;
+  TMaterial* mts[3] = {s.DS.MtList()->AddMaterial("Oak"), s.DS.MtList()->AddMaterial("Ash"), s.Mt};
+  AddFurniture(s, 1800, 61);
+  ASSERT_EQ(s.DS.Model()->Count(), 1800);
+  for (int32_t i = 0; i < s.DS.Model()->Count(); ++i)
+    static_cast<TTriMesh*>(s.DS.Model()->Objects(i))->TriLists(0)->SetMaterial(mts[(i / 5 + 1) % 3]);
+  TRCMtList oneList, manyList;
+  TKDTree one(s.DS.Model()), many(s.DS.Model());
+  one.SetBuildThreads(1);
+  many.SetBuildThreads(8);
+  one.AddObjects(oneList, s.DS.Model(), IdentityMatrix);
+  many.AddObjects(manyList, s.DS.Model(), IdentityMatrix);
+  ASSERT_EQ(many.Count(), 1800);
+  ASSERT_EQ(manyList.Count(), 3);
+  EXPECT_EQ(manyList.Items(0)->Source(), mts[1]);
+  EXPECT_EQ(manyList.Items(1)->Source(), mts[2]);
+  EXPECT_EQ(manyList.Items(2)->Source(), mts[0]);
+  for (int32_t i = 0; i < many.Count(); ++i) {
+    ASSERT_EQ(many.Items(i)->Mesh(), s.DS.Model()->Objects(i));
+    ASSERT_EQ(many.Items(i)->TriCount(), one.Items(i)->TriCount());
+    for (int32_t k = 0; k < many.Items(i)->TriCount(); ++k) {
+      const TRTriangle& a = *one.Items(i)->GetTriangleAddr(k);
+      const TRTriangle& b = *many.Items(i)->GetTriangleAddr(k);
+      EXPECT_EQ(b.Mt->Source(), mts[(i / 5 + 1) % 3]);
+      EXPECT_EQ(std::memcmp(a.V, b.V, sizeof a.V), 0);
+      EXPECT_EQ(std::memcmp(&a.Plane, &b.Plane, sizeof a.Plane), 0);
+      EXPECT_EQ(std::memcmp(a.b, b.b, sizeof a.b), 0);
     }
   }
 }
