@@ -15,10 +15,9 @@
 // depth first with the left child's subtree before the right one's in a
 // full build, the screen rectangles and the leaves' boxes beside them (a
 // ray that misses a leaf's box tests none of its triangles), and one
-// contiguous array
-// of intersection records (TKDTriangleTest) in the order of the prepared
-// triangles. A query keeps its pending far children on a small fixed stack
-// and allocates nothing.
+// contiguous array of intersection records (TKDTriangleTest) in the order
+// of the prepared triangles. A query keeps its pending far children on a
+// small fixed stack and allocates nothing.
 //
 // Threads: every query (TKDTree::RayCastIntersect) may run on all cores at
 // once. The only shared writes are the lazy splits: the first worker that
