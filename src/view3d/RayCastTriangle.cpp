@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <new>
+#include <stdexcept>
 #include <thread>
 
 #include "kernel/Kernel3D.h"
@@ -44,6 +46,11 @@ void ProjectionAxes(int32_t k, int32_t& u, int32_t& v) {
 }
 
 constexpr double Big = 1e25;
+
+// v[k] without the member table of TVector3d::operator[].
+inline double Coordinate(const TVector3d& v, int32_t k) {
+  return k == 0 ? v.x : (k == 1 ? v.y : v.z);
+}
 // Slack of the slab test, in model units along the ray.
 constexpr double SlabSlack = 1e-6;
 
@@ -165,6 +172,24 @@ bool PrepareTriangle(TRTriangle& tri, const TVector3d v[3], const TVector3d n[3]
   return true;
 }
 
+void TKDTriangleTest::Set(const TRTriangle& tri) {
+  N[0] = tri.Plane.N.x;
+  N[1] = tri.Plane.N.y;
+  N[2] = tri.Plane.N.z;
+  D = tri.Plane.d;
+  int32_t u, v;
+  ProjectionAxes(tri.Dominant_Axis, u, v);
+  U = uint8_t(u);
+  V = uint8_t(v);
+  for (int i = 0; i < 3; ++i) {
+    const TVector3d& next = tri.V[(i + 1) % 3];
+    EndU[i] = next[u];
+    EndV[i] = next[v];
+  }
+  for (int i = 0; i < 6; ++i)
+    B[i] = tri.b[i];
+}
+
 // ---------------------------------------------------------------------------
 // TRTriangleList
 
@@ -253,6 +278,40 @@ void TKDMeshObject::CalcDims() {
 }
 
 // ---------------------------------------------------------------------------
+// The build threads
+
+template <class F> void TKDTree::ParallelFor(size_t count, size_t weight, F f) const {
+  // Below this much work a thread costs more than it saves.
+  constexpr size_t MinWeight = 20000;
+  const size_t threads = std::min(size_t(FBuildThreads), count);
+  if (threads <= 1 || weight < MinWeight) {
+    for (size_t i = 0; i < count; ++i)
+      f(i);
+    return;
+  }
+  std::atomic<size_t> next{0};
+  std::exception_ptr failure;
+  std::mutex failureLock;
+  const auto work = [&] {
+    try {
+      for (size_t i = next.fetch_add(1); i < count; i = next.fetch_add(1))
+        f(i);
+    } catch (...) {
+      std::lock_guard<std::mutex> lock(failureLock);
+      if (!failure) failure = std::current_exception();
+      next.store(count);
+    }
+  };
+  std::vector<std::thread> pool;
+  for (size_t t = 1; t < threads; ++t)
+    pool.emplace_back(work);
+  work();
+  for (std::thread& th : pool)
+    th.join();
+  if (failure) std::rethrow_exception(failure);
+}
+
+// ---------------------------------------------------------------------------
 // TKDNode
 
 TKDNode::TKDNode(TKDTree* parentTree, TKDNode* parentNode, int32_t level)
@@ -304,25 +363,7 @@ void TKDNode::CalcBounds() {
       FSize[k] = h[k];
     }
   }
-  FScrExtentMin = {};
-  FScrExtentMax = {};
-  TDesigner3D* ds = FParentTree->Designer();
-  if (!ds || !ds->Camera()) return;
-  bool first = true;
-  for (int i = 0; i < 8; ++i) {
-    const TVector3d corner{c.x + ((i & 1) ? h.x : -h.x), c.y + ((i & 2) ? h.y : -h.y), c.z + ((i & 4) ? h.z : -h.z)};
-    TPoint p = ds->ModelCoordToScreen(corner);
-    p.Y = ds->Height() - p.Y;
-    if (first) {
-      FScrExtentMin = FScrExtentMax = p;
-      first = false;
-    } else {
-      FScrExtentMin.X = std::min(FScrExtentMin.X, p.X);
-      FScrExtentMin.Y = std::min(FScrExtentMin.Y, p.Y);
-      FScrExtentMax.X = std::max(FScrExtentMax.X, p.X);
-      FScrExtentMax.Y = std::max(FScrExtentMax.Y, p.Y);
-    }
-  }
+  FParentTree->ScreenRect(c, h, FScrExtentMin, FScrExtentMax);
 }
 
 double TKDNode::SplitCost(int32_t axis, double x) const {
@@ -362,60 +403,107 @@ void TKDNode::ChooseSplit() {
   FSplit = false;
   const int32_t count = TriCount();
   if (FLevel > FParentTree->MaxTreeDepth() || count < MinSplitCount) return;
-  for (int32_t k = 0; k < 3; ++k) {
-    const double x = FPos[k];
-    if (FPos[k] - x >= FSize[k]) continue;
-    const double cost = SplitCost(k, x);
-    if (cost < best) {
-      best = cost;
-      FSplitAxis = k;
-      FSplitPos = float(x);
-    }
-  }
-  // The boundaries of SplitBins equal bins over the box on each axis, all
-  // weighed in one pass over the triangles: a triangle lies left of the
-  // boundary i when its largest coordinate is at or below it, right when its
-  // smallest is above it (as SplitCost deals them).
+  // The centres of the axes are weighed first, then the boundaries of
+  // SplitBins equal bins over the box on each axis, all counted in one pass
+  // over the triangles. A triangle lies left of a position when its largest
+  // coordinate is at or below it, right when its smallest is above it, and
+  // on both sides otherwise (as SplitCost deals them).
   constexpr int32_t B = SplitBins;
-  double lo[3], step[3], invStep[3];
+  double lo[3], step[3], invStep[3], centre[3];
   bool used[3];
   for (int32_t k = 0; k < 3; ++k) {
     lo[k] = FPos[k] - FSize[k];
     step[k] = 2 * FSize[k] / B;
     used[k] = step[k] > 0 && std::isfinite(step[k]);
     invStep[k] = used[k] ? 1 / step[k] : 0;
+    centre[k] = FPos[k];
   }
   // The first boundary at or above c, 1..B (B: none of the inner ones); a
   // coordinate within rounding of a boundary may count one bin off, which
   // only shifts a cost estimate.
   const auto firstAtOrAbove = [&](int32_t k, double c) {
-    const double f = std::ceil((c - lo[k]) * invStep[k]);
-    return f < 1 ? 1 : (f > B ? B : int32_t(f));
+    const double f = (c - lo[k]) * invStep[k];
+    if (!(f > 1)) return 1;
+    if (f >= B) return B;
+    const int32_t i = int32_t(f);
+    return double(i) < f ? i + 1 : i;
   };
-  // One pass over the triangles for the three axes.
-  int32_t ends[3][B + 1] = {}, starts[3][B + 1] = {};
-  for (const auto& m : FItems) {
-    // A mesh object between two neighbouring boundaries on every axis
-    // counts at once.
-    int32_t whole[3];
-    bool inOneBin = true;
-    for (int32_t k = 0; k < 3 && inOneBin; ++k) {
-      whole[k] = firstAtOrAbove(k, m->DimMax[k]);
-      inOneBin = whole[k] == firstAtOrAbove(k, m->DimMin[k]);
-    }
-    if (inOneBin) {
-      for (int32_t k = 0; k < 3; ++k) {
-        ends[k][whole[k]] += m->Count();
-        starts[k][whole[k]] += m->Count();
+  struct TCounts {
+    int32_t Ends[3][B + 1] = {}, Starts[3][B + 1] = {};
+    int32_t CentreLeft[3] = {}, CentreRight[3] = {};
+  };
+  const auto countObjects = [&](size_t begin, size_t end, TCounts& n) {
+    for (size_t o = begin; o < end; ++o) {
+      const TKDMeshObject* m = FItems[o].get();
+      // A mesh object between two neighbouring boundaries and on one side
+      // of the centre on every axis counts at once.
+      int32_t whole[3];
+      bool inOneBin = true;
+      for (int32_t k = 0; k < 3 && inOneBin; ++k) {
+        whole[k] = firstAtOrAbove(k, m->DimMax[k]);
+        inOneBin =
+            whole[k] == firstAtOrAbove(k, m->DimMin[k]) && (m->DimMin[k] > centre[k] || m->DimMax[k] <= centre[k]);
       }
-      continue;
-    }
-    for (PRTriangle t : m->Items())
-      for (int32_t k = 0; k < 3; ++k) {
-        const double a = t->V[0][k], b = t->V[1][k], c = t->V[2][k];
-        ends[k][firstAtOrAbove(k, std::max(a, std::max(b, c)))]++;
-        starts[k][firstAtOrAbove(k, std::min(a, std::min(b, c)))]++;
+      if (inOneBin) {
+        for (int32_t k = 0; k < 3; ++k) {
+          n.Ends[k][whole[k]] += m->Count();
+          n.Starts[k][whole[k]] += m->Count();
+          (m->DimMin[k] > centre[k] ? n.CentreRight : n.CentreLeft)[k] += m->Count();
+        }
+        continue;
       }
+      for (PRTriangle t : m->Items()) {
+        const TVector3d &p = t->V[0], &q = t->V[1], &r = t->V[2];
+        const double mn[3] = {std::min(p.x, std::min(q.x, r.x)), std::min(p.y, std::min(q.y, r.y)),
+                              std::min(p.z, std::min(q.z, r.z))};
+        const double mx[3] = {std::max(p.x, std::max(q.x, r.x)), std::max(p.y, std::max(q.y, r.y)),
+                              std::max(p.z, std::max(q.z, r.z))};
+        for (int32_t k = 0; k < 3; ++k) {
+          n.Ends[k][firstAtOrAbove(k, mx[k])]++;
+          n.Starts[k][firstAtOrAbove(k, mn[k])]++;
+          if (mn[k] > centre[k])
+            ++n.CentreRight[k];
+          else if (mx[k] <= centre[k])
+            ++n.CentreLeft[k];
+        }
+      }
+    }
+  };
+  // A big node counts its mesh objects in shares on the build threads; the
+  // sums are the same in any order.
+  TCounts n;
+  const size_t objects = FItems.size();
+  const size_t shares = count >= ParallelNodeTriangles ? std::min<size_t>(objects, 64) : 1;
+  if (shares > 1) {
+    std::vector<TCounts> part(shares);
+    FParentTree->ParallelFor(shares, size_t(count), [&](size_t i) {
+      countObjects(objects * i / shares, objects * (i + 1) / shares, part[i]);
+    });
+    for (const TCounts& p : part)
+      for (int32_t k = 0; k < 3; ++k) {
+        for (int32_t i = 0; i <= B; ++i) {
+          n.Ends[k][i] += p.Ends[k][i];
+          n.Starts[k][i] += p.Starts[k][i];
+        }
+        n.CentreLeft[k] += p.CentreLeft[k];
+        n.CentreRight[k] += p.CentreRight[k];
+      }
+  } else {
+    countObjects(0, objects, n);
+  }
+  auto& ends = n.Ends;
+  auto& starts = n.Starts;
+  auto& centreLeft = n.CentreLeft;
+  auto& centreRight = n.CentreRight;
+  for (int32_t k = 0; k < 3; ++k) {
+    const double x = FPos[k];
+    if (FPos[k] - x >= FSize[k]) continue;
+    const double cost = CostOf(k, x, centreLeft[k], centreRight[k], count - centreLeft[k] - centreRight[k]);
+    if (cost < best) {
+      best = cost;
+      FSplitAxis = k;
+      FSplitPos = float(x);
+    }
   }
   for (int32_t k = 0; k < 3; ++k) {
     if (!used[k]) continue;
@@ -453,51 +541,147 @@ void TKDNode::SplitNode(bool recurse) {
     ChildL->FPos[k] = lower + hl;
     ChildR->FSize[k] = hr + ChildGrowth;
     ChildR->FPos[k] = upper - hr;
-    for (const auto& m : FItems) {
+    // The box of the vertices of the triangles added to an object.
+    const auto grow = [](TKDMeshObject& o, PRTriangle t) {
+      o.Add(t);
+      for (const TVector3d& v : t->V) {
+        o.DimMin = VectorMin(o.DimMin, v);
+        o.DimMax = VectorMax(o.DimMax, v);
+      }
+    };
+    // Each mesh object's share of either child, side by side for a big
+    // node; the children take them in the objects' order.
+    const size_t objects = FItems.size();
+    std::vector<std::unique_ptr<TKDMeshObject>> toR(objects), toL(objects);
+    const auto deal = [&](size_t o) {
+      std::unique_ptr<TKDMeshObject>& m = FItems[o];
+      // A whole object moves to its side with its box (the node gives its
+      // objects up).
       if (m->DimMin[k] > split) {
-        ChildR->Add(std::make_unique<TKDMeshObject>(m.get()));
+        toR[o] = std::move(m);
       } else if (m->DimMax[k] < split) {
-        ChildL->Add(std::make_unique<TKDMeshObject>(m.get()));
+        toL[o] = std::move(m);
       } else {
         auto r = std::make_unique<TKDMeshObject>();
         auto l = std::make_unique<TKDMeshObject>();
+        r->Reserve(m->Count());
+        l->Reserve(m->Count());
+        r->DimMin = l->DimMin = {Big, Big, Big};
+        r->DimMax = l->DimMax = {-Big, -Big, -Big};
         for (PRTriangle t : m->Items()) {
-          bool above = false, atOrBelow = false;
-          for (const TVector3d& v : t->V) {
-            if (v[k] > split)
-              above = true;
-            else
-              atOrBelow = true;
-          }
+          const double a = Coordinate(t->V[0], k), b = Coordinate(t->V[1], k), c = Coordinate(t->V[2], k);
+          const bool above = a > split || b > split || c > split;
+          const bool atOrBelow = !(a > split) || !(b > split) || !(c > split);
           // A large triangle (a wall) crossing the split goes only to the
           // children its plane passes through.
-          if (above && PlaneMeetsBox(*t, ChildR->FPos, ChildR->FSize)) r->Add(t);
-          if (atOrBelow && PlaneMeetsBox(*t, ChildL->FPos, ChildL->FSize)) l->Add(t);
+          if (above && PlaneMeetsBox(*t, ChildR->FPos, ChildR->FSize)) grow(*r, t);
+          if (atOrBelow && PlaneMeetsBox(*t, ChildL->FPos, ChildL->FSize)) grow(*l, t);
         }
-        if (r->Count()) ChildR->Add(std::move(r));
-        if (l->Count()) ChildL->Add(std::move(l));
+        if (r->Count()) toR[o] = std::move(r);
+        if (l->Count()) toL[o] = std::move(l);
       }
+    };
+    const int32_t count = TriCount();
+    if (count >= ParallelNodeTriangles && objects > 1) {
+      const size_t shares = std::min<size_t>(objects, 64);
+      FParentTree->ParallelFor(shares, size_t(count), [&](size_t i) {
+        for (size_t o = objects * i / shares; o < objects * (i + 1) / shares; ++o)
+          deal(o);
+      });
+    } else {
+      for (size_t o = 0; o < objects; ++o)
+        deal(o);
+    }
+    for (size_t o = 0; o < objects; ++o) {
+      if (toR[o]) ChildR->FItems.push_back(std::move(toR[o]));
+      if (toL[o]) ChildL->FItems.push_back(std::move(toL[o]));
     }
     FItems.clear();
     ChildL->CalcBounds();
     ChildR->CalcBounds();
-    if (recurse) {
-      ChildL->SplitNode(true);
-      ChildR->SplitNode(true);
-    }
+    if (recurse) SplitChildren();
   } else {
     BuildTriList();
   }
+  if (FFlatIndex >= 0 && FParentTree->FLazy) FParentTree->Publish(this);
   FTryToSplit.store(true, std::memory_order_release);
 }
 
+void TKDNode::SplitChildren() {
+  // The upper levels of a big tree split their two halves side by side,
+  // until there are about twice as many subtrees as threads.
+  constexpr int32_t MinParallelTriangles = 2048;
+  const int32_t threads = FParentTree->BuildThreads();
+  int32_t levels = 1;
+  while ((1 << levels) < 2 * threads && levels < 20)
+    ++levels;
+  if (threads > 1 && FLevel <= levels && ChildL->TriCount() >= MinParallelTriangles &&
+      ChildR->TriCount() >= MinParallelTriangles) {
+    std::exception_ptr failure;
+    std::thread left([&] {
+      try {
+        ChildL->SplitNode(true);
+      } catch (...) {
+        failure = std::current_exception();
+      }
+    });
+    try {
+      ChildR->SplitNode(true);
+    } catch (...) {
+      left.join();
+      throw;
+    }
+    left.join();
+    if (failure) std::rethrow_exception(failure);
+    return;
+  }
+  ChildL->SplitNode(true);
+  ChildR->SplitNode(true);
+}
+
 void TKDNode::BuildTriList() {
+  const int32_t n = TriCount();
   FTriList.Clear();
+  FTriList.Reserve(n);
+  FLeafIds.clear();
+  FLeafIds.reserve(static_cast<size_t>(n));
+  // The keys SotByZ would compute, taken once per triangle when the tree was
+  // built, sorted into the same stable order (a leaf is small: an insertion
+  // sort without allocation).
+  thread_local std::vector<std::pair<double, PRTriangle>> sorted;
+  sorted.clear();
+  bool keyed = true;
   for (const auto& m : FItems)
-    for (PRTriangle t : m->Items())
+    for (PRTriangle t : m->Items()) {
       FTriList.Add(t);
+      double key = 0;
+      keyed = keyed && FParentTree->SortKey(t, key);
+      if (keyed) sorted.emplace_back(key, t);
+    }
+  if (keyed) {
+    constexpr size_t InsertionSortCount = 32;
+    if (sorted.size() <= InsertionSortCount) {
+      for (size_t i = 1; i < sorted.size(); ++i) {
+        const auto cur = sorted[i];
+        size_t j = i;
+        for (; j > 0 && sorted[j - 1].first < cur.first; --j)
+          sorted[j] = sorted[j - 1];
+        sorted[j] = cur;
+      }
+    } else {
+      std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    }
+    FTriList.Clear();
+    for (const auto& e : sorted) {
+      FTriList.Add(e.second);
+      FLeafIds.push_back(uint32_t(e.second->TreeIndex));
+    }
+    return;
+  }
   TDesigner3D* ds = FParentTree->Designer();
   if (ds && ds->Camera()) FTriList.SotByZ(ds->CurTransformMatrix());
+  for (PRTriangle t : FTriList.Items())
+    FLeafIds.push_back(uint32_t(t->TreeIndex));
 }
 
 void TKDNode::SplitUnderLock() {
@@ -579,30 +763,49 @@ struct TKDTree::TNodeBlock {
   alignas(TKDNode) unsigned char Data[Nodes * sizeof(TKDNode)];
 };
 
-TKDTree::TKDTree(TModel3D* model) : FModel(model) {}
+TKDTree::TKDTree(TModel3D* model)
+    : FModel(model), FBlockTable(std::make_unique<std::atomic<TNodeBlock*>[]>(MaxNodeBlocks)) {
+  FBuildThreads = int32_t(std::max(1u, std::thread::hardware_concurrency()));
+}
 
 TKDNode* TKDTree::NewNode(TKDNode* parentNode, int32_t level) {
-  std::lock_guard<std::mutex> lock(FUpdateLock);
-  if (FBlocks.empty() || FBlockUsed == TNodeBlock::Nodes) {
-    FBlocks.push_back(std::make_unique<TNodeBlock>());
-    FBlockUsed = 0;
+  const size_t slot = FNodeSlots.fetch_add(1, std::memory_order_relaxed);
+  const size_t b = slot / TNodeBlock::Nodes;
+  if (b >= MaxNodeBlocks) throw std::length_error("k-d tree has too many nodes");
+  TNodeBlock* block = FBlockTable[b].load(std::memory_order_acquire);
+  if (!block) {
+    // The first thread to need the block makes it.
+    auto fresh = std::make_unique<TNodeBlock>();
+    if (FBlockTable[b].compare_exchange_strong(block, fresh.get(), std::memory_order_acq_rel)) block = fresh.release();
   }
-  void* place = FBlocks.back()->Data + FBlockUsed * sizeof(TKDNode);
-  TKDNode* node = new (place) TKDNode(this, parentNode, level);
-  ++FBlockUsed;
-  return node;
+  return new (block->Data + (slot % TNodeBlock::Nodes) * sizeof(TKDNode)) TKDNode(this, parentNode, level);
 }
 
 void TKDTree::FreeNodes() {
   FSelNode = nullptr;
   FRoot = nullptr;
-  for (size_t b = 0; b < FBlocks.size(); ++b) {
-    const size_t used = b + 1 == FBlocks.size() ? FBlockUsed : TNodeBlock::Nodes;
+  const size_t slots = FNodeSlots.load(std::memory_order_relaxed);
+  const size_t blocks = (slots + TNodeBlock::Nodes - 1) / TNodeBlock::Nodes;
+  // The nodes' lists are many small allocations: freed on the build
+  // threads, a block each.
+  ParallelFor(blocks, slots * 4, [&](size_t b) {
+    TNodeBlock* block = FBlockTable[b].load(std::memory_order_relaxed);
+    const size_t used = std::min(TNodeBlock::Nodes, slots - b * TNodeBlock::Nodes);
     for (size_t i = 0; i < used; ++i)
-      std::launder(reinterpret_cast<TKDNode*>(FBlocks[b]->Data + i * sizeof(TKDNode)))->~TKDNode();
-  }
-  FBlocks.clear();
-  FBlockUsed = 0;
+      std::launder(reinterpret_cast<TKDNode*>(block->Data + i * sizeof(TKDNode)))->~TKDNode();
+    delete block;
+    FBlockTable[b].store(nullptr, std::memory_order_relaxed);
+  });
+  FNodeSlots.store(0, std::memory_order_relaxed);
+  FFlat.reset();
+  FFlatRect.reset();
+  FLeafBox.reset();
+  FFlatOwner.reset();
+  FFlatCapacity = 0;
+  FFlatUsed.store(0, std::memory_order_relaxed);
+  FLeafChunks.clear();
+  std::fill(std::begin(FLeafBase), std::end(FLeafBase), nullptr);
+  FLeafChunkUsed = FLeafChunkSize = FLeafNextSize = 0;
 }
 
 TKDTree::~TKDTree() {
@@ -621,26 +824,43 @@ void TKDTree::Clear() {
 // MatrixMultiply(owner, local) is the local matrix followed by the owner's.
 void TKDTree::AddObjects(TRCMtList& mtList, T3DObjectList* list, const TMatrix4& ownerMt) {
   std::vector<const TObject3D*> showing;
+  std::vector<TMeshJob> jobs;
   for (int32_t i = 0; i < list->Count(); ++i) {
     TObject3D* obj = list->Objects(i);
     if (!obj->RayTraced()) continue;
-    AddObject(mtList, obj, MatrixMultiply(ownerMt, obj->LocalMatrix()), showing);
+    AddObject(obj, MatrixMultiply(ownerMt, obj->LocalMatrix()), showing, jobs);
   }
+  // The materials are copied in the order the meshes meet them; then the
+  // meshes' triangles are prepared side by side, each only finding its
+  // materials' copies.
+  size_t triangles = 0;
+  for (const TMeshJob& job : jobs) {
+    for (int32_t l = 0; l < job.Mesh->TriListsCount(); ++l) {
+      TTriangleList* tl = job.Mesh->TriLists(l);
+      if (TMaterial* material = tl->Material() ? tl->Material() : job.Mesh->Material()) mtList.Add(material);
+    }
+    triangles += size_t(job.Mesh->TriCount());
+  }
+  const size_t first = FItems.size();
+  FItems.resize(first + jobs.size());
+  ParallelFor(jobs.size(), triangles,
+              [&](size_t i) { FItems[first + i] = std::make_unique<TMeshObject>(mtList, jobs[i].Mesh, jobs[i].Mt); });
 }
 
-void TKDTree::AddObject(TRCMtList& mtList, TObject3D* obj, const TMatrix4& mt, std::vector<const TObject3D*>& showing) {
+void TKDTree::AddObject(TObject3D* obj, const TMatrix4& mt, std::vector<const TObject3D*>& showing,
+                        std::vector<TMeshJob>& jobs) {
   if (auto* clone = dynamic_cast<T3DObjectClone*>(obj)) {
     // A clone reached again inside what it shows would never end.
     if (std::find(showing.begin(), showing.end(), clone) != showing.end()) return;
     TObject3D* original = clone->Original();
     if (!original) return;
     showing.push_back(clone);
-    AddObject(mtList, original, mt, showing);
+    AddObject(original, mt, showing, jobs);
     showing.pop_back();
     return;
   }
   if (auto* mesh = dynamic_cast<TTriMesh*>(obj)) {
-    FItems.push_back(std::make_unique<TMeshObject>(mtList, mesh, mt));
+    jobs.push_back({mesh, mt});
     return;
   }
   if (obj->List()) {
@@ -648,7 +868,7 @@ void TKDTree::AddObject(TRCMtList& mtList, TObject3D* obj, const TMatrix4& mt, s
     for (int32_t i = 0; i < list->Count(); ++i) {
       TObject3D* child = list->Objects(i);
       if (!child->RayTraced()) continue;
-      AddObject(mtList, child, MatrixMultiply(mt, child->LocalMatrix()), showing);
+      AddObject(child, MatrixMultiply(mt, child->LocalMatrix()), showing, jobs);
     }
   }
 }
@@ -656,21 +876,416 @@ void TKDTree::AddObject(TRCMtList& mtList, TObject3D* obj, const TMatrix4& mt, s
 void TKDTree::Build(bool recurse) {
   FreeNodes();
   FSplitDecisions.store(0, std::memory_order_relaxed);
+  CaptureView();
+  PrepareTests();
+  FLazy = !recurse;
+  if (FLazy) {
+    // Room for every node the depth limit allows (levels 1 .. limit + 1),
+    // at most 2^21 nodes; past that a node answers as one leaf.
+    const int32_t levels = std::min(FMaxTreeDepth + 1, 21);
+    AllocateFlat((size_t(1) << std::max(levels, 1)) - 1);
+    FFlatUsed.store(1, std::memory_order_relaxed);
+    FLeafNextSize = 1u << 14;
+  }
   FRoot = NewNode(nullptr, 1);
-  for (const auto& m : FItems)
-    if (m->TriCount() > 0) FRoot->Add(std::make_unique<TKDMeshObject>(m.get()));
+  if (FLazy) {
+    FRoot->FFlatIndex = 0;
+    FFlatOwner[0] = FRoot;
+  }
+  // The root's objects with their boxes, made side by side.
+  std::vector<std::unique_ptr<TKDMeshObject>> objects(FItems.size());
+  ParallelFor(FItems.size(), FTests.size(), [&](size_t i) {
+    if (FItems[i]->TriCount() == 0) return;
+    objects[i] = std::make_unique<TKDMeshObject>(FItems[i].get());
+    objects[i]->CalcDims();
+  });
+  for (auto& o : objects)
+    if (o) FRoot->FItems.push_back(std::move(o));
   FRoot->CalcBounds();
+  if (FLazy) SetFlatRect(0, FRoot);
   FRoot->SplitNode(recurse);
+  if (!FLazy) Flatten();
+}
+
+void TKDTree::CaptureView() {
+  FViewCaptured = true;
+  TDesigner3D* ds = Designer();
+  FHasView = ds && ds->Camera();
+  if (!FHasView) return;
+  FSortMatrix = ds->CurTransformMatrix();
+  FScreenMatrix = ds->Camera()->WindowTransformMatrix();
+  FScreenHeight = ds->Height();
+}
+
+void TKDTree::ScreenRect(const TVector3d& c, const TVector3d& h, TPoint& mn, TPoint& mx) const {
+  mn = {};
+  mx = {};
+  TDesigner3D* ds = FViewCaptured ? nullptr : Designer();
+  if (FViewCaptured ? !FHasView : !(ds && ds->Camera())) return;
+  for (int i = 0; i < 8; ++i) {
+    const TVector3d corner{c.x + ((i & 1) ? h.x : -h.x), c.y + ((i & 2) ? h.y : -h.y), c.z + ((i & 4) ? h.z : -h.z)};
+    TPoint p;
+    if (ds) {
+      p = ds->ModelCoordToScreen(corner);
+      p.Y = ds->Height() - p.Y;
+    } else {
+      // TDesigner3D::ModelCoordToScreen with the matrix of the build.
+      const TVector3d q = VectorTransformPerspective(corner, FScreenMatrix);
+      p = {static_cast<int32_t>(std::nearbyint(q.x)), static_cast<int32_t>(std::nearbyint(q.y))};
+      p.Y = FScreenHeight - p.Y;
+    }
+    if (i == 0) {
+      mn = mx = p;
+    } else {
+      mn.X = std::min(mn.X, p.X);
+      mn.Y = std::min(mn.Y, p.Y);
+      mx.X = std::max(mx.X, p.X);
+      mx.Y = std::max(mx.Y, p.Y);
+    }
+  }
+}
+
+void TKDTree::PrepareTests() {
+  std::vector<size_t> base(FItems.size() + 1, 0);
+  for (size_t m = 0; m < FItems.size(); ++m)
+    base[m + 1] = base[m] + size_t(FItems[m]->TriCount());
+  const size_t total = base.back();
+  FTests.resize(total);
+  FTestTris.resize(total);
+  FSortKeys.clear();
+  if (FHasView) FSortKeys.resize(total);
+  ParallelFor(FItems.size(), total, [&](size_t m) {
+    TMeshObject* mo = FItems[m].get();
+    for (int32_t i = 0; i < mo->TriCount(); ++i) {
+      const size_t n = base[m] + size_t(i);
+      PRTriangle t = mo->GetTriangleAddr(i);
+      t->TreeIndex = int32_t(n);
+      FTests[n].Set(*t);
+      FTestTris[n] = t;
+      if (FHasView) {
+        double key = -Big;
+        for (const TVector3d& v : t->V)
+          key = std::max(key, VectorTransformPerspective(v, FSortMatrix).z);
+        FSortKeys[n] = key;
+      }
+    }
+  });
+}
+
+bool TKDTree::SortKey(PRTriangle tri, double& key) const {
+  const size_t i = size_t(uint32_t(tri->TreeIndex));
+  if (i >= FSortKeys.size() || FTestTris[i] != tri) return false;
+  key = FSortKeys[i];
+  return true;
+}
+
+namespace {
+
+// Whether the segment 0 .. distance (with the slab test's slack) meets the
+// box b (low corner, high corner); entry[k] is the side the ray enters
+// through on axis k.
+inline bool MeetsBox(const float b[6], const int32_t entry[3], const double pos[3], const double inv[3],
+                     double distance) {
+  double t0 = -SlabSlack, t1 = distance + SlabSlack;
+  for (int k = 0; k < 3; ++k) {
+    const int32_t e = entry[k], x = e < 3 ? e + 3 : e - 3;
+    const double ta = (double(b[e]) - pos[k]) * inv[k];
+    const double tb = (double(b[x]) - pos[k]) * inv[k];
+    t0 = ta > t0 ? ta : t0;
+    t1 = tb < t1 ? tb : t1;
+  }
+  return t0 <= t1 + SlabSlack;
+}
+
+constexpr uint32_t LeafKind = 3;
+// The count of a node not decided yet (lazy trees).
+constexpr uint32_t UndecidedCount = 0x3FFFFFFF;
+
+uint64_t InnerWord(int32_t axis, float split, uint32_t pair) {
+  uint32_t bits;
+  std::memcpy(&bits, &split, sizeof bits);
+  return (uint64_t(bits) << 32) | (uint64_t(pair) << 2) | uint32_t(axis);
+}
+
+uint64_t LeafWord(uint32_t first, uint32_t count) {
+  return (uint64_t(first) << 32) | (uint64_t(count) << 2) | LeafKind;
+}
+
+constexpr uint64_t UndecidedWord = (uint64_t(UndecidedCount) << 2) | LeafKind;
+
+} // namespace
+
+void TKDTree::AllocateFlat(size_t capacity) {
+  FFlatCapacity = capacity;
+  // Each entry is written before any query can reach it; a lazy tree's
+  // room for every possible node is only touched where it is used.
+  FFlat = std::make_unique_for_overwrite<uint64_t[]>(capacity);
+  FFlatRect = std::make_unique_for_overwrite<TFlatRect[]>(capacity);
+  FLeafBox = std::make_unique_for_overwrite<TLeafBox[]>(capacity);
+  if (FLazy) FFlatOwner = std::make_unique_for_overwrite<TKDNode*[]>(capacity);
+}
+
+uint32_t TKDTree::AllocLeaf(uint32_t count) {
+  if (count == 0) return 0;
+  if (FLeafChunks.empty() || FLeafChunkUsed + uint64_t(count) > FLeafChunkSize) {
+    if (FLeafChunks.size() == size_t(MaxLeafChunks)) throw std::length_error("k-d tree leaf store is full");
+    const uint32_t size = std::max(std::max(FLeafNextSize, 1u), count);
+    FLeafChunks.push_back(std::make_unique<uint32_t[]>(size));
+    FLeafBase[FLeafChunks.size() - 1] = FLeafChunks.back().get();
+    FLeafChunkSize = size;
+    FLeafChunkUsed = 0;
+    FLeafNextSize = std::min(FLeafNextSize * 2, 1u << LeafChunkBits);
+  }
+  const uint32_t address = (uint32_t(FLeafChunks.size() - 1) << LeafChunkBits) | FLeafChunkUsed;
+  FLeafChunkUsed += count;
+  return address;
+}
+
+uint32_t TKDTree::StoreLeaf(const std::vector<uint32_t>& ids) {
+  const uint32_t count = uint32_t(ids.size());
+  uint32_t address;
+  if (FLazy) {
+    std::lock_guard<std::mutex> lock(FUpdateLock);
+    address = AllocLeaf(count);
+  } else {
+    address = AllocLeaf(count);
+  }
+  std::copy(ids.begin(), ids.end(), FLeafBase[address >> LeafChunkBits] + (address & ((1u << LeafChunkBits) - 1)));
+  return address;
+}
+
+void TKDTree::SetFlatRect(uint32_t index, const TKDNode* node) {
+  FFlatRect[index] = {node->FScrExtentMin.X, node->FScrExtentMin.Y, node->FScrExtentMax.X, node->FScrExtentMax.Y};
+}
+
+void TKDTree::SetLeafBox(uint32_t index, const TKDNode* node) {
+  TLeafBox& box = FLeafBox[index];
+  for (int k = 0; k < 3; ++k) {
+    const double lo = node->FPos[k] - node->FSize[k], hi = node->FPos[k] + node->FSize[k];
+    float l = float(lo), h = float(hi);
+    if (double(l) > lo) l = std::nextafter(l, -HUGE_VALF);
+    if (double(h) < hi) h = std::nextafter(h, HUGE_VALF);
+    box.B[k] = l;
+    box.B[k + 3] = h;
+  }
+}
+
+void TKDTree::Flatten() {
+  size_t nodes = 0, refs = 0;
+  std::vector<TKDNode*> pending{FRoot};
+  while (!pending.empty()) {
+    TKDNode* n = pending.back();
+    pending.pop_back();
+    ++nodes;
+    if (n->FSplit) {
+      pending.push_back(n->ChildL);
+      pending.push_back(n->ChildR);
+    } else {
+      refs += size_t(n->FTriList.Count());
+    }
+  }
+  AllocateFlat(nodes);
+  FFlatUsed.store(1, std::memory_order_relaxed);
+  FLeafNextSize = uint32_t(std::min<size_t>(std::max<size_t>(refs, 1), size_t(1) << LeafChunkBits));
+  Emit(FRoot, 0);
+}
+
+void TKDTree::Emit(TKDNode* node, uint32_t index) {
+  node->FFlatIndex = int32_t(index);
+  SetFlatRect(index, node);
+  if (node->FSplit) {
+    const uint32_t pair = FFlatUsed.load(std::memory_order_relaxed);
+    FFlatUsed.store(pair + 2, std::memory_order_relaxed);
+    StoreFlat(index, InnerWord(node->FSplitAxis, node->FSplitPos, pair), std::memory_order_relaxed);
+    Emit(node->ChildL, pair);
+    Emit(node->ChildR, pair + 1);
+    return;
+  }
+  SetLeafBox(index, node);
+  StoreFlat(index, LeafWord(StoreLeaf(node->FLeafIds), uint32_t(node->FLeafIds.size())), std::memory_order_relaxed);
+}
+
+void TKDTree::Publish(TKDNode* node) {
+  const uint32_t index = uint32_t(node->FFlatIndex);
+  std::vector<uint32_t> ids;
+  if (node->FSplit) {
+    const uint32_t pair = FFlatUsed.fetch_add(2, std::memory_order_relaxed);
+    if (size_t(pair) + 2 <= FFlatCapacity) {
+      TKDNode* children[2] = {node->ChildL, node->ChildR};
+      for (uint32_t i = 0; i < 2; ++i) {
+        children[i]->FFlatIndex = int32_t(pair + i);
+        FFlatOwner[pair + i] = children[i];
+        SetFlatRect(pair + i, children[i]);
+        StoreFlat(pair + i, UndecidedWord, std::memory_order_relaxed);
+      }
+      StoreFlat(index, InnerWord(node->FSplitAxis, node->FSplitPos, pair), std::memory_order_release);
+      return;
+    }
+    // No room for the children: the node answers as one leaf of what they
+    // hold.
+    for (TKDNode* child : {node->ChildL, node->ChildR})
+      for (const auto& m : child->FItems)
+        for (PRTriangle t : m->Items())
+          ids.push_back(uint32_t(t->TreeIndex));
+  } else {
+    ids = node->FLeafIds;
+  }
+  SetLeafBox(index, node);
+  StoreFlat(index, LeafWord(StoreLeaf(ids), uint32_t(ids.size())), std::memory_order_release);
+}
+
+int32_t TKDTree::FlatNodeCount() const {
+  return int32_t(std::min<size_t>(FFlatUsed.load(std::memory_order_relaxed), FFlatCapacity));
+}
+
+bool TKDTree::FlatNode(int32_t index, TFlatNodeInfo& info) const {
+  if (index < 0 || index >= FlatNodeCount()) return false;
+  const uint64_t w = LoadFlat(size_t(index));
+  const uint32_t low = uint32_t(w);
+  info = {};
+  info.Kind = int32_t(low & 3);
+  if (info.Kind != int32_t(LeafKind)) {
+    const uint32_t bits = uint32_t(w >> 32);
+    std::memcpy(&info.SplitPos, &bits, sizeof bits);
+    info.Left = int32_t(low >> 2);
+    info.Right = info.Left + 1;
+    return true;
+  }
+  const uint32_t count = low >> 2;
+  if (count == UndecidedCount) return false;
+  const uint32_t first = uint32_t(w >> 32);
+  const uint32_t* ids = FLeafBase[first >> LeafChunkBits] + (first & ((1u << LeafChunkBits) - 1));
+  for (uint32_t i = 0; i < count; ++i)
+    info.Triangles.push_back(FTestTris[ids[i]]);
+  return true;
 }
 
 PRTriangle TKDTree::RayCastIntersect(TRCRayInfo& ray) {
-  if (!FRoot) return nullptr;
+  if (!FRoot || !FFlat) return nullptr;
   ray.HalfDist = ray.Distance / 2;
   ray.AbsDir = VectorAbs(ray.Dir);
   for (int k = 0; k < 3; ++k)
     ray.InvDir[k] = ray.Dir[k] != 0 ? 1 / ray.Dir[k] : std::copysign(1e300, ray.Dir[k]);
   ray.Mid = ray.Pos + ray.Dir * ray.HalfDist;
-  return FRoot->RayCastIntersect(ray);
+
+  const double pos[3] = {ray.Pos.x, ray.Pos.y, ray.Pos.z};
+  const double dir[3] = {ray.Dir.x, ray.Dir.y, ray.Dir.z};
+  const double inv[3] = {ray.InvDir.x, ray.InvDir.y, ray.InvDir.z};
+  const bool shadow = ray.TestShadowOnly;
+  const bool viewer = ray.FromViewer;
+  const int32_t xs = ray.XScreen, ys = ray.YScreen;
+  double distance = ray.Distance;
+
+  // The stretch of the segment inside the root's box, widened like the
+  // children's boxes so that rounding never drops a triangle on a face.
+  double tmin = -SlabSlack, tmax = distance + SlabSlack;
+  {
+    const TVector3d& c = FRoot->FPos;
+    const TVector3d& h = FRoot->FSize;
+    const double lo[3] = {c.x - h.x - TKDNode::ChildGrowth, c.y - h.y - TKDNode::ChildGrowth,
+                          c.z - h.z - TKDNode::ChildGrowth};
+    const double hi[3] = {c.x + h.x + TKDNode::ChildGrowth, c.y + h.y + TKDNode::ChildGrowth,
+                          c.z + h.z + TKDNode::ChildGrowth};
+    for (int k = 0; k < 3; ++k) {
+      double t1 = (lo[k] - pos[k]) * inv[k];
+      double t2 = (hi[k] - pos[k]) * inv[k];
+      if (t1 > t2) std::swap(t1, t2);
+      tmin = t1 > tmin ? t1 : tmin;
+      tmax = t2 < tmax ? t2 : tmax;
+    }
+    if (!(tmin <= tmax + SlabSlack)) return nullptr;
+  }
+
+  // Where the ray enters a box on each axis: the low side when it goes up.
+  const int32_t entry[3] = {inv[0] >= 0 ? 0 : 3, inv[1] >= 0 ? 1 : 4, inv[2] >= 0 ? 2 : 5};
+  // ChildGrowth along the ray on each axis (signed like the direction).
+  const double growth[3] = {TKDNode::ChildGrowth * inv[0], TKDNode::ChildGrowth * inv[1],
+                            TKDNode::ChildGrowth * inv[2]};
+  // The far children still to visit with the ray's stretch in them; one per
+  // level at most.
+  struct TPending {
+    uint32_t Node;
+    double TMin, TMax;
+  } stack[MaxMaxTreeDepth + 4];
+  int32_t depth = 0;
+  int32_t best = -1;
+  uint32_t node = 0;
+  constexpr uint32_t OffsetMask = (1u << LeafChunkBits) - 1;
+  for (;;) {
+    uint64_t w = LoadFlat(node);
+    if (uint32_t(w) == uint32_t(UndecidedWord)) {
+      FFlatOwner[node]->IsSplit();
+      w = LoadFlat(node);
+    }
+    // Eye rays skip nodes whose screen rectangle leaves their pixel out.
+    const TFlatRect* r = &FFlatRect[node];
+    if (!viewer || node == 0 || (xs >= r->X0 && xs <= r->X1 && ys >= r->Y0 && ys <= r->Y1)) {
+      const uint32_t low = uint32_t(w);
+      const uint32_t kind = low & 3;
+      if (kind != LeafKind) {
+        float split;
+        const uint32_t bits = uint32_t(w >> 32);
+        std::memcpy(&split, &bits, sizeof split);
+        const uint32_t pair = low >> 2;
+        // Each child's box reaches ChildGrowth past the split.
+        const double at = (double(split) - pos[kind]) * inv[kind];
+        const double below = at - growth[kind], above = at + growth[kind];
+        uint32_t nearNode, farNode;
+        double nearEnd, farStart;
+        if (inv[kind] > 0) {
+          nearNode = pair;
+          nearEnd = above;
+          farNode = pair + 1;
+          farStart = below;
+        } else {
+          nearNode = pair + 1;
+          nearEnd = below;
+          farNode = pair;
+          farStart = above;
+        }
+        const bool visitNear = tmin <= nearEnd + SlabSlack;
+        const bool visitFar = farStart <= tmax + SlabSlack;
+        if (visitNear) {
+          if (visitFar) stack[depth++] = {farNode, farStart > tmin ? farStart : tmin, tmax};
+          node = nearNode;
+          tmax = nearEnd < tmax ? nearEnd : tmax;
+          continue;
+        }
+        if (visitFar) {
+          node = farNode;
+          tmin = farStart > tmin ? farStart : tmin;
+          continue;
+        }
+      } else if (const uint32_t count = low >> 2; count && MeetsBox(FLeafBox[node].B, entry, pos, inv, distance)) {
+        const uint32_t first = uint32_t(w >> 32);
+        const uint32_t* ids = FLeafBase[first >> LeafChunkBits] + (first & OffsetMask);
+        const TKDTriangleTest* tests = FTests.data();
+        for (uint32_t i = 0; i < count; ++i)
+          if (tests[ids[i]].Intersect(pos, dir, shadow, distance)) {
+            best = int32_t(ids[i]);
+            // A shadow ray ends at its first hit anywhere.
+            if (shadow) return FTestTris[size_t(best)];
+          }
+      }
+    }
+    // The next pending far child that starts before the nearest hit.
+    for (;;) {
+      if (depth == 0) {
+        if (best < 0) return nullptr;
+        ray.Distance = distance;
+        ray.HalfDist = distance / 2;
+        ray.Mid = ray.Pos + ray.Dir * ray.HalfDist;
+        return FTestTris[size_t(best)];
+      }
+      const TPending& p = stack[--depth];
+      if (p.TMin <= distance + SlabSlack) {
+        node = p.Node;
+        tmin = p.TMin;
+        tmax = p.TMax < distance ? p.TMax : distance;
+        break;
+      }
+    }
+  }
 }
 
 std::string TKDTree::CalcSpeed() {

@@ -3,17 +3,30 @@
 // test (TRTriangle, one array per mesh in TMeshObject), organised in a k-d
 // tree (TKDTree, TKDNode) whose nodes split where a binned surface-area
 // cost is lowest (the centre unless a bin boundary is cheaper), lazily on
-// the first ray that reaches them or all at once. The tree answers the nearest triangle along a ray, or whether any
-// triangle lies on a segment (shadow rays), and interpolates the shading
-// normal and texture coordinates at a hit.
+// the first ray that reaches them or all at once. The tree answers the
+// nearest triangle along a ray, or whether any triangle lies on a segment
+// (shadow rays), and interpolates the shading normal and texture
+// coordinates at a hit.
+//
+// The TKDNode objects are where the tree is built and what the diagnostics
+// show. Queries walk a compact copy of them: 8-byte nodes (split position,
+// axis and the index of the two children, which lie side by side; or, for a
+// leaf, where its triangles start in the leaf index store and how many),
+// depth first with the left child's subtree before the right one's in a
+// full build, the screen rectangles and the leaves' boxes beside them (a
+// ray that misses a leaf's box tests none of its triangles), and one
+// contiguous array of intersection records (TKDTriangleTest) in the order
+// of the prepared triangles. A query keeps its pending far children on a
+// small fixed stack and allocates nothing.
 //
 // Threads: every query (TKDTree::RayCastIntersect) may run on all cores at
 // once. The only shared writes are the lazy splits: the first worker that
 // reaches an undecided node claims it and splits it while the others wait
-// on that node alone (only the allocation of the children takes the tree's
-// short node lock); a node's decision flag is atomic, stored with release
-// after the children and the leaf list are complete and read with acquire,
-// so a worker that sees a node decided also sees what the split made.
+// on that node alone (only the allocation of leaf index space takes the
+// tree's short lock); the split writes the children's compact nodes, then
+// stores the node's own compact word with release, then its decision flag
+// with release, so a worker that sees either also sees what the split made.
+// A full build splits the upper subtrees on several threads at once.
 #pragma once
 
 #include <atomic>
@@ -85,6 +98,9 @@ struct TRTriangle {
   int32_t vAxis;
   // Reserved.
   int32_t EdgeFlag;
+  // The record's place among the prepared triangles of the tree that holds
+  // it, set when the tree is built.
+  int32_t TreeIndex;
 };
 using PRTriangle = TRTriangle*;
 using TRTriangleData = std::vector<TRTriangle>;
@@ -106,6 +122,40 @@ struct TRTolerances {
 bool IntersectTriangle(const TRTriangle& tri, const TVector3d& pos, const TVector3d& dir, bool testShadowOnly,
                        double& distance);
 
+// What the tree's queries read of a prepared triangle, side by side in one
+// array: the plane, and for each edge i (from Vi to Vi+1) the end point
+// Vi+1 on the projection axes U and V with the edge vector b. The test
+// computes exactly what IntersectTriangle does, in the same order.
+struct TKDTriangleTest {
+  double N[3];
+  double D;
+  double EndU[3];
+  double EndV[3];
+  float B[6];
+  uint8_t U;
+  uint8_t V;
+
+  void Set(const TRTriangle& tri);
+  // A hit lowers distance unless the ray is a shadow ray.
+  bool Intersect(const double pos[3], const double dir[3], bool testShadowOnly, double& distance) const {
+    const double a = N[0] * dir[0] + N[1] * dir[1] + N[2] * dir[2];
+    if (!(a <= -1e-10)) return false;
+    const double num = -(D + N[0] * pos[0] + N[1] * pos[1] + N[2] * pos[2]);
+    // A plane clearly behind the start or beyond the distance needs no
+    // division (a < 0; the margin is far above the rounding of either side).
+    if (num > a * (TRTolerances::MinHitDistance * (1 - 1e-12)) || num < a * (distance * (1 + 1e-12))) return false;
+    const double t = num / a;
+    if (t < TRTolerances::MinHitDistance || t > distance) return false;
+    const double pu = pos[U] + t * dir[U];
+    const double pv = pos[V] + t * dir[V];
+    if ((EndV[0] - pv) * B[1] > (EndU[0] - pu) * B[0]) return false;
+    if ((EndV[1] - pv) * B[3] > (EndU[1] - pu) * B[2]) return false;
+    if ((EndV[2] - pv) * B[5] > (EndU[2] - pu) * B[4]) return false;
+    if (!testShadowOnly) distance = t;
+    return true;
+  }
+};
+
 // The unit shading normal and the texture coordinates at a point P of the
 // triangle; N0 and T0 at V0.
 void InterpolateNormalAndTexCoord(const TRTriangle& tri, const TVector3d& p, TVector3d& normal, TVector2f& texCoord);
@@ -122,6 +172,7 @@ public:
   // A zeroed record of the list's own, appended.
   PRTriangle AddNew();
   void Add(PRTriangle tri) { FItems.push_back(tri); }
+  void Reserve(int32_t count) { FItems.reserve(static_cast<size_t>(count)); }
   PRTriangle GetTriangle(int32_t index) const { return FItems.at(static_cast<size_t>(index)); }
   const std::vector<PRTriangle>& Items() const { return FItems; }
   void Clear();
@@ -176,6 +227,7 @@ public:
   int32_t Count() const { return static_cast<int32_t>(FItems.size()); }
   PRTriangle GetTriangle(int32_t index) const { return FItems[static_cast<size_t>(index)]; }
   void Add(PRTriangle tri) { FItems.push_back(tri); }
+  void Reserve(int32_t count) { FItems.reserve(static_cast<size_t>(count)); }
   const std::vector<PRTriangle>& Items() const { return FItems; }
   // The box of the vertices, from (1e25, ...) and (-1e25, ...).
   void CalcDims();
@@ -206,6 +258,9 @@ public:
   static constexpr double ChildGrowth = 0.001;
   // Bins per axis of the split search.
   static constexpr int32_t SplitBins = 32;
+  // Nodes with this many triangles count and deal them on the build
+  // threads.
+  static constexpr int32_t ParallelNodeTriangles = 50000;
 
   // Level 1 is the root; the box is the parent's (or the whole space).
   TKDNode(TKDTree* parentTree, TKDNode* parentNode, int32_t level);
@@ -243,6 +298,8 @@ public:
   }
 
   // ---- Queries ----
+  // The query over this node's subtree alone, by the node objects (the
+  // tree's own queries walk its compact form).
   virtual PRTriangle RayCastIntersect(TRCRayInfo& ray);
   bool RayInNode(const TRCRayInfo& ray) const;
 
@@ -265,10 +322,18 @@ public:
   const TPoint& ScrExtentMin() const { return FScrExtentMin; }
   const TPoint& ScrExtentMax() const { return FScrExtentMax; }
 
+  // The node's place in the tree's compact form; -1 when it has none (a
+  // node made outside a build, or in a full build before it is copied).
+  int32_t FlatIndex() const { return FFlatIndex; }
+
 private:
+  friend class TKDTree;
   // The lazy split: decides the node unless another thread did (or does)
   // first, then waits for that one.
   void SplitUnderLock();
+  // Splits the children of a full build, the larger ones on threads of
+  // their own.
+  void SplitChildren();
   // Cost of splitting at x from the counts of triangles on each side.
   double CostOf(int32_t axis, double x, int32_t left, int32_t right, int32_t both) const;
 
@@ -293,6 +358,9 @@ private:
   TRTriangleList FTriList;
   TPoint FScrExtentMin;
   TPoint FScrExtentMax;
+  int32_t FFlatIndex = -1;
+  // A leaf's triangles by their place in the tree (as in FTriList).
+  std::vector<uint32_t> FLeafIds;
   std::vector<std::unique_ptr<TKDMeshObject>> FItems;
 };
 
@@ -307,6 +375,9 @@ void SetKDTreeViewer(TKDTreeViewer viewer);
 class TKDTree {
 public:
   static constexpr int32_t DefaultMaxTreeDepth = 16;
+  // The deepest limit a tree takes: a query keeps one pending far child per
+  // level on its fixed stack.
+  static constexpr int32_t MaxMaxTreeDepth = 60;
 
   explicit TKDTree(TModel3D* model);
   ~TKDTree();
@@ -319,7 +390,7 @@ public:
   int32_t Count() const { return static_cast<int32_t>(FItems.size()); }
   TMeshObject* Items(int32_t index) const { return FItems[static_cast<size_t>(index)].get(); }
   int32_t MaxTreeDepth() const { return FMaxTreeDepth; }
-  void SetMaxTreeDepth(int32_t value) { FMaxTreeDepth = value; }
+  void SetMaxTreeDepth(int32_t value) { FMaxTreeDepth = value < MaxMaxTreeDepth ? value : MaxMaxTreeDepth; }
   TKDNode* Root() const { return FRoot; }
   std::mutex& UpdateLock() { return FUpdateLock; }
 
@@ -338,14 +409,30 @@ public:
   PRTriangle RayCastIntersect(TRCRayInfo& ray);
 
   // A node of this tree; the tree frees it with the others (Clear, Build).
-  // Nodes lie in blocks in the order they are made, depth first in a full
-  // build, so that a query walks through near memory. Takes the tree's lock
-  // (UpdateLock), which guards nothing else.
+  // Nodes lie in blocks of slots handed out by one atomic count, so that the
+  // threads of a build or of a lazy render never wait for each other here.
   TKDNode* NewNode(TKDNode* parentNode, int32_t level);
 
   // Split decisions taken so far (each node decides once).
   int32_t SplitDecisions() const { return FSplitDecisions.load(std::memory_order_relaxed); }
   void CountSplitDecision() { FSplitDecisions.fetch_add(1, std::memory_order_relaxed); }
+
+  // Threads a full build may split subtrees on (1: the calling thread alone;
+  // the default is one per processor).
+  int32_t BuildThreads() const { return FBuildThreads; }
+  void SetBuildThreads(int32_t value) { FBuildThreads = value > 1 ? value : 1; }
+  // Nodes in the compact form the queries walk (grows with lazy splits).
+  int32_t FlatNodeCount() const;
+  // The compact node a decided node was copied to, as the queries read it:
+  // its kind (0, 1, 2: split on that axis; 3: leaf), its split position or
+  // its triangles. False for a node without a compact copy.
+  struct TFlatNodeInfo {
+    int32_t Kind = 0;
+    float SplitPos = 0;
+    int32_t Left = -1, Right = -1;
+    std::vector<PRTriangle> Triangles;
+  };
+  bool FlatNode(int32_t index, TFlatNodeInfo& info) const;
 
   // ---- Diagnostics ----
   // 10001 random rays from around the model centre; the message "KD tree
@@ -360,18 +447,91 @@ public:
   TKDNode* SelNode() const { return FSelNode; }
 
 private:
-  void AddObject(TRCMtList& mtList, TObject3D* obj, const TMatrix4& mt, std::vector<const TObject3D*>& showing);
+  friend class TKDNode;
+  struct TMeshJob {
+    TTriMesh* Mesh;
+    TMatrix4 Mt;
+  };
+  void AddObject(TObject3D* obj, const TMatrix4& mt, std::vector<const TObject3D*>& showing,
+                 std::vector<TMeshJob>& jobs);
+  // f(i) for every i below count, on the build threads when the work is
+  // large enough (weight: about the triangles it touches).
+  template <class F> void ParallelFor(size_t count, size_t weight, F f) const;
 
   void FreeNodes();
 
+  // ---- The compact form ----
+  struct TFlatRect {
+    int32_t X0, Y0, X1, Y1;
+  };
+  // A leaf's box in singles rounded outwards: the low corner, then the
+  // high one.
+  struct TLeafBox {
+    float B[6];
+  };
+  static constexpr int32_t LeafChunkBits = 22;
+  static constexpr int32_t MaxLeafChunks = 1024;
+  // The intersection records, the triangles' tree indices and sort keys.
+  void PrepareTests();
+  // The designer's matrices and view height, taken once per build.
+  void CaptureView();
+  // The screen rectangle of the box c ± h (the view's y upwards).
+  void ScreenRect(const TVector3d& c, const TVector3d& h, TPoint& mn, TPoint& mx) const;
+  // The sort key of a triangle of this tree (SotByZ's key); false when the
+  // tree has none for it.
+  bool SortKey(PRTriangle tri, double& key) const;
+  void AllocateFlat(size_t capacity);
+  // Room for count leaf entries; the caller holds FUpdateLock where other
+  // threads may allocate.
+  uint32_t AllocLeaf(uint32_t count);
+  uint32_t StoreLeaf(const std::vector<uint32_t>& ids);
+  void SetFlatRect(uint32_t index, const TKDNode* node);
+  void SetLeafBox(uint32_t index, const TKDNode* node);
+  // A full build's node objects copied depth first.
+  void Flatten();
+  void Emit(TKDNode* node, uint32_t index);
+  // A lazy split's result written to the node's compact word.
+  void Publish(TKDNode* node);
+
+  std::vector<TKDTriangleTest> FTests;
+  std::vector<PRTriangle> FTestTris;
+  std::vector<double> FSortKeys;
+  // The compact words, read and written through std::atomic_ref (lazy splits
+  // publish them while other threads walk the tree).
+  std::unique_ptr<uint64_t[]> FFlat;
+  uint64_t LoadFlat(size_t index) const {
+    return std::atomic_ref<uint64_t>(const_cast<uint64_t&>(FFlat[index])).load(std::memory_order_acquire);
+  }
+  void StoreFlat(size_t index, uint64_t word, std::memory_order order) {
+    std::atomic_ref<uint64_t>(FFlat[index]).store(word, order);
+  }
+  std::unique_ptr<TFlatRect[]> FFlatRect;
+  std::unique_ptr<TLeafBox[]> FLeafBox;
+  std::unique_ptr<TKDNode*[]> FFlatOwner;
+  size_t FFlatCapacity = 0;
+  std::atomic<uint32_t> FFlatUsed{0};
+  bool FLazy = false;
+  uint32_t* FLeafBase[MaxLeafChunks] = {};
+  std::vector<std::unique_ptr<uint32_t[]>> FLeafChunks;
+  uint32_t FLeafChunkUsed = 0;
+  uint32_t FLeafChunkSize = 0;
+  uint32_t FLeafNextSize = 0;
+  bool FViewCaptured = false;
+  bool FHasView = false;
+  TMatrix4 FSortMatrix;
+  TMatrix4 FScreenMatrix;
+  int32_t FScreenHeight = 0;
+  int32_t FBuildThreads = 1;
+
   struct TNodeBlock;
+  static constexpr size_t MaxNodeBlocks = size_t(1) << 16;
   TModel3D* FModel;
   TKDNode* FRoot = nullptr;
-  std::vector<std::unique_ptr<TNodeBlock>> FBlocks;
-  size_t FBlockUsed = 0;
+  std::unique_ptr<std::atomic<TNodeBlock*>[]> FBlockTable;
+  std::atomic<size_t> FNodeSlots{0};
   TKDNode* FSelNode = nullptr;
   int32_t FMaxTreeDepth = DefaultMaxTreeDepth;
-  // Guards the node blocks only.
+  // Guards the allocation of leaf index space in a lazy tree only.
   std::mutex FUpdateLock;
   std::atomic<int32_t> FSplitDecisions{0};
   std::vector<std::unique_ptr<TMeshObject>> FItems;

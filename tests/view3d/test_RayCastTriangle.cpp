@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <thread>
 #include <vector>
@@ -629,6 +630,230 @@ TEST(RayCastTriangle, ConcurrentQueriesSplitEachNodeOnceAndAgreeWithOneThread) {
   EXPECT_EQ(tree.SplitDecisions(), decided);
   EXPECT_EQ(tree.SplitDecisions(), single.SplitDecisions());
   EXPECT_GT(decided, 3);
+}
+
+// Rays in and beside the planes the tree splits at, the hardest case for a
+// walk that cuts the ray at each plane: in the plane itself (direction
+// component +0 and -0), a hair and exactly ChildGrowth to either side, and
+// almost parallel to it, against the root's plane and its children's.
+TEST(RayCastTriangle, RaysAlongSplitPlanesEqualBruteForce) {
+  TScene s;
+  AddFurniture(s, 80, 31);
+  for (bool recurse : {false, true}) {
+    TKDTree tree(s.DS.Model());
+    tree.AddObjects(s.MtList, s.DS.Model(), IdentityMatrix);
+    tree.Build(recurse);
+    std::vector<TKDNode*> planes{tree.Root()};
+    ASSERT_TRUE(tree.Root()->IsSplit());
+    for (TKDNode* child : {tree.Root()->ChildL, tree.Root()->ChildR})
+      if (child->IsSplit()) planes.push_back(child);
+    ASSERT_GE(planes.size(), 2u);
+    const double offsets[] = {0, 1e-7, -1e-7, TKDNode::ChildGrowth, -TKDNode::ChildGrowth, 0.5};
+    const double along[] = {0.0, -0.0, 1e-13, -1e-13};
+    TRandomGenerator random(3);
+    int hits = 0, rays = 0;
+    for (TKDNode* node : planes) {
+      const int32_t k = node->SplitAxis();
+      for (double offset : offsets)
+        for (double d : along)
+          for (bool shadow : {false, true})
+            for (int i = 0; i < 12; ++i) {
+              TVector3d pos{random.RandomFloat() * 2600 - 300, random.RandomFloat() * 2600 - 300,
+                            random.RandomFloat() * 2600 - 300};
+              pos[k] = double(node->SplitPos()) + offset;
+              TVector3d dir{random.RandomFloat() - 0.5, random.RandomFloat() - 0.5, random.RandomFloat() - 0.5};
+              dir[k] = 0;
+              if (dir.Length() < 1e-3) dir[(k + 1) % 3] = 1;
+              dir.Normalize();
+              dir[k] = d;
+              TRCRayInfo ray;
+              ray.Pos = pos;
+              ray.Dir = dir;
+              ray.Distance = shadow ? 1500 : 6000;
+              ray.TestShadowOnly = shadow;
+              double expected;
+              PRTriangle want = BruteForce(tree, ray, expected);
+              const double before = ray.Distance;
+              PRTriangle got = tree.RayCastIntersect(ray);
+              ++rays;
+              hits += want != nullptr;
+              ASSERT_EQ(got != nullptr, want != nullptr)
+                  << "axis " << k << " offset " << offset << " along " << d << " shadow " << shadow << " ray " << i
+                  << ", recurse " << recurse;
+              EXPECT_EQ(ray.Distance, shadow || !want ? before : expected);
+            }
+    }
+    EXPECT_GT(hits, rays / 10);
+    EXPECT_LT(hits, rays);
+  }
+}
+
+// Two boxes, one touching the root's split plane x = 0 from the left, the
+// other 10 mm to its right: rays lying in that plane (the direction's x +0
+// or -0) that come from outside the tree meet edges on the plane, which
+// only the left child holds.
+TEST(RayCastTriangle, RaysInTheSplitPlaneMeetEdgesOnIt) {
+  TScene s;
+  AddBox(s.NewMesh(), {-1000, 0, 0}, {0, 500, 500});
+  AddBox(s.NewMesh(), {10, 0, 0}, {1000, 500, 500});
+  struct TCase {
+    const char* Name;
+    TVector3d Pos, Dir;
+    double Distance;
+    bool Shadow;
+    double Hit; // -1: none
+  };
+  const TCase cases[] = {
+      {"down in the plane, +0", {0, 250, 800}, {0.0, 0.0, -1}, 2000, false, 300},
+      {"down in the plane, -0", {0, 250, 800}, {-0.0, 0.0, -1}, 2000, false, 300},
+      {"up in the plane, +0", {0, 250, -300}, {0.0, -0.0, 1}, 2000, false, 300},
+      {"up in the plane, -0", {0, 250, -300}, {-0.0, 0.0, 1}, 2000, false, 300},
+      {"along y in the plane, +0", {0, -100, 250}, {0.0, 1, 0.0}, 2000, false, 100},
+      {"along y in the plane, -0", {0, -100, 250}, {-0.0, 1, -0.0}, 2000, false, 100},
+      {"down a hair left of the plane", {-1e-9, 250, 800}, {0.0, 0.0, -1}, 2000, false, 300},
+      {"down a hair right of the plane", {1e-9, 250, 800}, {0.0, 0.0, -1}, 2000, false, -1},
+      {"down on the left child's grown face", {0.001, 250, 800}, {0.0, 0.0, -1}, 2000, false, -1},
+      {"down through the gap", {5, 250, 800}, {0.0, 0.0, -1}, 2000, false, -1},
+      {"shadow down in the plane, reaching", {0, 250, 800}, {0.0, 0.0, -1}, 301, true, 301},
+      {"shadow down in the plane, short", {0, 250, 800}, {0.0, 0.0, -1}, 299, true, -1},
+      {"shadow along y in the plane, +0", {0, -100, 250}, {0.0, 1, 0.0}, 2000, true, 2000},
+  };
+  for (bool recurse : {false, true}) {
+    TKDTree tree(s.DS.Model());
+    tree.AddObjects(s.MtList, s.DS.Model(), IdentityMatrix);
+    tree.Build(recurse);
+    ASSERT_TRUE(tree.Root()->Split());
+    ASSERT_EQ(tree.Root()->SplitAxis(), 0);
+    ASSERT_EQ(tree.Root()->SplitPos(), 0);
+    for (const TCase& c : cases) {
+      TRCRayInfo ray;
+      ray.Pos = c.Pos;
+      ray.Dir = c.Dir;
+      ray.Distance = c.Distance;
+      ray.TestShadowOnly = c.Shadow;
+      double expected;
+      const bool want = BruteForce(tree, ray, expected) != nullptr;
+      ASSERT_EQ(want, c.Hit >= 0) << c.Name;
+      const bool got = tree.RayCastIntersect(ray) != nullptr;
+      EXPECT_EQ(got, want) << c.Name << ", recurse " << recurse;
+      EXPECT_EQ(ray.Distance, c.Hit >= 0 ? c.Hit : c.Distance) << c.Name << ", recurse " << recurse;
+    }
+  }
+}
+
+// A model big enough that the meshes' triangles are prepared on several
+// threads: the mesh objects keep the model's order, the material copies
+// the order the meshes first use them, and every record is the one a
+// single thread prepares.
+TEST(RayCastTriangle, MeshesPreparedSideBySideKeepTheirOrder) {
+  TScene s;
+  TMaterial* mts[3] = {s.DS.MtList()->AddMaterial("Oak"), s.DS.MtList()->AddMaterial("Ash"), s.Mt};
+  AddFurniture(s, 1800, 61);
+  ASSERT_EQ(s.DS.Model()->Count(), 1800);
+  for (int32_t i = 0; i < s.DS.Model()->Count(); ++i)
+    static_cast<TTriMesh*>(s.DS.Model()->Objects(i))->TriLists(0)->SetMaterial(mts[(i / 5 + 1) % 3]);
+  TRCMtList oneList, manyList;
+  TKDTree one(s.DS.Model()), many(s.DS.Model());
+  one.SetBuildThreads(1);
+  many.SetBuildThreads(8);
+  one.AddObjects(oneList, s.DS.Model(), IdentityMatrix);
+  many.AddObjects(manyList, s.DS.Model(), IdentityMatrix);
+  ASSERT_EQ(many.Count(), 1800);
+  ASSERT_EQ(manyList.Count(), 3);
+  EXPECT_EQ(manyList.Items(0)->Source(), mts[1]);
+  EXPECT_EQ(manyList.Items(1)->Source(), mts[2]);
+  EXPECT_EQ(manyList.Items(2)->Source(), mts[0]);
+  for (int32_t i = 0; i < many.Count(); ++i) {
+    ASSERT_EQ(many.Items(i)->Mesh(), s.DS.Model()->Objects(i));
+    ASSERT_EQ(many.Items(i)->TriCount(), one.Items(i)->TriCount());
+    for (int32_t k = 0; k < many.Items(i)->TriCount(); ++k) {
+      const TRTriangle& a = *one.Items(i)->GetTriangleAddr(k);
+      const TRTriangle& b = *many.Items(i)->GetTriangleAddr(k);
+      EXPECT_EQ(b.Mt->Source(), mts[(i / 5 + 1) % 3]);
+      EXPECT_EQ(std::memcmp(a.V, b.V, sizeof a.V), 0);
+      EXPECT_EQ(std::memcmp(&a.Plane, &b.Plane, sizeof a.Plane), 0);
+      EXPECT_EQ(std::memcmp(a.b, b.b, sizeof a.b), 0);
+    }
+  }
+}
+
+// Every decided node object against the compact node the queries walk: the
+// same split or the same triangles in the same order. A full build lays the
+// nodes out depth first: visiting the split nodes left subtree first, their
+// children pairs follow one another (1, 3, 5, ...).
+TEST(RayCastTriangle, CompactNodesFollowTheNodeObjects) {
+  TScene s;
+  AddFurniture(s, 60, 41);
+  for (bool recurse : {false, true}) {
+    TKDTree tree(s.DS.Model());
+    tree.AddObjects(s.MtList, s.DS.Model(), IdentityMatrix);
+    tree.Build(recurse);
+    for (TRCRayInfo ray : RandomRays(300, 9, false))
+      tree.RayCastIntersect(ray);
+    int32_t decided = 0, nextPair = 1;
+    ForEachNode(tree.Root(), [&](TKDNode* n) {
+      if (!n->Decided()) return;
+      ++decided;
+      TKDTree::TFlatNodeInfo info;
+      ASSERT_TRUE(tree.FlatNode(n->FlatIndex(), info)) << n->FlatIndex();
+      if (n->Split()) {
+        EXPECT_EQ(info.Kind, n->SplitAxis());
+        EXPECT_EQ(info.SplitPos, n->SplitPos());
+        EXPECT_EQ(info.Left, n->ChildL->FlatIndex());
+        EXPECT_EQ(info.Right, n->ChildR->FlatIndex());
+        if (recurse) {
+          EXPECT_EQ(info.Left, nextPair);
+          nextPair += 2;
+        }
+      } else {
+        EXPECT_EQ(info.Kind, 3);
+        EXPECT_EQ(info.Triangles, n->TriList().Items());
+      }
+    });
+    EXPECT_EQ(decided, tree.SplitDecisions());
+    if (recurse) EXPECT_EQ(tree.FlatNodeCount(), decided);
+    EXPECT_GT(decided, 20);
+  }
+}
+
+// The upper subtrees of a full build split on threads of their own; the
+// tree is the one a single thread builds, node for node.
+TEST(RayCastTriangle, ParallelBuildMakesTheSameTree) {
+  TScene s;
+  AddFurniture(s, 1200, 51);
+  TKDTree one(s.DS.Model()), many(s.DS.Model());
+  one.SetBuildThreads(1);
+  many.SetBuildThreads(8);
+  for (TKDTree* tree : {&one, &many}) {
+    tree->AddObjects(s.MtList, s.DS.Model(), IdentityMatrix);
+    tree->Build(true);
+  }
+  std::function<void(TKDNode*, TKDNode*)> same = [&](TKDNode* a, TKDNode* b) {
+    ASSERT_EQ(a->Split(), b->Split()) << a->Level();
+    EXPECT_EQ(a->Pos(), b->Pos());
+    EXPECT_EQ(a->Size(), b->Size());
+    EXPECT_EQ(a->FlatIndex(), b->FlatIndex());
+    if (!a->Split()) {
+      // The trees have their own triangle records; compare their places.
+      ASSERT_EQ(a->TriList().Count(), b->TriList().Count());
+      for (int32_t i = 0; i < a->TriList().Count(); ++i)
+        EXPECT_EQ(TriIndex(one, a->TriList().GetTriangle(i)), TriIndex(many, b->TriList().GetTriangle(i)));
+      return;
+    }
+    EXPECT_EQ(a->SplitAxis(), b->SplitAxis());
+    EXPECT_EQ(a->SplitPos(), b->SplitPos());
+    same(a->ChildL, b->ChildL);
+    same(a->ChildR, b->ChildR);
+  };
+  same(one.Root(), many.Root());
+  EXPECT_EQ(one.SplitDecisions(), many.SplitDecisions());
+  EXPECT_EQ(one.FlatNodeCount(), many.FlatNodeCount());
+  EXPECT_GT(one.SplitDecisions(), 200);
+  for (TRCRayInfo ray : RandomRays(500, 13, false)) {
+    TRCRayInfo other = ray;
+    EXPECT_EQ(TriIndex(one, one.RayCastIntersect(ray)), TriIndex(many, many.RayCastIntersect(other)));
+    EXPECT_EQ(ray.Distance, other.Distance);
+  }
 }
 
 // ---------------------------------------------------------------------------
