@@ -16,6 +16,7 @@ const char* const LineEnd = "\r\n";
 
 std::mutex gLogLock;
 std::string gLogPath; // empty: logging is off
+int gLogNumber = 0;   // logs started so far
 
 // Appends one line of 8-bit text; the caller holds the lock. A file that
 // cannot be opened loses the line; a failure while writing ends logging.
@@ -68,6 +69,7 @@ void StartDebugLog(const std::string& logFileName) {
     return;
   }
   gLogPath = logFileName;
+  ++gLogNumber;
   AppendLine(StampLine("Start: "));
 }
 
@@ -93,6 +95,11 @@ void FinishDebugLog() {
 bool DebugLogActive() {
   std::lock_guard<std::mutex> lock(gLogLock);
   return !gLogPath.empty();
+}
+
+int DebugLogNumber() {
+  std::lock_guard<std::mutex> lock(gLogLock);
+  return gLogNumber;
 }
 
 } // namespace orv

@@ -31,4 +31,8 @@ void FinishDebugLog();
 // Whether entries are currently written.
 bool DebugLogActive();
 
+// Counts the logs started in this run (0 before the first): what a log
+// should hold once, such as the driver's name, is written once per log.
+int DebugLogNumber();
+
 } // namespace orv

@@ -27,6 +27,7 @@
 
 #include "base/Localization.h"
 #include "base/MessageDialogs.h"
+#include "kernel/DebugLog.h"
 #include "platform/Exceptions.h"
 
 #ifndef GL_MULTISAMPLE_ARB
@@ -289,10 +290,10 @@ void TGLControl::SurfaceInitialized() {
   }
   FRCAvailable = true;
   FMultisample = ctx->hasExtension("GL_ARB_multisample");
-  static bool driverLogged = false;
-  if (!driverLogged) {
-    // Once per process: what the driver is.
-    driverLogged = true;
+  static int driverLoggedIn = 0;
+  if (DebugLogActive() && driverLoggedIn != DebugLogNumber()) {
+    // Once per log: what the driver is.
+    driverLoggedIn = DebugLogNumber();
     auto text = [](GLenum name) {
       const GLubyte* s = glGetString(name);
       return s ? std::string(reinterpret_cast<const char*>(s)) : std::string();
