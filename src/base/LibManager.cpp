@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 
 #include "base/Localization.h"
 #include "platform/CodePages.h"
@@ -134,7 +135,22 @@ void TLibManager::WriteFile(const std::string& fileName, const std::function<voi
     auto s = lib->GetFileStream(ExtractLibraryInnerPath(fileName), fmCreate);
     s->WriteBuffer(data.Memory(), data.Size());
   }
-  lib->Save();
+  if (!SaveHeld(lib.get())) lib->Save();
+}
+
+TLibManager::TSaveHold::TSaveHold(TLibManager& manager, const ILibrary* library)
+    : FManager(manager), FLibrary(library) {
+  FManager.FHeldSaves.push_back(library);
+}
+
+TLibManager::TSaveHold::~TSaveHold() {
+  auto& held = FManager.FHeldSaves;
+  const auto at = std::find(held.rbegin(), held.rend(), FLibrary);
+  if (at != held.rend()) held.erase(std::next(at).base());
+}
+
+bool TLibManager::SaveHeld(const ILibrary* library) const {
+  return library && std::find(FHeldSaves.begin(), FHeldSaves.end(), library) != FHeldSaves.end();
 }
 
 // ---- TLibrary: opening and closing ----

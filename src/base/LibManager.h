@@ -428,9 +428,26 @@ public:
   std::unique_ptr<TStream> OpenFileStream(const std::string& fileName, uint32_t mode);
   // Whole files for the documents of the suite: a plain path is read or
   // written (atomically) on disk; a library path through the member's
-  // stream, the library saved after writing.
+  // stream, the library saved after writing unless its saves are held.
   std::vector<uint8_t> ReadFileBytes(const std::string& fileName);
   void WriteFile(const std::string& fileName, const std::function<void(TStream&)>& writer);
+
+  // While a hold on a library lasts, WriteFile puts members into it without
+  // saving it: a long job writing many members saves the library once at
+  // its end (and a library with unsaved changes of its own is not saved
+  // under the user's hands). Holds nest.
+  class TSaveHold {
+  public:
+    TSaveHold(TLibManager& manager, const ILibrary* library);
+    ~TSaveHold();
+    TSaveHold(const TSaveHold&) = delete;
+    TSaveHold& operator=(const TSaveHold&) = delete;
+
+  private:
+    TLibManager& FManager;
+    const ILibrary* FLibrary;
+  };
+  bool SaveHeld(const ILibrary* library) const;
 
   void Add(TLibrary* lib) { FLibs.push_back(lib); }
   void Remove(TLibrary* lib);
@@ -438,6 +455,7 @@ public:
 
 private:
   std::vector<TLibrary*> FLibs;
+  std::vector<const ILibrary*> FHeldSaves;
 };
 
 // The global manager, made when first asked for.

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <optional>
 
 #include "base/FileDialogTable.h"
 #include "base/LibManager.h"
@@ -325,9 +326,18 @@ void TDrawingMaker::AskHiddenObjects() {
 }
 
 TDrawingMaker::TLibraryStage::~TLibraryStage() noexcept(false) {
-  if (Maker.FDrawingsLibrary && std::uncaught_exceptions() == 0 && (Maker.FNewLibrary || !Maker.FLibIsChanged)) {
-    Library = Maker.FDrawingsLibrary->GetName();
-    Maker.FDrawingsLibrary->Save();
+  if (Maker.FDrawingsLibrary && (Maker.FNewLibrary || !Maker.FLibIsChanged)) {
+    if (std::uncaught_exceptions() == 0) {
+      Library = Maker.FDrawingsLibrary->GetName();
+      Maker.FDrawingsLibrary->Save();
+    } else {
+      // A run stopped by a failure keeps the drawings it made; the user is
+      // told of the failure itself, so a save failing as well adds nothing.
+      try {
+        Maker.FDrawingsLibrary->Save();
+      } catch (const Exception&) {
+      }
+    }
   }
   Maker.FDrawingsLibrary = nullptr;
   Maker.FLibraryHeld.reset();
@@ -402,6 +412,10 @@ void TDrawingMaker::MakeDrawings() {
   const TEstimateScope estimate(*this);
   if (ActiveSet().Drawing().AdvParams().TableOperCreate) MakeOperationsTables();
   if (ActiveSet().SaveToLibrary) OpenDrawingsLibrary();
+  // The members written into the library on the way (the model, the GOST
+  // sheets) wait for the one save at the end of stage 3.
+  std::optional<TLibManager::TSaveHold> libraryHold;
+  if (FDrawingsLibrary) libraryHold.emplace(GetLibManager(), FDrawingsLibrary);
   if (FDrawingsLibrary) {
     SaveModelToLibrary();
     windows.ShowProgress(TranslateStr("Сохранение чертежей в библиотеку"));
@@ -482,6 +496,8 @@ TSpecificSheet* TDrawingMaker::MakeSpecificsForProject() {
   FDrawingObjects->Clear();
   FDrawingObjects->AddObjects(FModel);
   if (ActiveSet().SaveToLibrary) OpenDrawingsLibrary();
+  std::optional<TLibManager::TSaveHold> libraryHold;
+  if (FDrawingsLibrary) libraryHold.emplace(GetLibManager(), FDrawingsLibrary);
   if (FDrawingsLibrary) {
     windows.ShowProgress(TranslateStr("Сохранение чертежей в библиотеку"));
     FProgressShown = true;
@@ -601,12 +617,14 @@ void TDrawingMaker::OpenDrawingsLibrary() {
   FLibraryHeld = FNewLibrary ? GetLibManager().CreateLibrary(fileName) : GetLibManager().OpenLibrary(fileName, false);
   FDrawingsLibrary = FLibraryHeld.get();
   if (!FDrawingsLibrary) return;
+  // Whether the user left changes unsaved in it, before the run makes its
+  // folder.
+  FLibIsChanged = FDrawingsLibrary->GetIsChanged();
   const std::string path = CleanName(FArticle ? FArticle->Name() : DrawingRunArticle().Name);
   std::vector<std::string> folders;
   FDrawingsLibrary->GetDirectories(std::string(), folders);
   if (std::find(folders.begin(), folders.end(), path) == folders.end()) FDrawingsLibrary->CreateDirectory(path);
   FDrawingsLibrary->SetActivePath(path + "\\");
-  FLibIsChanged = FDrawingsLibrary->GetIsChanged();
 }
 
 void TDrawingMaker::SaveModelToLibrary() {

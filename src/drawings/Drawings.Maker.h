@@ -383,8 +383,8 @@ private:
   // The objects that get a drawing in this run.
   std::vector<TDrawingObj*> FToDraw;
   // The library stage of a run, however it ends: the run's library saved
-  // (not after a failure, nor an open library changed before the run) and
-  // its name kept, the library let go, the progress window freed.
+  // (not an open library changed before the run), its name kept unless the
+  // run failed, the library let go, the progress window freed.
   struct TLibraryStage {
     TDrawingMaker& Maker;
     IDrawingMakerWindows& Windows;

@@ -353,6 +353,15 @@ const TOblBufer& TStrokeText::Strokes() const {
     TStrokeScope scope(FScale, FBase);
     DrawText(1, Color, Slant, Text, At, WidthFactor, Height, Angle);
     FStrokes = scope.Take();
+    // Their extents, worked out once with them.
+    FAnyExtents = false;
+    FLinesOnly = true;
+    for (int32_t i = 0; i < FStrokes->Count(); ++i) {
+      const TElement& e = *FStrokes->Item(i);
+      FLinesOnly = FLinesOnly && e.nom == ekLine;
+      Pnt a, b;
+      if (e.Gabarit(a, b)) Widen(FAnyExtents, FMin, FMax, a, b);
+    }
   }
   return *FStrokes;
 }
@@ -398,17 +407,25 @@ void TStrokeText::SaveToDos(TDosWriter& w) const {
 }
 
 bool TStrokeText::Gabarit(Pnt& min, Pnt& max) const {
-  const TOblBufer& s = Strokes();
-  bool any = false;
-  for (int32_t i = 0; i < s.Count(); ++i) {
-    Pnt a, b;
-    if (s.Item(i)->Gabarit(a, b)) Widen(any, min, max, a, b);
-  }
-  return any;
+  Strokes();
+  if (!FAnyExtents) return false;
+  min = FMin;
+  max = FMax;
+  return true;
 }
 
 bool TStrokeText::GabaritPlaced(Pnt base, Pnt& min, Pnt& max, const TPlacement& placement) const {
   const TOblBufer& s = Strokes();
+  if (placement.Angle == 0 && FLinesOnly) {
+    // Unturned, each placed coordinate grows or falls with the same one of
+    // the point alone, so the placed corners of the extents are the extents
+    // of the placed strokes (a circle's radius is scaled apart: not so).
+    if (!FAnyExtents) return false;
+    const Pnt a = placement.Apply(FMin, base), b = placement.Apply(FMax, base);
+    min = {std::min(a.xp, b.xp), std::min(a.yp, b.yp)};
+    max = {std::max(a.xp, b.xp), std::max(a.yp, b.yp)};
+    return true;
+  }
   bool any = false;
   for (int32_t i = 0; i < s.Count(); ++i) {
     Pnt a, b;

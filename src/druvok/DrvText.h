@@ -80,6 +80,9 @@ private:
   double FScale;
   Pnt FBase;
   mutable std::unique_ptr<TOblBufer> FStrokes;
+  // The extents of the strokes, made with them; whether all are lines.
+  mutable bool FAnyExtents = false, FLinesOnly = true;
+  mutable Pnt FMin, FMax;
 };
 
 // A list with every TStrokeText replaced by its strokes, in place.

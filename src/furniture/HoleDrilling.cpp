@@ -408,13 +408,13 @@ TBodyDrillInfo* TBodyDrillInfoList::Items(int32_t index) const {
 
 TBodyDrillInfo* TBodyDrillInfoList::Add(TObject3D* body) {
   FItems.push_back(std::make_unique<TBodyDrillInfo>(body));
+  FFirstOfBody.emplace(body, FItems.back().get()); // an earlier record stays first
   return FItems.back().get();
 }
 
 TBodyDrillInfo* TBodyDrillInfoList::FindBodyInfo(const TObject3D* body) const {
-  for (const auto& info : FItems)
-    if (info->Body() == body) return info.get();
-  return nullptr;
+  const auto at = FFirstOfBody.find(body);
+  return at == FFirstOfBody.end() ? nullptr : at->second;
 }
 
 // ---------------------------------------------------------------------------

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "furniture/Fasteners.h"
@@ -127,7 +128,10 @@ public:
   int32_t Count() const { return static_cast<int32_t>(FItems.size()); }
   TBodyDrillInfo* Items(int32_t index) const;
   TBodyDrillInfo* Add(TObject3D* body);
-  void Clear() { FItems.clear(); }
+  void Clear() {
+    FItems.clear();
+    FFirstOfBody.clear();
+  }
   // The first record of the body; nil when none.
   TBodyDrillInfo* FindBodyInfo(const TObject3D* body) const;
   auto begin() const { return FItems.begin(); }
@@ -135,6 +139,9 @@ public:
 
 private:
   std::vector<std::unique_ptr<TBodyDrillInfo>> FItems;
+  // The first record of each body (the pricing of a model asks for every
+  // body's record).
+  std::unordered_map<const TObject3D*, TBodyDrillInfo*> FFirstOfBody;
 };
 
 // Progress in percent; setting Cancel ends the drilling.

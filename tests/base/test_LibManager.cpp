@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -796,4 +797,52 @@ TEST_F(LibManagerTest, UndoingTheDeletionOfAFolderWithABlankValueRestoresTheValu
   EXPECT_EQ(back.ValueAsString(), " ");
   EXPECT_EQ(Files(lib, "Top\\Blank"), std::vector<std::string>{"x.ldw"});
   EXPECT_EQ(Member(lib, "Top\\Blank\\x.ldw"), Bytes(20, 1));
+}
+
+// Members written while the library's saves are held stay off the disk
+// until the one save at the end; the file that save writes is the very file
+// a save after every member gives (a replaced member and a deleted one
+// among them), and a hold on another library changes nothing here.
+TEST_F(LibManagerTest, HeldSavesWriteTheSameFileOnce) {
+  auto run = [&](const std::string& name, bool hold) {
+    const std::string file = Path(name);
+    ILibraryPtr lib = GetLibManager().CreateLibrary(file);
+    lib->CreateDirectory("Комод");
+    lib->Save();
+    const std::vector<uint8_t> empty = ReadFileBytes(file);
+    ILibraryPtr other = GetLibManager().CreateLibrary(Path("other" + name));
+    std::optional<TLibManager::TSaveHold> held, elsewhere;
+    if (hold) held.emplace(GetLibManager(), lib.get());
+    elsewhere.emplace(GetLibManager(), other.get());
+    auto write = [&](const std::string& member, uint8_t seed) {
+      GetLibManager().WriteFile(file + "\\\\Комод\\" + member, [&](TStream& s) {
+        s.WriteBuffer(Bytes(3000 + seed * 100, seed).data(), 3000 + seed * 100);
+      });
+    };
+    write("Комод.b3d", 1);
+    write("Лист_1.ldw", 2);
+    write("Лист_2.ldw", 3);
+    write("Лист_1.ldw", 4); // replaced
+    lib->DeleteFile("Комод\\Лист_2.ldw");
+    write("Лист_3.ldw", 5);
+    EXPECT_EQ(ReadFileBytes(file) == empty, hold) << name;
+    held.reset();
+    elsewhere.reset();
+    lib->Save();
+    EXPECT_EQ(ToText(GetLibManager().ReadFileBytes(file + "\\\\Комод\\Лист_1.ldw")), ToText(Bytes(3400, 4)));
+    EXPECT_FALSE(lib->FileExists("Комод\\Лист_2.ldw"));
+    return ReadFileBytes(file);
+  };
+  const std::vector<uint8_t> each = run("each.bln", false);
+  const std::vector<uint8_t> once = run("once.bln", true);
+  EXPECT_EQ(once, each);
+  // Once the hold is let go, the library is saved after each write again.
+  const std::string file = Path("after.bln");
+  ILibraryPtr lib = GetLibManager().CreateLibrary(file);
+  lib->Save();
+  const std::vector<uint8_t> before = ReadFileBytes(file);
+  { const TLibManager::TSaveHold held(GetLibManager(), lib.get()); }
+  GetLibManager().WriteFile(file + "\\\\a.ldw", [](TStream& s) { s.WriteBuffer("a", 1); });
+  EXPECT_FALSE(lib->GetIsChanged());
+  EXPECT_NE(ReadFileBytes(file), before);
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -30,6 +31,7 @@
 #include "kernel/BodyOnTrajectory.h"
 #include "kernel/CSG_Operations.h"
 #include "kernel/Kernel3D.h"
+#include "platform/FileUtils.h"
 #include "view3d/Child3DCustomForm.h"
 #include "view3d/UndoRedo3D.h"
 
@@ -127,7 +129,8 @@ struct TMessages : TDialogPresenter {
 struct TRecordingKind {
   std::vector<std::string> Drawn;
   bool NotFit = false;
-  std::string Raise; // the name of the part whose drawing raises
+  std::string Raise;            // the name of the part whose drawing raises
+  std::function<void()> OnDraw; // called as each part is drawn
 };
 TRecordingKind* Kind = nullptr;
 
@@ -137,6 +140,7 @@ public:
   void MakeDrawing() override {
     const std::string name = FDrawingObj->OriginalObj()->Name();
     if (Kind->Raise == name) throw Exception("drawing failed");
+    if (Kind->OnDraw) Kind->OnDraw();
     Kind->Drawn.push_back(name);
     SetDrawingsNotFitInShtamp(Kind->NotFit);
   }
@@ -334,19 +338,36 @@ TEST_F(MakerRun, AFailingDrawingClosesEveryStage) {
   EXPECT_EQ(Set().Specif().FileFormats, TSpecifFileFormats({ffLDW, ffGOST}));
 }
 
-// Into a new library: the progress window freed, the library neither saved
-// nor handed to the host.
-TEST_F(MakerRun, AFailingDrawingLeavesTheNewLibraryUnsaved) {
-  Model();
+// A run stopped by a failing drawing, into a new library and into one saved
+// before: the progress window freed, the library not handed to the host,
+// and the drawing made before the failure (with the model) kept on disk.
+TEST_F(MakerRun, AFailingDrawingKeepsTheDrawingsMadeBeforeIt) {
+  OpenModelWindow("Комод");
+  Panel(Window->DS()->Model(), "1", "Бок", 720);
+  Panel(Window->DS()->Model(), "2", "Крышка", 800);
   Recorded.Raise = "Крышка";
   Set().SaveToLibrary = true;
-  Windows.LibraryFile = Dir + "Комод.bln";
-  EXPECT_THROW(Maker().MakeDrawings(), Exception);
-  EXPECT_NE(std::find(Windows.Calls.begin(), Windows.Calls.end(), "free progress"), Windows.Calls.end());
-  EXPECT_EQ(Host.Run, (std::vector<std::string>{"30", "31", "32"}));
-  EXPECT_TRUE(NoWorkingCopy());
-  EXPECT_FALSE(fs::exists(Dir + "Комод.bln") && GetLibManager().OpenLibrary(Dir + "Комод.bln", true) &&
-               GetLibManager().OpenLibrary(Dir + "Комод.bln", true)->FileExists("Комод\\Комод.001 (Бок).ldw"));
+  Set().Assembly().AssemblyCreate = false;
+  for (const bool existing : {false, true}) {
+    SCOPED_TRACE(existing ? "a saved library" : "a new library");
+    const std::string file = Dir + (existing ? "Старая.bln" : "Комод.bln");
+    if (existing) GetLibManager().CreateLibrary(file)->Save();
+    Windows.LibraryFile = file;
+    Windows.Calls.clear();
+    Host.Run.clear();
+    TDrawingMaker& maker = *DrawingMaker();
+    maker.SetChild3D(Window);
+    EXPECT_THROW(maker.MakeDrawings(), Exception);
+    EXPECT_NE(std::find(Windows.Calls.begin(), Windows.Calls.end(), "free progress"), Windows.Calls.end());
+    EXPECT_EQ(Host.Run, (std::vector<std::string>{"30", "31", "32"}));
+    EXPECT_TRUE(NoWorkingCopy());
+    ASSERT_EQ(GetLibManager().FindOpenLib(file), nullptr);
+    ILibraryPtr lib = GetLibManager().OpenLibrary(file, true);
+    ASSERT_TRUE(lib);
+    EXPECT_TRUE(lib->FileExists("Комод\\Комод.001 (Бок).ldw"));
+    EXPECT_TRUE(lib->FileExists("Комод\\Комод.b3d"));
+    EXPECT_FALSE(lib->FileExists("Комод\\Комод.002 (Крышка).ldw"));
+  }
 }
 
 TEST_F(MakerRun, HiddenObjectsAreAskedAbout) {
@@ -730,6 +751,64 @@ TEST_F(MakerRun, ALibraryWithUnsavedChangesIsNotSaved) {
   EXPECT_TRUE(lib->FileExists("Комод\\Комод.001 (Бок).ldw"));
   // On disk the library is as it was saved: no sheet.
   EXPECT_EQ(test::RunCommand("gsf list '" + file + "'").find(".ldw"), std::string::npos);
+}
+
+// A library saved before, without the article's folder: the run makes the
+// folder and saves the library with its drawings, as it does a new one.
+TEST_F(MakerRun, ASavedLibraryIsSavedWithTheRunsDrawings) {
+  Model();
+  Set().SaveToLibrary = true;
+  const std::string file = Dir + "Старая.bln";
+  GetLibManager().CreateLibrary(file)->Save();
+  Windows.LibraryFile = file;
+  Maker().MakeDrawings();
+  EXPECT_EQ(Host.Run, (std::vector<std::string>{"30", "31", "32", "16 Старая.bln true"}));
+  ASSERT_EQ(GetLibManager().FindOpenLib(file), nullptr);
+  ILibraryPtr lib = GetLibManager().OpenLibrary(file, true);
+  EXPECT_TRUE(lib->FileExists("Комод\\Комод.001 (Бок).ldw"));
+  EXPECT_TRUE(lib->FileExists("Комод\\Комод.002 (Крышка).ldw"));
+}
+
+// With the model window the model goes into the library first: a library
+// with unsaved changes of the user's is not saved by that either, and a new
+// library is written once, at the end of the run.
+TEST_F(MakerRun, TheModelWaitsForTheSaveAtTheEndOfTheRun) {
+  OpenModelWindow("Комод");
+  Panel(Window->DS()->Model(), "1", "Бок", 720);
+  Set().SaveToLibrary = true;
+  const std::string file = Dir + "Комод.bln";
+  ILibraryPtr lib = GetLibManager().CreateLibrary(file);
+  lib->Save();
+  const std::vector<uint8_t> saved = ReadFileBytes(file);
+  TMemoryStream note;
+  note.Write("x", 1);
+  lib->AddFromStream("Заметка.txt", note);
+  Windows.LibraryFile = file;
+  TDrawingMaker& maker = *DrawingMaker();
+  maker.SetChild3D(Window);
+  maker.MakeDrawings();
+  EXPECT_EQ(Host.Run, (std::vector<std::string>{"30", "31", "32"}));
+  EXPECT_TRUE(lib->GetIsChanged());
+  EXPECT_TRUE(lib->FileExists("Комод\\Комод.b3d"));
+  EXPECT_TRUE(lib->FileExists("Комод\\Комод.001 (Бок).ldw"));
+  EXPECT_EQ(ReadFileBytes(file), saved);
+  lib.reset();
+
+  // Into a new library: while the part is drawn the file is not written
+  // yet; after the run it holds the model and the sheets.
+  const std::string fresh = Dir + "Новая.bln";
+  Windows.LibraryFile = fresh;
+  Host.Run.clear();
+  bool writtenWhileDrawing = true;
+  Recorded.OnDraw = [&] {
+    writtenWhileDrawing = test::RunCommand("gsf list '" + fresh + "' 2>&1").find(".b3d") != std::string::npos;
+  };
+  maker.MakeDrawings();
+  EXPECT_FALSE(writtenWhileDrawing);
+  EXPECT_EQ(Host.Run, (std::vector<std::string>{"30", "31", "32", "16 Новая.bln true"}));
+  ILibraryPtr made = GetLibManager().OpenLibrary(fresh, true);
+  EXPECT_TRUE(made->FileExists("Комод\\Комод.b3d"));
+  EXPECT_TRUE(made->FileExists("Комод\\Комод.001 (Бок).ldw"));
 }
 
 // Windows of earlier runs without a part drawn before and without the

@@ -143,3 +143,87 @@ TEST_F(DrvText, FramesAroundTexts) {
 
 } // namespace
 } // namespace orv::druvok::test
+
+namespace orv::druvok::test {
+namespace {
+
+// The extents over the kept strokes, element by element.
+bool StrokedBounds(const TStrokeText& t, const TPlacement* pl, Pnt base, Pnt& min, Pnt& max) {
+  bool any = false;
+  const TOblBufer& s = t.Strokes();
+  for (int32_t i = 0; i < s.Count(); ++i) {
+    Pnt a, b;
+    if (!(pl ? s.Item(i)->GabaritPlaced(base, a, b, *pl) : s.Item(i)->Gabarit(a, b))) continue;
+    if (!any) min = max = a;
+    any = true;
+    for (Pnt p : {a, b}) {
+      min = {std::min(min.xp, p.xp), std::min(min.yp, p.yp)};
+      max = {std::max(max.xp, p.xp), std::max(max.yp, p.yp)};
+    }
+  }
+  return any;
+}
+
+// A text's extents, as they are and placed (shifted and scaled, mirrored by
+// a negative scale, turned), are those of its strokes taken one by one:
+// upright, slanted, turned, upside down, mirrored, with indices, the second
+// font, signs, fractions and roughness marks (a circle above the sign's
+// lines), under a drawing scale; measuring leaves the kernel's scratch
+// buffer as it was.
+TEST_F(DrvText, TextsMeasureAsTheirStrokes) {
+  struct TCase {
+    const char* Text;
+    int16_t Slant;
+    double Height, WidthFactor, Angle;
+  };
+  const std::vector<TCase> cases = {
+      {"П123", 0, 3.5, 1, 0},
+      {"П123", 75, 0.9, 1, 0},
+      {"Ширина 720", 105, 5, 0.8, 0},
+      {"Крышка", 75, 3.5, 1, 0.5235987755982988},
+      {"Бок", 90, 2.5, 1.3, -1.5707963267948966},
+      {"AB-12", 75, -3.5, 1, 0},
+      {"AB-12", 0, 3.5, -1, 0.3},
+      {"x#2#y$i$", 80, 5, 1, 0},
+      {"@abc@ \\01\\33", 75, 5, 1, 0.2},
+      {"L=!720;2!", 90, 5, 1, 0},
+      {"&3Ra;1.6&", 75, 5, 1, 1.2},
+      {"&4", 90, 5, 1, 0},
+      {"ё ", 0, 7, 1, 0},
+  };
+  const std::vector<TPlacement> placements = {{0, 31, -17, 1.8}, {0, -5, 3, -0.5}, {0.7, 31, -17, 1.8}};
+  Drv().TekMstb = 2.5;
+  Drv().BazaPnt = {13, -7};
+  TOblBufer* scratch = Drv().ScratchBufer.get();
+  const Pnt base{4, 9};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Text);
+    const TStrokeText text(0x800000, c.Slant, c.Text, {40, 60}, c.WidthFactor, c.Height, c.Angle);
+    Pnt mn{}, mx{}, want{}, wantMax{};
+    ASSERT_TRUE(text.Gabarit(mn, mx));
+    ASSERT_TRUE(StrokedBounds(text, nullptr, base, want, wantMax));
+    EXPECT_EQ(mn.xp, want.xp);
+    EXPECT_EQ(mn.yp, want.yp);
+    EXPECT_EQ(mx.xp, wantMax.xp);
+    EXPECT_EQ(mx.yp, wantMax.yp);
+    for (const TPlacement& pl : placements) {
+      SCOPED_TRACE(pl.Scale);
+      ASSERT_TRUE(text.GabaritPlaced(base, mn, mx, pl));
+      ASSERT_TRUE(StrokedBounds(text, &pl, base, want, wantMax));
+      EXPECT_EQ(mn.xp, want.xp);
+      EXPECT_EQ(mn.yp, want.yp);
+      EXPECT_EQ(mx.xp, wantMax.xp);
+      EXPECT_EQ(mx.yp, wantMax.yp);
+    }
+  }
+  EXPECT_EQ(Drv().ScratchBufer.get(), scratch);
+  EXPECT_EQ(Drv().TekMstb, 2.5);
+  // A text without strokes gives no extents.
+  const TStrokeText blank(0, 0, "   ", {1, 2}, 1, 5, 0);
+  Pnt a, b;
+  EXPECT_FALSE(blank.Gabarit(a, b));
+  EXPECT_FALSE(blank.GabaritPlaced(base, a, b, placements[0]));
+}
+
+} // namespace
+} // namespace orv::druvok::test

@@ -264,6 +264,26 @@ TEST_F(Drilling, DrillHoleListsAndRecords) {
   EXPECT_FALSE(record.IsAllHolesDrilled()) << "optional holes count too";
 }
 
+// A body listed twice is found at its first record, the second body of
+// the list at its own; a cleared list finds nothing until the body is
+// listed again.
+TEST_F(Drilling, BodyRecordsAreFoundByBody) {
+  TFurnPanel* a = AddPanel(ds.Model(), 18);
+  TFurnPanel* b = AddPanel(ds.Model(), 18, 0, 300);
+  TBodyDrillInfoList list;
+  TBodyDrillInfo* first = list.Add(a);
+  TBodyDrillInfo* second = list.Add(b);
+  list.Add(a);
+  EXPECT_EQ(list.FindBodyInfo(a), first);
+  EXPECT_EQ(list.FindBodyInfo(b), second);
+  EXPECT_EQ(list.FindBodyInfo(nullptr), nullptr);
+  list.Clear();
+  EXPECT_EQ(list.FindBodyInfo(a), nullptr);
+  TBodyDrillInfo* again = list.Add(a);
+  EXPECT_EQ(list.FindBodyInfo(a), again);
+  EXPECT_EQ(list.FindBodyInfo(b), nullptr);
+}
+
 TEST_F(Drilling, HoleDrillingRecordsPerBodyAndPerFastener) {
   T3DObjectList* group = T3DObjectList::CreateOwned(ds.Model());
   TFurnPanel* top = AddPanel(group, 18);

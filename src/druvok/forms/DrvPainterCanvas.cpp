@@ -31,8 +31,14 @@ bool TDrvPainterCanvas::Gathers() const {
   return (device && device->devType() == QInternal::Printer) || (engine && engine->type() == QPaintEngine::Pdf);
 }
 
-void TDrvPainterCanvas::Flush() {
+void TDrvPainterCanvas::StrokeGathered() {
   if (FPath.isEmpty()) return;
+  // The path holds its points from its first one: drawn there, a shape
+  // that comes again (a letter, a mark) is written in the same words each
+  // time, and a compressed page holds it almost once.
+  if (!FShifted) FBaseTransform = FPainter.transform();
+  FPainter.setTransform(QTransform::fromTranslate(FOrigin.x(), FOrigin.y()) * FBaseTransform);
+  FShifted = true;
   // Square caps as the single segments have, and mitred corners where the
   // squares of two segments would meet.
   QPen pen = FPainter.pen();
@@ -42,10 +48,17 @@ void TDrvPainterCanvas::Flush() {
   FPathSegments = 0;
 }
 
+void TDrvPainterCanvas::Flush() {
+  StrokeGathered();
+  if (!FShifted) return;
+  FPainter.setTransform(FBaseTransform);
+  FShifted = false;
+}
+
 void TDrvPainterCanvas::SetPen(uint32_t color, int32_t width, TDrvPenMode mode) {
   // The same pen again keeps the path going.
   if (FPenSet && color == FPenColor && width == FPenWidth && mode == FPenMode && FPainter.pen() == FPen) return;
-  Flush();
+  StrokeGathered();
   FPenSet = true;
   FPenColor = color;
   FPenWidth = width;
@@ -60,7 +73,7 @@ void TDrvPainterCanvas::SetPen(uint32_t color, int32_t width, TDrvPenMode mode) 
 }
 
 void TDrvPainterCanvas::SetPenDotted(bool dotted) {
-  Flush();
+  StrokeGathered();
   QPen pen = FPainter.pen();
   pen.setStyle(dotted ? Qt::DotLine : Qt::SolidLine);
   FPainter.setPen(pen);
@@ -92,7 +105,7 @@ int32_t TDrvPainterCanvas::TextWidth(const std::string& text, const std::string&
 }
 
 void TDrvPainterCanvas::SetBrush(uint32_t color, bool clear) {
-  Flush();
+  StrokeGathered();
   FBrush = color;
   FPainter.setBrush(clear ? QBrush(Qt::NoBrush) : QBrush(DrvColor(color)));
 }
@@ -104,10 +117,11 @@ void TDrvPainterCanvas::MoveTo(int32_t x, int32_t y) {
 void TDrvPainterCanvas::LineTo(int32_t x, int32_t y) {
   const QPoint to(x, y);
   if (Gathers()) {
-    if (FPath.isEmpty() || FAt != FPathEnd) FPath.moveTo(FAt);
-    FPath.lineTo(to);
+    if (FPath.isEmpty()) FOrigin = FAt;
+    if (FPath.isEmpty() || FAt != FPathEnd) FPath.moveTo(FAt - FOrigin);
+    FPath.lineTo(to - FOrigin);
     FPathEnd = to;
-    if (++FPathSegments >= MaxPathSegments) Flush();
+    if (++FPathSegments >= MaxPathSegments) StrokeGathered();
   } else {
     Flush();
     FPainter.drawLine(FAt, to);

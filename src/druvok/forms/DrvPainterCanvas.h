@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTransform>
 
 #include "druvok/DrvGlobals.h"
 
@@ -20,7 +21,10 @@ QColor DrvColor(uint32_t color);
 // into one path, a run of connected segments as one polyline, and stroked
 // when the pen changes, something else is drawn or Flush is called (the
 // destructor flushes too): a page holds a few paths instead of one per
-// segment. Not-xor pens and other devices draw each segment at once.
+// segment. A path is drawn from its first point (the painter moved there
+// while it is stroked, and back before anything else is drawn), so that a
+// shape drawn again at another place is written in the same words.
+// Not-xor pens and other devices draw each segment at once.
 class TDrvPainterCanvas : public IDrvCanvas {
 public:
   explicit TDrvPainterCanvas(QPainter& painter) : FPainter(painter) {}
@@ -39,11 +43,14 @@ public:
   void SetPenDotted(bool dotted) override;
   void TextOut(int32_t x, int32_t y, const std::string& text, const std::string& font, int32_t size) override;
   int32_t TextWidth(const std::string& text, const std::string& font, int32_t size) const override;
-  // Strokes the segments gathered so far.
+  // Strokes the segments gathered so far and gives the painter back its
+  // own transform.
   void Flush();
 
 private:
   bool Gathers() const;
+  // Strokes the gathered path, leaving the painter at its first point.
+  void StrokeGathered();
   QPainter& FPainter;
   QPoint FAt;
   uint32_t FBrush = 0xFFFFFF;
@@ -53,8 +60,13 @@ private:
   int32_t FPenWidth = 0;
   TDrvPenMode FPenMode = TDrvPenMode::Copy;
   QPen FPen;
+  // The gathered path, its points from FOrigin; FPathEnd in device pixels.
   QPainterPath FPath;
+  QPoint FOrigin;
   QPoint FPathEnd;
+  // The painter's transform while it stands at the origin of a path.
+  QTransform FBaseTransform;
+  bool FShifted = false;
   int32_t FPathSegments = 0;
 };
 

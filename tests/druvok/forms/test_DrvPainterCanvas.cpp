@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QImage>
+#include <QPageSize>
+#include <QPdfWriter>
 #include <QScreen>
+
+#include <cstdlib>
 
 #include "../../base/forms/QtFormsTestSupport.h"
 #include "druvok/DrvGlobals.h"
@@ -84,4 +89,86 @@ TEST_F(DrvPainter, PicturesArePaintedAtTheirCorner) {
   }
   EXPECT_EQ(img.pixel(11, 38) & 0xFFFFFF, 0x0000FFu);
   EXPECT_EQ(img.pixel(5, 38) & 0xFFFFFF, 0xFFFFFFu);
+}
+
+namespace {
+
+// The page contents of a one-page PDF written by Qt (one compressed
+// stream holding the drawing operators).
+QByteArray PageContents(const QByteArray& pdf) {
+  QByteArray longest;
+  for (qsizetype at = pdf.indexOf("stream\n"); at >= 0; at = pdf.indexOf("stream\n", at + 1)) {
+    const qsizetype from = at + 7, to = pdf.indexOf("endstream", from);
+    if (to < 0) break;
+    QByteArray packed = pdf.mid(from, to - from);
+    // qUncompress wants the unpacked size in front; an upper bound does.
+    const quint32 bound = 1u << 24;
+    packed.prepend(char(bound & 0xFF)).prepend(char((bound >> 8) & 0xFF)).prepend(char((bound >> 16) & 0xFF));
+    packed.prepend(char(bound >> 24));
+    const QByteArray text = qUncompress(packed);
+    if (text.size() > longest.size()) longest = text;
+  }
+  return longest;
+}
+
+} // namespace
+
+// On a PDF page the gathered paths are drawn from their first point: the
+// same shape at three places is written in the same words, and what is
+// drawn after a path (a filled box, a dotted line) lands where it should.
+TEST_F(DrvPainter, PdfPathsAreWrittenFromTheirFirstPoint) {
+  const QString pdf = QString(ORV_TEST_OUTPUT_DIR) + "/painter_canvas_paths.pdf";
+  const QString png = QString(ORV_TEST_OUTPUT_DIR) + "/painter_canvas_paths";
+  {
+    QPdfWriter writer(pdf);
+    writer.setResolution(300);
+    writer.setPageSize(QPageSize(QPageSize::A5));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter painter(&writer);
+    TDrvPainterBox box(painter, 1000, 1000);
+    IDrvCanvas& c = box.Canvas();
+    auto shape = [&](int32_t x, int32_t y) {
+      c.MoveTo(x, y);
+      c.LineTo(x + 200, y);
+      c.LineTo(x + 200, y + 100);
+    };
+    c.SetPen(0x000000, 6, TDrvPenMode::Copy);
+    shape(100, 100);
+    c.SetPen(0x0000FF, 6, TDrvPenMode::Copy); // red
+    shape(500, 130);
+    c.FillRect(100, 400, 200, 500, 0xFF0000); // blue
+    c.SetPen(0x000000, 6, TDrvPenMode::Copy);
+    shape(500, 400);
+    c.SetPenDotted(true);
+    c.MoveTo(100, 700);
+    c.LineTo(400, 700);
+    c.SetPenDotted(false);
+    shape(600, 700);
+  }
+  QFile f(pdf);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray page = PageContents(f.readAll());
+  EXPECT_EQ(page.count("\n0 0 m\n200 0 l\n200 100 l\nS\n"), 4) << page.toStdString();
+
+  ASSERT_EQ(std::system(("pdftoppm -r 300 -aa no -aaVector no -png -singlefile '" + pdf + "' '" + png + "'")
+                            .toLocal8Bit()
+                            .constData()),
+            0);
+  const QImage img = QImage(png + ".png").convertToFormat(QImage::Format_RGB32);
+  ASSERT_FALSE(img.isNull());
+  auto colour = [&](int x, int y) { return img.pixel(x, y) & 0xFFFFFF; };
+  EXPECT_EQ(colour(200, 100), 0x000000u);
+  EXPECT_EQ(colour(300, 150), 0x000000u);
+  EXPECT_EQ(colour(600, 130), 0xFF0000u);
+  EXPECT_EQ(colour(700, 180), 0xFF0000u);
+  EXPECT_EQ(colour(150, 450), 0x0000FFu);
+  EXPECT_EQ(colour(600, 400), 0x000000u);
+  EXPECT_EQ(colour(800, 750), 0x000000u);
+  EXPECT_EQ(colour(150, 150), 0xFFFFFFu);
+  // The dotted line at its own place: dark pixels along it, none off it.
+  int dark = 0;
+  for (int x = 100; x < 400; ++x)
+    dark += Dark(img, x, 700);
+  EXPECT_GT(dark, 30);
+  EXPECT_FALSE(Dark(img, 250, 690));
 }
