@@ -957,24 +957,18 @@ void TGLRenderer::DrawShiftedBody(TTriangleList* list, double dx, double dy) {
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
   });
-  if (FBodyList != 0) {
-    glCallList(FBodyList);
-    return;
-  }
-  FBodyList = glGenLists(1);
-  glNewList(FBodyList, GL_COMPILE_AND_EXECUTE);
+  // The body's triangles from the arrays kept for it, built once for all
+  // frames while its triangles stay as they are.
   LoadMatrix(FModelViewMatrix);
   if (list->Owner()) glMultMatrixd(list->Owner()->GlobalMatrix().Data());
-  DrawTriangles(*list);
-  glEndList();
+  const TGLListGeometry& g = FBuffers.Fill(*list);
+  DrawFillArray(g.Fill, g.FillData.size());
 }
 
 void TGLRenderer::DrawBoundariesStencil(TColor color, bool depthTest) {
   static constexpr double Shifts[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
   for (TTriangleList* list : FBoundaryList) {
-    TFinally cleanup([this] {
-      if (FBodyList != 0) glDeleteLists(FBodyList, 1);
-      FBodyList = 0;
+    TFinally cleanup([] {
       glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
       glDisable(GL_STENCIL_TEST);
     });

@@ -156,7 +156,6 @@ private:
   std::vector<TTriangleList*> FBoundaryList;
   bool FAddToBoundary = false;
   bool FGL_Texture = false;
-  uint32_t FBodyList = 0;
   int64_t FBindCount = 0;
   std::string FLastFailure;
   // The arrays of the last draw call, kept so that they grow only once.

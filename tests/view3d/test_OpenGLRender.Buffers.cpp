@@ -115,24 +115,29 @@ TEST_F(Buffers, AnEditOfTheTrianglesShowsInTheNextFrame) {
          list->Changed();
        }},
   };
-  const TModelDrawMode modes[] = {dmShade, dmLines, dmVisibleLine, dmVisibleAndHideLine, dmShadeAndLines};
+  // Each mode, and the line modes with the bodies' outlines.
+  const std::pair<TModelDrawMode, bool> modes[] = {
+      {dmShade, false},         {dmLines, false}, {dmVisibleLine, false}, {dmVisibleAndHideLine, false},
+      {dmShadeAndLines, false}, {dmLines, true},  {dmVisibleLine, true},  {dmVisibleAndHideLine, true}};
   TMaterial* mt = Colour("Beige", 0x80C0E0);
+  DS.SetLinesWidth(2);
   for (const TCase& c : cases)
-    for (const TModelDrawMode mode : modes) {
-      SCOPED_TRACE(std::string(c.Name) + " in mode " + std::to_string(int(mode)));
+    for (const auto& [mode, outlines] : modes) {
+      SCOPED_TRACE(std::string(c.Name) + " in mode " + std::to_string(int(mode)) + (outlines ? " with outlines" : ""));
       DS.Model()->Clear();
       TSolidBody* left = AddEdgedBox(DS.Model(), {0, 0, 0}, {100, 80, 60});
       TSolidBody* right = AddEdgedBox(DS.Model(), {300, 0, 0}, {400, 80, 60});
       left->GetTriList(0)->SetMaterial(mt);
       right->GetTriList(0)->SetMaterial(mt);
+      left->SetColor(0x00A000);
       Scene.FrontView();
-      ASSERT_TRUE(Scene.Paint(mode)) << Rd.LastFailure();
-      ASSERT_TRUE(Scene.Paint(mode)) << Rd.LastFailure(); // drawn from what was kept
+      ASSERT_TRUE(Scene.Paint(mode, outlines)) << Rd.LastFailure();
+      ASSERT_TRUE(Scene.Paint(mode, outlines)) << Rd.LastFailure(); // drawn from what was kept
       const auto [l0, l1] = Columns(0, 80);
       const auto [r0, r1] = Columns(80, 160);
       ASSERT_GT(l1 - l0, 20);
       c.Edit(left);
-      ASSERT_TRUE(Scene.Paint(mode)) << Rd.LastFailure();
+      ASSERT_TRUE(Scene.Paint(mode, outlines)) << Rd.LastFailure();
       const auto [h0, h1] = Columns(0, 80);
       EXPECT_EQ(h0, l0);
       EXPECT_LT(h1, l1 - 8);
@@ -140,9 +145,11 @@ TEST_F(Buffers, AnEditOfTheTrianglesShowsInTheNextFrame) {
       // The picture of a half box built afresh.
       const std::vector<uint8_t> edited = Scene.Ctx.RGBPixels();
       DS.Model()->Clear();
-      AddEdgedBox(DS.Model(), {0, 0, 0}, {50, 80, 60})->GetTriList(0)->SetMaterial(mt);
+      TSolidBody* fresh = AddEdgedBox(DS.Model(), {0, 0, 0}, {50, 80, 60});
+      fresh->GetTriList(0)->SetMaterial(mt);
+      fresh->SetColor(0x00A000);
       AddEdgedBox(DS.Model(), {300, 0, 0}, {400, 80, 60})->GetTriList(0)->SetMaterial(mt);
-      ASSERT_TRUE(Scene.Paint(mode)) << Rd.LastFailure();
+      ASSERT_TRUE(Scene.Paint(mode, outlines)) << Rd.LastFailure();
       EXPECT_EQ(Differing(edited, Scene.Ctx.RGBPixels()), 0);
     }
 }
@@ -274,6 +281,11 @@ TEST_F(Buffers, KeptBetweenFramesAndBuiltAgainOnlyForWhatChanged) {
   ASSERT_TRUE(Scene.Paint(dmShadeAndLines)) << Rd.LastFailure();
   EXPECT_EQ(cache.ListBuilds(), 8);
   EXPECT_EQ(cache.RunBuilds(), 6);
+
+  // The outlines draw from the same arrays.
+  ASSERT_TRUE(Scene.Paint(dmVisibleLine, true)) << Rd.LastFailure();
+  EXPECT_EQ(cache.ListBuilds(), 8);
+  EXPECT_GT(Rd.DrawCalls(), 3 * 9);
 
   // A body taken away: its arrays go after a few frames; a new one is
   // built, never taken for the old one at a reused address.
