@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <type_traits>
 
 namespace orv {
 
@@ -35,15 +36,21 @@ TMatrix4 NormalMatrix(const TMatrix4& m) {
   return n;
 }
 
-// Appends the part's floats in the run's coordinates.
-void AppendPart(std::vector<float>& out, const TGLRunPart& part, bool fill) {
+// Appends the part's floats (and for edges its indices, moved past the
+// vertices already there) in the run's coordinates.
+void AppendPart(std::vector<float>& out, std::vector<uint32_t>& indices, const TGLRunPart& part, bool fill) {
   const std::vector<float>& src = fill ? part.Geometry->FillData : part.Geometry->EdgeData;
+  const size_t stride = fill ? FillStride : EdgeStride;
+  if (!fill) {
+    const auto base = static_cast<uint32_t>(out.size() / stride);
+    for (const uint32_t i : part.Geometry->EdgeIndices)
+      indices.push_back(base + i);
+  }
   if (part.Identity) {
     out.insert(out.end(), src.begin(), src.end());
     return;
   }
   const TMatrix4 normals = fill ? NormalMatrix(part.Matrix) : IdentityMatrix;
-  const size_t stride = fill ? FillStride : EdgeStride;
   for (size_t i = 0; i + stride <= src.size(); i += stride) {
     Put(out, VectorTransform(TVector3d{src[i], src[i + 1], src[i + 2]}, part.Matrix));
     if (!fill) continue;
@@ -51,30 +58,48 @@ void AppendPart(std::vector<float>& out, const TGLRunPart& part, bool fill) {
     out.insert(out.end(), {src[i + 6], src[i + 7]});
   }
 }
+
+// An edge end as the key of the list's table of ends: its three floats.
+struct TEndKey {
+  float x, y, z;
+  bool operator==(const TEndKey& o) const { return std::memcmp(this, &o, sizeof o) == 0; }
+};
+struct TEndKeyHash {
+  size_t operator()(const TEndKey& k) const {
+    uint32_t b[3];
+    std::memcpy(b, &k, sizeof b);
+    return (size_t(b[0]) * 73856093u) ^ (size_t(b[1]) * 19349663u) ^ (size_t(b[2]) * 83492791u);
+  }
+};
 } // namespace
 
 // ---------------------------------------------------------------------------
-// TGLFloatBuffer
+// TGLBuffer
 
-TGLFloatBuffer::TGLFloatBuffer(TGLFloatBuffer&& other) noexcept
-    : FName(other.FName), FData(std::move(other.FData)), FFloats(other.FFloats) {
-  other.FName = 0;
-  other.FFloats = 0;
+template <class T> uint32_t TGLBuffer<T>::Target() {
+  return std::is_same_v<T, float> ? GL_ARRAY_BUFFER : GL_ELEMENT_ARRAY_BUFFER;
 }
 
-TGLFloatBuffer& TGLFloatBuffer::operator=(TGLFloatBuffer&& other) noexcept {
+template <class T>
+TGLBuffer<T>::TGLBuffer(TGLBuffer&& other) noexcept
+    : FName(other.FName), FData(std::move(other.FData)), FSize(other.FSize) {
+  other.FName = 0;
+  other.FSize = 0;
+}
+
+template <class T> TGLBuffer<T>& TGLBuffer<T>::operator=(TGLBuffer&& other) noexcept {
   if (this == &other) return *this;
   Release();
   FName = other.FName;
   FData = std::move(other.FData);
-  FFloats = other.FFloats;
+  FSize = other.FSize;
   other.FName = 0;
-  other.FFloats = 0;
+  other.FSize = 0;
   return *this;
 }
 
-void TGLFloatBuffer::Upload(const std::vector<float>& data, bool bufferObject) {
-  FFloats = data.size();
+template <class T> void TGLBuffer<T>::Upload(const std::vector<T>& data, bool bufferObject) {
+  FSize = data.size();
   if (!bufferObject) {
     FData = data;
     return;
@@ -84,22 +109,22 @@ void TGLFloatBuffer::Upload(const std::vector<float>& data, bool bufferObject) {
     glGenBuffers(1, &name);
     FName = name;
   }
-  glBindBuffer(GL_ARRAY_BUFFER, FName);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
-  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  glBindBuffer(Target(), FName);
+  glBufferData(Target(), static_cast<GLsizeiptr>(data.size() * sizeof(T)), data.data(), GL_STATIC_DRAW);
+  glBindBuffer(Target(), 0);
 }
 
-const float* TGLFloatBuffer::Bind() const {
+template <class T> const T* TGLBuffer<T>::Bind() const {
   if (FName == 0) return FData.data();
-  glBindBuffer(GL_ARRAY_BUFFER, FName);
+  glBindBuffer(Target(), FName);
   return nullptr;
 }
 
-void TGLFloatBuffer::Unbind() const {
-  if (FName != 0) glBindBuffer(GL_ARRAY_BUFFER, 0);
+template <class T> void TGLBuffer<T>::Unbind() const {
+  if (FName != 0) glBindBuffer(Target(), 0);
 }
 
-void TGLFloatBuffer::Release() {
+template <class T> void TGLBuffer<T>::Release() {
   if (FName != 0) {
     const GLuint name = FName;
     glDeleteBuffers(1, &name);
@@ -107,8 +132,11 @@ void TGLFloatBuffer::Release() {
   FName = 0;
   FData.clear();
   FData.shrink_to_fit();
-  FFloats = 0;
+  FSize = 0;
 }
+
+template class TGLBuffer<float>;
+template class TGLBuffer<uint32_t>;
 
 // ---------------------------------------------------------------------------
 // TGLRunPart
@@ -147,6 +175,7 @@ TGLListGeometry& TGLBufferCache::Entry(const TTriangleList& list) {
     g.HasFill = g.HasEdges = false;
     g.FillData.clear();
     g.EdgeData.clear();
+    g.EdgeIndices.clear();
   }
   return g;
 }
@@ -163,7 +192,7 @@ TGLListGeometry& TGLBufferCache::Fill(const TTriangleList& list) {
     g.LastNormal = t->Normal3;
     g.LastTexCoord = t->TexCoord3;
   }
-  g.Fill.Upload(g.FillData, BufferObjects());
+  g.Fill.Vertices.Upload(g.FillData, BufferObjects());
   g.HasFill = true;
   ++FListBuilds;
   return g;
@@ -172,69 +201,87 @@ TGLListGeometry& TGLBufferCache::Fill(const TTriangleList& list) {
 TGLListGeometry& TGLBufferCache::Edges(const TTriangleList& list) {
   TGLListGeometry& g = Entry(list);
   if (g.HasEdges) return g;
+  // Each end once, as the floats OpenGL would take it; the edges in order
+  // and direction as before.
+  std::unordered_map<TEndKey, uint32_t, TEndKeyHash> ends;
+  const auto end = [&](const TVector3d& v) {
+    const TEndKey key{static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z)};
+    const auto [it, added] = ends.try_emplace(key, static_cast<uint32_t>(g.EdgeData.size() / EdgeStride));
+    if (added) g.EdgeData.insert(g.EdgeData.end(), {key.x, key.y, key.z});
+    g.EdgeIndices.push_back(it->second);
+  };
   for (int32_t i = 0; i < list.Count(); ++i) {
     const T3DTriangle* t = list.Triangles(i);
     if (t->Edge12) {
-      Put(g.EdgeData, t->Vertex1);
-      Put(g.EdgeData, t->Vertex2);
+      end(t->Vertex1);
+      end(t->Vertex2);
     }
     if (t->Edge23) {
-      Put(g.EdgeData, t->Vertex2);
-      Put(g.EdgeData, t->Vertex3);
+      end(t->Vertex2);
+      end(t->Vertex3);
     }
     if (t->Edge31) {
-      Put(g.EdgeData, t->Vertex3);
-      Put(g.EdgeData, t->Vertex1);
+      end(t->Vertex3);
+      end(t->Vertex1);
     }
   }
-  g.Edges.Upload(g.EdgeData, BufferObjects());
+  g.Edges.Vertices.Upload(g.EdgeData, BufferObjects());
+  g.Edges.Indices.Upload(g.EdgeIndices, BufferObjects());
   g.HasEdges = true;
   ++FListBuilds;
   return g;
 }
 
-const TGLFloatBuffer& TGLBufferCache::Run(const std::vector<TGLRunPart>& parts, bool fill) {
+const TGLArrays& TGLBufferCache::Run(const std::vector<TGLRunPart>& parts, bool fill) {
   TRun& run = FRuns[TRunKey{parts.front().List, parts.back().List, parts.size(), fill}];
   run.LastUse = FFrame;
   bool same = run.Parts.size() == parts.size();
   for (size_t i = 0; same && i < parts.size(); ++i)
     same = run.Parts[i].SameAs(parts[i]);
-  if (same) return run.Buffer;
+  if (same) return run.Arrays;
   FScratch.clear();
+  FScratchIndices.clear();
   for (const TGLRunPart& part : parts)
-    AppendPart(FScratch, part, fill);
-  run.Buffer.Upload(FScratch, BufferObjects());
+    AppendPart(FScratch, FScratchIndices, part, fill);
+  run.Arrays.Vertices.Upload(FScratch, BufferObjects());
+  run.Arrays.Indices.Upload(FScratchIndices, BufferObjects());
   run.Parts = parts;
   ++FRunBuilds;
-  return run.Buffer;
+  return run.Arrays;
+}
+
+void TGLBufferCache::Release(TGLArrays& arrays) {
+  arrays.Vertices.Release();
+  arrays.Indices.Release();
 }
 
 void TGLBufferCache::EndFrame() {
+  // One look over the entries every KeepFrames frames.
+  if (++FFrame % KeepFrames != 0) return;
   for (auto it = FLists.begin(); it != FLists.end();)
     if (FFrame - it->second.LastUse > KeepFrames) {
-      it->second.Fill.Release();
-      it->second.Edges.Release();
+      Release(it->second.Fill);
+      Release(it->second.Edges);
       it = FLists.erase(it);
     } else {
       ++it;
     }
   for (auto it = FRuns.begin(); it != FRuns.end();)
     if (FFrame - it->second.LastUse > KeepFrames) {
-      it->second.Buffer.Release();
+      Release(it->second.Arrays);
       it = FRuns.erase(it);
     } else {
       ++it;
     }
-  ++FFrame;
 }
 
 void TGLBufferCache::Release() {
   for (auto& [list, g] : FLists) {
-    g.Fill.Release();
-    g.Edges.Release();
+    Release(g.Fill);
+    Release(g.Edges);
   }
   for (auto& [key, run] : FRuns)
-    run.Buffer.Release();
+    Release(run.Arrays);
   FLists.clear();
   FRuns.clear();
   FBufferObjects = -1;

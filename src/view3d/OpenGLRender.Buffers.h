@@ -26,31 +26,44 @@ inline constexpr int32_t FillStride = 8;
 // Floats of one vertex of an edge array.
 inline constexpr int32_t EdgeStride = 3;
 
-// One float array: a buffer object, or the floats kept for client arrays.
-class TGLFloatBuffer {
+// One array of floats (vertex data) or of 32-bit indices: a buffer object,
+// or the values kept for client arrays.
+template <class T> class TGLBuffer {
 public:
-  TGLFloatBuffer() = default;
-  TGLFloatBuffer(const TGLFloatBuffer&) = delete;
-  TGLFloatBuffer& operator=(const TGLFloatBuffer&) = delete;
-  TGLFloatBuffer(TGLFloatBuffer&& other) noexcept;
-  TGLFloatBuffer& operator=(TGLFloatBuffer&& other) noexcept;
-  ~TGLFloatBuffer() = default;
+  TGLBuffer() = default;
+  TGLBuffer(const TGLBuffer&) = delete;
+  TGLBuffer& operator=(const TGLBuffer&) = delete;
+  TGLBuffer(TGLBuffer&& other) noexcept;
+  TGLBuffer& operator=(TGLBuffer&& other) noexcept;
+  ~TGLBuffer() = default;
 
   // Replaces the contents; a buffer object is made or refilled when asked.
-  void Upload(const std::vector<float>& data, bool bufferObject);
+  void Upload(const std::vector<T>& data, bool bufferObject);
   // Binds the array and returns the pointer the array calls take: an
-  // offset into the bound buffer object, or the kept floats.
-  const float* Bind() const;
+  // offset into the bound buffer object, or the kept values.
+  const T* Bind() const;
   // Unbinds a buffer object.
   void Unbind() const;
-  // Deletes the buffer object and the kept floats.
+  // Deletes the buffer object and the kept values.
   void Release();
-  size_t Floats() const { return FFloats; }
+  size_t Size() const { return FSize; }
 
 private:
+  // GL_ARRAY_BUFFER for floats, GL_ELEMENT_ARRAY_BUFFER for indices.
+  static uint32_t Target();
   uint32_t FName = 0;
-  std::vector<float> FData;
-  size_t FFloats = 0;
+  std::vector<T> FData;
+  size_t FSize = 0;
+};
+
+using TGLFloatBuffer = TGLBuffer<float>;
+using TGLIndexBuffer = TGLBuffer<uint32_t>;
+
+// What one draw call takes: the vertex data and, for edges, the vertex
+// pairs as indices into it.
+struct TGLArrays {
+  TGLFloatBuffer Vertices;
+  TGLIndexBuffer Indices;
 };
 
 // What the renderer keeps of one triangle list.
@@ -59,18 +72,22 @@ struct TGLListGeometry {
   int64_t LastUse = 0;
   bool HasFill = false;
   bool HasEdges = false;
-  // The list's own coordinates, kept for the merged runs.
+  // The list's own coordinates, kept for the merged runs: the corners of
+  // the triangles in order; the ends of the visible edges once each, and
+  // the edges as pairs of indices into them (OpenGL then takes each end
+  // through the vertex stage once, not once per edge).
   std::vector<float> FillData;
   std::vector<float> EdgeData;
-  TGLFloatBuffer Fill;
-  TGLFloatBuffer Edges;
+  std::vector<uint32_t> EdgeIndices;
+  TGLArrays Fill;
+  TGLArrays Edges;
   // The last corner's normal and texture coordinate: the current ones
   // after the list was drawn.
   TVector3d LastNormal;
   TVector2f LastTexCoord;
 
   int32_t Corners() const { return static_cast<int32_t>(FillData.size() / FillStride); }
-  int32_t EdgeVertices() const { return static_cast<int32_t>(EdgeData.size() / EdgeStride); }
+  int32_t EdgeVertices() const { return static_cast<int32_t>(EdgeIndices.size()); }
 };
 
 // One list of a run: its geometry and its placement in the run's base
@@ -100,7 +117,7 @@ public:
   TGLListGeometry& Edges(const TTriangleList& list);
   // The merged array of the parts (fill corners or edge vertices), built
   // again unless the run kept from an earlier frame has the same parts.
-  const TGLFloatBuffer& Run(const std::vector<TGLRunPart>& parts, bool fill);
+  const TGLArrays& Run(const std::vector<TGLRunPart>& parts, bool fill);
 
   // Ends a frame: what was not used in the last frames is released.
   void EndFrame();
@@ -128,15 +145,17 @@ private:
   };
   struct TRun {
     std::vector<TGLRunPart> Parts;
-    TGLFloatBuffer Buffer;
+    TGLArrays Arrays;
     int64_t LastUse = 0;
   };
 
   TGLListGeometry& Entry(const TTriangleList& list);
+  static void Release(TGLArrays& arrays);
 
   std::unordered_map<const TTriangleList*, TGLListGeometry> FLists;
   std::unordered_map<TRunKey, TRun, TRunKeyHash> FRuns;
   std::vector<float> FScratch;
+  std::vector<uint32_t> FScratchIndices;
   int64_t FFrame = 1;
   int FBufferObjects = -1; // not decided yet
   int64_t FListBuilds = 0;

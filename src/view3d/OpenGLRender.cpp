@@ -445,30 +445,31 @@ void TGLRenderer::CollectBoundary(TTriangleList* list) {
   if (FAddToBoundary && list->AdvBoundary()) FBoundaryList.push_back(list);
 }
 
-void TGLRenderer::DrawEdgeArray(const TGLFloatBuffer& buffer, size_t floats) {
-  if (floats < 2 * EdgeStride) return;
+void TGLRenderer::DrawEdgeArray(const TGLArrays& arrays) {
+  if (arrays.Indices.Size() < 2) return;
   glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
   glEnableClientState(GL_VERTEX_ARRAY);
-  glVertexPointer(3, GL_FLOAT, 0, buffer.Bind());
-  glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(floats / EdgeStride));
-  buffer.Unbind();
+  glVertexPointer(3, GL_FLOAT, 0, arrays.Vertices.Bind());
+  glDrawElements(GL_LINES, static_cast<GLsizei>(arrays.Indices.Size()), GL_UNSIGNED_INT, arrays.Indices.Bind());
+  arrays.Indices.Unbind();
+  arrays.Vertices.Unbind();
   glPopClientAttrib();
   ++FDrawCalls;
 }
 
-void TGLRenderer::DrawFillArray(const TGLFloatBuffer& buffer, size_t floats) {
-  if (floats < 3 * FillStride) return;
+void TGLRenderer::DrawFillArray(const TGLArrays& arrays) {
+  if (arrays.Vertices.Size() < 3 * FillStride) return;
   constexpr GLsizei stride = FillStride * sizeof(float);
   glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
   glEnableClientState(GL_VERTEX_ARRAY);
   glEnableClientState(GL_NORMAL_ARRAY);
   glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-  const float* base = buffer.Bind();
+  const float* base = arrays.Vertices.Bind();
   glVertexPointer(3, GL_FLOAT, stride, Floats(base, 0));
   glNormalPointer(GL_FLOAT, stride, Floats(base, 3));
   glTexCoordPointer(2, GL_FLOAT, stride, Floats(base, 6));
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(floats / FillStride));
-  buffer.Unbind();
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(arrays.Vertices.Size() / FillStride));
+  arrays.Vertices.Unbind();
   glPopClientAttrib();
   ++FDrawCalls;
 }
@@ -530,10 +531,9 @@ bool TGLRenderer::FlushGathered() {
   if (FEdgeRun.size() == 1) {
     const TGLRunPart& part = FEdgeRun.front();
     if (!part.Identity) glMultMatrixd(part.Matrix.Data());
-    DrawEdgeArray(part.Geometry->Edges, part.Geometry->EdgeData.size());
+    DrawEdgeArray(part.Geometry->Edges);
   } else if (!FEdgeRun.empty()) {
-    const TGLFloatBuffer& run = FBuffers.Run(FEdgeRun, false);
-    DrawEdgeArray(run, run.Floats());
+    DrawEdgeArray(FBuffers.Run(FEdgeRun, false));
   }
   FEdgeRun.clear();
   if (FFillGroupsUsed == 0) return true;
@@ -549,11 +549,10 @@ bool TGLRenderer::FlushGathered() {
       const TGLRunPart& part = group.Parts.front();
       glPushMatrix();
       if (!part.Identity) glMultMatrixd(part.Matrix.Data());
-      DrawFillArray(part.Geometry->Fill, part.Geometry->FillData.size());
+      DrawFillArray(part.Geometry->Fill);
       glPopMatrix();
     } else {
-      const TGLFloatBuffer& run = FBuffers.Run(group.Parts, true);
-      DrawFillArray(run, run.Floats());
+      DrawFillArray(FBuffers.Run(group.Parts, true));
     }
   }
   FFillGroupsUsed = 0;
@@ -578,11 +577,11 @@ void TGLRenderer::DrawMesh(const TTriMesh* mesh) {
       TTriangleList* list = mesh->GetTriList(i);
       CollectBoundary(list);
       const TGLListGeometry& g = FBuffers.Edges(*list);
-      if (g.EdgeData.empty()) continue;
+      if (g.EdgeIndices.empty()) continue;
       if (FGathering > 0)
         FEdgeRun.push_back({list, list->ChangeCount(), &g, CurrentPlacement(), CurrentIsIdentity()});
       else
-        DrawEdgeArray(g.Edges, g.EdgeData.size());
+        DrawEdgeArray(g.Edges);
     }
     break;
   }
@@ -633,7 +632,7 @@ void TGLRenderer::DrawMesh(const TTriMesh* mesh) {
       LoadMatrix(list->TextureMatrix().Matrix);
       glMatrixMode(GL_MODELVIEW);
       if (g.FillData.empty()) continue;
-      DrawFillArray(g.Fill, g.FillData.size());
+      DrawFillArray(g.Fill);
       glNormal3d(g.LastNormal.x, g.LastNormal.y, g.LastNormal.z);
       glTexCoord2f(g.LastTexCoord.x, g.LastTexCoord.y);
     }
@@ -899,7 +898,7 @@ void TGLRenderer::DrawSelectedMaterialEdges() {
       TFinally pop([] { glPopMatrix(); });
       glMultMatrixd(global.Data());
       const TGLListGeometry& g = FBuffers.Edges(*list);
-      DrawEdgeArray(g.Edges, g.EdgeData.size());
+      DrawEdgeArray(g.Edges);
     }
   });
 }
@@ -962,7 +961,7 @@ void TGLRenderer::DrawShiftedBody(TTriangleList* list, double dx, double dy) {
   LoadMatrix(FModelViewMatrix);
   if (list->Owner()) glMultMatrixd(list->Owner()->GlobalMatrix().Data());
   const TGLListGeometry& g = FBuffers.Fill(*list);
-  DrawFillArray(g.Fill, g.FillData.size());
+  DrawFillArray(g.Fill);
 }
 
 void TGLRenderer::DrawBoundariesStencil(TColor color, bool depthTest) {

@@ -140,8 +140,8 @@ private:
   template <class F> void Gathered(const F& fn);
   // Draws what was gathered; false when nothing was.
   bool FlushGathered();
-  void DrawEdgeArray(const TGLFloatBuffer& buffer, size_t floats);
-  void DrawFillArray(const TGLFloatBuffer& buffer, size_t floats);
+  void DrawEdgeArray(const TGLArrays& arrays);
+  void DrawFillArray(const TGLArrays& arrays);
   // The placement of the object being drawn, relative to where gathering
   // began (the identity outside).
   const TMatrix4& CurrentPlacement() const { return FPlacements.back(); }

@@ -292,7 +292,7 @@ TEST_F(Buffers, KeptBetweenFramesAndBuiltAgainOnlyForWhatChanged) {
   EXPECT_EQ(cache.ListCount(), 3u);
   boxes[0]->SetSelected(true);
   DS.Model()->DeleteSelection();
-  for (int frame = 0; frame < 12; ++frame)
+  for (int frame = 0; frame < 20; ++frame)
     ASSERT_TRUE(Scene.Paint(dmShadeAndLines)) << Rd.LastFailure();
   EXPECT_EQ(cache.ListCount(), 2u);
   AddEdgedBox(DS.Model(), {0, 0, 0}, {100, 80, 60})->GetTriList(0)->SetMaterial(mt);
