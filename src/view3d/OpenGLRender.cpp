@@ -68,6 +68,39 @@ bool IsIdentity(const TMatrix4& m) {
   return std::memcmp(m.M, IdentityMatrix.M, sizeof m.M) == 0;
 }
 
+// Whether blending is on and would give the incoming colour itself: source
+// alpha 1 over anything (the usual SRC_ALPHA, ONE_MINUS_SRC_ALPHA). Lit
+// fragments take their alpha from the material (litOpaque: the opaque
+// materials of gathered triangles), unlit ones from the current colour.
+bool BlendChangesNothing(bool litOpaque) {
+  if (!glIsEnabled(GL_BLEND)) return false;
+  GLint src = 0, dst = 0;
+  glGetIntegerv(GL_BLEND_SRC, &src);
+  glGetIntegerv(GL_BLEND_DST, &dst);
+  if (src != GL_SRC_ALPHA || dst != GL_ONE_MINUS_SRC_ALPHA) return false;
+  if (glIsEnabled(GL_LIGHTING)) return litOpaque;
+  GLfloat c[4] = {0, 0, 0, 0};
+  glGetFloatv(GL_CURRENT_COLOR, c);
+  return c[3] == 1.0f;
+}
+
+// Switches blending off around a gathered call whose blending would change
+// nothing (the pixels are the same, the rasteriser has less to do).
+class TNoIdleBlend {
+public:
+  explicit TNoIdleBlend(bool litOpaque) : FOff(BlendChangesNothing(litOpaque)) {
+    if (FOff) glDisable(GL_BLEND);
+  }
+  ~TNoIdleBlend() {
+    if (FOff) glEnable(GL_BLEND);
+  }
+  TNoIdleBlend(const TNoIdleBlend&) = delete;
+  TNoIdleBlend& operator=(const TNoIdleBlend&) = delete;
+
+private:
+  bool FOff;
+};
+
 // Ends a glBegin batch however the code inside it leaves.
 class TBatch {
 public:
@@ -528,15 +561,19 @@ bool TGLRenderer::FlushGathered() {
   glPushMatrix();
   TFinally pop([] { glPopMatrix(); });
   glLoadMatrixd(FGatherBase.Data());
-  if (FEdgeRun.size() == 1) {
-    const TGLRunPart& part = FEdgeRun.front();
-    if (!part.Identity) glMultMatrixd(part.Matrix.Data());
-    DrawEdgeArray(part.Geometry->Edges);
-  } else if (!FEdgeRun.empty()) {
-    DrawEdgeArray(FBuffers.Run(FEdgeRun, false));
+  if (!FEdgeRun.empty()) {
+    TNoIdleBlend blend(false);
+    if (FEdgeRun.size() == 1) {
+      const TGLRunPart& part = FEdgeRun.front();
+      if (!part.Identity) glMultMatrixd(part.Matrix.Data());
+      DrawEdgeArray(part.Geometry->Edges);
+    } else {
+      DrawEdgeArray(FBuffers.Run(FEdgeRun, false));
+    }
   }
   FEdgeRun.clear();
   if (FFillGroupsUsed == 0) return true;
+  TNoIdleBlend blend(true);
   for (size_t i = 0; i < FFillGroupsUsed; ++i) {
     const TFillGroup& group = FFillGroups[i];
     ApplyMaterial(group.Material, group.State);
