@@ -20,11 +20,6 @@ void Put(std::vector<float>& out, const TVector3d& v) {
   out.insert(out.end(), {static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z)});
 }
 
-void PutCorner(std::vector<float>& out, const TVector3d& v, const TVector3d& n, const TVector2f& t) {
-  out.insert(out.end(), {static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z),
-                         static_cast<float>(n.x), static_cast<float>(n.y), static_cast<float>(n.z), t.x, t.y});
-}
-
 // The 3x3 part that takes normals along with points: the inverse transpose
 // of the placement, as OpenGL takes them with its model-view matrix.
 TMatrix4 NormalMatrix(const TMatrix4& m) {
@@ -41,11 +36,9 @@ TMatrix4 NormalMatrix(const TMatrix4& m) {
 void AppendPart(std::vector<float>& out, std::vector<uint32_t>& indices, const TGLRunPart& part, bool fill) {
   const std::vector<float>& src = fill ? part.Geometry->FillData : part.Geometry->EdgeData;
   const size_t stride = fill ? FillStride : EdgeStride;
-  if (!fill) {
-    const auto base = static_cast<uint32_t>(out.size() / stride);
-    for (const uint32_t i : part.Geometry->EdgeIndices)
-      indices.push_back(base + i);
-  }
+  const auto base = static_cast<uint32_t>(out.size() / stride);
+  for (const uint32_t i : fill ? part.Geometry->FillIndices : part.Geometry->EdgeIndices)
+    indices.push_back(base + i);
   if (part.Identity) {
     out.insert(out.end(), src.begin(), src.end());
     return;
@@ -59,18 +52,31 @@ void AppendPart(std::vector<float>& out, std::vector<uint32_t>& indices, const T
   }
 }
 
-// An edge end as the key of the list's table of ends: its three floats.
-struct TEndKey {
-  float x, y, z;
-  bool operator==(const TEndKey& o) const { return std::memcmp(this, &o, sizeof o) == 0; }
+// A vertex as the key of a list's table of distinct vertices: its floats,
+// bit for bit (N of them: 3 for an edge end, FillStride for a corner).
+template <size_t N> struct TVertexKey {
+  float F[N];
+  bool operator==(const TVertexKey& o) const { return std::memcmp(F, o.F, sizeof F) == 0; }
 };
-struct TEndKeyHash {
-  size_t operator()(const TEndKey& k) const {
-    uint32_t b[3];
-    std::memcpy(b, &k, sizeof b);
-    return (size_t(b[0]) * 73856093u) ^ (size_t(b[1]) * 19349663u) ^ (size_t(b[2]) * 83492791u);
+template <size_t N> struct TVertexKeyHash {
+  size_t operator()(const TVertexKey<N>& k) const {
+    uint32_t b[N];
+    std::memcpy(b, k.F, sizeof b);
+    size_t h = 0;
+    for (size_t i = 0; i < N; ++i)
+      h = (h ^ b[i]) * 0x100000001B3ull;
+    return h;
   }
 };
+
+// Appends the vertex's index, adding the vertex when it is new.
+template <size_t N>
+void AddVertex(std::unordered_map<TVertexKey<N>, uint32_t, TVertexKeyHash<N>>& table, const TVertexKey<N>& key,
+               std::vector<float>& data, std::vector<uint32_t>& indices) {
+  const auto [it, added] = table.try_emplace(key, static_cast<uint32_t>(data.size() / N));
+  if (added) data.insert(data.end(), key.F, key.F + N);
+  indices.push_back(it->second);
+}
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -174,6 +180,7 @@ TGLListGeometry& TGLBufferCache::Entry(const TTriangleList& list) {
     g.ChangeCount = list.ChangeCount();
     g.HasFill = g.HasEdges = false;
     g.FillData.clear();
+    g.FillIndices.clear();
     g.EdgeData.clear();
     g.EdgeIndices.clear();
   }
@@ -183,16 +190,23 @@ TGLListGeometry& TGLBufferCache::Entry(const TTriangleList& list) {
 TGLListGeometry& TGLBufferCache::Fill(const TTriangleList& list) {
   TGLListGeometry& g = Entry(list);
   if (g.HasFill) return g;
-  g.FillData.reserve(static_cast<size_t>(list.Count()) * 3 * FillStride);
+  std::unordered_map<TVertexKey<FillStride>, uint32_t, TVertexKeyHash<FillStride>> corners;
+  const auto corner = [&](const TVector3d& v, const TVector3d& n, const TVector2f& t) {
+    const TVertexKey<FillStride> key{{static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z),
+                                      static_cast<float>(n.x), static_cast<float>(n.y), static_cast<float>(n.z), t.x,
+                                      t.y}};
+    AddVertex(corners, key, g.FillData, g.FillIndices);
+  };
   for (int32_t i = 0; i < list.Count(); ++i) {
     const T3DTriangle* t = list.Triangles(i);
-    PutCorner(g.FillData, t->Vertex1, t->Normal1, t->TexCoord1);
-    PutCorner(g.FillData, t->Vertex2, t->Normal2, t->TexCoord2);
-    PutCorner(g.FillData, t->Vertex3, t->Normal3, t->TexCoord3);
+    corner(t->Vertex1, t->Normal1, t->TexCoord1);
+    corner(t->Vertex2, t->Normal2, t->TexCoord2);
+    corner(t->Vertex3, t->Normal3, t->TexCoord3);
     g.LastNormal = t->Normal3;
     g.LastTexCoord = t->TexCoord3;
   }
   g.Fill.Vertices.Upload(g.FillData, BufferObjects());
+  g.Fill.Indices.Upload(g.FillIndices, BufferObjects());
   g.HasFill = true;
   ++FListBuilds;
   return g;
@@ -203,12 +217,10 @@ TGLListGeometry& TGLBufferCache::Edges(const TTriangleList& list) {
   if (g.HasEdges) return g;
   // Each end once, as the floats OpenGL would take it; the edges in order
   // and direction as before.
-  std::unordered_map<TEndKey, uint32_t, TEndKeyHash> ends;
+  std::unordered_map<TVertexKey<EdgeStride>, uint32_t, TVertexKeyHash<EdgeStride>> ends;
   const auto end = [&](const TVector3d& v) {
-    const TEndKey key{static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z)};
-    const auto [it, added] = ends.try_emplace(key, static_cast<uint32_t>(g.EdgeData.size() / EdgeStride));
-    if (added) g.EdgeData.insert(g.EdgeData.end(), {key.x, key.y, key.z});
-    g.EdgeIndices.push_back(it->second);
+    const TVertexKey<EdgeStride> key{{static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z)}};
+    AddVertex(ends, key, g.EdgeData, g.EdgeIndices);
   };
   for (int32_t i = 0; i < list.Count(); ++i) {
     const T3DTriangle* t = list.Triangles(i);

@@ -59,8 +59,8 @@ private:
 using TGLFloatBuffer = TGLBuffer<float>;
 using TGLIndexBuffer = TGLBuffer<uint32_t>;
 
-// What one draw call takes: the vertex data and, for edges, the vertex
-// pairs as indices into it.
+// What one draw call takes: the vertex data and the triangles or edges as
+// indices into it.
 struct TGLArrays {
   TGLFloatBuffer Vertices;
   TGLIndexBuffer Indices;
@@ -72,11 +72,13 @@ struct TGLListGeometry {
   int64_t LastUse = 0;
   bool HasFill = false;
   bool HasEdges = false;
-  // The list's own coordinates, kept for the merged runs: the corners of
-  // the triangles in order; the ends of the visible edges once each, and
-  // the edges as pairs of indices into them (OpenGL then takes each end
-  // through the vertex stage once, not once per edge).
+  // The list's own coordinates, kept for the merged runs: the distinct
+  // corners of the triangles and the triangles in order as index triples
+  // into them; the ends of the visible edges once each and the edges as
+  // index pairs. OpenGL then takes a shared corner or end through the
+  // vertex stage once, not once per triangle or edge.
   std::vector<float> FillData;
+  std::vector<uint32_t> FillIndices;
   std::vector<float> EdgeData;
   std::vector<uint32_t> EdgeIndices;
   TGLArrays Fill;
@@ -86,7 +88,7 @@ struct TGLListGeometry {
   TVector3d LastNormal;
   TVector2f LastTexCoord;
 
-  int32_t Corners() const { return static_cast<int32_t>(FillData.size() / FillStride); }
+  int32_t Corners() const { return static_cast<int32_t>(FillIndices.size()); }
   int32_t EdgeVertices() const { return static_cast<int32_t>(EdgeIndices.size()); }
 };
 

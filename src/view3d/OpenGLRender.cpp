@@ -491,7 +491,7 @@ void TGLRenderer::DrawEdgeArray(const TGLArrays& arrays) {
 }
 
 void TGLRenderer::DrawFillArray(const TGLArrays& arrays) {
-  if (arrays.Vertices.Size() < 3 * FillStride) return;
+  if (arrays.Indices.Size() < 3) return;
   constexpr GLsizei stride = FillStride * sizeof(float);
   glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
   glEnableClientState(GL_VERTEX_ARRAY);
@@ -501,7 +501,8 @@ void TGLRenderer::DrawFillArray(const TGLArrays& arrays) {
   glVertexPointer(3, GL_FLOAT, stride, Floats(base, 0));
   glNormalPointer(GL_FLOAT, stride, Floats(base, 3));
   glTexCoordPointer(2, GL_FLOAT, stride, Floats(base, 6));
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(arrays.Vertices.Size() / FillStride));
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(arrays.Indices.Size()), GL_UNSIGNED_INT, arrays.Indices.Bind());
+  arrays.Indices.Unbind();
   arrays.Vertices.Unbind();
   glPopClientAttrib();
   ++FDrawCalls;
@@ -635,7 +636,7 @@ void TGLRenderer::DrawMesh(const TTriMesh* mesh) {
         // Drawn with the other opaque triangles of its material.
         if (!FEdgeRun.empty()) FlushGathered();
         first = true;
-        if (g.FillData.empty()) continue;
+        if (g.FillIndices.empty()) continue;
         const TRenderObjectState state = State();
         const bool textured = mt && !mt->ColorUse();
         const TMatrix4& texture = list->TextureMatrix().Matrix;
@@ -668,7 +669,7 @@ void TGLRenderer::DrawMesh(const TTriMesh* mesh) {
       glMatrixMode(GL_TEXTURE);
       LoadMatrix(list->TextureMatrix().Matrix);
       glMatrixMode(GL_MODELVIEW);
-      if (g.FillData.empty()) continue;
+      if (g.FillIndices.empty()) continue;
       DrawFillArray(g.Fill);
       glNormal3d(g.LastNormal.x, g.LastNormal.y, g.LastNormal.z);
       glTexCoord2f(g.LastTexCoord.x, g.LastTexCoord.y);
