@@ -252,6 +252,43 @@ TEST_F(Buffers, OneCallPerMaterialAndLineStyle) {
   EXPECT_GT(Channel(after, 0), 100) << std::hex << after;
 }
 
+// The selection tint and the highlight tint are part of what a call shares:
+// a selected or highlighted body among bodies of its material is drawn in
+// its tint, its neighbours in the material's colour.
+TEST_F(Buffers, SelectedAndHighlightedBodiesKeepTheirTint) {
+  TMaterial* mt = Colour("Birch", 0x40A0A0);
+  std::vector<TSolidBody*> boxes;
+  for (int i = 0; i < 3; ++i) {
+    boxes.push_back(AddEdgedBox(DS.Model(), {150.0 * i, 0, 0}, {150.0 * i + 100, 80, 60}));
+    boxes.back()->GetTriList(0)->SetMaterial(mt);
+  }
+  DS.SetSelectionColor(0xFF0000);
+  DS.SetHighlightedColor(0x0000FF);
+  Scene.FrontView();
+  const auto centre = [&](int i) {
+    const auto [first, last] = Columns(i * 160 / 3, (i + 1) * 160 / 3);
+    return Scene.Color((first + last) / 2, 60);
+  };
+  ASSERT_TRUE(Scene.Paint(dmShade)) << Rd.LastFailure();
+  const TColor plain = centre(0);
+  EXPECT_EQ(centre(1), plain);
+  EXPECT_EQ(centre(2), plain);
+  boxes[1]->SetSelected(true);
+  ASSERT_TRUE(Scene.Paint(dmShade)) << Rd.LastFailure();
+  EXPECT_EQ(centre(0), plain);
+  EXPECT_EQ(centre(2), plain);
+  const TColor selected = centre(1);
+  EXPECT_NE(selected, plain);
+  EXPECT_GT(Channel(selected, 2), Channel(plain, 2)); // towards the blue of the selection
+  boxes[1]->SetSelected(false);
+  boxes[2]->SetHighlighted(true);
+  ASSERT_TRUE(Scene.Paint(dmShade)) << Rd.LastFailure();
+  EXPECT_EQ(centre(0), plain);
+  EXPECT_EQ(centre(1), plain);
+  EXPECT_NE(centre(2), plain);
+  EXPECT_GT(Channel(centre(2), 0), Channel(plain, 0)); // towards the red of the highlight
+}
+
 // Frames draw from what was kept: nothing is built again until a body
 // changes; a move builds only the merged calls again, an edit that body's
 // own arrays; what is no longer drawn is released.
