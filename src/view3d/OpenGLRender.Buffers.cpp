@@ -162,7 +162,14 @@ size_t TGLBufferCache::TRunKeyHash::operator()(const TRunKey& k) const {
   return a ^ (b * 31) ^ (k.Count * 1000003) ^ (k.Fill ? 0x9E3779B9u : 0);
 }
 
+void TGLBufferCache::SetClientArraysOnly(bool value) {
+  if (value == FClientArraysOnly) return;
+  Release();
+  FClientArraysOnly = value;
+}
+
 bool TGLBufferCache::BufferObjects() {
+  if (FClientArraysOnly) return false;
   if (FBufferObjects < 0) {
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     int major = 0, minor = 0;

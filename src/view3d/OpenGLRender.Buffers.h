@@ -126,8 +126,13 @@ public:
   // Releases everything (before the context goes).
   void Release();
 
-  // Whether arrays go to buffer objects (decided on the first upload).
+  // Whether arrays go to buffer objects (decided on the first upload from
+  // the context's version).
   bool BufferObjects();
+  // Keeps client arrays even where the context has buffer objects (a
+  // driver whose buffer objects misbehave); everything kept is released
+  // first, so the context must be current.
+  void SetClientArraysOnly(bool value);
   // Lists and runs built since the cache was made (for tests and the
   // benchmark's counters).
   int64_t ListBuilds() const { return FListBuilds; }
@@ -160,6 +165,7 @@ private:
   std::vector<uint32_t> FScratchIndices;
   int64_t FFrame = 1;
   int FBufferObjects = -1; // not decided yet
+  bool FClientArraysOnly = false;
   int64_t FListBuilds = 0;
   int64_t FRunBuilds = 0;
 };

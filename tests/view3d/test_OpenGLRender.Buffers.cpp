@@ -289,6 +289,38 @@ TEST_F(Buffers, SelectedAndHighlightedBodiesKeepTheirTint) {
   EXPECT_GT(Channel(centre(2), 0), Channel(plain, 0)); // towards the red of the highlight
 }
 
+// Kept client arrays draw the same pictures as buffer objects, edits
+// included.
+TEST_F(Buffers, ClientArraysDrawAsBufferObjectsDo) {
+  TMaterial* oak = Colour("Oak", 0x3070B0);
+  TMaterial* ash = Colour("Ash", 0x709090);
+  std::vector<TSolidBody*> boxes;
+  for (int i = 0; i < 4; ++i) {
+    boxes.push_back(AddEdgedBox(DS.Model(), {130.0 * i, 10.0 * i, 0}, {130.0 * i + 100, 80, 60}));
+    boxes.back()->GetTriList(0)->SetMaterial(i % 2 ? oak : ash);
+  }
+  boxes[1]->RotateZ(0.4);
+  Scene.ObliqueView();
+  TGLBufferCache& cache = Rd.Buffers();
+  ASSERT_TRUE(Scene.Paint(dmShade)) << Rd.LastFailure();
+  ASSERT_TRUE(cache.BufferObjects()); // OSMesa has them
+  for (const bool edit : {false, true}) {
+    if (edit) HalveByEdit(boxes[3]->GetTriList(0));
+    for (const TModelDrawMode mode : {dmShade, dmLines, dmVisibleAndHideLine, dmShadeAndLines}) {
+      SCOPED_TRACE(std::to_string(int(mode)) + (edit ? " after an edit" : ""));
+      cache.SetClientArraysOnly(false);
+      ASSERT_TRUE(Scene.Paint(mode, true)) << Rd.LastFailure();
+      const std::vector<uint8_t> objects = Scene.Ctx.RGBPixels();
+      cache.SetClientArraysOnly(true);
+      EXPECT_EQ(cache.ListCount(), 0u);
+      ASSERT_TRUE(Scene.Paint(mode, true)) << Rd.LastFailure();
+      EXPECT_FALSE(cache.BufferObjects());
+      EXPECT_EQ(Differing(objects, Scene.Ctx.RGBPixels()), 0);
+      EXPECT_GT(Scene.CountIf([](TColor c) { return c != White; }), 300);
+    }
+  }
+}
+
 // Frames draw from what was kept: nothing is built again until a body
 // changes; a move builds only the merged calls again, an edit that body's
 // own arrays; what is no longer drawn is released.
