@@ -9,8 +9,9 @@
 // Baseline: the same triangles, gathered per material into one vertex
 // and normal array each, drawn with one glDrawArrays per material under the
 // same matrices and light, no other state changes, after a depth and colour
-// clear. Both end with glFinish. Counters: frames per second, and texture
-// uploads during the timed frames (steady state: 0).
+// clear. Both end with glFinish. Counters: frames per second, texture
+// uploads during the timed frames (steady state: 0), and draw calls of one
+// frame (array draws and glBegin batches; the baseline's one per material).
 //
 // The scene is built before the first benchmark and each side draws one
 // untimed frame first; each case runs five times (min and median reported
@@ -89,6 +90,7 @@ void BM_Frame_Orv(benchmark::State& state) {
   }
   state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["uploads"] = double(TGLTexture::UploadCount() - uploads);
+  state.counters["draws"] = double(b.Scene.Render.DrawCalls());
 }
 
 void BM_Frame_VertexArrays(benchmark::State& state) {
@@ -121,6 +123,7 @@ void BM_Frame_VertexArrays(benchmark::State& state) {
   glDisableClientState(GL_VERTEX_ARRAY);
   glDisableClientState(GL_NORMAL_ARRAY);
   state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["draws"] = double(Materials);
 }
 
 int Repetitions() {

@@ -245,7 +245,7 @@ void TFurnPanel::Build() {
     front->Assign(*back);
     front->SetMaterial(highMaterial);
     for (int32_t i = 0; i < front->Count(); ++i) {
-      T3DTriangle* tri = front->Triangles(i);
+      T3DTriangle* tri = front->EditTriangle(i);
       tri->SwapVertices();
       tri->Vertex1.z = FHighZ;
       tri->Vertex2.z = FHighZ;

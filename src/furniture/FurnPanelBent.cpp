@@ -101,7 +101,7 @@ bool SplitLongestX(TTriangleList& list, int32_t index, double step) {
   m.T = TVector2f{(a.T.x + b.T.x) / 2, (a.T.y + b.T.y) / 2};
   const TVector3d faceNormal = t.Normal;
   T3DTriangle* second = list.Add();
-  T3DTriangle* first = list.Triangles(index);
+  T3DTriangle* first = list.EditTriangle(index);
   SetCorners(*first, a, m, c);
   first->Edge12 = fab;
   first->Edge23 = false;
@@ -299,7 +299,7 @@ void TFurnPanel::BendMesh() {
   for (int32_t l = 0; l < TriListsCount(); ++l) {
     TTriangleList& list = *TriLists(l);
     for (int32_t i = 0; i < list.Count(); ++i) {
-      T3DTriangle& t = *list.Triangles(i);
+      T3DTriangle& t = *list.EditTriangle(i);
       BentVNTransform(t.Vertex1, t.Normal1, true);
       BentVNTransform(t.Vertex2, t.Normal2, true);
       BentVNTransform(t.Vertex3, t.Normal3, true);

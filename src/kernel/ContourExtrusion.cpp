@@ -81,7 +81,7 @@ void TCustomExtrusionBody::Build() {
   auto* top = static_cast<TExtrusionFace*>(AddTriList(std::make_unique<TExtrusionFace>(Material())));
   top->Assign(*bottom);
   for (int32_t i = 0; i < top->Count(); ++i) {
-    T3DTriangle* tri = top->Triangles(i);
+    T3DTriangle* tri = top->EditTriangle(i);
     tri->SwapVertices();
     tri->Vertex1.z = highZ;
     tri->Vertex2.z = highZ;

@@ -213,7 +213,7 @@ int32_t TTriMesh::ClearFlatEdgeFlags() {
   for (const auto& list : FTriLists) {
     const TMaterial* material = list->Material() ? list->Material() : FMaterial;
     for (int32_t i = 0; i < list->Count(); ++i) {
-      T3DTriangle* t = list->Triangles(i);
+      T3DTriangle* t = list->EditTriangle(i);
       for (int32_t side = 0; side < 3; ++side)
         sides[SideKey(Corner(*t, side), Corner(*t, (side + 1) % 3))].push_back({t, side, material});
     }

@@ -41,7 +41,7 @@ bool TRayInfo::CanIntersect(const TObject3D* obj) const {
   return IntersectSize(obj);
 }
 
-void TRayInfo::Intersect(T3DTriangle* tri) {
+void TRayInfo::Intersect(const T3DTriangle* tri) {
   if (!FIntersectBackFaces && !(tri->Normal * FDirection < -GeomEpsilon)) return;
   double t = FDistance;
   if (!RayTriangleIntersect(FPosition, FDirection, tri->Vertex1, tri->Vertex2, tri->Vertex3, t)) return;

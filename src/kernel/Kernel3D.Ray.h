@@ -46,7 +46,7 @@ public:
   // Tests one triangle: unless back faces count, it must face the ray
   // (normal · direction < -0.001); a hit nearer than Distance becomes the
   // hit, with the material of the triangle's list or else of its mesh.
-  void Intersect(T3DTriangle* tri);
+  void Intersect(const T3DTriangle* tri);
 
   // Position + direction × distance, in the current coordinates.
   TVector3d InterPos() const { return FPosition + FDirection * FDistance; }
@@ -79,8 +79,8 @@ public:
   void SetObject3D(TObject3D* value) { FObject3D = value; }
   TMaterial* Material() const { return FMaterial; }
   void SetMaterial(TMaterial* value) { FMaterial = value; }
-  T3DTriangle* Triangle() const { return FTriangle; }
-  void SetTriangle(T3DTriangle* value) { FTriangle = value; }
+  const T3DTriangle* Triangle() const { return FTriangle; }
+  void SetTriangle(const T3DTriangle* value) { FTriangle = value; }
   // Saved rays (position and direction) not yet popped.
   int32_t StackDepth() const { return static_cast<int32_t>(FStack.size()); }
 
@@ -97,7 +97,7 @@ private:
   void* FSender = nullptr;
   int32_t FTag = 0;
   TObject3D* FObject3D = nullptr;
-  T3DTriangle* FTriangle = nullptr;
+  const T3DTriangle* FTriangle = nullptr;
   TMaterial* FMaterial = nullptr;
   std::vector<TSavedRay> FStack;
   bool FIntersected = false;

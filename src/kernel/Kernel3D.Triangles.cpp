@@ -3,6 +3,7 @@
 #include <GL/glu.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <new>
 #include <numbers>
@@ -161,8 +162,19 @@ TTriangleList* TTriangleList::Create(TTriMesh* owner, const std::string& materia
   return Create(owner, material);
 }
 
-TTriangleList::TTriangleList(TMaterial* material) : FMaterial(material) {
+namespace {
+// The change numbers of all triangle lists of the process (lists are built
+// in the preview's worker thread too).
+std::atomic<uint64_t> GChangeCounter{0};
+} // namespace
+
+TTriangleList::TTriangleList(TMaterial* material)
+    : FMaterial(material), FChangeCount(GChangeCounter.fetch_add(1, std::memory_order_relaxed) + 1) {
   FTextureMatrix.SetAffine(true);
+}
+
+void TTriangleList::Changed() {
+  FChangeCount = GChangeCounter.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 TTriangleList::~TTriangleList() = default;
@@ -224,25 +236,35 @@ void TTriangleList::SetCapacity(int32_t value) {
   ReserveSlots(static_cast<size_t>(value - Count()));
 }
 
-T3DTriangle* TTriangleList::Triangles(int32_t index) const {
+const T3DTriangle* TTriangleList::Triangles(int32_t index) const {
   if (index < 0 || index >= Count()) throw EListError(Format("List index out of bounds (%d)", index));
+  return FList[static_cast<size_t>(index)];
+}
+
+T3DTriangle* TTriangleList::EditTriangle(int32_t index) {
+  if (index < 0 || index >= Count()) throw EListError(Format("List index out of bounds (%d)", index));
+  Changed();
   return FList[static_cast<size_t>(index)];
 }
 
 T3DTriangle* TTriangleList::Add() {
   T3DTriangle* tri = new (NewSlot()) T3DTriangle(this);
   FList.push_back(tri);
+  Changed();
   return tri;
 }
 
 void TTriangleList::Delete(int32_t index) {
-  FFreeSlots.push_back(Triangles(index));
+  if (index < 0 || index >= Count()) throw EListError(Format("List index out of bounds (%d)", index));
+  FFreeSlots.push_back(FList[static_cast<size_t>(index)]);
   FList.erase(FList.begin() + index);
+  Changed();
 }
 
 void TTriangleList::Clear() {
   FList.clear();
   ReleaseSlots();
+  Changed();
 }
 
 void TTriangleList::Assign(const TTriangleList& src) {
@@ -268,6 +290,7 @@ void TTriangleList::AddTriangles(const TTriangleList& src, const TMatrix4& trans
 void TTriangleList::Transform(const TMatrix4& matrix, bool normals) {
   for (const auto& tri : FList)
     tri->Transform(matrix, normals);
+  Changed();
 }
 
 double TTriangleList::SurfaceArea() const {

@@ -121,9 +121,24 @@ public:
   int32_t Count() const { return static_cast<int32_t>(FList.size()); }
   int32_t Capacity() const { return static_cast<int32_t>(FList.capacity()); }
   void SetCapacity(int32_t value);
-  // EListError "List index out of bounds (%d)" outside the list.
-  T3DTriangle* Triangles(int32_t index) const;
-  T3DTriangle* operator[](int32_t index) const { return Triangles(index); }
+  // The triangle to read; EListError "List index out of bounds (%d)"
+  // outside the list.
+  const T3DTriangle* Triangles(int32_t index) const;
+  const T3DTriangle* operator[](int32_t index) const { return Triangles(index); }
+  // The triangle to change in place (the same bounds check): the list
+  // counts as changed from now on (see ChangeCount).
+  T3DTriangle* EditTriangle(int32_t index);
+
+  // A number that is new after every change of the triangles: adding,
+  // deleting, clearing, assigning, transforming, loading, EditTriangle and
+  // Changed. Numbers come from one counter of the process, so no two lists
+  // ever share one, and a list made where a freed one lived is not taken
+  // for it. Views that keep a copy of the geometry (the OpenGL renderer's
+  // buffers) build it again when the number differs from the copy's.
+  uint64_t ChangeCount() const { return FChangeCount; }
+  // Marks the triangles changed, for code that keeps a triangle's address
+  // from Add or EditTriangle and changes it later.
+  void Changed();
 
   // Appends a new zeroed triangle.
   T3DTriangle* Add();
@@ -194,6 +209,7 @@ private:
   std::vector<T3DTriangle*> FFreeSlots;
   TMatrix3D FTextureMatrix;
   bool FAdvBoundary = false;
+  uint64_t FChangeCount = 0;
 };
 
 // The GLU tessellator a designer shares among its triangulators, with the

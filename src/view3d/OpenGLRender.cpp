@@ -4,6 +4,7 @@
 #include <GL/glu.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "kernel/DebugLog.h"
@@ -57,35 +58,48 @@ void Append(std::vector<double>& out, const TVector3d& v) {
   out.insert(out.end(), {v.x, v.y, v.z});
 }
 
-// Appends the visible edges of a triangle list as vertex pairs.
-void AppendEdges(const TTriangleList& list, std::vector<double>& out) {
-  for (int32_t i = 0; i < list.Count(); ++i) {
-    const T3DTriangle* t = list.Triangles(i);
-    if (t->Edge12) {
-      Append(out, t->Vertex1);
-      Append(out, t->Vertex2);
-    }
-    if (t->Edge23) {
-      Append(out, t->Vertex2);
-      Append(out, t->Vertex3);
-    }
-    if (t->Edge31) {
-      Append(out, t->Vertex3);
-      Append(out, t->Vertex1);
-    }
-  }
+// The array pointer floats after base, which is an offset into a bound
+// buffer object or a pointer into kept floats.
+const void* Floats(const float* base, size_t floats) {
+  return reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(base) + floats * sizeof(float));
 }
 
-// One GL_LINES call over vertex pairs (3 doubles each) in the current colour
-// and line style; the client arrays are as before afterwards.
-void DrawLineArray(const std::vector<double>& vertices) {
-  if (vertices.empty()) return;
-  glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
-  glEnableClientState(GL_VERTEX_ARRAY);
-  glVertexPointer(3, GL_DOUBLE, 0, vertices.data());
-  glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(vertices.size() / 3));
-  glPopClientAttrib();
+bool IsIdentity(const TMatrix4& m) {
+  return std::memcmp(m.M, IdentityMatrix.M, sizeof m.M) == 0;
 }
+
+// Whether blending is on and would give the incoming colour itself: source
+// alpha 1 over anything (the usual SRC_ALPHA, ONE_MINUS_SRC_ALPHA). Lit
+// fragments take their alpha from the material (litOpaque: the opaque
+// materials of gathered triangles), unlit ones from the current colour.
+bool BlendChangesNothing(bool litOpaque) {
+  if (!glIsEnabled(GL_BLEND)) return false;
+  GLint src = 0, dst = 0;
+  glGetIntegerv(GL_BLEND_SRC, &src);
+  glGetIntegerv(GL_BLEND_DST, &dst);
+  if (src != GL_SRC_ALPHA || dst != GL_ONE_MINUS_SRC_ALPHA) return false;
+  if (glIsEnabled(GL_LIGHTING)) return litOpaque;
+  GLfloat c[4] = {0, 0, 0, 0};
+  glGetFloatv(GL_CURRENT_COLOR, c);
+  return c[3] == 1.0f;
+}
+
+// Switches blending off around a gathered call whose blending would change
+// nothing (the pixels are the same, the rasteriser has less to do).
+class TNoIdleBlend {
+public:
+  explicit TNoIdleBlend(bool litOpaque) : FOff(BlendChangesNothing(litOpaque)) {
+    if (FOff) glDisable(GL_BLEND);
+  }
+  ~TNoIdleBlend() {
+    if (FOff) glEnable(GL_BLEND);
+  }
+  TNoIdleBlend(const TNoIdleBlend&) = delete;
+  TNoIdleBlend& operator=(const TNoIdleBlend&) = delete;
+
+private:
+  bool FOff;
+};
 
 // Ends a glBegin batch however the code inside it leaves.
 class TBatch {
@@ -116,6 +130,7 @@ TGLRenderer::~TGLRenderer() = default;
 
 void TGLRenderer::BeginRender(TViewport3D* view) {
   TRenderer::BeginRender(view);
+  FDrawCalls = 0;
   FActiveTexture = 0;
   for (TGLTexture* t : FTextures->List())
     t->FTempUseFlag = false;
@@ -133,6 +148,7 @@ void TGLRenderer::EndRender() {
   TRenderer::EndRender();
   for (TGLTexture* t : FTextures->List())
     if (!t->FTempUseFlag) t->Unload();
+  FBuffers.EndFrame();
 }
 
 void TGLRenderer::RequestRedraw() {
@@ -154,6 +170,7 @@ void TGLRenderer::Update() {
 }
 
 void TGLRenderer::SetLineWidth(double value) {
+  FlushGathered();
   TRenderer::SetLineWidth(value);
   glLineWidth(static_cast<GLfloat>(value));
 }
@@ -387,6 +404,8 @@ std::unique_ptr<TCustomTexture> TGLRenderer::AddTexture(const std::string& fileN
 
 void TGLRenderer::DrawLines(const TVectorList& lines) {
   if (!FRendering) return;
+  FlushGathered();
+  ++FDrawCalls;
   TBatch batch(GL_LINES);
   for (int32_t i = 0; i + 1 < lines.Count(); i += 2) {
     Vertex(lines.GetItem(i));
@@ -396,6 +415,8 @@ void TGLRenderer::DrawLines(const TVectorList& lines) {
 
 void TGLRenderer::DrawPoint(const TVector3d& point, double size) {
   if (!FRendering) return;
+  FlushGathered();
+  ++FDrawCalls;
   GLfloat previous = 1;
   glGetFloatv(GL_POINT_SIZE, &previous);
   glPointSize(static_cast<GLfloat>(size));
@@ -408,6 +429,8 @@ void TGLRenderer::DrawPoint(const TVector3d& point, double size) {
 
 void TGLRenderer::DrawLines(const TVector2fList& lines) {
   if (!FRendering) return;
+  FlushGathered();
+  ++FDrawCalls;
   TBatch batch(GL_LINES);
   for (int32_t i = 0; i + 1 < lines.Count(); i += 2) {
     const TVector2f a = lines.GetItem(i), b = lines.GetItem(i + 1);
@@ -418,6 +441,8 @@ void TGLRenderer::DrawLines(const TVector2fList& lines) {
 
 void TGLRenderer::DrawTriangles(const TTriangleList& triangles) {
   if (!FRendering || triangles.Count() == 0) return;
+  FlushGathered();
+  ++FDrawCalls;
   // One call from arrays of the list's vertices, normals and texture
   // coordinates; afterwards the current normal and texture coordinate are
   // the last corner's, as vertex by vertex.
@@ -453,18 +478,149 @@ void TGLRenderer::CollectBoundary(TTriangleList* list) {
   if (FAddToBoundary && list->AdvBoundary()) FBoundaryList.push_back(list);
 }
 
+void TGLRenderer::DrawEdgeArray(const TGLArrays& arrays) {
+  if (arrays.Indices.Size() < 2) return;
+  glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glVertexPointer(3, GL_FLOAT, 0, arrays.Vertices.Bind());
+  glDrawElements(GL_LINES, static_cast<GLsizei>(arrays.Indices.Size()), GL_UNSIGNED_INT, arrays.Indices.Bind());
+  arrays.Indices.Unbind();
+  arrays.Vertices.Unbind();
+  glPopClientAttrib();
+  ++FDrawCalls;
+}
+
+void TGLRenderer::DrawFillArray(const TGLArrays& arrays) {
+  if (arrays.Indices.Size() < 3) return;
+  constexpr GLsizei stride = FillStride * sizeof(float);
+  glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glEnableClientState(GL_NORMAL_ARRAY);
+  glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+  const float* base = arrays.Vertices.Bind();
+  glVertexPointer(3, GL_FLOAT, stride, Floats(base, 0));
+  glNormalPointer(GL_FLOAT, stride, Floats(base, 3));
+  glTexCoordPointer(2, GL_FLOAT, stride, Floats(base, 6));
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(arrays.Indices.Size()), GL_UNSIGNED_INT, arrays.Indices.Bind());
+  arrays.Indices.Unbind();
+  arrays.Vertices.Unbind();
+  glPopClientAttrib();
+  ++FDrawCalls;
+}
+
+bool TGLRenderer::Opaque(const TMaterial* mt) {
+  return !mt || 1.0f - mt->TransparentValue() >= 1.0f;
+}
+
+template <class F> void TGLRenderer::Gathered(const F& fn) {
+  if (FGathering > 0 || !FRendering) {
+    fn();
+    return;
+  }
+  glGetDoublev(GL_MODELVIEW_MATRIX, &FGatherBase.M[0][0]);
+  std::vector<TMatrix4> placements{IdentityMatrix};
+  std::vector<bool> identities{true};
+  placements.swap(FPlacements);
+  identities.swap(FIdentities);
+  ++FGathering;
+  TFinally restore([&] {
+    --FGathering;
+    FEdgeRun.clear();
+    FFillGroupsUsed = 0;
+    FPlacements.swap(placements);
+    FIdentities.swap(identities);
+  });
+  try {
+    fn();
+  } catch (...) {
+    // What was drawn before the failure stays drawn.
+    FlushGathered();
+    throw;
+  }
+  FlushGathered();
+}
+
+void TGLRenderer::DrawModel() {
+  Gathered([this] { TRenderer::DrawModel(); });
+}
+
+void TGLRenderer::DrawTempArea() {
+  Gathered([this] { TRenderer::DrawTempArea(); });
+}
+
+void TGLRenderer::DrawSelection() {
+  Gathered([this] { TRenderer::DrawSelection(); });
+}
+
+void TGLRenderer::DrawHighlighted() {
+  Gathered([this] { TRenderer::DrawHighlighted(); });
+}
+
+bool TGLRenderer::FlushGathered() {
+  if (FEdgeRun.empty() && FFillGroupsUsed == 0) return false;
+  // Gathered geometry is in the coordinates where gathering began.
+  glPushMatrix();
+  TFinally pop([] { glPopMatrix(); });
+  glLoadMatrixd(FGatherBase.Data());
+  if (!FEdgeRun.empty()) {
+    TNoIdleBlend blend(false);
+    if (FEdgeRun.size() == 1) {
+      const TGLRunPart& part = FEdgeRun.front();
+      if (!part.Identity) glMultMatrixd(part.Matrix.Data());
+      DrawEdgeArray(part.Geometry->Edges);
+    } else {
+      DrawEdgeArray(FBuffers.Run(FEdgeRun, false));
+    }
+  }
+  FEdgeRun.clear();
+  if (FFillGroupsUsed == 0) return true;
+  TNoIdleBlend blend(true);
+  for (size_t i = 0; i < FFillGroupsUsed; ++i) {
+    const TFillGroup& group = FFillGroups[i];
+    ApplyMaterial(group.Material, group.State);
+    if (group.Textured) {
+      glMatrixMode(GL_TEXTURE);
+      LoadMatrix(group.TextureMatrix);
+      glMatrixMode(GL_MODELVIEW);
+    }
+    if (group.Parts.size() == 1) {
+      const TGLRunPart& part = group.Parts.front();
+      glPushMatrix();
+      if (!part.Identity) glMultMatrixd(part.Matrix.Data());
+      DrawFillArray(part.Geometry->Fill);
+      glPopMatrix();
+    } else {
+      DrawFillArray(FBuffers.Run(group.Parts, true));
+    }
+  }
+  FFillGroupsUsed = 0;
+  // The texture matrix, normal and texture coordinate the last list drawn
+  // in turn would have left.
+  glMatrixMode(GL_TEXTURE);
+  LoadMatrix(FLastGatheredTexture);
+  glMatrixMode(GL_MODELVIEW);
+  glNormal3d(FLastGatheredNormal.x, FLastGatheredNormal.y, FLastGatheredNormal.z);
+  glTexCoord2f(FLastGatheredTexCoord.x, FLastGatheredTexCoord.y);
+  return true;
+}
+
 void TGLRenderer::DrawMesh(const TTriMesh* mesh) {
   if (!FRendering || !mesh) return;
   switch (FMode) {
   case rmLines: {
-    // The body's edges in one call.
-    FVertices.clear();
+    // The body's edges: gathered with the bodies before and after it, or in
+    // one call per list.
+    if (FGathering > 0 && FFillGroupsUsed > 0) FlushGathered();
     for (int32_t i = 0; i < mesh->TriListsCount(); ++i) {
       TTriangleList* list = mesh->GetTriList(i);
       CollectBoundary(list);
-      AppendEdges(*list, FVertices);
+      const TGLListGeometry& g = FBuffers.Edges(*list);
+      if (g.EdgeIndices.empty()) continue;
+      if (FGathering > 0)
+        FEdgeRun.push_back({list, list->ChangeCount(), &g, CurrentPlacement(), CurrentIsIdentity()});
+      else
+        DrawEdgeArray(g.Edges);
     }
-    DrawLineArray(FVertices);
     break;
   }
   case rmFill: {
@@ -475,13 +631,48 @@ void TGLRenderer::DrawMesh(const TTriMesh* mesh) {
       CollectBoundary(list);
       TMaterial* mt = list->Material();
       if (!mt) mt = FDrawNullMaterialAsDefault ? mesh->Material() : FNullMaterial.get();
-      if (first || mt != previous) SetMaterial(mt);
+      const TGLListGeometry& g = FBuffers.Fill(*list);
+      if (FGathering > 0 && Opaque(mt)) {
+        // Drawn with the other opaque triangles of its material.
+        if (!FEdgeRun.empty()) FlushGathered();
+        first = true;
+        if (g.FillIndices.empty()) continue;
+        const TRenderObjectState state = State();
+        const bool textured = mt && !mt->ColorUse();
+        const TMatrix4& texture = list->TextureMatrix().Matrix;
+        TFillGroup* group = nullptr;
+        for (size_t k = 0; k < FFillGroupsUsed && !group; ++k) {
+          TFillGroup& candidate = FFillGroups[k];
+          if (candidate.Material == mt && candidate.State == state &&
+              (!textured || std::memcmp(candidate.TextureMatrix.M, texture.M, sizeof texture.M) == 0))
+            group = &candidate;
+        }
+        if (!group) {
+          if (FFillGroupsUsed == FFillGroups.size()) FFillGroups.emplace_back();
+          group = &FFillGroups[FFillGroupsUsed++];
+          group->Material = mt;
+          group->State = state;
+          group->Textured = textured;
+          group->TextureMatrix = texture;
+          group->Parts.clear();
+        }
+        group->Parts.push_back({list, list->ChangeCount(), &g, CurrentPlacement(), CurrentIsIdentity()});
+        FLastGatheredTexture = texture;
+        FLastGatheredNormal = g.LastNormal;
+        FLastGatheredTexCoord = g.LastTexCoord;
+        continue;
+      }
+      if (FlushGathered()) first = true;
+      if (first || mt != previous) ApplyMaterial(mt, State());
       first = false;
       previous = mt;
       glMatrixMode(GL_TEXTURE);
       LoadMatrix(list->TextureMatrix().Matrix);
       glMatrixMode(GL_MODELVIEW);
-      DrawTriangles(*list);
+      if (g.FillIndices.empty()) continue;
+      DrawFillArray(g.Fill);
+      glNormal3d(g.LastNormal.x, g.LastNormal.y, g.LastNormal.z);
+      glTexCoord2f(g.LastTexCoord.x, g.LastTexCoord.y);
     }
     break;
   }
@@ -490,6 +681,11 @@ void TGLRenderer::DrawMesh(const TTriMesh* mesh) {
 }
 
 void TGLRenderer::SetMaterial(TMaterial* mt) {
+  FlushGathered();
+  ApplyMaterial(mt, State());
+}
+
+void TGLRenderer::ApplyMaterial(TMaterial* mt, TRenderObjectState state) {
   RestoreDepthMask();
   if (!mt) {
     const GLfloat red[4] = {1, 0, 0, 1};
@@ -507,7 +703,6 @@ void TGLRenderer::SetMaterial(TMaterial* mt) {
   glMaterialf(GL_FRONT, GL_SHININESS, mt->ShinessValue());
   const GLfloat specular[4] = {mt->BrightValue(), mt->BrightValue(), mt->BrightValue(), 1};
   glMaterialfv(GL_FRONT, GL_SPECULAR, specular);
-  const TRenderObjectState state = State();
   if (mt->ColorUse()) {
     SetTextureEnabled(false);
     float d[3];
@@ -551,6 +746,7 @@ void TGLRenderer::SetMaterial(TMaterial* mt) {
 }
 
 void TGLRenderer::SetColor(TColor color, double trasparency) {
+  FlushGathered();
   RestoreDepthMask();
   SetTextureEnabled(false);
   const double a = 1 - trasparency;
@@ -580,18 +776,27 @@ bool TGLRenderer::GetTextureData(TMaterial* mt, int32_t& width, int32_t& height,
 void TGLRenderer::PushMatrix(const TMatrix4& matrix) {
   glPushMatrix();
   glMultMatrixd(matrix.Data());
+  // The matrix first, then the placement around it.
+  FPlacements.push_back(MatrixMultiply(FPlacements.back(), matrix));
+  FIdentities.push_back(FIdentities.back() && IsIdentity(matrix));
 }
 
 void TGLRenderer::PopMatrix() {
   glPopMatrix();
+  if (FPlacements.size() > 1) {
+    FPlacements.pop_back();
+    FIdentities.pop_back();
+  }
 }
 
 void TGLRenderer::PushObjectColor(TColor color) {
+  FlushGathered();
   glPushAttrib(GL_CURRENT_BIT);
   SetCurrentColor(color);
 }
 
 void TGLRenderer::PopObjectColor() {
+  FlushGathered();
   glPopAttrib();
 }
 
@@ -730,9 +935,8 @@ void TGLRenderer::DrawSelectedMaterialEdges() {
       glPushMatrix();
       TFinally pop([] { glPopMatrix(); });
       glMultMatrixd(global.Data());
-      FVertices.clear();
-      AppendEdges(*list, FVertices);
-      DrawLineArray(FVertices);
+      const TGLListGeometry& g = FBuffers.Edges(*list);
+      DrawEdgeArray(g.Edges);
     }
   });
 }
@@ -790,24 +994,18 @@ void TGLRenderer::DrawShiftedBody(TTriangleList* list, double dx, double dy) {
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
   });
-  if (FBodyList != 0) {
-    glCallList(FBodyList);
-    return;
-  }
-  FBodyList = glGenLists(1);
-  glNewList(FBodyList, GL_COMPILE_AND_EXECUTE);
+  // The body's triangles from the arrays kept for it, built once for all
+  // frames while its triangles stay as they are.
   LoadMatrix(FModelViewMatrix);
   if (list->Owner()) glMultMatrixd(list->Owner()->GlobalMatrix().Data());
-  DrawTriangles(*list);
-  glEndList();
+  const TGLListGeometry& g = FBuffers.Fill(*list);
+  DrawFillArray(g.Fill);
 }
 
 void TGLRenderer::DrawBoundariesStencil(TColor color, bool depthTest) {
   static constexpr double Shifts[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
   for (TTriangleList* list : FBoundaryList) {
-    TFinally cleanup([this] {
-      if (FBodyList != 0) glDeleteLists(FBodyList, 1);
-      FBodyList = 0;
+    TFinally cleanup([] {
       glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
       glDisable(GL_STENCIL_TEST);
     });
@@ -848,6 +1046,7 @@ void TGLRenderer::DrawBoundariesStencil(TColor color, bool depthTest) {
 
 void TGLRenderer::RCDeleting() {
   FTextures->UnloadTextures();
+  FBuffers.Release();
 }
 
 } // namespace orv

@@ -6,7 +6,18 @@
 // wide around bodies, and binds textures from the shared texture cache.
 // It never makes a context: every call happens while its host (the view
 // control) has made its context current. Every OpenGL call of the 3D view
-// stays in this unit and in its texture and background units.
+// stays in this unit and in its texture, buffer and background units.
+//
+// The bodies' triangles and edges are kept between frames (see
+// OpenGLRender.Buffers.h) and, while the model, the temporary area, the
+// selection or the highlighted objects are drawn, gathered: the edges of
+// consecutive bodies go into one call until anything else is drawn or
+// changed (a colour, a line width, a material, another primitive), so the
+// lines come in the same order and style; opaque triangles go into one call
+// per material and selection state until anything else is drawn (the depth
+// test decides what is seen of them whatever their order), and a
+// transparent list first draws what was gathered and is then drawn in its
+// turn.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +27,7 @@
 
 #include "kernel/Kernel3D.h"
 #include "view3d/OpenGLRender.Background.h"
+#include "view3d/OpenGLRender.Buffers.h"
 #include "view3d/OpenGLRender.Textures.h"
 
 namespace orv {
@@ -44,6 +56,13 @@ public:
   void RequestRedraw() override;
   void Update() override;
   void SetLineWidth(double value) override;
+  // The model, the temporary area, the selection and the highlighted
+  // objects as the base draws them, with the bodies' triangles and edges
+  // gathered into as few calls as the draw order allows (see DrawMesh).
+  void DrawModel() override;
+  void DrawTempArea() override;
+  void DrawSelection() override;
+  void DrawHighlighted() override;
   std::unique_ptr<TCustomTexture> AddTexture(const std::string& fileName, bool tile) override;
   void DrawLines(const TVectorList& lines) override;
   void DrawPoint(const TVector3d& point, double size) override;
@@ -97,6 +116,10 @@ public:
   const std::vector<TTriangleList*>& BoundaryList() const { return FBoundaryList; }
   // The text logged for the last failed frame (empty after a good one).
   const std::string& LastFailure() const { return FLastFailure; }
+  // Array draw calls and glBegin batches since the last BeginRender.
+  int64_t DrawCalls() const { return FDrawCalls; }
+  // The bodies' geometry kept between frames.
+  TGLBufferCache& Buffers() { return FBuffers; }
 
 private:
   void SetTextureEnabled(bool value);
@@ -107,6 +130,22 @@ private:
   void LineState(bool alpha);
   void DepthOnlyState();
   void CollectBoundary(TTriangleList* list);
+  // SetMaterial for the given selection state.
+  void ApplyMaterial(TMaterial* mt, TRenderObjectState state);
+  // A material whose triangles may be drawn out of turn: opaque, so that
+  // the depth test alone decides what is seen.
+  static bool Opaque(const TMaterial* mt);
+  // Runs fn with the bodies' calls gathered; what is gathered is drawn
+  // before any other drawing of the renderer and at the end.
+  template <class F> void Gathered(const F& fn);
+  // Draws what was gathered; false when nothing was.
+  bool FlushGathered();
+  void DrawEdgeArray(const TGLArrays& arrays);
+  void DrawFillArray(const TGLArrays& arrays);
+  // The placement of the object being drawn, relative to where gathering
+  // began (the identity outside).
+  const TMatrix4& CurrentPlacement() const { return FPlacements.back(); }
+  bool CurrentIsIdentity() const { return FIdentities.back(); }
 
   IGLRenderHost* FControl;
   bool FOwnsTextures = false;
@@ -117,13 +156,37 @@ private:
   std::vector<TTriangleList*> FBoundaryList;
   bool FAddToBoundary = false;
   bool FGL_Texture = false;
-  uint32_t FBodyList = 0;
   int64_t FBindCount = 0;
   std::string FLastFailure;
   // The arrays of the last draw call, kept so that they grow only once.
   std::vector<double> FVertices;
   std::vector<double> FNormals;
   std::vector<float> FTexCoords;
+
+  // Gathering of the bodies' calls. The edges of consecutive bodies share
+  // one call while nothing else is drawn or changed between them (so the
+  // draw order stays); opaque triangles share one call per material and
+  // selection state until anything else is drawn.
+  struct TFillGroup {
+    TMaterial* Material = nullptr;
+    TRenderObjectState State = rosNormal;
+    bool Textured = false;
+    TMatrix4 TextureMatrix;
+    std::vector<TGLRunPart> Parts;
+  };
+  TGLBufferCache FBuffers;
+  int32_t FGathering = 0;
+  TMatrix4 FGatherBase;
+  std::vector<TMatrix4> FPlacements{IdentityMatrix};
+  std::vector<bool> FIdentities{true};
+  std::vector<TGLRunPart> FEdgeRun;
+  std::vector<TFillGroup> FFillGroups;
+  size_t FFillGroupsUsed = 0;
+  // What the last gathered list leaves behind when drawn in turn.
+  TMatrix4 FLastGatheredTexture = IdentityMatrix;
+  TVector3d FLastGatheredNormal;
+  TVector2f FLastGatheredTexCoord;
+  int64_t FDrawCalls = 0;
 };
 
 } // namespace orv

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 #include "formats/StreamWrapper.h"
@@ -375,7 +379,7 @@ std::vector<uint8_t> Bytes(const void* p, size_t n) {
 TEST(TriangleList, BlockStorageKeepsTheTrianglesAndTheirAddresses) {
   TTriangleList list;
   std::vector<double> plain; // Vertex1.x of each triangle, in order
-  std::vector<T3DTriangle*> addresses;
+  std::vector<const T3DTriangle*> addresses;
   uint32_t r = 91;
   auto next = [&r](uint32_t n) {
     r = r * 134775813u + 1u;
@@ -608,3 +612,104 @@ TEST(TriangleData, TaggedFormRoundTrip) {
 }
 
 } // namespace
+
+// Every way of changing the triangles gives the list a new change number,
+// and reading leaves it; no two lists share a number, so a list made at a
+// freed list's address is not taken for the old one.
+TEST(TriangleList, EveryChangeOfTheTrianglesGivesANewChangeCount) {
+  TDesigner3D ds;
+  TTriMesh* mesh = TTriMesh::CreateOwned(ds.Model());
+  TTriangleList* list = TTriangleList::Create(mesh, ds.MtList()->AddMaterial("Oak"));
+  const auto fill = [](TTriangleList& l) {
+    for (int i = 0; i < 3; ++i) {
+      T3DTriangle* t = l.Add();
+      t->Vertex1 = {1.0 + i, 2, 3};
+      t->Vertex2 = {4, 5.0 + i, 6};
+      t->Vertex3 = {7, 8, 9.0 + i};
+      t->Edge12 = true;
+    }
+  };
+  fill(*list);
+  TTriangleList other;
+  fill(other);
+  TMemoryStream binary;
+  list->SaveToStream(binary);
+  TExMemStream tagged;
+  list->SaveTo(tagged);
+
+  const std::vector<std::pair<const char*, std::function<void()>>> changes{
+      {"Add", [&] { list->Add(); }},
+      {"Delete", [&] { list->Delete(1); }},
+      {"EditTriangle", [&] { list->EditTriangle(0)->Vertex1.x = 5; }},
+      {"EditTriangle of the last", [&] { list->EditTriangle(list->Count() - 1)->Edge31 = true; }},
+      {"Transform", [&] { list->Transform(CreateTranslationMatrix(0, 0, 1), true); }},
+      {"Assign", [&] { list->Assign(other); }},
+      {"AddTriangles", [&] { list->AddTriangles(other, IdentityMatrix); }},
+      {"AddTriangles of itself", [&] { list->AddTriangles(*list, CreateTranslationMatrix(1, 0, 0)); }},
+      {"LoadFromStream",
+       [&] {
+         binary.SetPosition(0);
+         list->LoadFromStream(binary);
+       }},
+      {"LoadFrom",
+       [&] {
+         tagged.MemStream().SetPosition(0);
+         list->LoadFrom(tagged);
+       }},
+      {"mesh Transform", [&] { mesh->Transform(CreateScaleMatrix(2, 2, 2), true); }},
+      {"Changed", [&] { list->Changed(); }},
+      {"Clear", [&] { list->Clear(); }},
+  };
+  for (const auto& [name, change] : changes) {
+    const uint64_t before = list->ChangeCount();
+    change();
+    EXPECT_NE(list->ChangeCount(), before) << name;
+    EXPECT_NE(list->ChangeCount(), other.ChangeCount()) << name;
+  }
+
+  // Reading, measuring, saving and the bounds check of a failed edit leave
+  // the number.
+  fill(*list);
+  const uint64_t kept = list->ChangeCount();
+  TVector3d min, max;
+  list->CalculateGabarits(min, max, IdentityMatrix);
+  EXPECT_GT(list->SurfaceArea(), 0);
+  EXPECT_EQ(list->Triangles(2)->Vertex3.z, 11);
+  TMemoryStream saved;
+  list->SaveToStream(saved);
+  EXPECT_THROW(list->EditTriangle(3), EListError);
+  EXPECT_THROW(list->Delete(-1), EListError);
+  EXPECT_EQ(list->ChangeCount(), kept);
+
+  // A new list never takes an old number.
+  std::vector<uint64_t> seen{kept, other.ChangeCount()};
+  for (int i = 0; i < 4; ++i) {
+    auto fresh = std::make_unique<TTriangleList>();
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), fresh->ChangeCount()), 0);
+    seen.push_back(fresh->ChangeCount());
+  }
+}
+
+// The mesh's own edits: clearing the flags of flat diagonals changes the
+// lists it cleared flags in.
+TEST(TriangleList, ClearingFlatEdgeFlagsChangesTheList) {
+  TDesigner3D ds;
+  TTriMesh* mesh = TTriMesh::CreateOwned(ds.Model());
+  T3DTriangle* a = mesh->AddTriangle();
+  a->Vertex1 = {0, 0, 0};
+  a->Vertex2 = {10, 0, 0};
+  a->Vertex3 = {10, 20, 0};
+  T3DTriangle* b = mesh->AddTriangle();
+  b->Vertex1 = {0, 0, 0};
+  b->Vertex2 = {10, 20, 0};
+  b->Vertex3 = {0, 20, 0};
+  for (T3DTriangle* t : {a, b}) {
+    t->CalcNormal();
+    t->ApplyNormal(t->Normal);
+    t->Edge12 = t->Edge23 = t->Edge31 = true;
+  }
+  const uint64_t before = mesh->GetTriList(0)->ChangeCount();
+  EXPECT_EQ(mesh->ClearFlatEdgeFlags(), 2);
+  EXPECT_NE(mesh->GetTriList(0)->ChangeCount(), before);
+  EXPECT_FALSE(mesh->GetTriList(0)->Triangles(0)->Edge31);
+}

@@ -261,7 +261,7 @@ TEST_F(Render, BoundaryRimOutsideTheSilhouetteInTheBodyColour) {
   box->SetColor(0x00FF00);
   // Without its edge lines the body shows only its rim.
   for (int32_t i = 0; i < box->GetTriList(0)->Count(); ++i) {
-    T3DTriangle* t = box->GetTriList(0)->Triangles(i);
+    T3DTriangle* t = box->GetTriList(0)->EditTriangle(i);
     t->Edge12 = t->Edge23 = t->Edge31 = false;
   }
   Scene.FrontView();
