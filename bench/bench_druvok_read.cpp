@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "BenchRun.h"
+
 #include "druvok/DrvGlobals.h"
 #include "druvok/DrvLdwRead.h"
 #include "druvok/OblBufer.h"
@@ -96,9 +98,8 @@ const std::string& SheetFile() {
         f.F64(100);
       }
     }
-    const std::string p =
-        (std::filesystem::temp_directory_path() / ("bench_druvok_read." + std::to_string(::getpid()) + ".ldw"))
-            .string();
+    static const orv::bench::TBenchTempFolder folder("bench_druvok_read");
+    const std::string p = folder.Path() + "sheet.ldw";
     std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(f.B.data()), std::streamsize(f.B.size()));
     return p;
   }();

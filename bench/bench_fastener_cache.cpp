@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "BenchRun.h"
+
 #include "base/MaterialDB.h"
 #include "furniture/FurnArticles.h"
 #include "kernel/Kernel3D.h"
@@ -42,11 +44,12 @@ std::vector<uint8_t> Noise(size_t n, uint32_t seed) {
   return data;
 }
 
-const std::string& Folder() {
-  static const std::string dir = [] {
+// The folder of generated models, removed when the program ends.
+struct TModelFolder {
+  orv::bench::TBenchTempFolder Folder{"orv_bench_fastfolder"};
+  const std::string& Path = Folder.Path();
+  TModelFolder() {
     RegisterPersistentClasses();
-    std::string d = (fs::temp_directory_path() / ("orv_bench_fastfolder_" + std::to_string(::getpid()))).string() + "/";
-    fs::create_directories(d);
     for (int i = 0; i < kFiles; ++i) {
       TDesigner3D ds;
       TXBS3DFile file(&ds);
@@ -57,12 +60,14 @@ const std::string& Folder() {
       article->SaveToXBS(file.ArticleNode());
       file.ThumbnailNode()->SetData(Noise(kThumbnailBytes, 7 + i));
       file.EstimateNode()->SetData(Noise(kFileBytes - kThumbnailBytes - 1024, 11 + i));
-      file.SaveToFile(d + "Модель " + std::to_string(i) + ".f3d");
+      file.SaveToFile(Path + "Модель " + std::to_string(i) + ".f3d");
     }
-    std::atexit([] { fs::remove_all(Folder()); });
-    return d;
-  }();
-  return dir;
+  }
+};
+
+const std::string& Folder() {
+  static const TModelFolder folder;
+  return folder.Path;
 }
 
 // The items of one listing, to compare both sides.

@@ -30,6 +30,8 @@
 #include <string>
 #include <vector>
 
+#include "BenchRun.h"
+
 #include "base/OrvParams.h"
 #include "drawings/Drawings.Specifications.Files.h"
 #include "drawings/Drawings.Specifications.Xls.h"
@@ -43,12 +45,8 @@ namespace {
 constexpr int32_t Rows = 10000;
 
 std::string Folder() {
-  static const std::string folder = [] {
-    std::string f = TempFolder() + "bench_specfiles_" + std::to_string(getpid()) + "/";
-    ForceDirectories(f);
-    return f;
-  }();
-  return folder;
+  static const orv::bench::TBenchTempFolder folder("bench_specfiles");
+  return folder.Path();
 }
 
 TSpecificTable& Table() {

@@ -24,7 +24,7 @@ protected:
   }
   const StrTxtNew& Item(int32_t i) { return Gpr().SpisNajd->Items(i)->P.tt; }
   std::string Folder() {
-    const fs::path d = fs::temp_directory_path() / ("text_edit_" + std::to_string(::getpid()));
+    const fs::path d = fs::path(ORV_TEST_OUTPUT_DIR) / ("text_edit_" + std::to_string(::getpid()));
     fs::create_directories(d);
     return d.string() + "/";
   }

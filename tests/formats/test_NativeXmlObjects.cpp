@@ -78,7 +78,7 @@ public:
 };
 
 std::string TempFile(const char* name) {
-  auto dir = std::filesystem::temp_directory_path() / ("orv_xmlobj_" + std::to_string(::getpid()));
+  auto dir = std::filesystem::path(ORV_TEST_OUTPUT_DIR) / ("xmlobj_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   return (dir / name).string();
 }
