@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 #include "formats/StreamWrapper.h"
@@ -156,6 +157,24 @@ public:
   }
 
   uint32_t Number(const TGridPoint& p) {
+    // Neighbouring triangles share corners (a two-sided face all three):
+    // the points met last are looked at first.
+    for (const TRecent& r : FRecent)
+      if (r.Point == p && r.N != kFree) return r.N;
+    const uint32_t n = Find(p);
+    FRecent[FNextRecent] = {p, n};
+    FNextRecent = (FNextRecent + 1) % std::size(FRecent);
+    return n;
+  }
+  size_t Count() const { return FPoints.size(); }
+
+private:
+  static constexpr uint32_t kFree = UINT32_MAX;
+  struct TRecent {
+    TGridPoint Point{};
+    uint32_t N = kFree;
+  };
+  uint32_t Find(const TGridPoint& p) {
     size_t mask = FSlots.size() - 1;
     for (size_t i = Hash(p) & mask;; i = (i + 1) & mask) {
       const uint32_t n = FSlots[i];
@@ -168,10 +187,6 @@ public:
       if (FPoints[n] == p) return n;
     }
   }
-  size_t Count() const { return FPoints.size(); }
-
-private:
-  static constexpr uint32_t kFree = UINT32_MAX;
   static size_t Hash(const TGridPoint& p) {
     uint64_t h = static_cast<uint64_t>(p.X) * 0x9E3779B97F4A7C15ull;
     h ^= static_cast<uint64_t>(p.Y) * 0xC2B2AE3D27D4EB4Full + (h >> 29);
@@ -191,6 +206,8 @@ private:
   }
   std::vector<uint32_t> FSlots;
   std::vector<TGridPoint> FPoints;
+  TRecent FRecent[8];
+  size_t FNextRecent = 0;
 };
 
 // One side of one triangle.
