@@ -112,7 +112,7 @@ private:
     case XBSKindOf<uint16_t>:
     case XBSKindOf<uint32_t>: return WriteInt(code, v.I);
     case XBSKindOf<std::string>:
-      if (!v.S) {
+      if (node.StringValue().empty()) {
         *code = xvEmptyString;
         return 0;
       }

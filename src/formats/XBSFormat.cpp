@@ -466,6 +466,11 @@ void TXBSNode::StoreString(std::string_view value) {
 
 char* TXBSNode::NewString(size_t bytes) {
   ReleaseValue();
+  if (bytes == 0) {
+    StoreString({});
+    static char none;
+    return &none;
+  }
   auto* block = static_cast<uint64_t*>(FDoc->FArena.Allocate(sizeof(uint64_t) + bytes));
   *block = bytes;
   FPayload.S = block;

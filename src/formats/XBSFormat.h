@@ -391,7 +391,7 @@ private:
   void ReleaseValue();
   void StoreValue(const TVariant& value);
   void StoreString(std::string_view value);
-  // Makes the value a string of `bytes` bytes (> 0) and returns them to be
+  // Makes the value a string of `bytes` bytes and returns them to be
   // filled.
   char* NewString(size_t bytes);
   void StoreNumber(uint8_t kind, int64_t value) {

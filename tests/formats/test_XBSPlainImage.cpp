@@ -430,3 +430,27 @@ TEST(XBSPlainImage, ValuesReadBackAsTheyWereSet) {
   n->SetValue(std::monostate());
   EXPECT_TRUE(n->IsEmpty());
 }
+
+// A string stored with its count 0 (type 6) reads as the empty string and
+// is saved with the code of the empty string, as every empty string is.
+TEST(XBSPlainImage, AStoredEmptyStringIsSavedAsTheEmptyKind) {
+  Bytes image = {0x01, 0x00, 0x00, 0xFF, 0x00};
+  Put(image, int32_t{2});
+  Put(image, int32_t{0});
+  Put(image, int32_t{1});
+  image.push_back('S');
+  Put(image, int32_t{-1});
+  Put(image, int32_t{1});
+  image.push_back(0);
+  Put(image, int32_t{1});
+  Put(image, int32_t{0});
+  image.push_back(6);
+  Put(image, int32_t{0});
+  TXBSDoc doc;
+  Load(doc, image);
+  ASSERT_EQ(doc.Count(), 1);
+  EXPECT_EQ(doc.Nodes(0)->Value(), TVariant(std::string()));
+  Bytes expected(image.begin(), image.end() - 5);
+  expected.push_back(8);
+  EXPECT_EQ(Save(doc), expected);
+}
