@@ -533,6 +533,7 @@ void ReadOne(TLdwReadContext& c, const TLdwRecHeader& h, TOblBufer*& target) {
   case 22:
   case 30:
     if (!LdwFurnitureIO().ReadRecord) StructureError();
+    c.Furniture = true;
     LdwFurnitureIO().ReadRecord(c, h, target);
     return;
   case 23: ReadSmetaRec(c, target); return;

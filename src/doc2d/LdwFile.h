@@ -121,6 +121,8 @@ struct TLdwReadContext {
   // A reader that found its data damaged sets TekSoobsh and this flag: the
   // level it stands in ends there (the flag is then cleared).
   bool EndLevel = false;
+  // Set when a furniture record (panel, assembly, furniture) was read.
+  bool Furniture = false;
 };
 
 // The record loop: count -1 reads to the end of the stream, else that many

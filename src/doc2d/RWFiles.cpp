@@ -59,6 +59,13 @@ std::string LowerExt(const std::string& name) {
 std::unique_ptr<TMemoryStream> CopyAll(TStream& source) {
   auto mem = std::make_unique<TMemoryStream>();
   source.SetPosition(0);
+  // A source that knows its size is read in one piece into memory sized
+  // once; another is copied until it ends.
+  const int64_t size = source.Remaining();
+  if (size > 0) {
+    mem->SetSize(size);
+    source.ReadBuffer(mem->Memory(), size);
+  }
   mem->CopyFrom(source, 0);
   mem->SetPosition(0);
   return mem;
@@ -158,7 +165,7 @@ int32_t CheckedPixel(int64_t v) {
 // ---- reading ----
 
 void TRWFiles::ReadDataFromStream(TOvStreamWrapper& Stream, TOblBufer* OblRead, bool NotDrawVspom, bool daiLDW,
-                                  TOblOkn* Document, bool Wide, bool* CutShort) {
+                                  TOblOkn* Document, bool Wide, bool* CutShort, bool* Furniture) {
   TOblBufer scratch(ScratchLayerNumber);
   TLdwReadContext c;
   c.Stream = &Stream;
@@ -169,6 +176,7 @@ void TRWFiles::ReadDataFromStream(TOvStreamWrapper& Stream, TOblBufer* OblRead, 
   c.Scratch = &scratch;
   ReadRecordsToBufer(OblRead, -1, c);
   if (CutShort) *CutShort = c.CutShort;
+  if (Furniture) *Furniture = c.Furniture;
 }
 
 bool TRWFiles::ReadLDWFromReader(TStream& Source, TOblOkn* AOblOkn, bool Preview) {
@@ -210,9 +218,13 @@ bool TRWFiles::ReadLDWFromReader(TStream& Source, TOblOkn* AOblOkn, bool Preview
       fresh->EsRamka = head.Zag.p[7] >= 0;
       g.ParRazRis.RazmStrel = head.Zag.p[6] == 0 ? 5.0 : head.Zag.p[6];
       fresh->SetTekwid(1);
-      ReadDataFromStream(reader, fresh->Items(1)->Items(1), Preview, true, fresh.get(), head.Version > 80, &cutShort);
+      bool furniture = false;
+      ReadDataFromStream(reader, fresh->Items(1)->Items(1), Preview, true, fresh.get(), head.Version > 80, &cutShort,
+                         &furniture);
+      // Fasteners live in panels only: a sheet without furniture records
+      // has none to number.
       auto& io = LdwFurnitureIO();
-      if (io.AfterSheetRead) io.AfterSheetRead(*fresh, Preview, head.Version);
+      if (io.AfterSheetRead && furniture) io.AfterSheetRead(*fresh, Preview, head.Version);
       ok = true;
     } catch (const EReadError&) {
       g.TekSoobsh = StructureErrorText();

@@ -72,8 +72,9 @@ public:
   // The record stream from the position, without a head (6-byte headers).
   static bool ReadOblFromStream(TStream& Stream, TOblBufer* AOblBufer);
   // The record loop over the whole reader with a drop layer of its own.
+  // Furniture is set when a panel, assembly or furniture record was read.
   static void ReadDataFromStream(TOvStreamWrapper& Stream, TOblBufer* OblRead, bool NotDrawVspom, bool daiLDW,
-                                 TOblOkn* Document, bool Wide, bool* CutShort = nullptr);
+                                 TOblOkn* Document, bool Wide, bool* CutShort = nullptr, bool* Furniture = nullptr);
 
   // Writing.
   static void WriteOblToFile(TOblOkn* AOblOkn, const std::string& FileName, bool SaveHideElems);

@@ -13,15 +13,22 @@ namespace {
 bool Valid(double v) {
   return std::fabs(v) <= MaxCoordinate;
 }
+// RasstPnt(p, q) >= MinLength. The distance is never shorter than the
+// larger coordinate difference, so that difference decides most cases
+// without the distance itself.
+bool FarEnough(const Pnt& p, const Pnt& q) {
+  if (std::max(std::fabs(q.xp - p.xp), std::fabs(q.yp - p.yp)) >= MinLength && !RawnyPnt(p, q)) return true;
+  return RasstPnt(p, q) >= MinLength;
+}
 bool ValidLin(const LIN& L) {
-  return Valid(L.xl1) && Valid(L.yl1) && Valid(L.xl2) && Valid(L.yl2) && RasstPnt(L.pl1(), L.pl2()) >= MinLength;
+  return Valid(L.xl1) && Valid(L.yl1) && Valid(L.xl2) && Valid(L.yl2) && FarEnough(L.pl1(), L.pl2());
 }
 bool ValidOkr(const OKR& O) {
   return Valid(O.XOC) && Valid(O.YOC) && Valid(O.RO) && O.RO >= MinLength;
 }
 bool ValidDug(const DUGA& D) {
   return Valid(D.XD1) && Valid(D.YD1) && Valid(D.XD2) && Valid(D.YD2) && Valid(D.XDC) && Valid(D.YDC) &&
-         RasstPnt(D.pl1(), D.pl3()) >= MinLength;
+         FarEnough(D.pl1(), D.pl3());
 }
 
 void AddAndDraw(TOblBufer* Obl, std::unique_ptr<TElement> e) {

@@ -53,75 +53,91 @@ public:
   }
 
   void WriteNode(const TXBSNode& node) {
-    struct __attribute__((packed)) Head {
-      int32_t Name;
-      int32_t Count;
-      uint8_t Code;
-    } head{node.FNameObj ? node.FNameObj->FIndex : -1, CheckedInt32(node.FNodes.size()), xvNone};
-    WriteValue(node, head);
-    const size_t n = node.FNodes.size();
-    for (size_t i = 0; i < n; ++i) {
-      if (i + 1 < n) __builtin_prefetch(node.FNodes[i + 1].get());
+    // The head and a fixed-size payload go in with one check for room.
+    if (kBufSize - FLen < kHeadRoom) Flush();
+    uint8_t* p = FBuf.get() + FLen;
+    const int32_t name = node.FNameObj ? node.FNameObj->FIndex : -1;
+    std::memcpy(p, &name, 4);
+    std::memcpy(p + 4, &node.FCount, 4);
+    const size_t payload = WriteValue(node, p + 8);
+    if (payload != kTail) {
+      FLen += 9 + payload;
+    } else {
+      FLen += 9;
+      WriteTail(node);
+    }
+    for (int32_t i = 0; i < node.FCount; ++i) {
+      if (i + 1 < node.FCount) __builtin_prefetch(node.FNodes[i + 1]);
       WriteNode(*node.FNodes[i]);
     }
   }
 
 private:
-  template <class H> void PutHead(H& head, uint8_t code) {
-    head.Code = code;
-    Put(head);
+  static constexpr size_t kHeadRoom = 9 + 8;
+  // The payload follows the head: a string or binary data.
+  static constexpr size_t kTail = SIZE_MAX;
+
+  void WriteTail(const TXBSNode& node) {
+    if (node.FKind == XBSKindOf<std::string>) return WriteString(node.StringValue());
+    Put(CheckedInt32(node.FData->Bytes.size()));
+    Bytes(node.FData->Bytes.data(), node.FData->Bytes.size());
   }
 
-  template <class H> void WriteInt(H& head, int64_t v) {
+  template <class T> static size_t Store(uint8_t* p, T v) {
+    std::memcpy(p, &v, sizeof v);
+    return sizeof v;
+  }
+
+  static size_t WriteInt(uint8_t* code, int64_t v) {
     if (v >= 0 && v <= 255) {
-      PutHead(head, xvByte);
-      Put(static_cast<uint8_t>(v));
-    } else {
-      PutHead(head, xvInteger);
-      Put(static_cast<int32_t>(static_cast<uint32_t>(v)));
+      *code = xvByte;
+      code[1] = static_cast<uint8_t>(v);
+      return 1;
     }
+    *code = xvInteger;
+    return Store(code + 1, static_cast<int32_t>(static_cast<uint32_t>(v)));
   }
 
-  template <class H> void WriteValue(const TXBSNode& node, H& head) {
-    const TVariant& v = node.FValue;
-    // The common kinds first, without a call.
-    if (const double* d = std::get_if<double>(&v)) {
-      PutHead(head, xvDouble);
-      return Put(*d);
-    }
-    if (const int32_t* i = std::get_if<int32_t>(&v)) return WriteInt(head, *i);
-    switch (VarType(v)) {
-    case varEmpty:
-    case varNull:
-      if (node.FData.empty()) return PutHead(head, xvNone);
-      PutHead(head, xvData);
-      Put(CheckedInt32(node.FData.size()));
-      return Bytes(node.FData.data(), node.FData.size());
-    case varBoolean: return PutHead(head, std::get<bool>(v) ? xvTrue : xvFalse);
-    case varShortInt: return WriteInt(head, std::get<int8_t>(v));
-    case varSmallint: return WriteInt(head, std::get<int16_t>(v));
-    case varInteger: return WriteInt(head, std::get<int32_t>(v));
-    case varByte: return WriteInt(head, std::get<uint8_t>(v));
-    case varWord: return WriteInt(head, std::get<uint16_t>(v));
-    case varLongWord: return WriteInt(head, std::get<uint32_t>(v));
-    case varSingle:
-    case varDouble:
-    case varCurrency: PutHead(head, xvDouble); return Put(VarToFloat(v));
-    case varDate: PutHead(head, xvDateTime); return Put(std::get<TVarDate>(v).Value);
-    case varUString: {
-      const std::string& s = std::get<std::string>(v);
-      if (s.empty()) return PutHead(head, xvEmptyString);
-      PutHead(head, xvString);
-      return WriteString(s);
-    }
-    default: throw EWriteError(Format("Unsupported variant type %X", static_cast<unsigned>(VarType(v))));
+  // Writes the type code at `code` and a fixed payload after it; returns
+  // the payload's length. Strings and binary data go after the head.
+  size_t WriteValue(const TXBSNode& node, uint8_t* code) {
+    const TXBSNode::TPayload& v = node.FPayload;
+    switch (node.FKind) {
+    case XBSKindOf<double>:
+    case XBSKindOf<float>: *code = xvDouble; return Store(code + 1, v.D);
+    case XBSKindOf<int32_t>:
+    case XBSKindOf<uint8_t>:
+    case XBSKindOf<int8_t>:
+    case XBSKindOf<int16_t>:
+    case XBSKindOf<uint16_t>:
+    case XBSKindOf<uint32_t>: return WriteInt(code, v.I);
+    case XBSKindOf<std::string>:
+      if (node.StringValue().empty()) {
+        *code = xvEmptyString;
+        return 0;
+      }
+      *code = xvString;
+      return kTail;
+    case XBSKindOf<std::monostate>:
+    case XBSKindOf<TVarNull>:
+      if (node.DataSize() == 0) {
+        *code = xvNone;
+        return 0;
+      }
+      *code = xvData;
+      return kTail;
+    case XBSKindOf<bool>: *code = v.I ? xvTrue : xvFalse; return 0;
+    case XBSKindOf<TCurrency>: *code = xvDouble; return Store(code + 1, VarToFloat(TVariant(TCurrency{v.I})));
+    case XBSKindOf<TVarDate>: *code = xvDateTime; return Store(code + 1, v.D);
+    default:
+      throw EWriteError(Format("Unsupported variant type %X", static_cast<unsigned>(VarType(node.MakeVariant()))));
     }
   }
 
   // int32 count of UTF-16 code units, then the units. Text of ASCII and
   // two-byte sequences (Latin and Cyrillic) is encoded on the fly; other
   // text goes through the general conversion.
-  void WriteString(const std::string& s) {
+  void WriteString(std::string_view s) {
     const auto* p = reinterpret_cast<const uint8_t*>(s.data());
     const size_t n = s.size();
     size_t units = 0;
@@ -137,6 +153,24 @@ private:
       }
     }
     Put(CheckedInt32(units));
+    // Short text is encoded straight into the buffer.
+    if (units * 2 <= kBufSize / 4) {
+      if (kBufSize - FLen < units * 2) Flush();
+      uint8_t* d = FBuf.get() + FLen;
+      for (size_t i = 0; i < n;) {
+        unsigned u;
+        if (p[i] < 0x80) {
+          u = p[i++];
+        } else {
+          u = ((p[i] & 0x1F) << 6) | (p[i + 1] & 0x3F);
+          i += 2;
+        }
+        *d++ = static_cast<uint8_t>(u);
+        *d++ = static_cast<uint8_t>(u >> 8);
+      }
+      FLen += units * 2;
+      return;
+    }
     uint16_t block[256];
     size_t len = 0;
     for (size_t i = 0; i < n;) {
@@ -285,9 +319,10 @@ private:
     }
   }
 
-  // Units below U+0800 (Latin, Cyrillic) are encoded on the fly; other text
-  // goes through the general conversion.
-  std::string ReadString() {
+  // The string value of a node, read into the document's arena. Units
+  // below U+0800 (Latin, Cyrillic) are encoded on the fly; other text goes
+  // through the general conversion.
+  void ReadString(TXBSNode& node) {
     int32_t count = Get<int32_t>();
     CheckCount(count, 2);
     size_t bytes = static_cast<size_t>(count) * 2;
@@ -301,8 +336,7 @@ private:
         simple = u < 0x800;
       }
       if (simple) {
-        std::string s(len, '\0');
-        char* d = s.data();
+        char* d = node.NewString(len);
         for (size_t i = 0; i < bytes; i += 2) {
           unsigned u = p[i] | (p[i + 1] << 8);
           if (u < 0x80) {
@@ -313,26 +347,26 @@ private:
           }
         }
         FPos += bytes;
-        return s;
+        return;
       }
     }
     std::u16string u;
     ReadBlock(u, count);
-    return Utf16ToUtf8(u);
+    node.StoreString(Utf16ToUtf8(u));
   }
 
   void ReadValue(TXBSNode& node, uint8_t code) {
     switch (code) {
-    case xvNone: node.FValue = TVarNull(); break;
-    case xvFalse: node.FValue = false; break;
-    case xvTrue: node.FValue = true; break;
-    case xvByte: node.FValue = Get<uint8_t>(); break;
-    case xvInteger: node.FValue = Get<int32_t>(); break;
-    case xvDouble: node.FValue = Get<double>(); break;
-    case xvString: node.FValue = ReadString(); break;
-    case xvData: ReadBlock(node.FData, Get<int32_t>()); break;
-    case xvEmptyString: node.FValue = std::string(); break;
-    case xvDateTime: node.FValue = TVarDate{Get<double>()}; break;
+    case xvNone: node.StoreNumber(XBSKindOf<TVarNull>, 0); break;
+    case xvFalse: node.StoreNumber(XBSKindOf<bool>, 0); break;
+    case xvTrue: node.StoreNumber(XBSKindOf<bool>, 1); break;
+    case xvByte: node.StoreNumber(XBSKindOf<uint8_t>, Get<uint8_t>()); break;
+    case xvInteger: node.StoreNumber(XBSKindOf<int32_t>, Get<int32_t>()); break;
+    case xvDouble: node.StoreReal(XBSKindOf<double>, Get<double>()); break;
+    case xvString: ReadString(node); break;
+    case xvData: ReadBlock(node.MutableData(), Get<int32_t>()); break;
+    case xvEmptyString: node.StoreString({}); break;
+    case xvDateTime: node.StoreReal(XBSKindOf<TVarDate>, Get<double>()); break;
     default: break; // unknown kinds carry no payload
     }
   }
@@ -353,7 +387,7 @@ private:
     if (count != 0) {
       CheckCount(count, 9);
       if (depth >= kMaxDepth) throw EReadError("XBS nodes are nested too deeply");
-      node.FNodes.reserve(static_cast<size_t>(Left() >= 0 ? count : std::min(count, 1024)));
+      node.ReserveChildren(static_cast<size_t>(Left() >= 0 ? count : std::min(count, 1024)));
       for (int32_t i = 0; i < count && !FStop; ++i)
         ReadNode(*node.AddChild(), depth + 1);
     }
@@ -410,7 +444,7 @@ void TXBSDoc::SaveToStream(TStream& stream) {
 
 void TXBSDoc::LoadFromStream(TStream& stream) {
   Clear();
-  FData.clear();
+  FreeData();
   uint32_t magic;
   stream.ReadBuffer(&magic, 4);
   if (magic != XBSMagic) throw EReadError(Format("Wrong XBS header: %X", magic));

@@ -10,10 +10,14 @@
 
 #include "platform/CodePages.h"
 #include "platform/FileUtils.h"
+#include "platform/LargeBlocks.h"
 
 namespace orv {
 
 namespace {
+
+template <class T> constexpr uint8_t kIndexOf = XBSKindOf<T>;
+constexpr uint8_t kStringKind = XBSKindOf<std::string>;
 
 // The text of a stored value for a reader that expects text. A date outside
 // the supported years has no text form; such a value (only a damaged or
@@ -139,33 +143,103 @@ void TXBSIdentTable::SetEntries(std::vector<std::string> names8) {
   FCapacity = Count();
 }
 
-// ---- TXBSNodePool ----
+// ---- TXBSArena ----
 
-void* TXBSNodePool::Allocate() {
-  if (FFree) {
-    void* p = FFree;
-    FFree = FFree->Next;
-    return p;
+struct TXBSArena::TChunk {
+  TChunk* Next;
+  size_t Size;
+};
+
+struct TXBSArena::TBigBlock {
+  TBigBlock* Prev;
+  TBigBlock* Next;
+  size_t Size;
+  size_t Pad; // keeps the block after it 16-byte aligned
+};
+
+namespace {
+
+// Chunks grow from 1 KiB to 8 MiB; a chunk of 8 MiB is mapped on its own
+// (see LargeBlocks.h).
+constexpr size_t kFirstChunk = 1024;
+constexpr size_t kLastChunk = size_t(8) << 20;
+
+} // namespace
+
+void* TXBSArena::Carve(size_t size) {
+  if (static_cast<size_t>(FEnd - FCur) < size) {
+    // The rest of the old chunk goes to the free lists in the largest
+    // pieces of the small sizes.
+    while (FEnd - FCur >= 8) {
+      const size_t piece = std::min<size_t>(static_cast<size_t>(FEnd - FCur), 512);
+      const size_t c = piece / 8 - 1;
+      auto* b = reinterpret_cast<TFreeBlock*>(FCur);
+      b->Next = FFree[c];
+      FFree[c] = b;
+      FCur += (c + 1) * 8;
+    }
+    FNextChunk = FNextChunk == 0 ? kFirstChunk : std::min(FNextChunk * 2, kLastChunk);
+    while (FNextChunk < size + sizeof(TChunk))
+      FNextChunk *= 2;
+    auto* chunk = static_cast<TChunk*>(AllocateLargeBlock(FNextChunk));
+    chunk->Next = FChunks;
+    chunk->Size = FNextChunk;
+    FChunks = chunk;
+    FCur = reinterpret_cast<std::byte*>(chunk + 1);
+    FEnd = reinterpret_cast<std::byte*>(chunk) + FNextChunk;
   }
-  if (FChunkUsed == FChunkSize) {
-    // Chunks grow from 64 to 16384 nodes.
-    FChunkSize = FChunks.empty() ? 64 : std::min<size_t>(FChunkSize * 2, 16384);
-    FChunks.push_back(std::make_unique_for_overwrite<std::byte[]>(FChunkSize * sizeof(TXBSNode)));
-    FChunkUsed = 0;
-  }
-  return FChunks.back().get() + sizeof(TXBSNode) * FChunkUsed++;
+  void* p = FCur;
+  FCur += size;
+  return p;
 }
 
-void TXBSNodePool::Free(void* block) {
-  auto* b = static_cast<TFreeBlock*>(block);
-  b->Next = FFree;
-  FFree = b;
+void* TXBSArena::AllocateSlow(size_t bytes) {
+  const size_t c = ClassOf(bytes);
+  if (c < kClasses) {
+    if (TFreeBlock* b = FFree[c]) {
+      FFree[c] = b->Next;
+      return b;
+    }
+    return Carve(ClassSize(c));
+  }
+  auto* big = static_cast<TBigBlock*>(AllocateLargeBlock(bytes + sizeof(TBigBlock)));
+  big->Prev = nullptr;
+  big->Next = FBig;
+  big->Size = bytes;
+  if (FBig) FBig->Prev = big;
+  FBig = big;
+  return big + 1;
 }
 
-void TXBSNodeDeleter::operator()(TXBSNode* node) const {
-  TXBSDoc* doc = node->FDoc;
-  node->~TXBSNode();
-  doc->FPool.Free(node);
+void TXBSArena::Free(void* block, size_t bytes) {
+  if (!block) return;
+  const size_t c = ClassOf(bytes);
+  if (c < kClasses) {
+    auto* b = static_cast<TFreeBlock*>(block);
+    b->Next = FFree[c];
+    FFree[c] = b;
+    return;
+  }
+  auto* big = static_cast<TBigBlock*>(block) - 1;
+  (big->Prev ? big->Prev->Next : FBig) = big->Next;
+  if (big->Next) big->Next->Prev = big->Prev;
+  FreeLargeBlock(big, big->Size + sizeof(TBigBlock));
+}
+
+void TXBSArena::Release() {
+  while (FBig) {
+    TBigBlock* next = FBig->Next;
+    FreeLargeBlock(FBig, FBig->Size + sizeof(TBigBlock));
+    FBig = next;
+  }
+  while (FChunks) {
+    TChunk* next = FChunks->Next;
+    FreeLargeBlock(FChunks, FChunks->Size);
+    FChunks = next;
+  }
+  std::fill(std::begin(FFree), std::end(FFree), nullptr);
+  FCur = FEnd = nullptr;
+  FNextChunk = 0;
 }
 
 // ---- TXBSNode: tree ----
@@ -174,17 +248,63 @@ TXBSNode::TXBSNode(TXBSDoc* doc) : FDoc(doc) {}
 
 TXBSNode::TXBSNode(TXBSDoc* doc, TXBSNode* owner) : FDoc(doc), FOwner(owner) {}
 
+// The blocks of a node belong to the document's arena, which releases them
+// all at once; a node freed on its own gives them back in FreeNode.
 TXBSNode::~TXBSNode() = default;
 
+namespace {
+
+size_t ChildCapacity(TXBSNode* const* nodes) {
+  return nodes ? reinterpret_cast<const size_t*>(nodes)[-1] : 0;
+}
+
+size_t ChildBlockSize(size_t capacity) {
+  return (capacity + 1) * sizeof(void*);
+}
+
+} // namespace
+
+void TXBSNode::ReserveChildren(size_t count) {
+  const size_t capacity = ChildCapacity(FNodes);
+  if (count <= capacity) return;
+  auto* block = static_cast<size_t*>(FDoc->FArena.Allocate(ChildBlockSize(count)));
+  block[0] = count;
+  auto** nodes = reinterpret_cast<TXBSNode**>(block + 1);
+  if (FCount > 0) std::memcpy(nodes, FNodes, static_cast<size_t>(FCount) * sizeof(TXBSNode*));
+  if (FNodes) FDoc->FArena.Free(reinterpret_cast<size_t*>(FNodes) - 1, ChildBlockSize(capacity));
+  FNodes = nodes;
+}
+
 TXBSNode* TXBSNode::AddChild() {
-  TXBSNodePtr child(new (FDoc->FPool.Allocate()) TXBSNode(FDoc, this));
-  FNodes.push_back(std::move(child));
-  return FNodes.back().get();
+  if (FCount == INT32_MAX) throw EListError(Format("List capacity out of bounds (%d)", FCount));
+  const size_t capacity = ChildCapacity(FNodes);
+  if (static_cast<size_t>(FCount) == capacity) ReserveChildren(capacity < 4 ? 4 : capacity * 2);
+  auto* child = new (FDoc->FArena.Allocate(sizeof(TXBSNode))) TXBSNode(FDoc, this);
+  FNodes[FCount++] = child;
+  return child;
+}
+
+void TXBSNode::FreeNode(TXBSNode* node) {
+  node->FreeChildren();
+  node->ReleaseValue();
+  node->FreeData();
+  node->ForgetValueView();
+  TXBSDoc* doc = node->FDoc;
+  node->~TXBSNode();
+  doc->FArena.Free(node, sizeof(TXBSNode));
+}
+
+void TXBSNode::FreeChildren() {
+  for (int32_t i = 0; i < FCount; ++i)
+    FreeNode(FNodes[i]);
+  if (FNodes) FDoc->FArena.Free(reinterpret_cast<size_t*>(FNodes) - 1, ChildBlockSize(ChildCapacity(FNodes)));
+  FNodes = nullptr;
+  FCount = 0;
 }
 
 TXBSNode* TXBSNode::Nodes(int32_t index) const {
   if (index < 0 || index >= Count()) IndexError(index);
-  return FNodes[index].get();
+  return FNodes[index];
 }
 
 TXBSNode* TXBSNode::NodeNew(const std::string& name) {
@@ -194,15 +314,15 @@ TXBSNode* TXBSNode::NodeNew(const std::string& name) {
 }
 
 TXBSNode* TXBSNode::FindNode8(std::string_view name8, uint32_t hash) const {
-  for (const auto& c : FNodes) {
-    const TXBSIdentObj* id = c->FNameObj;
-    if (id && id->Hash() == hash && id->Name() == name8) return c.get();
+  for (int32_t i = 0; i < FCount; ++i) {
+    const TXBSIdentObj* id = FNodes[i]->FNameObj;
+    if (id && id->Hash() == hash && id->Name() == name8) return FNodes[i];
   }
   return nullptr;
 }
 
 TXBSNode* TXBSNode::FindNodeUtf8(std::string_view name) const {
-  if (FNodes.empty()) return nullptr;
+  if (FCount == 0) return nullptr;
   if (IsAscii(name)) return FindNode8(name, XBSNameHash(name));
   std::string name8 = Utf8ToAnsi(name);
   return FindNode8(name8, XBSNameHash(name8));
@@ -219,8 +339,9 @@ TXBSNode* TXBSNode::FindOrCreate(const std::string& name) {
 
 TXBSNode* TXBSNode::Search(const std::string& name) const {
   std::string name8 = ToName8(name);
-  for (const auto& c : FNodes) {
-    if (c->FNameObj && c->FNameObj->Name() == name8) return c.get();
+  for (int32_t i = 0; i < FCount; ++i) {
+    TXBSNode* c = FNodes[i];
+    if (c->FNameObj && c->FNameObj->Name() == name8) return c;
     if (TXBSNode* found = c->Search(name)) return found;
   }
   return nullptr;
@@ -235,13 +356,18 @@ TXBSNode* TXBSNode::SearchPath(const std::string& nodePath) const {
 
 void TXBSNode::Delete() {
   if (!FOwner) return;
-  auto& siblings = FOwner->FNodes;
-  auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& p) { return p.get() == this; });
-  if (it != siblings.end()) siblings.erase(it); // frees this node
+  TXBSNode* owner = FOwner;
+  TXBSNode** begin = owner->FNodes;
+  TXBSNode** end = begin + owner->FCount;
+  TXBSNode** it = std::find(begin, end, this);
+  if (it == end) return;
+  std::memmove(it, it + 1, static_cast<size_t>(end - it - 1) * sizeof(TXBSNode*));
+  --owner->FCount;
+  FreeNode(this); // this node is gone
 }
 
 void TXBSNode::NodesClear() {
-  FNodes.clear();
+  FreeChildren();
 }
 
 std::string TXBSNode::Name() const {
@@ -261,7 +387,7 @@ void TXBSNode::SetName(const std::string& name) {
 
 void TXBSNode::Clear() {
   NodesClear();
-  FValue = std::monostate();
+  ReleaseValue();
 }
 
 void TXBSNode::Assign(const TXBSNode& source) {
@@ -276,37 +402,207 @@ void TXBSNode::Assign(const TXBSNode& source) {
   }
   Clear();
   FNameObj = source.FNameObj ? FDoc->FTable.FindIdent(source.FNameObj->Name()) : nullptr;
-  FValue = source.FValue;
-  FData = source.FData;
-  FNodes.reserve(source.FNodes.size());
-  for (const auto& c : source.FNodes)
-    AddChild()->Assign(*c);
+  if (source.FKind == kStringKind)
+    StoreString(source.StringValue());
+  else {
+    FKind = source.FKind;
+    FPayload = source.FPayload;
+  }
+  if (source.DataSize() > 0)
+    MutableData() = source.FData->Bytes;
+  else
+    FreeData();
+  ReserveChildren(static_cast<size_t>(source.FCount));
+  for (int32_t i = 0; i < source.FCount; ++i)
+    AddChild()->Assign(*source.FNodes[i]);
 }
 
 // ---- TXBSNode: value and data ----
 
+TVariant TXBSNode::MakeVariant() const {
+  switch (FKind) {
+  case kIndexOf<TVarNull>: return TVarNull();
+  case kIndexOf<bool>: return FPayload.I != 0;
+  case kIndexOf<int8_t>: return static_cast<int8_t>(FPayload.I);
+  case kIndexOf<int16_t>: return static_cast<int16_t>(FPayload.I);
+  case kIndexOf<int32_t>: return static_cast<int32_t>(FPayload.I);
+  case kIndexOf<uint8_t>: return static_cast<uint8_t>(FPayload.I);
+  case kIndexOf<uint16_t>: return static_cast<uint16_t>(FPayload.I);
+  case kIndexOf<uint32_t>: return static_cast<uint32_t>(FPayload.I);
+  case kIndexOf<int64_t>: return FPayload.I;
+  case kIndexOf<float>: return static_cast<float>(FPayload.D);
+  case kIndexOf<double>: return FPayload.D;
+  case kIndexOf<TCurrency>: return TCurrency{FPayload.I};
+  case kIndexOf<TVarDate>: return TVarDate{FPayload.D};
+  case kStringKind: return std::string(StringValue());
+  default: return std::monostate();
+  }
+}
+
+std::string_view TXBSNode::StringValue() const {
+  if (FKind != kStringKind || !FPayload.S) return {};
+  return {reinterpret_cast<const char*>(FPayload.S + 1), static_cast<size_t>(*FPayload.S)};
+}
+
+void TXBSNode::ReleaseValue() {
+  if (FKind == kStringKind && FPayload.S)
+    FDoc->FArena.Free(FPayload.S, sizeof(uint64_t) + static_cast<size_t>(*FPayload.S));
+  FKind = 0;
+  FPayload.I = 0;
+}
+
+void TXBSNode::StoreString(std::string_view value) {
+  ReleaseValue();
+  if (!value.empty()) {
+    auto* block = static_cast<uint64_t*>(FDoc->FArena.Allocate(sizeof(uint64_t) + value.size()));
+    *block = value.size();
+    std::memcpy(block + 1, value.data(), value.size());
+    FPayload.S = block;
+  } else {
+    FPayload.S = nullptr;
+  }
+  FKind = kStringKind;
+}
+
+char* TXBSNode::NewString(size_t bytes) {
+  ReleaseValue();
+  if (bytes == 0) {
+    StoreString({});
+    static char none;
+    return &none;
+  }
+  auto* block = static_cast<uint64_t*>(FDoc->FArena.Allocate(sizeof(uint64_t) + bytes));
+  *block = bytes;
+  FPayload.S = block;
+  FKind = kStringKind;
+  return reinterpret_cast<char*>(block + 1);
+}
+
+void TXBSNode::StoreValue(const TVariant& value) {
+  std::visit(
+      [this, &value](const auto& v) {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, std::string>)
+          StoreString(v);
+        else if constexpr (std::is_same_v<T, std::monostate> || std::is_same_v<T, TVarNull>)
+          StoreNumber(static_cast<uint8_t>(value.index()), 0);
+        else if constexpr (std::is_same_v<T, TCurrency>)
+          StoreNumber(kIndexOf<TCurrency>, v.Value);
+        else if constexpr (std::is_same_v<T, TVarDate>)
+          StoreReal(kIndexOf<TVarDate>, v.Value);
+        else if constexpr (std::is_floating_point_v<T>)
+          StoreReal(static_cast<uint8_t>(value.index()), v);
+        else
+          StoreNumber(static_cast<uint8_t>(value.index()), static_cast<int64_t>(v));
+      },
+      value);
+}
+
+const TVariant& TXBSNode::Value() const {
+  TVariant& view = FDoc->FValueViews[this];
+  view = MakeVariant();
+  return view;
+}
+
+void TXBSNode::ForgetValueView() const {
+  if (!FDoc->FValueViews.empty()) FDoc->FValueViews.erase(this);
+}
+
 void TXBSNode::SetValue(const TVariant& value) {
-  FValue = value;
-  FData.clear();
+  StoreValue(value);
+  FreeData();
+}
+
+bool TXBSNode::AsBool() const {
+  if (FKind == kIndexOf<bool>) return FPayload.I != 0;
+  return VarToBool(MakeVariant());
+}
+
+void TXBSNode::SetAsBool(bool value) {
+  StoreNumber(kIndexOf<bool>, value ? 1 : 0);
+}
+
+int32_t TXBSNode::AsInteger() const {
+  if (FKind == kIndexOf<int32_t> || FKind == kIndexOf<uint8_t>) return static_cast<int32_t>(FPayload.I);
+  return VarToInt(MakeVariant());
+}
+
+void TXBSNode::SetAsInteger(int32_t value) {
+  StoreNumber(kIndexOf<int32_t>, value);
+}
+
+double TXBSNode::AsFloat() const {
+  if (FKind == kIndexOf<double>) return FPayload.D;
+  return VarToFloat(MakeVariant());
+}
+
+void TXBSNode::SetAsFloat(double value) {
+  StoreReal(kIndexOf<double>, value);
+}
+
+std::string TXBSNode::AsString() const {
+  if (FKind == kStringKind) return std::string(StringValue());
+  return VarToStr(MakeVariant());
+}
+
+void TXBSNode::SetAsString(const std::string& value) {
+  StoreString(value);
+}
+
+TDateTime TXBSNode::AsDateTime() const {
+  if (FKind == kIndexOf<TVarDate> || FKind == kIndexOf<double>) return FPayload.D;
+  return VarToFloat(MakeVariant());
+}
+
+void TXBSNode::SetAsDateTime(TDateTime value) {
+  StoreReal(kIndexOf<TVarDate>, value);
+}
+
+const std::vector<uint8_t>& TXBSNode::Data() const {
+  static const std::vector<uint8_t> none;
+  return FData ? FData->Bytes : none;
+}
+
+std::vector<uint8_t>& TXBSNode::MutableData() {
+  if (!FData) {
+    auto* box = new TXBSDataBox;
+    box->Next = FDoc->FDataBoxes;
+    if (box->Next) box->Next->Prev = box;
+    FDoc->FDataBoxes = box;
+    FData = box;
+  }
+  return FData->Bytes;
+}
+
+void TXBSNode::FreeData() {
+  if (!FData) return;
+  TXBSDataBox* box = FData;
+  (box->Prev ? box->Prev->Next : FDoc->FDataBoxes) = box->Next;
+  if (box->Next) box->Next->Prev = box->Prev;
+  delete box;
+  FData = nullptr;
 }
 
 void TXBSNode::GetData(void* buffer, int64_t count) const {
   if (count != DataSize()) throw EReadError("Invalid data size");
-  if (count > 0) std::memcpy(buffer, FData.data(), static_cast<size_t>(count));
+  if (count > 0) std::memcpy(buffer, FData->Bytes.data(), static_cast<size_t>(count));
 }
 
 void TXBSNode::SetData(const void* buffer, int64_t count) {
-  FValue = std::monostate();
+  ReleaseValue();
   const auto* p = static_cast<const uint8_t*>(buffer);
   if (count <= 0)
-    FData.clear();
+    FreeData();
   else
-    FData.assign(p, p + count);
+    MutableData().assign(p, p + count);
 }
 
 void TXBSNode::SetData(std::vector<uint8_t> data) {
-  FValue = std::monostate();
-  FData = std::move(data);
+  ReleaseValue();
+  if (data.empty())
+    FreeData();
+  else
+    MutableData() = std::move(data);
 }
 
 std::unique_ptr<TXBSDataStream> TXBSNode::GetDataStream() {
@@ -326,29 +622,33 @@ void TXBSNode::SetDataString(const std::string& bytes) {
 }
 
 void TXBSNode::LoadStrings(std::vector<std::string>& strings) const {
-  for (const auto& c : FNodes)
-    strings.push_back(StoredText(c->FValue, std::string()));
+  for (int32_t i = 0; i < FCount; ++i) {
+    const TXBSNode* c = FNodes[i];
+    strings.push_back(c->FKind == kStringKind ? std::string(c->StringValue())
+                                              : StoredText(c->MakeVariant(), std::string()));
+  }
 }
 
 void TXBSNode::SaveStrings(const std::vector<std::string>& strings) {
+  ReserveChildren(static_cast<size_t>(FCount) + strings.size());
   for (const auto& s : strings)
-    AddChild()->FValue = s;
+    AddChild()->StoreString(s);
 }
 
 int32_t TXBSNode::Compare(const TXBSNode* node1, const TXBSNode* node2) {
   int32_t r;
-  if (!node1->FData.empty() || !node2->FData.empty()) {
+  if (node1->DataSize() > 0 || node2->DataSize() > 0) {
     r = static_cast<int32_t>(node1->DataSize() - node2->DataSize());
     if (r == 0) {
-      int c = std::memcmp(node1->FData.data(), node2->FData.data(), node1->FData.size());
+      int c = std::memcmp(node1->FData->Bytes.data(), node2->FData->Bytes.data(), node1->FData->Bytes.size());
       r = c < 0 ? -1 : c > 0 ? 1 : 0;
     }
   } else {
-    r = VarCompare(node1->FValue, node2->FValue);
+    r = VarCompare(node1->MakeVariant(), node2->MakeVariant());
   }
   if (r == 0) r = node1->Count() - node2->Count();
   for (int32_t i = 0; r == 0 && i < node1->Count(); ++i)
-    r = Compare(node1->FNodes[i].get(), node2->FNodes[i].get());
+    r = Compare(node1->FNodes[i], node2->FNodes[i]);
   return r;
 }
 
@@ -356,23 +656,25 @@ void TXBSNode::WriteAsXml(std::vector<std::string>& xml, const std::string& iden
   if (linesLimit > 0 && xml.size() > static_cast<size_t>(linesLimit)) return;
   const std::string name = Name();
   xml.push_back(ident + "<" + name + ">");
-  if (!VarIsEmpty(FValue)) {
+  if (FKind != 0) {
+    const TVariant value = MakeVariant();
     // A date without calendar form is shown as its number.
-    const auto* d = std::get_if<TVarDate>(&FValue);
-    xml.push_back(ident + "  " + StoredText(FValue, d ? VarToStr(TVariant(d->Value)) : std::string()));
+    const auto* d = std::get_if<TVarDate>(&value);
+    xml.push_back(ident + "  " + StoredText(value, d ? VarToStr(TVariant(d->Value)) : std::string()));
   }
   static const char hex[] = "0123456789ABCDEF";
   constexpr size_t kBytesPerLine = 38; // 76 characters
-  for (size_t i = 0; i < FData.size(); i += kBytesPerLine) {
+  const std::vector<uint8_t>& data = Data();
+  for (size_t i = 0; i < data.size(); i += kBytesPerLine) {
     std::string line;
-    for (size_t j = i; j < std::min(FData.size(), i + kBytesPerLine); ++j) {
-      line += hex[FData[j] >> 4];
-      line += hex[FData[j] & 15];
+    for (size_t j = i; j < std::min(data.size(), i + kBytesPerLine); ++j) {
+      line += hex[data[j] >> 4];
+      line += hex[data[j] & 15];
     }
     xml.push_back(std::move(line));
   }
-  for (const auto& c : FNodes)
-    c->WriteAsXml(xml, ident + "  ", 0);
+  for (int32_t i = 0; i < FCount; ++i)
+    FNodes[i]->WriteAsXml(xml, ident + "  ", 0);
   xml.push_back(ident + "</" + name + ">");
 }
 
@@ -384,11 +686,11 @@ bool TXBSNode::ReadBool(const std::string& name, bool def) const {
 }
 
 void TXBSNode::WriteBool(const std::string& name, bool value) {
-  if (value) NodeNew(name)->FValue = value;
+  if (value) NodeNew(name)->SetAsBool(true);
 }
 
 void TXBSNode::WriteBool(const std::string& name, bool value, bool def) {
-  if (value != def) NodeNew(name)->FValue = value;
+  if (value != def) NodeNew(name)->SetAsBool(value);
 }
 
 void TXBSNode::OverwriteBool(const std::string& name, bool value) {
@@ -401,11 +703,11 @@ int32_t TXBSNode::ReadInteger(const std::string& name, int32_t def) const {
 }
 
 void TXBSNode::WriteInteger(const std::string& name, int32_t value) {
-  if (value != 0) NodeNew(name)->FValue = value;
+  if (value != 0) NodeNew(name)->SetAsInteger(value);
 }
 
 void TXBSNode::WriteInteger(const std::string& name, int32_t value, int32_t def) {
-  if (value != def) NodeNew(name)->FValue = value;
+  if (value != def) NodeNew(name)->SetAsInteger(value);
 }
 
 void TXBSNode::OverwriteInteger(const std::string& name, int32_t value) {
@@ -418,11 +720,11 @@ double TXBSNode::ReadFloat(const std::string& name, double def) const {
 }
 
 void TXBSNode::WriteFloat(const std::string& name, double value) {
-  NodeNew(name)->FValue = value;
+  NodeNew(name)->SetAsFloat(value);
 }
 
 void TXBSNode::WriteFloat(const std::string& name, double value, double def) {
-  if (std::fabs(value - def) > 1e-12) NodeNew(name)->FValue = value;
+  if (std::fabs(value - def) > 1e-12) NodeNew(name)->SetAsFloat(value);
 }
 
 void TXBSNode::OverwriteFloat(const std::string& name, double value) {
@@ -431,15 +733,16 @@ void TXBSNode::OverwriteFloat(const std::string& name, double value) {
 
 std::string TXBSNode::ReadString(const std::string& name, const std::string& def) const {
   const TXBSNode* n = FindNodeUtf8(name);
-  return n ? StoredText(n->FValue, def) : def;
+  if (!n) return def;
+  return n->FKind == kStringKind ? std::string(n->StringValue()) : StoredText(n->MakeVariant(), def);
 }
 
 void TXBSNode::WriteString(const std::string& name, const std::string& value) {
-  if (!value.empty()) NodeNew(name)->FValue = value;
+  if (!value.empty()) NodeNew(name)->StoreString(value);
 }
 
 void TXBSNode::WriteString(const std::string& name, const std::string& value, const std::string& def) {
-  if (value != def) NodeNew(name)->FValue = value;
+  if (value != def) NodeNew(name)->StoreString(value);
 }
 
 void TXBSNode::OverwriteString(const std::string& name, const std::string& value) {
@@ -452,11 +755,11 @@ TDateTime TXBSNode::ReadDateTime(const std::string& name, TDateTime def) const {
 }
 
 void TXBSNode::WriteDateTime(const std::string& name, TDateTime value) {
-  NodeNew(name)->FValue = TVarDate{value};
+  NodeNew(name)->SetAsDateTime(value);
 }
 
 void TXBSNode::WriteDateTime(const std::string& name, TDateTime value, TDateTime def) {
-  if (value != def) NodeNew(name)->FValue = TVarDate{value};
+  if (value != def) NodeNew(name)->SetAsDateTime(value);
 }
 
 void TXBSNode::OverwriteDateTime(const std::string& name, TDateTime value) {
@@ -483,14 +786,33 @@ TXBSDoc::TXBSDoc(const std::string& rootName) : TXBSNode(this) {
 }
 
 TXBSDoc::~TXBSDoc() {
-  // The tree refers to the table: free it first.
-  NodesClear();
+  ReleaseTree();
+  FreeData();
+}
+
+void TXBSDoc::ReleaseTree() {
+  // Every block of the tree is in the arena; only the data arrays are
+  // freed one by one. The root keeps its own.
+  TXBSDataBox* keep = FData;
+  for (TXBSDataBox* box = FDataBoxes; box;) {
+    TXBSDataBox* next = box->Next;
+    if (box != keep) delete box;
+    box = next;
+  }
+  FDataBoxes = keep;
+  if (keep) keep->Prev = keep->Next = nullptr;
+  FValueViews.clear();
+  FNodes = nullptr;
+  FCount = 0;
+  FKind = 0;
+  FPayload.I = 0;
+  FArena.Release();
 }
 
 void TXBSDoc::Clear() {
   std::string rootName8 = FNameObj ? FNameObj->Name() : std::string();
   FNameObj = nullptr;
-  TXBSNode::Clear();
+  ReleaseTree();
   FTable.Clear();
   if (!rootName8.empty()) FNameObj = FTable.FindIdent(rootName8);
 }
@@ -536,22 +858,22 @@ void TXBSDoc::SetDataString(const std::string& bytes) {
 // ---- TXBSDataStream ----
 
 TXBSDataStream::TXBSDataStream(TXBSNode* node) : FNode(node), FSize(node->DataSize()) {
-  node->FValue = std::monostate();
+  node->ReleaseValue();
 }
 
 TXBSDataStream::~TXBSDataStream() {
-  FNode->FData.resize(static_cast<size_t>(FSize));
+  if (FNode->FData) FNode->FData->Bytes.resize(static_cast<size_t>(FSize));
 }
 
 void TXBSDataStream::SetCapacity(int64_t capacity) {
   constexpr int64_t kStep = 8192;
-  FNode->FData.resize(static_cast<size_t>((capacity + kStep - 1) / kStep * kStep));
+  FNode->MutableData().resize(static_cast<size_t>((capacity + kStep - 1) / kStep * kStep));
 }
 
 int64_t TXBSDataStream::Read(void* buffer, int64_t count) {
   if (count <= 0 || FPos >= FSize) return 0;
   int64_t n = std::min(count, FSize - FPos);
-  std::memcpy(buffer, FNode->FData.data() + FPos, static_cast<size_t>(n));
+  std::memcpy(buffer, FNode->FData->Bytes.data() + FPos, static_cast<size_t>(n));
   FPos += n;
   return n;
 }
@@ -559,8 +881,8 @@ int64_t TXBSDataStream::Read(void* buffer, int64_t count) {
 int64_t TXBSDataStream::Write(const void* buffer, int64_t count) {
   if (count <= 0) return 0;
   int64_t end = FPos + count;
-  if (end > static_cast<int64_t>(FNode->FData.size())) SetCapacity(end);
-  std::memcpy(FNode->FData.data() + FPos, buffer, static_cast<size_t>(count));
+  if (end > FNode->DataSize()) SetCapacity(end);
+  std::memcpy(FNode->FData->Bytes.data() + FPos, buffer, static_cast<size_t>(count));
   FPos = end;
   FSize = std::max(FSize, end);
   return count;
@@ -575,7 +897,7 @@ int64_t TXBSDataStream::Seek(int64_t offset, TSeekOrigin origin) {
 
 void TXBSDataStream::SetSize(int64_t newSize) {
   if (newSize < 0) throw EStreamError("Invalid stream size");
-  if (newSize > static_cast<int64_t>(FNode->FData.size())) SetCapacity(newSize);
+  if (newSize > FNode->DataSize()) SetCapacity(newSize);
   FSize = newSize;
   FPos = std::min(FPos, FSize);
 }

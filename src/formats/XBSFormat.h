@@ -19,12 +19,16 @@
 // protect the contents in any way.
 #pragma once
 
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <unordered_map>
+#include <variant>
 #include <vector>
 
 #include "formats/Variants.h"
@@ -54,6 +58,19 @@ enum TXBSValueCode : uint8_t {
 };
 
 constexpr uint32_t XBSMagic = 0xFF000001;
+
+// The position of a kind among the alternatives of TVariant (how a node
+// keeps the kind of its value).
+template <class T, class V> struct TXBSKindIndex;
+template <class T, class... Ts> struct TXBSKindIndex<T, std::variant<Ts...>> {
+  static constexpr uint8_t Value = [] {
+    constexpr bool same[] = {std::is_same_v<T, Ts>...};
+    for (size_t i = 0; i < sizeof...(Ts); ++i)
+      if (same[i]) return static_cast<uint8_t>(i);
+    return uint8_t{255};
+  }();
+};
+template <class T> inline constexpr uint8_t XBSKindOf = TXBSKindIndex<T, TVariant>::Value;
 
 // h = rotl(h, 7) + b over the bytes of the (8-bit) name.
 uint32_t XBSNameHash(std::string_view name8);
@@ -108,30 +125,73 @@ private:
   int32_t FCapacity = 0;
 };
 
-// Frees a child node into its document's node pool.
-struct TXBSNodeDeleter {
-  void operator()(TXBSNode* node) const;
-};
-using TXBSNodePtr = std::unique_ptr<TXBSNode, TXBSNodeDeleter>;
-
-// Fixed-size blocks for the nodes of one document: nodes are allocated in
-// large chunks and freed blocks are reused; the chunks go with the document.
-class TXBSNodePool {
+// The memory of one document's tree: nodes, child lists and string values
+// come from large chunks owned by the document and are all released at
+// once with it (or when it is cleared or loaded), without visiting the
+// nodes. A block freed earlier (a deleted node, a replaced string) serves
+// the next request of its size; blocks too large for a chunk are kept
+// apart and freed on their own.
+class TXBSArena {
 public:
-  TXBSNodePool() = default;
-  TXBSNodePool(const TXBSNodePool&) = delete;
-  TXBSNodePool& operator=(const TXBSNodePool&) = delete;
-  void* Allocate();
-  void Free(void* block);
+  TXBSArena() = default;
+  TXBSArena(const TXBSArena&) = delete;
+  TXBSArena& operator=(const TXBSArena&) = delete;
+  ~TXBSArena() { Release(); }
+
+  // 8-byte aligned; `bytes` > 0.
+  void* Allocate(size_t bytes) {
+    const size_t c = ClassOf(bytes);
+    if (c < kSmallClasses) {
+      if (TFreeBlock* b = FFree[c]) {
+        FFree[c] = b->Next;
+        return b;
+      }
+      const size_t size = (c + 1) * 8;
+      if (static_cast<size_t>(FEnd - FCur) >= size) {
+        void* p = FCur;
+        FCur += size;
+        return p;
+      }
+    }
+    return AllocateSlow(bytes);
+  }
+  // Gives back a block of this size (the size it was allocated with).
+  void Free(void* block, size_t bytes);
+  // Frees every block at once.
+  void Release();
 
 private:
   struct TFreeBlock {
     TFreeBlock* Next;
   };
-  TFreeBlock* FFree = nullptr;
-  std::vector<std::unique_ptr<std::byte[]>> FChunks;
-  size_t FChunkSize = 0; // blocks in the last chunk
-  size_t FChunkUsed = 0; // blocks of the last chunk handed out
+  struct TChunk;
+  struct TBigBlock;
+  // Sizes up to 512 bytes in steps of 8, then powers of two up to 64 KiB;
+  // larger blocks are big blocks.
+  static constexpr size_t kSmallClasses = 64;
+  static constexpr size_t kClasses = kSmallClasses + 7;
+  static size_t ClassOf(size_t bytes) {
+    if (bytes <= 512) return (bytes + 7) / 8 - 1;
+    return bytes > (size_t(64) << 10) ? kClasses : kSmallClasses + (std::bit_width(bytes - 1) - 10);
+  }
+  static size_t ClassSize(size_t c) { return c < kSmallClasses ? (c + 1) * 8 : size_t(1024) << (c - kSmallClasses); }
+  void* AllocateSlow(size_t bytes);
+  void* Carve(size_t size);
+
+  TFreeBlock* FFree[kClasses] = {};
+  std::byte* FCur = nullptr;
+  std::byte* FEnd = nullptr;
+  TChunk* FChunks = nullptr;
+  size_t FNextChunk = 0;
+  TBigBlock* FBig = nullptr;
+};
+
+// The binary data of a node: a byte array of its own, listed by the
+// document so that releasing the arena frees it too.
+struct TXBSDataBox {
+  std::vector<uint8_t> Bytes;
+  TXBSDataBox* Prev = nullptr;
+  TXBSDataBox* Next = nullptr;
 };
 
 // Called after each node has been read; setting Stop ends the reading after
@@ -156,7 +216,7 @@ public:
   // ---- Tree ----
   TXBSDoc* Doc() const { return FDoc; }
   TXBSNode* Owner() const { return FOwner; }
-  int32_t Count() const { return static_cast<int32_t>(FNodes.size()); }
+  int32_t Count() const { return FCount; }
   int32_t GetCount() const { return Count(); }
   // Child by index; EListError "List index out of bounds (%d)" outside.
   TXBSNode* Nodes(int32_t index) const;
@@ -183,28 +243,30 @@ public:
   const TXBSIdentObj* NameObj() const { return FNameObj; }
 
   // ---- Value ----
-  const TVariant& Value() const { return FValue; }
+  // The value as a variant (kept by the document until the value changes
+  // or the node goes).
+  const TVariant& Value() const;
   // Stores the value and clears binary data.
   void SetValue(const TVariant& value);
   // Conversions of the value (see Variants.h); the setters store the value
   // and leave binary data in place.
-  bool AsBool() const { return VarToBool(FValue); }
-  void SetAsBool(bool value) { FValue = value; }
-  int32_t AsInteger() const { return VarToInt(FValue); }
-  void SetAsInteger(int32_t value) { FValue = value; }
-  double AsFloat() const { return VarToFloat(FValue); }
-  void SetAsFloat(double value) { FValue = value; }
-  std::string AsString() const { return VarToStr(FValue); }
-  void SetAsString(const std::string& value) { FValue = value; }
-  TDateTime AsDateTime() const { return VarToFloat(FValue); }
-  void SetAsDateTime(TDateTime value) { FValue = TVarDate{value}; }
+  bool AsBool() const;
+  void SetAsBool(bool value);
+  int32_t AsInteger() const;
+  void SetAsInteger(int32_t value);
+  double AsFloat() const;
+  void SetAsFloat(double value);
+  std::string AsString() const;
+  void SetAsString(const std::string& value);
+  TDateTime AsDateTime() const;
+  void SetAsDateTime(TDateTime value);
   // No value and no children.
-  bool IsEmpty() const { return VarIsEmpty(FValue) && FNodes.empty(); }
+  bool IsEmpty() const { return FKind == 0 && FCount == 0; }
 
   // ---- Binary data ----
-  int64_t DataSize() const { return static_cast<int64_t>(FData.size()); }
+  int64_t DataSize() const { return FData ? static_cast<int64_t>(FData->Bytes.size()) : 0; }
   int64_t GetDataSize() const { return DataSize(); }
-  const std::vector<uint8_t>& Data() const { return FData; }
+  const std::vector<uint8_t>& Data() const;
   // Count must equal DataSize, else EReadError "Invalid data size".
   void GetData(void* buffer, int64_t count) const;
   // Clears the value and stores a copy of the bytes.
@@ -310,18 +372,57 @@ private:
   friend class TXBSDataStream;
   friend class TXBSReader;
   friend class TXBSWriter;
-  friend struct TXBSNodeDeleter;
   TXBSNode(TXBSDoc* doc, TXBSNode* owner);
   TXBSNode* FindNode8(std::string_view name8, uint32_t hash) const;
   TXBSNode* FindNodeUtf8(std::string_view name) const;
   TXBSNode* AddChild();
+  // Room for at least `count` children.
+  void ReserveChildren(size_t count);
+  // Frees the children with their subtrees.
+  void FreeChildren();
+  // Frees this node's own blocks (string, data, child list) and the node.
+  static void FreeNode(TXBSNode* node);
+
+  // The value kept compactly: the variant's kind and its payload; a string
+  // is a block of the arena (its byte length, then the UTF-8 bytes), none
+  // for an empty string.
+  TVariant MakeVariant() const;
+  std::string_view StringValue() const;
+  void ReleaseValue();
+  void StoreValue(const TVariant& value);
+  void StoreString(std::string_view value);
+  // Makes the value a string of `bytes` bytes and returns them to be
+  // filled.
+  char* NewString(size_t bytes);
+  void StoreNumber(uint8_t kind, int64_t value) {
+    ReleaseValue();
+    FKind = kind;
+    FPayload.I = value;
+  }
+  void StoreReal(uint8_t kind, double value) {
+    ReleaseValue();
+    FKind = kind;
+    FPayload.D = value;
+  }
+  void ForgetValueView() const;
+  // The node's data array, made when missing.
+  std::vector<uint8_t>& MutableData();
+  void FreeData();
+
+  union TPayload {
+    int64_t I;
+    double D;
+    uint64_t* S; // the length word of a string block
+  };
 
   TXBSDoc* FDoc;
   TXBSNode* FOwner = nullptr;
   TXBSIdentObj* FNameObj = nullptr;
-  TVariant FValue;
-  std::vector<TXBSNodePtr> FNodes;
-  std::vector<uint8_t> FData;
+  TXBSNode** FNodes = nullptr; // the capacity stands in the word before
+  TPayload FPayload{0};
+  int32_t FCount = 0;
+  uint8_t FKind = 0; // index of the kind in TVariant
+  TXBSDataBox* FData = nullptr;
 };
 
 // The document: the root node of its own tree, with the name table.
@@ -371,8 +472,11 @@ private:
   friend class TXBSNode;
   friend class TXBSReader;
   friend class TXBSWriter;
-  friend struct TXBSNodeDeleter;
-  TXBSNodePool FPool; // the destructor frees the tree before the pool goes
+  void ReleaseTree();
+  TXBSArena FArena; // nodes, child lists and strings of the tree
+  TXBSDataBox* FDataBoxes = nullptr;
+  // Variants handed out by Value(), by node.
+  mutable std::unordered_map<const TXBSNode*, TVariant> FValueViews;
   TXBSIdentTable FTable;
   bool FCompress = false;
   TXBSNodeLoadEvent FOnNodeLoaded;
@@ -395,7 +499,7 @@ public:
   int64_t Seek(int64_t offset, TSeekOrigin origin) override;
   int64_t Size() override { return FSize; }
   void SetSize(int64_t newSize) override;
-  uint8_t* Memory() { return FNode->FData.data(); }
+  uint8_t* Memory() { return FNode->MutableData().data(); }
   TXBSNode* Node() const { return FNode; }
 
 private:

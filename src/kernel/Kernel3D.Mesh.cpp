@@ -1,7 +1,8 @@
 #include "kernel/Kernel3D.Mesh.h"
 
+#include <algorithm>
 #include <cmath>
-#include <unordered_map>
+#include <iterator>
 #include <vector>
 
 #include "formats/StreamWrapper.h"
@@ -129,32 +130,84 @@ namespace {
 struct TGridPoint {
   int64_t X, Y, Z;
   bool operator==(const TGridPoint&) const = default;
-  auto operator<=>(const TGridPoint&) const = default;
 };
+
+// std::llround (halves away from zero), without the library call for the
+// values a model holds.
+int64_t RoundToGrid(double x) {
+  if (!(std::fabs(x) < 4.0e18)) return std::llround(x);
+  double t = std::trunc(x);
+  if (std::fabs(x - t) >= 0.5) t += std::copysign(1.0, x); // x - t is exact
+  return static_cast<int64_t>(t);
+}
 
 TGridPoint GridPoint(const TVector3d& v) {
-  return {std::llround(v.x / GeomEpsilon), std::llround(v.y / GeomEpsilon), std::llround(v.z / GeomEpsilon)};
+  return {RoundToGrid(v.x / GeomEpsilon), RoundToGrid(v.y / GeomEpsilon), RoundToGrid(v.z / GeomEpsilon)};
 }
 
-// A side by its two end points, in either direction.
-struct TSideKey {
-  TGridPoint A, B;
-  bool operator==(const TSideKey&) const = default;
-};
-
-TSideKey SideKey(const TVector3d& p, const TVector3d& q) {
-  TGridPoint a = GridPoint(p), b = GridPoint(q);
-  if (b < a) std::swap(a, b);
-  return {a, b};
-}
-
-struct TSideKeyHash {
-  size_t operator()(const TSideKey& k) const {
-    size_t h = 1469598103934665603ull;
-    for (int64_t v : {k.A.X, k.A.Y, k.A.Z, k.B.X, k.B.Y, k.B.Z})
-      h = (h ^ static_cast<size_t>(v)) * 1099511628211ull;
-    return h;
+// Numbers for the grid points of a mesh: the same point, the same number.
+class TGridPointNumbers {
+public:
+  explicit TGridPointNumbers(size_t expected) {
+    size_t capacity = 1024;
+    while (capacity < expected * 2)
+      capacity *= 2;
+    FSlots.assign(capacity, kFree);
+    FPoints.reserve(expected);
   }
+
+  uint32_t Number(const TGridPoint& p) {
+    // Neighbouring triangles share corners (a two-sided face all three):
+    // the points met last are looked at first.
+    for (const TRecent& r : FRecent)
+      if (r.Point == p && r.N != kFree) return r.N;
+    const uint32_t n = Find(p);
+    FRecent[FNextRecent] = {p, n};
+    FNextRecent = (FNextRecent + 1) % std::size(FRecent);
+    return n;
+  }
+  size_t Count() const { return FPoints.size(); }
+
+private:
+  static constexpr uint32_t kFree = UINT32_MAX;
+  struct TRecent {
+    TGridPoint Point{};
+    uint32_t N = kFree;
+  };
+  uint32_t Find(const TGridPoint& p) {
+    size_t mask = FSlots.size() - 1;
+    for (size_t i = Hash(p) & mask;; i = (i + 1) & mask) {
+      const uint32_t n = FSlots[i];
+      if (n == kFree) {
+        FSlots[i] = static_cast<uint32_t>(FPoints.size());
+        FPoints.push_back(p);
+        if (FPoints.size() * 2 > FSlots.size()) Grow();
+        return static_cast<uint32_t>(FPoints.size() - 1);
+      }
+      if (FPoints[n] == p) return n;
+    }
+  }
+  static size_t Hash(const TGridPoint& p) {
+    uint64_t h = static_cast<uint64_t>(p.X) * 0x9E3779B97F4A7C15ull;
+    h ^= static_cast<uint64_t>(p.Y) * 0xC2B2AE3D27D4EB4Full + (h >> 29);
+    h ^= static_cast<uint64_t>(p.Z) * 0x165667B19E3779F9ull + (h >> 32);
+    return static_cast<size_t>(h ^ (h >> 31));
+  }
+  void Grow() {
+    std::vector<uint32_t> slots(FSlots.size() * 2, kFree);
+    const size_t mask = slots.size() - 1;
+    for (uint32_t n = 0; n < FPoints.size(); ++n) {
+      size_t i = Hash(FPoints[n]) & mask;
+      while (slots[i] != kFree)
+        i = (i + 1) & mask;
+      slots[i] = n;
+    }
+    FSlots = std::move(slots);
+  }
+  std::vector<uint32_t> FSlots;
+  std::vector<TGridPoint> FPoints;
+  TRecent FRecent[8];
+  size_t FNextRecent = 0;
 };
 
 // One side of one triangle.
@@ -162,6 +215,10 @@ struct TSideRef {
   T3DTriangle* Tri;
   int32_t Side; // 0: 1-2, 1: 2-3, 2: 3-1
   const TMaterial* Material;
+  const uint32_t* Corners; // the grid point numbers of the triangle's corners
+  TVector3d Normal;        // of the triangle's plane, when HasNormal
+  bool HasNormal;
+  bool Flat;
 };
 
 const TVector3d& Corner(const T3DTriangle& t, int32_t i) {
@@ -198,59 +255,124 @@ bool SameNormal(const TVector3d& a, const TVector3d& b) {
 bool OneSmoothingGroup(const TSideRef& a, const TSideRef& b) {
   for (int32_t k = 0; k < 2; ++k) {
     const int32_t ca = (a.Side + k) % 3;
-    const TGridPoint p = GridPoint(Corner(*a.Tri, ca));
     int32_t cb = b.Side;
-    if (!(GridPoint(Corner(*b.Tri, cb)) == p)) cb = (b.Side + 1) % 3;
+    if (b.Corners[cb] != a.Corners[ca]) cb = (b.Side + 1) % 3;
     if (!SameNormal(CornerNormal(*a.Tri, ca), CornerNormal(*b.Tri, cb))) return false;
   }
   return true;
 }
 
+// Clears the flags of the sides of one group (the sides with the same two
+// end points) that lie between two flat triangles; returns how many.
+int32_t ClearFlatSides(TSideRef* refs, size_t count) {
+  for (size_t i = 0; i < count; ++i)
+    refs[i].HasNormal = PlaneNormal(*refs[i].Tri, refs[i].Normal);
+  // Decided for every side before any flag changes.
+  for (size_t i = 0; i < count; ++i) {
+    TSideRef& a = refs[i];
+    a.Flat = false;
+    if (!SideFlag(*a.Tri, a.Side) || !a.HasNormal) continue;
+    const TVector3d& n = a.Normal;
+    bool partner = false, feature = false;
+    for (size_t j = 0; j < count && !feature; ++j) {
+      const TSideRef& b = refs[j];
+      if (j == i || b.Tri == a.Tri) continue;
+      if (!b.HasNormal || !InPlaneOf(*a.Tri, n, *b.Tri)) {
+        feature = true;
+      } else if (VectorDotProduct(n, b.Normal) > 0) {
+        if (b.Material == a.Material && OneSmoothingGroup(a, b))
+          partner = true;
+        else
+          feature = true;
+      }
+      // A coplanar triangle facing the other way is the back of a
+      // two-sided face: it neither makes nor breaks the edge.
+    }
+    a.Flat = partner && !feature;
+  }
+  int32_t cleared = 0;
+  for (size_t i = 0; i < count; ++i)
+    if (refs[i].Flat) {
+      SideFlag(*refs[i].Tri, refs[i].Side) = false;
+      ++cleared;
+    }
+  return cleared;
+}
+
 } // namespace
 
 int32_t TTriMesh::ClearFlatEdgeFlags() {
-  std::unordered_map<TSideKey, std::vector<TSideRef>, TSideKeyHash> sides;
+  // The corners get the numbers of their grid points; a side is the pair
+  // of its end points' numbers. The sides are grouped by their smaller
+  // number first (a counting sort), then by the larger one.
+  size_t triangles = 0;
+  for (const auto& list : FTriLists)
+    triangles += static_cast<size_t>(list->Count());
+  if (triangles == 0) return 0;
+  std::vector<uint32_t> corners(triangles * 3);
+  std::vector<T3DTriangle*> tris(triangles);
+  std::vector<const TMaterial*> materials(triangles);
+  TGridPointNumbers numbers(triangles / 2 + 16);
+  size_t t = 0;
   for (const auto& list : FTriLists) {
     const TMaterial* material = list->Material() ? list->Material() : FMaterial;
-    for (int32_t i = 0; i < list->Count(); ++i) {
-      T3DTriangle* t = list->EditTriangle(i);
-      for (int32_t side = 0; side < 3; ++side)
-        sides[SideKey(Corner(*t, side), Corner(*t, (side + 1) % 3))].push_back({t, side, material});
+    for (int32_t i = 0; i < list->Count(); ++i, ++t) {
+      T3DTriangle* tri = list->EditTriangle(i);
+      tris[t] = tri;
+      materials[t] = material;
+      for (int32_t c = 0; c < 3; ++c)
+        corners[t * 3 + static_cast<size_t>(c)] = numbers.Number(GridPoint(Corner(*tri, c)));
+    }
+  }
+  // Sides by their smaller end: the count of each, then their places.
+  std::vector<uint32_t> first(numbers.Count() + 1, 0);
+  for (size_t s = 0; s < triangles * 3; ++s) {
+    const uint32_t a = corners[s], b = corners[s - s % 3 + (s % 3 + 1) % 3];
+    if (a != b) ++first[std::min(a, b) + 1];
+  }
+  for (size_t p = 1; p < first.size(); ++p)
+    first[p] += first[p - 1];
+  struct TSide {
+    uint32_t Other; // the larger end
+    uint32_t Index; // triangle * 3 + side
+  };
+  std::vector<TSide> sides(first.back());
+  {
+    std::vector<uint32_t> next(first.begin(), first.end() - 1);
+    for (size_t s = 0; s < triangles * 3; ++s) {
+      const uint32_t a = corners[s], b = corners[s - s % 3 + (s % 3 + 1) % 3];
+      if (a != b) sides[next[std::min(a, b)]++] = {std::max(a, b), static_cast<uint32_t>(s)};
     }
   }
   int32_t cleared = 0;
-  for (auto& [key, refs] : sides) {
-    if (refs.size() < 2 || key.A == key.B) continue;
-    // Decided for every side before any flag changes.
-    std::vector<bool> flat(refs.size(), false);
-    for (size_t i = 0; i < refs.size(); ++i) {
-      const TSideRef& a = refs[i];
-      if (!SideFlag(*a.Tri, a.Side)) continue;
-      TVector3d n;
-      if (!PlaneNormal(*a.Tri, n)) continue;
-      bool partner = false, feature = false;
-      for (size_t j = 0; j < refs.size() && !feature; ++j) {
-        const TSideRef& b = refs[j];
-        if (j == i || b.Tri == a.Tri) continue;
-        TVector3d m;
-        if (!PlaneNormal(*b.Tri, m) || !InPlaneOf(*a.Tri, n, *b.Tri)) {
-          feature = true;
-        } else if (VectorDotProduct(n, m) > 0) {
-          if (b.Material == a.Material && OneSmoothingGroup(a, b))
-            partner = true;
-          else
-            feature = true;
+  std::vector<TSideRef> group;
+  for (size_t p = 0; p + 1 < first.size(); ++p) {
+    TSide* begin = sides.data() + first[p];
+    TSide* end = sides.data() + first[p + 1];
+    if (end - begin < 2) continue;
+    std::sort(begin, end, [](const TSide& x, const TSide& y) {
+      return x.Other != y.Other ? x.Other < y.Other : x.Index < y.Index;
+    });
+    for (TSide* g = begin; g < end;) {
+      TSide* h = g + 1;
+      while (h < end && h->Other == g->Other)
+        ++h;
+      if (h - g >= 2) {
+        group.clear();
+        for (TSide* s = g; s < h; ++s) {
+          const size_t tri = s->Index / 3;
+          group.push_back({tris[tri],
+                           static_cast<int32_t>(s->Index % 3),
+                           materials[tri],
+                           corners.data() + tri * 3,
+                           {},
+                           false,
+                           false});
         }
-        // A coplanar triangle facing the other way is the back of a
-        // two-sided face: it neither makes nor breaks the edge.
+        cleared += ClearFlatSides(group.data(), group.size());
       }
-      flat[i] = partner && !feature;
+      g = h;
     }
-    for (size_t i = 0; i < refs.size(); ++i)
-      if (flat[i]) {
-        SideFlag(*refs[i].Tri, refs[i].Side) = false;
-        ++cleared;
-      }
   }
   return cleared;
 }

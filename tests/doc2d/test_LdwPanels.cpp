@@ -10,6 +10,7 @@
 #include "doc2d/RWFiles.h"
 #include "draw2d/Typebuf.BlockM.h"
 #include "draw2d/Typebuf.Furniture.h"
+#include "draw2d/Typebuf.Krepeg.h"
 #include "draw2d/Typebuf.Primitives.h"
 #include "draw2d/TypebufOkn.h"
 #include "formats/OvStreamWrapper.h"
@@ -537,6 +538,67 @@ TEST_F(PanelRecords, PositionEntriesKeepTheParameterKinds) {
   ASSERT_TRUE(ReadHeadless(a, l2, 81)) << Gpr().TekSoobsh;
   ASSERT_EQ(l2.Count(), 1);
   EXPECT_EQ(static_cast<TSborkaM*>(l2.Items(0))->GetCountVidim(), -1);
+}
+
+std::vector<uint8_t> Written(TOblOkn& doc) {
+  TMemoryStream out;
+  TRWFiles::WriteOblToStream(&doc, out, true);
+  return out.Bytes();
+}
+
+// Sheets without a furniture record skip the fastener pass after the read;
+// they read as they do with it.
+TEST_F(PanelRecords, ASheetWithoutFurnitureReadsAsWithTheFastenerPass) {
+  TBytes lines;
+  lines.Rec(1, 51, true).LineBody(1, 10, 20, 310, 20);
+  lines.Rec(1, 51, true).LineBody(2, 310, 20, 310, 220);
+  TBytes block;
+  block.Rec(115, 2, true).S("Рамка", 255);
+  block.Rec(1, 51, true).LineBody(1, 0, 0, 50, 0);
+  block.Rec(1, 51, true).LineBody(1, 50, 0, 50, 40);
+  block.Append(lines.B);
+  const struct {
+    const char* Name;
+    std::vector<uint8_t> Sheet;
+    int32_t Elements;
+  } cases[] = {{"lines", SheetWith(lines), 2}, {"a block of lines and lines", SheetWith(block), 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto fast = NewOknObl();
+    TMemoryStream in(c.Sheet);
+    ASSERT_TRUE(TRWFiles::ReadLDWFromStream(in, fast.get())) << Gpr().TekSoobsh;
+    EXPECT_EQ(fast->Items(1)->Items(1)->Count(), c.Elements);
+    auto full = NewOknObl();
+    TMemoryStream again(c.Sheet);
+    ASSERT_TRUE(TRWFiles::ReadLDWFromStream(again, full.get()));
+    int32_t counter = 0;
+    NumerISoberiKrepeg(*full, counter, true, 81);
+    EXPECT_EQ(Written(*fast), Written(*full));
+  }
+}
+
+// Panels met only inside a block still make the read number them: two
+// panels of one number inside a block come out with two numbers.
+TEST_F(PanelRecords, PanelsInsideABlockOfASheetAreNumbered) {
+  TPanelBytes p;
+  p.Nom = 4;
+  p.Fasteners.push_back(Fastener(3, 8, 1, "Стяжка (8мм)", 8, 30, true));
+  TBytes r;
+  r.Rec(115, 2, true).S("Корпус", 255);
+  r.Append(p.Build(81).B);
+  r.Append(p.Build(81).B);
+  auto doc = NewOknObl();
+  TMemoryStream in(SheetWith(r));
+  ASSERT_TRUE(TRWFiles::ReadLDWFromStream(in, doc.get())) << Gpr().TekSoobsh;
+  TOblBufer* l = doc->Items(1)->Items(1);
+  ASSERT_EQ(l->Count(), 1);
+  TOblBufer* inner = l->Items(0)->InnerLayer();
+  ASSERT_NE(inner, nullptr);
+  ASSERT_EQ(inner->Count(), 2);
+  auto* a = static_cast<TBlockM*>(inner->Items(0));
+  auto* b = static_cast<TBlockM*>(inner->Items(1));
+  EXPECT_EQ(a->NomerPanel, 4);
+  EXPECT_EQ(b->NomerPanel, 5);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 
 #include "TypebufTestSupport.h"
 #include "draw2d/Typebuf.Primitives.h"
+#include "draw2d/geom.h"
 #include "platform/Classes.h"
 
 namespace orv::test {
@@ -68,6 +69,24 @@ TEST_F(TypebufPrimitivesTest, NewLinRefusesCoincidentEndsAndInvalidCoordinates) 
   EXPECT_EQ(Lin(1)->adresEl, 1);
   EXPECT_FALSE(InsertLin(&Layer, 0, Red, 1, 0, 0, -1, LIN{0, 0, 0, std::nan("")}));
   EXPECT_EQ(Layer.Count(), 2);
+}
+
+// Lines are taken exactly when their ends, and arcs when their start and
+// centre, lie MinLength apart by RasstPnt: around the coincidence
+// tolerance and the minimum length.
+TEST_F(TypebufPrimitivesTest, SegmentsAreTakenWhenTheirPointsAreApartByTheDistance) {
+  const double eps = Gpr().EpsRawn;
+  const double offsets[] = {0,         5e-10, MinLength, std::nextafter(MinLength, 0), eps * (1 - 1e-12), eps,
+                            eps * 1.5, -eps,  0.3,       -std::nextafter(eps, 1)};
+  for (double dx : offsets)
+    for (double dy : offsets) {
+      const Pnt p{12.5, -7.25}, q{12.5 + dx, -7.25 + dy};
+      const bool apart = RasstPnt(p, q) >= MinLength;
+      EXPECT_EQ(NewLin(&Layer, Red, 1, 0, 0, -1, LIN::Of(p, q)), apart) << dx << " " << dy;
+      // The arc's end lies far from its start.
+      EXPECT_EQ(NewDug(&Layer, Red, 1, 0, 0, -1, DUGA{1, p.xp, p.yp, p.xp + 40, p.yp + 30, q.xp, q.yp}), apart)
+          << dx << " " << dy;
+    }
 }
 
 TEST_F(TypebufPrimitivesTest, NegativeLineTypeMakesAGroove) {

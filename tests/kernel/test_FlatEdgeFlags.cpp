@@ -1,0 +1,290 @@
+// The flat-side search of meshes against a plain one (every side of every
+// triangle in a map by its two grid points, each group tried pair by pair)
+// on a table of meshes: two-sided grids as an import makes them, boxes,
+// several materials, slivers and collapsed triangles, points on the halves
+// of the tolerance grid, far and broken coordinates, and a soup of many
+// triangles to a side.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <map>
+#include <vector>
+
+#include "kernel/Kernel3D.h"
+
+using namespace orv;
+
+namespace {
+
+// ---- the plain search ----
+
+using TPlainPoint = std::array<int64_t, 3>;
+
+TPlainPoint PlainGrid(const TVector3d& v) {
+  return {std::llround(v.x / GeomEpsilon), std::llround(v.y / GeomEpsilon), std::llround(v.z / GeomEpsilon)};
+}
+
+struct TPlainRef {
+  T3DTriangle* Tri;
+  int32_t Side;
+  const TMaterial* Material;
+};
+
+const TVector3d& PlainCorner(const T3DTriangle& t, int32_t i) {
+  return i == 0 ? t.Vertex1 : (i == 1 ? t.Vertex2 : t.Vertex3);
+}
+const TVector3d& PlainCornerNormal(const T3DTriangle& t, int32_t i) {
+  return i == 0 ? t.Normal1 : (i == 1 ? t.Normal2 : t.Normal3);
+}
+bool& PlainFlag(T3DTriangle& t, int32_t side) {
+  return side == 0 ? t.Edge12 : (side == 1 ? t.Edge23 : t.Edge31);
+}
+
+bool PlainNormal(const T3DTriangle& t, TVector3d& n) {
+  n = VectorCrossProduct(t.Vertex2 - t.Vertex1, t.Vertex3 - t.Vertex1);
+  const double len = n.Length();
+  if (len <= NearZeroEpsilon) return false;
+  n = n * (1 / len);
+  return true;
+}
+
+int32_t PlainClearFlatEdgeFlags(TTriMesh& mesh) {
+  std::map<std::pair<TPlainPoint, TPlainPoint>, std::vector<TPlainRef>> sides;
+  for (int32_t l = 0; l < mesh.TriListsCount(); ++l) {
+    TTriangleList* list = mesh.TriLists(l);
+    const TMaterial* material = list->Material() ? list->Material() : mesh.Material();
+    for (int32_t i = 0; i < list->Count(); ++i) {
+      T3DTriangle* t = list->Triangles(i);
+      for (int32_t side = 0; side < 3; ++side) {
+        TPlainPoint a = PlainGrid(PlainCorner(*t, side)), b = PlainGrid(PlainCorner(*t, (side + 1) % 3));
+        if (b < a) std::swap(a, b);
+        sides[{a, b}].push_back({t, side, material});
+      }
+    }
+  }
+  int32_t cleared = 0;
+  for (auto& [key, refs] : sides) {
+    if (refs.size() < 2 || key.first == key.second) continue;
+    std::vector<bool> flat(refs.size(), false);
+    for (size_t i = 0; i < refs.size(); ++i) {
+      const TPlainRef& a = refs[i];
+      TVector3d n;
+      if (!PlainFlag(*a.Tri, a.Side) || !PlainNormal(*a.Tri, n)) continue;
+      bool partner = false, feature = false;
+      for (size_t j = 0; j < refs.size(); ++j) {
+        const TPlainRef& b = refs[j];
+        if (j == i || b.Tri == a.Tri) continue;
+        TVector3d m;
+        bool inPlane = PlainNormal(*b.Tri, m);
+        for (int32_t c = 0; c < 3 && inPlane; ++c)
+          inPlane = std::fabs(VectorDotProduct(PlainCorner(*b.Tri, c) - a.Tri->Vertex1, n)) < GeomEpsilon;
+        if (!inPlane) {
+          feature = true;
+          continue;
+        }
+        if (VectorDotProduct(n, m) <= 0) continue;
+        bool smooth = b.Material == a.Material;
+        for (int32_t k = 0; k < 2 && smooth; ++k) {
+          const int32_t ca = (a.Side + k) % 3;
+          int32_t cb = b.Side;
+          if (PlainGrid(PlainCorner(*b.Tri, cb)) != PlainGrid(PlainCorner(*a.Tri, ca))) cb = (b.Side + 1) % 3;
+          smooth = (PlainCornerNormal(*a.Tri, ca) - PlainCornerNormal(*b.Tri, cb)).Length() < GeomEpsilon;
+        }
+        (smooth ? partner : feature) = true;
+      }
+      flat[i] = partner && !feature;
+    }
+    for (size_t i = 0; i < refs.size(); ++i)
+      if (flat[i]) {
+        PlainFlag(*refs[i].Tri, refs[i].Side) = false;
+        ++cleared;
+      }
+  }
+  return cleared;
+}
+
+// ---- the meshes ----
+
+// A small deterministic generator (the run-time's linear congruential one).
+struct TLcg {
+  uint32_t Seed;
+  uint32_t Next(uint32_t range) {
+    Seed = Seed * 134775813u + 1;
+    return static_cast<uint32_t>((uint64_t(Seed) * range) >> 32);
+  }
+};
+
+struct TBuilder {
+  TDesigner3D& Ds;
+  TTriMesh* Mesh;
+  TTriangleList* List(const char* material) {
+    return material ? TTriangleList::Create(Mesh, Ds.MtList()->AddMaterial(material))
+                    : TTriangleList::Create(Mesh, static_cast<TMaterial*>(nullptr));
+  }
+  static T3DTriangle* Add(TTriangleList* list, const TVector3d& a, const TVector3d& b, const TVector3d& c,
+                          const TVector3d& normal = {}) {
+    T3DTriangle* t = list->Add();
+    t->Vertex1 = a;
+    t->Vertex2 = b;
+    t->Vertex3 = c;
+    t->CalcNormal();
+    t->ApplyNormal(normal.Length() > 0 ? normal : t->Normal);
+    t->Edge12 = t->Edge23 = t->Edge31 = true;
+    return t;
+  }
+  // The triangle and its reversed copy, as the import makes two-sided faces.
+  static void AddTwoSided(TTriangleList* list, const TVector3d& a, const TVector3d& b, const TVector3d& c) {
+    const T3DTriangle* front = Add(list, a, b, c);
+    T3DTriangle* back = list->Add();
+    back->Assign(*front);
+    back->SwapVertices();
+    back->Normal1 = -back->Normal1;
+    back->Normal2 = -back->Normal2;
+    back->Normal3 = -back->Normal3;
+    back->Normal = -back->Normal;
+  }
+};
+
+void Grid(TBuilder& b, int columns, int rows, bool twoSided) {
+  TTriangleList* list = b.List("Grid");
+  auto p = [](int i, int j) { return TVector3d{i * 10.0, j * 10.0, (i + j) % 7 * 0.5 * (i % 3 == 0)}; };
+  for (int j = 0; j < rows; ++j)
+    for (int i = 0; i < columns; ++i) {
+      if (twoSided) {
+        TBuilder::AddTwoSided(list, p(i, j), p(i + 1, j), p(i + 1, j + 1));
+        TBuilder::AddTwoSided(list, p(i, j), p(i + 1, j + 1), p(i, j + 1));
+      } else {
+        TBuilder::Add(list, p(i, j), p(i + 1, j), p(i + 1, j + 1));
+        TBuilder::Add(list, p(i, j), p(i + 1, j + 1), p(i, j + 1));
+      }
+    }
+}
+
+void Box(TBuilder& b, bool smoothCorners) {
+  TTriangleList* list = b.List(nullptr);
+  const TVector3d o{15, 25, 35};
+  const double sx = 600, sy = 400, sz = 16;
+  auto v = [&](int k) { return o + TVector3d{k & 1 ? sx : 0, k & 2 ? sy : 0, k & 4 ? sz : 0}; };
+  const int faces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+  for (const auto& f : faces) {
+    const TVector3d normal = smoothCorners ? (v(f[0]) - o - TVector3d{sx / 2, sy / 2, sz / 2}) : TVector3d{};
+    TBuilder::Add(list, v(f[0]), v(f[1]), v(f[2]), normal.Length() > 0 ? normal * (1 / normal.Length()) : normal);
+    TBuilder::Add(list, v(f[0]), v(f[2]), v(f[3]));
+  }
+}
+
+void TwoMaterials(TBuilder& b) {
+  TTriangleList* oak = b.List("Oak");
+  TTriangleList* ash = b.List("Ash");
+  for (int i = 0; i < 12; ++i) {
+    TTriangleList* list = i % 3 == 0 ? ash : oak;
+    const double x = i * 20.0;
+    TBuilder::Add(list, {x, 0, 0}, {x + 20, 0, 0}, {x + 20, 30, 0});
+    TBuilder::Add(i % 2 ? ash : oak, {x, 0, 0}, {x + 20, 30, 0}, {x, 30, 0});
+  }
+}
+
+void Degenerate(TBuilder& b) {
+  TTriangleList* list = b.List(nullptr);
+  TBuilder::Add(list, {0, 0, 0}, {100, 0, 0}, {0, 100, 0});
+  TBuilder::Add(list, {100, 0, 0}, {100, 100, 0}, {0, 100, 0});
+  // A sliver on the diagonal, a triangle collapsed to a side, one to a point.
+  TBuilder::Add(list, {100, 0, 0}, {50, 50, 0}, {0, 100, 0});
+  TBuilder::Add(list, {0, 100, 0}, {100, 0, 0}, {100, 0, 0});
+  TBuilder::Add(list, {7, 7, 0}, {7, 7, 0}, {7, 7, 0});
+  // Corners apart by less than the grid step.
+  TBuilder::Add(list, {100, 100.0004, 0}, {100, 200, 0}, {0, 100, 0});
+}
+
+// Points on and beside the halves of the grid, where rounding decides
+// whether two corners are one.
+void GridHalves(TBuilder& b) {
+  TTriangleList* list = b.List(nullptr);
+  for (int k = -6; k <= 6; ++k) {
+    const double h = k * 0.001 + 0.0005;
+    const double near[] = {h, std::nextafter(h, 1e9), std::nextafter(h, -1e9), -h};
+    for (int m = 0; m < 4; ++m) {
+      const double x = 10 * k;
+      TBuilder::Add(list, {x, near[m], 0}, {x + 10, 0, 0}, {x + 10, 10, 0});
+      TBuilder::Add(list, {x, near[(m + 1) % 4], 0}, {x + 10, 10, 0}, {x, 10, 0});
+    }
+  }
+}
+
+void FarAndBroken(TBuilder& b) {
+  TTriangleList* list = b.List(nullptr);
+  const double far = 4.5e15;
+  TBuilder::Add(list, {far, 0, 0}, {far + 1, 0, 0}, {far + 1, 1, 0});
+  TBuilder::Add(list, {far, 0, 0}, {far + 1, 1, 0}, {far, 1, 0});
+  const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+  TBuilder::Add(list, {inf, 0, 0}, {1, 0, 0}, {1, 1, 0});
+  TBuilder::Add(list, {nan, 0, 0}, {1, 0, 0}, {1, 1, 0});
+  TBuilder::Add(list, {1, 0, 0}, {1, 1, 0}, {0, 1, 0});
+}
+
+// Many triangles on a few lattice points: sides shared by up to a dozen
+// triangles, mixed orientations, materials and normals, some flags clear.
+void Soup(TBuilder& b) {
+  TTriangleList* lists[] = {b.List("A"), b.List("B"), b.List(nullptr)};
+  TLcg r{12345};
+  auto point = [&] {
+    return TVector3d{double(r.Next(4)) * 50, double(r.Next(3)) * 50, r.Next(5) == 0 ? double(r.Next(2)) * 50 : 0};
+  };
+  for (int i = 0; i < 600; ++i) {
+    TTriangleList* list = lists[r.Next(3)];
+    const TVector3d n = r.Next(4) == 0 ? TVector3d{0, 0.6, 0.8} : TVector3d{};
+    T3DTriangle* t = TBuilder::Add(list, point(), point(), point(), n);
+    if (r.Next(6) == 0) t->Edge23 = false;
+  }
+}
+
+struct TMeshCase {
+  const char* Name;
+  std::function<void(TBuilder&)> Build;
+};
+
+std::vector<bool> Flags(const TTriMesh& mesh) {
+  std::vector<bool> flags;
+  for (int32_t l = 0; l < mesh.TriListsCount(); ++l)
+    for (int32_t i = 0; i < mesh.TriLists(l)->Count(); ++i) {
+      const T3DTriangle* t = mesh.TriLists(l)->Triangles(i);
+      flags.insert(flags.end(), {t->Edge12, t->Edge23, t->Edge31});
+    }
+  return flags;
+}
+
+} // namespace
+
+TEST(FlatEdgeFlags, TheSearchClearsWhatThePlainSearchClears) {
+  const TMeshCase cases[] = {
+      {"one-sided grid", [](TBuilder& b) { Grid(b, 30, 20, false); }},
+      {"two-sided grid", [](TBuilder& b) { Grid(b, 30, 20, true); }},
+      {"box", [](TBuilder& b) { Box(b, false); }},
+      {"box with smoothed corners", [](TBuilder& b) { Box(b, true); }},
+      {"two materials", TwoMaterials},
+      {"degenerate triangles", Degenerate},
+      {"points on the grid halves", GridHalves},
+      {"far and broken coordinates", FarAndBroken},
+      {"soup", Soup},
+  };
+  int32_t clearedSomewhere = 0;
+  for (const TMeshCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TDesigner3D ds;
+    TBuilder ours{ds, TTriMesh::CreateOwned(ds.Model())};
+    TBuilder plain{ds, TTriMesh::CreateOwned(ds.Model())};
+    c.Build(ours);
+    c.Build(plain);
+    ASSERT_EQ(Flags(*ours.Mesh), Flags(*plain.Mesh));
+    const int32_t expected = PlainClearFlatEdgeFlags(*plain.Mesh);
+    EXPECT_EQ(ours.Mesh->ClearFlatEdgeFlags(), expected);
+    EXPECT_EQ(Flags(*ours.Mesh), Flags(*plain.Mesh));
+    // Nothing is left to clear.
+    EXPECT_EQ(ours.Mesh->ClearFlatEdgeFlags(), 0);
+    clearedSomewhere += expected;
+  }
+  EXPECT_GT(clearedSomewhere, 1000);
+}
