@@ -652,7 +652,10 @@ bool HoldsMovedPieces(const T2DElemList& List) {
 
 // Deletes the marked elements (freed when the list owns them) in one pass,
 // the others keeping their order.
-void DeleteMarked(T2DElemList& List, const std::vector<bool>& Drop) {
+// Takes the marked elements out of the list. An owning list frees them; a
+// list that does not own its elements frees only the copies this Boolean
+// made (those not among Callers, sorted), the caller's own stay its own.
+void DeleteMarked(T2DElemList& List, const std::vector<bool>& Drop, const std::vector<T2DElement*>& Callers) {
   std::vector<T2DElement*> items(List.begin(), List.end());
   const bool owns = List.OwnsObjects();
   List.SetOwnsObjects(false);
@@ -662,15 +665,24 @@ void DeleteMarked(T2DElemList& List, const std::vector<bool>& Drop) {
   for (size_t i = 0; i < items.size(); ++i) {
     if (!Drop[i])
       List.Add(items[i]);
-    else if (owns)
+    else if (owns || !std::binary_search(Callers.begin(), Callers.end(), items[i]))
       delete items[i];
   }
+}
+
+// The elements a list that does not own them held before the Boolean.
+std::vector<T2DElement*> CallersElements(const T2DElemList& List) {
+  std::vector<T2DElement*> items;
+  if (!List.OwnsObjects()) items.assign(List.begin(), List.end());
+  std::sort(items.begin(), items.end());
+  return items;
 }
 
 bool CombineContours(const T2DElemList& A, const T2DElemList& B, int Mode, T2DElemList& ResultA, T2DElemList& ResultB,
                      bool Plain) {
   // The pieces far from the other operand (by address, sorted).
   std::vector<const T2DElement*> farA, farB;
+  const std::vector<T2DElement*> callersA = CallersElements(ResultA), callersB = CallersElements(ResultB);
   {
     T2DElemList piecesA, piecesB;
     geomindex::SplitRecordingFar(A, B, piecesA, &farA);
@@ -704,8 +716,8 @@ bool CombineContours(const T2DElemList& A, const T2DElemList& B, int Mode, T2DEl
     MarkDropped<TRaySides>(ResultA, ResultB, Mode, dropA, dropB);
   else
     MarkDropped<TCarriedSides>(ResultA, ResultB, Mode, dropA, dropB, &farA, &farB);
-  DeleteMarked(ResultA, dropA);
-  DeleteMarked(ResultB, dropB);
+  DeleteMarked(ResultA, dropA, callersA);
+  DeleteMarked(ResultB, dropB, callersB);
   return true;
 }
 

@@ -57,7 +57,7 @@ int32_t PlainClearFlatEdgeFlags(TTriMesh& mesh) {
     TTriangleList* list = mesh.TriLists(l);
     const TMaterial* material = list->Material() ? list->Material() : mesh.Material();
     for (int32_t i = 0; i < list->Count(); ++i) {
-      T3DTriangle* t = list->Triangles(i);
+      T3DTriangle* t = list->EditTriangle(i);
       for (int32_t side = 0; side < 3; ++side) {
         TPlainPoint a = PlainGrid(PlainCorner(*t, side)), b = PlainGrid(PlainCorner(*t, (side + 1) % 3));
         if (b < a) std::swap(a, b);

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "TavloFormsSupport.h"
@@ -78,20 +79,28 @@ inline std::vector<std::string> ColumnTexts(QTableWidget* table, int column) {
   return texts;
 }
 
+template <class T> struct TModalPoll {
+  std::function<void(T&)> Step;
+  bool* Ran = nullptr;
+  int Tries = 0;
+};
+
+// One look for the dialog; the next look holds the state, so it goes
+// with the last one.
+template <class T> void PollModal(const std::shared_ptr<TModalPoll<T>>& poll) {
+  if (auto* d = dynamic_cast<T*>(QApplication::activeModalWidget())) {
+    if (poll->Ran) *poll->Ran = true;
+    poll->Step(*d);
+    return;
+  }
+  if (++poll->Tries < 200) QTimer::singleShot(5, [poll] { PollModal(poll); });
+}
+
 // Runs step on the modal dialog of type T once it is shown (after the
 // click that opens it); the step closes it. False when none came.
 template <class T> void WhenModal(std::function<void(T&)> step, bool* ran = nullptr) {
-  auto tries = std::make_shared<int>(0);
-  auto poll = std::make_shared<std::function<void()>>();
-  *poll = [step, ran, tries, poll] {
-    if (auto* d = dynamic_cast<T*>(QApplication::activeModalWidget())) {
-      if (ran) *ran = true;
-      step(*d);
-      return;
-    }
-    if (++*tries < 200) QTimer::singleShot(5, *poll);
-  };
-  QTimer::singleShot(0, *poll);
+  auto poll = std::make_shared<TModalPoll<T>>(TModalPoll<T>{std::move(step), ran, 0});
+  QTimer::singleShot(0, [poll] { PollModal(poll); });
 }
 
 } // namespace orv::tavlo::test
