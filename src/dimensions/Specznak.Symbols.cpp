@@ -41,8 +41,10 @@ double Normal(double a) {
   return a;
 }
 
-// A direction in whole degrees, 0 to 359.
+// A direction in whole degrees, 0 to 359; a sign read with points that
+// give no direction (not finite) is laid out along 0.
 int32_t WholeDegrees(double a) {
+  if (!std::isfinite(a)) return 0;
   const int32_t d = RadToGrad(Normal(a));
   return d >= 360 ? d - 360 : d;
 }

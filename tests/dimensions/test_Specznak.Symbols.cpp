@@ -151,6 +151,17 @@ TEST_F(SpecznakSymbolsTest, PositionNumberInACircle) {
   EXPECT_EQ(LinAt(2)->tipns, 4);
 }
 
+// A sign read from a file can carry points that give no direction: it is
+// laid out all the same, nothing raises.
+TEST_F(SpecznakSymbolsTest, PositionSignWithPointsThatGiveNoDirection) {
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  for (const Pnt& p : {Pnt{nan, 0}, Pnt{inf, 0}, Pnt{0, -inf}, Pnt{inf, inf}}) {
+    Built.AllClear();
+    EXPECT_NO_THROW(BuildPozicLeader(35, true, p, "a", "b", "12", {0, 0})) << p.xp << " " << p.yp;
+    EXPECT_GT(Built.Count(), 0);
+  }
+}
+
 TEST_F(SpecznakSymbolsTest, PositionSideTextsAndTheirForbiddenZones) {
   struct Case {
     double deg; // from C to P
