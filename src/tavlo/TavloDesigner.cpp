@@ -1141,19 +1141,32 @@ int32_t TLabelDesigner::ReplaceObject(int32_t index, TReportObject o) {
   return index;
 }
 
-void TLabelDesigner::ConvertToBarcode() {
+void TLabelDesigner::ConvertSelected(TObjectKind from, TObjectKind to, const char* prefix,
+                                     const std::function<void(const TReportObject&, TReportObject&)>& fill) {
   TReportPage* page = Page();
   if (!page) return;
   std::vector<int32_t> converted;
   for (int32_t i : FSelection) {
-    const TReportObject& t = page->Objects[static_cast<size_t>(i)];
-    if (t.Kind != TObjectKind::okText) continue;
-    TReportObject b;
-    b.Kind = TObjectKind::okBarcode;
-    b.Left = t.Left;
-    b.Top = t.Top;
-    b.Width = t.Width;
-    b.Height = t.Height;
+    const TReportObject& old = page->Objects[static_cast<size_t>(i)];
+    if (old.Kind != from) continue;
+    TReportObject made;
+    made.Kind = to;
+    made.Left = old.Left;
+    made.Top = old.Top;
+    made.Width = old.Width;
+    made.Height = old.Height;
+    fill(old, made);
+    // Named before the old object goes, so the name is one no object had.
+    made.Name = FreeObjectName(FTemplate.Report, prefix);
+    converted.push_back(ReplaceObject(i, std::move(made)));
+  }
+  if (converted.empty()) return;
+  FModified = true;
+  Select(converted);
+}
+
+void TLabelDesigner::ConvertToBarcode() {
+  ConvertSelected(TObjectKind::okText, TObjectKind::okBarcode, "BarCode", [](const TReportObject& t, TReportObject& b) {
     const size_t open = t.Text.find('[');
     if (open != std::string::npos) {
       // The name between the bracket and the first "]" after it (a text
@@ -1164,35 +1177,13 @@ void TLabelDesigner::ConvertToBarcode() {
     } else {
       b.Text = t.Text;
     }
-    // Named before the text goes, so the name is one no object had.
-    b.Name = FreeObjectName(FTemplate.Report, "BarCode");
-    converted.push_back(ReplaceObject(i, std::move(b)));
-  }
-  if (converted.empty()) return;
-  FModified = true;
-  Select(converted);
+  });
 }
 
 void TLabelDesigner::ConvertToText() {
-  TReportPage* page = Page();
-  if (!page) return;
-  std::vector<int32_t> converted;
-  for (int32_t i : FSelection) {
-    const TReportObject& b = page->Objects[static_cast<size_t>(i)];
-    if (b.Kind != TObjectKind::okBarcode) continue;
-    TReportObject t;
-    t.Kind = TObjectKind::okText;
-    t.Left = b.Left;
-    t.Top = b.Top;
-    t.Width = b.Width;
-    t.Height = b.Height;
+  ConvertSelected(TObjectKind::okBarcode, TObjectKind::okText, "Memo", [](const TReportObject& b, TReportObject& t) {
     t.Text = b.Expression.empty() ? b.Text : "[" + b.Expression + "]";
-    t.Name = FreeObjectName(FTemplate.Report, "Memo");
-    converted.push_back(ReplaceObject(i, std::move(t)));
-  }
-  if (converted.empty()) return;
-  FModified = true;
-  Select(converted);
+  });
 }
 
 std::vector<TInspectorRow> TLabelDesigner::InspectorRows() const {

@@ -188,6 +188,11 @@ public:
 private:
   void Changed();
   int32_t ReplaceObject(int32_t index, TReportObject o);
+  // Puts an object of kind to in the place of each selected object of
+  // kind from (same position and size, a new name with prefix), fill
+  // giving it what it takes over; selects the new objects.
+  void ConvertSelected(TObjectKind from, TObjectKind to, const char* prefix,
+                       const std::function<void(const TReportObject& old, TReportObject& made)>& fill);
 
   TTavloTemplate& FTemplate;
   int32_t FGridStepIndex = DefaultGridStepIndex;
