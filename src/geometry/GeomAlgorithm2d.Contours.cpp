@@ -650,8 +650,6 @@ bool HoldsMovedPieces(const T2DElemList& List) {
   return true;
 }
 
-// Deletes the marked elements (freed when the list owns them) in one pass,
-// the others keeping their order.
 // Takes the marked elements out of the list. An owning list frees them; a
 // list that does not own its elements frees only the copies this Boolean
 // made (those not among Callers, sorted), the caller's own stay its own.
@@ -668,6 +666,26 @@ void DeleteMarked(T2DElemList& List, const std::vector<bool>& Drop, const std::v
     else if (owns || !std::binary_search(Callers.begin(), Callers.end(), items[i]))
       delete items[i];
   }
+}
+
+// The elements of a list that does not own them which the Boolean made
+// (those not among Callers, sorted), sorted.
+std::vector<T2DElement*> MadeElements(const T2DElemList& List, const std::vector<T2DElement*>& Callers) {
+  std::vector<T2DElement*> made;
+  if (List.OwnsObjects()) return made;
+  for (T2DElement* e : List)
+    if (!std::binary_search(Callers.begin(), Callers.end(), e)) made.push_back(e);
+  std::sort(made.begin(), made.end());
+  return made;
+}
+
+// Frees those of Made that the list no longer holds.
+void FreeReplaced(const T2DElemList& List, const std::vector<T2DElement*>& Made) {
+  if (Made.empty()) return;
+  std::vector<T2DElement*> held(List.begin(), List.end());
+  std::sort(held.begin(), held.end());
+  for (T2DElement* e : Made)
+    if (!std::binary_search(held.begin(), held.end(), e)) delete e;
 }
 
 // The elements a list that does not own them held before the Boolean.
@@ -707,8 +725,13 @@ bool CombineContours(const T2DElemList& A, const T2DElemList& B, int Mode, T2DEl
   // their addresses.
   if (!HoldsMovedPieces(ResultA)) farA.clear();
   if (!HoldsMovedPieces(ResultB)) farB.clear();
+  // A list that does not own its elements is ordered by copying: the
+  // copies this Boolean put there before are then its own to free.
+  const std::vector<T2DElement*> madeA = MadeElements(ResultA, callersA), madeB = MadeElements(ResultB, callersB);
   bool orderedA = TContoursList::OrderContourListInPlace(ResultA);
   bool orderedB = TContoursList::OrderContourListInPlace(ResultB);
+  FreeReplaced(ResultA, madeA);
+  FreeReplaced(ResultB, madeB);
   if (!orderedA || !orderedB) return false;
 
   std::vector<bool> dropA(ResultA.Count()), dropB(ResultB.Count());
