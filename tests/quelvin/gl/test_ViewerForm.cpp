@@ -10,6 +10,7 @@
 #include <QCompleter>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
@@ -770,6 +771,12 @@ TEST_F(ViewerForm, FileDialogsNameEachPatternOnceAndTakeTheirCompletionListAlong
     dialog.setDirectory(QString::fromStdString(Path("docs")));
     auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
     ASSERT_NE(name, nullptr);
+    // The dialog lists a folder on a thread of its own: a name typed before
+    // the list is there finds nothing to complete (seen on a loaded machine).
+    auto* files = dialog.findChild<QFileSystemModel*>();
+    ASSERT_NE(files, nullptr);
+    const QModelIndex docs = files->index(QString::fromStdString(Path("docs")));
+    orv::test::ProcessUntil([&] { return files->rowCount(docs) >= 2; }, 15000);
     name->setFocus();
     for (char c : std::string("kit")) {
       QKeyEvent key(QEvent::KeyPress, Qt::Key_A + (c - 'a'), Qt::NoModifier, QString(QChar(c)));
@@ -778,11 +785,13 @@ TEST_F(ViewerForm, FileDialogsNameEachPatternOnceAndTakeTheirCompletionListAlong
       QCoreApplication::sendEvent(name, &up);
       QCoreApplication::processEvents();
     }
-    orv::test::ProcessUntil([&] {
-      for (QCompleter* completer : dialog.findChildren<QCompleter*>())
-        if (completer->popup() && completer->popup()->isVisible()) popup = completer->popup();
-      return popup != nullptr;
-    });
+    orv::test::ProcessUntil(
+        [&] {
+          for (QCompleter* completer : dialog.findChildren<QCompleter*>())
+            if (completer->popup() && completer->popup()->isVisible()) popup = completer->popup();
+          return popup != nullptr;
+        },
+        15000);
     ASSERT_NE(popup, nullptr) << "the completion list shows";
     dialog.reject();
   });
