@@ -114,18 +114,18 @@ T2DPoint EndOf(const T2DElement& E) {
   return E.IsLine() ? E.AsLine().Pos2 : E.AsArc().Pos2;
 }
 
-// FindContour(Dest, true) repeated over a large list until it is empty,
-// with the adjoining elements taken from an end-point hash instead of scans
-// of the list and the elements leaving the list once at the end instead of
-// one by one. The chains (indices into Items, in contour order), the
-// elements turned round and whether each chain closed are those of the
-// plain loop; nothing changes owner here.
+// FindContour(Dest, true) repeated over a list until it is empty, the
+// elements leaving the list once at the end instead of one by one. A large
+// list takes the adjoining elements from an end-point hash, a small one
+// scans what is left of it, as FindContour does. The chains (indices into
+// Items, in contour order), the elements turned round and whether each
+// chain closed are those of the plain loop; nothing changes owner here.
 struct TChain {
   std::vector<int> Items;
   bool Closed = false;
 };
 
-std::vector<TChain> FindContoursHashed(const std::vector<T2DElement*>& Items) {
+std::vector<TChain> FindContoursOnce(const std::vector<T2DElement*>& Items, bool Hashed) {
   const int n = static_cast<int>(Items.size());
   std::vector<bool> taken(n, false);
   // Every element below this one is taken.
@@ -155,6 +155,11 @@ std::vector<TChain> FindContoursHashed(const std::vector<T2DElement*>& Items) {
   // The lowest element left is that one when it has such an end.
   auto adjoining = [&](const T2DPoint& E) {
     if (lowest < n && adjoins(lowest, E)) return lowest;
+    if (!Hashed) {
+      for (int i = lowest + 1; i < n; ++i)
+        if (!taken[i] && adjoins(i, E)) return i;
+      return -1;
+    }
     if (!hash) {
       std::vector<T2DElement*> left(Items.size(), nullptr);
       for (int i = lowest; i < n; ++i)
@@ -211,18 +216,11 @@ std::vector<TChain> FindContoursHashed(const std::vector<T2DElement*>& Items) {
 // (appended to Contours in the order of their first elements) and frees
 // the elements of open chains.
 void TContoursList::ExtractContours(T2DElemList& Temp) {
-  // The plain loop scans what is left at every step, but cheaply: the hash
-  // pays only for long lists.
+  // Scanning what is left at every step is cheap: the hash pays only for
+  // long lists.
   constexpr int HashThreshold = 512;
-  if (Temp.Count() < HashThreshold) {
-    while (Temp.Count() > 0) {
-      auto contour = std::make_unique<TOrderedContour>();
-      if (Temp.FindContour(*contour, true)) Add(std::move(contour));
-    }
-    return;
-  }
   std::vector<T2DElement*> items(Temp.begin(), Temp.end());
-  std::vector<TChain> chains = FindContoursHashed(items);
+  std::vector<TChain> chains = FindContoursOnce(items, Temp.Count() >= HashThreshold);
   // From here every element belongs to exactly one chain: the chains not
   // yet handed over are freed when an exception passes.
   Temp.Clear();
@@ -352,8 +350,7 @@ namespace {
 // counted, only the elements the ray cannot reach are passed over.
 class TInsideTester {
 public:
-  explicit TInsideTester(const T2DElemList& List) : FList(List) {
-    FItems.assign(List.begin(), List.end());
+  explicit TInsideTester(const T2DElemList& List) : FList(List), FItems(List.Count() > 0 ? &*List.begin() : nullptr) {
     if (List.Count() >= geomindex::IndexThreshold) {
       FIndex = std::make_unique<geomindex::TElementBoxIndex>(List, NearMargin, RayGridDensity);
       return;
@@ -488,7 +485,8 @@ private:
   }
 
   const T2DElemList& FList;
-  std::vector<const T2DElement*> FItems;
+  // The list does not change while it is tested against.
+  T2DElement* const* FItems;
   std::unique_ptr<geomindex::TElementBoxIndex> FIndex;
   std::vector<TBox> FBoxes;
   std::vector<int> FCandidates;
@@ -526,11 +524,11 @@ public:
 
   // Starts the piece at Index (taken in list order).
   void Select(int Index) {
-    const T2DElement& piece = *FPieces.Objects(Index);
+    const T2DElement& piece = *FPieces.begin()[Index];
     const bool carried = piece.IsLine() || piece.IsArc();
     const bool continues =
         carried && FPreviousCarried && Index == FPrevious + 1 &&
-        SamePoint2D(ElementEndPoint(*FPieces.Objects(FPrevious), false), ElementEndPoint(piece, true));
+        SamePoint2D(ElementEndPoint(*FPieces.begin()[FPrevious], false), ElementEndPoint(piece, true));
     FPiece = &piece;
     FRight = -1;
     FLeftPoint = ElementSidePoint(piece, SideOffset);
@@ -587,7 +585,7 @@ class TRaySides {
 public:
   TRaySides(const T2DElemList& Pieces, TInsideTester& Other, const std::vector<const T2DElement*>*)
       : FPieces(Pieces), FOther(Other) {}
-  void Select(int Index) { FPiece = FPieces.Objects(Index); }
+  void Select(int Index) { FPiece = FPieces.begin()[Index]; }
   bool IsInside(int Mode) { return ElementInside(*FPiece, FOther, Mode); }
 
 private:

@@ -411,7 +411,7 @@ void geomindex::SplitRecordingFar(const T2DElemList& Src, const T2DElemList& Oth
   if (!index) {
     boxes.resize(Others.Count());
     for (int i = 0; i < Others.Count(); ++i) {
-      const T2DElement* x = Others.Objects(i);
+      const T2DElement* x = Others.begin()[i];
       if (!x || !(x->IsLine() || x->IsArc() || x->IsCircle() || x->IsEllipse())) continue;
       geomindex::ElementBox(*x, boxes[i].Min, boxes[i].Max);
       boxes[i].Min = boxes[i].Min - SplitBoxMargin;
@@ -434,14 +434,14 @@ void geomindex::SplitRecordingFar(const T2DElemList& Src, const T2DElemList& Oth
       // the others cannot meet the element.
       for (int i : candidates)
         if (index->BoxMeets(i, mn, mx)) {
-          splits.Collect(*Others.Objects(i));
+          splits.Collect(*Others.begin()[i]);
           far = false;
         }
     } else {
       T2DPoint mn, mx;
       geomindex::ElementBox(*el, mn, mx);
       for (int i = 0; i < Others.Count(); ++i) {
-        const T2DElement* x = Others.Objects(i);
+        const T2DElement* x = Others.begin()[i];
         if (!x) continue;
         const TBox& b = boxes[i];
         if (b.Boxed && (b.Max.x < mn.x || mx.x < b.Min.x || b.Max.y < mn.y || mx.y < b.Min.y)) continue;
@@ -453,7 +453,7 @@ void geomindex::SplitRecordingFar(const T2DElemList& Src, const T2DElemList& Oth
     AppendPieces(*el, splits.Points(), Dest);
     if (far && Far)
       for (int k = before; k < Dest.Count(); ++k)
-        Far->push_back(Dest.Objects(k));
+        Far->push_back(Dest.begin()[k]);
   }
 }
 

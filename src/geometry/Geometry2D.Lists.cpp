@@ -115,8 +115,13 @@ void T2DElemList::NilElem(int Index) {
 }
 
 void T2DElemList::Clear() {
-  for (int i = Count() - 1; i >= 0; --i)
-    Delete(i);
+  // From the last, as Delete would free them one by one; the list keeps its
+  // room.
+  while (!FList.empty()) {
+    T2DElement* e = FList.back();
+    FList.pop_back();
+    FreeOwned(e);
+  }
 }
 
 // ---------------------------------------------------------------------------
