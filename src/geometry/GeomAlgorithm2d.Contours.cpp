@@ -701,8 +701,7 @@ bool CombineContours(const T2DElemList& A, const T2DElemList& B, int Mode, T2DEl
   const std::vector<T2DElement*> callersA = CallersElements(ResultA), callersB = CallersElements(ResultB);
   {
     T2DElemList piecesA, piecesB;
-    geomindex::SplitRecordingFar(A, B, piecesA, &farA);
-    geomindex::SplitRecordingFar(B, A, piecesB, &farB);
+    geomindex::SplitBothRecordingFar(A, B, piecesA, &farA, piecesB, &farB);
     std::sort(farA.begin(), farA.end());
     std::sort(farB.begin(), farB.end());
     // The pieces are fresh: ordering may take them over instead of copies.
