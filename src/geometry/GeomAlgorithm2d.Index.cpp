@@ -70,6 +70,7 @@ struct TGridArrays {
   std::vector<T2DPoint> Min, Max;
   std::vector<uint8_t> Boxed;
   std::vector<uint32_t> Stamp;
+  std::vector<std::array<int, 4>> Ranges;
 };
 
 constexpr size_t MaxPooledGrids = 8;
@@ -92,6 +93,7 @@ struct TElementBoxIndex::TPoolAccess {
     Grid.FMax.swap(Arrays.Max);
     Grid.FBoxed.swap(Arrays.Boxed);
     Grid.FStamp.swap(Arrays.Stamp);
+    Grid.FRanges.swap(Arrays.Ranges);
   }
   static void Take(TElementBoxIndex& Grid) {
     std::vector<TGridArrays>& pool = GridPool();
@@ -177,14 +179,15 @@ void TElementBoxIndex::Build(const std::vector<TListBox>& Boxes, double Density)
     FCellH = 1;
     FNy = 1;
   }
+  FPerCellW = 1 / FCellW;
+  FPerCellH = 1 / FCellH;
   // The cells as one array (counted first, then filled in list order).
   const size_t cells = size_t(FNx) * FNy;
   FCellStart.assign(cells + 1, 0);
   // An element spread over more than a quarter of the cells is cheaper to
-  // test always than to enter everywhere. An element entered in cells is
-  // marked by a Boxed of 2 for the filling pass, which works its cells out
-  // again.
+  // test always than to enter everywhere.
   const int64_t most = std::max<int64_t>(4, int64_t(FNx) * FNy / 4);
+  FRanges.assign(FCount, {0, -1, 0, -1});
   for (int i = 0; i < FCount; ++i) {
     if (Boxes[i].Kind == TListBox::kNone) continue;
     if (!boxed[i]) {
@@ -196,7 +199,7 @@ void TElementBoxIndex::Build(const std::vector<TListBox>& Boxes, double Density)
       FAlways.push_back(i);
       continue;
     }
-    boxed[i] = 2;
+    FRanges[i] = {x0, x1, y0, y1};
     for (int y = y0; y <= y1; ++y)
       for (int x = x0; x <= x1; ++x)
         ++FCellStart[size_t(y) * FNx + x + 1];
@@ -207,9 +210,7 @@ void TElementBoxIndex::Build(const std::vector<TListBox>& Boxes, double Density)
   // The starts move on as the cells fill and end as the ends of their
   // cells, the starts of the next; shifted back afterwards.
   for (int i = 0; i < FCount; ++i) {
-    if (boxed[i] != 2) continue;
-    boxed[i] = 1;
-    const int x0 = CellX(mins[i].x), x1 = CellX(maxs[i].x), y0 = CellY(mins[i].y), y1 = CellY(maxs[i].y);
+    const auto [x0, x1, y0, y1] = FRanges[i];
     for (int y = y0; y <= y1; ++y)
       for (int x = x0; x <= x1; ++x)
         FCellItems[FCellStart[size_t(y) * FNx + x]++] = i;

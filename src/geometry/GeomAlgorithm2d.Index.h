@@ -5,6 +5,7 @@
 // list gives.
 #pragma once
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -64,8 +65,10 @@ public:
   }
 
 private:
-  int CellX(double x) const { return Clamp(std::floor((x - FX0) / FCellW), FNx); }
-  int CellY(double y) const { return Clamp(std::floor((y - FY0) / FCellH), FNy); }
+  // By the cells' reciprocal sizes: the grid is entered and queried through
+  // the same two functions, so a cell boundary an ulp off moves nothing.
+  int CellX(double x) const { return Clamp(std::floor((x - FX0) * FPerCellW), FNx); }
+  int CellY(double y) const { return Clamp(std::floor((y - FY0) * FPerCellH), FNy); }
   static int Clamp(double Cell, int Cells) {
     if (!(Cell > 0)) return 0;
     return Cell >= Cells - 1 ? Cells - 1 : static_cast<int>(Cell);
@@ -81,7 +84,7 @@ private:
 
   int FCount = 0;
   double FMargin = 0;
-  double FX0 = 0, FY0 = 0, FCellW = 1, FCellH = 1;
+  double FX0 = 0, FY0 = 0, FCellW = 1, FCellH = 1, FPerCellW = 1, FPerCellH = 1;
   int FNx = 1, FNy = 1;
   // The elements of cell c are FCellItems[FCellStart[c] .. FCellStart[c + 1]).
   std::vector<int> FCellStart;
@@ -93,6 +96,9 @@ private:
   std::vector<int> FCircles;
   std::vector<uint32_t> FStamp;
   uint32_t FGeneration = 0;
+  // The cells of each element entered in cells (x0, x1, y0, y1), while the
+  // grid is built.
+  std::vector<std::array<int, 4>> FRanges;
 };
 
 // The ends of the lines and arcs of a list bucketed in a uniform grid, so
