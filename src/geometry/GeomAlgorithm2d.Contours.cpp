@@ -225,6 +225,10 @@ void TContoursList::ExtractContours(T2DElemList& Temp) {
   // yet handed over are freed when an exception passes.
   Temp.Clear();
   size_t done = 0;
+  // A chain gathered here goes into its contour in one step, with room
+  // for it taken first; the elements stay those of Items until then.
+  T2DElemList chainList;
+  chainList.SetOwnsObjects(false);
   try {
     for (; done < chains.size(); ++done) {
       const TChain& chain = chains[done];
@@ -234,8 +238,12 @@ void TContoursList::ExtractContours(T2DElemList& Temp) {
         continue;
       }
       auto contour = std::make_unique<TOrderedContour>();
+      chainList.Clear();
       for (int i : chain.Items)
-        contour->Add(std::exchange(items[i], nullptr));
+        chainList.Add(items[i]);
+      contour->AddList(chainList, false);
+      for (int i : chain.Items)
+        items[i] = nullptr;
       Add(std::move(contour));
     }
   } catch (...) {
@@ -322,9 +330,9 @@ bool TContoursList::OrderContourListInPlace(T2DElemList& List) {
   TContoursList contours;
   T2DElemList& temp = *contours.FTempList;
   // From here the elements belong to the working list (freed with the
-  // contours list when an exception passes), then to their contours.
-  for (T2DElement* e : List)
-    temp.Add(e);
+  // contours list when an exception passes), then to their contours. The
+  // working list takes its room before it takes the first element.
+  temp.AddList(List, false);
   List.SetOwnsObjects(false);
   List.Clear();
   List.SetOwnsObjects(true);

@@ -71,7 +71,13 @@ T2DPoint ElementEndTangent(const T2DElement& El, bool AtStart) {
 T2DPoint ElementSidePoint(const T2DElement& El, double Dist) {
   switch (El.ElType()) {
   case T2DElementType::etLine: {
-    return El.AsLine().LineCenter() + LeftNormal(El.AsLine()) * Dist;
+    // LineCenter() + LeftNormal() * Dist, spelt out: the inside tests of
+    // the Booleans ask this for every piece.
+    const T2DLine& line = static_cast<const T2DLine&>(El);
+    const T2DPoint mid = (line.Pos1 + line.Pos2) / 2, d = line.Pos2 - line.Pos1;
+    const double len = std::sqrt(d.x * d.x + d.y * d.y);
+    const T2DPoint normal = len > 0 ? T2DPoint{-d.y / len, d.x / len} : T2DPoint{0, 1};
+    return mid + normal * Dist;
   }
   case T2DElementType::etArc: {
     const T2DArc& arc = El.AsArc();
@@ -489,6 +495,9 @@ void geomindex::SplitBothRecordingFar(const T2DElemList& A, const T2DElemList& B
   geomindex::ListBoxes(A, boxesA);
   geomindex::ListBoxes(B, boxesB);
   std::unique_ptr<geomindex::TElementBoxIndex> gridA = SplitGrid(boxesA), gridB = SplitGrid(boxesB);
+  // Most pieces are far in most Booleans.
+  if (FarA) FarA->reserve(FarA->size() + A.Count());
+  if (FarB) FarB->reserve(FarB->size() + B.Count());
   SplitWithBoxes(A, boxesA, B, boxesB, gridB.get(), PiecesA, FarA);
   SplitWithBoxes(B, boxesB, A, boxesA, gridA.get(), PiecesB, FarB);
 }
