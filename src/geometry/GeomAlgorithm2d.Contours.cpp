@@ -771,14 +771,13 @@ bool ContoursBooleanInPlace(T2DElemList& A, T2DElemList& B, int Mode) {
 bool ContoursBooleanToList(const T2DElemList& A, const T2DElemList& B, int Mode, T2DElemList& Dest) {
   T2DElemList resultA, resultB;
   if (!ContoursBoolean(A, B, Mode, resultA, resultB)) return false;
-  resultA.SetOwnsObjects(false);
-  resultB.SetOwnsObjects(false);
-  for (T2DElement* e : resultA)
-    Dest.Add(e);
-  for (T2DElement* e : resultB)
-    Dest.Add(e);
-  resultA.Clear();
-  resultB.Clear();
+  // Dest takes its room before it takes the first piece of a list, and a
+  // list gives its pieces up only once Dest holds them.
+  for (T2DElemList* result : {&resultA, &resultB}) {
+    Dest.AddList(*result, false);
+    result->SetOwnsObjects(false);
+    result->Clear();
+  }
   return true;
 }
 
