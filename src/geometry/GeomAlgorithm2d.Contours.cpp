@@ -120,18 +120,32 @@ T2DPoint EndOf(const T2DElement& E) {
 // scans what is left of it, as FindContour does. The chains (indices into
 // Items, in contour order), the elements turned round and whether each
 // chain closed are those of the plain loop; nothing changes owner here.
-struct TChain {
+// The chains one after the other in Items, chain k ending at Ends[k].
+struct TChains {
   std::vector<int> Items;
-  bool Closed = false;
+  std::vector<int> Ends;
+  std::vector<uint8_t> Closed;
+  std::vector<uint8_t> Taken;
+  std::vector<int> Backwards;
+  void Clear() {
+    Items.clear();
+    Ends.clear();
+    Closed.clear();
+    Taken.clear();
+    Backwards.clear();
+  }
 };
 
-std::vector<TChain> FindContoursOnce(const std::vector<T2DElement*>& Items, bool Hashed) {
+void FindContoursOnce(const std::vector<T2DElement*>& Items, bool Hashed, TChains& Chains) {
   const int n = static_cast<int>(Items.size());
-  std::vector<bool> taken(n, false);
+  Chains.Clear();
+  Chains.Items.reserve(n);
+  std::vector<uint8_t>& taken = Chains.Taken;
+  taken.assign(n, 0);
   // Every element below this one is taken.
   int lowest = 0;
   auto take = [&](int i) {
-    taken[i] = true;
+    taken[i] = 1;
     while (lowest < n && taken[lowest])
       ++lowest;
   };
@@ -172,21 +186,22 @@ std::vector<TChain> FindContoursOnce(const std::vector<T2DElement*>& Items, bool
     return -1;
   };
 
-  std::vector<TChain> chains;
-  std::vector<int> backwards;
+  std::vector<int>& chain = Chains.Items;
+  std::vector<int>& backwards = Chains.Backwards;
   for (int first = 0; first < n; ++first) {
     if (taken[first]) continue;
     take(first);
-    TChain chain;
-    chain.Items.push_back(first);
+    const size_t chainStart = chain.size();
+    chain.push_back(first);
+    bool closed = false;
     const T2DElement& head = *Items[first];
     if (head.IsCircle() || head.IsEllipse()) {
-      chain.Closed = true;
+      closed = true;
     } else if (IsLineOrArc(head)) {
       T2DPoint start = StartOf(head), end = EndOf(head);
       for (int i = adjoining(end); i >= 0; i = adjoining(end)) {
         take(i);
-        chain.Items.push_back(i);
+        chain.push_back(i);
         end = EndOf(*Items[i]);
       }
       const T2DPoint forwardEnd = end;
@@ -202,12 +217,12 @@ std::vector<TChain> FindContoursOnce(const std::vector<T2DElement*>& Items, bool
       }
       // The elements found backwards stand before the first, the last found
       // in front.
-      chain.Items.insert(chain.Items.begin(), backwards.rbegin(), backwards.rend());
-      chain.Closed = chain.Items.size() >= 2 && SamePoint2D(forwardEnd, start);
+      chain.insert(chain.begin() + chainStart, backwards.rbegin(), backwards.rend());
+      closed = chain.size() - chainStart >= 2 && SamePoint2D(forwardEnd, start);
     }
-    chains.push_back(std::move(chain));
+    Chains.Ends.push_back(static_cast<int>(chain.size()));
+    Chains.Closed.push_back(closed ? 1 : 0);
   }
-  return chains;
 }
 
 } // namespace
@@ -219,31 +234,51 @@ void TContoursList::ExtractContours(T2DElemList& Temp) {
   // Scanning what is left at every step is cheap: the hash pays only for
   // long lists.
   constexpr int HashThreshold = 512;
-  std::vector<T2DElement*> items(Temp.begin(), Temp.end());
-  std::vector<TChain> chains = FindContoursOnce(items, Temp.Count() >= HashThreshold);
+  // The working arrays wait for the next call of the thread; a call made
+  // while one runs (none is today) would find none and make its own.
+  thread_local std::unique_ptr<TChains> spare;
+  thread_local std::vector<T2DElement*> spareItems;
+  std::unique_ptr<TChains> chains = spare ? std::move(spare) : std::make_unique<TChains>();
+  std::vector<T2DElement*> items;
+  items.swap(spareItems);
+  struct TGiveBack {
+    std::unique_ptr<TChains>& Chains;
+    std::vector<T2DElement*>& Items;
+    ~TGiveBack() {
+      // Only modest arrays are kept.
+      if (Chains->Items.capacity() <= 65536 && !spare) spare = std::move(Chains);
+      if (Items.capacity() <= 65536 && Items.capacity() > spareItems.capacity()) {
+        Items.clear();
+        Items.swap(spareItems);
+      }
+    }
+  } giveBack{chains, items};
+  items.assign(Temp.begin(), Temp.end());
+  FindContoursOnce(items, Temp.Count() >= HashThreshold, *chains);
   // From here every element belongs to exactly one chain: the chains not
   // yet handed over are freed when an exception passes.
   Temp.Clear();
-  size_t done = 0;
   // A chain gathered here goes into its contour in one step, with room
   // for it taken first; the elements stay those of Items until then.
   T2DElemList chainList;
   chainList.SetOwnsObjects(false);
   try {
-    for (; done < chains.size(); ++done) {
-      const TChain& chain = chains[done];
-      if (!chain.Closed) {
-        for (int i : chain.Items)
-          delete std::exchange(items[i], nullptr);
+    int from = 0;
+    for (size_t k = 0; k < chains->Ends.size(); from = chains->Ends[k], ++k) {
+      const int* begin = chains->Items.data() + from;
+      const int* end = chains->Items.data() + chains->Ends[k];
+      if (!chains->Closed[k]) {
+        for (const int* i = begin; i != end; ++i)
+          delete std::exchange(items[*i], nullptr);
         continue;
       }
       auto contour = std::make_unique<TOrderedContour>();
       chainList.Clear();
-      for (int i : chain.Items)
-        chainList.Add(items[i]);
+      for (const int* i = begin; i != end; ++i)
+        chainList.Add(items[*i]);
       contour->AddList(chainList, false);
-      for (int i : chain.Items)
-        items[i] = nullptr;
+      for (const int* i = begin; i != end; ++i)
+        items[*i] = nullptr;
       Add(std::move(contour));
     }
   } catch (...) {
