@@ -63,6 +63,14 @@ int T2DElemList::AddCopy(const T2DElement& Obj) {
 }
 
 void T2DElemList::AddList(const T2DElemList& List, bool Copy) {
+  if (!Copy && &List != this) {
+    // The same objects, in one step.
+    const size_t from = FList.size();
+    FList.insert(FList.end(), List.FList.begin(), List.FList.end());
+    for (size_t i = from; i < FList.size(); ++i)
+      Own(FList[i]);
+    return;
+  }
   // A snapshot, so that a list can be appended to itself.
   std::vector<T2DElement*> items = List.FList;
   FList.reserve(FList.size() + items.size());
