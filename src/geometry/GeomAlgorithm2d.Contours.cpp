@@ -114,24 +114,38 @@ T2DPoint EndOf(const T2DElement& E) {
   return E.IsLine() ? E.AsLine().Pos2 : E.AsArc().Pos2;
 }
 
-// FindContour(Dest, true) repeated over a large list until it is empty,
-// with the adjoining elements taken from an end-point hash instead of scans
-// of the list and the elements leaving the list once at the end instead of
-// one by one. The chains (indices into Items, in contour order), the
-// elements turned round and whether each chain closed are those of the
-// plain loop; nothing changes owner here.
-struct TChain {
+// FindContour(Dest, true) repeated over a list until it is empty, the
+// elements leaving the list once at the end instead of one by one. A large
+// list takes the adjoining elements from an end-point hash, a small one
+// scans what is left of it, as FindContour does. The chains (indices into
+// Items, in contour order), the elements turned round and whether each
+// chain closed are those of the plain loop; nothing changes owner here.
+// The chains one after the other in Items, chain k ending at Ends[k].
+struct TChains {
   std::vector<int> Items;
-  bool Closed = false;
+  std::vector<int> Ends;
+  std::vector<uint8_t> Closed;
+  std::vector<uint8_t> Taken;
+  std::vector<int> Backwards;
+  void Clear() {
+    Items.clear();
+    Ends.clear();
+    Closed.clear();
+    Taken.clear();
+    Backwards.clear();
+  }
 };
 
-std::vector<TChain> FindContoursHashed(const std::vector<T2DElement*>& Items) {
+void FindContoursOnce(const std::vector<T2DElement*>& Items, bool Hashed, TChains& Chains) {
   const int n = static_cast<int>(Items.size());
-  std::vector<bool> taken(n, false);
+  Chains.Clear();
+  Chains.Items.reserve(n);
+  std::vector<uint8_t>& taken = Chains.Taken;
+  taken.assign(n, 0);
   // Every element below this one is taken.
   int lowest = 0;
   auto take = [&](int i) {
-    taken[i] = true;
+    taken[i] = 1;
     while (lowest < n && taken[lowest])
       ++lowest;
   };
@@ -155,6 +169,11 @@ std::vector<TChain> FindContoursHashed(const std::vector<T2DElement*>& Items) {
   // The lowest element left is that one when it has such an end.
   auto adjoining = [&](const T2DPoint& E) {
     if (lowest < n && adjoins(lowest, E)) return lowest;
+    if (!Hashed) {
+      for (int i = lowest + 1; i < n; ++i)
+        if (!taken[i] && adjoins(i, E)) return i;
+      return -1;
+    }
     if (!hash) {
       std::vector<T2DElement*> left(Items.size(), nullptr);
       for (int i = lowest; i < n; ++i)
@@ -167,21 +186,22 @@ std::vector<TChain> FindContoursHashed(const std::vector<T2DElement*>& Items) {
     return -1;
   };
 
-  std::vector<TChain> chains;
-  std::vector<int> backwards;
+  std::vector<int>& chain = Chains.Items;
+  std::vector<int>& backwards = Chains.Backwards;
   for (int first = 0; first < n; ++first) {
     if (taken[first]) continue;
     take(first);
-    TChain chain;
-    chain.Items.push_back(first);
+    const size_t chainStart = chain.size();
+    chain.push_back(first);
+    bool closed = false;
     const T2DElement& head = *Items[first];
     if (head.IsCircle() || head.IsEllipse()) {
-      chain.Closed = true;
+      closed = true;
     } else if (IsLineOrArc(head)) {
       T2DPoint start = StartOf(head), end = EndOf(head);
       for (int i = adjoining(end); i >= 0; i = adjoining(end)) {
         take(i);
-        chain.Items.push_back(i);
+        chain.push_back(i);
         end = EndOf(*Items[i]);
       }
       const T2DPoint forwardEnd = end;
@@ -197,12 +217,12 @@ std::vector<TChain> FindContoursHashed(const std::vector<T2DElement*>& Items) {
       }
       // The elements found backwards stand before the first, the last found
       // in front.
-      chain.Items.insert(chain.Items.begin(), backwards.rbegin(), backwards.rend());
-      chain.Closed = chain.Items.size() >= 2 && SamePoint2D(forwardEnd, start);
+      chain.insert(chain.begin() + chainStart, backwards.rbegin(), backwards.rend());
+      closed = chain.size() - chainStart >= 2 && SamePoint2D(forwardEnd, start);
     }
-    chains.push_back(std::move(chain));
+    Chains.Ends.push_back(static_cast<int>(chain.size()));
+    Chains.Closed.push_back(closed ? 1 : 0);
   }
-  return chains;
 }
 
 } // namespace
@@ -211,33 +231,54 @@ std::vector<TChain> FindContoursHashed(const std::vector<T2DElement*>& Items) {
 // (appended to Contours in the order of their first elements) and frees
 // the elements of open chains.
 void TContoursList::ExtractContours(T2DElemList& Temp) {
-  // The plain loop scans what is left at every step, but cheaply: the hash
-  // pays only for long lists.
+  // Scanning what is left at every step is cheap: the hash pays only for
+  // long lists.
   constexpr int HashThreshold = 512;
-  if (Temp.Count() < HashThreshold) {
-    while (Temp.Count() > 0) {
-      auto contour = std::make_unique<TOrderedContour>();
-      if (Temp.FindContour(*contour, true)) Add(std::move(contour));
+  // The working arrays wait for the next call of the thread; a call made
+  // while one runs (none is today) would find none and make its own.
+  thread_local std::unique_ptr<TChains> spare;
+  thread_local std::vector<T2DElement*> spareItems;
+  std::unique_ptr<TChains> chains = spare ? std::move(spare) : std::make_unique<TChains>();
+  std::vector<T2DElement*> items;
+  items.swap(spareItems);
+  struct TGiveBack {
+    std::unique_ptr<TChains>& Chains;
+    std::vector<T2DElement*>& Items;
+    ~TGiveBack() {
+      // Only modest arrays are kept.
+      if (Chains->Items.capacity() <= 65536 && !spare) spare = std::move(Chains);
+      if (Items.capacity() <= 65536 && Items.capacity() > spareItems.capacity()) {
+        Items.clear();
+        Items.swap(spareItems);
+      }
     }
-    return;
-  }
-  std::vector<T2DElement*> items(Temp.begin(), Temp.end());
-  std::vector<TChain> chains = FindContoursHashed(items);
+  } giveBack{chains, items};
+  items.assign(Temp.begin(), Temp.end());
+  FindContoursOnce(items, Temp.Count() >= HashThreshold, *chains);
   // From here every element belongs to exactly one chain: the chains not
   // yet handed over are freed when an exception passes.
   Temp.Clear();
-  size_t done = 0;
+  // A chain gathered here goes into its contour in one step, with room
+  // for it taken first; the elements stay those of Items until then.
+  T2DElemList chainList;
+  chainList.SetOwnsObjects(false);
   try {
-    for (; done < chains.size(); ++done) {
-      const TChain& chain = chains[done];
-      if (!chain.Closed) {
-        for (int i : chain.Items)
-          delete std::exchange(items[i], nullptr);
+    int from = 0;
+    for (size_t k = 0; k < chains->Ends.size(); from = chains->Ends[k], ++k) {
+      const int* begin = chains->Items.data() + from;
+      const int* end = chains->Items.data() + chains->Ends[k];
+      if (!chains->Closed[k]) {
+        for (const int* i = begin; i != end; ++i)
+          delete std::exchange(items[*i], nullptr);
         continue;
       }
       auto contour = std::make_unique<TOrderedContour>();
-      for (int i : chain.Items)
-        contour->Add(std::exchange(items[i], nullptr));
+      chainList.Clear();
+      for (const int* i = begin; i != end; ++i)
+        chainList.Add(items[*i]);
+      contour->AddList(chainList, false);
+      for (const int* i = begin; i != end; ++i)
+        items[*i] = nullptr;
       Add(std::move(contour));
     }
   } catch (...) {
@@ -324,9 +365,9 @@ bool TContoursList::OrderContourListInPlace(T2DElemList& List) {
   TContoursList contours;
   T2DElemList& temp = *contours.FTempList;
   // From here the elements belong to the working list (freed with the
-  // contours list when an exception passes), then to their contours.
-  for (T2DElement* e : List)
-    temp.Add(e);
+  // contours list when an exception passes), then to their contours. The
+  // working list takes its room before it takes the first element.
+  temp.AddList(List, false);
   List.SetOwnsObjects(false);
   List.Clear();
   List.SetOwnsObjects(true);
@@ -352,8 +393,7 @@ namespace {
 // counted, only the elements the ray cannot reach are passed over.
 class TInsideTester {
 public:
-  explicit TInsideTester(const T2DElemList& List) : FList(List) {
-    FItems.assign(List.begin(), List.end());
+  explicit TInsideTester(const T2DElemList& List) : FList(List), FItems(List.Count() > 0 ? &*List.begin() : nullptr) {
     if (List.Count() >= geomindex::IndexThreshold) {
       FIndex = std::make_unique<geomindex::TElementBoxIndex>(List, NearMargin, RayGridDensity);
       return;
@@ -488,7 +528,8 @@ private:
   }
 
   const T2DElemList& FList;
-  std::vector<const T2DElement*> FItems;
+  // The list does not change while it is tested against.
+  T2DElement* const* FItems;
   std::unique_ptr<geomindex::TElementBoxIndex> FIndex;
   std::vector<TBox> FBoxes;
   std::vector<int> FCandidates;
@@ -526,11 +567,11 @@ public:
 
   // Starts the piece at Index (taken in list order).
   void Select(int Index) {
-    const T2DElement& piece = *FPieces.Objects(Index);
+    const T2DElement& piece = *FPieces.begin()[Index];
     const bool carried = piece.IsLine() || piece.IsArc();
     const bool continues =
         carried && FPreviousCarried && Index == FPrevious + 1 &&
-        SamePoint2D(ElementEndPoint(*FPieces.Objects(FPrevious), false), ElementEndPoint(piece, true));
+        SamePoint2D(ElementEndPoint(*FPieces.begin()[FPrevious], false), ElementEndPoint(piece, true));
     FPiece = &piece;
     FRight = -1;
     FLeftPoint = ElementSidePoint(piece, SideOffset);
@@ -587,7 +628,7 @@ class TRaySides {
 public:
   TRaySides(const T2DElemList& Pieces, TInsideTester& Other, const std::vector<const T2DElement*>*)
       : FPieces(Pieces), FOther(Other) {}
-  void Select(int Index) { FPiece = FPieces.Objects(Index); }
+  void Select(int Index) { FPiece = FPieces.begin()[Index]; }
   bool IsInside(int Mode) { return ElementInside(*FPiece, FOther, Mode); }
 
 private:
@@ -703,8 +744,7 @@ bool CombineContours(const T2DElemList& A, const T2DElemList& B, int Mode, T2DEl
   const std::vector<T2DElement*> callersA = CallersElements(ResultA), callersB = CallersElements(ResultB);
   {
     T2DElemList piecesA, piecesB;
-    geomindex::SplitRecordingFar(A, B, piecesA, &farA);
-    geomindex::SplitRecordingFar(B, A, piecesB, &farB);
+    geomindex::SplitBothRecordingFar(A, B, piecesA, &farA, piecesB, &farB);
     std::sort(farA.begin(), farA.end());
     std::sort(farB.begin(), farB.end());
     // The pieces are fresh: ordering may take them over instead of copies.
@@ -766,14 +806,13 @@ bool ContoursBooleanInPlace(T2DElemList& A, T2DElemList& B, int Mode) {
 bool ContoursBooleanToList(const T2DElemList& A, const T2DElemList& B, int Mode, T2DElemList& Dest) {
   T2DElemList resultA, resultB;
   if (!ContoursBoolean(A, B, Mode, resultA, resultB)) return false;
-  resultA.SetOwnsObjects(false);
-  resultB.SetOwnsObjects(false);
-  for (T2DElement* e : resultA)
-    Dest.Add(e);
-  for (T2DElement* e : resultB)
-    Dest.Add(e);
-  resultA.Clear();
-  resultB.Clear();
+  // Dest takes its room before it takes the first piece of a list, and a
+  // list gives its pieces up only once Dest holds them.
+  for (T2DElemList* result : {&resultA, &resultB}) {
+    Dest.AddList(*result, false);
+    result->SetOwnsObjects(false);
+    result->Clear();
+  }
   return true;
 }
 

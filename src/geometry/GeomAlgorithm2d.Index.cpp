@@ -42,30 +42,125 @@ void ElementBox(const T2DElement& El, T2DPoint& Min, T2DPoint& Max) {
     }
 }
 
-TElementBoxIndex::TElementBoxIndex(const T2DElemList& List, double Margin, double Density)
-    : FCount(List.Count()), FMargin(Margin) {
+void ListBoxes(const T2DElemList& List, std::vector<TListBox>& Boxes) {
+  Boxes.resize(List.Count());
+  TListBox* box = Boxes.data();
+  for (const T2DElement* e : List) {
+    if (!e) {
+      box->Kind = TListBox::kNone;
+    } else if (e->IsLine() || e->IsArc() || e->IsCircle() || e->IsEllipse()) {
+      ElementBox(*e, box->Min, box->Max);
+      box->Kind = e->IsCircle() ? TListBox::kCircle : TListBox::kBoxed;
+    } else {
+      box->Kind = TListBox::kOther;
+    }
+    ++box;
+  }
+}
+
+namespace {
+
+// The arrays of a grid, kept by each thread for its next grids: a contour
+// Boolean builds several small grids, and their allocations would cost
+// about as much as filling them. Each grid holds its own arrays while it
+// lives, so grids may be nested or live side by side; only empty arrays of
+// a modest size wait here.
+struct TGridArrays {
+  std::vector<int> CellStart, CellItems, Always, Circles;
+  std::vector<T2DPoint> Min, Max;
+  std::vector<uint8_t> Boxed;
+  std::vector<uint32_t> Stamp;
+  std::vector<std::array<int, 4>> Ranges;
+};
+
+constexpr size_t MaxPooledGrids = 8;
+constexpr size_t MaxPooledEntries = size_t(1) << 16;
+
+std::vector<TGridArrays>& GridPool() {
+  thread_local std::vector<TGridArrays> pool;
+  return pool;
+}
+
+} // namespace
+
+struct TElementBoxIndex::TPoolAccess {
+  static void Swap(TElementBoxIndex& Grid, TGridArrays& Arrays) {
+    Grid.FCellStart.swap(Arrays.CellStart);
+    Grid.FCellItems.swap(Arrays.CellItems);
+    Grid.FAlways.swap(Arrays.Always);
+    Grid.FCircles.swap(Arrays.Circles);
+    Grid.FMin.swap(Arrays.Min);
+    Grid.FMax.swap(Arrays.Max);
+    Grid.FBoxed.swap(Arrays.Boxed);
+    Grid.FStamp.swap(Arrays.Stamp);
+    Grid.FRanges.swap(Arrays.Ranges);
+  }
+  static void Take(TElementBoxIndex& Grid) {
+    std::vector<TGridArrays>& pool = GridPool();
+    if (pool.empty()) return;
+    Swap(Grid, pool.back());
+    pool.pop_back();
+  }
+  static void Give(TElementBoxIndex& Grid) noexcept {
+    std::vector<TGridArrays>& pool = GridPool();
+    if (pool.size() >= MaxPooledGrids || Grid.FCellItems.capacity() > MaxPooledEntries ||
+        Grid.FStamp.capacity() > MaxPooledEntries)
+      return;
+    try {
+      pool.emplace_back();
+    } catch (...) {
+      return;
+    }
+    TGridArrays& arrays = pool.back();
+    Swap(Grid, arrays);
+    arrays.CellStart.clear();
+    arrays.CellItems.clear();
+    arrays.Always.clear();
+    arrays.Circles.clear();
+  }
+};
+
+TElementBoxIndex::TElementBoxIndex(const T2DElemList& List, double Margin, double Density) : FMargin(Margin) {
+  // Nothing runs between filling the boxes and reading them that could ask
+  // for them again.
+  thread_local std::vector<TListBox> boxes;
+  ListBoxes(List, boxes);
+  TPoolAccess::Take(*this);
+  Build(boxes, Density);
+  if (boxes.capacity() > MaxPooledEntries) std::vector<TListBox>().swap(boxes);
+}
+
+TElementBoxIndex::TElementBoxIndex(const std::vector<TListBox>& Boxes, double Margin, double Density)
+    : FMargin(Margin) {
+  TPoolAccess::Take(*this);
+  Build(Boxes, Density);
+}
+
+TElementBoxIndex::~TElementBoxIndex() {
+  TPoolAccess::Give(*this);
+}
+
+void TElementBoxIndex::Build(const std::vector<TListBox>& Boxes, double Density) {
+  const double Margin = FMargin;
+  FCount = static_cast<int>(Boxes.size());
   FStamp.assign(FCount, 0);
   std::vector<T2DPoint>& mins = FMin;
   std::vector<T2DPoint>& maxs = FMax;
-  std::vector<bool>& boxed = FBoxed;
+  std::vector<uint8_t>& boxed = FBoxed;
   mins.assign(FCount, {});
   maxs.assign(FCount, {});
-  boxed.assign(FCount, false);
+  boxed.assign(FCount, 0);
   bool any = false;
   T2DPoint lo{0, 0}, hi{0, 0};
   for (int i = 0; i < FCount; ++i) {
-    const T2DElement* e = List.Objects(i);
-    if (!e) continue;
-    if (e->IsCircle()) FCircles.push_back(i);
-    if (!e->IsLine() && !e->IsArc() && !e->IsCircle() && !e->IsEllipse()) continue;
-    T2DPoint mn, mx;
-    ElementBox(*e, mn, mx);
-    mn = mn - Margin;
-    mx = mx + Margin;
+    const TListBox& b = Boxes[i];
+    if (b.Kind == TListBox::kCircle) FCircles.push_back(i);
+    if (b.Kind != TListBox::kBoxed && b.Kind != TListBox::kCircle) continue;
+    T2DPoint mn = b.Min - Margin, mx = b.Max + Margin;
     if (!Finite(mn) || !Finite(mx)) continue;
     mins[i] = mn;
     maxs[i] = mx;
-    boxed[i] = true;
+    boxed[i] = 1;
     lo = any ? Min2D(lo, mn) : mn;
     hi = any ? Max2D(hi, mx) : mx;
     any = true;
@@ -84,43 +179,45 @@ TElementBoxIndex::TElementBoxIndex(const T2DElemList& List, double Margin, doubl
     FCellH = 1;
     FNy = 1;
   }
+  FPerCellW = 1 / FCellW;
+  FPerCellH = 1 / FCellH;
   // The cells as one array (counted first, then filled in list order).
   const size_t cells = size_t(FNx) * FNy;
   FCellStart.assign(cells + 1, 0);
   // An element spread over more than a quarter of the cells is cheaper to
   // test always than to enter everywhere.
   const int64_t most = std::max<int64_t>(4, int64_t(FNx) * FNy / 4);
-  struct TRange {
-    int x0, x1, y0, y1;
-  };
-  std::vector<TRange> ranges(FCount, TRange{0, -1, 0, -1});
+  FRanges.assign(FCount, {0, -1, 0, -1});
   for (int i = 0; i < FCount; ++i) {
-    const T2DElement* e = List.Objects(i);
-    if (!e) continue;
+    if (Boxes[i].Kind == TListBox::kNone) continue;
     if (!boxed[i]) {
       FAlways.push_back(i);
       continue;
     }
-    TRange r{CellX(mins[i].x), CellX(maxs[i].x), CellY(mins[i].y), CellY(maxs[i].y)};
-    if (int64_t(r.x1 - r.x0 + 1) * (r.y1 - r.y0 + 1) > most) {
+    const int x0 = CellX(mins[i].x), x1 = CellX(maxs[i].x), y0 = CellY(mins[i].y), y1 = CellY(maxs[i].y);
+    if (int64_t(x1 - x0 + 1) * (y1 - y0 + 1) > most) {
       FAlways.push_back(i);
       continue;
     }
-    ranges[i] = r;
-    for (int y = r.y0; y <= r.y1; ++y)
-      for (int x = r.x0; x <= r.x1; ++x)
+    FRanges[i] = {x0, x1, y0, y1};
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x)
         ++FCellStart[size_t(y) * FNx + x + 1];
   }
   for (size_t c = 1; c <= cells; ++c)
     FCellStart[c] += FCellStart[c - 1];
   FCellItems.resize(FCellStart[cells]);
-  std::vector<int> fill(FCellStart.begin(), FCellStart.end() - 1);
+  // The starts move on as the cells fill and end as the ends of their
+  // cells, the starts of the next; shifted back afterwards.
   for (int i = 0; i < FCount; ++i) {
-    const TRange& r = ranges[i];
-    for (int y = r.y0; y <= r.y1; ++y)
-      for (int x = r.x0; x <= r.x1; ++x)
-        FCellItems[fill[size_t(y) * FNx + x]++] = i;
+    const auto [x0, x1, y0, y1] = FRanges[i];
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x)
+        FCellItems[FCellStart[size_t(y) * FNx + x]++] = i;
   }
+  for (size_t c = cells; c > 0; --c)
+    FCellStart[c] = FCellStart[c - 1];
+  FCellStart[0] = 0;
 }
 
 void TElementBoxIndex::CollectCells(int x0, int x1, int y0, int y1, std::vector<int>& Out) {

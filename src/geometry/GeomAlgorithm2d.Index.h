@@ -5,6 +5,7 @@
 // list gives.
 #pragma once
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -20,11 +21,28 @@ constexpr int IndexThreshold = 24;
 // (an arc's box without the angle functions of Gabarits).
 void ElementBox(const T2DElement& El, T2DPoint& Min, T2DPoint& Max);
 
+// What the grid needs of one element of a list: its kind and the box of
+// ElementBox (lines, arcs, circles and ellipses only).
+struct TListBox {
+  enum TKind : uint8_t { kNone, kOther, kBoxed, kCircle };
+  T2DPoint Min, Max;
+  TKind Kind = kNone; // kNone for an empty entry, kOther for one without a box
+};
+
+// The boxes of a list's elements, in list order, into Boxes.
+void ListBoxes(const T2DElemList& List, std::vector<TListBox>& Boxes);
+
 class TElementBoxIndex {
 public:
   // Every element's box is widened by Margin on all sides. The grid has
   // about Density cells per element.
   TElementBoxIndex(const T2DElemList& List, double Margin, double Density = 1);
+  // The same over the boxes of ListBoxes, worked out once for several uses.
+  TElementBoxIndex(const std::vector<TListBox>& Boxes, double Margin, double Density = 1);
+  // The storage goes back to a pool of the thread, for the next grid.
+  ~TElementBoxIndex();
+  TElementBoxIndex(const TElementBoxIndex&) = delete;
+  TElementBoxIndex& operator=(const TElementBoxIndex&) = delete;
 
   // Indices (ascending) of the elements whose widened boxes may meet the box
   // Min..Max.
@@ -47,8 +65,10 @@ public:
   }
 
 private:
-  int CellX(double x) const { return Clamp(std::floor((x - FX0) / FCellW), FNx); }
-  int CellY(double y) const { return Clamp(std::floor((y - FY0) / FCellH), FNy); }
+  // By the cells' reciprocal sizes: the grid is entered and queried through
+  // the same two functions, so a cell boundary an ulp off moves nothing.
+  int CellX(double x) const { return Clamp(std::floor((x - FX0) * FPerCellW), FNx); }
+  int CellY(double y) const { return Clamp(std::floor((y - FY0) * FPerCellH), FNy); }
   static int Clamp(double Cell, int Cells) {
     if (!(Cell > 0)) return 0;
     return Cell >= Cells - 1 ? Cells - 1 : static_cast<int>(Cell);
@@ -59,21 +79,26 @@ private:
     Out.push_back(Index);
   }
   void CollectCells(int x0, int x1, int y0, int y1, std::vector<int>& Out);
+  void Build(const std::vector<TListBox>& Boxes, double Density);
+  struct TPoolAccess;
 
   int FCount = 0;
   double FMargin = 0;
-  double FX0 = 0, FY0 = 0, FCellW = 1, FCellH = 1;
+  double FX0 = 0, FY0 = 0, FCellW = 1, FCellH = 1, FPerCellW = 1, FPerCellH = 1;
   int FNx = 1, FNy = 1;
   // The elements of cell c are FCellItems[FCellStart[c] .. FCellStart[c + 1]).
   std::vector<int> FCellStart;
   std::vector<int> FCellItems;
   std::vector<T2DPoint> FMin, FMax;
-  std::vector<bool> FBoxed;
+  std::vector<uint8_t> FBoxed;
   // Elements in no cell: boxes too large or not finite, nested lists.
   std::vector<int> FAlways;
   std::vector<int> FCircles;
   std::vector<uint32_t> FStamp;
   uint32_t FGeneration = 0;
+  // The cells of each element entered in cells (x0, x1, y0, y1), while the
+  // grid is built.
+  std::vector<std::array<int, 4>> FRanges;
 };
 
 // The ends of the lines and arcs of a list bucketed in a uniform grid, so
@@ -86,6 +111,11 @@ private:
 // Others.
 void SplitRecordingFar(const T2DElemList& Src, const T2DElemList& Others, T2DElemList& Dest,
                        std::vector<const T2DElement*>* Far);
+// SplitRecordingFar of A against B and of B against A, each list's boxes
+// and grid worked out once for both.
+void SplitBothRecordingFar(const T2DElemList& A, const T2DElemList& B, T2DElemList& PiecesA,
+                           std::vector<const T2DElement*>* FarA, T2DElemList& PiecesB,
+                           std::vector<const T2DElement*>* FarB);
 
 class TEndPointHash {
 public:

@@ -71,7 +71,13 @@ T2DPoint ElementEndTangent(const T2DElement& El, bool AtStart) {
 T2DPoint ElementSidePoint(const T2DElement& El, double Dist) {
   switch (El.ElType()) {
   case T2DElementType::etLine: {
-    return El.AsLine().LineCenter() + LeftNormal(El.AsLine()) * Dist;
+    // LineCenter() + LeftNormal() * Dist, spelt out: the inside tests of
+    // the Booleans ask this for every piece.
+    const T2DLine& line = static_cast<const T2DLine&>(El);
+    const T2DPoint mid = (line.Pos1 + line.Pos2) / 2, d = line.Pos2 - line.Pos1;
+    const double len = std::sqrt(d.x * d.x + d.y * d.y);
+    const T2DPoint normal = len > 0 ? T2DPoint{-d.y / len, d.x / len} : T2DPoint{0, 1};
+    return mid + normal * Dist;
   }
   case T2DElementType::etArc: {
     const T2DArc& arc = El.AsArc();
@@ -396,52 +402,61 @@ void SplitElementsAtIntersections(const T2DElemList& Src, const T2DElemList& Oth
   geomindex::SplitRecordingFar(Src, Others, Dest, nullptr);
 }
 
-void geomindex::SplitRecordingFar(const T2DElemList& Src, const T2DElemList& Others, T2DElemList& Dest,
-                                  std::vector<const T2DElement*>* Far) {
-  std::unique_ptr<geomindex::TElementBoxIndex> index;
-  if (Others.Count() >= geomindex::IndexThreshold)
-    index = std::make_unique<geomindex::TElementBoxIndex>(Others, SplitBoxMargin);
+namespace {
+
+// SplitRecordingFar over the lists' boxes (of ListBoxes), with the grid
+// over Others when it has one.
+void SplitWithBoxes(const T2DElemList& Src, const std::vector<geomindex::TListBox>& SrcBoxes, const T2DElemList& Others,
+                    const std::vector<geomindex::TListBox>& OtherBoxes, geomindex::TElementBoxIndex* Index,
+                    T2DElemList& Dest, std::vector<const T2DElement*>* Far) {
+  thread_local std::vector<int> scratch;
+  // A split inside a split (none calls back today) gets its own list.
   std::vector<int> candidates;
+  candidates.swap(scratch);
+  struct TGiveBack {
+    std::vector<int>& Candidates;
+    ~TGiveBack() {
+      if (Candidates.capacity() > scratch.capacity()) Candidates.swap(scratch);
+    }
+  } giveBack{candidates};
   // Without the index, the widened boxes still pass over most pairs cheaply.
   struct TBox {
     T2DPoint Min, Max;
     bool Boxed = false;
   };
   std::vector<TBox> boxes;
-  if (!index) {
+  if (!Index) {
     boxes.resize(Others.Count());
     for (int i = 0; i < Others.Count(); ++i) {
-      const T2DElement* x = Others.Objects(i);
-      if (!x || !(x->IsLine() || x->IsArc() || x->IsCircle() || x->IsEllipse())) continue;
-      geomindex::ElementBox(*x, boxes[i].Min, boxes[i].Max);
-      boxes[i].Min = boxes[i].Min - SplitBoxMargin;
-      boxes[i].Max = boxes[i].Max + SplitBoxMargin;
+      const geomindex::TListBox& x = OtherBoxes[i];
+      if (x.Kind != geomindex::TListBox::kBoxed && x.Kind != geomindex::TListBox::kCircle) continue;
+      boxes[i].Min = x.Min - SplitBoxMargin;
+      boxes[i].Max = x.Max + SplitBoxMargin;
       boxes[i].Boxed = std::isfinite(boxes[i].Min.x) && std::isfinite(boxes[i].Min.y) &&
                        std::isfinite(boxes[i].Max.x) && std::isfinite(boxes[i].Max.y);
     }
   }
-  for (const T2DElement* el : Src) {
+  T2DElement* const* others = Others.Count() > 0 ? &*Others.begin() : nullptr;
+  for (int s = 0; s < Src.Count(); ++s) {
+    const T2DElement* el = Src.begin()[s];
     if (!el || !Splittable(*el)) continue;
     TSplitPoints splits(*el);
     bool far = true;
-    if (index) {
-      T2DPoint mn, mx;
-      geomindex::ElementBox(*el, mn, mx);
-      mn = mn - SplitBoxMargin;
-      mx = mx + SplitBoxMargin;
-      index->Query(mn, mx, candidates);
+    if (Index) {
+      T2DPoint mn = SrcBoxes[s].Min - SplitBoxMargin, mx = SrcBoxes[s].Max + SplitBoxMargin;
+      Index->Query(mn, mx, candidates);
       // The grid's cells hold more elements than those whose boxes meet;
       // the others cannot meet the element.
       for (int i : candidates)
-        if (index->BoxMeets(i, mn, mx)) {
-          splits.Collect(*Others.Objects(i));
+        if (Index->BoxMeets(i, mn, mx)) {
+          splits.Collect(*others[i]);
           far = false;
         }
     } else {
-      T2DPoint mn, mx;
-      geomindex::ElementBox(*el, mn, mx);
+      const T2DPoint& mn = SrcBoxes[s].Min;
+      const T2DPoint& mx = SrcBoxes[s].Max;
       for (int i = 0; i < Others.Count(); ++i) {
-        const T2DElement* x = Others.Objects(i);
+        const T2DElement* x = others[i];
         if (!x) continue;
         const TBox& b = boxes[i];
         if (b.Boxed && (b.Max.x < mn.x || mx.x < b.Min.x || b.Max.y < mn.y || mx.y < b.Min.y)) continue;
@@ -453,8 +468,38 @@ void geomindex::SplitRecordingFar(const T2DElemList& Src, const T2DElemList& Oth
     AppendPieces(*el, splits.Points(), Dest);
     if (far && Far)
       for (int k = before; k < Dest.Count(); ++k)
-        Far->push_back(Dest.Objects(k));
+        Far->push_back(Dest.begin()[k]);
   }
+}
+
+std::unique_ptr<geomindex::TElementBoxIndex> SplitGrid(const std::vector<geomindex::TListBox>& Boxes) {
+  if (static_cast<int>(Boxes.size()) < geomindex::IndexThreshold) return nullptr;
+  return std::make_unique<geomindex::TElementBoxIndex>(Boxes, SplitBoxMargin);
+}
+
+} // namespace
+
+void geomindex::SplitRecordingFar(const T2DElemList& Src, const T2DElemList& Others, T2DElemList& Dest,
+                                  std::vector<const T2DElement*>* Far) {
+  std::vector<geomindex::TListBox> srcBoxes, otherBoxes;
+  geomindex::ListBoxes(Src, srcBoxes);
+  geomindex::ListBoxes(Others, otherBoxes);
+  std::unique_ptr<geomindex::TElementBoxIndex> index = SplitGrid(otherBoxes);
+  SplitWithBoxes(Src, srcBoxes, Others, otherBoxes, index.get(), Dest, Far);
+}
+
+void geomindex::SplitBothRecordingFar(const T2DElemList& A, const T2DElemList& B, T2DElemList& PiecesA,
+                                      std::vector<const T2DElement*>* FarA, T2DElemList& PiecesB,
+                                      std::vector<const T2DElement*>* FarB) {
+  std::vector<geomindex::TListBox> boxesA, boxesB;
+  geomindex::ListBoxes(A, boxesA);
+  geomindex::ListBoxes(B, boxesB);
+  std::unique_ptr<geomindex::TElementBoxIndex> gridA = SplitGrid(boxesA), gridB = SplitGrid(boxesB);
+  // Most pieces are far in most Booleans.
+  if (FarA) FarA->reserve(FarA->size() + A.Count());
+  if (FarB) FarB->reserve(FarB->size() + B.Count());
+  SplitWithBoxes(A, boxesA, B, boxesB, gridB.get(), PiecesA, FarA);
+  SplitWithBoxes(B, boxesB, A, boxesA, gridA.get(), PiecesB, FarB);
 }
 
 // ---------------------------------------------------------------------------

@@ -63,6 +63,14 @@ int T2DElemList::AddCopy(const T2DElement& Obj) {
 }
 
 void T2DElemList::AddList(const T2DElemList& List, bool Copy) {
+  if (!Copy && &List != this) {
+    // The same objects, in one step.
+    const size_t from = FList.size();
+    FList.insert(FList.end(), List.FList.begin(), List.FList.end());
+    for (size_t i = from; i < FList.size(); ++i)
+      Own(FList[i]);
+    return;
+  }
   // A snapshot, so that a list can be appended to itself.
   std::vector<T2DElement*> items = List.FList;
   FList.reserve(FList.size() + items.size());
@@ -115,8 +123,13 @@ void T2DElemList::NilElem(int Index) {
 }
 
 void T2DElemList::Clear() {
-  for (int i = Count() - 1; i >= 0; --i)
-    Delete(i);
+  // From the last, as Delete would free them one by one; the list keeps its
+  // room.
+  while (!FList.empty()) {
+    T2DElement* e = FList.back();
+    FList.pop_back();
+    FreeOwned(e);
+  }
 }
 
 // ---------------------------------------------------------------------------

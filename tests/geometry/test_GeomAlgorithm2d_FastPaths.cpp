@@ -191,6 +191,74 @@ std::vector<TBooleanInput> BooleanInputs() {
          Star(B, 0, 0, 100, 1 / 0.9, 0);
        }},
   };
+  // Small inputs, where the Boolean scans instead of building grids, and
+  // sizes on either side of where the grids start.
+  for (int n : {10, 12, 20, 23, 24, 25, 48, 100})
+    for (double bulge : {0.0, 0.02}) {
+      std::string name = "stars of " + std::to_string(n) + (bulge != 0 ? " with arcs" : " with lines");
+      inputs.push_back({name, [n, bulge](T2DElemList& A, T2DElemList& B) {
+                          Star(A, 0, 0, n, 0.9, bulge);
+                          Star(B, 158, 0, n, 0.9, bulge);
+                        }});
+    }
+  inputs.insert(inputs.end(), {{"triangles crossing",
+                                [](T2DElemList& A, T2DElemList& B) {
+                                  A.AddLine(0, 0, 12, 1);
+                                  A.AddLine(12, 1, 5, 9);
+                                  A.AddLine(5, 9, 0, 0);
+                                  B.AddLine(4, -3, 14, 6);
+                                  B.AddLine(14, 6, 3, 7);
+                                  B.AddLine(3, 7, 4, -3);
+                                }},
+                               {"triangle on a shared edge",
+                                [](T2DElemList& A, T2DElemList& B) {
+                                  A.AddRectangle(1, 2, 11, 9);
+                                  B.AddLine(11, 2, 17, 5.5);
+                                  B.AddLine(17, 5.5, 11, 9);
+                                  B.AddLine(11, 9, 11, 2);
+                                }},
+                               {"squares with holes sharing an edge",
+                                [](T2DElemList& A, T2DElemList& B) {
+                                  A.AddRectangle(0, 0, 20, 20);
+                                  A.AddRectangle(5, 5, 15, 15);
+                                  B.AddRectangle(20, 3, 37, 17);
+                                  B.AddRectangle(24, 6, 31, 12);
+                                }},
+                               {"hole touching the other's edge",
+                                [](T2DElemList& A, T2DElemList& B) {
+                                  A.AddRectangle(0, 0, 20, 20);
+                                  A.AddRectangle(5, 5, 15, 15);
+                                  B.AddRectangle(15, 7, 26, 13);
+                                }},
+                               {"rounded rectangle with a round hole",
+                                [](T2DElemList& A, T2DElemList& B) {
+                                  A.AddRoundRect(0, 0, 40, 20, 5);
+                                  A.AddCircle(20, 10, 4);
+                                  B.AddRoundRect(18, 3, 50, 17, 3);
+                                }},
+                               {"half discs touching at their arcs",
+                                [](T2DElemList& A, T2DElemList& B) {
+                                  A.AddArc({0, 0}, {10, 0}, {5, 0}, false);
+                                  A.AddLine(10, 0, 0, 0);
+                                  B.AddArc({10, 0}, {20, 0}, {15, 0}, true);
+                                  B.AddLine(20, 0, 10, 0);
+                                }},
+                               {"arcs sharing an edge", [](T2DElemList& A, T2DElemList& B) {
+                                  A.AddRectangle(0, 0, 10, 10);
+                                  B.AddArc({10, 0}, {10, 10}, {5, 5}, true);
+                                  B.AddLine(10, 10, 10, 0);
+                                }}});
+  TRandomGenerator small(913);
+  for (int round = 0; round < 12; ++round) {
+    auto built = std::make_shared<std::pair<T2DElemList, T2DElemList>>();
+    double dx = small.RandomFloat() * 50, dy = small.RandomFloat() * 20;
+    RandomPolygon(built->first, small, 0, 0, 3 + static_cast<int>(small.Random(18)));
+    RandomPolygon(built->second, small, dx, dy, 3 + static_cast<int>(small.Random(18)));
+    inputs.push_back({"small random polygons " + std::to_string(round), [built](T2DElemList& A, T2DElemList& B) {
+                        A.AddList(built->first, true);
+                        B.AddList(built->second, true);
+                      }});
+  }
   TRandomGenerator random(4711);
   for (int round = 0; round < 12; ++round) {
     int n = 5 + static_cast<int>(random.Random(60));
