@@ -1,6 +1,7 @@
 #include "doc2d/LdwFile.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "base/Localization.h"
 #include "doc2d/ListStamp.h"
@@ -157,40 +158,82 @@ double ReadWidth(TOvStreamWrapper& s, uint16_t tipl) {
   return w;
 }
 
+// The fixed body of a primitive record, read from the stream in one piece
+// and taken apart field by field (little-endian, as the wrapper reads them).
+template <size_t N> class TRecBody {
+public:
+  explicit TRecBody(TOvStreamWrapper& s) { s.ReadBlock(FBytes, N); }
+  uint16_t Word() { return Take<uint16_t>(); }
+  bool Boolean() { return Take<uint8_t>() != 0; }
+  double Double() { return Take<double>(); }
+  double Width(uint16_t tipl) {
+    const double w = Double();
+    return tipl == 0 && w >= 0 ? -1.0 : w;
+  }
+  TPColor Color() {
+    TPColor c;
+    c.Color = Take<uint32_t>();
+    c.PoSloy = Boolean();
+    return c;
+  }
+
+private:
+  template <class T> T Take() {
+    T v;
+    std::memcpy(&v, FBytes + FPos, sizeof v);
+    FPos += sizeof v;
+    return v;
+  }
+  uint8_t FBytes[N];
+  size_t FPos = 0;
+};
+
+// Bodies: line types (3 Words), width, colour (Color, Boolean), geometry.
+constexpr size_t LinBodySize = 6 + 8 + 5 + 32;
+constexpr size_t OkrBodySize = 2 + 8 + 5 + 24;
+constexpr size_t DugBodySize = 6 + 8 + 5 + 1 + 48;
+
 void ReadLinRec(TLdwReadContext& c, TOblBufer* target) {
-  TOvStreamWrapper& s = *c.Stream;
-  const uint16_t tipl = s.ReadWord(), tipns = s.ReadWord(), tipks = s.ReadWord();
-  const double w = ReadWidth(s, tipl);
-  TPColor color;
-  LoadFrom(color, s);
+  TRecBody<LinBodySize> b(*c.Stream);
+  const uint16_t tipl = b.Word(), tipns = b.Word(), tipks = b.Word();
+  const double w = b.Width(tipl);
+  const TPColor color = b.Color();
   LIN l;
-  l.LoadFrom(s);
+  l.xl1 = b.Double();
+  l.yl1 = b.Double();
+  l.xl2 = b.Double();
+  l.yl2 = b.Double();
   if (c.NotDrawVspom && tipl == 0) return;
   if (l.pl1().Equals(l.pl2())) return;
   NewLin(target, RecColor(color, target), tipl, tipns, tipks, w, l);
 }
 
 void ReadOkrRec(TLdwReadContext& c, TOblBufer* target) {
-  TOvStreamWrapper& s = *c.Stream;
-  const uint16_t tipl = s.ReadWord();
-  const double w = ReadWidth(s, tipl);
-  TPColor color;
-  LoadFrom(color, s);
+  TRecBody<OkrBodySize> b(*c.Stream);
+  const uint16_t tipl = b.Word();
+  const double w = b.Width(tipl);
+  const TPColor color = b.Color();
   OKR o;
-  o.LoadFrom(s);
+  o.XOC = b.Double();
+  o.YOC = b.Double();
+  o.RO = b.Double();
   if (c.NotDrawVspom && tipl == 0) return;
   NewOkr(target, RecColor(color, target), tipl, w, o);
 }
 
 void ReadDugRec(TLdwReadContext& c, TOblBufer* target) {
-  TOvStreamWrapper& s = *c.Stream;
-  const uint16_t tipl = s.ReadWord(), tipns = s.ReadWord(), tipks = s.ReadWord();
-  const double w = ReadWidth(s, tipl);
-  TPColor color;
-  LoadFrom(color, s);
+  TRecBody<DugBodySize> b(*c.Stream);
+  const uint16_t tipl = b.Word(), tipns = b.Word(), tipks = b.Word();
+  const double w = b.Width(tipl);
+  const TPColor color = b.Color();
   DUGA d;
-  d.ORN = s.ReadBoolean() ? 1 : 0;
-  d.LoadFrom(s);
+  d.ORN = b.Boolean() ? 1 : 0;
+  d.XD1 = b.Double();
+  d.YD1 = b.Double();
+  d.XD2 = b.Double();
+  d.YD2 = b.Double();
+  d.XDC = b.Double();
+  d.YDC = b.Double();
   if (c.NotDrawVspom && tipl == 0) return;
   NewDug(target, RecColor(color, target), tipl, tipns, tipks, w, d);
 }
@@ -425,6 +468,23 @@ void ReadLightRec(TLdwReadContext& c, TOblBufer* target) {
   target->Add(std::move(light));
 }
 
+// ReadRecHeader in one read of the stream.
+void ReadHeaderBlock(TLdwRecHeader& header, TOvStreamWrapper& reader, bool wide, int32_t shift) {
+  uint8_t b[6];
+  reader.ReadBlock(b, wide ? 6 : 4);
+  uint16_t type;
+  std::memcpy(&type, b, 2);
+  if (wide) {
+    std::memcpy(&header.Length, b + 2, 4);
+  } else {
+    uint16_t length;
+    std::memcpy(&length, b + 2, 2);
+    header.Length = length;
+  }
+  if (shift > 0) type = type < shift ? 0 : static_cast<uint16_t>(type - shift);
+  header.Type = type;
+}
+
 // One record.
 void ReadOne(TLdwReadContext& c, const TLdwRecHeader& h, TOblBufer*& target) {
   TOvStreamWrapper& s = *c.Stream;
@@ -549,6 +609,7 @@ void ReadRecordsToBufer(TOblBufer* target, int32_t count, TLdwReadContext& conte
   TGprDat& g = Gpr();
   TGprGuard<TOblBufer*> structur(g.TekStructur);
   const int32_t hdr = RecHeaderSize(context.Wide);
+  const int32_t shift = g.SdwigTipa;
   TOvStreamWrapper& s = *context.Stream;
   if (s.Eof()) return;
   for (;;) {
@@ -559,7 +620,7 @@ void ReadRecordsToBufer(TOblBufer* target, int32_t count, TLdwReadContext& conte
       return;
     }
     TLdwRecHeader h;
-    ReadRecHeader(h, s, context.Wide);
+    ReadHeaderBlock(h, s, context.Wide, shift);
     ReadOne(context, h, target);
     if (context.EndLevel) {
       context.EndLevel = false;
