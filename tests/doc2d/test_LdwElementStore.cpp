@@ -8,6 +8,7 @@
 #include <typeinfo>
 
 #include "Doc2DTestSupport.h"
+#include "LdwTestSupport.h"
 #include "doc2d/LdwFile.h"
 #include "doc2d/RWFiles.h"
 #include "draw2d/Typebuf.Primitives.h"
@@ -331,6 +332,50 @@ TEST_F(TLdwElementStoreTest, AFailedReadLeavesNoStorageBehind) {
   EXPECT_FALSE(TRWFiles::ReadLDWFromStream(in, doc.get()));
   EXPECT_EQ(doc->Items(1)->Items(1)->Count(), 0);
   EXPECT_EQ(ElementStoreBlocks(), Base);
+}
+
+// Records read in place stop where the general reader would: at the count
+// of the structure holding them, at a record of another kind, at a body cut
+// short; and they take the type shift of the settings.
+TEST_F(TLdwElementStoreTest, PrimitivesReadInPlaceStopWhereTheRecordLoopWould) {
+  auto sheet = [](uint16_t shift) {
+    TBytes f;
+    f.Head(LdwMark, 81, 80, {1, 0, 0, 0, 0, 1, 5, -1});
+    // A hatch of two lines, then a line, an arc and a circle of the layer.
+    f.Rec(6 + shift, 2, true).U16(1).D(3).I32(0x10).U8(0).U16(45);
+    f.Rec(1 + shift, 51, true).LineBody(1, 1, 2, 3, 4);
+    f.Rec(1 + shift, 51, true).LineBody(1, 3, 4, 5, 7);
+    f.Rec(1 + shift, 51, true).LineBody(2, 10, 11, 12, 13, 0x20);
+    f.Rec(3 + shift, 68, true).U16(1).U16(0).U16(0).D(-1).I32(0x30).U8(0).U8(1);
+    f.D(4).D(1).D(1).D(4).D(1).D(1);
+    f.Rec(2 + shift, 39, true).U16(1).D(-1).I32(0x40).U8(0).D(7).D(8).D(2.5);
+    return f;
+  };
+  for (uint16_t shift : {0, 100}) {
+    SCOPED_TRACE(shift);
+    Gpr().SdwigTipa = shift;
+    auto doc = Read(sheet(shift).B);
+    TOblBufer* l = doc->Items(1)->Items(1);
+    ASSERT_EQ(l->Count(), 4);
+    EXPECT_EQ(l->Items(0)->nom, KindStrih);
+    ASSERT_EQ(l->Items(0)->InnerLayer()->Count(), 2);
+    EXPECT_EQ(static_cast<TLin*>(l->Items(0)->InnerLayer()->Items(1))->Tli.yl2, 7);
+    EXPECT_EQ(l->Items(1)->ColorEl.Color, 0x20u);
+    EXPECT_EQ(static_cast<TLin*>(l->Items(1))->Tli.xl1, 10);
+    EXPECT_EQ(l->Items(2)->nom, KindDug);
+    EXPECT_EQ(static_cast<TDug*>(l->Items(2))->Tdu.ORN, 1);
+    EXPECT_EQ(static_cast<TDug*>(l->Items(2))->Tdu.XD1, 4);
+    EXPECT_EQ(static_cast<TOkr*>(l->Items(3))->TOk.RO, 2.5);
+    EXPECT_EQ(CountFromStore(*l), 6);
+  }
+  Gpr().SdwigTipa = 0;
+  // The circle's body cut short by a byte: the read fails as before.
+  auto bytes = sheet(0).B;
+  bytes.pop_back();
+  auto doc = NewOknObl();
+  TMemoryStream in(bytes);
+  EXPECT_FALSE(TRWFiles::ReadLDWFromStream(in, doc.get()));
+  EXPECT_EQ(doc->Items(1)->Items(1)->Count(), 0);
 }
 
 } // namespace
