@@ -6,15 +6,20 @@
 //   BM_LdwRead_Walk   the same bytes walked through the same stream wrapper:
 //                     head, then every record header and body read into
 //                     plain records; nothing created
+//   BM_LdwRead_Bytes  the floor: the same bytes walked in memory, each
+//                     record's fields copied out of the buffer into the same
+//                     plain records, no stream at all (the reader takes runs
+//                     of lines, circles and arcs from memory this way too)
 //   BM_LdwWrite_Orv   TRWFiles::WriteOblToStream of that document
 //   BM_LdwWrite_Walk  the same records written from plain records through
 //                     the same wrapper into a memory stream
 //
-// Both sides of a pair handle the same bytes (checked: the walk counts the
+// Both sides of a pair handle the same bytes (checked: the walks count the
 // elements the reader made, the plain writer the size the writer made).
-// The reader should take at most 4 times its walk, the writer 3 times.
+// The reader should take at most 1.5 times its walk, the writer 3 times.
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -124,6 +129,62 @@ int32_t Walk(const std::vector<uint8_t>& bytes, std::vector<TLineRec>& lines, st
   return static_cast<int32_t>(lines.size() + circles.size());
 }
 
+// The floor walk: the fields taken straight from the bytes; returns the
+// element count.
+int32_t WalkBytes(const std::vector<uint8_t>& bytes, std::vector<TLineRec>& lines, std::vector<TCircleRec>& circles) {
+  const uint8_t* p = bytes.data();
+  const size_t n = bytes.size();
+  size_t pos = 164;
+  auto need = [&](size_t k) {
+    if (n - pos < k) throw std::runtime_error("cut short");
+  };
+  auto take = [&](auto& v) {
+    std::memcpy(&v, p + pos, sizeof v);
+    pos += sizeof v;
+  };
+  need(2);
+  uint16_t headerLength;
+  take(headerLength);
+  need(headerLength);
+  pos += headerLength;
+  lines.clear();
+  circles.clear();
+  while (pos < n) {
+    need(6);
+    uint16_t type;
+    int32_t length;
+    take(type);
+    take(length);
+    switch (type) {
+    case 1: {
+      need(51);
+      TLineRec x;
+      uint8_t poSloy;
+      take(x.tipl), take(x.tipns), take(x.tipks), take(x.tolst), take(x.color.Color), take(poSloy);
+      x.color.PoSloy = poSloy != 0;
+      take(x.l.xl1), take(x.l.yl1), take(x.l.xl2), take(x.l.yl2);
+      lines.push_back(x);
+      break;
+    }
+    case 2: {
+      need(39);
+      TCircleRec x;
+      uint8_t poSloy;
+      take(x.tipl), take(x.tolst), take(x.color.Color), take(poSloy);
+      x.color.PoSloy = poSloy != 0;
+      take(x.o.XOC), take(x.o.YOC), take(x.o.RO);
+      circles.push_back(x);
+      break;
+    }
+    case 110: need(264), pos += 264; break;
+    case 1111: need(552), pos += 552; break;
+    case 23: need(792), pos += 792; break;
+    default: throw std::runtime_error("unexpected record");
+    }
+  }
+  return static_cast<int32_t>(lines.size() + circles.size());
+}
+
 void BM_LdwRead_Orv(benchmark::State& state) {
   TScene& s = Scene();
   for (auto _ : state) {
@@ -141,6 +202,24 @@ void BM_LdwRead_Walk(benchmark::State& state) {
   std::vector<TCircleRec> circles;
   for (auto _ : state) {
     if (Walk(s.Bytes, lines, circles) != kElements) throw std::runtime_error("count");
+    benchmark::DoNotOptimize(lines.data());
+  }
+}
+
+void BM_LdwRead_Bytes(benchmark::State& state) {
+  TScene& s = Scene();
+  std::vector<TLineRec> lines;
+  std::vector<TCircleRec> circles;
+  // Both walks take out the same records.
+  std::vector<TLineRec> lines2;
+  std::vector<TCircleRec> circles2;
+  Walk(s.Bytes, lines2, circles2);
+  if (WalkBytes(s.Bytes, lines, circles) != kElements || lines.size() != lines2.size() ||
+      std::memcmp(&lines.back().l, &lines2.back().l, sizeof(LIN)) != 0 ||
+      std::memcmp(&circles.back().o, &circles2.back().o, sizeof(OKR)) != 0)
+    throw std::runtime_error("walks differ");
+  for (auto _ : state) {
+    if (WalkBytes(s.Bytes, lines, circles) != kElements) throw std::runtime_error("count");
     benchmark::DoNotOptimize(lines.data());
   }
 }
@@ -198,6 +277,7 @@ void BM_LdwWrite_Walk(benchmark::State& state) {
 
 BENCHMARK(BM_LdwRead_Orv)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LdwRead_Walk)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LdwRead_Bytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LdwWrite_Orv)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LdwWrite_Walk)->Unit(benchmark::kMillisecond);
 

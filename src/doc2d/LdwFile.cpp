@@ -1,6 +1,7 @@
 #include "doc2d/LdwFile.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "base/Localization.h"
 #include "doc2d/ListStamp.h"
@@ -151,48 +152,126 @@ TPColor RecColor(TPColor c, const TOblBufer* target) {
   return c;
 }
 
-double ReadWidth(TOvStreamWrapper& s, uint16_t tipl) {
-  double w = s.ReadDouble();
-  if (tipl == 0 && w >= 0) w = -1.0;
-  return w;
-}
+// The fixed body of a primitive record taken apart field by field
+// (little-endian, as the wrapper reads them).
+class TRecBody {
+public:
+  explicit TRecBody(const uint8_t* bytes) : FAt(bytes) {}
+  uint16_t Word() { return Take<uint16_t>(); }
+  bool Boolean() { return Take<uint8_t>() != 0; }
+  double Double() { return Take<double>(); }
+  double Width(uint16_t tipl) {
+    const double w = Double();
+    return tipl == 0 && w >= 0 ? -1.0 : w;
+  }
+  TPColor Color() {
+    TPColor c;
+    c.Color = Take<uint32_t>();
+    c.PoSloy = Boolean();
+    return c;
+  }
 
-void ReadLinRec(TLdwReadContext& c, TOblBufer* target) {
-  TOvStreamWrapper& s = *c.Stream;
-  const uint16_t tipl = s.ReadWord(), tipns = s.ReadWord(), tipks = s.ReadWord();
-  const double w = ReadWidth(s, tipl);
-  TPColor color;
-  LoadFrom(color, s);
+private:
+  template <class T> T Take() {
+    T v;
+    std::memcpy(&v, FAt, sizeof v);
+    FAt += sizeof v;
+    return v;
+  }
+  const uint8_t* FAt;
+};
+
+// Bodies: line types (3 Words), width, colour (Color, Boolean), geometry.
+constexpr int64_t LinBodySize = 6 + 8 + 5 + 32;
+constexpr int64_t OkrBodySize = 2 + 8 + 5 + 24;
+constexpr int64_t DugBodySize = 6 + 8 + 5 + 1 + 48;
+
+void MakeLin(TLdwReadContext& c, TOblBufer* target, const uint8_t* body) {
+  TRecBody b(body);
+  const uint16_t tipl = b.Word(), tipns = b.Word(), tipks = b.Word();
+  const double w = b.Width(tipl);
+  const TPColor color = b.Color();
   LIN l;
-  l.LoadFrom(s);
+  l.xl1 = b.Double();
+  l.yl1 = b.Double();
+  l.xl2 = b.Double();
+  l.yl2 = b.Double();
   if (c.NotDrawVspom && tipl == 0) return;
   if (l.pl1().Equals(l.pl2())) return;
   NewLin(target, RecColor(color, target), tipl, tipns, tipks, w, l);
 }
 
-void ReadOkrRec(TLdwReadContext& c, TOblBufer* target) {
-  TOvStreamWrapper& s = *c.Stream;
-  const uint16_t tipl = s.ReadWord();
-  const double w = ReadWidth(s, tipl);
-  TPColor color;
-  LoadFrom(color, s);
+void MakeOkr(TLdwReadContext& c, TOblBufer* target, const uint8_t* body) {
+  TRecBody b(body);
+  const uint16_t tipl = b.Word();
+  const double w = b.Width(tipl);
+  const TPColor color = b.Color();
   OKR o;
-  o.LoadFrom(s);
+  o.XOC = b.Double();
+  o.YOC = b.Double();
+  o.RO = b.Double();
   if (c.NotDrawVspom && tipl == 0) return;
   NewOkr(target, RecColor(color, target), tipl, w, o);
 }
 
-void ReadDugRec(TLdwReadContext& c, TOblBufer* target) {
-  TOvStreamWrapper& s = *c.Stream;
-  const uint16_t tipl = s.ReadWord(), tipns = s.ReadWord(), tipks = s.ReadWord();
-  const double w = ReadWidth(s, tipl);
-  TPColor color;
-  LoadFrom(color, s);
+void MakeDug(TLdwReadContext& c, TOblBufer* target, const uint8_t* body) {
+  TRecBody b(body);
+  const uint16_t tipl = b.Word(), tipns = b.Word(), tipks = b.Word();
+  const double w = b.Width(tipl);
+  const TPColor color = b.Color();
   DUGA d;
-  d.ORN = s.ReadBoolean() ? 1 : 0;
-  d.LoadFrom(s);
+  d.ORN = b.Boolean() ? 1 : 0;
+  d.XD1 = b.Double();
+  d.YD1 = b.Double();
+  d.XD2 = b.Double();
+  d.YD2 = b.Double();
+  d.XDC = b.Double();
+  d.YDC = b.Double();
   if (c.NotDrawVspom && tipl == 0) return;
   NewDug(target, RecColor(color, target), tipl, tipns, tipks, w, d);
+}
+
+// A primitive body read from the stream in one piece.
+template <int64_t N>
+void ReadPrimitive(TLdwReadContext& c, TOblBufer* target, void (*make)(TLdwReadContext&, TOblBufer*, const uint8_t*)) {
+  uint8_t body[N];
+  c.Stream->ReadBlock(body, static_cast<int32_t>(N));
+  make(c, target, body);
+}
+
+// The line, circle and arc records from the position on, taken straight
+// from the memory of the stream (the reader's own copy of the file): up to
+// limit records, the first record of another kind or the first one cut
+// short (those go the general way). The position moves behind them;
+// returns the records read.
+int32_t ReadPrimitivesInPlace(TMemoryStream& mem, TOblBufer* target, TLdwReadContext& c, int32_t limit, int32_t shift) {
+  const uint8_t* data = mem.Memory();
+  const int64_t size = mem.Size();
+  const int64_t hdr = c.Wide ? 6 : 4;
+  int64_t pos = mem.Position();
+  int32_t n = 0;
+  while (n < limit && size - pos >= hdr) {
+    uint16_t type;
+    std::memcpy(&type, data + pos, 2);
+    if (shift > 0) type = type < shift ? 0 : static_cast<uint16_t>(type - shift);
+    const int64_t left = size - pos - hdr;
+    const uint8_t* body = data + pos + hdr;
+    if (type == 1 && left >= LinBodySize) {
+      MakeLin(c, target, body);
+      pos += hdr + LinBodySize;
+    } else if (type == 2 && left >= OkrBodySize) {
+      MakeOkr(c, target, body);
+      pos += hdr + OkrBodySize;
+    } else if (type == 3 && left >= DugBodySize) {
+      MakeDug(c, target, body);
+      pos += hdr + DugBodySize;
+    } else {
+      break;
+    }
+    ++n;
+  }
+  if (n > 0) mem.SetPosition(pos);
+  return n;
 }
 
 void ReadTextRec(TLdwReadContext& c, TOblBufer* target, uint16_t type) {
@@ -425,6 +504,23 @@ void ReadLightRec(TLdwReadContext& c, TOblBufer* target) {
   target->Add(std::move(light));
 }
 
+// ReadRecHeader in one read of the stream.
+void ReadHeaderBlock(TLdwRecHeader& header, TOvStreamWrapper& reader, bool wide, int32_t shift) {
+  uint8_t b[6];
+  reader.ReadBlock(b, wide ? 6 : 4);
+  uint16_t type;
+  std::memcpy(&type, b, 2);
+  if (wide) {
+    std::memcpy(&header.Length, b + 2, 4);
+  } else {
+    uint16_t length;
+    std::memcpy(&length, b + 2, 2);
+    header.Length = length;
+  }
+  if (shift > 0) type = type < shift ? 0 : static_cast<uint16_t>(type - shift);
+  header.Type = type;
+}
+
 // One record.
 void ReadOne(TLdwReadContext& c, const TLdwRecHeader& h, TOblBufer*& target) {
   TOvStreamWrapper& s = *c.Stream;
@@ -432,9 +528,9 @@ void ReadOne(TLdwReadContext& c, const TLdwRecHeader& h, TOblBufer*& target) {
   switch (h.Type) {
   case 0:
   case 200: return;
-  case 1: ReadLinRec(c, target); return;
-  case 2: ReadOkrRec(c, target); return;
-  case 3: ReadDugRec(c, target); return;
+  case 1: ReadPrimitive<LinBodySize>(c, target, MakeLin); return;
+  case 2: ReadPrimitive<OkrBodySize>(c, target, MakeOkr); return;
+  case 3: ReadPrimitive<DugBodySize>(c, target, MakeDug); return;
   case 5:
   case 25: ReadTextRec(c, target, h.Type); return;
   case 6: {
@@ -549,9 +645,20 @@ void ReadRecordsToBufer(TOblBufer* target, int32_t count, TLdwReadContext& conte
   TGprDat& g = Gpr();
   TGprGuard<TOblBufer*> structur(g.TekStructur);
   const int32_t hdr = RecHeaderSize(context.Wide);
+  const int32_t shift = g.SdwigTipa;
   TOvStreamWrapper& s = *context.Stream;
   if (s.Eof()) return;
+  // The reader's own copy of the file: runs of primitives are read in
+  // place.
+  auto* mem = dynamic_cast<TMemoryStream*>(s.Stream());
   for (;;) {
+    if (mem) {
+      const int32_t done = ReadPrimitivesInPlace(*mem, target, context, count == -1 ? INT32_MAX : count, shift);
+      if (done > 0) {
+        if (count != -1 && (count -= done) <= 0) return;
+        if (s.Eof()) return;
+      }
+    }
     const int64_t left = Remaining(context);
     if (left < hdr) {
       if (left > 0) context.CutShort = true;
@@ -559,7 +666,7 @@ void ReadRecordsToBufer(TOblBufer* target, int32_t count, TLdwReadContext& conte
       return;
     }
     TLdwRecHeader h;
-    ReadRecHeader(h, s, context.Wide);
+    ReadHeaderBlock(h, s, context.Wide, shift);
     ReadOne(context, h, target);
     if (context.EndLevel) {
       context.EndLevel = false;

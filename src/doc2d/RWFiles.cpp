@@ -174,6 +174,9 @@ void TRWFiles::ReadDataFromStream(TOvStreamWrapper& Stream, TOblBufer* OblRead, 
   c.Wide = Wide;
   c.Document = Document;
   c.Scratch = &scratch;
+  // The elements of the read come from element storage shared by them
+  // instead of one heap allocation each.
+  TElementStoreScope store;
   ReadRecordsToBufer(OblRead, -1, c);
   if (CutShort) *CutShort = c.CutShort;
   if (Furniture) *Furniture = c.Furniture;

@@ -371,7 +371,9 @@ void TOblBufer::DeleteMebelElems() {
 void TOblBufer::SetActiv(bool log) {
   ActivSl = log;
   for (auto& e : FItems) {
-    e->widim = log;
+    // Elements already in that state are only read: a sheet just read
+    // and activated leaves its memory clean.
+    if (e->widim != log) e->widim = log;
     if (TOblBufer* inner = e->InnerLayer()) inner->SetActiv(log);
   }
 }

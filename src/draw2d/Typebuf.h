@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "draw2d/Typebuf.Store.h"
 #include "draw2d/gprdat.Params.h"
 #include "draw2d/gprdat.h"
 #include "formats/OvStreamWrapper.h"
@@ -171,6 +172,11 @@ public:
   virtual ~TElement();
   TElement(const TElement&) = delete;
   TElement& operator=(const TElement&) = delete;
+
+  // Elements come from the element storage of an open read, else from the
+  // heap (Typebuf.Store.h); either is deleted as usual.
+  static void* operator new(size_t bytes) { return AllocateElement(bytes); }
+  static void operator delete(void* p) noexcept { FreeElement(p); }
 
   // The 21 operations of every element class, in slot order.
   virtual bool NewTL_Color(int32_t tl, const TPColor& Cl);
