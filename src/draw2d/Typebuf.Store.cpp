@@ -14,11 +14,16 @@ namespace {
 // aligned as the heap would.
 constexpr size_t WordSize = 16;
 
+// While a scope cuts from a block, only that thread counts what it cut
+// (Cut); an element freed meanwhile, in any thread, takes one off Freed, so
+// Freed stays below zero until the scope closes and adds Cut. Whoever brings
+// Freed to zero after that frees the block: a block is freed once, whichever
+// thread frees its last element.
 struct alignas(16) TStoreBlock {
-  int64_t Live = 0; // elements living in the block
-  size_t Used = 0;  // bytes of Data() handed out
-  size_t Size = 0;  // bytes of Data()
-  bool Open = true; // a scope still cuts elements from it
+  int64_t Cut = 0;               // elements cut from the block (its scope's thread only)
+  std::atomic<int64_t> Freed{0}; // Cut once closed, less the elements freed
+  size_t Used = 0;               // bytes of Data() handed out
+  size_t Size = 0;               // bytes of Data()
   char* Data() { return reinterpret_cast<char*>(this + 1); }
 };
 
@@ -92,8 +97,7 @@ void FreeBlock(TStoreBlock* b) noexcept {
 
 // No scope cuts from the block any more: it goes with its last element.
 void CloseBlock(TStoreBlock* b) noexcept {
-  b->Open = false;
-  if (b->Live == 0) FreeBlock(b);
+  if (b->Freed.fetch_add(b->Cut, std::memory_order_acq_rel) + b->Cut == 0) FreeBlock(b);
 }
 
 TStoreBlock*& WordOf(const void* element) noexcept {
@@ -129,7 +133,7 @@ void* AllocateElement(size_t bytes) {
   }
   char* slot = b->Data() + b->Used;
   b->Used += need;
-  ++b->Live;
+  ++b->Cut;
   *reinterpret_cast<TStoreBlock**>(slot) = b;
   return slot + WordSize;
 }
@@ -141,7 +145,7 @@ void FreeElement(void* element) noexcept {
     ::operator delete(static_cast<char*>(element) - WordSize);
     return;
   }
-  if (--b->Live == 0 && !b->Open) FreeBlock(b);
+  if (b->Freed.fetch_sub(1, std::memory_order_acq_rel) == 1) FreeBlock(b);
 }
 
 bool ElementFromStore(const void* element) noexcept {

@@ -17,8 +17,8 @@
 // made outside a scope (by editing, after the read) is an ordinary
 // allocation.
 //
-// A block belongs to one thread at a time, as the document holding its
-// elements does.
+// A scope cuts only for the thread that opened it; the elements themselves
+// may be freed in any thread, several at once.
 #pragma once
 
 #include <cstddef>

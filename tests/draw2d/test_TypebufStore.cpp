@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "TypebufTestSupport.h"
@@ -119,6 +120,37 @@ TEST_F(TTypebufStoreTest, AnElementWhoseConstructorThrowsGivesItsMemoryBack) {
     EXPECT_THROW((void)std::make_unique<TThrowing>(), std::runtime_error);
   }
   EXPECT_THROW((void)std::make_unique<TThrowing>(), std::runtime_error);
+}
+
+TEST_F(TTypebufStoreTest, ElementsFreedOnSeveralThreadsFreeEachBlockOnce) {
+  // A read's elements may go with a document closed on another thread,
+  // some while the reading thread still cuts new ones from the same block.
+  constexpr int N = 20000, Threads = 4;
+  std::vector<void*> first(N), second(N);
+  const auto freeAll = [](std::vector<void*>& made) {
+    std::vector<std::thread> threads;
+    for (int t = 0; t < Threads; ++t)
+      threads.emplace_back([&made, t] {
+        for (size_t i = t; i < made.size(); i += Threads)
+          FreeElement(made[i]);
+      });
+    return threads;
+  };
+  {
+    TElementStoreScope store;
+    for (void*& p : first)
+      p = AllocateElement(48);
+    std::vector<std::thread> freeing = freeAll(first);
+    for (void*& p : second)
+      p = AllocateElement(48);
+    for (std::thread& t : freeing)
+      t.join();
+    EXPECT_GT(ElementStoreBlocks(), Base);
+  }
+  std::vector<std::thread> freeing = freeAll(second);
+  for (std::thread& t : freeing)
+    t.join();
+  // TearDown: every block went, once.
 }
 
 } // namespace
