@@ -185,11 +185,8 @@ bool TEstimates::LoadModelInto(orv::TStream& stream, TEstimate& est, bool messag
     if (messages) orv::TDialogs::ErrBox(e.what());
     return false;
   }
-  ds.Model()->Build();
   orv::THoleDrilling drilling;
-  drilling.AddBodies(ds.Model());
-  drilling.AddFasteners(ds.Model());
-  drilling.DrillHoles();
+  TComputeParam::BuildAndDrill(*ds.Model(), drilling);
   TComputeParam::LoadDataFromModel(*ds.Model(), &drilling, *FList, FListMatCor.get());
 
   if (!saved.empty()) {
