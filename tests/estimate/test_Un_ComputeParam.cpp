@@ -612,6 +612,12 @@ TEST_F(ComputeParam, ThePricingBuildGivesTheQuantitiesOfTheFullBuild) {
     fastList.LoadFromBaseUserParam();
     TComputeParam::LoadDataFromModel(*fast.Model(), &fastDrilling, fastList, nullptr);
 
+    // A kept model walked again gives the same.
+    TListEstimate againList(&D);
+    againList.LoadFromBaseUserParam();
+    TComputeParam::LoadDataFromModel(*fast.Model(), &fastDrilling, againList, nullptr);
+    EXPECT_EQ(Quantities(againList), Quantities(fastList));
+
     const auto want = Quantities(fullList), got = Quantities(fastList);
     ASSERT_EQ(got.size(), want.size());
     for (const auto& [name, quantity] : want) {
