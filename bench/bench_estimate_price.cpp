@@ -1,10 +1,12 @@
 // The priced-model call of the estimate on a 200-panel model, against the
 // model work it cannot do without, same run:
 //   BM_PriceModel_Orv    TIntfEstimate::GetPriceModel3D repeated inside the
-//                        reuse window (the connection and the base data
-//                        kept, only the estimates cleared)
-//   BM_PriceModel_Load   LoadModelDocument, build, drilling and
-//                        LoadDataFromModel of the same stream
+//                        reuse window (the connection, the base data and the
+//                        model read, built and drilled from the same bytes
+//                        kept, only the estimates cleared and the model
+//                        walked again)
+//   BM_PriceModel_Load   LoadModelDocument, the whole build with every mesh,
+//                        drilling and LoadDataFromModel of the same stream
 // and the first call, which prepares and connects (reported only):
 //   BM_PriceModelFirst_Orv
 // The base holds 10,000 materials besides; the model's panels are of

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "estimate/Un_DrawingCalcExt.h"
 #include "furniture/FurnBlocks.h"
@@ -15,6 +16,7 @@
 #include "kernel/CSG_Operations.h"
 #include "kernel/ContourExtrusion.h"
 #include "kernel/Kernel3D.Lists.h"
+#include "kernel/Kernel3D.Model.h"
 #include "platform/StrUtils.h"
 #include "view3d/ImportedMesh.h"
 #include "view3d/Plane3DObjects.h"
@@ -567,6 +569,204 @@ private:
 };
 
 } // namespace
+
+namespace {
+
+// How far the drilling may look past a hole: the set-back of its start,
+// and how far beyond its entry a through hole seeks its exit. A box is
+// widened by a millimetre, a reach lengthened by one.
+constexpr double HoleSetBack = 0.1;
+constexpr double ThroughSearch = 158.75;
+constexpr double BoxMargin = 1;
+
+struct TBox {
+  TVector3d Min, Max;
+};
+
+// One hole's cast: from Start along the unit Dir for Length.
+struct THoleReach {
+  TVector3d Start, Dir;
+  double Length;
+  bool Through;
+  bool Meets(const TBox& b) const {
+    double t0 = 0, t1 = Length;
+    for (int i = 0; i < 3; ++i) {
+      if (std::fabs(Dir[i]) < 1e-12) {
+        if (Start[i] < b.Min[i] || Start[i] > b.Max[i]) return false;
+        continue;
+      }
+      double a = (b.Min[i] - Start[i]) / Dir[i], c = (b.Max[i] - Start[i]) / Dir[i];
+      if (a > c) std::swap(a, c);
+      t0 = std::max(t0, a);
+      t1 = std::min(t1, c);
+      if (t0 > t1) return false;
+    }
+    return true;
+  }
+  // The farthest point of the box along the cast.
+  double Far(const TBox& b) const {
+    double far = 0;
+    for (int i = 0; i < 3; ++i)
+      far += Dir[i] * ((Dir[i] >= 0 ? b.Max[i] : b.Min[i]) - Start[i]);
+    return far;
+  }
+};
+
+// Lists whose build is the build of their objects and nothing more.
+bool PlainList(const TObject3D* obj) {
+  const T3DObjectClass cls = obj->ClassType();
+  return cls == &T3DObjectList::ClassInfo || cls == &TLayer3D::ClassInfo || cls == &TModel3D::ClassInfo ||
+         cls == &TAnimBlock3D::ClassInfo || cls == &TFurnBlock::ClassInfo || cls == &TFurnAsm::ClassInfo ||
+         cls == &TAsmKit::ClassInfo;
+}
+
+// A panel whose mesh stays inside the box of its prepared contour between
+// its face heights.
+bool FlatPanel(const TFurnPanel& p) {
+  if (p.ClassType() != &TFurnPanel::ClassInfo || p.Bent()) return false;
+  for (const TFurnButt* b : *p.Butts())
+    if (b->Profile() && b->Profile()->Count() > 0) return false;
+  for (int32_t i = 0; i < p.Cuts()->Count(); ++i)
+    if (p.Cuts()->Cuts(i)->CutMode() != fcmRemove) return false;
+  return true;
+}
+
+// The global box that holds the panel's mesh, made or not.
+TBox PanelBox(const TFurnPanel& p) {
+  const T2DPoint mn = p.ContourSizeMin(), mx = p.ContourSizeMax();
+  TBox b{{mn.x, mn.y, std::min(p.LowZ(), p.HighZ())}, {mx.x, mx.y, std::max(p.LowZ(), p.HighZ())}};
+  if (!p.IsDefaultTransform()) TransformGabarits(b.Min, b.Max, p.GlobalMatrix());
+  return b;
+}
+
+class TPricingBuild {
+public:
+  void Collect(T3DObjectList& list, bool plain) {
+    for (TObject3D* obj : list.ObjList()) {
+      if (dynamic_cast<T3DObjectClone*>(obj)) FClones = true;
+      if (auto* f = dynamic_cast<TFastener*>(obj)) FFasteners.push_back(f);
+      if (auto* p = dynamic_cast<TFurnPanel*>(obj); p && plain && FlatPanel(*p)) FBare.insert(p);
+      if (obj->List()) Collect(*obj->AsList(), plain && PlainList(obj));
+    }
+  }
+
+  void Run(T3DObjectList& model, THoleDrilling& drilling) {
+    Collect(model, PlainList(&model));
+    if (FClones) FBare.clear();
+    for (TFurnPanel* p : FBare)
+      p->SetMeshWanted(false);
+    model.Build();
+    GiveMeshesWithinReach(model);
+    AddBodies(model, drilling);
+    drilling.AddFasteners(&model);
+    drilling.DrillHoles();
+  }
+
+private:
+  void Bodies(const T3DObjectList& list, std::vector<TObject3D*>& out) const {
+    for (TObject3D* obj : list.ObjList()) {
+      if (obj->List())
+        Bodies(*static_cast<const T3DObjectList*>(obj), out);
+      else if (!dynamic_cast<TFastener*>(obj))
+        out.push_back(obj);
+    }
+  }
+
+  // The panels without mesh that a hole might reach get their mesh. A
+  // through hole drilled through a body looks on from its exit, so its
+  // reach grows by every box it meets.
+  void GiveMeshesWithinReach(T3DObjectList& model) {
+    if (FBare.empty()) return;
+    std::vector<THoleReach> reaches;
+    for (const TFastener* f : FFasteners) {
+      const TMatrix4 global = f->GlobalMatrix();
+      for (const auto& hole : f->Holes()) {
+        THoleReach r;
+        r.Dir = VectorTransformDir(hole->Direction(), global);
+        if (std::fabs(VectorLength(r.Dir) - 1) > 1e-6) return MeshAll();
+        r.Start = VectorTransform(hole->Position(), global) - r.Dir * HoleSetBack;
+        r.Through = hole->DrillMode() == hdmThrough;
+        r.Length = std::fabs(hole->Depth()) + HoleSetBack + BoxMargin + (r.Through ? ThroughSearch : 0);
+        reaches.push_back(r);
+      }
+    }
+    if (reaches.empty()) return;
+    std::vector<TObject3D*> bodies;
+    Bodies(model, bodies);
+    std::vector<TBox> boxes;
+    std::vector<TFurnPanel*> bare;
+    for (TObject3D* obj : bodies) {
+      TBox b;
+      auto* p = dynamic_cast<TFurnPanel*>(obj);
+      if (p && FBare.count(p)) {
+        b = PanelBox(*p);
+      } else if (!obj->InheritsFrom(&TSolidBody::ClassInfo)) {
+        continue; // the drilling passes it
+      } else if (obj->SizeValid()) {
+        b = {obj->GMin(), obj->GMax()};
+        if (!obj->IsDefaultTransform()) TransformGabarits(b.Min, b.Max, obj->GlobalMatrix());
+        p = nullptr;
+      } else {
+        return MeshAll(); // a surface without a box: anything may be hit
+      }
+      for (int k = 0; k < 3; ++k) {
+        b.Min[k] -= BoxMargin;
+        b.Max[k] += BoxMargin;
+      }
+      boxes.push_back(b);
+      bare.push_back(p && FBare.count(p) ? p : nullptr);
+    }
+    std::vector<bool> reached(boxes.size(), false);
+    for (THoleReach& r : reaches) {
+      for (bool grown = true; grown;) {
+        grown = false;
+        for (size_t i = 0; i < boxes.size(); ++i) {
+          if (!r.Meets(boxes[i])) continue;
+          reached[i] = true;
+          if (!r.Through) continue;
+          const double length = r.Far(boxes[i]) + ThroughSearch + BoxMargin;
+          if (length > r.Length) {
+            r.Length = length;
+            grown = true;
+          }
+        }
+      }
+    }
+    for (size_t i = 0; i < boxes.size(); ++i)
+      if (reached[i] && bare[i]) GiveMesh(bare[i]);
+  }
+
+  void GiveMesh(TFurnPanel* p) {
+    if (!FBare.erase(p)) return;
+    p->SetMeshWanted(true);
+    p->Build();
+  }
+
+  void MeshAll() {
+    while (!FBare.empty())
+      GiveMesh(*FBare.begin());
+  }
+
+  // As THoleDrilling::AddBodies, without the panels that have no surface.
+  void AddBodies(const T3DObjectList& model, THoleDrilling& drilling) const {
+    std::vector<TObject3D*> bodies;
+    Bodies(model, bodies);
+    for (TObject3D* obj : bodies) {
+      auto* p = dynamic_cast<TFurnPanel*>(obj);
+      if (!p || !FBare.count(p)) drilling.AddBody(obj);
+    }
+  }
+
+  bool FClones = false;
+  std::vector<TFastener*> FFasteners;
+  std::unordered_set<TFurnPanel*> FBare;
+};
+
+} // namespace
+
+void TComputeParam::BuildAndDrill(T3DObjectList& model, THoleDrilling& drilling) {
+  TPricingBuild().Run(model, drilling);
+}
 
 void TComputeParam::LoadDataFromModel(const T3DObjectList& list, THoleDrilling* holeDrilling, TListEstimate& listEst,
                                       TListMaterCorresp* listMatCor) {

@@ -105,6 +105,16 @@ public:
   // is not handled and its children are to be walked.
   static bool LoadDataFromObject(orv::TObject3D* object3D, const orv::TDrillHoleList* holes, TListEstimate& listEst,
                                  TListMaterCorresp* listMatCor);
+  // Builds a loaded model for its quantities and drills its holes into the
+  // drilling: the quantities and holes are those of the model's own build
+  // followed by the drilling of every body with every fastener, but a panel
+  // whose surface no one reads is built without its mesh (its contours and
+  // face heights are prepared as always). A panel keeps its mesh when a
+  // hole might reach its box, when it is bent, has profiled bands or cuts
+  // that add material, lies in a list that builds more than its objects
+  // (a Boolean operation, a parametric container) or the model shows
+  // anything through a clone. The drilling gets the bodies with a surface.
+  static void BuildAndDrill(orv::T3DObjectList& model, orv::THoleDrilling& drilling);
   // Kept for the callers of the cutting program's data: no effect.
   static bool LoadDataFromEstimateCutting(TCuttingParamEstimate* cutParams, TEstimate* est);
 };

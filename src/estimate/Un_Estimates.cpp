@@ -47,6 +47,14 @@ std::string DateTimeText(orv::TDateTime dt) {
 
 } // namespace
 
+struct TEstimates::TLoadedModel {
+  std::vector<uint8_t> Bytes;
+  orv::TDesigner3D DS;
+  std::unique_ptr<orv::TFurnArticle> Article;
+  orv::THoleDrilling Drilling;
+  std::string Saved; // the estimate text saved in the model
+};
+
 TEstimates::TEstimates() = default;
 
 TEstimates::~TEstimates() {
@@ -127,6 +135,7 @@ void TEstimates::FreeLists() {
 }
 
 void TEstimates::Release() {
+  FPricedModel.reset();
   FreeLists();
   FreeDataModules();
   FOptions.NullInterface();
@@ -167,30 +176,38 @@ double TEstimates::GetPriceModel3D(TVariableRunEst& run) {
   FModel3D = run.ModelStream;
   FMode = TModeEstimate::meEstimate;
   if (!FModel3D) return 0;
-  LoadModelStream(false);
+  LoadModelStream(false, true);
   return Current() ? Current()->PriceCosts() : 0;
 }
 
 // ---- loading ----
 
-bool TEstimates::LoadModelInto(orv::TStream& stream, TEstimate& est, bool messages) {
-  orv::TDesigner3D ds;
-  ds.SetModelAccuracy(0.2);
-  std::unique_ptr<orv::TFurnArticle> article = orv::TFurnArticle::Create(&ds);
-  std::string saved;
-  try {
-    stream.SetPosition(0);
-    saved = orv::LoadModelDocument(stream, ds, ds.Model(), *article, true);
-  } catch (const orv::Exception& e) {
-    if (messages) orv::TDialogs::ErrBox(e.what());
-    return false;
+bool TEstimates::LoadModelInto(orv::TStream& stream, TEstimate& est, bool messages, bool reuse) {
+  auto* memory = reuse ? dynamic_cast<orv::TMemoryStream*>(&stream) : nullptr;
+  std::unique_ptr<TLoadedModel> fresh;
+  TLoadedModel* model = FPricedModel.get();
+  if (!memory || !model || model->Bytes != memory->Bytes()) {
+    fresh = std::make_unique<TLoadedModel>();
+    fresh->DS.SetModelAccuracy(0.2);
+    fresh->Article = orv::TFurnArticle::Create(&fresh->DS);
+    try {
+      stream.SetPosition(0);
+      fresh->Saved = orv::LoadModelDocument(stream, fresh->DS, fresh->DS.Model(), *fresh->Article, true);
+    } catch (const orv::Exception& e) {
+      if (memory) FPricedModel.reset();
+      if (messages) orv::TDialogs::ErrBox(e.what());
+      return false;
+    }
+    TComputeParam::BuildAndDrill(*fresh->DS.Model(), fresh->Drilling);
+    model = fresh.get();
+    if (memory) {
+      fresh->Bytes = memory->Bytes();
+      FPricedModel = std::move(fresh);
+    }
   }
-  ds.Model()->Build();
-  orv::THoleDrilling drilling;
-  drilling.AddBodies(ds.Model());
-  drilling.AddFasteners(ds.Model());
-  drilling.DrillHoles();
-  TComputeParam::LoadDataFromModel(*ds.Model(), &drilling, *FList, FListMatCor.get());
+  TComputeParam::LoadDataFromModel(*model->DS.Model(), &model->Drilling, *FList, FListMatCor.get());
+  const std::string& saved = model->Saved;
+  const orv::TFurnArticle* article = model->Article.get();
 
   if (!saved.empty()) {
     std::unique_ptr<TEstimate> old;
@@ -214,9 +231,9 @@ bool TEstimates::LoadModelInto(orv::TStream& stream, TEstimate& est, bool messag
   return true;
 }
 
-bool TEstimates::LoadModelStream(bool messages) {
+bool TEstimates::LoadModelStream(bool messages, bool reuse) {
   if (!FModel3D || !Current()) return false;
-  const bool ok = LoadModelInto(*FModel3D, *Current(), messages);
+  const bool ok = LoadModelInto(*FModel3D, *Current(), messages, reuse);
   CompleteEstimates(messages);
   FModel3D->SetPosition(0);
   return ok;

@@ -88,8 +88,10 @@ public:
   // Model mode's start (the estimates cleared, the model loaded).
   void StartModelMode();
   // The model stream into the current estimate, completed; the stream
-  // rewound. False when there is none or it cannot be read.
-  bool LoadModelStream(bool messages);
+  // rewound. False when there is none or it cannot be read. With reuse a
+  // memory stream of the same bytes as the last one loaded with reuse is
+  // not read, built and drilled again: the model kept from then is walked.
+  bool LoadModelStream(bool messages, bool reuse = false);
   void CompleteEstimates(bool messages);
   // "Открыть файл сметы" with the files chosen.
   void OpenEstimateFiles(const std::vector<std::string>& files);
@@ -181,7 +183,9 @@ public:
   bool WindowOpen() const { return FWindowOpen; }
 
 private:
-  bool LoadModelInto(orv::TStream& stream, TEstimate& est, bool messages);
+  // A model read, built and drilled, with the bytes it was read from.
+  struct TLoadedModel;
+  bool LoadModelInto(orv::TStream& stream, TEstimate& est, bool messages, bool reuse = false);
   void LoadBaseData();
   void RefreshView();
   void ApplyCoefToFiles();
@@ -197,6 +201,8 @@ private:
   std::string FSettingsFile;
 
   orv::TStream* FModel3D = nullptr;
+  // The model of the last priced-model call; freed with the data modules.
+  std::unique_ptr<TLoadedModel> FPricedModel;
   std::string FProjectFileName;
   std::string FSaveEst;
   TModeEstimate FMode = TModeEstimate::meEstimate;

@@ -27,6 +27,9 @@ void TListParamModel::AddParam(int32_t num, double value) {
       it.FValue = ParamValueAsDouble(it.FValue) + value;
       return;
     }
+  // A panel's material gathers about twenty parameters: room for them at
+  // once rather than growing step by step.
+  if (FItems.empty()) FItems.reserve(24);
   FItems.push_back({num, value});
 }
 

@@ -202,7 +202,7 @@ void TFurnPanel::Build() {
     FLowZ = -FThickness;
     FHighZ = 0;
   }
-  const bool mesh = FForDrawing == fcmPart || FForDrawing == fcmPartContour;
+  const bool mesh = FMeshWanted && (FForDrawing == fcmPart || FForDrawing == fcmPartContour);
   std::vector<std::unique_ptr<TVectorList>> outlines;
   if (mesh) BuildSides(*FContourList, nullptr, &outlines, FHighZ, FLowZ);
 

@@ -170,6 +170,12 @@ public:
   bool HasEdging() const { return FHasEdging; }
   TFurnContourMode ForDrawing() const { return FForDrawing; }
   void SetForDrawing(TFurnContourMode value) { FForDrawing = value; }
+  // Off, a build in a mesh mode prepares the contour of the mode and the
+  // heights of the faces as it always does but makes no mesh: for readers
+  // of a panel's measures that never look at its surface. On by default;
+  // neither stored nor copied.
+  bool MeshWanted() const { return FMeshWanted; }
+  void SetMeshWanted(bool value) { FMeshWanted = value; }
 
   // The rectangle test of the contour and its bounding box, on each request.
   bool IsContourRectangle() const;
@@ -277,6 +283,7 @@ protected:
   bool FHasArcsOrCircles = false;
   bool FHasEdging = false;
   TFurnContourMode FForDrawing = fcmPart;
+  bool FMeshWanted = true;
   TMessageList FMessages;
   double FBendSplitLimit = 2e6;
 };

@@ -475,6 +475,180 @@ TEST_F(Resolution, CancelledKeepsTheUnknownLines) {
   EXPECT_TRUE(Est().Modified());
 }
 
+// A model of every kind the pricing build treats apart: bare panels alone,
+// in an assembly and in a moved group; a banded, faced and grooved panel;
+// a stack drilled by a through hole that runs on from panel to panel and by
+// a blind hole; an end hole in a panel's side; a profile; a panel with a cut
+// that adds material; and, when asked, a clone of the far panel.
+struct TMixedModel {
+  TFurnPanel* Far = nullptr;
+  TFurnPanel* Top = nullptr;
+  TFurnPanel* Middle = nullptr;
+  TFurnPanel* Deep = nullptr;
+  TFurnPanel* Bottom = nullptr;
+  TFurnPanel* Side = nullptr;
+  TFurnPanel* Grouped = nullptr;
+
+  TMixedModel(TDesigner3D& ds, bool clone) {
+    auto panel = [](T3DObjectList* owner, double w, double h, double z, const std::string& material) {
+      TFurnPanel* p = TFurnPanel::CreateOwned(owner);
+      p->MakeRectangleContour(w, h);
+      p->SetThickness(16);
+      p->SetMaterialName(material);
+      p->Translate(0, 0, z);
+      return p;
+    };
+    TModel3D* m = ds.Model();
+    Far = panel(m, 600, 400, 0, "ЛДСП 16");
+    Far->Translate(5000, 0, 0);
+    // The stack, each overlapping the one above, that a through hole from
+    // z = 17 passes one after the other: its fitted depth grows with each,
+    // so that it reaches the deep one, further than its own search from its
+    // start; and one far below.
+    Top = panel(m, 800, 300, -134, "ЛДСП 16");
+    Top->SetThickness(150);
+    for (int i = 0; i < 3; ++i) {
+      TFurnButt* b = Top->Butts()->Add();
+      b->SetElemIndex(i);
+      b->SetMaterial("Кромка 2");
+      b->SetOverhung(2);
+      b->SetCutIndex(i < 2 ? 0 : -1);
+      if (i > 0) AddBandGroove(*b, "Паз 4 мм");
+    }
+    TFurnPlastic* f = Top->Plastics()->Add();
+    f->SetMaterial("Шпон");
+    f->SetThickness(1);
+    TFurnCut* cut = new TFurnCut(Top);
+    cut->SetName("Паз 4 мм");
+    cut->Contour()->AddRectangle(-2, 12, 2, 16);
+    cut->Trajectory()->AddLine(0, 150, 800, 150);
+    Middle = panel(m, 800, 300, -285, "ЛДСП 16");
+    Middle->SetThickness(155);
+    Deep = panel(m, 800, 300, -300, "ЛДСП 16");
+    Deep->SetThickness(20);
+    Bottom = panel(m, 800, 300, -1000, "ЛДСП 16");
+    TFastener* through = TFastener::CreateOwned(m);
+    through->SetName("Конфирмат");
+    through->Translate(100, 100, 17);
+    THole* h = through->AddHole();
+    h->SetDirection({0, 0, -1});
+    h->SetRadius(2.5);
+    h->SetDepth(10);
+    h->SetDrillMode(hdmThrough);
+    TFastener* blind = TFastener::CreateOwned(m);
+    blind->SetName("Конфирмат");
+    blind->Translate(400, 200, 17);
+    h = blind->AddHole();
+    h->SetDirection({0, 0, -1});
+    h->SetRadius(4);
+    h->SetDepth(12);
+    h->SetDrillMode(hdmBlind);
+    // A side panel standing at x = 900 with an end hole from its left.
+    Side = panel(m, 300, 200, 0, "ЛДСП 16");
+    Side->Translate(900, 0, 0);
+    TFastener* end = TFastener::CreateOwned(m);
+    end->SetName("Шкант");
+    end->Translate(899, 100, 8);
+    h = end->AddHole();
+    h->SetDirection({1, 0, 0});
+    h->SetRadius(4);
+    h->SetDepth(30);
+    h->SetDrillMode(hdmBlind);
+    TFurnAsm* assembly = TFurnAsm::CreateOwned(m);
+    assembly->SetName("Ящик");
+    panel(assembly, 400, 150, 0, "ЛДСП 16")->Translate(0, 2000, 0);
+    T3DObjectList* group = T3DObjectList::CreateOwned(m);
+    group->Translate(0, -3000, 0);
+    Grouped = panel(group, 500, 250, 0, "ЛДСП 16");
+    TFurnPanel* added = panel(m, 500, 300, 0, "ЛДСП 16");
+    added->Translate(0, 5000, 0);
+    TFurnCut* bead = new TFurnCut(added);
+    bead->SetName("Паз 4 мм");
+    bead->SetCutMode(fcmAdd);
+    bead->Contour()->AddRectangle(-2, 16, 2, 20);
+    bead->Trajectory()->AddLine(0, 10, 500, 10);
+    TExtrusionBody* profile = TExtrusionBody::CreateOwned(m);
+    auto contour = std::make_unique<T2DElemList>();
+    contour->AddRectangle(0, 0, 20, 40);
+    profile->SetContour(std::move(contour));
+    profile->SetThickness(2400);
+    profile->SetMaterialWidth(20);
+    profile->SetMaterialName("Профиль");
+    profile->Translate(-1000, 0, 0);
+    if (clone) T3DObjectClone::CreateOwned(m)->SetOriginal(Far);
+  }
+};
+
+// What the pricing walk gives: every material's quantity and parameters,
+// and the product's parameters.
+std::map<std::string, std::pair<double, std::map<int32_t, double>>> Quantities(TListEstimate& list) {
+  std::map<std::string, std::pair<double, std::map<int32_t, double>>> out;
+  TEstimate& est = *list.EstimateCurrent();
+  for (int32_t i = 0; i < est.ListObjectMat().Count(); ++i) {
+    auto* m = dynamic_cast<TEstimateMaterial*>(&est.ListObjectMat().Items(i));
+    if (m) out[m->Name()] = {m->CountByCalcul(), Params(m->ListParamModel())};
+  }
+  out["(product)"] = {0, Params(est.ListParamModel())};
+  return out;
+}
+
+TEST_F(ComputeParam, ThePricingBuildGivesTheQuantitiesOfTheFullBuild) {
+  for (bool clone : {false, true}) {
+    SCOPED_TRACE(clone ? "with a clone" : "without clones");
+    TDesigner3D full, fast;
+    TMixedModel before(full, clone), after(fast, clone);
+    full.Model()->Build();
+    THoleDrilling fullDrilling;
+    fullDrilling.AddBodies(full.Model());
+    fullDrilling.AddFasteners(full.Model());
+    fullDrilling.DrillHoles();
+    TListEstimate fullList(&D);
+    fullList.LoadFromBaseUserParam();
+    TComputeParam::LoadDataFromModel(*full.Model(), &fullDrilling, fullList, nullptr);
+
+    THoleDrilling fastDrilling;
+    TComputeParam::BuildAndDrill(*fast.Model(), fastDrilling);
+    TListEstimate fastList(&D);
+    fastList.LoadFromBaseUserParam();
+    TComputeParam::LoadDataFromModel(*fast.Model(), &fastDrilling, fastList, nullptr);
+
+    // A kept model walked again gives the same.
+    TListEstimate againList(&D);
+    againList.LoadFromBaseUserParam();
+    TComputeParam::LoadDataFromModel(*fast.Model(), &fastDrilling, againList, nullptr);
+    EXPECT_EQ(Quantities(againList), Quantities(fastList));
+
+    const auto want = Quantities(fullList), got = Quantities(fastList);
+    ASSERT_EQ(got.size(), want.size());
+    for (const auto& [name, quantity] : want) {
+      SCOPED_TRACE(name);
+      ASSERT_TRUE(got.count(name));
+      EXPECT_EQ(got.at(name).first, quantity.first);
+      EXPECT_EQ(got.at(name).second, quantity.second);
+    }
+    // The stack, the end hole and the blind hole are drilled alike.
+    const auto holes = [](THoleDrilling& d, TObject3D* body) {
+      const TBodyDrillInfo* info = d.Bodies().FindBodyInfo(body);
+      return info ? info->Holes().Count() : 0;
+    };
+    for (auto [a, b] : {std::pair{before.Top, after.Top},
+                        {before.Middle, after.Middle},
+                        {before.Deep, after.Deep},
+                        {before.Side, after.Side}}) {
+      EXPECT_EQ(holes(fastDrilling, b), holes(fullDrilling, a));
+      EXPECT_GT(b->TriListsCount(), 0) << "a drilled panel keeps its mesh";
+    }
+    EXPECT_EQ(holes(fullDrilling, before.Top), 2);
+    EXPECT_EQ(holes(fullDrilling, before.Middle), 1);
+    EXPECT_EQ(holes(fullDrilling, before.Deep), 1);
+    EXPECT_EQ(holes(fullDrilling, before.Bottom), 0);
+    EXPECT_EQ(holes(fullDrilling, before.Side), 1);
+    EXPECT_EQ(after.Far->TriListsCount() > 0, clone) << "only a clone needs the far panel's surface";
+    EXPECT_EQ(after.Grouped->TriListsCount() > 0, clone);
+    EXPECT_EQ(after.Bottom->TriListsCount() > 0, clone) << "beyond every reach";
+  }
+}
+
 TEST_F(ComputeParam, OtherObjects) {
   TFastener* off = TFastener::CreateOwned(ds.Model());
   off->SetName("Конфирмат");

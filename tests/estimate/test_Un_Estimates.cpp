@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 #include "../support/NotingDialogPresenter.h"
@@ -14,6 +16,7 @@
 #include "estimate/Un_TasksUser.h"
 #include "estimate/Un_TypeIntfEst.h"
 #include "formats/NativeXml.h"
+#include "furniture/Fasteners.h"
 #include "support/EstimateRunSupport.h"
 
 // The leak suppressions of the embedded engine are given once, in
@@ -96,6 +99,88 @@ TEST_F(EstimateRun, PricedModelReusesItsConnectionUntilTheReleaseTimerFires) {
   EXPECT_EQ(Estimates().ListEstimate(), nullptr);
   EXPECT_DOUBLE_EQ(intf->GetPriceModel3D(&s), 15.0);
   EXPECT_NE(One(Estimates().Mdm()->db1, "SELECT CURRENT_CONNECTION FROM RDB$DATABASE"), first);
+}
+
+// Panels of "ЛДСП 16" (width, height, x), the first with a band, and
+// screws "Конфирмат" drilling a through hole into the first from above.
+void WriteHardwareModel(orv::TMemoryStream& s, const std::vector<std::array<double, 3>>& panels, int screws) {
+  orv::TDesigner3D ds;
+  std::unique_ptr<orv::TFurnArticle> article = orv::TFurnArticle::Create(&ds);
+  for (const auto& [w, h, x] : panels) {
+    orv::TFurnPanel* p = orv::TFurnPanel::CreateOwned(ds.Model());
+    p->MakeRectangleContour(w, h);
+    p->SetThickness(16);
+    p->SetMaterialName("ЛДСП 16");
+    p->Translate(x, 0, 0);
+  }
+  orv::TFurnButt* band = static_cast<orv::TFurnPanel*>(ds.Model()->Objects(0))->Butts()->Add();
+  band->SetElemIndex(0);
+  band->SetMaterial("Кромка 2");
+  for (int i = 0; i < screws; ++i) {
+    orv::TFastener* f = orv::TFastener::CreateOwned(ds.Model());
+    f->SetName("Конфирмат");
+    f->Translate(50 + 32 * i, 50, 20);
+    orv::THole* hole = f->AddHole();
+    hole->SetDirection({0, 0, -1});
+    hole->SetRadius(2.5);
+    hole->SetDepth(10);
+    hole->SetDrillMode(orv::hdmThrough);
+  }
+  orv::TXBS3DFile file(&ds);
+  file.WriteHeader();
+  orv::WriteModelDocument(file, ds, *article, "", false);
+  file.SaveToStream(s);
+}
+
+struct TPricedRow {
+  std::string Name;
+  double Calculated, Attended, Price;
+  // Quantities summed in another order may differ in the last bits.
+  bool operator==(const TPricedRow& o) const {
+    return Name == o.Name && std::fabs(Calculated - o.Calculated) < 1e-9 && std::fabs(Attended - o.Attended) < 1e-9 &&
+           std::fabs(Price - o.Price) < 1e-9;
+  }
+};
+
+std::vector<TPricedRow> PricedRows() {
+  std::vector<TPricedRow> rows;
+  TListEstimateObject& mats = Estimates().Current()->ListObjectMat();
+  for (int32_t i = 0; i < mats.Count(); ++i) {
+    const TEstimateObject& m = mats.Items(i);
+    rows.push_back({m.Name(), m.CountByCalcul(), m.CountByAttend(), m.PriceEstimate()});
+  }
+  std::sort(rows.begin(), rows.end(), [](const TPricedRow& a, const TPricedRow& b) { return a.Name < b.Name; });
+  return rows;
+}
+
+void PrintTo(const TPricedRow& r, std::ostream* os) {
+  *os << r.Name << " " << r.Calculated << " + " << r.Attended << " = " << r.Price;
+}
+
+TEST_F(EstimateRun, PricedHardwareModelsGiveTheirOwnRowsCallAfterCall) {
+  ASSERT_EQ(Base.Isql(test::ReadText(test::FixturePath("priced_hardware.sql"))), "");
+  auto intf = orv::MakeIntf<TIntfEstimate>(Settings.Dir(), "", "ru", uintptr_t(0));
+  // 0.15 + 0.08 m² at 100, two screws at 5 with four caps at 1; the band is
+  // no base material and has no price.
+  orv::TMemoryStream first, edited;
+  WriteHardwareModel(first, {{500, 300, 0}, {400, 200, 1000}}, 2);
+  const std::vector<TPricedRow> firstRows = {
+      {"Заглушка", 0, 4, 4}, {"Конфирмат", 2, 0, 10}, {"Кромка 2", 0.5, 0, 0}, {"ЛДСП 16", 0.23, 0, 23}};
+  // The first panel wider, a third screw, the second panel gone.
+  WriteHardwareModel(edited, {{600, 300, 0}}, 3);
+  const std::vector<TPricedRow> editedRows = {
+      {"Заглушка", 0, 6, 6}, {"Конфирмат", 3, 0, 15}, {"Кромка 2", 0.6, 0, 0}, {"ЛДСП 16", 0.18, 0, 18}};
+  EXPECT_DOUBLE_EQ(intf->GetPriceModel3D(&first), 37.0);
+  EXPECT_EQ(PricedRows(), firstRows);
+  EXPECT_DOUBLE_EQ(intf->GetPriceModel3D(&first), 37.0) << "the same model again";
+  EXPECT_EQ(PricedRows(), firstRows);
+  EXPECT_DOUBLE_EQ(intf->GetPriceModel3D(&edited), 39.0) << "the edited model, within the reuse window";
+  EXPECT_EQ(PricedRows(), editedRows);
+  EXPECT_DOUBLE_EQ(intf->GetPriceModel3D(&first), 37.0) << "and back";
+  EXPECT_EQ(PricedRows(), firstRows);
+  intf->Timer().Fire();
+  EXPECT_DOUBLE_EQ(intf->GetPriceModel3D(&edited), 39.0) << "the edited model priced afresh";
+  EXPECT_EQ(PricedRows(), editedRows);
 }
 
 TEST_F(EstimateRun, PricedModelWithoutABaseIsZero) {
