@@ -961,7 +961,6 @@ void TKDTree::PrepareTests() {
       PRTriangle t = mo->GetTriangleAddr(i);
       t->TreeIndex = int32_t(n);
       FTests[n].Set(*t);
-      FTests[n].Index = uint32_t(n);
       FTestTris[n] = t;
       if (FHasView) {
         double key = -Big;
@@ -1031,7 +1030,7 @@ uint32_t TKDTree::AllocLeaf(uint32_t count) {
   if (FLeafChunks.empty() || FLeafChunkUsed + uint64_t(count) > FLeafChunkSize) {
     if (FLeafChunks.size() == size_t(MaxLeafChunks)) throw std::length_error("k-d tree leaf store is full");
     const uint32_t size = std::max(std::max(FLeafNextSize, 1u), count);
-    FLeafChunks.push_back(std::make_unique_for_overwrite<TKDTriangleTest[]>(size));
+    FLeafChunks.push_back(std::make_unique<uint32_t[]>(size));
     FLeafBase[FLeafChunks.size() - 1] = FLeafChunks.back().get();
     FLeafChunkSize = size;
     FLeafChunkUsed = 0;
@@ -1051,15 +1050,8 @@ uint32_t TKDTree::StoreLeaf(const std::vector<uint32_t>& ids) {
   } else {
     address = AllocLeaf(count);
   }
-  CopyLeaf(address, ids);
+  std::copy(ids.begin(), ids.end(), FLeafBase[address >> LeafChunkBits] + (address & ((1u << LeafChunkBits) - 1)));
   return address;
-}
-
-void TKDTree::CopyLeaf(uint32_t address, const std::vector<uint32_t>& ids) {
-  if (ids.empty()) return;
-  TKDTriangleTest* records = LeafRecords(address);
-  for (size_t i = 0; i < ids.size(); ++i)
-    records[i] = FTests[ids[i]];
 }
 
 void TKDTree::SetFlatRect(uint32_t index, const TKDNode* node) {
@@ -1095,29 +1087,22 @@ void TKDTree::Flatten() {
   AllocateFlat(nodes);
   FFlatUsed.store(1, std::memory_order_relaxed);
   FLeafNextSize = uint32_t(std::min<size_t>(std::max<size_t>(refs, 1), size_t(1) << LeafChunkBits));
-  // The leaves' places are handed out depth first; their records are
-  // copied side by side after.
-  std::vector<std::pair<uint32_t, const TKDNode*>> leaves;
-  Emit(FRoot, 0, leaves);
-  ParallelFor(leaves.size(), refs, [&](size_t i) { CopyLeaf(leaves[i].first, leaves[i].second->FLeafIds); });
+  Emit(FRoot, 0);
 }
 
-void TKDTree::Emit(TKDNode* node, uint32_t index, std::vector<std::pair<uint32_t, const TKDNode*>>& leaves) {
+void TKDTree::Emit(TKDNode* node, uint32_t index) {
   node->FFlatIndex = int32_t(index);
   SetFlatRect(index, node);
   if (node->FSplit) {
     const uint32_t pair = FFlatUsed.load(std::memory_order_relaxed);
     FFlatUsed.store(pair + 2, std::memory_order_relaxed);
     StoreFlat(index, InnerWord(node->FSplitAxis, node->FSplitPos, pair), std::memory_order_relaxed);
-    Emit(node->ChildL, pair, leaves);
-    Emit(node->ChildR, pair + 1, leaves);
+    Emit(node->ChildL, pair);
+    Emit(node->ChildR, pair + 1);
     return;
   }
   SetLeafBox(index, node);
-  const uint32_t count = uint32_t(node->FLeafIds.size());
-  const uint32_t address = AllocLeaf(count);
-  if (count) leaves.emplace_back(address, node);
-  StoreFlat(index, LeafWord(address, count), std::memory_order_relaxed);
+  StoreFlat(index, LeafWord(StoreLeaf(node->FLeafIds), uint32_t(node->FLeafIds.size())), std::memory_order_relaxed);
 }
 
 void TKDTree::Publish(TKDNode* node) {
@@ -1169,9 +1154,9 @@ bool TKDTree::FlatNode(int32_t index, TFlatNodeInfo& info) const {
   const uint32_t count = low >> 2;
   if (count == UndecidedCount) return false;
   const uint32_t first = uint32_t(w >> 32);
-  const TKDTriangleTest* records = count ? LeafRecords(first) : nullptr;
+  const uint32_t* ids = FLeafBase[first >> LeafChunkBits] + (first & ((1u << LeafChunkBits) - 1));
   for (uint32_t i = 0; i < count; ++i)
-    info.Triangles.push_back(FTestTris[records[i].Index]);
+    info.Triangles.push_back(FTestTris[ids[i]]);
   return true;
 }
 
@@ -1273,10 +1258,11 @@ PRTriangle TKDTree::RayCastIntersect(TRCRayInfo& ray) {
         }
       } else if (const uint32_t count = low >> 2; count && MeetsBox(FLeafBox[node].B, entry, pos, inv, distance)) {
         const uint32_t first = uint32_t(w >> 32);
-        const TKDTriangleTest* tests = FLeafBase[first >> LeafChunkBits] + (first & OffsetMask);
+        const uint32_t* ids = FLeafBase[first >> LeafChunkBits] + (first & OffsetMask);
+        const TKDTriangleTest* tests = FTests.data();
         for (uint32_t i = 0; i < count; ++i)
-          if (tests[i].Intersect(pos, dir, shadow, distance)) {
-            best = int32_t(tests[i].Index);
+          if (tests[ids[i]].Intersect(pos, dir, shadow, distance)) {
+            best = int32_t(ids[i]);
             // A shadow ray ends at its first hit anywhere.
             if (shadow) return FTestTris[size_t(best)];
           }

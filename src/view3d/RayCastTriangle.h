@@ -14,11 +14,10 @@
 // leaf, where its triangles start in the leaf index store and how many),
 // depth first with the left child's subtree before the right one's in a
 // full build, the screen rectangles and the leaves' boxes beside them (a
-// ray that misses a leaf's box tests none of its triangles), and each
-// leaf's intersection records (TKDTriangleTest, copied from the array in
-// the order of the prepared triangles) side by side in the leaf store. A
-// query keeps its pending far children on a small fixed stack and allocates
-// nothing.
+// ray that misses a leaf's box tests none of its triangles), and one
+// contiguous array of intersection records (TKDTriangleTest) in the order
+// of the prepared triangles. A query keeps its pending far children on a
+// small fixed stack and allocates nothing.
 //
 // Threads: every query (TKDTree::RayCastIntersect) may run on all cores at
 // once. The only shared writes are the lazy splits: the first worker that
@@ -133,8 +132,6 @@ struct TKDTriangleTest {
   double EndU[3];
   double EndV[3];
   float B[6];
-  // The triangle's place among the prepared triangles of its tree.
-  uint32_t Index;
   uint8_t U;
   uint8_t V;
 
@@ -487,17 +484,12 @@ private:
   // Room for count leaf entries; the caller holds FUpdateLock where other
   // threads may allocate.
   uint32_t AllocLeaf(uint32_t count);
-  // A leaf's intersection records, copied from FTests in the order of ids.
   uint32_t StoreLeaf(const std::vector<uint32_t>& ids);
-  void CopyLeaf(uint32_t address, const std::vector<uint32_t>& ids);
-  TKDTriangleTest* LeafRecords(uint32_t address) const {
-    return FLeafBase[address >> LeafChunkBits] + (address & ((1u << LeafChunkBits) - 1));
-  }
   void SetFlatRect(uint32_t index, const TKDNode* node);
   void SetLeafBox(uint32_t index, const TKDNode* node);
   // A full build's node objects copied depth first.
   void Flatten();
-  void Emit(TKDNode* node, uint32_t index, std::vector<std::pair<uint32_t, const TKDNode*>>& leaves);
+  void Emit(TKDNode* node, uint32_t index);
   // A lazy split's result written to the node's compact word.
   void Publish(TKDNode* node);
 
@@ -519,11 +511,8 @@ private:
   size_t FFlatCapacity = 0;
   std::atomic<uint32_t> FFlatUsed{0};
   bool FLazy = false;
-  // Each leaf's intersection records side by side (a triangle in several
-  // leaves has a copy in each), so that a leaf's tests read one stretch of
-  // memory.
-  TKDTriangleTest* FLeafBase[MaxLeafChunks] = {};
-  std::vector<std::unique_ptr<TKDTriangleTest[]>> FLeafChunks;
+  uint32_t* FLeafBase[MaxLeafChunks] = {};
+  std::vector<std::unique_ptr<uint32_t[]>> FLeafChunks;
   uint32_t FLeafChunkUsed = 0;
   uint32_t FLeafChunkSize = 0;
   uint32_t FLeafNextSize = 0;
