@@ -47,10 +47,6 @@ void ProjectionAxes(int32_t k, int32_t& u, int32_t& v) {
 
 constexpr double Big = 1e25;
 
-// v[k] without the member table of TVector3d::operator[].
-inline double Coordinate(const TVector3d& v, int32_t k) {
-  return k == 0 ? v.x : (k == 1 ? v.y : v.z);
-}
 // Slack of the slab test, in model units along the ray.
 constexpr double SlabSlack = 1e-6;
 
