@@ -1202,22 +1202,9 @@ PRTriangle TKDTree::RayCastIntersect(TRCRayInfo& ray) {
 
   // Where the ray enters a box on each axis: the low side when it goes up.
   const int32_t entry[3] = {inv[0] >= 0 ? 0 : 3, inv[1] >= 0 ? 1 : 4, inv[2] >= 0 ? 2 : 5};
-  // ChildGrowth along the ray on each axis: the near child's box reaches
-  // that much further along the ray than the split, the far child's starts
-  // that much before it.
-  const double growth[3] = {std::fabs(TKDNode::ChildGrowth * inv[0]), std::fabs(TKDNode::ChildGrowth * inv[1]),
-                            std::fabs(TKDNode::ChildGrowth * inv[2])};
-  // The near child of a split on each axis: the left one when the ray goes
-  // up.
-  const uint32_t nearSide[3] = {inv[0] > 0 ? 0u : 1u, inv[1] > 0 ? 0u : 1u, inv[2] > 0 ? 0u : 1u};
-  // The arrays a query reads, held here for the whole walk.
-  const uint64_t* flat = FFlat.get();
-  const TFlatRect* rects = FFlatRect.get();
-  const TLeafBox* leafBoxes = FLeafBox.get();
-  const TKDTriangleTest* tests = FTests.data();
-  const auto loadWord = [flat](uint32_t n) {
-    return std::atomic_ref<uint64_t>(const_cast<uint64_t&>(flat[n])).load(std::memory_order_acquire);
-  };
+  // ChildGrowth along the ray on each axis (signed like the direction).
+  const double growth[3] = {TKDNode::ChildGrowth * inv[0], TKDNode::ChildGrowth * inv[1],
+                            TKDNode::ChildGrowth * inv[2]};
   // The far children still to visit with the ray's stretch in them; one per
   // level at most.
   struct TPending {
@@ -1229,13 +1216,13 @@ PRTriangle TKDTree::RayCastIntersect(TRCRayInfo& ray) {
   uint32_t node = 0;
   constexpr uint32_t OffsetMask = (1u << LeafChunkBits) - 1;
   for (;;) {
-    uint64_t w = loadWord(node);
+    uint64_t w = LoadFlat(node);
     if (uint32_t(w) == uint32_t(UndecidedWord)) {
       FFlatOwner[node]->IsSplit();
-      w = loadWord(node);
+      w = LoadFlat(node);
     }
     // Eye rays skip nodes whose screen rectangle leaves their pixel out.
-    const TFlatRect* r = &rects[node];
+    const TFlatRect* r = &FFlatRect[node];
     if (!viewer || node == 0 || (xs >= r->X0 && xs <= r->X1 && ys >= r->Y0 && ys <= r->Y1)) {
       const uint32_t low = uint32_t(w);
       const uint32_t kind = low & 3;
@@ -1246,8 +1233,20 @@ PRTriangle TKDTree::RayCastIntersect(TRCRayInfo& ray) {
         const uint32_t pair = low >> 2;
         // Each child's box reaches ChildGrowth past the split.
         const double at = (double(split) - pos[kind]) * inv[kind];
-        const double nearEnd = at + growth[kind], farStart = at - growth[kind];
-        const uint32_t nearNode = pair + nearSide[kind], farNode = pair + (nearSide[kind] ^ 1u);
+        const double below = at - growth[kind], above = at + growth[kind];
+        uint32_t nearNode, farNode;
+        double nearEnd, farStart;
+        if (inv[kind] > 0) {
+          nearNode = pair;
+          nearEnd = above;
+          farNode = pair + 1;
+          farStart = below;
+        } else {
+          nearNode = pair + 1;
+          nearEnd = below;
+          farNode = pair;
+          farStart = above;
+        }
         const bool visitNear = tmin <= nearEnd + SlabSlack;
         const bool visitFar = farStart <= tmax + SlabSlack;
         if (visitNear) {
@@ -1261,9 +1260,10 @@ PRTriangle TKDTree::RayCastIntersect(TRCRayInfo& ray) {
           tmin = farStart > tmin ? farStart : tmin;
           continue;
         }
-      } else if (const uint32_t count = low >> 2; count && MeetsBox(leafBoxes[node].B, entry, pos, inv, distance)) {
+      } else if (const uint32_t count = low >> 2; count && MeetsBox(FLeafBox[node].B, entry, pos, inv, distance)) {
         const uint32_t first = uint32_t(w >> 32);
         const uint32_t* ids = FLeafBase[first >> LeafChunkBits] + (first & OffsetMask);
+        const TKDTriangleTest* tests = FTests.data();
         for (uint32_t i = 0; i < count; ++i)
           if (tests[ids[i]].Intersect(pos, dir, shadow, distance)) {
             best = int32_t(ids[i]);
