@@ -231,6 +231,7 @@ void TRayCastScene::PrepareRender() {
   FCurLine = FRenderHeight;
   FScanFlag.assign(static_cast<size_t>(FRenderHeight), false);
   FAAFlag.assign(static_cast<size_t>(FRenderHeight), false);
+  FAATop = FRenderHeight - 3;
   FRenderActive = true;
 }
 
@@ -238,7 +239,11 @@ bool TRayCastScene::GetTask(int32_t& line, TTaskKind& kind) {
   std::lock_guard<std::mutex> lock(FGetTaskLock);
   bool pending = false;
   if (FAA) {
-    for (int32_t a = FRenderHeight - 3; a >= FCurLine + 2; --a) {
+    // The lines above FAATop are all antialiased: the search starts below
+    // them instead of at the top of the picture.
+    while (FAATop >= FCurLine + 2 && FAAFlag[static_cast<size_t>(FAATop)])
+      --FAATop;
+    for (int32_t a = FAATop; a >= FCurLine + 2; --a) {
       if (FAAFlag[static_cast<size_t>(a)]) continue;
       pending = true;
       bool ready = true;

@@ -236,6 +236,8 @@ private:
   int32_t FCurLine = 0;
   std::vector<bool> FScanFlag;
   std::vector<bool> FAAFlag;
+  // The highest line that may still wait for antialiasing.
+  int32_t FAATop = 0;
   int32_t FRenderHeight = 0;
   int32_t FRenderWidth = 0;
   std::vector<std::unique_ptr<TRayTraceThread>> FThreadList;

@@ -47,10 +47,6 @@ void ProjectionAxes(int32_t k, int32_t& u, int32_t& v) {
 
 constexpr double Big = 1e25;
 
-// v[k] without the member table of TVector3d::operator[].
-inline double Coordinate(const TVector3d& v, int32_t k) {
-  return k == 0 ? v.x : (k == 1 ? v.y : v.z);
-}
 // Slack of the slab test, in model units along the ray.
 constexpr double SlabSlack = 1e-6;
 
@@ -256,12 +252,19 @@ TMeshObject::TMeshObject(TRCMtList& mtList, TTriMesh* mesh, const TMatrix4& mt) 
       if (PrepareTriangle(FTriData[static_cast<size_t>(FTriCount)], v, n, t, rcMt)) ++FTriCount;
     }
   }
+  FBounds.resize(static_cast<size_t>(FTriCount));
+  for (int32_t i = 0; i < FTriCount; ++i)
+    FBounds[static_cast<size_t>(i)].Set(FTriData[static_cast<size_t>(i)]);
 }
 
 // ---------------------------------------------------------------------------
 // TKDMeshObject
 
 TKDMeshObject::TKDMeshObject(TMeshObject* mesh) {
+  if (mesh->TriCount()) {
+    FFirst = mesh->GetTriangleAddr(0);
+    FBounds = mesh->Bounds();
+  }
   FItems.reserve(static_cast<size_t>(mesh->TriCount()));
   for (int32_t i = 0; i < mesh->TriCount(); ++i)
     FItems.push_back(mesh->GetTriangleAddr(i));
@@ -452,12 +455,11 @@ void TKDNode::ChooseSplit() {
         }
         continue;
       }
+      TRTriangleBounds scratch;
       for (PRTriangle t : m->Items()) {
-        const TVector3d &p = t->V[0], &q = t->V[1], &r = t->V[2];
-        const double mn[3] = {std::min(p.x, std::min(q.x, r.x)), std::min(p.y, std::min(q.y, r.y)),
-                              std::min(p.z, std::min(q.z, r.z))};
-        const double mx[3] = {std::max(p.x, std::max(q.x, r.x)), std::max(p.y, std::max(q.y, r.y)),
-                              std::max(p.z, std::max(q.z, r.z))};
+        const TRTriangleBounds& b = m->BoundsOf(t, scratch);
+        const double* mn = b.Min;
+        const double* mx = b.Max;
         for (int32_t k = 0; k < 3; ++k) {
           n.Ends[k][firstAtOrAbove(k, mx[k])]++;
           n.Starts[k][firstAtOrAbove(k, mn[k])]++;
@@ -562,16 +564,18 @@ void TKDNode::SplitNode(bool recurse) {
       } else if (m->DimMax[k] < split) {
         toL[o] = std::move(m);
       } else {
-        auto r = std::make_unique<TKDMeshObject>();
-        auto l = std::make_unique<TKDMeshObject>();
+        auto r = TKDMeshObject::SameMesh(*m);
+        auto l = TKDMeshObject::SameMesh(*m);
         r->Reserve(m->Count());
         l->Reserve(m->Count());
         r->DimMin = l->DimMin = {Big, Big, Big};
         r->DimMax = l->DimMax = {-Big, -Big, -Big};
+        TRTriangleBounds scratch;
         for (PRTriangle t : m->Items()) {
-          const double a = Coordinate(t->V[0], k), b = Coordinate(t->V[1], k), c = Coordinate(t->V[2], k);
-          const bool above = a > split || b > split || c > split;
-          const bool atOrBelow = !(a > split) || !(b > split) || !(c > split);
+          // Any vertex above the split, any at or below it.
+          const TRTriangleBounds& tb = m->BoundsOf(t, scratch);
+          const bool above = tb.Max[k] > split;
+          const bool atOrBelow = !(tb.Min[k] > split);
           // A large triangle (a wall) crossing the split goes only to the
           // children its plane passes through.
           if (above && PlaneMeetsBox(*t, ChildR->FPos, ChildR->FSize)) grow(*r, t);

@@ -29,6 +29,7 @@
 // A full build splits the upper subtrees on several threads at once.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -190,6 +191,23 @@ private:
   std::vector<std::unique_ptr<TRTriangle>> FOwned;
 };
 
+// The smallest and largest vertex coordinate of a prepared triangle on
+// each axis.
+struct TRTriangleBounds {
+  double Min[3];
+  double Max[3];
+
+  void Set(const TRTriangle& tri) {
+    const TVector3d &p = tri.V[0], &q = tri.V[1], &r = tri.V[2];
+    Min[0] = std::min(p.x, std::min(q.x, r.x));
+    Min[1] = std::min(p.y, std::min(q.y, r.y));
+    Min[2] = std::min(p.z, std::min(q.z, r.z));
+    Max[0] = std::max(p.x, std::max(q.x, r.x));
+    Max[1] = std::max(p.y, std::max(q.y, r.y));
+    Max[2] = std::max(p.z, std::max(q.z, r.z));
+  }
+};
+
 // The prepared triangles of one mesh in world coordinates.
 class TMeshObject {
 public:
@@ -203,10 +221,14 @@ public:
   TTriMesh* Mesh() const { return FMesh; }
   int32_t TriCount() const { return FTriCount; }
   PRTriangle GetTriangleAddr(int32_t index) { return &FTriData.at(static_cast<size_t>(index)); }
+  // The bounds of the stored triangles as they were prepared, beside their
+  // records (the tree's build reads these instead of the vertices).
+  const TRTriangleBounds* Bounds() const { return FBounds.data(); }
 
 private:
   TTriMesh* FMesh;
   TRTriangleData FTriData;
+  std::vector<TRTriangleBounds> FBounds;
   int32_t FTriCount = 0;
 };
 
@@ -222,7 +244,15 @@ class TKDMeshObject {
 public:
   TKDMeshObject() = default;
   explicit TKDMeshObject(TMeshObject* mesh);
-  explicit TKDMeshObject(const TKDMeshObject* mesh) : FItems(mesh->FItems) {}
+  explicit TKDMeshObject(const TKDMeshObject* mesh)
+      : FItems(mesh->FItems), FFirst(mesh->FFirst), FBounds(mesh->FBounds) {}
+  // An empty share of the same mesh object as from.
+  static std::unique_ptr<TKDMeshObject> SameMesh(const TKDMeshObject& from) {
+    auto m = std::make_unique<TKDMeshObject>();
+    m->FFirst = from.FFirst;
+    m->FBounds = from.FBounds;
+    return m;
+  }
 
   int32_t Count() const { return static_cast<int32_t>(FItems.size()); }
   PRTriangle GetTriangle(int32_t index) const { return FItems[static_cast<size_t>(index)]; }
@@ -235,8 +265,19 @@ public:
   TVector3d DimMin;
   TVector3d DimMax;
 
+  // The bounds of one of the object's triangles.
+  const TRTriangleBounds& BoundsOf(PRTriangle tri, TRTriangleBounds& scratch) const {
+    if (FBounds) return FBounds[tri - FFirst];
+    scratch.Set(*tri);
+    return scratch;
+  }
+
 private:
   std::vector<PRTriangle> FItems;
+  // The mesh object's first record and its bounds table (none for a share
+  // made without one: the bounds then come from the vertices).
+  PRTriangle FFirst = nullptr;
+  const TRTriangleBounds* FBounds = nullptr;
 };
 
 // One caption of the diagnostic tree view per node.

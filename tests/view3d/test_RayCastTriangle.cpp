@@ -856,6 +856,48 @@ TEST(RayCastTriangle, ParallelBuildMakesTheSameTree) {
   }
 }
 
+// The build reads each triangle's bounds from its mesh object's table; a
+// share made without one (triangles added one by one) takes them from the
+// vertices. Both make the same subtree: the same splits, the same leaves.
+TEST(RayCastTriangle, SplitsFromTheBoundsTableEqualThoseFromTheVertices) {
+  TScene s;
+  AddFurniture(s, 400, 57);
+  // Boxes lying exactly on bin boundaries and centres of the root.
+  AddBox(s.NewMesh(), {0, 0, 0}, {1000, 16, 1000});
+  AddBox(s.NewMesh(), {-0.0, 500, -300}, {16, 900, 700});
+  TKDTree tree(s.DS.Model());
+  tree.AddObjects(s.MtList, s.DS.Model(), IdentityMatrix);
+  TKDNode table(&tree, nullptr, 1), vertices(&tree, nullptr, 1);
+  for (int32_t m = 0; m < tree.Count(); ++m) {
+    table.Add(std::make_unique<TKDMeshObject>(tree.Items(m)));
+    auto share = std::make_unique<TKDMeshObject>();
+    for (int32_t i = 0; i < tree.Items(m)->TriCount(); ++i)
+      share->Add(tree.Items(m)->GetTriangleAddr(i));
+    vertices.Add(std::move(share));
+  }
+  int32_t leaves = 0;
+  std::function<void(TKDNode*, TKDNode*)> same = [&](TKDNode* a, TKDNode* b) {
+    ASSERT_EQ(a->Split(), b->Split()) << a->Level();
+    EXPECT_EQ(a->Pos(), b->Pos());
+    EXPECT_EQ(a->Size(), b->Size());
+    if (!a->Split()) {
+      ++leaves;
+      EXPECT_EQ(a->TriList().Items(), b->TriList().Items());
+      return;
+    }
+    EXPECT_EQ(a->SplitAxis(), b->SplitAxis());
+    EXPECT_EQ(a->SplitPos(), b->SplitPos());
+    same(a->ChildL, b->ChildL);
+    same(a->ChildR, b->ChildR);
+  };
+  for (TKDNode* n : {&table, &vertices}) {
+    n->CalcBounds();
+    n->SplitNode(true);
+  }
+  same(&table, &vertices);
+  EXPECT_GT(leaves, 100);
+}
+
 // ---------------------------------------------------------------------------
 // Diagnostics
 
