@@ -480,6 +480,18 @@ TEST_F(Resolution, CancelledKeepsTheUnknownLines) {
 // a stack drilled by a through hole that runs on from panel to panel and by
 // a blind hole; an end hole in a panel's side; a profile; a panel with a cut
 // that adds material; and, when asked, a clone of the far panel.
+// A 20 x 40 profile of 2,400 mm of the material "Профиль".
+TExtrusionBody* AddProfile(T3DObjectList* owner) {
+  TExtrusionBody* profile = TExtrusionBody::CreateOwned(owner);
+  auto contour = std::make_unique<T2DElemList>();
+  contour->AddRectangle(0, 0, 20, 40);
+  profile->SetContour(std::move(contour));
+  profile->SetThickness(2400);
+  profile->SetMaterialWidth(20);
+  profile->SetMaterialName("Профиль");
+  return profile;
+}
+
 struct TMixedModel {
   TFurnPanel* Far = nullptr;
   TFurnPanel* Top = nullptr;
@@ -567,13 +579,7 @@ struct TMixedModel {
     bead->SetCutMode(fcmAdd);
     bead->Contour()->AddRectangle(-2, 16, 2, 20);
     bead->Trajectory()->AddLine(0, 10, 500, 10);
-    TExtrusionBody* profile = TExtrusionBody::CreateOwned(m);
-    auto contour = std::make_unique<T2DElemList>();
-    contour->AddRectangle(0, 0, 20, 40);
-    profile->SetContour(std::move(contour));
-    profile->SetThickness(2400);
-    profile->SetMaterialWidth(20);
-    profile->SetMaterialName("Профиль");
+    TExtrusionBody* profile = AddProfile(m);
     profile->Translate(-1000, 0, 0);
     if (clone) T3DObjectClone::CreateOwned(m)->SetOriginal(Far);
   }
@@ -664,13 +670,7 @@ TEST_F(ComputeParam, OtherObjects) {
 
   ds.Model()->Clear();
   L.Clear(true);
-  TExtrusionBody* profile = TExtrusionBody::CreateOwned(ds.Model());
-  auto contour = std::make_unique<T2DElemList>();
-  contour->AddRectangle(0, 0, 20, 40);
-  profile->SetContour(std::move(contour));
-  profile->SetThickness(2400);
-  profile->SetMaterialWidth(20);
-  profile->SetMaterialName("Профиль");
+  TExtrusionBody* profile = AddProfile(ds.Model());
   profile->Build();
   ASSERT_NEAR(profile->CalcRealHeight(), 2400, 1e-6);
   EXPECT_TRUE(TComputeParam::LoadDataFromObject(profile, nullptr, L, nullptr));
