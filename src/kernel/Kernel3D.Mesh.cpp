@@ -216,6 +216,7 @@ struct TSideRef {
   int32_t Side; // 0: 1-2, 1: 2-3, 2: 3-1
   const TMaterial* Material;
   const uint32_t* Corners; // the grid point numbers of the triangle's corners
+  uint32_t Shape;          // the same number for triangles with the same corners
   TVector3d Normal;        // of the triangle's plane, when HasNormal
   bool HasNormal;
   bool Flat;
@@ -262,22 +263,42 @@ bool OneSmoothingGroup(const TSideRef& a, const TSideRef& b) {
   return true;
 }
 
+// The mirrored copy of a triangle that a two-sided face puts after it:
+// corners 1 and 2 exchanged, the same values.
+bool MirroredCopy(const T3DTriangle& first, const T3DTriangle& t) {
+  return t.Vertex1 == first.Vertex2 && t.Vertex2 == first.Vertex1 && t.Vertex3 == first.Vertex3;
+}
+
 // Clears the flags of the sides of one group (the sides with the same two
 // end points) that lie between two flat triangles; returns how many.
 int32_t ClearFlatSides(TSideRef* refs, size_t count) {
-  for (size_t i = 0; i < count; ++i)
-    refs[i].HasNormal = PlaneNormal(*refs[i].Tri, refs[i].Normal);
   // Decided for every side before any flag changes.
   for (size_t i = 0; i < count; ++i) {
     TSideRef& a = refs[i];
     a.Flat = false;
     if (!SideFlag(*a.Tri, a.Side) || !a.HasNormal) continue;
     const TVector3d& n = a.Normal;
+    // Triangles with the same corners (a face and its back) lie in a's
+    // plane or not alike: each shape is tried once.
+    constexpr size_t kKnown = 8;
+    uint32_t knownShape[kKnown];
+    bool knownInPlane[kKnown];
+    size_t known = 0;
+    const auto inPlane = [&](const TSideRef& b) {
+      for (size_t k = 0; k < known; ++k)
+        if (knownShape[k] == b.Shape) return knownInPlane[k];
+      const bool result = InPlaneOf(*a.Tri, n, *b.Tri);
+      if (known < kKnown) {
+        knownShape[known] = b.Shape;
+        knownInPlane[known++] = result;
+      }
+      return result;
+    };
     bool partner = false, feature = false;
     for (size_t j = 0; j < count && !feature; ++j) {
       const TSideRef& b = refs[j];
       if (j == i || b.Tri == a.Tri) continue;
-      if (!b.HasNormal || !InPlaneOf(*a.Tri, n, *b.Tri)) {
+      if (!b.HasNormal || !inPlane(b)) {
         feature = true;
       } else if (VectorDotProduct(n, b.Normal) > 0) {
         if (b.Material == a.Material && OneSmoothingGroup(a, b))
@@ -309,19 +330,41 @@ int32_t TTriMesh::ClearFlatEdgeFlags() {
   for (const auto& list : FTriLists)
     triangles += static_cast<size_t>(list->Count());
   if (triangles == 0) return 0;
+  // A triangle that is the mirrored copy of the one before it (the back of
+  // a two-sided face) takes that one's numbers. Each triangle's plane is
+  // found once, here, while its corners are at hand.
   std::vector<uint32_t> corners(triangles * 3);
   std::vector<T3DTriangle*> tris(triangles);
   std::vector<const TMaterial*> materials(triangles);
+  std::vector<uint32_t> shapes(triangles);
+  struct TPlane {
+    TVector3d Normal;
+    bool Valid;
+  };
+  std::vector<TPlane> planes(triangles);
   TGridPointNumbers numbers(triangles / 2 + 16);
   size_t t = 0;
   for (const auto& list : FTriLists) {
     const TMaterial* material = list->Material() ? list->Material() : FMaterial;
-    for (int32_t i = 0; i < list->Count(); ++i, ++t) {
-      T3DTriangle* tri = list->EditTriangle(i);
+    if (!list->FList.empty()) list->Changed();
+    const T3DTriangle* before = nullptr;
+    for (T3DTriangle* tri : list->FList) {
       tris[t] = tri;
       materials[t] = material;
-      for (int32_t c = 0; c < 3; ++c)
-        corners[t * 3 + static_cast<size_t>(c)] = numbers.Number(GridPoint(Corner(*tri, c)));
+      uint32_t* c = corners.data() + t * 3;
+      if (before && MirroredCopy(*before, *tri)) {
+        c[0] = c[-2];
+        c[1] = c[-3];
+        c[2] = c[-1];
+        shapes[t] = shapes[t - 1];
+      } else {
+        for (int32_t k = 0; k < 3; ++k)
+          c[k] = numbers.Number(GridPoint(Corner(*tri, k)));
+        shapes[t] = static_cast<uint32_t>(t);
+      }
+      planes[t].Valid = PlaneNormal(*tri, planes[t].Normal);
+      before = tri;
+      ++t;
     }
   }
   // Sides by their smaller end: the count of each, then their places.
@@ -361,13 +404,8 @@ int32_t TTriMesh::ClearFlatEdgeFlags() {
         group.clear();
         for (TSide* s = g; s < h; ++s) {
           const size_t tri = s->Index / 3;
-          group.push_back({tris[tri],
-                           static_cast<int32_t>(s->Index % 3),
-                           materials[tri],
-                           corners.data() + tri * 3,
-                           {},
-                           false,
-                           false});
+          group.push_back({tris[tri], static_cast<int32_t>(s->Index % 3), materials[tri], corners.data() + tri * 3,
+                           shapes[tri], planes[tri].Normal, planes[tri].Valid, false});
         }
         cleared += ClearFlatSides(group.data(), group.size());
       }
