@@ -249,7 +249,14 @@ bool InPlaneOf(const T3DTriangle& t, const TVector3d& n, const T3DTriangle& othe
 }
 
 bool SameNormal(const TVector3d& a, const TVector3d& b) {
-  return (a - b).Length() < GeomEpsilon;
+  // (a - b).Length() < GeomEpsilon; the root is taken only where the
+  // square alone cannot tell (the root is rounded correctly and grows with
+  // the square, so these bounds decide as it does).
+  const TVector3d d = a - b;
+  const double square = d.x * d.x + d.y * d.y + d.z * d.z;
+  if (square < 0.999 * GeomEpsilon * GeomEpsilon) return true;
+  if (!(square <= 1.001 * GeomEpsilon * GeomEpsilon)) return false;
+  return std::sqrt(square) < GeomEpsilon;
 }
 
 // The vertex normals of both triangles agree at both ends of the side.

@@ -299,6 +299,21 @@ void FoldedBack(TBuilder& b) {
   }
 }
 
+// Flat pairs whose vertex normals differ by about the tolerance: just
+// under it, on it, just over it, and by a broken amount.
+void NormalsAtTheTolerance(TBuilder& b) {
+  TTriangleList* list = b.List(nullptr);
+  const double d[] = {0.000999,  std::nextafter(GeomEpsilon, 0.0),        GeomEpsilon, std::nextafter(GeomEpsilon, 1.0),
+                      0.0010005, std::numeric_limits<double>::quiet_NaN()};
+  for (int i = 0; i < 6; ++i) {
+    const double x = i * 20.0;
+    TBuilder::Add(list, {x, 0, 0}, {x + 20, 0, 0}, {x + 20, 30, 0});
+    const TVector3d n = i % 2 ? TVector3d{d[i], 0, 1} : TVector3d{0, d[i] * 0.6, 1 - d[i] * 0.8};
+    T3DTriangle* t = TBuilder::Add(list, {x, 0, 0}, {x + 20, 30, 0}, {x, 30, 0});
+    t->Normal1 = t->Normal2 = t->Normal3 = n;
+  }
+}
+
 struct TMeshCase {
   const char* Name;
   std::function<void(TBuilder&)> Build;
@@ -329,6 +344,7 @@ TEST(FlatEdgeFlags, TheSearchClearsWhatThePlainSearchClears) {
       {"soup", Soup},
       {"backs not quite mirrored", AlmostMirrored},
       {"a face folded back", FoldedBack},
+      {"vertex normals at the tolerance", NormalsAtTheTolerance},
   };
   int32_t clearedSomewhere = 0;
   for (const TMeshCase& c : cases) {
