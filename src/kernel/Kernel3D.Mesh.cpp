@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <memory>
 #include <vector>
 
 #include "formats/StreamWrapper.h"
@@ -279,6 +280,8 @@ bool MirroredCopy(const T3DTriangle& first, const T3DTriangle& t) {
 // Clears the flags of the sides of one group (the sides with the same two
 // end points) that lie between two flat triangles; returns how many.
 int32_t ClearFlatSides(TSideRef* refs, size_t count) {
+  for (size_t i = 0; i < count; ++i)
+    refs[i].HasNormal = PlaneNormal(*refs[i].Tri, refs[i].Normal);
   // Decided for every side before any flag changes.
   for (size_t i = 0; i < count; ++i) {
     TSideRef& a = refs[i];
@@ -338,17 +341,12 @@ int32_t TTriMesh::ClearFlatEdgeFlags() {
     triangles += static_cast<size_t>(list->Count());
   if (triangles == 0) return 0;
   // A triangle that is the mirrored copy of the one before it (the back of
-  // a two-sided face) takes that one's numbers. Each triangle's plane is
-  // found once, here, while its corners are at hand.
-  std::vector<uint32_t> corners(triangles * 3);
-  std::vector<T3DTriangle*> tris(triangles);
-  std::vector<const TMaterial*> materials(triangles);
-  std::vector<uint32_t> shapes(triangles);
-  struct TPlane {
-    TVector3d Normal;
-    bool Valid;
-  };
-  std::vector<TPlane> planes(triangles);
+  // a two-sided face) takes that one's numbers. The arrays are filled whole
+  // before they are read: no zeroing first.
+  const auto corners = std::make_unique_for_overwrite<uint32_t[]>(triangles * 3);
+  const auto tris = std::make_unique_for_overwrite<T3DTriangle*[]>(triangles);
+  const auto materials = std::make_unique_for_overwrite<const TMaterial*[]>(triangles);
+  const auto shapes = std::make_unique_for_overwrite<uint32_t[]>(triangles);
   TGridPointNumbers numbers(triangles / 2 + 16);
   size_t t = 0;
   for (const auto& list : FTriLists) {
@@ -358,7 +356,7 @@ int32_t TTriMesh::ClearFlatEdgeFlags() {
     for (T3DTriangle* tri : list->FList) {
       tris[t] = tri;
       materials[t] = material;
-      uint32_t* c = corners.data() + t * 3;
+      uint32_t* c = corners.get() + t * 3;
       if (before && MirroredCopy(*before, *tri)) {
         c[0] = c[-2];
         c[1] = c[-3];
@@ -369,36 +367,37 @@ int32_t TTriMesh::ClearFlatEdgeFlags() {
           c[k] = numbers.Number(GridPoint(Corner(*tri, k)));
         shapes[t] = static_cast<uint32_t>(t);
       }
-      planes[t].Valid = PlaneNormal(*tri, planes[t].Normal);
       before = tri;
       ++t;
     }
   }
   // Sides by their smaller end: the count of each, then their places.
   std::vector<uint32_t> first(numbers.Count() + 1, 0);
-  for (size_t s = 0; s < triangles * 3; ++s) {
-    const uint32_t a = corners[s], b = corners[s - s % 3 + (s % 3 + 1) % 3];
-    if (a != b) ++first[std::min(a, b) + 1];
-  }
+  for (size_t s = 0; s < triangles * 3; s += 3)
+    for (size_t k = 0; k < 3; ++k) {
+      const uint32_t a = corners[s + k], b = corners[s + (k == 2 ? 0 : k + 1)];
+      if (a != b) ++first[std::min(a, b) + 1];
+    }
   for (size_t p = 1; p < first.size(); ++p)
     first[p] += first[p - 1];
   struct TSide {
     uint32_t Other; // the larger end
     uint32_t Index; // triangle * 3 + side
   };
-  std::vector<TSide> sides(first.back());
+  const auto sides = std::make_unique_for_overwrite<TSide[]>(first.back());
   {
     std::vector<uint32_t> next(first.begin(), first.end() - 1);
-    for (size_t s = 0; s < triangles * 3; ++s) {
-      const uint32_t a = corners[s], b = corners[s - s % 3 + (s % 3 + 1) % 3];
-      if (a != b) sides[next[std::min(a, b)]++] = {std::max(a, b), static_cast<uint32_t>(s)};
-    }
+    for (size_t s = 0; s < triangles * 3; s += 3)
+      for (size_t k = 0; k < 3; ++k) {
+        const uint32_t a = corners[s + k], b = corners[s + (k == 2 ? 0 : k + 1)];
+        if (a != b) sides[next[std::min(a, b)]++] = {std::max(a, b), static_cast<uint32_t>(s + k)};
+      }
   }
   int32_t cleared = 0;
   std::vector<TSideRef> group;
   for (size_t p = 0; p + 1 < first.size(); ++p) {
-    TSide* begin = sides.data() + first[p];
-    TSide* end = sides.data() + first[p + 1];
+    TSide* begin = sides.get() + first[p];
+    TSide* end = sides.get() + first[p + 1];
     if (end - begin < 2) continue;
     std::sort(begin, end, [](const TSide& x, const TSide& y) {
       return x.Other != y.Other ? x.Other < y.Other : x.Index < y.Index;
@@ -411,8 +410,14 @@ int32_t TTriMesh::ClearFlatEdgeFlags() {
         group.clear();
         for (TSide* s = g; s < h; ++s) {
           const size_t tri = s->Index / 3;
-          group.push_back({tris[tri], static_cast<int32_t>(s->Index % 3), materials[tri], corners.data() + tri * 3,
-                           shapes[tri], planes[tri].Normal, planes[tri].Valid, false});
+          group.push_back({tris[tri],
+                           static_cast<int32_t>(s->Index % 3),
+                           materials[tri],
+                           corners.get() + tri * 3,
+                           shapes[tri],
+                           {},
+                           false,
+                           false});
         }
         cleared += ClearFlatSides(group.data(), group.size());
       }
