@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <memory>
 #include <vector>
 
 #include "formats/StreamWrapper.h"
@@ -216,6 +217,7 @@ struct TSideRef {
   int32_t Side; // 0: 1-2, 1: 2-3, 2: 3-1
   const TMaterial* Material;
   const uint32_t* Corners; // the grid point numbers of the triangle's corners
+  uint32_t Shape;          // the same number for triangles with the same corners
   TVector3d Normal;        // of the triangle's plane, when HasNormal
   bool HasNormal;
   bool Flat;
@@ -248,7 +250,14 @@ bool InPlaneOf(const T3DTriangle& t, const TVector3d& n, const T3DTriangle& othe
 }
 
 bool SameNormal(const TVector3d& a, const TVector3d& b) {
-  return (a - b).Length() < GeomEpsilon;
+  // (a - b).Length() < GeomEpsilon; the root is taken only where the
+  // square alone cannot tell (the root is rounded correctly and grows with
+  // the square, so these bounds decide as it does).
+  const TVector3d d = a - b;
+  const double square = d.x * d.x + d.y * d.y + d.z * d.z;
+  if (square < 0.999 * GeomEpsilon * GeomEpsilon) return true;
+  if (!(square <= 1.001 * GeomEpsilon * GeomEpsilon)) return false;
+  return std::sqrt(square) < GeomEpsilon;
 }
 
 // The vertex normals of both triangles agree at both ends of the side.
@@ -262,6 +271,12 @@ bool OneSmoothingGroup(const TSideRef& a, const TSideRef& b) {
   return true;
 }
 
+// The mirrored copy of a triangle that a two-sided face puts after it:
+// corners 1 and 2 exchanged, the same values.
+bool MirroredCopy(const T3DTriangle& first, const T3DTriangle& t) {
+  return t.Vertex1 == first.Vertex2 && t.Vertex2 == first.Vertex1 && t.Vertex3 == first.Vertex3;
+}
+
 // Clears the flags of the sides of one group (the sides with the same two
 // end points) that lie between two flat triangles; returns how many.
 int32_t ClearFlatSides(TSideRef* refs, size_t count) {
@@ -273,11 +288,27 @@ int32_t ClearFlatSides(TSideRef* refs, size_t count) {
     a.Flat = false;
     if (!SideFlag(*a.Tri, a.Side) || !a.HasNormal) continue;
     const TVector3d& n = a.Normal;
+    // Triangles with the same corners (a face and its back) lie in a's
+    // plane or not alike: each shape is tried once.
+    constexpr size_t kKnown = 8;
+    uint32_t knownShape[kKnown];
+    bool knownInPlane[kKnown];
+    size_t known = 0;
+    const auto inPlane = [&](const TSideRef& b) {
+      for (size_t k = 0; k < known; ++k)
+        if (knownShape[k] == b.Shape) return knownInPlane[k];
+      const bool result = InPlaneOf(*a.Tri, n, *b.Tri);
+      if (known < kKnown) {
+        knownShape[known] = b.Shape;
+        knownInPlane[known++] = result;
+      }
+      return result;
+    };
     bool partner = false, feature = false;
     for (size_t j = 0; j < count && !feature; ++j) {
       const TSideRef& b = refs[j];
       if (j == i || b.Tri == a.Tri) continue;
-      if (!b.HasNormal || !InPlaneOf(*a.Tri, n, *b.Tri)) {
+      if (!b.HasNormal || !inPlane(b)) {
         feature = true;
       } else if (VectorDotProduct(n, b.Normal) > 0) {
         if (b.Material == a.Material && OneSmoothingGroup(a, b))
@@ -309,46 +340,64 @@ int32_t TTriMesh::ClearFlatEdgeFlags() {
   for (const auto& list : FTriLists)
     triangles += static_cast<size_t>(list->Count());
   if (triangles == 0) return 0;
-  std::vector<uint32_t> corners(triangles * 3);
-  std::vector<T3DTriangle*> tris(triangles);
-  std::vector<const TMaterial*> materials(triangles);
+  // A triangle that is the mirrored copy of the one before it (the back of
+  // a two-sided face) takes that one's numbers. The arrays are filled whole
+  // before they are read: no zeroing first.
+  const auto corners = std::make_unique_for_overwrite<uint32_t[]>(triangles * 3);
+  const auto tris = std::make_unique_for_overwrite<T3DTriangle*[]>(triangles);
+  const auto materials = std::make_unique_for_overwrite<const TMaterial*[]>(triangles);
+  const auto shapes = std::make_unique_for_overwrite<uint32_t[]>(triangles);
   TGridPointNumbers numbers(triangles / 2 + 16);
   size_t t = 0;
   for (const auto& list : FTriLists) {
     const TMaterial* material = list->Material() ? list->Material() : FMaterial;
-    for (int32_t i = 0; i < list->Count(); ++i, ++t) {
-      T3DTriangle* tri = list->EditTriangle(i);
+    if (!list->FList.empty()) list->Changed();
+    const T3DTriangle* before = nullptr;
+    for (T3DTriangle* tri : list->FList) {
       tris[t] = tri;
       materials[t] = material;
-      for (int32_t c = 0; c < 3; ++c)
-        corners[t * 3 + static_cast<size_t>(c)] = numbers.Number(GridPoint(Corner(*tri, c)));
+      uint32_t* c = corners.get() + t * 3;
+      if (before && MirroredCopy(*before, *tri)) {
+        c[0] = c[-2];
+        c[1] = c[-3];
+        c[2] = c[-1];
+        shapes[t] = shapes[t - 1];
+      } else {
+        for (int32_t k = 0; k < 3; ++k)
+          c[k] = numbers.Number(GridPoint(Corner(*tri, k)));
+        shapes[t] = static_cast<uint32_t>(t);
+      }
+      before = tri;
+      ++t;
     }
   }
   // Sides by their smaller end: the count of each, then their places.
   std::vector<uint32_t> first(numbers.Count() + 1, 0);
-  for (size_t s = 0; s < triangles * 3; ++s) {
-    const uint32_t a = corners[s], b = corners[s - s % 3 + (s % 3 + 1) % 3];
-    if (a != b) ++first[std::min(a, b) + 1];
-  }
+  for (size_t s = 0; s < triangles * 3; s += 3)
+    for (size_t k = 0; k < 3; ++k) {
+      const uint32_t a = corners[s + k], b = corners[s + (k == 2 ? 0 : k + 1)];
+      if (a != b) ++first[std::min(a, b) + 1];
+    }
   for (size_t p = 1; p < first.size(); ++p)
     first[p] += first[p - 1];
   struct TSide {
     uint32_t Other; // the larger end
     uint32_t Index; // triangle * 3 + side
   };
-  std::vector<TSide> sides(first.back());
+  const auto sides = std::make_unique_for_overwrite<TSide[]>(first.back());
   {
     std::vector<uint32_t> next(first.begin(), first.end() - 1);
-    for (size_t s = 0; s < triangles * 3; ++s) {
-      const uint32_t a = corners[s], b = corners[s - s % 3 + (s % 3 + 1) % 3];
-      if (a != b) sides[next[std::min(a, b)]++] = {std::max(a, b), static_cast<uint32_t>(s)};
-    }
+    for (size_t s = 0; s < triangles * 3; s += 3)
+      for (size_t k = 0; k < 3; ++k) {
+        const uint32_t a = corners[s + k], b = corners[s + (k == 2 ? 0 : k + 1)];
+        if (a != b) sides[next[std::min(a, b)]++] = {std::max(a, b), static_cast<uint32_t>(s + k)};
+      }
   }
   int32_t cleared = 0;
   std::vector<TSideRef> group;
   for (size_t p = 0; p + 1 < first.size(); ++p) {
-    TSide* begin = sides.data() + first[p];
-    TSide* end = sides.data() + first[p + 1];
+    TSide* begin = sides.get() + first[p];
+    TSide* end = sides.get() + first[p + 1];
     if (end - begin < 2) continue;
     std::sort(begin, end, [](const TSide& x, const TSide& y) {
       return x.Other != y.Other ? x.Other < y.Other : x.Index < y.Index;
@@ -364,7 +413,8 @@ int32_t TTriMesh::ClearFlatEdgeFlags() {
           group.push_back({tris[tri],
                            static_cast<int32_t>(s->Index % 3),
                            materials[tri],
-                           corners.data() + tri * 3,
+                           corners.get() + tri * 3,
+                           shapes[tri],
                            {},
                            false,
                            false});

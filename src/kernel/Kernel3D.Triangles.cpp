@@ -80,6 +80,13 @@ void T3DTriangle::Assign(const T3DTriangle& source) {
   Edge31 = source.Edge31;
 }
 
+T3DTriangle::T3DTriangle(TTriangleList* owner, TBackOf back)
+    : Owner(owner), Vertex1(back.Front.Vertex2), Vertex2(back.Front.Vertex1), Vertex3(back.Front.Vertex3),
+      Normal(-back.Front.Normal), Normal1(-back.Front.Normal2), Normal2(-back.Front.Normal1),
+      Normal3(-back.Front.Normal3), TexCoord1(back.Front.TexCoord2), TexCoord2(back.Front.TexCoord1),
+      TexCoord3(back.Front.TexCoord3), Edge12(back.Front.Edge12), Edge23(back.Front.Edge31), Edge31(back.Front.Edge23) {
+}
+
 void T3DTriangle::ApplyNormal(const TVector3d& vector) {
   Normal = Normal1 = Normal2 = Normal3 = vector;
 }
@@ -254,6 +261,14 @@ T3DTriangle* TTriangleList::Add() {
   return tri;
 }
 
+T3DTriangle* TTriangleList::AddBackFace(const T3DTriangle& front) {
+  // front may be a triangle of this list: the slots never move.
+  T3DTriangle* tri = new (NewSlot()) T3DTriangle(this, T3DTriangle::TBackOf{front});
+  FList.push_back(tri);
+  Changed();
+  return tri;
+}
+
 void TTriangleList::Delete(int32_t index) {
   if (index < 0 || index >= Count()) throw EListError(Format("List index out of bounds (%d)", index));
   FFreeSlots.push_back(FList[static_cast<size_t>(index)]);
@@ -303,9 +318,16 @@ double TTriangleList::SurfaceArea() const {
 bool TTriangleList::CalculateGabarits(TVector3d& min, TVector3d& max, const TMatrix4& mt) const {
   min = {FarDistance, FarDistance, FarDistance};
   max = {-FarDistance, -FarDistance, -FarDistance};
+  // VectorTransformPerspective, written out here so that the loop over
+  // every vertex needs no call.
+  const auto transformed = [&mt](const TVector3d& v) {
+    const TVector3d p = VectorTransform(v, mt);
+    const double w = VectorTransformW(v, mt);
+    return std::fabs(w - 1) < GeomEpsilon ? p : p / w;
+  };
   for (const auto& tri : FList)
     for (const TVector3d* v : {&tri->Vertex1, &tri->Vertex2, &tri->Vertex3}) {
-      const TVector3d p = VectorTransformPerspective(*v, mt);
+      const TVector3d p = transformed(*v);
       for (int i = 0; i < 3; ++i) {
         min[i] = std::min(min[i], p[i]);
         max[i] = std::max(max[i], p[i]);

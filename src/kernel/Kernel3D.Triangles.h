@@ -52,6 +52,14 @@ std::string ReadUnicodeString(TStream& stream);
 
 // One triangle with its shading data; owned by its list.
 class T3DTriangle {
+  // The back of front (TTriangleList::AddBackFace), made without zeroing
+  // the triangle first.
+  struct TBackOf {
+    const T3DTriangle& Front;
+  };
+  friend class TTriangleList;
+  T3DTriangle(TTriangleList* owner, TBackOf back);
+
 public:
   explicit T3DTriangle(TTriangleList* owner = nullptr) : Owner(owner) {}
   T3DTriangle(const T3DTriangle&) = delete;
@@ -142,6 +150,9 @@ public:
 
   // Appends a new zeroed triangle.
   T3DTriangle* Add();
+  // Appends the back of a two-sided face: a copy of front with corners 1
+  // and 2 exchanged as SwapVertices does and every normal negated.
+  T3DTriangle* AddBackFace(const T3DTriangle& front);
   void Delete(int32_t index);
   // Deletes from the last triangle to the first.
   void Clear();

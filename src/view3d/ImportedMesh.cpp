@@ -121,13 +121,7 @@ void TImportedMesh::LoadMesh(IF3DMesh* mesh) {
     t->TexCoord3 = {static_cast<float>(src.TexCoord[2][0]), static_cast<float>(src.TexCoord[2][1])};
     t->Edge12 = t->Edge23 = t->Edge31 = true;
     t->CalcNormal();
-    T3DTriangle* back = list->Add();
-    back->Assign(*t);
-    back->SwapVertices();
-    back->Normal1 = -back->Normal1;
-    back->Normal2 = -back->Normal2;
-    back->Normal3 = -back->Normal3;
-    back->Normal = -t->Normal;
+    list->AddBackFace(*t);
   }
 }
 

@@ -241,6 +241,79 @@ void Soup(TBuilder& b) {
   }
 }
 
+// Backs that are not quite the mirrored copy of the face before them: one
+// corner a grid step or a step of the last digit off, zeros of the other sign, a broken
+// coordinate (never equal to itself), a copy turned the other way round, and
+// a back whose face sits in another list; beside exact two-sided faces.
+void AlmostMirrored(TBuilder& b) {
+  TTriangleList* list = b.List("Front");
+  TTriangleList* other = b.List("Back");
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const auto back = [](TTriangleList* to, const T3DTriangle& front) {
+    T3DTriangle* t = to->Add();
+    t->Assign(front);
+    t->SwapVertices();
+    t->Normal1 = -t->Normal1;
+    t->Normal2 = -t->Normal2;
+    t->Normal3 = -t->Normal3;
+    t->Normal = -t->Normal;
+    return t;
+  };
+  for (int i = 0; i < 6; ++i) {
+    const double x = i * 20.0;
+    for (int half = 0; half < 2; ++half) {
+      const TVector3d p0{x, 0, 0}, p1{x + 20, 0, 0}, p2{x + 20, 30, 0}, p3{x, 30, 0};
+      const T3DTriangle* front = half ? TBuilder::Add(list, p0, p2, p3) : TBuilder::Add(list, p0, p1, p2);
+      T3DTriangle* t = back(i == 5 ? other : list, *front);
+      switch (i) {
+      case 1:
+        if (half)
+          t->Vertex3.x = std::nextafter(t->Vertex3.x, 1e9);
+        else
+          t->Vertex3 = t->Vertex3 + TVector3d{0.0015, 0, 0.0015};
+        break;
+      case 2: t->Vertex1.z = -0.0; break;
+      case 3:
+        if (half) t->Vertex2.y = nan;
+        break;
+      case 4: std::swap(t->Vertex1, t->Vertex3); break;
+      default: break;
+      }
+    }
+  }
+  // A back made twice: the copy of a copy.
+  const T3DTriangle* front = TBuilder::Add(list, {0, 40, 0}, {20, 40, 0}, {20, 70, 0});
+  back(list, *back(list, *front));
+  TBuilder::Add(list, {0, 40, 0}, {20, 70, 0}, {0, 70, 0});
+}
+
+// A flat pair whose common side also carries a face folded back over it
+// (sharper than a right angle, so it faces away): the fold keeps the side.
+void FoldedBack(TBuilder& b) {
+  TTriangleList* list = b.List(nullptr);
+  for (int i = 0; i < 3; ++i) {
+    const double x = i * 30.0;
+    TBuilder::Add(list, {x, 0, 0}, {x + 10, 0, 0}, {x + 5, -10, 0});
+    TBuilder::Add(list, {x + 10, 0, 0}, {x, 0, 0}, {x + 5, 10, 0});
+    if (i < 2) TBuilder::Add(list, {x + 10, 0, 0}, {x, 0, 0}, {x + 5, -8, i ? -6.0 : 6.0});
+  }
+}
+
+// Flat pairs whose vertex normals differ by about the tolerance: just
+// under it, on it, just over it, and by a broken amount.
+void NormalsAtTheTolerance(TBuilder& b) {
+  TTriangleList* list = b.List(nullptr);
+  const double d[] = {0.000999,  std::nextafter(GeomEpsilon, 0.0),        GeomEpsilon, std::nextafter(GeomEpsilon, 1.0),
+                      0.0010005, std::numeric_limits<double>::quiet_NaN()};
+  for (int i = 0; i < 6; ++i) {
+    const double x = i * 20.0;
+    TBuilder::Add(list, {x, 0, 0}, {x + 20, 0, 0}, {x + 20, 30, 0});
+    const TVector3d n = i % 2 ? TVector3d{d[i], 0, 1} : TVector3d{0, d[i] * 0.6, 1 - d[i] * 0.8};
+    T3DTriangle* t = TBuilder::Add(list, {x, 0, 0}, {x + 20, 30, 0}, {x, 30, 0});
+    t->Normal1 = t->Normal2 = t->Normal3 = n;
+  }
+}
+
 struct TMeshCase {
   const char* Name;
   std::function<void(TBuilder&)> Build;
@@ -269,6 +342,9 @@ TEST(FlatEdgeFlags, TheSearchClearsWhatThePlainSearchClears) {
       {"points on the grid halves", GridHalves},
       {"far and broken coordinates", FarAndBroken},
       {"soup", Soup},
+      {"backs not quite mirrored", AlmostMirrored},
+      {"a face folded back", FoldedBack},
+      {"vertex normals at the tolerance", NormalsAtTheTolerance},
   };
   int32_t clearedSomewhere = 0;
   for (const TMeshCase& c : cases) {

@@ -283,6 +283,62 @@ TEST(Triangle, NormalsSwapsAndTransforms) {
   EXPECT_TRUE(SameVector(min, {0, 0, 1}) && SameVector(max, {4, 4, 1}));
 }
 
+// The back of a two-sided face is the face with corners 1 and 2 exchanged
+// and every normal negated, as copying, swapping and negating makes it; a
+// face of the same list whose block is full serves as well.
+TEST(TriangleList, TheBackOfAFaceIsItsMirroredCopy) {
+  TTriangleList list;
+  list.SetCapacity(2);
+  T3DTriangle* front = list.Add();
+  front->Vertex1 = {1, 2, 3};
+  front->Vertex2 = {40, 5, 6};
+  front->Vertex3 = {7, 80, 9};
+  front->Normal = {0.6, 0, 0.8};
+  front->Normal1 = {0, 1, 0};
+  front->Normal2 = {0, 0, -1};
+  front->Normal3 = {0.8, -0.6, 0};
+  front->TexCoord1 = {0.25f, 0.5f};
+  front->TexCoord2 = {0.75f, 1.5f};
+  front->TexCoord3 = {2.5f, 3.5f};
+  front->Edge12 = true;
+  front->Edge23 = false;
+  front->Edge31 = true;
+  list.Add()->Assign(*front);
+  for (int32_t from : {0, 1}) {
+    SCOPED_TRACE(from);
+    const T3DTriangle& source = *list.Triangles(from); // the last one fills the block
+    T3DTriangle expected;
+    expected.Assign(source);
+    expected.SwapVertices();
+    expected.Normal = -expected.Normal;
+    expected.Normal1 = -expected.Normal1;
+    expected.Normal2 = -expected.Normal2;
+    expected.Normal3 = -expected.Normal3;
+    const int32_t count = list.Count();
+    const T3DTriangle* back = list.AddBackFace(source);
+    ASSERT_EQ(list.Count(), count + 1);
+    EXPECT_EQ(list.Triangles(count), back);
+    EXPECT_EQ(back->Owner, &list);
+    for (auto [ours, theirs] : {std::pair{&back->Vertex1, &expected.Vertex1},
+                                {&back->Vertex2, &expected.Vertex2},
+                                {&back->Vertex3, &expected.Vertex3},
+                                {&back->Normal, &expected.Normal},
+                                {&back->Normal1, &expected.Normal1},
+                                {&back->Normal2, &expected.Normal2},
+                                {&back->Normal3, &expected.Normal3}})
+      EXPECT_TRUE(ours->x == theirs->x && ours->y == theirs->y && ours->z == theirs->z);
+    for (auto [ours, theirs] : {std::pair{&back->TexCoord1, &expected.TexCoord1},
+                                {&back->TexCoord2, &expected.TexCoord2},
+                                {&back->TexCoord3, &expected.TexCoord3}})
+      EXPECT_TRUE(ours->x == theirs->x && ours->y == theirs->y);
+    EXPECT_EQ(back->Edge12, expected.Edge12);
+    EXPECT_EQ(back->Edge23, expected.Edge23);
+    EXPECT_EQ(back->Edge31, expected.Edge31);
+  }
+  EXPECT_EQ(list.Triangles(2)->Vertex1.x, 40);
+  EXPECT_TRUE(list.Triangles(2)->Edge23); // the old side 3-1
+}
+
 TEST(Triangle, InterpolatesNormalAndTexture) {
   T3DTriangle t;
   t.Vertex1 = {0, 0, 0};
@@ -639,6 +695,7 @@ TEST(TriangleList, EveryChangeOfTheTrianglesGivesANewChangeCount) {
 
   const std::vector<std::pair<const char*, std::function<void()>>> changes{
       {"Add", [&] { list->Add(); }},
+      {"AddBackFace", [&] { list->AddBackFace(*list->Triangles(0)); }},
       {"Delete", [&] { list->Delete(1); }},
       {"EditTriangle", [&] { list->EditTriangle(0)->Vertex1.x = 5; }},
       {"EditTriangle of the last", [&] { list->EditTriangle(list->Count() - 1)->Edge31 = true; }},
