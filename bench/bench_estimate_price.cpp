@@ -13,11 +13,14 @@
 // "ЛДСП 16" and, with an argument, of one base material for every two
 // panels (BM_PriceModel_Orv/50 and /500: the warm call's growth).
 // The look-ups of pricing, 500 materials by name with their parameters
-// and attendants, each look-up in a read transaction of its own:
+// and attendants:
 //   BM_LookUps_Orv   TEstimateLookups::LoadBaseMaterial and LoadAttendants
+//                    (their read-committed read transaction stays open
+//                    from one look-up to the next)
 //   BM_LookUps_Sql   the same three statements prepared once through the
 //                    Firebird client interface on the same attachment,
-//                    each run with the new values and its rows fetched
+//                    each run with the new values and its rows fetched,
+//                    each look-up in a read transaction of its own
 // Both count the rows they read ("rows").
 #include <benchmark/benchmark.h>
 

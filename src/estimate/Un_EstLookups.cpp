@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/Exceptions.h"
 #include "platform/firebird/FbDatabase.h"
@@ -62,7 +63,12 @@ bool TextToDouble(std::string text, double& value) {
 } // namespace
 
 // The prepared statements of one attachment and the read transaction they
-// run in, started for each look-up and rolled back at its end.
+// run in. The transaction is read-only and read-committed: each statement
+// sees what was committed before it ran, by this program or another, and
+// the engine holds back no garbage collection for it, so it stays open
+// from one look-up to the next instead of costing a start and an end (and
+// the engine's page writes for them) per look-up. A look-up that fails
+// rolls it back; it ends with the statements.
 struct TEstimateLookups::TStatements {
   explicit TStatements(orv::TFbDatabase& db) : Attachment(db.Handle()), Read(db, orv::TFbTransactionKind::Read) {}
   Firebird::IAttachment* Attachment;
@@ -71,8 +77,8 @@ struct TEstimateLookups::TStatements {
 };
 
 // One look-up on the prepared statements: Query gives the statement of a
-// text, prepared on first use; the end closes the cursors left open and
-// rolls the transaction back.
+// text, prepared on first use; the end closes the cursors left open, and
+// rolls the transaction back unless the look-up succeeded.
 class TEstimateLookups::TScope {
 public:
   explicit TScope(TEstimateLookups& owner) : FOwner(owner) {
@@ -90,6 +96,7 @@ public:
       } catch (...) {
       }
     }
+    if (FDone) return;
     try {
       if (FStatements->Read.Active()) FStatements->Read.Rollback();
     } catch (...) {
@@ -111,7 +118,7 @@ public:
   template <typename F> auto Run(F&& f) -> decltype(f(*this)) {
     const bool reused = !FStatements->Queries.empty();
     try {
-      return f(*this);
+      return Done(f(*this));
     } catch (const orv::EFbError&) {
       if (!reused) throw;
     }
@@ -124,13 +131,19 @@ public:
     FOwner.FStatements = std::make_unique<TStatements>(FOwner.FMdm.db1);
     FStatements = FOwner.FStatements.get();
     FStatements->Read.Start();
-    return f(*this);
+    return Done(f(*this));
   }
 
 private:
+  template <typename T> T Done(T&& result) {
+    FDone = true;
+    return std::forward<T>(result);
+  }
+
   TEstimateLookups& FOwner;
   TStatements* FStatements;
   std::vector<TFbQuery*> FUsed;
+  bool FDone = false;
 };
 
 TEstimateLookups::TEstimateLookups(stoverk::Tmdm& mdm) : FMdm(mdm) {}

@@ -101,12 +101,14 @@ public:
   virtual bool GetCoefSeriaRange(int32_t idGr, int32_t& start, int32_t& end, double& startCoef, double& endCoef) = 0;
 };
 
-// The look-ups on a data module's attachment (which it does not own), each
-// in a read-committed read transaction of its own. The statements of the
-// look-ups by key (an item, its attendants, a group name, a series
-// interval) are prepared once per attachment and run again with new
-// values; they are prepared anew when the module attached again. The
-// object is freed before the module.
+// The look-ups on a data module's attachment (which it does not own), in
+// read-committed read transactions: each sees what was committed before it
+// ran. The statements of the look-ups by key (an item, its attendants, a
+// group name, a series interval) are prepared once per attachment and run
+// again with new values in one read transaction kept open between them;
+// they are prepared anew when the module attached again. The other
+// look-ups run in a read transaction of their own. The object is freed
+// before the module.
 class TEstimateLookups : public IEstimateLookups {
 public:
   explicit TEstimateLookups(stoverk::Tmdm& mdm);

@@ -243,6 +243,40 @@ TEST_F(EstLookups, StatementsArePreparedOnceAndRunWithNewValuesAndAgainOnANewAtt
   EXPECT_EQ(Lookups.PreparedCount(), 3);
 }
 
+// Another program on the same base (a connection of its own) changes a
+// price, an attendant and a material while the look-ups stay ready: what it
+// has not committed is not seen and does not hold the look-ups up, and the
+// next look-up after its commit sees it.
+TEST_F(EstLookups, ALookUpSeesWhatAnotherConnectionCommitted) {
+  std::unique_ptr<stoverk::TBaseMaterial> m;
+  ASSERT_TRUE(Lookups.LoadBaseMaterial(m, "Плита 'Люкс'", "", 0));
+  EXPECT_DOUBLE_EQ(m->Price(), 120.5);
+  ASSERT_EQ(Lookups.LoadAttendants(1, 100, 3).size(), 3u);
+
+  stoverk::Tmdm other;
+  ASSERT_TRUE(other.ConnectionBase(stoverk::BaseOption(), false));
+  other.tr2.ExecuteImmediate("UPDATE MATERIAL SET PRICE = 99.75 WHERE ID_M = 100");
+  other.tr2.ExecuteImmediate("DELETE FROM ATTEND_MAT_MAT WHERE ID_M = 100");
+  other.tr2.ExecuteImmediate("INSERT INTO MATERIAL (ID_M, ID_GRM, NAME_MAT, PRICE) VALUES (103, 4, 'Кромка', 7)");
+  ASSERT_TRUE(Lookups.LoadBaseMaterial(m, "Плита 'Люкс'", "", 0));
+  EXPECT_DOUBLE_EQ(m->Price(), 120.5) << "not committed yet";
+  EXPECT_EQ(Lookups.LoadAttendants(1, 100, 3).size(), 3u);
+  EXPECT_FALSE(Lookups.LoadBaseMaterial(m, "Кромка", "", 0));
+
+  other.tr2.Commit();
+  ASSERT_TRUE(Lookups.LoadBaseMaterial(m, "Плита 'Люкс'", "", 0));
+  EXPECT_DOUBLE_EQ(m->Price(), 99.75);
+  EXPECT_EQ(Lookups.LoadAttendants(1, 100, 3).size(), 2u);
+  ASSERT_TRUE(Lookups.LoadBaseMaterial(m, "Кромка", "", 0));
+  EXPECT_DOUBLE_EQ(m->Price(), 7);
+
+  other.tr2.ExecuteImmediate("UPDATE MATERIAL SET PRICE = 8.5 WHERE ID_M = 103");
+  other.tr2.Commit();
+  ASSERT_TRUE(Lookups.LoadBaseMaterial(m, "", "", 103));
+  EXPECT_DOUBLE_EQ(m->Price(), 8.5);
+  other.DisconnectBase();
+}
+
 // The same products priced on look-ups whose statements were prepared for
 // the first product and on look-ups made for each: the same to the kopeck.
 TEST_F(EstLookups, ProductsPriceTheSameOnReusedStatements) {
