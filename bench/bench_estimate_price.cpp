@@ -20,7 +20,7 @@
 //   BM_LookUps_Sql   the same three statements prepared once through the
 //                    Firebird client interface on the same attachment,
 //                    each run with the new values and its rows fetched,
-//                    each look-up in a read transaction of its own
+//                    all in one read-committed read transaction, as ours
 // Both count the rows they read ("rows").
 #include <benchmark/benchmark.h>
 
@@ -332,10 +332,12 @@ void LookUpsSql(benchmark::State& state) {
                 "SELECT AT_TYPEDATA, AT_ID, AT_ID_GR, AT_ID_GR_PAR, AT_COUNT, AT_OUT_NORM "
                 "FROM PR_GET_ATTENDANT(?, ?, ?)");
     t->commit(&st);
+    // One read-committed read transaction for all look-ups, as ours keeps:
+    // each statement still sees what was committed before it ran.
+    t = a->startTransaction(&st, sizeof tpb, tpb);
     for (auto _ : state) {
       rows = 0;
       for (int i = 0; i < LookUpCount(); ++i) {
-        t = a->startTransaction(&st, sizeof tpb, tpb);
         mat.SetText(st, 0, LookedUpName(i));
         Firebird::IResultSet* c = mat.S->openCursor(&st, t, mat.In, mat.InBuf.data(), mat.Out, 0);
         if (c->fetchNext(&st, mat.OutBuf.data()) != Firebird::IStatus::RESULT_OK) {
@@ -351,9 +353,9 @@ void LookUpsSql(benchmark::State& state) {
         att.SetInt(st, 1, id);
         att.SetInt(st, 2, group);
         rows += att.Rows(st, t);
-        t->rollback(&st);
       }
     }
+    t->rollback(&st);
     mat.Free(st);
     par.Free(st);
     att.Free(st);
