@@ -106,12 +106,13 @@ bool IsLineOrArc(const T2DElement& E) {
   return E.IsLine() || E.IsArc();
 }
 
+// The ends of a line or an arc (the kind checked here, not again by a cast).
 T2DPoint StartOf(const T2DElement& E) {
-  return E.IsLine() ? E.AsLine().Pos1 : E.AsArc().Pos1;
+  return E.IsLine() ? static_cast<const T2DLine&>(E).Pos1 : static_cast<const T2DArc&>(E).Pos1;
 }
 
 T2DPoint EndOf(const T2DElement& E) {
-  return E.IsLine() ? E.AsLine().Pos2 : E.AsArc().Pos2;
+  return E.IsLine() ? static_cast<const T2DLine&>(E).Pos2 : static_cast<const T2DArc&>(E).Pos2;
 }
 
 // FindContour(Dest, true) repeated over a list until it is empty, the
@@ -433,7 +434,10 @@ public:
   // test of a lone element goes by its own rule and is never carried.
   int CrossingParity(const T2DPoint& P, const T2DPoint& Q) {
     if (FList.Count() == 1) return -1;
-    T2DPoint mn = Min2D(P, Q) - NearMargin, mx = Max2D(P, Q) + NearMargin;
+    // Min2D and Max2D spelt out: a point handed back from a call is stored
+    // in halves and read whole, which stalls the loads that follow.
+    const T2DPoint mn{std::min(P.x, Q.x) - NearMargin, std::min(P.y, Q.y) - NearMargin};
+    const T2DPoint mx{std::max(P.x, Q.x) + NearMargin, std::max(P.y, Q.y) + NearMargin};
     int crossings = 0;
     auto add = [&](int i) {
       int n = SegmentCrossings(*FItems[i], P, Q);
@@ -570,11 +574,23 @@ public:
     const T2DElement& piece = *FPieces.begin()[Index];
     const bool carried = piece.IsLine() || piece.IsArc();
     const bool continues =
-        carried && FPreviousCarried && Index == FPrevious + 1 &&
-        SamePoint2D(ElementEndPoint(*FPieces.begin()[FPrevious], false), ElementEndPoint(piece, true));
+        carried && FPreviousCarried && Index == FPrevious + 1 && EndOf(*FPieces.begin()[FPrevious]) == StartOf(piece);
     FPiece = &piece;
     FRight = -1;
-    FLeftPoint = ElementSidePoint(piece, SideOffset);
+    FIsLine = piece.IsLine();
+    if (FIsLine) {
+      // ElementSidePoint of a line, its middle and offset kept for the
+      // point on the other side (the same sums, the offset's sign turned).
+      const T2DLine& line = static_cast<const T2DLine&>(piece);
+      const T2DPoint d = line.Pos2 - line.Pos1;
+      const double len = std::sqrt(d.x * d.x + d.y * d.y);
+      const T2DPoint normal = len > 0 ? T2DPoint{-d.y / len, d.x / len} : T2DPoint{0, 1};
+      FMiddle = (line.Pos1 + line.Pos2) / 2;
+      FSide = normal * SideOffset;
+      FLeftPoint = FMiddle + FSide;
+    } else {
+      FLeftPoint = ElementSidePoint(piece, SideOffset);
+    }
     FLeft = -1;
     FIsFar = FFar && std::binary_search(FFar->begin(), FFar->end(), &piece);
     if (continues) {
@@ -602,7 +618,7 @@ public:
 private:
   bool Right() {
     if (FRight < 0) {
-      T2DPoint p = ElementSidePoint(*FPiece, -SideOffset);
+      const T2DPoint p = FIsLine ? FMiddle - FSide : ElementSidePoint(*FPiece, -SideOffset);
       int flip = FIsFar ? 0 : FOther.CrossingParity(FLeftPoint, p);
       FRight = flip >= 0 ? FLeft ^ flip : (FOther.IsPointInside(p) ? 1 : 0);
     }
@@ -613,6 +629,8 @@ private:
   TInsideTester& FOther;
   const std::vector<const T2DElement*>* FFar;
   const T2DElement* FPiece = nullptr;
+  bool FIsLine = false;
+  T2DPoint FMiddle, FSide;
   bool FIsFar = false, FPreviousFar = false;
   int FPrevious = -2;
   bool FPreviousCarried = false;
