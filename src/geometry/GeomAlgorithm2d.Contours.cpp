@@ -128,6 +128,10 @@ struct TChains {
   std::vector<uint8_t> Closed;
   std::vector<uint8_t> Taken;
   std::vector<int> Backwards;
+  // One chain's elements on their way into its contour (not owned): its
+  // room stays for the next chain and the next call.
+  T2DElemList Chain;
+  TChains() { Chain.SetOwnsObjects(false); }
   void Clear() {
     Items.clear();
     Ends.clear();
@@ -261,8 +265,7 @@ void TContoursList::ExtractContours(T2DElemList& Temp) {
   Temp.Clear();
   // A chain gathered here goes into its contour in one step, with room
   // for it taken first; the elements stay those of Items until then.
-  T2DElemList chainList;
-  chainList.SetOwnsObjects(false);
+  T2DElemList& chainList = chains->Chain;
   try {
     int from = 0;
     for (size_t k = 0; k < chains->Ends.size(); from = chains->Ends[k], ++k) {
@@ -282,7 +285,9 @@ void TContoursList::ExtractContours(T2DElemList& Temp) {
         items[*i] = nullptr;
       Add(std::move(contour));
     }
+    chainList.Clear();
   } catch (...) {
+    chainList.Clear();
     for (T2DElement* e : items)
       delete e;
     throw;

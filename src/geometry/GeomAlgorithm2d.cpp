@@ -419,6 +419,39 @@ void SplitWithBoxes(const T2DElemList& Src, const std::vector<geomindex::TListBo
       if (Candidates.capacity() > scratch.capacity()) Candidates.swap(scratch);
     }
   } giveBack{candidates};
+  // The pieces gather in a list of the thread that keeps its room, and Dest
+  // takes them in one step with its room taken once. A split inside a
+  // split (none today) adds to Dest directly.
+  struct TGathered {
+    std::unique_ptr<T2DElemList> List;
+    bool Busy = false;
+  };
+  thread_local TGathered gathered;
+  T2DElemList* pieces = &Dest;
+  if (!gathered.Busy) {
+    if (!gathered.List) {
+      gathered.List = std::make_unique<T2DElemList>();
+      gathered.List->SetOwnsObjects(false);
+    }
+    gathered.Busy = true;
+    pieces = gathered.List.get();
+  }
+  struct THandOver {
+    T2DElemList* Pieces;
+    T2DElemList& Dest;
+    bool Large = false;
+    ~THandOver() {
+      if (Pieces == &Dest) return;
+      // Whatever an exception left here is freed; the room of a very long
+      // list is given back.
+      for (T2DElement* e : *Pieces)
+        delete e;
+      if (Pieces->Count() > 65536) Large = true;
+      Pieces->Clear();
+      if (Large) gathered.List.reset();
+      gathered.Busy = false;
+    }
+  } handOver{pieces, Dest};
   // Without the index, the widened boxes still pass over most pairs cheaply.
   struct TBox {
     T2DPoint Min, Max;
@@ -464,11 +497,16 @@ void SplitWithBoxes(const T2DElemList& Src, const std::vector<geomindex::TListBo
         far = false;
       }
     }
-    const int before = Dest.Count();
-    AppendPieces(*el, splits.Points(), Dest);
+    const int before = pieces->Count();
+    AppendPieces(*el, splits.Points(), *pieces);
     if (far && Far)
-      for (int k = before; k < Dest.Count(); ++k)
-        Far->push_back(Dest.begin()[k]);
+      for (int k = before; k < pieces->Count(); ++k)
+        Far->push_back(pieces->begin()[k]);
+  }
+  if (pieces != &Dest) {
+    handOver.Large = pieces->Count() > 65536;
+    Dest.AddList(*pieces, false);
+    pieces->Clear();
   }
 }
 
