@@ -22,6 +22,13 @@ bool WithinSweep(const T2DPoint& U1, const T2DPoint& U2, const T2DPoint& V) {
 } // namespace
 
 void ElementBox(const T2DElement& El, T2DPoint& Min, T2DPoint& Max) {
+  if (El.IsLine()) {
+    // Gabarits of a line, without the call through the class.
+    const T2DLine& line = static_cast<const T2DLine&>(El);
+    Min = {std::min(line.Pos1.x, line.Pos2.x), std::min(line.Pos1.y, line.Pos2.y)};
+    Max = {std::max(line.Pos1.x, line.Pos2.x), std::max(line.Pos1.y, line.Pos2.y)};
+    return;
+  }
   if (!El.IsArc()) {
     El.Gabarits(Min, Max);
     return;

@@ -123,8 +123,13 @@ void T2DElemList::NilElem(int Index) {
 }
 
 void T2DElemList::Clear() {
-  // From the last, as Delete would free them one by one; the list keeps its
-  // room.
+  // The list keeps its room. A list that does not own its elements only
+  // forgets them.
+  if (!FOwnsObjects) {
+    FList.clear();
+    return;
+  }
+  // From the last, as Delete would free them one by one.
   while (!FList.empty()) {
     T2DElement* e = FList.back();
     FList.pop_back();
