@@ -163,8 +163,8 @@ void FindContoursOnce(const std::vector<T2DElement*>& Items, bool Hashed, TChain
   auto adjoins = [&](int I, const T2DPoint& E) {
     T2DElement& candidate = *Items[I];
     if (!IsLineOrArc(candidate)) return false;
-    if (SamePoint2D(StartOf(candidate), E)) return true;
-    if (SamePoint2D(EndOf(candidate), E)) {
+    if (StartOf(candidate) == E) return true;
+    if (EndOf(candidate) == E) {
       candidate.InvertDirection();
       return true;
     }
@@ -211,7 +211,7 @@ void FindContoursOnce(const std::vector<T2DElement*>& Items, bool Hashed, TChain
       }
       const T2DPoint forwardEnd = end;
       backwards.clear();
-      if (!SamePoint2D(forwardEnd, start)) {
+      if (!(forwardEnd == start)) {
         end = start;
         for (int i = adjoining(end); i >= 0; i = adjoining(end)) {
           take(i);
@@ -223,7 +223,7 @@ void FindContoursOnce(const std::vector<T2DElement*>& Items, bool Hashed, TChain
       // The elements found backwards stand before the first, the last found
       // in front.
       chain.insert(chain.begin() + chainStart, backwards.rbegin(), backwards.rend());
-      closed = chain.size() - chainStart >= 2 && SamePoint2D(forwardEnd, start);
+      closed = chain.size() - chainStart >= 2 && forwardEnd == start;
     }
     Chains.Ends.push_back(static_cast<int>(chain.size()));
     Chains.Closed.push_back(closed ? 1 : 0);

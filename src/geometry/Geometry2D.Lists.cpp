@@ -48,7 +48,9 @@ void T2DElemList::SetObjects(int Index, T2DElement* Value) {
 
 int T2DElemList::Add(T2DElement* Obj) {
   FList.push_back(Obj);
-  Own(Obj);
+  // Own, spelt out: lists are filled element by element in the contour
+  // algorithms.
+  if (FOwnsObjects && Obj) Obj->FOwner = this;
   return Count() - 1;
 }
 
@@ -67,8 +69,9 @@ void T2DElemList::AddList(const T2DElemList& List, bool Copy) {
     // The same objects, in one step.
     const size_t from = FList.size();
     FList.insert(FList.end(), List.FList.begin(), List.FList.end());
-    for (size_t i = from; i < FList.size(); ++i)
-      Own(FList[i]);
+    if (FOwnsObjects)
+      for (size_t i = from; i < FList.size(); ++i)
+        if (FList[i]) FList[i]->FOwner = this;
     return;
   }
   // A snapshot, so that a list can be appended to itself.
