@@ -146,6 +146,16 @@ TGridPoint GridPoint(const TVector3d& v) {
   return {RoundToGrid(v.x / GeomEpsilon), RoundToGrid(v.y / GeomEpsilon), RoundToGrid(v.z / GeomEpsilon)};
 }
 
+// Asks for the cache line at p. The compiler drops some plain prefetch
+// builtins in loops; the instruction itself stays.
+void Prefetch(const void* p) {
+#if defined(__x86_64__) || defined(__i386__)
+  asm volatile("prefetcht0 %0" : : "m"(*static_cast<const char*>(p)));
+#else
+  __builtin_prefetch(p);
+#endif
+}
+
 // Numbers for the grid points of a mesh: the same point, the same number.
 class TGridPointNumbers {
 public:
@@ -170,10 +180,10 @@ public:
   size_t Count() const { return FPoints.size(); }
   // Asks for the memory a look-up of p reads first (its first slot), then,
   // with that slot at hand, for the point it names: a hint, nothing else.
-  void PrefetchSlot(const TGridPoint& p) const { __builtin_prefetch(FSlots.data() + (Hash(p) & (FSlots.size() - 1))); }
+  void PrefetchSlot(const TGridPoint& p) const { Prefetch(FSlots.data() + (Hash(p) & (FSlots.size() - 1))); }
   void PrefetchPoint(const TGridPoint& p) const {
     const uint32_t n = FSlots[Hash(p) & (FSlots.size() - 1)];
-    if (n < FPoints.size()) __builtin_prefetch(FPoints.data() + n);
+    if (n < FPoints.size()) Prefetch(FPoints.data() + n);
   }
 
 private:
@@ -364,7 +374,7 @@ int32_t TTriMesh::ClearFlatEdgeFlags() {
     // memory asked for, the slot first, the point a few triangles later.
     const std::vector<T3DTriangle*>& items = list->FList;
     const size_t n = items.size();
-    constexpr size_t kAhead = 16, kPointAhead = 8;
+    constexpr size_t kAhead = 64, kPointAhead = 24;
     struct TAhead {
       TGridPoint Points[3];
       bool Mirrored;
