@@ -146,6 +146,16 @@ TGridPoint GridPoint(const TVector3d& v) {
   return {RoundToGrid(v.x / GeomEpsilon), RoundToGrid(v.y / GeomEpsilon), RoundToGrid(v.z / GeomEpsilon)};
 }
 
+// Asks for the cache line at p. The compiler drops some plain prefetch
+// builtins in loops; the instruction itself stays.
+void Prefetch(const void* p) {
+#if defined(__x86_64__) || defined(__i386__)
+  asm volatile("prefetcht0 %0" : : "m"(*static_cast<const char*>(p)));
+#else
+  __builtin_prefetch(p);
+#endif
+}
+
 // Numbers for the grid points of a mesh: the same point, the same number.
 class TGridPointNumbers {
 public:
@@ -168,6 +178,13 @@ public:
     return n;
   }
   size_t Count() const { return FPoints.size(); }
+  // Asks for the memory a look-up of p reads first (its first slot), then,
+  // with that slot at hand, for the point it names: a hint, nothing else.
+  void PrefetchSlot(const TGridPoint& p) const { Prefetch(FSlots.data() + (Hash(p) & (FSlots.size() - 1))); }
+  void PrefetchPoint(const TGridPoint& p) const {
+    const uint32_t n = FSlots[Hash(p) & (FSlots.size() - 1)];
+    if (n < FPoints.size()) Prefetch(FPoints.data() + n);
+  }
 
 private:
   static constexpr uint32_t kFree = UINT32_MAX;
@@ -352,22 +369,46 @@ int32_t TTriMesh::ClearFlatEdgeFlags() {
   for (const auto& list : FTriLists) {
     const TMaterial* material = list->Material() ? list->Material() : FMaterial;
     if (!list->FList.empty()) list->Changed();
-    const T3DTriangle* before = nullptr;
-    for (T3DTriangle* tri : list->FList) {
-      tris[t] = tri;
+    // The look-ups miss the cache mostly (the points of the row before):
+    // the grid points of the triangles ahead are found early and their
+    // memory asked for, the slot first, the point a few triangles later.
+    const std::vector<T3DTriangle*>& items = list->FList;
+    const size_t n = items.size();
+    constexpr size_t kAhead = 64, kPointAhead = 24;
+    struct TAhead {
+      TGridPoint Points[3];
+      bool Mirrored;
+    } ahead[kAhead];
+    const auto lookAhead = [&](size_t i) {
+      TAhead& a = ahead[i % kAhead];
+      a.Mirrored = i > 0 && MirroredCopy(*items[i - 1], *items[i]);
+      if (a.Mirrored) return;
+      for (int32_t k = 0; k < 3; ++k) {
+        a.Points[k] = GridPoint(Corner(*items[i], k));
+        numbers.PrefetchSlot(a.Points[k]);
+      }
+    };
+    for (size_t i = 0; i < std::min(n, kAhead); ++i)
+      lookAhead(i);
+    for (size_t i = 0; i < n; ++i) {
+      const TAhead here = ahead[i % kAhead];
+      if (i + kAhead < n) lookAhead(i + kAhead);
+      if (i + kPointAhead < n && !ahead[(i + kPointAhead) % kAhead].Mirrored)
+        for (const TGridPoint& p : ahead[(i + kPointAhead) % kAhead].Points)
+          numbers.PrefetchPoint(p);
+      tris[t] = items[i];
       materials[t] = material;
       uint32_t* c = corners.get() + t * 3;
-      if (before && MirroredCopy(*before, *tri)) {
+      if (here.Mirrored) {
         c[0] = c[-2];
         c[1] = c[-3];
         c[2] = c[-1];
         shapes[t] = shapes[t - 1];
       } else {
         for (int32_t k = 0; k < 3; ++k)
-          c[k] = numbers.Number(GridPoint(Corner(*tri, k)));
+          c[k] = numbers.Number(here.Points[k]);
         shapes[t] = static_cast<uint32_t>(t);
       }
-      before = tri;
       ++t;
     }
   }
