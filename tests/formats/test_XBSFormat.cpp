@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "AllocProbe.h"
+#include "XBSTestSupport.h"
 #include "formats/XBSFormat.h"
 #include "platform/CodePages.h"
 #include "platform/ZStreams.h"
@@ -12,18 +13,10 @@ using namespace orv;
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using Bytes = test::XBSBytes;
 
-Bytes Save(TXBSDoc& doc) {
-  TMemoryStream ms;
-  doc.SaveToStream(ms);
-  return ms.Bytes();
-}
-
-void Load(TXBSDoc& doc, const Bytes& b) {
-  TReadOnlyMemoryStream s(b.data(), b.size());
-  doc.LoadFromStream(s);
-}
+using test::LoadXBS;
+using test::SaveXBS;
 
 Bytes Hex(const char* text) {
   Bytes out;
@@ -65,7 +58,7 @@ void NodeHead(Bytes& b, int32_t name, int32_t count, uint8_t code) {
 std::pair<uint8_t, Bytes> CodeOf(const TVariant& value) {
   TXBSDoc doc;
   doc.NodeNew("A")->SetValue(value);
-  Bytes b = Save(doc);
+  Bytes b = SaveXBS(doc);
   // head 5, table 4 + 4 + 5, root 9, child name and count 8
   return {b.at(35), Bytes(b.begin() + 36, b.end())};
 }
@@ -91,7 +84,7 @@ TEST(XBSFormat, SavesTheDocumentOfTheExampleByteForByte) {
   TXBSDoc doc("Box");
   doc.WriteInteger("Width", 600);
   doc.WriteString("Name", "A");
-  Bytes b = Save(doc);
+  Bytes b = SaveXBS(doc);
   EXPECT_EQ(b, Hex("01 00 00 FF 00"
                    "04 00 00 00 00 00 00 00 03 00 00 00 42 6F 78 04 00 00 00 4E 61 6D 65 05 00 00 00 57 69 64 74 68"
                    "01 00 00 00 02 00 00 00 00"
@@ -100,7 +93,7 @@ TEST(XBSFormat, SavesTheDocumentOfTheExampleByteForByte) {
   EXPECT_EQ(b.size(), 74u);
 
   TXBSDoc back;
-  Load(back, b);
+  LoadXBS(back, b);
   EXPECT_EQ(back.Name(), "Box");
   EXPECT_EQ(back.ReadInteger("Width"), 600);
   EXPECT_EQ(back.ReadString("Name"), "A");
@@ -108,27 +101,27 @@ TEST(XBSFormat, SavesTheDocumentOfTheExampleByteForByte) {
 
 TEST(XBSFormat, EmptyDocumentIs22Bytes) {
   TXBSDoc doc;
-  EXPECT_EQ(Save(doc), Hex("01 00 00 FF 00 01 00 00 00 00 00 00 00 FF FF FF FF 00 00 00 00 00"));
+  EXPECT_EQ(SaveXBS(doc), Hex("01 00 00 FF 00 01 00 00 00 00 00 00 00 FF FF FF FF 00 00 00 00 00"));
 }
 
 TEST(XBSFormat, WrongHeaderAndShortHead) {
   TXBSDoc doc("Root");
   doc.WriteInteger("X", 1);
   try {
-    Load(doc, Hex("00 00 00 00"));
+    LoadXBS(doc, Hex("00 00 00 00"));
     FAIL();
   } catch (const EReadError& e) {
     EXPECT_STREQ(e.what(), "Wrong XBS header: 0");
   }
   EXPECT_EQ(doc.Count(), 0); // cleared first
   try {
-    Load(doc, Hex("50 4B 03 04 14 00"));
+    LoadXBS(doc, Hex("50 4B 03 04 14 00"));
     FAIL();
   } catch (const EReadError& e) {
     EXPECT_STREQ(e.what(), "Wrong XBS header: 4034B50");
   }
-  EXPECT_THROW(Load(doc, Hex("01 00 00")), EReadError);
-  EXPECT_THROW(Load(doc, Hex("01 00 00 FF")), EReadError);
+  EXPECT_THROW(LoadXBS(doc, Hex("01 00 00")), EReadError);
+  EXPECT_THROW(LoadXBS(doc, Hex("01 00 00 FF")), EReadError);
 }
 
 TEST(XBSFormat, ValueTypeCodes) {
@@ -178,7 +171,7 @@ TEST(XBSFormat, EmptyStringAndValuelessNodesReadBack) {
   doc.NodeNew("S")->SetAsString("");
   doc.NodeNew("N");
   TXBSDoc back;
-  Load(back, Save(doc));
+  LoadXBS(back, SaveXBS(doc));
   const TVariant& s = back.FindNode("S")->Value();
   ASSERT_TRUE(std::holds_alternative<std::string>(s));
   EXPECT_EQ(std::get<std::string>(s), "");
@@ -193,7 +186,7 @@ TEST(XBSFormat, RoundTripOfEveryKind) {
     TXBSDoc doc("Корень");
     FillSample(doc).SetCompress(compress);
     TXBSDoc back;
-    Load(back, Save(doc));
+    LoadXBS(back, SaveXBS(doc));
     EXPECT_EQ(back.Compress(), compress);
     EXPECT_EQ(back.Name(), "Корень");
     EXPECT_EQ(back.ReadInteger("Width"), 600);
@@ -214,7 +207,7 @@ TEST(XBSFormat, RoundTripOfEveryKind) {
 
 TEST(XBSFormat, NamesAreStoredAsAnsiText) {
   TXBSDoc doc("Ящик");
-  Bytes b = Save(doc);
+  Bytes b = SaveXBS(doc);
   Bytes ansi = Hex("DF F9 E8 EA");
   ASSERT_EQ(Utf8ToAnsi("Ящик"), std::string(ansi.begin(), ansi.end()));
   EXPECT_NE(std::search(b.begin(), b.end(), ansi.begin(), ansi.end()), b.end());
@@ -266,7 +259,7 @@ TEST(XBSFormat, NamesWithTheSameHashAreToldApart) {
   doc.WriteInteger("Abcde", 1);
   doc.WriteInteger("abcdc", 2);
   TXBSDoc back;
-  Load(back, Save(doc));
+  LoadXBS(back, SaveXBS(doc));
   for (TXBSNode* d : {static_cast<TXBSNode*>(&doc), static_cast<TXBSNode*>(&back)}) {
     EXPECT_EQ(d->ReadInteger("abcdc"), 2);
     EXPECT_EQ(d->ReadInteger("Abcde"), 1);
@@ -293,7 +286,7 @@ TEST(XBSFormat, NameTableOrderAndGrowth) {
   Bytes b = Head({"Zed", "A"});
   NodeHead(b, 0, 0, 0);
   TXBSDoc back;
-  Load(back, b);
+  LoadXBS(back, b);
   EXPECT_EQ(back.Name(), "Zed");
   EXPECT_EQ(back.Table().Capacity(), 2);
   back.NodeNew("B");
@@ -304,15 +297,15 @@ TEST(XBSFormat, NameTableOrderAndGrowth) {
 
   doc.Clear();
   EXPECT_EQ(doc.Table().Count(), 0); // the empty-name entry is gone too
-  EXPECT_EQ(Save(doc).size(), 18u);
+  EXPECT_EQ(SaveXBS(doc).size(), 18u);
 }
 
 TEST(XBSFormat, CompressedBodyIsOneZlibStream) {
   TXBSDoc doc("Box");
   FillSample(doc);
-  Bytes plain = Save(doc);
+  Bytes plain = SaveXBS(doc);
   doc.SetCompress(true);
-  Bytes packed = Save(doc);
+  Bytes packed = SaveXBS(doc);
   EXPECT_EQ(Bytes(packed.begin(), packed.begin() + 5), Hex("01 00 00 FF 01"));
   Bytes body = ZDecompress(packed.data() + 5, packed.size() - 5);
   EXPECT_EQ(body, Bytes(plain.begin() + 5, plain.end()));
@@ -396,14 +389,14 @@ TEST(XBSFormat, PasswordScramblesNamesAndIsChecked) {
   TXBSDoc doc("Box");
   doc.WriteInteger("Width", 600);
   doc.SetPassword("пароль");
-  Bytes b = Save(doc);
+  Bytes b = SaveXBS(doc);
   EXPECT_EQ(b[4], 2);
   const std::string width = "Width";
   EXPECT_EQ(std::search(b.begin(), b.end(), width.begin(), width.end()), b.end());
 
   TXBSDoc good;
   good.SetPassword("пароль");
-  Load(good, b);
+  LoadXBS(good, b);
   EXPECT_EQ(good.ReadInteger("Width"), 600);
 
   TXBSDoc asked;
@@ -412,14 +405,14 @@ TEST(XBSFormat, PasswordScramblesNamesAndIsChecked) {
     ++calls;
     sender->SetPassword("пароль");
   });
-  Load(asked, b);
+  LoadXBS(asked, b);
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(asked.Name(), "Box");
 
   for (const char* pw : {"wrong", ""}) {
     TXBSDoc bad;
     bad.SetPassword(pw);
-    EXPECT_THROW(Load(bad, b), EReadError);
+    EXPECT_THROW(LoadXBS(bad, b), EReadError);
     EXPECT_EQ(bad.Password(), "-");
   }
 
@@ -428,7 +421,7 @@ TEST(XBSFormat, PasswordScramblesNamesAndIsChecked) {
   plain.WriteInteger("Width", 1);
   TXBSDoc withPw;
   withPw.SetPassword("пароль");
-  Load(withPw, Save(plain));
+  LoadXBS(withPw, SaveXBS(plain));
   EXPECT_EQ(withPw.Name(), "Box");
   EXPECT_EQ(withPw.ReadInteger("Width"), 1);
 }
@@ -453,7 +446,7 @@ TEST(XBSFormat, NodeLoadedHandlerCanStopTheRead) {
     seen.push_back(n->Name());
     if (n->Name() == "A1") stop = true;
   });
-  Load(back, Save(doc));
+  LoadXBS(back, SaveXBS(doc));
   EXPECT_EQ(seen, (std::vector<std::string>{"A1", "A", ""}));
   EXPECT_EQ(back.Count(), 1);
   EXPECT_EQ(back.Nodes(0)->Count(), 1);
@@ -463,11 +456,11 @@ TEST(XBSFormat, TruncationAtEveryOffsetRaisesReadError) {
   for (bool compress : {false, true}) {
     TXBSDoc doc("Box");
     FillSample(doc).SetCompress(compress);
-    Bytes b = Save(doc);
+    Bytes b = SaveXBS(doc);
     for (size_t cut = 0; cut < b.size(); ++cut) {
       TXBSDoc r;
       Bytes part(b.begin(), b.begin() + cut);
-      EXPECT_THROW(Load(r, part), EReadError) << "cut at " << cut << (compress ? " compressed" : "");
+      EXPECT_THROW(LoadXBS(r, part), EReadError) << "cut at " << cut << (compress ? " compressed" : "");
     }
   }
 }
@@ -475,15 +468,15 @@ TEST(XBSFormat, TruncationAtEveryOffsetRaisesReadError) {
 TEST(XBSFormat, CorruptZlibBodyRaisesReadError) {
   TXBSDoc doc("Box");
   FillSample(doc).SetCompress(true);
-  Bytes b = Save(doc);
+  Bytes b = SaveXBS(doc);
   Bytes bad = b;
   for (size_t i = 7; i < bad.size(); ++i)
     bad[i] ^= 0x5A;
   TXBSDoc r;
-  EXPECT_THROW(Load(r, bad), EReadError);
+  EXPECT_THROW(LoadXBS(r, bad), EReadError);
   bad = b;
   bad.back() ^= 1; // check sum
-  EXPECT_THROW(Load(r, bad), EReadError);
+  EXPECT_THROW(LoadXBS(r, bad), EReadError);
 }
 
 TEST(XBSFormat, CorruptRecordsRaiseReadError) {
@@ -523,7 +516,7 @@ TEST(XBSFormat, CorruptRecordsRaiseReadError) {
   }
   for (const auto& c : cases) {
     TXBSDoc r;
-    EXPECT_THROW(Load(r, c.data), EReadError) << c.what;
+    EXPECT_THROW(LoadXBS(r, c.data), EReadError) << c.what;
   }
 }
 
@@ -557,7 +550,7 @@ TEST(XBSFormat, HugeCountsRaiseWithoutAllocating) {
       }
       TXBSDoc r;
       alloc_probe::TProbe probe;
-      EXPECT_THROW(Load(r, b), EReadError);
+      EXPECT_THROW(LoadXBS(r, b), EReadError);
       EXPECT_LT(probe.Largest(), 4u << 20);
     }
   }
@@ -605,11 +598,11 @@ TEST(XBSFormat, DataAccessAndDataStream) {
 
   // Loading replaces the root's binary data too.
   TXBSDoc plain;
-  const Bytes image = Save(plain);
+  const Bytes image = SaveXBS(plain);
   plain.SetData(text, 3);
-  Load(plain, image);
+  LoadXBS(plain, image);
   EXPECT_EQ(plain.DataSize(), 0);
-  EXPECT_EQ(Save(plain), image);
+  EXPECT_EQ(SaveXBS(plain), image);
 }
 
 TEST(XBSFormat, CompareValuesCountsAndData) {
@@ -700,7 +693,7 @@ TEST(XBSFormat, DataStringAndFiles) {
   TXBSDoc doc("Box");
   FillSample(doc);
   std::string s = doc.DataString();
-  Bytes b = Save(doc);
+  Bytes b = SaveXBS(doc);
   EXPECT_EQ(Bytes(s.begin(), s.end()), b);
   TXBSDoc copy;
   copy.SetDataString(s);
@@ -741,7 +734,7 @@ TEST(XBSFormat, StringsOfEveryRangeAreStoredAsUtf16) {
     TXBSDoc doc;
     doc.WriteString("S", t);
     TXBSDoc back;
-    Load(back, Save(doc));
+    LoadXBS(back, SaveXBS(doc));
     EXPECT_EQ(back.ReadString("S"), Utf16ToUtf8(u));
   }
 }

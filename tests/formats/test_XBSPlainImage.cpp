@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "XBSTestSupport.h"
 #include "formats/XBSFormat.h"
 #include "platform/CodePages.h"
 
@@ -19,7 +20,7 @@ using namespace orv;
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using Bytes = test::XBSBytes;
 
 template <class T> void Put(Bytes& b, T v) {
   const auto* p = reinterpret_cast<const uint8_t*>(&v);
@@ -175,16 +176,8 @@ void ExpectSameTree(const TXBSNode& node, const TPlainNode& plain, const std::ve
     ExpectSameTree(*node.Nodes(i), plain.Children[static_cast<size_t>(i)], names, path + "/" + std::to_string(i));
 }
 
-Bytes Save(TXBSDoc& doc) {
-  TMemoryStream ms;
-  doc.SaveToStream(ms);
-  return ms.Bytes();
-}
-
-void Load(TXBSDoc& doc, const Bytes& b) {
-  TReadOnlyMemoryStream s(b.data(), b.size());
-  doc.LoadFromStream(s);
-}
+using test::LoadXBS;
+using test::SaveXBS;
 
 std::string Repeat(const std::string& part, size_t times) {
   std::string s;
@@ -315,7 +308,7 @@ TEST(XBSPlainImage, TheWriterMatchesThePlainEncoder) {
     SCOPED_TRACE(c.Name);
     TXBSDoc doc(c.RootName);
     c.Fill(doc);
-    EXPECT_EQ(Save(doc), PlainImage(doc));
+    EXPECT_EQ(SaveXBS(doc), PlainImage(doc));
   }
 }
 
@@ -326,10 +319,10 @@ TEST(XBSPlainImage, TheReaderMatchesThePlainDecoder) {
     {
       TXBSDoc doc(c.RootName);
       c.Fill(doc);
-      image = Save(doc);
+      image = SaveXBS(doc);
     }
     TXBSDoc back;
-    Load(back, image);
+    LoadXBS(back, image);
     TPlainDecoder decoder{image};
     const auto [names, root] = decoder.Document();
     EXPECT_EQ(decoder.Pos, image.size());
@@ -337,7 +330,7 @@ TEST(XBSPlainImage, TheReaderMatchesThePlainDecoder) {
     for (int32_t i = 0; i < back.Table().Count(); ++i)
       EXPECT_EQ(back.Table().Items(i)->Name(), names[static_cast<size_t>(i)]);
     ExpectSameTree(back, root, names, "");
-    EXPECT_EQ(Save(back), image);
+    EXPECT_EQ(SaveXBS(back), image);
   }
 }
 
@@ -349,14 +342,14 @@ TEST(XBSPlainImage, ADocumentLoadedAgainAndEditedKeepsItsTree) {
   for (const TCase& c : kCases) {
     TXBSDoc doc(c.RootName);
     c.Fill(doc);
-    images.push_back(Save(doc));
+    images.push_back(SaveXBS(doc));
   }
   TXBSDoc doc;
   for (int pass = 0; pass < 2; ++pass)
     for (size_t i = 0; i < images.size(); ++i) {
       SCOPED_TRACE(kCases[i].Name);
-      Load(doc, images[i]);
-      EXPECT_EQ(Save(doc), images[i]);
+      LoadXBS(doc, images[i]);
+      EXPECT_EQ(SaveXBS(doc), images[i]);
       // Edits after the load take blocks from the same arena (their names
       // stay in the table).
       TXBSNode* extra = doc.NodeNew("Extra");
@@ -379,7 +372,7 @@ TEST(XBSPlainImage, ACopyOutlivesItsSource) {
     auto source = std::make_unique<TXBSDoc>("Src");
     EveryKind(*source);
     LargeValues(*source);
-    expected = Save(*source);
+    expected = SaveXBS(*source);
     copy.Assign(*source);
     sub->Assign(*source->Nodes(0));
     source->Nodes(0)->Nodes(24)->SetAsString("changed");
@@ -392,7 +385,7 @@ TEST(XBSPlainImage, ACopyOutlivesItsSource) {
   // The same tree as the source's image (the copy's table lacks the empty
   // name, which only a fresh document holds).
   TXBSDoc reread;
-  Load(reread, Save(copy));
+  LoadXBS(reread, SaveXBS(copy));
   TPlainDecoder decoder{expected};
   const auto [names, root] = decoder.Document();
   ExpectSameTree(reread, root, names, "");
@@ -423,7 +416,7 @@ TEST(XBSPlainImage, ValuesReadBackAsTheyWereSet) {
   EXPECT_DOUBLE_EQ(n->AsDateTime(), 45000.5);
   n->SetValue(int64_t{1} << 40);
   EXPECT_EQ(n->Value(), TVariant(int64_t{1} << 40));
-  EXPECT_THROW(Save(doc), EWriteError);
+  EXPECT_THROW(SaveXBS(doc), EWriteError);
   n->SetValue(std::string());
   EXPECT_FALSE(n->IsEmpty());
   EXPECT_EQ(n->AsString(), "");
@@ -447,10 +440,10 @@ TEST(XBSPlainImage, AStoredEmptyStringIsSavedAsTheEmptyKind) {
   image.push_back(6);
   Put(image, int32_t{0});
   TXBSDoc doc;
-  Load(doc, image);
+  LoadXBS(doc, image);
   ASSERT_EQ(doc.Count(), 1);
   EXPECT_EQ(doc.Nodes(0)->Value(), TVariant(std::string()));
   Bytes expected(image.begin(), image.end() - 5);
   expected.push_back(8);
-  EXPECT_EQ(Save(doc), expected);
+  EXPECT_EQ(SaveXBS(doc), expected);
 }

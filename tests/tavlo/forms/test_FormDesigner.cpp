@@ -74,6 +74,18 @@ TReportObject Text(const std::string& name, const std::string& text, double left
   return o;
 }
 
+// A 20 mm square shape.
+TReportObject Square(const std::string& name, double left, double top) {
+  TReportObject o;
+  o.Kind = TObjectKind::okShape;
+  o.Name = name;
+  o.Left = left;
+  o.Top = top;
+  o.Width = 20 * UnitsPerMm;
+  o.Height = 20 * UnitsPerMm;
+  return o;
+}
+
 class FormDesigner : public testing::Test {
 protected:
   TWindowFolders Folders;
@@ -356,13 +368,7 @@ TEST_F(FormDesigner, FormatBarsKeysAndTheViewMenuActOnTheSelection) {
 }
 
 TEST_F(FormDesigner, TheEditorSubmenuConvertsTextsAndBarcodes) {
-  TReportObject shape;
-  shape.Kind = TObjectKind::okShape;
-  shape.Name = "Shape1";
-  shape.Left = 50 * UnitsPerMm;
-  shape.Top = 50 * UnitsPerMm;
-  shape.Width = 20 * UnitsPerMm;
-  shape.Height = 20 * UnitsPerMm;
+  const TReportObject shape = Square("Shape1", 50 * UnitsPerMm, 50 * UnitsPerMm);
   Place({Text("Memo1", "[Номер заказа]", 5 * UnitsPerMm, 5 * UnitsPerMm), shape});
   auto openMenu = [&](QPoint at) {
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "a chosen item closes its menus";
@@ -482,13 +488,7 @@ TEST_F(FormDesigner, TheInspectorEditsTheSelectedObject) {
 }
 
 TEST_F(FormDesigner, ADoubleClickOnATextOpensItsEditor) {
-  TReportObject shape;
-  shape.Kind = TObjectKind::okShape;
-  shape.Name = "Shape1";
-  shape.Left = 50 * UnitsPerMm;
-  shape.Top = 50 * UnitsPerMm;
-  shape.Width = 20 * UnitsPerMm;
-  shape.Height = 20 * UnitsPerMm;
+  const TReportObject shape = Square("Shape1", 50 * UnitsPerMm, 50 * UnitsPerMm);
   Place({Text("Memo1", "[Длина]", 5 * UnitsPerMm, 5 * UnitsPerMm), shape});
   bool ran = false;
   WhenModal<TfrxMemoEditorForm>(
