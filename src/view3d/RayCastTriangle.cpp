@@ -543,13 +543,29 @@ void TKDNode::SplitNode(bool recurse) {
     ChildL->FPos[k] = lower + hl;
     ChildR->FSize[k] = hr + ChildGrowth;
     ChildR->FPos[k] = upper - hr;
-    // The box of the vertices of the triangles added to an object.
-    const auto grow = [](TKDMeshObject& o, PRTriangle t) {
+    // The box of the vertices of the triangles added to an object, from
+    // their bounds (the smallest and largest vertex coordinates).
+    const auto grow = [](TKDMeshObject& o, PRTriangle t, const TRTriangleBounds& b) {
       o.Add(t);
-      for (const TVector3d& v : t->V) {
-        o.DimMin = VectorMin(o.DimMin, v);
-        o.DimMax = VectorMax(o.DimMax, v);
+      for (int32_t i = 0; i < 3; ++i) {
+        o.DimMin[i] = std::min(o.DimMin[i], b.Min[i]);
+        o.DimMax[i] = std::max(o.DimMax[i], b.Max[i]);
       }
+    };
+    // A triangle whose bounds lie in a child's box has its plane through
+    // that box without a look at the plane.
+    double boxLo[2][3], boxHi[2][3];
+    for (int32_t i = 0; i < 3; ++i) {
+      boxLo[0][i] = ChildL->FPos[i] - ChildL->FSize[i];
+      boxHi[0][i] = ChildL->FPos[i] + ChildL->FSize[i];
+      boxLo[1][i] = ChildR->FPos[i] - ChildR->FSize[i];
+      boxHi[1][i] = ChildR->FPos[i] + ChildR->FSize[i];
+    }
+    const auto meets = [&](const TRTriangleBounds& b, PRTriangle t, int32_t side, const TKDNode* child) {
+      if (b.Min[0] >= boxLo[side][0] && b.Min[1] >= boxLo[side][1] && b.Min[2] >= boxLo[side][2] &&
+          b.Max[0] <= boxHi[side][0] && b.Max[1] <= boxHi[side][1] && b.Max[2] <= boxHi[side][2])
+        return true;
+      return PlaneMeetsBox(*t, child->FPos, child->FSize);
     };
     // Each mesh object's share of either child, side by side for a big
     // node; the children take them in the objects' order.
@@ -578,8 +594,8 @@ void TKDNode::SplitNode(bool recurse) {
           const bool atOrBelow = !(tb.Min[k] > split);
           // A large triangle (a wall) crossing the split goes only to the
           // children its plane passes through.
-          if (above && PlaneMeetsBox(*t, ChildR->FPos, ChildR->FSize)) grow(*r, t);
-          if (atOrBelow && PlaneMeetsBox(*t, ChildL->FPos, ChildL->FSize)) grow(*l, t);
+          if (above && meets(tb, t, 1, ChildR)) grow(*r, t, tb);
+          if (atOrBelow && meets(tb, t, 0, ChildL)) grow(*l, t, tb);
         }
         if (r->Count()) toR[o] = std::move(r);
         if (l->Count()) toL[o] = std::move(l);
@@ -600,12 +616,18 @@ void TKDNode::SplitNode(bool recurse) {
       if (toR[o]) ChildR->FItems.push_back(std::move(toR[o]));
       if (toL[o]) ChildL->FItems.push_back(std::move(toL[o]));
     }
-    FItems.clear();
+    // The list's room goes back now, on the thread that made it.
+    std::vector<std::unique_ptr<TKDMeshObject>>().swap(FItems);
     ChildL->CalcBounds();
     ChildR->CalcBounds();
-    if (recurse) SplitChildren();
+    if (recurse) {
+      SplitChildren();
+      FSubtreeNodes = 1 + ChildL->FSubtreeNodes + ChildR->FSubtreeNodes;
+      FSubtreeRefs = ChildL->FSubtreeRefs + ChildR->FSubtreeRefs;
+    }
   } else {
     BuildTriList();
+    FSubtreeRefs = FLeafIds.size();
   }
   if (FFlatIndex >= 0 && FParentTree->FLazy) FParentTree->Publish(this);
   FTryToSplit.store(true, std::memory_order_release);
@@ -1034,7 +1056,8 @@ uint32_t TKDTree::AllocLeaf(uint32_t count) {
   if (FLeafChunks.empty() || FLeafChunkUsed + uint64_t(count) > FLeafChunkSize) {
     if (FLeafChunks.size() == size_t(MaxLeafChunks)) throw std::length_error("k-d tree leaf store is full");
     const uint32_t size = std::max(std::max(FLeafNextSize, 1u), count);
-    FLeafChunks.push_back(std::make_unique<uint32_t[]>(size));
+    // Every entry is written before a query can read it.
+    FLeafChunks.push_back(std::make_unique_for_overwrite<uint32_t[]>(size));
     FLeafBase[FLeafChunks.size() - 1] = FLeafChunks.back().get();
     FLeafChunkSize = size;
     FLeafChunkUsed = 0;
@@ -1075,23 +1098,50 @@ void TKDTree::SetLeafBox(uint32_t index, const TKDNode* node) {
 }
 
 void TKDTree::Flatten() {
-  size_t nodes = 0, refs = 0;
-  std::vector<TKDNode*> pending{FRoot};
-  while (!pending.empty()) {
-    TKDNode* n = pending.back();
-    pending.pop_back();
-    ++nodes;
-    if (n->FSplit) {
-      pending.push_back(n->ChildL);
-      pending.push_back(n->ChildR);
-    } else {
-      refs += size_t(n->FTriList.Count());
-    }
-  }
+  const size_t nodes = FRoot->FSubtreeNodes;
+  const uint64_t refs = FRoot->FSubtreeRefs;
   AllocateFlat(nodes);
-  FFlatUsed.store(1, std::memory_order_relaxed);
-  FLeafNextSize = uint32_t(std::min<size_t>(std::max<size_t>(refs, 1), size_t(1) << LeafChunkBits));
-  Emit(FRoot, 0);
+  FLeafNextSize = uint32_t(std::min<uint64_t>(std::max<uint64_t>(refs, 1), uint64_t(1) << LeafChunkBits));
+  if (refs > (uint64_t(1) << LeafChunkBits)) {
+    // More entries than one chunk holds: the leaves take their room one by
+    // one in depth-first order.
+    FFlatUsed.store(1, std::memory_order_relaxed);
+    Emit(FRoot, 0);
+    return;
+  }
+  // Every leaf's entries lie at their depth-first place in one chunk, and
+  // every node's place follows from the counts of its left sibling's
+  // subtree: the subtrees below the top are copied side by side.
+  AllocLeaf(uint32_t(refs));
+  const size_t grain = std::max<size_t>(nodes / (size_t(FBuildThreads) * 8), 1024);
+  std::vector<TEmitTask> tasks;
+  EmitAt({FRoot, 0, 1, 0}, grain, &tasks);
+  ParallelFor(tasks.size(), nodes + size_t(refs), [&](size_t i) { EmitAt(tasks[i], grain, nullptr); });
+  FFlatUsed.store(uint32_t(nodes), std::memory_order_relaxed);
+}
+
+void TKDTree::EmitAt(const TEmitTask& at, size_t grain, std::vector<TEmitTask>* tasks) {
+  TKDNode* node = at.Node;
+  if (tasks && node->FSubtreeNodes <= grain) {
+    tasks->push_back(at);
+    return;
+  }
+  node->FFlatIndex = int32_t(at.Index);
+  SetFlatRect(at.Index, node);
+  if (node->FSplit) {
+    StoreFlat(at.Index, InnerWord(node->FSplitAxis, node->FSplitPos, at.Pair), std::memory_order_relaxed);
+    // The left subtree's nodes below its root take the pairs after the
+    // children's own.
+    const uint32_t rightPair = at.Pair + 1 + node->ChildL->FSubtreeNodes;
+    EmitAt({node->ChildL, at.Pair, at.Pair + 2, at.Leaf}, grain, tasks);
+    EmitAt({node->ChildR, at.Pair + 1, rightPair, at.Leaf + node->ChildL->FSubtreeRefs}, grain, tasks);
+    return;
+  }
+  SetLeafBox(at.Index, node);
+  const std::vector<uint32_t>& ids = node->FLeafIds;
+  const uint32_t first = ids.empty() ? 0 : uint32_t(at.Leaf);
+  std::copy(ids.begin(), ids.end(), FLeafBase[0] + first);
+  StoreFlat(at.Index, LeafWord(first, uint32_t(ids.size())), std::memory_order_relaxed);
 }
 
 void TKDTree::Emit(TKDNode* node, uint32_t index) {

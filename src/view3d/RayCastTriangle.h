@@ -400,6 +400,10 @@ private:
   TPoint FScrExtentMin;
   TPoint FScrExtentMax;
   int32_t FFlatIndex = -1;
+  // A full build's count of the nodes in the subtree (this one included)
+  // and of the leaf entries under it: where its compact form goes.
+  uint32_t FSubtreeNodes = 1;
+  uint64_t FSubtreeRefs = 0;
   // A leaf's triangles by their place in the tree (as in FTriList).
   std::vector<uint32_t> FLeafIds;
   std::vector<std::unique_ptr<TKDMeshObject>> FItems;
@@ -531,6 +535,15 @@ private:
   // A full build's node objects copied depth first.
   void Flatten();
   void Emit(TKDNode* node, uint32_t index);
+  // The subtree of node copied to index, its children's pair at pair and
+  // its leaf entries from leaf on; subtrees larger than grain (when tasks
+  // is given) leave their children to the tasks, copied after.
+  struct TEmitTask {
+    TKDNode* Node;
+    uint32_t Index, Pair;
+    uint64_t Leaf;
+  };
+  void EmitAt(const TEmitTask& at, size_t grain, std::vector<TEmitTask>* tasks);
   // A lazy split's result written to the node's compact word.
   void Publish(TKDNode* node);
 
