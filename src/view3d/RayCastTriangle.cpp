@@ -424,12 +424,15 @@ void TKDNode::ChooseSplit() {
   // The first boundary at or above c, 1..B (B: none of the inner ones); a
   // coordinate within rounding of a boundary may count one bin off, which
   // only shifts a cost estimate.
+  // Written without branches: the coordinates of neighbouring triangles
+  // fall in bins no predictor guesses.
   const auto firstAtOrAbove = [&](int32_t k, double c) {
-    const double f = (c - lo[k]) * invStep[k];
-    if (!(f > 1)) return 1;
-    if (f >= B) return B;
+    double f = (c - lo[k]) * invStep[k];
+    // Not above 1 (NaN included): 1; at or above B: B.
+    f = f > 1 ? f : 1;
+    f = f < B ? f : B;
     const int32_t i = int32_t(f);
-    return double(i) < f ? i + 1 : i;
+    return i + int32_t(double(i) < f);
   };
   struct TCounts {
     int32_t Ends[3][B + 1] = {}, Starts[3][B + 1] = {};
@@ -463,10 +466,9 @@ void TKDNode::ChooseSplit() {
         for (int32_t k = 0; k < 3; ++k) {
           n.Ends[k][firstAtOrAbove(k, mx[k])]++;
           n.Starts[k][firstAtOrAbove(k, mn[k])]++;
-          if (mn[k] > centre[k])
-            ++n.CentreRight[k];
-          else if (mx[k] <= centre[k])
-            ++n.CentreLeft[k];
+          const bool right = mn[k] > centre[k];
+          n.CentreRight[k] += int32_t(right);
+          n.CentreLeft[k] += int32_t(!right && mx[k] <= centre[k]);
         }
       }
     }
@@ -493,6 +495,18 @@ void TKDNode::ChooseSplit() {
   } else {
     countObjects(0, objects, n);
   }
+  // CostOf's arithmetic in its order, with the node's area taken once.
+  const double pos[3] = {FPos.x, FPos.y, FPos.z}, size[3] = {FSize.x, FSize.y, FSize.z};
+  const double area = BoxArea(FSize);
+  const auto costOf = [&](int32_t k, double x, int32_t left, int32_t right, int32_t both) {
+    const auto faces = [&](double half) {
+      const double sx = k == 0 ? half : size[0], sy = k == 1 ? half : size[1], sz = k == 2 ? half : size[2];
+      return sx * sy + sx * sz + sy * sz;
+    };
+    const double hl = (x - (pos[k] - size[k])) / 2;
+    const double hr = ((pos[k] + size[k]) - x) / 2;
+    return faces(hl) / area * (left + both) + faces(hr) / area * (right + both) + SplitConstant;
+  };
   auto& ends = n.Ends;
   auto& starts = n.Starts;
   auto& centreLeft = n.CentreLeft;
@@ -500,7 +514,7 @@ void TKDNode::ChooseSplit() {
   for (int32_t k = 0; k < 3; ++k) {
     const double x = FPos[k];
     if (FPos[k] - x >= FSize[k]) continue;
-    const double cost = CostOf(k, x, centreLeft[k], centreRight[k], count - centreLeft[k] - centreRight[k]);
+    const double cost = costOf(k, x, centreLeft[k], centreRight[k], count - centreLeft[k] - centreRight[k]);
     if (cost < best) {
       best = cost;
       FSplitAxis = k;
@@ -518,7 +532,7 @@ void TKDNode::ChooseSplit() {
       const int32_t right = count - startsUpTo;
       const double x = double(float(lo[k] + i * step[k]));
       if (!(x > lo[k] && x < FPos[k] + FSize[k])) continue;
-      const double cost = CostOf(k, x, left, right, count - left - right);
+      const double cost = costOf(k, x, left, right, count - left - right);
       if (cost < best - 1e-9) {
         best = cost;
         FSplitAxis = k;
@@ -570,7 +584,14 @@ void TKDNode::SplitNode(bool recurse) {
     // Each mesh object's share of either child, side by side for a big
     // node; the children take them in the objects' order.
     const size_t objects = FItems.size();
-    std::vector<std::unique_ptr<TKDMeshObject>> toR(objects), toL(objects);
+    // Kept by the thread between nodes (empty again once the children took
+    // their shares).
+    // (The build threads write this thread's lists through the references.)
+    thread_local std::vector<std::unique_ptr<TKDMeshObject>> scratchR, scratchL;
+    std::vector<std::unique_ptr<TKDMeshObject>>& toR = scratchR;
+    std::vector<std::unique_ptr<TKDMeshObject>>& toL = scratchL;
+    toR.resize(objects);
+    toL.resize(objects);
     const auto deal = [&](size_t o) {
       std::unique_ptr<TKDMeshObject>& m = FItems[o];
       // A whole object moves to its side with its box (the node gives its
@@ -612,10 +633,19 @@ void TKDNode::SplitNode(bool recurse) {
       for (size_t o = 0; o < objects; ++o)
         deal(o);
     }
+    size_t countR = 0, countL = 0;
+    for (size_t o = 0; o < objects; ++o) {
+      countR += toR[o] != nullptr;
+      countL += toL[o] != nullptr;
+    }
+    ChildR->FItems.reserve(countR);
+    ChildL->FItems.reserve(countL);
     for (size_t o = 0; o < objects; ++o) {
       if (toR[o]) ChildR->FItems.push_back(std::move(toR[o]));
       if (toL[o]) ChildL->FItems.push_back(std::move(toL[o]));
     }
+    toR.clear();
+    toL.clear();
     // The list's room goes back now, on the thread that made it.
     std::vector<std::unique_ptr<TKDMeshObject>>().swap(FItems);
     ChildL->CalcBounds();

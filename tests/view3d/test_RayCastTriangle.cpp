@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <thread>
@@ -896,6 +897,161 @@ TEST(RayCastTriangle, SplitsFromTheBoundsTableEqualThoseFromTheVertices) {
   }
   same(&table, &vertices);
   EXPECT_GT(leaves, 100);
+}
+
+// A round handle along -y from (cx, y0, cz): a closed prism of the given
+// segments.
+void AddHandle(TTriMesh* mesh, double cx, double y0, double cz, double radius, double length, int segments) {
+  std::vector<TVector3d> back, front;
+  for (int i = 0; i < segments; ++i) {
+    const double a = 2 * M_PI * i / segments;
+    back.push_back({cx + radius * std::cos(a), y0, cz + radius * std::sin(a)});
+    front.push_back({cx + radius * std::cos(a), y0 - length, cz + radius * std::sin(a)});
+  }
+  for (int i = 0; i < segments; ++i) {
+    const int j = (i + 1) % segments;
+    AddTri(mesh, back[i], back[j], front[j]);
+    AddTri(mesh, back[i], front[j], front[i]);
+  }
+  for (int i = 1; i + 1 < segments; ++i) {
+    AddTri(mesh, front[0], front[i + 1], front[i]);
+    AddTri(mesh, back[0], back[i], back[i + 1]);
+  }
+}
+
+// Rows of cabinets three high in a room, one mesh each (sides, top,
+// bottom, back, two doors and two round handles: 268 triangles), and the
+// room's walls: 13 x 19 cabinets make the 198,624 triangles of the
+// ray-casting benchmark.
+void AddRoom(TScene& s, int rows, int cols) {
+  AddBox(s.NewMesh(), {0, 0, 0}, {12000, 10000, 2800});
+  const double w = 600, d = 560, h = 720, t = 16;
+  for (int row = 0; row < rows; ++row)
+    for (int col = 0; col < cols; ++col)
+      for (int level = 0; level < 3; ++level) {
+        const double x = 100 + col * 610, y = 300 + row * 760, z = level * 722;
+        TTriMesh* m = s.NewMesh();
+        AddBox(m, {x, y, z + t + 1}, {x + t, y + d, z + h - t - 1});
+        AddBox(m, {x + w - t, y, z + t + 1}, {x + w, y + d, z + h - t - 1});
+        AddBox(m, {x, y, z}, {x + w, y + d, z + t});
+        AddBox(m, {x, y, z + h - t}, {x + w, y + d, z + h});
+        AddBox(m, {x + t + 1, y + d - 4, z + t + 1}, {x + w - t - 1, y + d, z + h - t - 1});
+        AddBox(m, {x + 1, y - 19, z + 1}, {x + w / 2 - 1, y - 1, z + h - 1});
+        AddBox(m, {x + w / 2 + 1, y - 19, z + 1}, {x + w - 1, y - 1, z + h - 1});
+        AddHandle(m, x + w / 2 - 40, y - 19, z + h / 2, 6, 30, 24);
+        AddHandle(m, x + w / 2 + 40, y - 19, z + h / 2, 6, 30, 24);
+      }
+}
+
+// A 64-bit FNV-1a digest of what a tree is made of: every node object depth
+// first (its box, its split or its leaf's triangles in order, by their place
+// in the tree) and, after a full build, every compact node.
+struct TTreeDigest {
+  uint64_t Hash = 1469598103934665603ull;
+  void Add(const void* data, size_t size) {
+    for (size_t i = 0; i < size; ++i)
+      Hash = (Hash ^ static_cast<const unsigned char*>(data)[i]) * 1099511628211ull;
+  }
+  template <class T> void Add(const T& value) { Add(&value, sizeof value); }
+  void AddNode(TKDNode* n) {
+    for (int k = 0; k < 3; ++k) {
+      Add(n->Pos()[k]);
+      Add(n->Size()[k]);
+    }
+    Add(n->Split());
+    if (!n->Split()) {
+      Add(n->TriList().Count());
+      for (PRTriangle t : n->TriList().Items())
+        Add(t->TreeIndex);
+      return;
+    }
+    Add(n->SplitAxis());
+    Add(n->SplitPos());
+    AddNode(n->ChildL);
+    AddNode(n->ChildR);
+  }
+  void AddFlat(const TKDTree& tree) {
+    Add(tree.FlatNodeCount());
+    for (int32_t i = 0; i < tree.FlatNodeCount(); ++i) {
+      TKDTree::TFlatNodeInfo info;
+      Add(tree.FlatNode(i, info));
+      Add(info.Kind);
+      Add(info.SplitPos);
+      Add(info.Left);
+      for (PRTriangle t : info.Triangles)
+        Add(t->TreeIndex);
+    }
+  }
+};
+
+// Splits every node of a lazy tree, parents first.
+void SplitAll(TKDNode* node) {
+  if (node->IsSplit()) {
+    SplitAll(node->ChildL);
+    SplitAll(node->ChildR);
+  }
+}
+
+// The build's split rule, fixed: on a table of scenes, the trees (full and
+// lazy, on one thread and on several) are node for node the ones this rule
+// made when it was written down, digest for digest.
+TEST(RayCastTriangle, TreesKeepTheirSplitsBoxesAndLeaves) {
+  struct TCase {
+    const char* Name;
+    std::function<void(TScene&)> Fill;
+    uint64_t Full, Lazy;
+  };
+  const TCase cases[] = {
+      {"empty", [](TScene&) {}, 0x5067977eff9f8096ull, 0xe82248aadce8dfa3ull},
+      {"one triangle",
+       [](TScene& s) {
+         AddTri(s.NewMesh(), {0, 0, 0}, {100, 0, 0}, {0, 100, 10});
+       },
+       0x5eef33e6df21c949ull, 0xfa0ca7602018c82aull},
+      {"equal triangles",
+       [](TScene& s) {
+         for (int m = 0; m < 3; ++m) {
+           TTriMesh* mesh = s.NewMesh();
+           for (int i = 0; i < 40; ++i)
+             AddTri(mesh, {0, 0, 0}, {100, 0, 0}, {0, 100, 10});
+         }
+       },
+       0x5bfcc15d16a18576ull, 0x86dcf7910e830783ull},
+      {"triangles in split planes",
+       [](TScene& s) {
+         // A cube of 0 .. 1024 whose centre and bin boundaries (multiples of
+         // 32) carry boxes' faces and flat triangles.
+         AddBox(s.NewMesh(), {0, 0, 0}, {1024, 1024, 1024});
+         TTriMesh* mesh = s.NewMesh();
+         for (int i = 0; i <= 32; ++i) {
+           const double x = 32.0 * i;
+           AddTri(mesh, {x, 10, 10}, {x, 1000, 10}, {x, 10, 1000});
+           AddTri(mesh, {10, x, 10}, {10, x, 1000}, {1000, x, 10});
+           AddBox(s.NewMesh(), {512, x, 512}, {544, x + 16, 512 + x});
+         }
+       },
+       0x1398160c307a9f64ull, 0x9f80bfeae857f85full},
+      {"furniture", [](TScene& s) { AddFurniture(s, 400, 57); }, 0x3cdef6b0cbaa880cull, 0x9aab1e7dfbcaf853ull},
+      {"benchmark room", [](TScene& s) { AddRoom(s, 13, 19); }, 0xaf71a6dc9a53e770ull, 0x3d101d7548468c6aull},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TScene s;
+    c.Fill(s);
+    for (int32_t threads : {1, 8}) {
+      for (bool recurse : {true, false}) {
+        TKDTree tree(s.DS.Model());
+        tree.SetBuildThreads(threads);
+        tree.AddObjects(s.MtList, s.DS.Model(), IdentityMatrix);
+        tree.Build(recurse);
+        if (!recurse) SplitAll(tree.Root());
+        TTreeDigest digest;
+        digest.AddNode(tree.Root());
+        if (recurse) digest.AddFlat(tree);
+        EXPECT_EQ(digest.Hash, recurse ? c.Full : c.Lazy) << "threads " << threads << " recurse " << recurse;
+      }
+    }
+  }
 }
 
 // ---------------------------------------------------------------------------
