@@ -816,43 +816,66 @@ int32_t TKDNode::AddToTree(TKDTreeItem& parent) {
 
 struct TKDTree::TNodeBlock {
   static constexpr size_t Nodes = 256;
+  // Slots in use, from the first; written by the block's thread alone.
+  std::atomic<uint32_t> Used{0};
+  // Left uninitialised: each slot is constructed when it is handed out.
   alignas(TKDNode) unsigned char Data[Nodes * sizeof(TKDNode)];
 };
 
+namespace {
+
+uint64_t NextNodeEpoch() {
+  static std::atomic<uint64_t> epochs{0};
+  return epochs.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+} // namespace
+
 TKDTree::TKDTree(TModel3D* model)
-    : FModel(model), FBlockTable(std::make_unique<std::atomic<TNodeBlock*>[]>(MaxNodeBlocks)) {
+    : FModel(model), FBlockTable(std::make_unique<std::atomic<TNodeBlock*>[]>(MaxNodeBlocks)),
+      FNodeEpoch(NextNodeEpoch()) {
   FBuildThreads = int32_t(std::max(1u, std::thread::hardware_concurrency()));
 }
 
 TKDNode* TKDTree::NewNode(TKDNode* parentNode, int32_t level) {
-  const size_t slot = FNodeSlots.fetch_add(1, std::memory_order_relaxed);
-  const size_t b = slot / TNodeBlock::Nodes;
-  if (b >= MaxNodeBlocks) throw std::length_error("k-d tree has too many nodes");
-  TNodeBlock* block = FBlockTable[b].load(std::memory_order_acquire);
-  if (!block) {
-    // The first thread to need the block makes it.
-    auto fresh = std::make_unique<TNodeBlock>();
-    if (FBlockTable[b].compare_exchange_strong(block, fresh.get(), std::memory_order_acq_rel)) block = fresh.release();
+  // The block this thread fills, with the tree and build it belongs to.
+  struct TCursor {
+    uint64_t Epoch = 0;
+    TNodeBlock* Block = nullptr;
+  };
+  thread_local TCursor cursor;
+  if (cursor.Epoch != FNodeEpoch || cursor.Block->Used.load(std::memory_order_relaxed) == TNodeBlock::Nodes) {
+    const size_t b = FNodeBlocks.fetch_add(1, std::memory_order_relaxed);
+    if (b >= MaxNodeBlocks) throw std::length_error("k-d tree has too many nodes");
+    std::unique_ptr<TNodeBlock> fresh(new TNodeBlock);
+    FBlockTable[b].store(fresh.get(), std::memory_order_release);
+    cursor = {FNodeEpoch, fresh.release()};
   }
-  return new (block->Data + (slot % TNodeBlock::Nodes) * sizeof(TKDNode)) TKDNode(this, parentNode, level);
+  TNodeBlock* block = cursor.Block;
+  const uint32_t slot = block->Used.load(std::memory_order_relaxed);
+  TKDNode* node = new (block->Data + slot * sizeof(TKDNode)) TKDNode(this, parentNode, level);
+  block->Used.store(slot + 1, std::memory_order_relaxed);
+  return node;
 }
 
 void TKDTree::FreeNodes() {
   FSelNode = nullptr;
   FRoot = nullptr;
-  const size_t slots = FNodeSlots.load(std::memory_order_relaxed);
-  const size_t blocks = (slots + TNodeBlock::Nodes - 1) / TNodeBlock::Nodes;
+  const size_t blocks = std::min(FNodeBlocks.load(std::memory_order_relaxed), MaxNodeBlocks);
   // The nodes' lists are many small allocations: freed on the build
-  // threads, a block each.
-  ParallelFor(blocks, slots * 4, [&](size_t b) {
-    TNodeBlock* block = FBlockTable[b].load(std::memory_order_relaxed);
-    const size_t used = std::min(TNodeBlock::Nodes, slots - b * TNodeBlock::Nodes);
+  // threads, a block each (one thread's memory, whose threads freeing
+  // other blocks at the same time seldom share).
+  ParallelFor(blocks, blocks * TNodeBlock::Nodes * 4, [&](size_t b) {
+    TNodeBlock* block = FBlockTable[b].load(std::memory_order_acquire);
+    if (!block) return;
+    const size_t used = block->Used.load(std::memory_order_relaxed);
     for (size_t i = 0; i < used; ++i)
       std::launder(reinterpret_cast<TKDNode*>(block->Data + i * sizeof(TKDNode)))->~TKDNode();
     delete block;
     FBlockTable[b].store(nullptr, std::memory_order_relaxed);
   });
-  FNodeSlots.store(0, std::memory_order_relaxed);
+  FNodeBlocks.store(0, std::memory_order_relaxed);
+  FNodeEpoch = NextNodeEpoch();
   FFlat.reset();
   FFlatRect.reset();
   FLeafBox.reset();

@@ -454,8 +454,10 @@ public:
   PRTriangle RayCastIntersect(TRCRayInfo& ray);
 
   // A node of this tree; the tree frees it with the others (Clear, Build).
-  // Nodes lie in blocks of slots handed out by one atomic count, so that the
-  // threads of a build or of a lazy render never wait for each other here.
+  // Nodes lie in blocks of slots, each block filled by the one thread that
+  // took it (blocks are handed out by one atomic count): the threads of a
+  // build or of a lazy render never wait for each other here, and a
+  // block's nodes hold memory of one thread, freed together.
   TKDNode* NewNode(TKDNode* parentNode, int32_t level);
 
   // Split decisions taken so far (each node decides once).
@@ -582,7 +584,10 @@ private:
   TModel3D* FModel;
   TKDNode* FRoot = nullptr;
   std::unique_ptr<std::atomic<TNodeBlock*>[]> FBlockTable;
-  std::atomic<size_t> FNodeSlots{0};
+  std::atomic<size_t> FNodeBlocks{0};
+  // Unique among all trees and their builds: a thread's block of an
+  // earlier build (or of another tree) is never filled further.
+  uint64_t FNodeEpoch = 0;
   TKDNode* FSelNode = nullptr;
   int32_t FMaxTreeDepth = DefaultMaxTreeDepth;
   // Guards the allocation of leaf index space in a lazy tree only.
