@@ -35,7 +35,10 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "geometry/Geometry3D.h"
@@ -409,6 +412,20 @@ private:
   std::vector<std::unique_ptr<TKDMeshObject>> FItems;
 };
 
+// An allocator whose containers default-initialise their new elements:
+// arrays that are written whole afterwards are not zero-filled first.
+template <class T> struct TUninitAllocator : std::allocator<T> {
+  template <class U> struct rebind { using other = TUninitAllocator<U>; };
+  TUninitAllocator() = default;
+  template <class U> TUninitAllocator(const TUninitAllocator<U>&) noexcept {}
+  template <class U> void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... A> void construct(U* p, A&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<A>(args)...);
+  }
+};
+
 // Shows the diagnostic tree view of a k-d tree (modal, until closed).
 using TKDTreeViewer = std::function<void(TKDTree* tree, const TKDTreeItem& root)>;
 // Installed by the diagnostics window behind a debug option; without one
@@ -549,9 +566,10 @@ private:
   // A lazy split's result written to the node's compact word.
   void Publish(TKDNode* node);
 
-  std::vector<TKDTriangleTest> FTests;
-  std::vector<PRTriangle> FTestTris;
-  std::vector<double> FSortKeys;
+  // Filled whole by each build.
+  std::vector<TKDTriangleTest, TUninitAllocator<TKDTriangleTest>> FTests;
+  std::vector<PRTriangle, TUninitAllocator<PRTriangle>> FTestTris;
+  std::vector<double, TUninitAllocator<double>> FSortKeys;
   // The compact words, read and written through std::atomic_ref (lazy splits
   // publish them while other threads walk the tree).
   std::unique_ptr<uint64_t[]> FFlat;
