@@ -273,6 +273,21 @@ TKDMeshObject::TKDMeshObject(TMeshObject* mesh) {
 void TKDMeshObject::CalcDims() {
   DimMin = {Big, Big, Big};
   DimMax = {-Big, -Big, -Big};
+  if (FBounds) {
+    // The table holds each triangle's smallest and largest vertex
+    // coordinates.
+    double mn[3] = {Big, Big, Big}, mx[3] = {-Big, -Big, -Big};
+    for (PRTriangle t : FItems) {
+      const TRTriangleBounds& b = FBounds[t - FFirst];
+      for (int k = 0; k < 3; ++k) {
+        mn[k] = std::min(mn[k], b.Min[k]);
+        mx[k] = std::max(mx[k], b.Max[k]);
+      }
+    }
+    DimMin = {mn[0], mn[1], mn[2]};
+    DimMax = {mx[0], mx[1], mx[2]};
+    return;
+  }
   for (PRTriangle t : FItems)
     for (const TVector3d& v : t->V) {
       DimMin = VectorMin(DimMin, v);
@@ -497,15 +512,15 @@ void TKDNode::ChooseSplit() {
   }
   // CostOf's arithmetic in its order, with the node's area taken once.
   const double pos[3] = {FPos.x, FPos.y, FPos.z}, size[3] = {FSize.x, FSize.y, FSize.z};
-  const double area = BoxArea(FSize);
+  const double area = BoxArea(FSize), invArea = 1 / area;
+  const auto faces = [&](int32_t k, double half) {
+    const double sx = k == 0 ? half : size[0], sy = k == 1 ? half : size[1], sz = k == 2 ? half : size[2];
+    return sx * sy + sx * sz + sy * sz;
+  };
   const auto costOf = [&](int32_t k, double x, int32_t left, int32_t right, int32_t both) {
-    const auto faces = [&](double half) {
-      const double sx = k == 0 ? half : size[0], sy = k == 1 ? half : size[1], sz = k == 2 ? half : size[2];
-      return sx * sy + sx * sz + sy * sz;
-    };
     const double hl = (x - (pos[k] - size[k])) / 2;
     const double hr = ((pos[k] + size[k]) - x) / 2;
-    return faces(hl) / area * (left + both) + faces(hr) / area * (right + both) + SplitConstant;
+    return faces(k, hl) / area * (left + both) + faces(k, hr) / area * (right + both) + SplitConstant;
   };
   auto& ends = n.Ends;
   auto& starts = n.Starts;
@@ -532,7 +547,14 @@ void TKDNode::ChooseSplit() {
       const int32_t right = count - startsUpTo;
       const double x = double(float(lo[k] + i * step[k]));
       if (!(x > lo[k] && x < FPos[k] + FSize[k])) continue;
-      const double cost = costOf(k, x, left, right, count - left - right);
+      // The cost with products for the two quotients, within a few units in
+      // the last place of its positive terms: a candidate that cannot come
+      // below the best even so is not weighed exactly.
+      const int32_t both = count - left - right;
+      const double quick = faces(k, (x - (pos[k] - size[k])) / 2) * invArea * (left + both) +
+                           faces(k, ((pos[k] + size[k]) - x) / 2) * invArea * (right + both) + SplitConstant;
+      if (quick * (1 - 1e-12) >= best - 1e-9) continue;
+      const double cost = costOf(k, x, left, right, both);
       if (cost < best - 1e-9) {
         best = cost;
         FSplitAxis = k;
@@ -704,16 +726,31 @@ void TKDNode::BuildTriList() {
   // The keys SotByZ would compute, taken once per triangle when the tree was
   // built, sorted into the same stable order (a leaf is small: an insertion
   // sort without allocation).
-  thread_local std::vector<std::pair<double, PRTriangle>> sorted;
+  struct TKeyed {
+    double first;
+    PRTriangle second;
+    uint32_t Id;
+  };
+  thread_local std::vector<TKeyed> sorted;
   sorted.clear();
   bool keyed = true;
-  for (const auto& m : FItems)
+  const auto& tris = FParentTree->FTestTris;
+  const auto& keys = FParentTree->FSortKeys;
+  for (const auto& m : FItems) {
+    // A mesh object's records lie in the tree in order from its first one's
+    // place: the places are found without reading the records (each is
+    // checked against the tree's own list, as SortKey does).
+    const PRTriangle first = m->First();
+    const size_t base = first ? size_t(uint32_t(first->TreeIndex)) : 0;
     for (PRTriangle t : m->Items()) {
       FTriList.Add(t);
-      double key = 0;
-      keyed = keyed && FParentTree->SortKey(t, key);
-      if (keyed) sorted.emplace_back(key, t);
+      if (!keyed) continue;
+      size_t i = first ? base + size_t(t - first) : size_t(uint32_t(t->TreeIndex));
+      if (!(i < keys.size() && tris[i] == t)) i = size_t(uint32_t(t->TreeIndex));
+      keyed = i < keys.size() && tris[i] == t;
+      if (keyed) sorted.push_back({keys[i], t, uint32_t(i)});
     }
+  }
   if (keyed) {
     constexpr size_t InsertionSortCount = 32;
     if (sorted.size() <= InsertionSortCount) {
@@ -730,7 +767,7 @@ void TKDNode::BuildTriList() {
     FTriList.Clear();
     for (const auto& e : sorted) {
       FTriList.Add(e.second);
-      FLeafIds.push_back(uint32_t(e.second->TreeIndex));
+      FLeafIds.push_back(e.Id);
     }
     return;
   }

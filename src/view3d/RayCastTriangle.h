@@ -268,6 +268,9 @@ public:
   TVector3d DimMin;
   TVector3d DimMax;
 
+  // The mesh object's first record (nil for a share made without a bounds
+  // table).
+  PRTriangle First() const { return FFirst; }
   // The bounds of one of the object's triangles.
   const TRTriangleBounds& BoundsOf(PRTriangle tri, TRTriangleBounds& scratch) const {
     if (FBounds) return FBounds[tri - FFirst];
