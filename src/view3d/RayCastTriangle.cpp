@@ -763,15 +763,12 @@ void TKDNode::SplitNode(bool recurse) {
 }
 
 void TKDNode::SplitChildren() {
-  // The upper levels of a big tree split their two halves side by side,
-  // until there are about twice as many subtrees as threads.
+  // Big halves are offered to the build threads: subtrees of one size
+  // differ several times in their work, and a half no thread takes costs
+  // no more than a few locks.
   constexpr int32_t MinParallelTriangles = 2048;
   const int32_t threads = FParentTree->BuildThreads();
-  int32_t levels = 1;
-  while ((1 << levels) < 2 * threads && levels < 20)
-    ++levels;
-  if (threads > 1 && FLevel <= levels && ChildL->TriCount() >= MinParallelTriangles &&
-      ChildR->TriCount() >= MinParallelTriangles) {
+  if (threads > 1 && ChildL->TriCount() >= MinParallelTriangles && ChildR->TriCount() >= MinParallelTriangles) {
     // The other half goes to a thread of the pool that is free, or is
     // split here after the first when none is.
     const auto half = [this](size_t i) { (i == 0 ? ChildL : ChildR)->SplitNode(true); };
@@ -999,6 +996,10 @@ TDesigner3D* TKDTree::Designer() const {
 
 void TKDTree::Clear() {
   FreeNodes();
+  size_t triangles = 0;
+  for (const auto& m : FItems)
+    triangles += size_t(m->TriCount());
+  ParallelFor(FItems.size(), triangles, [&](size_t i) { FItems[i].reset(); });
   FItems.clear();
 }
 
