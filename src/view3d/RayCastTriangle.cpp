@@ -12,6 +12,10 @@
 #include <stdexcept>
 #include <thread>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "kernel/Kernel3D.h"
 #include "platform/Random.h"
 #include "platform/StrUtils.h"
@@ -551,6 +555,47 @@ void TKDNode::ChooseSplit() {
         continue;
       }
       TRTriangleBounds scratch;
+#if defined(__SSE2__)
+      // firstAtOrAbove two coordinates at a time, the same operations on
+      // each: (min x, min y), (max x, max y) and (min z, max z). MAXPD and
+      // MINPD give their second operand for NaN, as the comparisons do.
+      const __m128d one = _mm_set1_pd(1), bins = _mm_set1_pd(B);
+      const __m128d loXY = _mm_set_pd(lo[1], lo[0]), invXY = _mm_set_pd(invStep[1], invStep[0]);
+      const __m128d loZ = _mm_set1_pd(lo[2]), invZ = _mm_set1_pd(invStep[2]);
+      const __m128d centreXY = _mm_set_pd(centre[1], centre[0]), centreZ = _mm_set1_pd(centre[2]);
+      static_assert(sizeof(TRTriangleBounds) == 6 * sizeof(double), "the bounds are read as Min, then Max");
+      const auto boundaries = [&](__m128d c, __m128d l, __m128d inv) {
+        __m128d f = _mm_mul_pd(_mm_sub_pd(c, l), inv);
+        f = _mm_min_pd(_mm_max_pd(f, one), bins);
+        const __m128i i = _mm_cvttpd_epi32(f);
+        // All ones (-1) in a lane whose truncation lies below f.
+        const __m128i below = _mm_castpd_si128(_mm_cmplt_pd(_mm_cvtepi32_pd(i), f));
+        return _mm_sub_epi32(i, _mm_shuffle_epi32(below, _MM_SHUFFLE(3, 3, 2, 0)));
+      };
+      for (PRTriangle t : m->Items()) {
+        const double* b = m->BoundsOf(t, scratch).Min;
+        const __m128d mnXY = _mm_loadu_pd(b), mxXY = _mm_loadu_pd(b + 3);
+        const __m128d z = _mm_loadh_pd(_mm_load_sd(b + 2), b + 5);
+        const __m128i s = boundaries(mnXY, loXY, invXY), e = boundaries(mxXY, loXY, invXY);
+        const __m128i sz = boundaries(z, loZ, invZ);
+        n.Starts[0][_mm_cvtsi128_si32(s)]++;
+        n.Starts[1][_mm_cvtsi128_si32(_mm_srli_si128(s, 4))]++;
+        n.Ends[0][_mm_cvtsi128_si32(e)]++;
+        n.Ends[1][_mm_cvtsi128_si32(_mm_srli_si128(e, 4))]++;
+        n.Starts[2][_mm_cvtsi128_si32(sz)]++;
+        n.Ends[2][_mm_cvtsi128_si32(_mm_srli_si128(sz, 4))]++;
+        // Bit k: the smallest coordinate lies above the centre; the largest
+        // at or below it.
+        const int right =
+            _mm_movemask_pd(_mm_cmpgt_pd(mnXY, centreXY)) | (_mm_movemask_pd(_mm_cmpgt_pd(z, centreZ)) & 1) << 2;
+        const int left = _mm_movemask_pd(_mm_cmple_pd(mxXY, centreXY)) | (_mm_movemask_pd(_mm_cmple_pd(z, centreZ)) & 2)
+                                                                             << 1;
+        for (int32_t k = 0; k < 3; ++k) {
+          n.CentreRight[k] += (right >> k) & 1;
+          n.CentreLeft[k] += (left & ~right) >> k & 1;
+        }
+      }
+#else
       for (PRTriangle t : m->Items()) {
         const TRTriangleBounds& b = m->BoundsOf(t, scratch);
         const double* mn = b.Min;
@@ -563,6 +608,7 @@ void TKDNode::ChooseSplit() {
           n.CentreLeft[k] += int32_t(!right && mx[k] <= centre[k]);
         }
       }
+#endif
     }
   };
   // A big node counts its mesh objects in shares on the build threads; the
