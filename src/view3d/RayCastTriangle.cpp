@@ -663,21 +663,37 @@ void TKDNode::ChooseSplit() {
     if (!used[k]) continue;
     // left: ends at or below boundary i; right: starts above it, i.e. whose
     // first boundary at or above the start lies beyond i.
+    int32_t lefts[B], rights[B];
     int32_t left = 0, startsUpTo = 0;
     for (int32_t i = 1; i < B; ++i) {
       left += ends[k][i];
       startsUpTo += starts[k][i];
-      const int32_t right = count - startsUpTo;
+      lefts[i] = left;
+      rights[i] = count - startsUpTo;
+    }
+    // The cost of every boundary with products for the quotients and the
+    // faces summed in another order: within a few units in the last place
+    // of its positive terms, so that a candidate this leaves at or above
+    // the best even so is not weighed exactly. (One loop without branches
+    // over all boundaries.)
+    const double other = size[k == 0 ? 1 : 0], third = size[k == 2 ? 1 : 2];
+    const double rim = other + third, end = other * third;
+    const double low = pos[k] - size[k], high = pos[k] + size[k];
+    double xs[B], quick[B];
+    for (int32_t i = 1; i < B; ++i) {
       const double x = double(float(lo[k] + i * step[k]));
+      xs[i] = x;
+      quick[i] = (((x - low) / 2 * rim + end) * double(count - rights[i]) +
+                  ((high - x) / 2 * rim + end) * double(count - lefts[i])) *
+                     invArea +
+                 SplitConstant;
+    }
+    for (int32_t i = 1; i < B; ++i) {
+      const double x = xs[i];
       if (!(x > lo[k] && x < FPos[k] + FSize[k])) continue;
-      // The cost with products for the two quotients, within a few units in
-      // the last place of its positive terms: a candidate that cannot come
-      // below the best even so is not weighed exactly.
-      const int32_t both = count - left - right;
-      const double quick = faces(k, (x - (pos[k] - size[k])) / 2) * invArea * (left + both) +
-                           faces(k, ((pos[k] + size[k]) - x) / 2) * invArea * (right + both) + SplitConstant;
-      if (quick * (1 - 1e-12) >= best - 1e-9) continue;
-      const double cost = costOf(k, x, left, right, both);
+      if (quick[i] * (1 - 1e-12) >= best - 1e-9) continue;
+      const int32_t left = lefts[i], right = rights[i];
+      const double cost = costOf(k, x, left, right, count - left - right);
       if (cost < best - 1e-9) {
         best = cost;
         FSplitAxis = k;
