@@ -70,6 +70,23 @@ bool PlaneMeetsBox(const TRTriangle& tri, const TVector3d& centre, const TVector
   return std::fabs(dist) <= reach + 1e-6 * (1 + std::fabs(tri.Plane.d));
 }
 
+// VectorTransformPerspective's z and its x and y, computed as it computes
+// them, here where the build's loops can inline them.
+double PerspectiveZ(const TVector3d& v, const TMatrix4& m) {
+  const double z = VectorTransformZ(v, m);
+  const double w = VectorTransformW(v, m);
+  return std::fabs(w - 1) < GeomEpsilon ? z : z / w;
+}
+
+void PerspectiveXY(const TVector3d& v, const TMatrix4& m, double& x, double& y) {
+  x = v.x * m.M[0][0] + v.y * m.M[1][0] + v.z * m.M[2][0] + m.M[3][0];
+  y = v.x * m.M[0][1] + v.y * m.M[1][1] + v.z * m.M[2][1] + m.M[3][1];
+  const double w = VectorTransformW(v, m);
+  if (std::fabs(w - 1) < GeomEpsilon) return;
+  x /= w;
+  y /= w;
+}
+
 TKDTreeViewer& TreeViewer() {
   static TKDTreeViewer viewer;
   return viewer;
@@ -1174,8 +1191,9 @@ void TKDTree::ScreenRect(const TVector3d& c, const TVector3d& h, TPoint& mn, TPo
       p.Y = ds->Height() - p.Y;
     } else {
       // TDesigner3D::ModelCoordToScreen with the matrix of the build.
-      const TVector3d q = VectorTransformPerspective(corner, FScreenMatrix);
-      p = {static_cast<int32_t>(std::nearbyint(q.x)), static_cast<int32_t>(std::nearbyint(q.y))};
+      double qx, qy;
+      PerspectiveXY(corner, FScreenMatrix, qx, qy);
+      p = {static_cast<int32_t>(std::nearbyint(qx)), static_cast<int32_t>(std::nearbyint(qy))};
       p.Y = FScreenHeight - p.Y;
     }
     if (i == 0) {
@@ -1209,7 +1227,7 @@ void TKDTree::PrepareTests() {
       if (FHasView) {
         double key = -Big;
         for (const TVector3d& v : t->V)
-          key = std::max(key, VectorTransformPerspective(v, FSortMatrix).z);
+          key = std::max(key, PerspectiveZ(v, FSortMatrix));
         FSortKeys[n] = key;
       }
     }
