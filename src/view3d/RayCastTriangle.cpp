@@ -63,11 +63,11 @@ double BoxArea(const TVector3d& s) {
 // Whether the triangle's plane passes through the box (centre, half sizes),
 // with a margin for rounding: a triangle whose plane misses the box has no
 // point in it.
-bool PlaneMeetsBox(const TRTriangle& tri, const TVector3d& centre, const TVector3d& half) {
-  const TVector3d& n = tri.Plane.N;
+bool PlaneMeetsBox(const TPlane& plane, const TVector3d& centre, const TVector3d& half) {
+  const TVector3d& n = plane.N;
   const double reach = std::fabs(n.x) * half.x + std::fabs(n.y) * half.y + std::fabs(n.z) * half.z;
-  const double dist = n.x * centre.x + n.y * centre.y + n.z * centre.z + tri.Plane.d;
-  return std::fabs(dist) <= reach + 1e-6 * (1 + std::fabs(tri.Plane.d));
+  const double dist = n.x * centre.x + n.y * centre.y + n.z * centre.z + plane.d;
+  return std::fabs(dist) <= reach + 1e-6 * (1 + std::fabs(plane.d));
 }
 
 // VectorTransformPerspective's z and its x and y, computed as it computes
@@ -276,8 +276,11 @@ TMeshObject::TMeshObject(TRCMtList& mtList, TTriMesh* mesh, const TMatrix4& mt) 
     }
   }
   FBounds.resize(static_cast<size_t>(FTriCount));
-  for (int32_t i = 0; i < FTriCount; ++i)
+  FPlanes.reserve(static_cast<size_t>(FTriCount));
+  for (int32_t i = 0; i < FTriCount; ++i) {
     FBounds[static_cast<size_t>(i)].Set(FTriData[static_cast<size_t>(i)]);
+    FPlanes.push_back(FTriData[static_cast<size_t>(i)].Plane);
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -753,11 +756,12 @@ void TKDNode::SplitNode(bool recurse) {
       boxLo[1][i] = ChildR->FPos[i] - ChildR->FSize[i];
       boxHi[1][i] = ChildR->FPos[i] + ChildR->FSize[i];
     }
-    const auto meets = [&](const TRTriangleBounds& b, PRTriangle t, int32_t side, const TKDNode* child) {
+    const auto meets = [&](const TKDMeshObject& o, const TRTriangleBounds& b, PRTriangle t, int32_t side,
+                           const TKDNode* child) {
       if (b.Min[0] >= boxLo[side][0] && b.Min[1] >= boxLo[side][1] && b.Min[2] >= boxLo[side][2] &&
           b.Max[0] <= boxHi[side][0] && b.Max[1] <= boxHi[side][1] && b.Max[2] <= boxHi[side][2])
         return true;
-      return PlaneMeetsBox(*t, child->FPos, child->FSize);
+      return PlaneMeetsBox(o.PlaneOf(t), child->FPos, child->FSize);
     };
     // Each mesh object's share of either child, side by side for a big
     // node; the children take them in the objects' order.
@@ -793,8 +797,8 @@ void TKDNode::SplitNode(bool recurse) {
           const bool atOrBelow = !(tb.Min[k] > split);
           // A large triangle (a wall) crossing the split goes only to the
           // children its plane passes through.
-          if (above && meets(tb, t, 1, ChildR)) grow(*r, t, tb);
-          if (atOrBelow && meets(tb, t, 0, ChildL)) grow(*l, t, tb);
+          if (above && meets(*m, tb, t, 1, ChildR)) grow(*r, t, tb);
+          if (atOrBelow && meets(*m, tb, t, 0, ChildL)) grow(*l, t, tb);
         }
         if (r->Count()) toR[o] = std::move(r);
         if (l->Count()) toL[o] = std::move(l);

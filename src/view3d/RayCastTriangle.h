@@ -227,11 +227,15 @@ public:
   // The bounds of the stored triangles as they were prepared, beside their
   // records (the tree's build reads these instead of the vertices).
   const TRTriangleBounds* Bounds() const { return FBounds.data(); }
+  // Their planes, side by side in the same order (read by the dealing of
+  // triangles to a node's children).
+  const TPlane* Planes() const { return FPlanes.data(); }
 
 private:
   TTriMesh* FMesh;
   TRTriangleData FTriData;
   std::vector<TRTriangleBounds> FBounds;
+  std::vector<TPlane> FPlanes;
   int32_t FTriCount = 0;
 };
 
@@ -248,12 +252,13 @@ public:
   TKDMeshObject() = default;
   explicit TKDMeshObject(TMeshObject* mesh);
   explicit TKDMeshObject(const TKDMeshObject* mesh)
-      : FItems(mesh->FItems), FFirst(mesh->FFirst), FBounds(mesh->FBounds) {}
+      : FItems(mesh->FItems), FFirst(mesh->FFirst), FBounds(mesh->FBounds), FPlanes(mesh->FPlanes) {}
   // An empty share of the same mesh object as from.
   static std::unique_ptr<TKDMeshObject> SameMesh(const TKDMeshObject& from) {
     auto m = std::make_unique<TKDMeshObject>();
     m->FFirst = from.FFirst;
     m->FBounds = from.FBounds;
+    m->FPlanes = from.FPlanes;
     return m;
   }
 
@@ -277,13 +282,16 @@ public:
     scratch.Set(*tri);
     return scratch;
   }
+  // The plane of one of the object's triangles.
+  const TPlane& PlaneOf(PRTriangle tri) const { return FPlanes ? FPlanes[tri - FFirst] : tri->Plane; }
 
 private:
   std::vector<PRTriangle> FItems;
-  // The mesh object's first record and its bounds table (none for a share
-  // made without one: the bounds then come from the vertices).
+  // The mesh object's first record, its bounds and its planes (none for a
+  // share made without them: they then come from the records).
   PRTriangle FFirst = nullptr;
   const TRTriangleBounds* FBounds = nullptr;
+  const TPlane* FPlanes = nullptr;
 };
 
 // One caption of the diagnostic tree view per node.
