@@ -1187,33 +1187,35 @@ bool TKDTree::ShadowWalk(const double pos[3], const double dir[3], const double 
   constexpr double Range = 1e30;
   float p[3], iv[3], err[3], widen[3];
   uint32_t back[3];
+  bool fits = true;
   for (int k = 0; k < 3; ++k) {
-    // A component of 0 (or next to it) leaves no reciprocal in singles.
-    if (!(std::fabs(dir[k]) >= 1e-20)) return false;
     // Every split position and leaf box lies within the root's box (grown
     // a little level by level, and rounded outwards to singles).
-    const double lo = FRoot->FPos[k] - FRoot->FSize[k], hi = FRoot->FPos[k] + FRoot->FSize[k];
-    const double reach = std::max(std::fabs(lo), std::fabs(hi)) * (1 + 1e-6) + 1;
+    const double reach = (std::fabs(FRoot->FPos[k]) + FRoot->FSize[k]) * (1 + 1e-6) + 1;
     const double ai = std::fabs(inv[k]);
     // The largest crossing (split or box side minus start, over the
     // direction) the walk can compute on this axis.
     const double span = ai * (reach + std::fabs(pos[k]));
-    if (!(span < Range)) return false;
+    // A component of 0 (or next to it) leaves no reciprocal in singles.
+    fits = fits && std::fabs(dir[k]) >= 1e-20 && span < Range;
     p[k] = float(pos[k]);
     iv[k] = float(inv[k]);
     // Rounding the start, the difference, the reciprocal, the product and
     // the margin's sum to singles moves a crossing by less than 6 unit
-    // roundoffs of span; the margin takes 16.
-    const double e = 16 * SingleRoundoff * span;
+    // roundoffs of span; the margin takes 16 (and a little more, so that
+    // its own rounding to singles cannot make it smaller).
+    const double e = 16.001 * SingleRoundoff * span;
     // A leaf box's side takes the slack of MeetsBox as well.
-    err[k] = SingleUp(e + SlabSlack);
+    err[k] = float(e + SlabSlack * 1.001);
     // A child's box reaches ChildGrowth past the split, and the walk in
     // doubles has its slack on top.
-    widen[k] = SingleUp(e + TKDNode::ChildGrowth * ai + SlabSlack);
+    widen[k] = float(e + (TKDNode::ChildGrowth * ai + SlabSlack) * 1.001);
     back[k] = inv[k] > 0 ? 0 : 1;
   }
+  if (!fits) return false;
   // The leaf boxes' stretch of the segment, as MeetsBox takes it.
-  const float boxFrom = SingleDown(-SlabSlack), boxTo = SingleUp(distance + 2 * SlabSlack);
+  constexpr float boxFrom = float(-SlabSlack * 1.001);
+  const float boxTo = SingleUp(distance + 2 * SlabSlack);
   const uint32_t entry[3] = {back[0] * 3, 1 + back[1] * 3, 2 + back[2] * 3};
   const uint32_t exit[3] = {3 - back[0] * 3, 4 - back[1] * 3, 5 - back[2] * 3};
 
