@@ -1454,6 +1454,132 @@ bool TKDTree::FlatNode(int32_t index, TFlatNodeInfo& info) const {
   return true;
 }
 
+namespace {
+
+// The unit roundoff of singles.
+constexpr double SingleRoundoff = 1.0 / (1 << 24);
+
+// A single at or below x, and one at or above it: x moved away by more
+// than the rounding to singles can bring back.
+inline float SingleDown(double x) {
+  return float(x - std::fabs(x) * 1e-6 - 1e-30);
+}
+
+inline float SingleUp(double x) {
+  return float(x + std::fabs(x) * 1e-6 + 1e-30);
+}
+
+} // namespace
+
+bool TKDTree::ShadowWalk(const double pos[3], const double dir[3], const double inv[3], double distance, double tmin,
+                         double tmax, PRTriangle& hit) {
+  // Past this the walk's sums could leave the range of singles.
+  constexpr double Range = 1e30;
+  float p[3], iv[3], err[3], widen[3];
+  uint32_t back[3];
+  bool fits = true;
+  for (int k = 0; k < 3; ++k) {
+    // Every split position and leaf box lies within the root's box (grown
+    // a little level by level, and rounded outwards to singles).
+    const double reach = (std::fabs(FRoot->FPos[k]) + FRoot->FSize[k]) * (1 + 1e-6) + 1;
+    const double ai = std::fabs(inv[k]);
+    // The largest crossing (split or box side minus start, over the
+    // direction) the walk can compute on this axis.
+    const double span = ai * (reach + std::fabs(pos[k]));
+    // A component of 0 (or next to it) leaves no reciprocal in singles.
+    fits = fits && std::fabs(dir[k]) >= 1e-20 && span < Range;
+    p[k] = float(pos[k]);
+    iv[k] = float(inv[k]);
+    // Rounding the start, the difference, the reciprocal, the product and
+    // the margin's sum to singles moves a crossing by less than 6 unit
+    // roundoffs of span; the margin takes 16 (and a little more, so that
+    // its own rounding to singles cannot make it smaller).
+    const double e = 16.001 * SingleRoundoff * span;
+    // A leaf box's side takes the slack of MeetsBox as well.
+    err[k] = float(e + SlabSlack * 1.001);
+    // A child's box reaches ChildGrowth past the split, and the walk in
+    // doubles has its slack on top.
+    widen[k] = float(e + (TKDNode::ChildGrowth * ai + SlabSlack) * 1.001);
+    back[k] = inv[k] > 0 ? 0 : 1;
+  }
+  if (!fits) return false;
+  // The leaf boxes' stretch of the segment, as MeetsBox takes it.
+  constexpr float boxFrom = float(-SlabSlack * 1.001);
+  const float boxTo = SingleUp(distance + 2 * SlabSlack);
+  const uint32_t entry[3] = {back[0] * 3, 1 + back[1] * 3, 2 + back[2] * 3};
+  const uint32_t exit[3] = {3 - back[0] * 3, 4 - back[1] * 3, 5 - back[2] * 3};
+
+  struct TPending {
+    uint32_t Node;
+    float TMin, TMax;
+  } stack[MaxMaxTreeDepth + 4];
+  int32_t depth = 0;
+  float t0 = SingleDown(tmin), t1 = SingleUp(tmax);
+  uint32_t node = 0;
+  constexpr uint32_t OffsetMask = (1u << LeafChunkBits) - 1;
+  const TKDTriangleTest* tests = FTests.data();
+  for (;;) {
+    uint64_t w = LoadFlat(node);
+    if (uint32_t(w) == uint32_t(UndecidedWord)) {
+      FFlatOwner[node]->IsSplit();
+      w = LoadFlat(node);
+    }
+    const uint32_t low = uint32_t(w);
+    const uint32_t kind = low & 3;
+    if (kind != LeafKind) {
+      float split;
+      const uint32_t bits = uint32_t(w >> 32);
+      std::memcpy(&split, &bits, sizeof split);
+      const uint32_t pair = low >> 2;
+      const float at = (split - p[kind]) * iv[kind];
+      const float nearEnd = at + widen[kind], farStart = at - widen[kind];
+      // The near child by the direction's sign, as a branch: a choice by
+      // arithmetic would hold up the next node's load.
+      uint32_t nearNode = pair, farNode = pair + 1;
+      if (iv[kind] < 0) std::swap(nearNode, farNode);
+      const bool visitNear = t0 <= nearEnd;
+      const bool visitFar = farStart <= t1;
+      if (visitNear) {
+        if (visitFar) stack[depth++] = {farNode, farStart > t0 ? farStart : t0, t1};
+        node = nearNode;
+        t1 = nearEnd < t1 ? nearEnd : t1;
+        continue;
+      }
+      if (visitFar) {
+        node = farNode;
+        t0 = farStart > t0 ? farStart : t0;
+        continue;
+      }
+    } else if (const uint32_t count = low >> 2; count) {
+      const float* b = FLeafBox[node].B;
+      float from = boxFrom, to = boxTo;
+      for (int k = 0; k < 3; ++k) {
+        const float ta = (b[entry[k]] - p[k]) * iv[k] - err[k];
+        const float tb = (b[exit[k]] - p[k]) * iv[k] + err[k];
+        from = ta > from ? ta : from;
+        to = tb < to ? tb : to;
+      }
+      if (from <= to) {
+        const uint32_t first = uint32_t(w >> 32);
+        const uint32_t* ids = FLeafBase[first >> LeafChunkBits] + (first & OffsetMask);
+        for (uint32_t i = 0; i < count; ++i)
+          if (tests[ids[i]].Intersect(pos, dir, true, distance)) {
+            hit = FTestTris[ids[i]];
+            return true;
+          }
+      }
+    }
+    if (depth == 0) {
+      hit = nullptr;
+      return true;
+    }
+    const TPending& q = stack[--depth];
+    node = q.Node;
+    t0 = q.TMin;
+    t1 = q.TMax;
+  }
+}
+
 PRTriangle TKDTree::RayCastIntersect(TRCRayInfo& ray) {
   if (!FRoot || !FFlat) return nullptr;
   ray.HalfDist = ray.Distance / 2;
@@ -1488,6 +1614,11 @@ PRTriangle TKDTree::RayCastIntersect(TRCRayInfo& ray) {
       tmax = t2 < tmax ? t2 : tmax;
     }
     if (!(tmin <= tmax + SlabSlack)) return nullptr;
+  }
+
+  if (shadow && !viewer) {
+    PRTriangle hit;
+    if (ShadowWalk(pos, dir, inv, distance, tmin, tmax, hit)) return hit;
   }
 
   // Where the ray enters a box on each axis: the low side when it goes up.

@@ -17,7 +17,9 @@
 // ray that misses a leaf's box tests none of its triangles), and one
 // contiguous array of intersection records (TKDTriangleTest) in the order
 // of the prepared triangles. A query keeps its pending far children on a
-// small fixed stack and allocates nothing.
+// small fixed stack and allocates nothing. Shadow rays walk the nodes in
+// singles with margins that reach at least every leaf the walk in doubles
+// reaches, and test the triangles in doubles.
 //
 // Threads: every query (TKDTree::RayCastIntersect) may run on all cores at
 // once. The only shared writes are the lazy splits: the first worker that
@@ -576,6 +578,14 @@ private:
   void EmitAt(const TEmitTask& at, size_t grain, std::vector<TEmitTask>* tasks);
   // A lazy split's result written to the node's compact word.
   void Publish(TKDNode* node);
+  // A shadow ray's walk in singles over the stretch tmin .. tmax of the
+  // root's box, its margins wide enough that it reaches every leaf the walk
+  // in doubles reaches (a few more cannot change whether anything is hit);
+  // the triangles are tested in doubles. False (and nothing walked) when
+  // the ray does not fit singles: a direction component of 0 or nearly so,
+  // or coordinates beyond their range.
+  bool ShadowWalk(const double pos[3], const double dir[3], const double inv[3], double distance, double tmin,
+                  double tmax, PRTriangle& hit);
 
   // Filled whole by each build.
   std::vector<TKDTriangleTest, TUninitAllocator<TKDTriangleTest>> FTests;

@@ -561,6 +561,97 @@ TEST(RayCastTriangle, TableOfRaysEqualsBruteForce) {
   }
 }
 
+// Shadow rays walk the tree in singles with widened margins; the answer
+// must stay the one of every triangle tested in doubles. The row of panels
+// lies at the origin and far from it (where singles round a coordinate by
+// up to 2 mm), and the rays keep close to what the margins must cover:
+// nearly parallel to faces and split planes (direction components down to
+// and past what a single's reciprocal holds), grazing faces and edges,
+// ending a hair before or after a face, very long and very short, and
+// starting on a face.
+TEST(RayCastTriangle, ShadowRaysFarAndNearTheOriginEqualBruteForce) {
+  const TVector3d offsets[] = {{0, 0, 0}, {1e6 + 0.3, -2e6 - 0.7, 5e5}, {-4.1e6 - 0.1, 3.3e6, -2.2e6 + 0.9}};
+  const double tilts[] = {0.3, 1e-4, 1e-7, 1e-12, 1e-19, 3e-21, -1e-7, -1e-19};
+  struct TCase {
+    const char* Name;
+    TVector3d Pos;
+    // The direction: Main + Tilt * Side, normalised.
+    TVector3d Main, Side;
+    double Distance;
+  };
+  const TCase cases[] = {
+      {"across the panels, tilted up", {-100, 300, 360}, {1, 0, 0}, {0, 0, 1}, 10000},
+      {"over the tops, tilted down", {-100, 300, 720.5}, {1, 0, 0}, {0, 0, -1}, 10000},
+      {"in the plane of the tops", {-100, 300, 720}, {1, 0, 0}, {0, 1, 0}, 10000},
+      {"along a panel's face", {1016, -100, 360}, {0, 1, 0}, {1, 0, 0}, 10000},
+      {"along a panel's face, tilted away", {1016, -100, 360}, {0, 1, 0}, {-1, 0, 0}, 10000},
+      {"along a panel's top edge", {1016, -100, 720}, {0, 1, 0}, {1, 0, 1}, 10000},
+      {"down a split plane between panels", {1058, 300, 1000}, {0, 0, -1}, {1, 1, 0}, 10000},
+      {"down the gap, ending a hair above the floor", {1050, 300, 1000}, {0, 0, -1}, {0, 1, 0}, 1000 - 1e-6},
+      {"down the gap, ending a hair below the floor's face", {1050, 300, 1000}, {0, 0, -1}, {0, 1, 0}, 1000 + 1e-6},
+      {"up from the floor's face", {1050, 300, 0}, {0, 0, 1}, {1, 0, 0}, 2000},
+      {"from a panel's face into it", {1016, 300, 360}, {-1, 0, 0}, {0, 1, 0}, 2000},
+      {"from a panel's face away from it", {1016, 300, 360}, {1, 0, 0}, {0, 1, 1}, 83},
+      {"from a panel's face to the next one", {1016, 300, 360}, {1, 0, 0}, {0, 1, 1}, 85},
+      {"very short, beyond the start tolerance", {1050, 300, 0.0015}, {0, 0, -1}, {1, 0, 0}, 0.002},
+      {"very long, from far outside", {-4e6, 300, 360}, {1, 0, 0}, {0, 0, 1}, 1e7},
+      {"very long, away from the row", {-100, 300, 360}, {-1, 0, 0}, {0, 1, 0}, 1e7},
+  };
+  TRandomGenerator random(17);
+  int rays = 0, hits = 0;
+  for (const TVector3d& o : offsets) {
+    TScene s;
+    AddBox(s.NewMesh(), o + TVector3d{-50, -50, -20}, o + TVector3d{4050, 650, 0});
+    for (int i = 0; i < 40; ++i)
+      AddBox(s.NewMesh(), o + TVector3d{i * 100.0, 0, 0}, o + TVector3d{i * 100.0 + 16, 600, 720});
+    AddFurniture(s, 40, 23);
+    for (bool recurse : {false, true}) {
+      TKDTree tree(s.DS.Model());
+      tree.AddObjects(s.MtList, s.DS.Model(), IdentityMatrix);
+      tree.Build(recurse);
+      const auto check = [&](const TRCRayInfo& ray, const std::string& what) {
+        double unused;
+        const bool want = BruteForce(tree, ray, unused) != nullptr;
+        TRCRayInfo copy = ray;
+        EXPECT_EQ(tree.RayCastIntersect(copy) != nullptr, want) << what << ", recurse " << recurse;
+        EXPECT_EQ(copy.Distance, ray.Distance) << what;
+        ++rays;
+        hits += want;
+      };
+      for (const TCase& c : cases)
+        for (double tilt : tilts) {
+          TRCRayInfo ray;
+          ray.Pos = o + c.Pos;
+          ray.Dir = c.Main + c.Side * tilt;
+          ray.Dir.Normalize();
+          ray.Distance = c.Distance;
+          ray.TestShadowOnly = true;
+          check(ray, std::string(c.Name) + ", tilt " + std::to_string(std::log10(std::fabs(tilt))) + ", offset " +
+                         std::to_string(o.x));
+        }
+      // Rays between random points of the room, the far end exactly on a
+      // panel's face or a hair before it.
+      for (int i = 0; i < 400; ++i) {
+        const TVector3d from = o + TVector3d{random.RandomFloat() * 4200 - 100, random.RandomFloat() * 800 - 100,
+                                             random.RandomFloat() * 900 - 100};
+        const TVector3d to = o + TVector3d{(random.Random(40) * 100.0) + (i % 2 ? 16 : 0), random.RandomFloat() * 600,
+                                           random.RandomFloat() * 720};
+        TRCRayInfo ray;
+        ray.Pos = from;
+        ray.Dir = to - from;
+        const double length = ray.Dir.Length();
+        ray.Dir.Normalize();
+        ray.Distance = length - (i % 3 == 0 ? 1e-6 : 0);
+        ray.TestShadowOnly = true;
+        check(ray, "random " + std::to_string(i) + ", offset " + std::to_string(o.x));
+      }
+    }
+  }
+  // Both answers are common.
+  EXPECT_GT(hits, 150);
+  EXPECT_GT(rays - hits, 150);
+}
+
 TEST(RayCastTriangle, EyeRaysAreCulledByScreenRectangles) {
   TScene s;
   AddBox(s.NewMesh(), {0, 0, 0}, {100, 100, 100});
