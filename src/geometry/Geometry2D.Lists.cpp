@@ -85,6 +85,20 @@ void T2DElemList::AddList(const T2DElemList& List, bool Copy) {
   }
 }
 
+void T2DElemList::TakeItems(T2DElemList& From) {
+  if (&From == this) return;
+  size_t from = FList.size();
+  if (from == 0) {
+    FList.swap(From.FList);
+  } else {
+    FList.insert(FList.end(), From.FList.begin(), From.FList.end());
+  }
+  From.FList.clear();
+  if (FOwnsObjects)
+    for (size_t i = from; i < FList.size(); ++i)
+      if (FList[i]) FList[i]->FOwner = this;
+}
+
 T2DElemList* T2DElemList::AddNewList() {
   auto list = new T2DElemList;
   Add(list);

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -38,7 +39,7 @@ struct T2DPoint {
 
   static T2DPoint Create(const TVector3d& Pos) { return {Pos.x, Pos.y}; }
 
-  double Length() const;
+  double Length() const { return std::sqrt(x * x + y * y); }
   // Scales to unit length in place; the vector must not be zero.
   void Normalize();
   // Both coordinates within 0.001 of zero.
@@ -263,6 +264,12 @@ public:
   virtual void Move(const T2DPoint& Dir) {}
   virtual void Transform(const T2DMatrix& Mt) = 0;
   virtual void InvertDirection() {}
+
+  // Freed elements of the common sizes wait on free lists of the freeing
+  // thread for the next elements made there: the contour algorithms make
+  // and free many small pieces.
+  static void* operator new(std::size_t Bytes);
+  static void operator delete(void* P, std::size_t Bytes) noexcept;
 
   std::unique_ptr<T2DElement> MakeCopy() const;
   // The points shared with Obj: 0, 1, 2, or -1 when two circles or arcs lie
@@ -513,6 +520,10 @@ public:
   int AddCopy(const T2DElement& Obj);
   // Appends copies (Copy true) or the same objects of List.
   void AddList(const T2DElemList& List, bool Copy);
+  // Moves the entries of From to the end of this list (the same objects, in
+  // one step; an empty list takes over From's room) and leaves From empty
+  // without freeing anything. An owning list becomes their owner.
+  void TakeItems(T2DElemList& From);
   T2DElemList* AddNewList();
   void Exchange(int Index1, int Index2);
   int IndexOf(const T2DElement* Obj) const;
