@@ -474,9 +474,13 @@ public:
     // in halves and read whole, which stalls the loads that follow.
     const T2DPoint mn{std::min(P.x, Q.x) - NearMargin, std::min(P.y, Q.y) - NearMargin};
     const T2DPoint mx{std::max(P.x, Q.x) + NearMargin, std::max(P.y, Q.y) + NearMargin};
+    // The segment's direction and length, the same for every element.
+    const T2DPoint d = Q - P;
+    const double len = d.Length();
+    if (!(len > 0)) return 0;
     int crossings = 0;
     auto add = [&](int i) {
-      int n = SegmentCrossings(*FItems[i], P, Q);
+      int n = SegmentCrossings(*FItems[i], P, Q, d, len);
       if (n < 0) return false;
       crossings += n;
       return true;
@@ -524,10 +528,9 @@ private:
     T2DPoint Min, Max;
   };
 
-  static int SegmentCrossings(const T2DElement& E, const T2DPoint& P, const T2DPoint& Q) {
-    const T2DPoint d = Q - P;
-    const double len = d.Length();
-    if (!(len > 0)) return 0;
+  // D is Q - P, Len its length (positive).
+  static int SegmentCrossings(const T2DElement& E, const T2DPoint& P, const T2DPoint& Q, const T2DPoint& d,
+                              const double len) {
     auto nearSegment = [&](const T2DPoint& X) { return DistanceToSegment2D(X, P, Q) < EndGuard; };
     switch (E.ElType()) {
     case T2DElementType::etLine: {
