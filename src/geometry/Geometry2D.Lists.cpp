@@ -46,14 +46,6 @@ void T2DElemList::SetObjects(int Index, T2DElement* Value) {
   FList[Index] = Value;
 }
 
-int T2DElemList::Add(T2DElement* Obj) {
-  FList.push_back(Obj);
-  // Own, spelt out: lists are filled element by element in the contour
-  // algorithms.
-  if (FOwnsObjects && Obj) Obj->FOwner = this;
-  return Count() - 1;
-}
-
 void T2DElemList::Insert(int Index, T2DElement* Obj) {
   if (Index < 0 || Index > Count()) throw EListError(Format("List index out of bounds (%d)", Index));
   FList.insert(FList.begin() + Index, Obj);

@@ -309,6 +309,17 @@ protected:
 private:
   friend class T2DElemList;
 
+  // Raises "Invalid element type" for a cast to another kind.
+  [[noreturn]] void RaiseInvalidType() const;
+  template <class T> T& CastTo(T2DElementType Type) {
+    if (FElType != Type) RaiseInvalidType();
+    return static_cast<T&>(*this);
+  }
+  template <class T> const T& CastTo(T2DElementType Type) const {
+    if (FElType != Type) RaiseInvalidType();
+    return static_cast<const T&>(*this);
+  }
+
   T2DElemList* FOwner = nullptr;
   T2DElementType FElType;
 };
@@ -514,7 +525,13 @@ public:
   auto end() const { return FList.end(); }
 
   // Appends and returns the index; an owning list takes the element over.
-  int Add(T2DElement* Obj);
+  int Add(T2DElement* Obj) {
+    FList.push_back(Obj);
+    // Own, spelt out: lists are filled element by element in the contour
+    // algorithms.
+    if (FOwnsObjects && Obj) Obj->FOwner = this;
+    return Count() - 1;
+  }
   int Add(std::unique_ptr<T2DElement> Obj) { return Add(Obj.release()); }
   void Insert(int Index, T2DElement* Obj);
   int AddCopy(const T2DElement& Obj);
@@ -575,6 +592,38 @@ private:
   std::vector<T2DElement*> FList;
   bool FOwnsObjects = true;
 };
+
+// The casts by kind, checked here and raising out of line.
+inline T2DLine& T2DElement::AsLine() {
+  return CastTo<T2DLine>(T2DElementType::etLine);
+}
+inline const T2DLine& T2DElement::AsLine() const {
+  return CastTo<T2DLine>(T2DElementType::etLine);
+}
+inline T2DArc& T2DElement::AsArc() {
+  return CastTo<T2DArc>(T2DElementType::etArc);
+}
+inline const T2DArc& T2DElement::AsArc() const {
+  return CastTo<T2DArc>(T2DElementType::etArc);
+}
+inline T2DCircle& T2DElement::AsCircle() {
+  return CastTo<T2DCircle>(T2DElementType::etCircle);
+}
+inline const T2DCircle& T2DElement::AsCircle() const {
+  return CastTo<T2DCircle>(T2DElementType::etCircle);
+}
+inline T2DEllipse& T2DElement::AsEllipse() {
+  return CastTo<T2DEllipse>(T2DElementType::etEllipse);
+}
+inline const T2DEllipse& T2DElement::AsEllipse() const {
+  return CastTo<T2DEllipse>(T2DElementType::etEllipse);
+}
+inline T2DElemList& T2DElement::AsList() {
+  return CastTo<T2DElemList>(T2DElementType::etList);
+}
+inline const T2DElemList& T2DElement::AsList() const {
+  return CastTo<T2DElemList>(T2DElementType::etList);
+}
 
 // The crossings that IsPointInside counts for one element on the ray P + t*D
 // (D.x, D.y > 0): a circle counts once when P lies inside it, whatever D.
