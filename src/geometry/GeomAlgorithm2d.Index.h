@@ -100,11 +100,14 @@ public:
 private:
   // By the cells' reciprocal sizes: the grid is entered and queried through
   // the same two functions, so a cell boundary an ulp off moves nothing.
-  int CellX(double x) const { return Clamp(std::floor((x - FX0) * FPerCellW), FNx); }
-  int CellY(double y) const { return Clamp(std::floor((y - FY0) * FPerCellH), FNy); }
-  static int Clamp(double Cell, int Cells) {
-    if (!(Cell > 0)) return 0;
-    return Cell >= Cells - 1 ? Cells - 1 : static_cast<int>(Cell);
+  int CellX(double x) const { return Clamp((x - FX0) * FPerCellW, FNx, FLastX); }
+  int CellY(double y) const { return Clamp((y - FY0) * FPerCellH, FNy, FLastY); }
+  // The floor of V clamped to 0 .. Cells - 1 (Last), without the floor: it
+  // is at least 1 when V is, at least Last when V is, and between them the
+  // cut-off fraction of a positive V. Not a number goes to 0.
+  static int Clamp(double V, int Cells, double Last) {
+    if (!(V >= 1)) return 0;
+    return V >= Last ? Cells - 1 : static_cast<int>(V);
   }
   void Mark(int Index, std::vector<int>& Out) {
     if (FStamp[Index] == FGeneration) return;
@@ -119,6 +122,7 @@ private:
   double FMargin = 0;
   double FX0 = 0, FY0 = 0, FCellW = 1, FCellH = 1, FPerCellW = 1, FPerCellH = 1;
   int FNx = 1, FNy = 1;
+  double FLastX = 0, FLastY = 0; // FNx - 1, FNy - 1
   // The elements of cell c are FCellItems[FCellStart[c] .. FCellStart[c + 1]).
   std::vector<int> FCellStart;
   std::vector<int> FCellItems;
