@@ -529,16 +529,16 @@ private:
   };
 
   // D is Q - P, Len its length (positive).
-  static int SegmentCrossings(const T2DElement& E, const T2DPoint& P, const T2DPoint& Q, const T2DPoint& d,
-                              const double len) {
+  static int SegmentCrossings(const T2DElement& E, const T2DPoint& P, const T2DPoint& Q, const T2DPoint& D,
+                              const double Len) {
     auto nearSegment = [&](const T2DPoint& X) { return DistanceToSegment2D(X, P, Q) < EndGuard; };
     switch (E.ElType()) {
     case T2DElementType::etLine: {
       const T2DLine& line = static_cast<const T2DLine&>(E);
       // The ends of the line on either side of the segment's carrier...
-      double a1 = d / (line.Pos1 - P), a2 = d / (line.Pos2 - P);
+      double a1 = D / (line.Pos1 - P), a2 = D / (line.Pos2 - P);
       // (both clear of it on one side: the usual case, settled at once)
-      const double clear = EndGuard * len;
+      const double clear = EndGuard * Len;
       if ((a1 > clear && a2 > clear) || (a1 < -clear && a2 < -clear)) return 0;
       if (nearSegment(line.Pos1) || nearSegment(line.Pos2)) return -1;
       if ((a1 > 0) == (a2 > 0)) return 0;
@@ -552,7 +552,7 @@ private:
     case T2DElementType::etArc: {
       const T2DArc& arc = static_cast<const T2DArc&>(E);
       const double r = arc.ArcRadius();
-      const T2DPoint u = d / len, w = P - arc.Center;
+      const T2DPoint u = D / Len, w = P - arc.Center;
       // The foot of the centre on the segment's carrier, at tc along it.
       const double tc = -(w * u);
       const double h = std::fabs(u / w);
@@ -562,8 +562,8 @@ private:
       const double half = std::sqrt((r - h) * (r + h));
       int count = 0;
       for (double t : {tc - half, tc + half}) {
-        if (std::fabs(t) < SideGuard || std::fabs(t - len) < SideGuard) return -1;
-        if (t < 0 || t > len) continue;
+        if (std::fabs(t) < SideGuard || std::fabs(t - Len) < SideGuard) return -1;
+        if (t < 0 || t > Len) continue;
         T2DPoint x = P + u * t;
         if (Distance2D(x, arc.Pos1) < EndGuard || Distance2D(x, arc.Pos2) < EndGuard) return -1;
         if (PointsTurnLeft(x, arc.Pos1, arc.Pos2) != arc.ArcDir) ++count;
@@ -574,7 +574,7 @@ private:
     case T2DElementType::etEllipse:
       // These count by whether the point lies within them, whatever the
       // ray.
-      return ElementRayCrossings(E, P, d) != ElementRayCrossings(E, Q, d) ? 1 : 0;
+      return ElementRayCrossings(E, P, D) != ElementRayCrossings(E, Q, D) ? 1 : 0;
     default: return 0;
     }
   }
@@ -611,11 +611,11 @@ template <class TTester> bool ElementInside(const T2DElement& El, TTester& Conto
 class TCarriedSides {
 public:
   // Far (by the pieces' places in the list, may be null) marks with 1 the
-  // pieces known to keep more than 0.01 away from the other contour: between the side points of two such pieces in a
-  // row nothing crosses an odd number of times (the other contour would have
-  // to cross the pieces or come within the side offset of them to get out of
-  // the triangle of the two side points and their joint), nor between the
-  // two sides of one.
+  // pieces known to keep more than 0.01 away from the other contour:
+  // between the side points of two such pieces in a row nothing crosses an
+  // odd number of times (the other contour would have to cross the pieces
+  // or come within the side offset of them to get out of the triangle of
+  // the two side points and their joint), nor between the two sides of one.
   TCarriedSides(const T2DElemList& Pieces, TInsideTester& Other, const uint8_t* Far)
       : FPieces(Pieces), FOther(Other), FFar(Far) {}
 
@@ -705,8 +705,8 @@ private:
 };
 
 // Marks the pieces of ResultA and ResultB that the mode drops, every piece
-// judged against the other operand's whole ordered contour.
-// The maps (may be null) give the testers the grids of the operands.
+// judged against the other operand's whole ordered contour. The maps (may
+// be null) give the testers the grids of the operands.
 template <class TSides>
 void MarkDropped(const T2DElemList& ResultA, const T2DElemList& ResultB, int Mode, std::vector<uint8_t>& DropA,
                  std::vector<uint8_t>& DropB, const uint8_t* FarA = nullptr, const uint8_t* FarB = nullptr,

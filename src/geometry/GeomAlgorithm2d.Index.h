@@ -102,9 +102,9 @@ private:
   // the same two functions, so a cell boundary an ulp off moves nothing.
   int CellX(double x) const { return Clamp((x - FX0) * FPerCellW, FNx, FLastX); }
   int CellY(double y) const { return Clamp((y - FY0) * FPerCellH, FNy, FLastY); }
-  // The floor of V clamped to 0 .. Cells - 1 (Last), without the floor: it
-  // is at least 1 when V is, at least Last when V is, and between them the
-  // cut-off fraction of a positive V. Not a number goes to 0.
+  // The floor of V clamped to 0 .. Cells - 1 (Last is that as a number),
+  // without the floor: V below 1 (or not a number) gives 0, V from Last on
+  // the last cell, and in between the floor of V is its cut-off.
   static int Clamp(double V, int Cells, double Last) {
     if (!(V >= 1)) return 0;
     return V >= Last ? Cells - 1 : static_cast<int>(V);
