@@ -2,7 +2,9 @@
 // closed contours.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -372,12 +374,11 @@ bool TContoursList::OrderContourListInPlace(T2DElemList& List) {
   T2DElemList& temp = *contours.FTempList;
   // From here the elements belong to the working list (freed with the
   // contours list when an exception passes), then to their contours. The
-  // working list takes its room before it takes the first element.
-  temp.AddList(List, false);
-  List.SetOwnsObjects(false);
-  List.Clear();
-  List.SetOwnsObjects(true);
+  // working list takes over the list's entries and room in one step.
+  temp.TakeItems(List);
   contours.ExtractContours(temp);
+  // The list gets its room back before it takes the contours' elements.
+  List.TakeItems(temp);
   contours.OrderLevels();
   for (int i = 0; i < contours.Count(); ++i) {
     TOrderedContour& c = contours.GetContour(i);
@@ -394,39 +395,69 @@ bool TContoursList::OrderContourListInPlace(T2DElemList& List) {
 
 namespace {
 
+// The pieces of an ordered list by the element of an operand they were cut
+// from: those of element s stand at Pieces[Start[s]] .. Pieces[Start[s + 1]
+// - 1] in the list, and Grid holds the operand's elements, their boxes
+// widened as much as the inside tests widen them.
+struct TPieceMap {
+  geomindex::TElementBoxIndex* Grid = nullptr;
+  const int* Start = nullptr;
+  const int* Pieces = nullptr;
+};
+
 // IsPointInside of one list, answered with a grid over its elements for a
 // large list: the same random directions are drawn and the same crossings
-// counted, only the elements the ray cannot reach are passed over.
+// counted, only the elements the ray cannot reach are passed over. Given
+// the map of the list's pieces, the grid is that of the elements they were
+// cut from: a piece lies within its element's box, so the pieces of the
+// elements found hold every piece a grid of their own would find.
 class TInsideTester {
 public:
-  explicit TInsideTester(const T2DElemList& List) : FList(List), FItems(List.Count() > 0 ? &*List.begin() : nullptr) {
-    if (List.Count() >= geomindex::IndexThreshold) {
+  explicit TInsideTester(const T2DElemList& List, const TPieceMap* Map = nullptr)
+      : FList(List), FItems(List.Count() > 0 ? &*List.begin() : nullptr) {
+    const bool large = List.Count() >= geomindex::IndexThreshold;
+    if (large && !(Map && Map->Grid)) {
       FIndex = std::make_unique<geomindex::TElementBoxIndex>(List, NearMargin, RayGridDensity);
       return;
     }
-    FBoxes.reserve(List.Count());
+    if (large) FMap = Map;
+    std::vector<TBox>& boxes = *FBoxes;
+    boxes.reserve(List.Count());
     for (const T2DElement* e : List) {
       TBox box;
       if (e && (e->IsLine() || e->IsArc() || e->IsCircle() || e->IsEllipse())) {
         geomindex::ElementBox(*e, box.Min, box.Max);
         box.Min = box.Min - NearMargin;
         box.Max = box.Max + NearMargin;
+        // As the grid takes it: a box not finite meets everything.
+        if (FMap && !(std::isfinite(box.Min.x) && std::isfinite(box.Min.y) && std::isfinite(box.Max.x) &&
+                      std::isfinite(box.Max.y))) {
+          box.Min = {-INFINITY, -INFINITY};
+          box.Max = {INFINITY, INFINITY};
+        }
       } else {
         box.Min = {-INFINITY, -INFINITY};
         box.Max = {INFINITY, INFINITY};
       }
-      FBoxes.push_back(box);
+      boxes.push_back(box);
     }
   }
 
   bool IsPointInside(const T2DPoint& P) {
-    if (!FIndex || FList.Count() == 1) return FList.IsPointInside(P);
+    if (!(FIndex || FMap) || FList.Count() == 1) return FList.IsPointInside(P);
     TRandomGenerator& random = GlobalRandom();
     double r1 = random.RandomFloat();
     double r2 = random.RandomFloat();
     T2DPoint d{r1 + 0.1, r2 + 0.1};
-    FIndex->QueryRay(P, d, FCandidates);
     int crossings = 0;
+    if (FMap) {
+      FMap->Grid->QueryRay(P, d, FCandidates);
+      for (int s : FCandidates)
+        for (int k = FMap->Start[s]; k < FMap->Start[s + 1]; ++k)
+          crossings += ElementRayCrossings(*FItems[FMap->Pieces[k]], P, d);
+      return crossings % 2 == 1;
+    }
+    FIndex->QueryRay(P, d, FCandidates);
     for (int i : FCandidates)
       crossings += ElementRayCrossings(*FItems[i], P, d);
     return crossings % 2 == 1;
@@ -443,23 +474,36 @@ public:
     // in halves and read whole, which stalls the loads that follow.
     const T2DPoint mn{std::min(P.x, Q.x) - NearMargin, std::min(P.y, Q.y) - NearMargin};
     const T2DPoint mx{std::max(P.x, Q.x) + NearMargin, std::max(P.y, Q.y) + NearMargin};
+    // The segment's direction and length, the same for every element.
+    const T2DPoint d = Q - P;
+    const double len = d.Length();
+    if (!(len > 0)) return 0;
     int crossings = 0;
     auto add = [&](int i) {
-      int n = SegmentCrossings(*FItems[i], P, Q);
+      int n = SegmentCrossings(*FItems[i], P, Q, d, len);
       if (n < 0) return false;
       crossings += n;
       return true;
     };
-    if (FIndex) {
+    auto meets = [&](int i) {
+      const TBox& b = (*FBoxes)[i];
+      return !(b.Max.x < mn.x || mx.x < b.Min.x || b.Max.y < mn.y || mx.y < b.Min.y);
+    };
+    if (FMap) {
+      FMap->Grid->QueryUnordered(mn, mx, FCandidates);
+      for (int s : FCandidates)
+        for (int k = FMap->Start[s]; k < FMap->Start[s + 1]; ++k) {
+          const int i = FMap->Pieces[k];
+          if (meets(i) && !add(i)) return -1;
+        }
+    } else if (FIndex) {
       FIndex->QueryUnordered(mn, mx, FCandidates);
       for (int i : FCandidates)
         if (FIndex->BoxMeets(i, mn, mx) && !add(i)) return -1;
     } else {
-      for (size_t i = 0; i < FBoxes.size(); ++i) {
-        const TBox& b = FBoxes[i];
-        if (b.Max.x < mn.x || mx.x < b.Min.x || b.Max.y < mn.y || mx.y < b.Min.y) continue;
-        if (!add(static_cast<int>(i))) return -1;
-      }
+      const int n = static_cast<int>(FBoxes->size());
+      for (int i = 0; i < n; ++i)
+        if (meets(i) && !add(i)) return -1;
     }
     return crossings % 2;
   }
@@ -484,18 +528,17 @@ private:
     T2DPoint Min, Max;
   };
 
-  static int SegmentCrossings(const T2DElement& E, const T2DPoint& P, const T2DPoint& Q) {
-    const T2DPoint d = Q - P;
-    const double len = d.Length();
-    if (!(len > 0)) return 0;
+  // D is Q - P, Len its length (positive).
+  static int SegmentCrossings(const T2DElement& E, const T2DPoint& P, const T2DPoint& Q, const T2DPoint& D,
+                              const double Len) {
     auto nearSegment = [&](const T2DPoint& X) { return DistanceToSegment2D(X, P, Q) < EndGuard; };
     switch (E.ElType()) {
     case T2DElementType::etLine: {
       const T2DLine& line = static_cast<const T2DLine&>(E);
       // The ends of the line on either side of the segment's carrier...
-      double a1 = d / (line.Pos1 - P), a2 = d / (line.Pos2 - P);
+      double a1 = D / (line.Pos1 - P), a2 = D / (line.Pos2 - P);
       // (both clear of it on one side: the usual case, settled at once)
-      const double clear = EndGuard * len;
+      const double clear = EndGuard * Len;
       if ((a1 > clear && a2 > clear) || (a1 < -clear && a2 < -clear)) return 0;
       if (nearSegment(line.Pos1) || nearSegment(line.Pos2)) return -1;
       if ((a1 > 0) == (a2 > 0)) return 0;
@@ -509,7 +552,7 @@ private:
     case T2DElementType::etArc: {
       const T2DArc& arc = static_cast<const T2DArc&>(E);
       const double r = arc.ArcRadius();
-      const T2DPoint u = d / len, w = P - arc.Center;
+      const T2DPoint u = D / Len, w = P - arc.Center;
       // The foot of the centre on the segment's carrier, at tc along it.
       const double tc = -(w * u);
       const double h = std::fabs(u / w);
@@ -519,8 +562,8 @@ private:
       const double half = std::sqrt((r - h) * (r + h));
       int count = 0;
       for (double t : {tc - half, tc + half}) {
-        if (std::fabs(t) < SideGuard || std::fabs(t - len) < SideGuard) return -1;
-        if (t < 0 || t > len) continue;
+        if (std::fabs(t) < SideGuard || std::fabs(t - Len) < SideGuard) return -1;
+        if (t < 0 || t > Len) continue;
         T2DPoint x = P + u * t;
         if (Distance2D(x, arc.Pos1) < EndGuard || Distance2D(x, arc.Pos2) < EndGuard) return -1;
         if (PointsTurnLeft(x, arc.Pos1, arc.Pos2) != arc.ArcDir) ++count;
@@ -531,7 +574,7 @@ private:
     case T2DElementType::etEllipse:
       // These count by whether the point lies within them, whatever the
       // ray.
-      return ElementRayCrossings(E, P, d) != ElementRayCrossings(E, Q, d) ? 1 : 0;
+      return ElementRayCrossings(E, P, D) != ElementRayCrossings(E, Q, D) ? 1 : 0;
     default: return 0;
     }
   }
@@ -540,7 +583,9 @@ private:
   // The list does not change while it is tested against.
   T2DElement* const* FItems;
   std::unique_ptr<geomindex::TElementBoxIndex> FIndex;
-  std::vector<TBox> FBoxes;
+  const TPieceMap* FMap = nullptr;
+  // The testers of one Boolean live one after the other.
+  geomindex::TScratch<TBox> FBoxes;
   std::vector<int> FCandidates;
 };
 
@@ -565,13 +610,13 @@ template <class TTester> bool ElementInside(const T2DElement& El, TTester& Conto
 // The point on the other side of a piece is reached the same way.
 class TCarriedSides {
 public:
-  // Far (sorted, may be null) holds pieces known to keep more than 0.01 away
-  // from the other contour: between the side points of two such pieces in a
-  // row nothing crosses an odd number of times (the other contour would have
-  // to cross the pieces or come within the side offset of them to get out of
-  // the triangle of the two side points and their joint), nor between the
-  // two sides of one.
-  TCarriedSides(const T2DElemList& Pieces, TInsideTester& Other, const std::vector<const T2DElement*>* Far)
+  // Far (by the pieces' places in the list, may be null) marks with 1 the
+  // pieces known to keep more than 0.01 away from the other contour:
+  // between the side points of two such pieces in a row nothing crosses an
+  // odd number of times (the other contour would have to cross the pieces
+  // or come within the side offset of them to get out of the triangle of
+  // the two side points and their joint), nor between the two sides of one.
+  TCarriedSides(const T2DElemList& Pieces, TInsideTester& Other, const uint8_t* Far)
       : FPieces(Pieces), FOther(Other), FFar(Far) {}
 
   // Starts the piece at Index (taken in list order).
@@ -597,7 +642,7 @@ public:
       FLeftPoint = ElementSidePoint(piece, SideOffset);
     }
     FLeft = -1;
-    FIsFar = FFar && std::binary_search(FFar->begin(), FFar->end(), &piece);
+    FIsFar = FFar && FFar[Index];
     if (continues) {
       int flip = FIsFar && FPreviousFar ? 0 : FOther.CrossingParity(FPreviousLeftPoint, FLeftPoint);
       if (flip >= 0) FLeft = FPreviousLeft ^ flip;
@@ -632,7 +677,7 @@ private:
 
   const T2DElemList& FPieces;
   TInsideTester& FOther;
-  const std::vector<const T2DElement*>* FFar;
+  const uint8_t* FFar;
   const T2DElement* FPiece = nullptr;
   bool FIsLine = false;
   T2DPoint FMiddle, FSide;
@@ -649,8 +694,7 @@ private:
 // states must agree with.
 class TRaySides {
 public:
-  TRaySides(const T2DElemList& Pieces, TInsideTester& Other, const std::vector<const T2DElement*>*)
-      : FPieces(Pieces), FOther(Other) {}
+  TRaySides(const T2DElemList& Pieces, TInsideTester& Other, const uint8_t*) : FPieces(Pieces), FOther(Other) {}
   void Select(int Index) { FPiece = FPieces.begin()[Index]; }
   bool IsInside(int Mode) { return ElementInside(*FPiece, FOther, Mode); }
 
@@ -661,13 +705,14 @@ private:
 };
 
 // Marks the pieces of ResultA and ResultB that the mode drops, every piece
-// judged against the other operand's whole ordered contour.
+// judged against the other operand's whole ordered contour. The maps (may
+// be null) give the testers the grids of the operands.
 template <class TSides>
-void MarkDropped(const T2DElemList& ResultA, const T2DElemList& ResultB, int Mode, std::vector<bool>& DropA,
-                 std::vector<bool>& DropB, const std::vector<const T2DElement*>* FarA = nullptr,
-                 const std::vector<const T2DElement*>* FarB = nullptr) {
+void MarkDropped(const T2DElemList& ResultA, const T2DElemList& ResultB, int Mode, std::vector<uint8_t>& DropA,
+                 std::vector<uint8_t>& DropB, const uint8_t* FarA = nullptr, const uint8_t* FarB = nullptr,
+                 const TPieceMap* MapA = nullptr, const TPieceMap* MapB = nullptr) {
   {
-    TInsideTester insideB(ResultB);
+    TInsideTester insideB(ResultB, MapB);
     TSides sides(ResultA, insideB, FarA);
     for (int i = 0; i < ResultA.Count(); ++i) {
       sides.Select(i);
@@ -680,7 +725,7 @@ void MarkDropped(const T2DElemList& ResultA, const T2DElemList& ResultB, int Mod
     }
   }
   {
-    TInsideTester insideA(ResultA);
+    TInsideTester insideA(ResultA, MapA);
     TSides sides(ResultB, insideA, FarB);
     for (int i = 0; i < ResultB.Count(); ++i) {
       sides.Select(i);
@@ -717,8 +762,10 @@ bool HoldsMovedPieces(const T2DElemList& List) {
 // Takes the marked elements out of the list. An owning list frees them; a
 // list that does not own its elements frees only the copies this Boolean
 // made (those not among Callers, sorted), the caller's own stay its own.
-void DeleteMarked(T2DElemList& List, const std::vector<bool>& Drop, const std::vector<T2DElement*>& Callers) {
-  std::vector<T2DElement*> items(List.begin(), List.end());
+void DeleteMarked(T2DElemList& List, const std::vector<uint8_t>& Drop, const std::vector<T2DElement*>& Callers) {
+  geomindex::TScratch<T2DElement*> scratch;
+  std::vector<T2DElement*>& items = *scratch;
+  items.assign(List.begin(), List.end());
   const bool owns = List.OwnsObjects();
   List.SetOwnsObjects(false);
   List.Clear();
@@ -760,34 +807,128 @@ std::vector<T2DElement*> CallersElements(const T2DElemList& List) {
   return items;
 }
 
+// While the pieces of an operand pass through the ordering, each carries
+// its place in the split's order in Data (they are this Boolean's own until
+// it returns); Data is given back from the elements they were cut from
+// once their places are read, or when an exception passes.
+class TPieceTrack {
+public:
+  TPieceTrack(const T2DElemList& Operand, const std::vector<int>& Parents) : FOperand(Operand), FParents(Parents) {}
+  ~TPieceTrack() {
+    if (FList)
+      for (T2DElement* e : *FList)
+        Restore(*e);
+  }
+  TPieceTrack(const TPieceTrack&) = delete;
+  TPieceTrack& operator=(const TPieceTrack&) = delete;
+
+  // Numbers the pieces; List is where they go next.
+  void Mark(const T2DElemList& Pieces, const T2DElemList& List) {
+    intptr_t k = 0;
+    for (T2DElement* e : Pieces)
+      e->Data = reinterpret_cast<void*>(k++);
+    FList = &List;
+  }
+  // The place in the split's order of each element of the list, and
+  // whether it is far by it; Data is restored.
+  void Read(std::vector<int>& Order, const std::vector<uint8_t>& Far, std::vector<uint8_t>& FarAt) {
+    Order.clear();
+    FarAt.clear();
+    // Nothing may fail once the first element is restored.
+    Order.reserve(size_t(FList->Count()));
+    FarAt.reserve(size_t(FList->Count()));
+    for (T2DElement* e : *FList) {
+      const int k = static_cast<int>(reinterpret_cast<intptr_t>(e->Data));
+      Order.push_back(k);
+      FarAt.push_back(Far[k]);
+      Restore(*e);
+    }
+    FList = nullptr;
+  }
+
+private:
+  void Restore(T2DElement& E) const {
+    const intptr_t k = reinterpret_cast<intptr_t>(E.Data);
+    E.Data = FOperand.begin()[FParents[k]]->Data;
+  }
+  const T2DElemList& FOperand;
+  const std::vector<int>& FParents;
+  const T2DElemList* FList = nullptr;
+};
+
+// The map of a list's pieces by their elements (Order: each piece's place
+// in the split's order, Parents: the element of each by that order).
+void BuildPieceMap(int Elements, const std::vector<int>& Order, const std::vector<int>& Parents,
+                   geomindex::TElementBoxIndex* Grid, std::vector<int>& Start, std::vector<int>& Pieces,
+                   TPieceMap& Map) {
+  Start.assign(size_t(Elements) + 1, 0);
+  for (int k : Order)
+    ++Start[size_t(Parents[k]) + 1];
+  for (size_t s = 1; s < Start.size(); ++s)
+    Start[s] += Start[s - 1];
+  Pieces.resize(Order.size());
+  // The starts move on as the runs fill and are shifted back afterwards.
+  for (size_t j = 0; j < Order.size(); ++j)
+    Pieces[size_t(Start[size_t(Parents[Order[j]])]++)] = static_cast<int>(j);
+  for (size_t s = Start.size() - 1; s > 0; --s)
+    Start[s] = Start[s - 1];
+  Start[0] = 0;
+  Map = {Grid, Start.data(), Pieces.data()};
+}
+
 bool CombineContours(const T2DElemList& A, const T2DElemList& B, int Mode, T2DElemList& ResultA, T2DElemList& ResultB,
                      bool Plain) {
-  // The pieces far from the other operand (by address, sorted).
-  std::vector<const T2DElement*> farA, farB;
   const std::vector<T2DElement*> callersA = CallersElements(ResultA), callersB = CallersElements(ResultB);
+  // Pieces that go whole into empty owning result lists are followed
+  // through the ordering by their places, when an operand is long enough
+  // for a grid: the inside tests then use the split's grids and its far
+  // marks directly. Otherwise the far pieces are known by address.
+  const bool tracked = !Plain && ResultA.Count() == 0 && ResultB.Count() == 0 && ResultA.OwnsObjects() &&
+                       ResultB.OwnsObjects() &&
+                       (A.Count() >= geomindex::IndexThreshold || B.Count() >= geomindex::IndexThreshold);
+  geomindex::TScratch<int, 0> parentsA;
+  geomindex::TScratch<int, 1> parentsB;
+  geomindex::TScratch<uint8_t, 2> madeFarA;
+  geomindex::TScratch<uint8_t, 3> madeFarB;
+  TPieceTrack trackA(A, *parentsA), trackB(B, *parentsB);
+  // The pieces far from the other operand (by address, sorted).
+  geomindex::TScratch<const T2DElement*, 0> scratchFarA;
+  geomindex::TScratch<const T2DElement*, 1> scratchFarB;
+  std::vector<const T2DElement*>& farA = *scratchFarA;
+  std::vector<const T2DElement*>& farB = *scratchFarB;
+  geomindex::TSplitRecord recordA, recordB;
+  if (tracked) {
+    recordA.Parents = &*parentsA;
+    recordA.Far = &*madeFarA;
+    recordB.Parents = &*parentsB;
+    recordB.Far = &*madeFarB;
+  } else if (!Plain) {
+    recordA.FarPieces = &farA;
+    recordB.FarPieces = &farB;
+  }
   {
     T2DElemList piecesA, piecesB;
-    geomindex::SplitBothRecordingFar(A, B, piecesA, &farA, piecesB, &farB);
-    std::sort(farA.begin(), farA.end());
-    std::sort(farB.begin(), farB.end());
-    // The pieces are fresh: ordering may take them over instead of copies.
-    ResultA.AddList(piecesA, !ResultA.OwnsObjects());
-    ResultB.AddList(piecesB, !ResultB.OwnsObjects());
-    if (ResultA.OwnsObjects()) {
-      piecesA.SetOwnsObjects(false);
-      piecesA.Clear();
+    geomindex::SplitBothRecorded(A, B, piecesA, recordA, piecesB, recordB);
+    if (tracked) {
+      trackA.Mark(piecesA, ResultA);
+      trackB.Mark(piecesB, ResultB);
+    } else {
+      std::sort(farA.begin(), farA.end());
+      std::sort(farB.begin(), farB.end());
     }
-    if (ResultB.OwnsObjects()) {
-      piecesB.SetOwnsObjects(false);
-      piecesB.Clear();
+    // The pieces are fresh: ordering may take them over instead of copies.
+    for (auto [pieces, result] : {std::pair{&piecesA, &ResultA}, std::pair{&piecesB, &ResultB}}) {
+      if (result->OwnsObjects())
+        result->TakeItems(*pieces);
+      else
+        result->AddList(*pieces, true);
     }
   }
   // The far pieces are known by address: only while the result lists hold
   // the pieces themselves, which ordering keeps in an owning list of plain
   // elements. A list that copies frees the pieces, and the copies may take
   // their addresses.
-  if (!HoldsMovedPieces(ResultA)) farA.clear();
-  if (!HoldsMovedPieces(ResultB)) farB.clear();
+  const bool farKeptA = HoldsMovedPieces(ResultA), farKeptB = HoldsMovedPieces(ResultB);
   // A list that does not own its elements is ordered by copying: the
   // copies this Boolean put there before are then its own to free.
   const std::vector<T2DElement*> madeA = MadeElements(ResultA, callersA), madeB = MadeElements(ResultB, callersB);
@@ -795,13 +936,47 @@ bool CombineContours(const T2DElemList& A, const T2DElemList& B, int Mode, T2DEl
   bool orderedB = TContoursList::OrderContourListInPlace(ResultB);
   FreeReplaced(ResultA, madeA);
   FreeReplaced(ResultB, madeB);
+  geomindex::TScratch<int, 2> orderA;
+  geomindex::TScratch<int, 3> orderB;
+  geomindex::TScratch<uint8_t, 4> farAtA;
+  geomindex::TScratch<uint8_t, 5> farAtB;
+  if (tracked) {
+    trackA.Read(*orderA, *madeFarA, *farAtA);
+    trackB.Read(*orderB, *madeFarB, *farAtB);
+  }
   if (!orderedA || !orderedB) return false;
 
-  std::vector<bool> dropA(ResultA.Count()), dropB(ResultB.Count());
-  if (Plain)
+  geomindex::TScratch<uint8_t, 0> scratchDropA;
+  geomindex::TScratch<uint8_t, 1> scratchDropB;
+  std::vector<uint8_t>& dropA = *scratchDropA;
+  std::vector<uint8_t>& dropB = *scratchDropB;
+  dropA.assign(ResultA.Count(), 0);
+  dropB.assign(ResultB.Count(), 0);
+  if (Plain) {
     MarkDropped<TRaySides>(ResultA, ResultB, Mode, dropA, dropB);
-  else
-    MarkDropped<TCarriedSides>(ResultA, ResultB, Mode, dropA, dropB, &farA, &farB);
+  } else if (tracked) {
+    geomindex::TScratch<int, 4> startA;
+    geomindex::TScratch<int, 5> piecesOfA;
+    geomindex::TScratch<int, 6> startB;
+    geomindex::TScratch<int, 7> piecesOfB;
+    // A tester uses a grid only for a long list.
+    TPieceMap mapA, mapB;
+    const bool gridA = recordA.Grid && ResultA.Count() >= geomindex::IndexThreshold;
+    const bool gridB = recordB.Grid && ResultB.Count() >= geomindex::IndexThreshold;
+    if (gridA) BuildPieceMap(A.Count(), *orderA, *parentsA, recordA.Grid.get(), *startA, *piecesOfA, mapA);
+    if (gridB) BuildPieceMap(B.Count(), *orderB, *parentsB, recordB.Grid.get(), *startB, *piecesOfB, mapB);
+    MarkDropped<TCarriedSides>(ResultA, ResultB, Mode, dropA, dropB, farAtA->data(), farAtB->data(),
+                               gridA ? &mapA : nullptr, gridB ? &mapB : nullptr);
+  } else {
+    // The far marks by place, of the pieces still held.
+    for (auto [result, far, kept, at] :
+         {std::tuple{&ResultA, &farA, farKeptA, &*farAtA}, std::tuple{&ResultB, &farB, farKeptB, &*farAtB}}) {
+      at->clear();
+      for (const T2DElement* e : *result)
+        at->push_back(kept && std::binary_search(far->begin(), far->end(), e) ? 1 : 0);
+    }
+    MarkDropped<TCarriedSides>(ResultA, ResultB, Mode, dropA, dropB, farAtA->data(), farAtB->data());
+  }
   DeleteMarked(ResultA, dropA, callersA);
   DeleteMarked(ResultB, dropB, callersB);
   return true;
@@ -829,13 +1004,10 @@ bool ContoursBooleanInPlace(T2DElemList& A, T2DElemList& B, int Mode) {
 bool ContoursBooleanToList(const T2DElemList& A, const T2DElemList& B, int Mode, T2DElemList& Dest) {
   T2DElemList resultA, resultB;
   if (!ContoursBoolean(A, B, Mode, resultA, resultB)) return false;
-  // Dest takes its room before it takes the first piece of a list, and a
-  // list gives its pieces up only once Dest holds them.
-  for (T2DElemList* result : {&resultA, &resultB}) {
-    Dest.AddList(*result, false);
-    result->SetOwnsObjects(false);
-    result->Clear();
-  }
+  // Dest takes each list's pieces in one step (an empty Dest takes over the
+  // list's room), and a list gives its pieces up only once Dest holds them.
+  for (T2DElemList* result : {&resultA, &resultB})
+    Dest.TakeItems(*result);
   return true;
 }
 

@@ -188,6 +188,8 @@ void TElementBoxIndex::Build(const std::vector<TListBox>& Boxes, double Density)
   }
   FPerCellW = 1 / FCellW;
   FPerCellH = 1 / FCellH;
+  FLastX = FNx - 1;
+  FLastY = FNy - 1;
   // The cells as one array (counted first, then filled in list order).
   const size_t cells = size_t(FNx) * FNy;
   FCellStart.assign(cells + 1, 0);

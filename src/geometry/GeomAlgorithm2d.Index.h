@@ -8,11 +8,44 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "geometry/Geometry2D.h"
 
 namespace orv::geomindex {
+
+// A working array lent by the thread for one use and given back with its
+// room when the use ends, so that the many small Booleans of a drawing do
+// not allocate their arrays each time. Uses that overlap take different
+// slots; one nested in a use of the same slot gets an array of its own.
+template <class T, int Slot = 0> class TScratch {
+public:
+  TScratch() {
+    FItems.swap(Spare());
+    FItems.clear();
+  }
+  ~TScratch() {
+    std::vector<T>& spare = Spare();
+    if (FItems.capacity() <= MaxKept && FItems.capacity() > spare.capacity()) {
+      FItems.clear();
+      FItems.swap(spare);
+    }
+  }
+  TScratch(const TScratch&) = delete;
+  TScratch& operator=(const TScratch&) = delete;
+  std::vector<T>& operator*() { return FItems; }
+  std::vector<T>* operator->() { return &FItems; }
+
+private:
+  // Larger arrays go back to the heap.
+  static constexpr size_t MaxKept = size_t(1) << 16;
+  static std::vector<T>& Spare() {
+    thread_local std::vector<T> spare;
+    return spare;
+  }
+  std::vector<T> FItems;
+};
 
 // Below this many elements the plain scans are used.
 constexpr int IndexThreshold = 24;
@@ -67,11 +100,14 @@ public:
 private:
   // By the cells' reciprocal sizes: the grid is entered and queried through
   // the same two functions, so a cell boundary an ulp off moves nothing.
-  int CellX(double x) const { return Clamp(std::floor((x - FX0) * FPerCellW), FNx); }
-  int CellY(double y) const { return Clamp(std::floor((y - FY0) * FPerCellH), FNy); }
-  static int Clamp(double Cell, int Cells) {
-    if (!(Cell > 0)) return 0;
-    return Cell >= Cells - 1 ? Cells - 1 : static_cast<int>(Cell);
+  int CellX(double x) const { return Clamp((x - FX0) * FPerCellW, FNx, FLastX); }
+  int CellY(double y) const { return Clamp((y - FY0) * FPerCellH, FNy, FLastY); }
+  // The floor of V clamped to 0 .. Cells - 1 (Last is that as a number),
+  // without the floor: V below 1 (or not a number) gives 0, V from Last on
+  // the last cell, and in between the floor of V is its cut-off.
+  static int Clamp(double V, int Cells, double Last) {
+    if (!(V >= 1)) return 0;
+    return V >= Last ? Cells - 1 : static_cast<int>(V);
   }
   void Mark(int Index, std::vector<int>& Out) {
     if (FStamp[Index] == FGeneration) return;
@@ -86,6 +122,7 @@ private:
   double FMargin = 0;
   double FX0 = 0, FY0 = 0, FCellW = 1, FCellH = 1, FPerCellW = 1, FPerCellH = 1;
   int FNx = 1, FNy = 1;
+  double FLastX = 0, FLastY = 0; // FNx - 1, FNy - 1
   // The elements of cell c are FCellItems[FCellStart[c] .. FCellStart[c + 1]).
   std::vector<int> FCellStart;
   std::vector<int> FCellItems;
@@ -111,11 +148,22 @@ private:
 // Others.
 void SplitRecordingFar(const T2DElemList& Src, const T2DElemList& Others, T2DElemList& Dest,
                        std::vector<const T2DElement*>* Far);
-// SplitRecordingFar of A against B and of B against A, each list's boxes
-// and grid worked out once for both.
-void SplitBothRecordingFar(const T2DElemList& A, const T2DElemList& B, T2DElemList& PiecesA,
-                           std::vector<const T2DElement*>* FarA, T2DElemList& PiecesB,
-                           std::vector<const T2DElement*>* FarB);
+// What SplitBothRecorded keeps of one list's pieces, in the order they are
+// made. Given Parents and Far: the index of the element of the list each
+// was cut from, and whether it keeps more than 0.01 from every element of
+// the other list (1, as the Far of SplitRecordingFar); given FarPieces,
+// those far pieces appended. Grid is the grid over the list's own
+// elements, their boxes widened by 0.01 (none for a short list).
+struct TSplitRecord {
+  std::vector<int>* Parents = nullptr;
+  std::vector<uint8_t>* Far = nullptr;
+  std::vector<const T2DElement*>* FarPieces = nullptr;
+  std::unique_ptr<TElementBoxIndex> Grid;
+};
+// Splits A at B into PiecesA and B at A into PiecesB, each list's boxes and
+// grid worked out once for both splits; Parents and Far are refilled.
+void SplitBothRecorded(const T2DElemList& A, const T2DElemList& B, T2DElemList& PiecesA, TSplitRecord& RecordA,
+                       T2DElemList& PiecesB, TSplitRecord& RecordB);
 
 class TEndPointHash {
 public:

@@ -282,21 +282,23 @@ public:
 
   void Insert(const T2DPoint& P) {
     if (!FEl.IsCircle() && (P == FStart || P == FEnd)) return;
-    for (const T2DPoint& q : FPoints)
+    std::vector<T2DPoint>& points = *FPoints;
+    std::vector<double>& keys = *FKeys;
+    for (const T2DPoint& q : points)
       if (q == P) return;
     // A lone point needs no key: the keys are measured when a second one
     // comes.
-    if (FPoints.empty()) {
-      FPoints.push_back(P);
+    if (points.empty()) {
+      points.push_back(P);
       return;
     }
-    if (FKeys.empty()) FKeys.push_back(Key(FPoints.front()));
+    if (keys.empty()) keys.push_back(Key(points.front()));
     double key = Key(P);
     size_t at = 0;
-    while (at < FKeys.size() && !(FKeys[at] > key))
+    while (at < keys.size() && !(keys[at] > key))
       ++at;
-    FPoints.insert(FPoints.begin() + at, P);
-    FKeys.insert(FKeys.begin() + at, key);
+    points.insert(points.begin() + at, P);
+    keys.insert(keys.begin() + at, key);
   }
 
   // The intersections of the element with X.
@@ -314,7 +316,7 @@ public:
     }
   }
 
-  const std::vector<T2DPoint>& Points() const { return FPoints; }
+  const std::vector<T2DPoint>& Points() { return *FPoints; }
 
 private:
   // The length along the element from its start to P: for an arc or a
@@ -340,8 +342,9 @@ private:
 
   const T2DElement& FEl;
   T2DPoint FStart, FEnd;
-  std::vector<T2DPoint> FPoints;
-  std::vector<double> FKeys;
+  // The arrays of the thread: one element's points are collected at a time.
+  geomindex::TScratch<T2DPoint> FPoints;
+  geomindex::TScratch<double> FKeys;
   bool FRound = false;
   double FRadius = 0;
   T2DPoint FStartDir;
@@ -405,10 +408,11 @@ void SplitElementsAtIntersections(const T2DElemList& Src, const T2DElemList& Oth
 namespace {
 
 // SplitRecordingFar over the lists' boxes (of ListBoxes), with the grid
-// over Others when it has one.
+// over Others when it has one; Record (when given) gets what
+// SplitBothRecorded describes.
 void SplitWithBoxes(const T2DElemList& Src, const std::vector<geomindex::TListBox>& SrcBoxes, const T2DElemList& Others,
                     const std::vector<geomindex::TListBox>& OtherBoxes, geomindex::TElementBoxIndex* Index,
-                    T2DElemList& Dest, std::vector<const T2DElement*>* Far) {
+                    T2DElemList& Dest, std::vector<const T2DElement*>* Far, geomindex::TSplitRecord* Record) {
   thread_local std::vector<int> scratch;
   // A split inside a split (none calls back today) gets its own list.
   std::vector<int> candidates;
@@ -457,9 +461,10 @@ void SplitWithBoxes(const T2DElemList& Src, const std::vector<geomindex::TListBo
     T2DPoint Min, Max;
     bool Boxed = false;
   };
-  std::vector<TBox> boxes;
+  geomindex::TScratch<TBox> scratchBoxes;
+  std::vector<TBox>& boxes = *scratchBoxes;
   if (!Index) {
-    boxes.resize(Others.Count());
+    boxes.assign(Others.Count(), TBox{});
     for (int i = 0; i < Others.Count(); ++i) {
       const geomindex::TListBox& x = OtherBoxes[i];
       if (x.Kind != geomindex::TListBox::kBoxed && x.Kind != geomindex::TListBox::kCircle) continue;
@@ -502,6 +507,14 @@ void SplitWithBoxes(const T2DElemList& Src, const std::vector<geomindex::TListBo
     if (far && Far)
       for (int k = before; k < pieces->Count(); ++k)
         Far->push_back(pieces->begin()[k]);
+    if (Record && Record->Parents)
+      for (int k = before; k < pieces->Count(); ++k) {
+        Record->Parents->push_back(s);
+        Record->Far->push_back(far ? 1 : 0);
+      }
+    if (Record && Record->FarPieces && far)
+      for (int k = before; k < pieces->Count(); ++k)
+        Record->FarPieces->push_back(pieces->begin()[k]);
   }
   if (pieces != &Dest) {
     handOver.Large = pieces->Count() > 65536;
@@ -519,25 +532,36 @@ std::unique_ptr<geomindex::TElementBoxIndex> SplitGrid(const std::vector<geomind
 
 void geomindex::SplitRecordingFar(const T2DElemList& Src, const T2DElemList& Others, T2DElemList& Dest,
                                   std::vector<const T2DElement*>* Far) {
-  std::vector<geomindex::TListBox> srcBoxes, otherBoxes;
+  geomindex::TScratch<geomindex::TListBox, 0> scratchSrc;
+  geomindex::TScratch<geomindex::TListBox, 1> scratchOthers;
+  std::vector<geomindex::TListBox>& srcBoxes = *scratchSrc;
+  std::vector<geomindex::TListBox>& otherBoxes = *scratchOthers;
   geomindex::ListBoxes(Src, srcBoxes);
   geomindex::ListBoxes(Others, otherBoxes);
   std::unique_ptr<geomindex::TElementBoxIndex> index = SplitGrid(otherBoxes);
-  SplitWithBoxes(Src, srcBoxes, Others, otherBoxes, index.get(), Dest, Far);
+  SplitWithBoxes(Src, srcBoxes, Others, otherBoxes, index.get(), Dest, Far, nullptr);
 }
 
-void geomindex::SplitBothRecordingFar(const T2DElemList& A, const T2DElemList& B, T2DElemList& PiecesA,
-                                      std::vector<const T2DElement*>* FarA, T2DElemList& PiecesB,
-                                      std::vector<const T2DElement*>* FarB) {
-  std::vector<geomindex::TListBox> boxesA, boxesB;
+void geomindex::SplitBothRecorded(const T2DElemList& A, const T2DElemList& B, T2DElemList& PiecesA,
+                                  TSplitRecord& RecordA, T2DElemList& PiecesB, TSplitRecord& RecordB) {
+  geomindex::TScratch<geomindex::TListBox, 0> scratchA;
+  geomindex::TScratch<geomindex::TListBox, 1> scratchB;
+  std::vector<geomindex::TListBox>& boxesA = *scratchA;
+  std::vector<geomindex::TListBox>& boxesB = *scratchB;
   geomindex::ListBoxes(A, boxesA);
   geomindex::ListBoxes(B, boxesB);
-  std::unique_ptr<geomindex::TElementBoxIndex> gridA = SplitGrid(boxesA), gridB = SplitGrid(boxesB);
-  // Most pieces are far in most Booleans.
-  if (FarA) FarA->reserve(FarA->size() + A.Count());
-  if (FarB) FarB->reserve(FarB->size() + B.Count());
-  SplitWithBoxes(A, boxesA, B, boxesB, gridB.get(), PiecesA, FarA);
-  SplitWithBoxes(B, boxesB, A, boxesA, gridA.get(), PiecesB, FarB);
+  RecordA.Grid = SplitGrid(boxesA);
+  RecordB.Grid = SplitGrid(boxesB);
+  for (auto [record, list] : {std::pair{&RecordA, &A}, std::pair{&RecordB, &B}}) {
+    if (record->Parents) {
+      record->Parents->clear();
+      record->Far->clear();
+    }
+    // Most pieces are far in most Booleans.
+    if (record->FarPieces) record->FarPieces->reserve(record->FarPieces->size() + list->Count());
+  }
+  SplitWithBoxes(A, boxesA, B, boxesB, RecordB.Grid.get(), PiecesA, nullptr, &RecordA);
+  SplitWithBoxes(B, boxesB, A, boxesA, RecordA.Grid.get(), PiecesB, nullptr, &RecordB);
 }
 
 // ---------------------------------------------------------------------------

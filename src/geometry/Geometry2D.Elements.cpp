@@ -115,49 +115,8 @@ void T2DElement::Transform(const T2DTransform& Transform) {
   this->Transform(Transform.Matrix());
 }
 
-namespace {
-
-template <class T> T& CastTo(T2DElement& E, T2DElementType Type) {
-  if (E.ElType() != Type) throw E2DError::CreateInvalidElType(E);
-  return static_cast<T&>(E);
-}
-
-template <class T> const T& CastTo(const T2DElement& E, T2DElementType Type) {
-  if (E.ElType() != Type) throw E2DError::CreateInvalidElType(E);
-  return static_cast<const T&>(E);
-}
-
-} // namespace
-
-T2DLine& T2DElement::AsLine() {
-  return CastTo<T2DLine>(*this, T2DElementType::etLine);
-}
-const T2DLine& T2DElement::AsLine() const {
-  return CastTo<T2DLine>(*this, T2DElementType::etLine);
-}
-T2DArc& T2DElement::AsArc() {
-  return CastTo<T2DArc>(*this, T2DElementType::etArc);
-}
-const T2DArc& T2DElement::AsArc() const {
-  return CastTo<T2DArc>(*this, T2DElementType::etArc);
-}
-T2DCircle& T2DElement::AsCircle() {
-  return CastTo<T2DCircle>(*this, T2DElementType::etCircle);
-}
-const T2DCircle& T2DElement::AsCircle() const {
-  return CastTo<T2DCircle>(*this, T2DElementType::etCircle);
-}
-T2DEllipse& T2DElement::AsEllipse() {
-  return CastTo<T2DEllipse>(*this, T2DElementType::etEllipse);
-}
-const T2DEllipse& T2DElement::AsEllipse() const {
-  return CastTo<T2DEllipse>(*this, T2DElementType::etEllipse);
-}
-T2DElemList& T2DElement::AsList() {
-  return CastTo<T2DElemList>(*this, T2DElementType::etList);
-}
-const T2DElemList& T2DElement::AsList() const {
-  return CastTo<T2DElemList>(*this, T2DElementType::etList);
+void T2DElement::RaiseInvalidType() const {
+  throw E2DError::CreateInvalidElType(*this);
 }
 
 // ---------------------------------------------------------------------------

@@ -46,14 +46,6 @@ void T2DElemList::SetObjects(int Index, T2DElement* Value) {
   FList[Index] = Value;
 }
 
-int T2DElemList::Add(T2DElement* Obj) {
-  FList.push_back(Obj);
-  // Own, spelt out: lists are filled element by element in the contour
-  // algorithms.
-  if (FOwnsObjects && Obj) Obj->FOwner = this;
-  return Count() - 1;
-}
-
 void T2DElemList::Insert(int Index, T2DElement* Obj) {
   if (Index < 0 || Index > Count()) throw EListError(Format("List index out of bounds (%d)", Index));
   FList.insert(FList.begin() + Index, Obj);
@@ -83,6 +75,20 @@ void T2DElemList::AddList(const T2DElemList& List, bool Copy) {
     else
       Add(e);
   }
+}
+
+void T2DElemList::TakeItems(T2DElemList& From) {
+  if (&From == this) return;
+  size_t from = FList.size();
+  if (from == 0) {
+    FList.swap(From.FList);
+  } else {
+    FList.insert(FList.end(), From.FList.begin(), From.FList.end());
+  }
+  From.FList.clear();
+  if (FOwnsObjects)
+    for (size_t i = from; i < FList.size(); ++i)
+      if (FList[i]) FList[i]->FOwner = this;
 }
 
 T2DElemList* T2DElemList::AddNewList() {

@@ -19,10 +19,6 @@ constexpr double Pi = std::numbers::pi;
 // ---------------------------------------------------------------------------
 // T2DPoint
 
-double T2DPoint::Length() const {
-  return std::sqrt(x * x + y * y);
-}
-
 void T2DPoint::Normalize() {
   double len = Length();
   x /= len;

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -38,7 +39,7 @@ struct T2DPoint {
 
   static T2DPoint Create(const TVector3d& Pos) { return {Pos.x, Pos.y}; }
 
-  double Length() const;
+  double Length() const { return std::sqrt(x * x + y * y); }
   // Scales to unit length in place; the vector must not be zero.
   void Normalize();
   // Both coordinates within 0.001 of zero.
@@ -264,6 +265,12 @@ public:
   virtual void Transform(const T2DMatrix& Mt) = 0;
   virtual void InvertDirection() {}
 
+  // Freed elements of the common sizes wait on free lists of the freeing
+  // thread for the next elements made there: the contour algorithms make
+  // and free many small pieces.
+  static void* operator new(std::size_t Bytes);
+  static void operator delete(void* P, std::size_t Bytes) noexcept;
+
   std::unique_ptr<T2DElement> MakeCopy() const;
   // The points shared with Obj: 0, 1, 2, or -1 when two circles or arcs lie
   // on the same circle. Lists and unknown kinds raise "Invalid element type".
@@ -301,6 +308,17 @@ protected:
 
 private:
   friend class T2DElemList;
+
+  // Raises "Invalid element type" for a cast to another kind.
+  [[noreturn]] void RaiseInvalidType() const;
+  template <class T> T& CastTo(T2DElementType Type) {
+    if (FElType != Type) RaiseInvalidType();
+    return static_cast<T&>(*this);
+  }
+  template <class T> const T& CastTo(T2DElementType Type) const {
+    if (FElType != Type) RaiseInvalidType();
+    return static_cast<const T&>(*this);
+  }
 
   T2DElemList* FOwner = nullptr;
   T2DElementType FElType;
@@ -507,12 +525,22 @@ public:
   auto end() const { return FList.end(); }
 
   // Appends and returns the index; an owning list takes the element over.
-  int Add(T2DElement* Obj);
+  int Add(T2DElement* Obj) {
+    FList.push_back(Obj);
+    // Own, spelt out: lists are filled element by element in the contour
+    // algorithms.
+    if (FOwnsObjects && Obj) Obj->FOwner = this;
+    return Count() - 1;
+  }
   int Add(std::unique_ptr<T2DElement> Obj) { return Add(Obj.release()); }
   void Insert(int Index, T2DElement* Obj);
   int AddCopy(const T2DElement& Obj);
   // Appends copies (Copy true) or the same objects of List.
   void AddList(const T2DElemList& List, bool Copy);
+  // Moves the entries of From to the end of this list (the same objects, in
+  // one step; an empty list takes over From's room) and leaves From empty
+  // without freeing anything. An owning list becomes their owner.
+  void TakeItems(T2DElemList& From);
   T2DElemList* AddNewList();
   void Exchange(int Index1, int Index2);
   int IndexOf(const T2DElement* Obj) const;
@@ -564,6 +592,38 @@ private:
   std::vector<T2DElement*> FList;
   bool FOwnsObjects = true;
 };
+
+// The casts by kind, checked here and raising out of line.
+inline T2DLine& T2DElement::AsLine() {
+  return CastTo<T2DLine>(T2DElementType::etLine);
+}
+inline const T2DLine& T2DElement::AsLine() const {
+  return CastTo<T2DLine>(T2DElementType::etLine);
+}
+inline T2DArc& T2DElement::AsArc() {
+  return CastTo<T2DArc>(T2DElementType::etArc);
+}
+inline const T2DArc& T2DElement::AsArc() const {
+  return CastTo<T2DArc>(T2DElementType::etArc);
+}
+inline T2DCircle& T2DElement::AsCircle() {
+  return CastTo<T2DCircle>(T2DElementType::etCircle);
+}
+inline const T2DCircle& T2DElement::AsCircle() const {
+  return CastTo<T2DCircle>(T2DElementType::etCircle);
+}
+inline T2DEllipse& T2DElement::AsEllipse() {
+  return CastTo<T2DEllipse>(T2DElementType::etEllipse);
+}
+inline const T2DEllipse& T2DElement::AsEllipse() const {
+  return CastTo<T2DEllipse>(T2DElementType::etEllipse);
+}
+inline T2DElemList& T2DElement::AsList() {
+  return CastTo<T2DElemList>(T2DElementType::etList);
+}
+inline const T2DElemList& T2DElement::AsList() const {
+  return CastTo<T2DElemList>(T2DElementType::etList);
+}
 
 // The crossings that IsPointInside counts for one element on the ray P + t*D
 // (D.x, D.y > 0): a circle counts once when P lies inside it, whatever D.

@@ -9,6 +9,7 @@
 #include <numbers>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "ContourTestShapes.h"
@@ -184,6 +185,34 @@ std::vector<TBooleanInput> BooleanInputs() {
          Star(A, 0, 0, 1000, 0.9, 0.02);
          Star(B, 158, 0, 1000, 0.9, 0.02);
        }},
+      {"star of 100 across a square",
+       [](T2DElemList& A, T2DElemList& B) {
+         Star(A, 0, 0, 100, 0.9, 0);
+         B.AddRectangle(200, -100, 500, 100);
+       }},
+      {"square across a star of 100 with arcs",
+       [](T2DElemList& A, T2DElemList& B) {
+         A.AddRectangle(200, -100, 500, 100);
+         Star(B, 0, 0, 100, 0.9, 0.02);
+       }},
+      {"star of 48 with a round hole, a circle across the hole",
+       [](T2DElemList& A, T2DElemList& B) {
+         Star(A, 0, 0, 48, 0.9, 0);
+         A.AddCircle(0, 0, 100);
+         B.AddCircle(80, 0, 60);
+       }},
+      {"circle across the round hole of a star of 48",
+       [](T2DElemList& A, T2DElemList& B) {
+         A.AddCircle(80, 0, 60);
+         Star(B, 0, 0, 48, 0.9, 0.02);
+         B.AddCircle(0, 0, 100);
+       }},
+      {"stars of 48, one with an untouched round hole",
+       [](T2DElemList& A, T2DElemList& B) {
+         Star(A, 0, 0, 48, 0.9, 0);
+         A.AddCircle(-100, 0, 50);
+         Star(B, 158, 0, 48, 0.9, 0);
+       }},
       {"stars sharing their vertices",
        [](T2DElemList& A, T2DElemList& B) {
          // B is A turned by one vertex: every vertex of one lies on the other.
@@ -300,6 +329,35 @@ TEST(GeomAlgorithm2dFastPaths, BooleansKeepThePiecesOfThePlainForm) {
     }
   }
   EXPECT_GT(kept, 1000);
+}
+
+// The pieces keep the Data of the elements they were cut from, on every
+// input and in every mode, as the plain form gives them.
+TEST(GeomAlgorithm2dFastPaths, BooleansKeepTheDataOfTheElementsCut) {
+  for (const TBooleanInput& input : BooleanInputs()) {
+    T2DElemList a, b;
+    input.Build(a, b);
+    // Each element's own address as its Data: distinct, and checked below
+    // to be an element of the right operand.
+    for (T2DElemList* operand : {&a, &b})
+      for (T2DElement* e : *operand)
+        e->Data = e;
+    for (int mode = 0; mode < 3; ++mode) {
+      std::string what = input.Name + ", mode " + std::to_string(mode);
+      T2DElemList fastA, fastB, plainA, plainB;
+      GlobalRandom().SetSeed(17);
+      ASSERT_EQ(ContoursBoolean(a, b, mode, fastA, fastB), geomplain::ContoursBoolean(a, b, mode, plainA, plainB))
+          << what;
+      for (auto [fast, plain, operand] : {std::tuple{&fastA, &plainA, &a}, std::tuple{&fastB, &plainB, &b}}) {
+        ASSERT_EQ(fast->Count(), plain->Count()) << what;
+        for (int i = 0; i < fast->Count(); ++i) {
+          EXPECT_EQ(fast->Objects(i)->Data, plain->Objects(i)->Data) << what << ", piece " << i;
+          EXPECT_GE(operand->IndexOf(static_cast<const T2DElement*>(fast->Objects(i)->Data)), 0)
+              << what << ", piece " << i;
+        }
+      }
+    }
+  }
 }
 
 // A comb: a bar with teeth of the given width and gap along its top, as a

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -127,6 +128,53 @@ std::vector<std::string> Pieces(const T2DElemList& A, const T2DElemList& B) {
 // start) on four threads at once give what one thread gives. The shapes
 // are in general position, so that no answer hangs on the directions the
 // inside tests draw.
+// Boxes and queries lying exactly on the cells' edges: a 6 x 6 lattice of
+// unit squares, whose grid has cells of exactly one unit. Each query's
+// answer holds every square whose box meets it, edges and corners included,
+// and a query outside the grid or not finite is answered as well.
+TEST(GeomAlgorithm2dIndex, QueriesOnTheCellEdges) {
+  T2DElemList squares;
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 6; ++x)
+      squares.AddLine(x, y, x + 1, y + 1); // its box is the unit square
+  geomindex::TElementBoxIndex grid(squares, 0);
+  struct TQuery {
+    T2DPoint Min, Max;
+  };
+  const TQuery queries[] = {
+      {{2, 2}, {2, 2}},          // a lattice point: four squares
+      {{3, 0.5}, {3, 0.5}},      // on a vertical edge
+      {{0, 0}, {0, 0}},          // the grid's first corner
+      {{6, 6}, {6, 6}},          // its last corner
+      {{5.999, 1}, {7, 1}},      // across the last column's edge
+      {{-1, -1}, {0, 0}},        // outside, touching the first corner
+      {{6, -3}, {9, 0}},         // outside, touching the last column's corner
+      {{1, 1}, {4, 4}},          // a block of whole cells
+      {{1.5, 2.5}, {1.5, 4.25}}, // within one column
+      {{7, 7}, {8, 8}},          // beyond the grid
+      {{-INFINITY, 2}, {INFINITY, 2}},
+  };
+  std::vector<int> out;
+  for (const TQuery& q : queries) {
+    grid.Query(q.Min, q.Max, out);
+    for (int i = 0; i < squares.Count(); ++i) {
+      const int x = i % 6, y = i / 6;
+      const bool meets = x <= q.Max.x && q.Min.x <= x + 1 && y <= q.Max.y && q.Min.y <= y + 1;
+      if (meets)
+        EXPECT_TRUE(std::binary_search(out.begin(), out.end(), i))
+            << "query (" << q.Min.x << ", " << q.Min.y << ")-(" << q.Max.x << ", " << q.Max.y << ") misses square "
+            << i;
+    }
+  }
+  // A ray along a lattice line from below the first cell meets the squares
+  // on both sides of it.
+  grid.QueryRay({2, -1}, {1e-9, 1}, out);
+  std::sort(out.begin(), out.end());
+  for (int y = 0; y < 6; ++y)
+    for (int x : {1, 2})
+      EXPECT_TRUE(std::binary_search(out.begin(), out.end(), y * 6 + x)) << "ray misses square " << y * 6 + x;
+}
+
 TEST(GeomAlgorithm2dIndex, BooleansOnSeveralThreadsAtOnce) {
   struct TCase {
     T2DElemList A, B;

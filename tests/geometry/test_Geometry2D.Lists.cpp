@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <thread>
 #include <vector>
 
 #include "geometry/Geometry2D.h"
@@ -150,6 +151,132 @@ TEST_F(ElemListTest, AssignAndAddList) {
 
   std::unique_ptr<T2DElement> made = src.MakeCopy();
   EXPECT_EQ(made->AsList().Count(), 5);
+}
+
+// TakeItems moves the same objects, frees none and leaves its source empty;
+// an owning list becomes their owner.
+TEST_F(ElemListTest, TakeItemsMovesTheEntries) {
+  struct TCase {
+    const char* Name;
+    int Before;    // entries the list holds already
+    bool Owns;     // the list owns its elements
+    bool FromOwns; // the source owns them
+  };
+  const TCase cases[] = {
+      {"into an empty owning list", 0, true, true},
+      {"after entries of an owning list", 2, true, true},
+      {"into an empty list that does not own", 0, false, true},
+      {"after entries of a list that does not own", 2, false, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TCountedLine::Alive = 0;
+    {
+      T2DElemList list, from;
+      list.SetOwnsObjects(c.Owns);
+      from.SetOwnsObjects(c.FromOwns);
+      std::vector<T2DElement*> before, moved;
+      for (int k = 0; k < c.Before; ++k)
+        before.push_back(new TCountedLine({double(k), 0}, {double(k), 1}));
+      for (int k = 0; k < 3; ++k)
+        moved.push_back(new TCountedLine({double(k), 5}, {double(k), 6}));
+      for (T2DElement* e : before)
+        list.Add(e);
+      for (T2DElement* e : moved)
+        from.Add(e);
+      list.TakeItems(from);
+      EXPECT_EQ(TCountedLine::Alive, c.Before + 3);
+      EXPECT_EQ(from.Count(), 0);
+      EXPECT_EQ(from.OwnsObjects(), c.FromOwns);
+      ASSERT_EQ(list.Count(), c.Before + 3);
+      for (int k = 0; k < list.Count(); ++k) {
+        T2DElement* expected = k < c.Before ? before[size_t(k)] : moved[size_t(k - c.Before)];
+        EXPECT_EQ(list.Objects(k), expected) << k;
+        if (c.Owns) EXPECT_EQ(list.Objects(k)->Owner(), &list) << k;
+      }
+      list.TakeItems(list); // a list taken into itself stays as it was
+      EXPECT_EQ(list.Count(), c.Before + 3);
+      if (!c.Owns)
+        for (T2DElement* e : list)
+          delete e;
+    }
+    EXPECT_EQ(TCountedLine::Alive, 0);
+  }
+}
+
+// Elements of every size, made and freed in turns and from several threads,
+// never share storage with a live one.
+TEST(T2DElementStorage, BlocksNeverOverlapLiveElements) {
+  // A line with a payload, to try the sizes on either side of the blocks.
+  struct TPadded : T2DLine {
+    explicit TPadded(size_t Words) : Payload(Words) {}
+    std::vector<double> Payload;
+  };
+  struct TWide : T2DArc {
+    double Extra[16] = {};
+  };
+  struct TLive {
+    std::unique_ptr<T2DElement> Element;
+    double Mark;
+  };
+  // Writes the mark into every coordinate the element has, and checks it.
+  auto stamp = [](T2DElement& E, double Mark) {
+    if (E.IsLine()) E.AsLine().Pos1 = E.AsLine().Pos2 = {Mark, Mark};
+    if (E.IsArc()) E.AsArc().Pos1 = E.AsArc().Pos2 = E.AsArc().Center = {Mark, Mark};
+    if (E.IsCircle()) E.AsCircle().Center = {Mark, Mark};
+    if (auto* wide = dynamic_cast<TWide*>(&E))
+      for (double& x : wide->Extra)
+        x = Mark;
+  };
+  auto intact = [](const T2DElement& E, double Mark) {
+    bool ok = true;
+    if (E.IsLine()) ok = E.AsLine().Pos1.x == Mark && E.AsLine().Pos2.y == Mark;
+    if (E.IsArc()) ok = E.AsArc().Pos1.x == Mark && E.AsArc().Center.y == Mark;
+    if (E.IsCircle()) ok = E.AsCircle().Center.x == Mark;
+    if (auto* wide = dynamic_cast<const TWide*>(&E))
+      for (double x : wide->Extra)
+        ok = ok && x == Mark;
+    return ok;
+  };
+  auto make = [](int Kind) -> std::unique_ptr<T2DElement> {
+    switch (Kind) {
+    case 0: return std::make_unique<T2DLine>();
+    case 1: return std::make_unique<T2DArc>();
+    case 2: return std::make_unique<T2DCircle>();
+    case 3: return std::make_unique<T2DElemList>();
+    case 4: return std::make_unique<TPadded>(3);
+    default: return std::make_unique<TWide>();
+    }
+  };
+  auto churn = [&](uint32_t Seed, std::vector<TLive>& Live, int Steps) {
+    TRandomGenerator random(Seed);
+    for (int step = 0; step < Steps; ++step) {
+      if (!Live.empty() && random.Random(3) == 0) {
+        size_t at = static_cast<size_t>(random.Random(static_cast<int32_t>(Live.size())));
+        ASSERT_TRUE(intact(*Live[at].Element, Live[at].Mark)) << "step " << step;
+        Live.erase(Live.begin() + static_cast<std::ptrdiff_t>(at));
+        continue;
+      }
+      TLive live{make(random.Random(6)), Seed * 100000.0 + step};
+      stamp(*live.Element, live.Mark);
+      Live.push_back(std::move(live));
+    }
+    for (const TLive& live : Live)
+      ASSERT_TRUE(intact(*live.Element, live.Mark));
+  };
+  std::vector<TLive> mine;
+  churn(1, mine, 20000);
+  // Another thread frees what this one made and makes its own; its kept
+  // blocks go back to the heap when it ends.
+  std::vector<TLive> theirs;
+  std::thread other([&] {
+    mine.resize(mine.size() / 2);
+    churn(2, theirs, 20000);
+  });
+  other.join();
+  churn(3, mine, 20000);
+  theirs.clear();
+  churn(4, mine, 5000);
 }
 
 TEST_F(ElemListTest, MeasuresAndTransforms) {
