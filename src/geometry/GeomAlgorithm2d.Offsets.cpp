@@ -403,6 +403,133 @@ private:
   std::vector<bool> FGone;
 };
 
+// The pieces of a split kept in two arrays instead of one allocation each:
+// a chained offset keeps only the pieces along its outline, a small part of
+// them, and those are copied out at the end. The pieces are those of
+// SplitElementsAtIntersections after DropNonFiniteElements, in the same
+// order, with the same points (the split points of each element are
+// collected from the same candidates in the same order).
+class TPieceStore {
+public:
+  // Only lines and arcs, and a cutting set large enough for the grid.
+  static bool Fits(const T2DElemList& Src, const T2DElemList& Cutters) {
+    if (Cutters.Count() < geomindex::IndexThreshold) return false;
+    for (const T2DElement* e : Src)
+      if (!e || !(e->IsLine() || e->IsArc())) return false;
+    return true;
+  }
+
+  // The pieces of Src split at its crossings with Cutters into Pieces, which
+  // must not own them; they live as long as the store.
+  void Split(const T2DElemList& Src, const T2DElemList& Cutters, T2DElemList& Pieces) {
+    std::vector<geomindex::TListBox> srcBoxes, cutterBoxes;
+    geomindex::ListBoxes(Src, srcBoxes);
+    geomindex::ListBoxes(Cutters, cutterBoxes);
+    // Any grid gives the same candidates once their boxes are tested: a
+    // finer one than the split's own offers fewer to pass over.
+    geomindex::TElementBoxIndex index(cutterBoxes, SplitMargin, GridDensity);
+    T2DElement* const* cutters = &*Cutters.begin();
+    std::vector<int> candidates;
+    T2DElemList near;
+    near.SetOwnsObjects(false);
+    T2DPointList points;
+    // The split points of every element first, then the pieces in one
+    // array for each kind.
+    std::vector<int> splitEnd;
+    splitEnd.reserve(Src.Count());
+    size_t lines = 0, arcs = 0;
+    for (int s = 0; s < Src.Count(); ++s) {
+      const T2DElement& el = *Src.begin()[s];
+      const T2DPoint mn = srcBoxes[s].Min - SplitMargin, mx = srcBoxes[s].Max + SplitMargin;
+      index.Query(mn, mx, candidates);
+      near.Clear();
+      for (int i : candidates)
+        if (index.BoxMeets(i, mn, mx)) near.Add(cutters[i]);
+      const int before = points.Count();
+      CollectSplitPoints(el, near, points);
+      splitEnd.push_back(points.Count());
+      (el.IsLine() ? lines : arcs) += points.Count() - before + 1;
+    }
+    FLines = std::make_unique<T2DLine[]>(lines);
+    FArcs = std::make_unique<T2DArc[]>(arcs);
+    FLineEnd = FLines.get() + lines;
+    FArcEnd = FArcs.get() + arcs;
+    T2DLine* line = FLines.get();
+    T2DArc* arc = FArcs.get();
+    Pieces.Clear();
+    int from = 0;
+    for (int s = 0; s < Src.Count(); ++s) {
+      const T2DElement& el = *Src.begin()[s];
+      T2DPoint start = ElementEndPoint(el, true);
+      for (int k = from; k <= splitEnd[s]; ++k) {
+        const T2DPoint end = k < splitEnd[s] ? points.Items(k) : ElementEndPoint(el, false);
+        T2DElement* piece;
+        if (el.IsLine()) {
+          line->Pos1 = start;
+          line->Pos2 = end;
+          piece = line++;
+        } else {
+          arc->Pos1 = start;
+          arc->Pos2 = end;
+          arc->Center = el.AsArc().Center;
+          arc->ArcDir = el.AsArc().ArcDir;
+          piece = arc++;
+        }
+        piece->Data = el.Data;
+        if (IsFiniteElement(*piece)) Pieces.Add(piece);
+        start = end;
+      }
+      from = splitEnd[s];
+    }
+  }
+
+  bool Holds(const T2DElement* E) const {
+    return (E >= FLines.get() && E < FLineEnd) || (E >= FArcs.get() && E < FArcEnd);
+  }
+
+  // A piece of the store as an element of its own.
+  static std::unique_ptr<T2DElement> Copy(const T2DElement& Piece) {
+    std::unique_ptr<T2DElement> copy;
+    if (Piece.IsLine())
+      copy = std::make_unique<T2DLine>(Piece.AsLine().Pos1, Piece.AsLine().Pos2);
+    else
+      copy =
+          std::make_unique<T2DArc>(Piece.AsArc().Pos1, Piece.AsArc().Pos2, Piece.AsArc().Center, Piece.AsArc().ArcDir);
+    copy->Data = Piece.Data;
+    return copy;
+  }
+
+  // ChainElements of Pieces into Dest, with the pieces of the store that it
+  // takes copied into Dest.
+  void Chain(T2DElemList& Pieces, T2DElemList& Dest) const {
+    T2DElemList chain;
+    chain.SetOwnsObjects(false);
+    chain.AddList(Dest, false);
+    ChainElements(Pieces, chain);
+    // Dest's own elements may have been turned round and reordered with
+    // the rest.
+    const bool owns = Dest.OwnsObjects();
+    Dest.SetOwnsObjects(false);
+    Dest.Clear();
+    Dest.SetOwnsObjects(owns);
+    for (T2DElement* e : chain) {
+      if (Holds(e))
+        Dest.Add(Copy(*e));
+      else
+        Dest.Add(e);
+    }
+  }
+
+private:
+  // The split's own widening of the boxes.
+  static constexpr double SplitMargin = 0.01;
+  static constexpr double GridDensity = 4;
+  std::unique_ptr<T2DLine[]> FLines;
+  std::unique_ptr<T2DArc[]> FArcs;
+  const T2DLine* FLineEnd = nullptr;
+  const T2DArc* FArcEnd = nullptr;
+};
+
 } // namespace
 
 namespace {
@@ -488,8 +615,17 @@ void OffsetContourPieces(const T2DElemList& Src, T2DElemList& Dest, const T2DPoi
   const int first = Dest.Count();
   for (;;) {
     T2DElemList pieces;
-    SplitElementsAtIntersections(*sources, *cutters, pieces);
-    DropNonFiniteElements(pieces);
+    // A chained offset keeps few of the pieces: they need not be elements
+    // of their own.
+    TPieceStore store;
+    const bool stored = !Plain && Mode == 0 && TPieceStore::Fits(*sources, *cutters);
+    if (stored) {
+      pieces.SetOwnsObjects(false);
+      store.Split(*sources, *cutters, pieces);
+    } else {
+      SplitElementsAtIntersections(*sources, *cutters, pieces);
+      DropNonFiniteElements(pieces);
+    }
 
     auto handOver = [&]() {
       // Extract never frees; the pieces change owner whole.
@@ -529,7 +665,10 @@ void OffsetContourPieces(const T2DElemList& Src, T2DElemList& Dest, const T2DPoi
       handOver();
       return;
     }
-    ChainElements(pieces, Dest);
+    if (stored)
+      store.Chain(pieces, Dest);
+    else
+      ChainElements(pieces, Dest);
     bool changed = ChainTouches(Dest, first, leftOutPieces);
     if (!changed && leftOutCaps.Count() > 0) {
       TLeftOutCaps caps(leftOutCaps);
