@@ -500,12 +500,17 @@ public:
   }
 
   // ChainElements of Pieces into Dest, with the pieces of the store that it
-  // takes copied into Dest.
+  // takes copied into Dest. Over a long list the chaining is done here, on
+  // the store's pieces: the candidates at each end in list order, the same
+  // choice, the same reversals.
   void Chain(T2DElemList& Pieces, T2DElemList& Dest) const {
     T2DElemList chain;
     chain.SetOwnsObjects(false);
     chain.AddList(Dest, false);
-    ChainElements(Pieces, chain);
+    if (Pieces.Count() < geomindex::IndexThreshold)
+      ChainElements(Pieces, chain);
+    else if (Pieces.Count() > 0)
+      ChainStored(Pieces, chain);
     // Dest's own elements may have been turned round and reordered with
     // the rest.
     const bool owns = Dest.OwnsObjects();
@@ -521,6 +526,162 @@ public:
   }
 
 private:
+  static const T2DPoint& StartOf(const T2DElement& E) {
+    return E.IsLine() ? static_cast<const T2DLine&>(E).Pos1 : static_cast<const T2DArc&>(E).Pos1;
+  }
+  static const T2DPoint& EndOf(const T2DElement& E) {
+    return E.IsLine() ? static_cast<const T2DLine&>(E).Pos2 : static_cast<const T2DArc&>(E).Pos2;
+  }
+
+  // The ends of the pieces in buckets of a hash table over small cells, so
+  // that the pieces with an end at a point are found among a handful.
+  class TEnds {
+  public:
+    explicit TEnds(const std::vector<T2DElement*>& Items) : FCount(static_cast<int>(Items.size())) {
+      size_t slots = 64;
+      while (slots < Items.size() * 4)
+        slots *= 2;
+      FMask = slots - 1;
+      FHead.assign(slots, -1);
+      FNext.reserve(Items.size() * 2);
+      FItem.reserve(Items.size() * 2);
+      for (int i = 0; i < static_cast<int>(Items.size()); ++i)
+        for (const T2DPoint* p : {&StartOf(*Items[i]), &EndOf(*Items[i])}) {
+          int64_t cx, cy;
+          if (!Cell(p->x, cx) || !Cell(p->y, cy)) {
+            if (FUnhashed.empty() || FUnhashed.back() != i) FUnhashed.push_back(i);
+            continue;
+          }
+          size_t slot = Slot(cx, cy);
+          FItem.push_back(i);
+          FNext.push_back(FHead[slot]);
+          FHead[slot] = static_cast<int>(FItem.size()) - 1;
+        }
+    }
+
+    // Indices (ascending, without repeats) of the pieces that may have an
+    // end within the point tolerance of P.
+    void Query(const T2DPoint& P, std::vector<int>& Out) const {
+      Out.assign(FUnhashed.begin(), FUnhashed.end());
+      int64_t x0, x1, y0, y1;
+      if (Cell(P.x - Reach, x0) && Cell(P.x + Reach, x1) && Cell(P.y - Reach, y0) && Cell(P.y + Reach, y1)) {
+        for (int64_t y = y0; y <= y1; ++y)
+          for (int64_t x = x0; x <= x1; ++x)
+            for (int k = FHead[Slot(x, y)]; k >= 0; k = FNext[k])
+              Out.push_back(FItem[k]);
+      } else {
+        // Beyond the cells' range: every piece.
+        Out.clear();
+        for (int i = 0; i < FCount; ++i)
+          Out.push_back(i);
+        return;
+      }
+      std::sort(Out.begin(), Out.end());
+      Out.erase(std::unique(Out.begin(), Out.end()), Out.end());
+    }
+
+  private:
+    // Cells of four times the point tolerance: a query meets at most two
+    // of them on each axis. Reach is the tolerance with room for rounding.
+    static constexpr double CellSize = 0.004;
+    static constexpr double Reach = 0.0011;
+    static constexpr double Farthest = 1e12;
+    static bool Cell(double V, int64_t& C) {
+      if (!(std::fabs(V) < Farthest)) return false;
+      C = static_cast<int64_t>(std::floor(V / CellSize));
+      return true;
+    }
+    size_t Slot(int64_t X, int64_t Y) const {
+      uint64_t h = static_cast<uint64_t>(X) * 0x9E3779B97F4A7C15ull ^ static_cast<uint64_t>(Y) * 0xC2B2AE3D27D4EB4Full;
+      return static_cast<size_t>(h >> 20) & FMask;
+    }
+    int FCount;
+    size_t FMask = 0;
+    std::vector<int> FHead, FNext, FItem, FUnhashed;
+  };
+
+  // The choice of the next piece at the end of Cur, over candidates offered
+  // in list order: the sharpest turn to the left (to the right when
+  // Reverse), among equal turns the arc of the smaller radius turning that
+  // way.
+  class TJoinChoice {
+  public:
+    TJoinChoice(const T2DElement& Cur, bool Reverse)
+        : FT0(ElementEndTangent(Cur, false)), FEnd(ElementEndPoint(Cur, false)), FReverse(Reverse) {}
+
+    const T2DPoint& End() const { return FEnd; }
+
+    bool Offer(T2DElement& X) {
+      if (!(StartOf(X) == FEnd)) {
+        if (!(EndOf(X) == FEnd)) return false;
+        X.InvertDirection();
+      }
+      T2DPoint t1 = ElementEndTangent(X, true);
+      double c = FT0 * t1;
+      if (c < -0.999) return false;
+      double theta = std::acos(std::clamp(c, -1.0, 1.0));
+      if (FT0 / t1 < 0) theta = -theta;
+      if (FReverse) theta = -theta;
+      double weight = 0;
+      if (X.IsArc()) {
+        const T2DArc& arc = static_cast<const T2DArc&>(X);
+        double r = arc.ArcRadius();
+        weight = arc.ArcDir ? 1e9 - r : r - 1e9;
+        if (FReverse) weight = -weight;
+      }
+      if (theta > FBest + Tolerance || (std::fabs(theta - FBest) < Tolerance && weight > FBestWeight)) {
+        FBest = theta;
+        FBestWeight = weight;
+        return true;
+      }
+      return false;
+    }
+
+  private:
+    T2DPoint FT0;
+    T2DPoint FEnd;
+    bool FReverse;
+    double FBest = -Pi;
+    double FBestWeight = -1e9;
+  };
+
+  // ChainElements over the store's pieces (a list long enough for its
+  // hashed form) into Dest.
+  static void ChainStored(const T2DElemList& Pieces, T2DElemList& Dest) {
+    const std::vector<T2DElement*> items(Pieces.begin(), Pieces.end());
+    std::vector<uint8_t> taken(items.size(), 0);
+    TEnds ends(items);
+    std::vector<int> candidates;
+    auto next = [&](const T2DElement& Cur, bool Reverse) -> int {
+      TJoinChoice choice(Cur, Reverse);
+      ends.Query(choice.End(), candidates);
+      int best = -1;
+      for (int i : candidates)
+        if (!taken[i] && choice.Offer(*items[i])) best = i;
+      return best;
+    };
+    auto move = [&](int i) {
+      taken[i] = 1;
+      Dest.Add(items[i]);
+    };
+    const T2DPoint start = StartOf(*items[0]);
+    move(0);
+    while (!SamePoint2D(ElementEndPoint(*Dest.Last(), false), start)) {
+      int i = next(*Dest.Last(), false);
+      if (i < 0) break;
+      move(i);
+    }
+    if (!SamePoint2D(ElementEndPoint(*Dest.Last(), false), start)) {
+      Dest.InvertDirection();
+      for (;;) {
+        int i = next(*Dest.Last(), true);
+        if (i < 0) break;
+        move(i);
+        if (SamePoint2D(ElementEndPoint(*Dest.Last(), false), start)) break;
+      }
+    }
+  }
+
   // The split's own widening of the boxes.
   static constexpr double SplitMargin = 0.01;
   static constexpr double GridDensity = 4;
