@@ -1,6 +1,8 @@
 // Offsets of elements and contours, offsets towards a point and fillets.
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <numbers>
 #include <vector>
 
@@ -419,23 +421,52 @@ public:
     return true;
   }
 
+  TPieceStore() {
+    TRoom& room = Room();
+    if (!room.Busy) {
+      room.Busy = true;
+      FRoom = &room;
+    } else {
+      // A store inside a store (none today) has room of its own.
+      FOwnRoom = std::make_unique<TRoom>();
+      FRoom = FOwnRoom.get();
+    }
+  }
+  ~TPieceStore() {
+    if (FOwnRoom) return;
+    // The room of a very large split is given back.
+    if (FRoom->LineRoom + FRoom->ArcRoom > MaxKeptPieces) {
+      FRoom->Lines.reset();
+      FRoom->Arcs.reset();
+      FRoom->LineRoom = FRoom->ArcRoom = 0;
+    }
+    FRoom->Busy = false;
+  }
+  TPieceStore(const TPieceStore&) = delete;
+  TPieceStore& operator=(const TPieceStore&) = delete;
+
   // The pieces of Src split at its crossings with Cutters into Pieces, which
   // must not own them; they live as long as the store.
   void Split(const T2DElemList& Src, const T2DElemList& Cutters, T2DElemList& Pieces) {
-    std::vector<geomindex::TListBox> srcBoxes, cutterBoxes;
+    TRoom& room = *FRoom;
+    std::vector<geomindex::TListBox>&srcBoxes = room.SrcBoxes, &cutterBoxes = room.CutterBoxes;
     geomindex::ListBoxes(Src, srcBoxes);
-    geomindex::ListBoxes(Cutters, cutterBoxes);
+    // The cutting set is often the list itself.
+    const bool same = Src.Count() == Cutters.Count() && std::equal(Src.begin(), Src.end(), Cutters.begin());
+    if (!same) geomindex::ListBoxes(Cutters, cutterBoxes);
     // Any grid gives the same candidates once their boxes are tested: a
     // finer one than the split's own offers fewer to pass over.
-    geomindex::TElementBoxIndex index(cutterBoxes, SplitMargin, GridDensity);
+    geomindex::TElementBoxIndex index(same ? srcBoxes : cutterBoxes, SplitMargin, GridDensity);
     T2DElement* const* cutters = &*Cutters.begin();
-    std::vector<int> candidates;
-    T2DElemList near;
+    std::vector<int>& candidates = room.Candidates;
+    T2DElemList& near = room.Near;
     near.SetOwnsObjects(false);
-    T2DPointList points;
+    T2DPointList& points = room.Points;
+    points.Clear();
     // The split points of every element first, then the pieces in one
     // array for each kind.
-    std::vector<int> splitEnd;
+    std::vector<int>& splitEnd = room.SplitEnd;
+    splitEnd.clear();
     splitEnd.reserve(Src.Count());
     size_t lines = 0, arcs = 0;
     for (int s = 0; s < Src.Count(); ++s) {
@@ -450,12 +481,21 @@ public:
       splitEnd.push_back(points.Count());
       (el.IsLine() ? lines : arcs) += points.Count() - before + 1;
     }
-    FLines = std::make_unique<T2DLine[]>(lines);
-    FArcs = std::make_unique<T2DArc[]>(arcs);
-    FLineEnd = FLines.get() + lines;
-    FArcEnd = FArcs.get() + arcs;
-    T2DLine* line = FLines.get();
-    T2DArc* arc = FArcs.get();
+    near.Clear();
+    if (room.LineRoom < lines) {
+      room.Lines = std::make_unique<T2DLine[]>(lines);
+      room.LineRoom = lines;
+    }
+    if (room.ArcRoom < arcs) {
+      room.Arcs = std::make_unique<T2DArc[]>(arcs);
+      room.ArcRoom = arcs;
+    }
+    FLines = room.Lines.get();
+    FArcs = room.Arcs.get();
+    FLineEnd = FLines + lines;
+    FArcEnd = FArcs + arcs;
+    T2DLine* line = FLines;
+    T2DArc* arc = FArcs;
     Pieces.Clear();
     int from = 0;
     for (int s = 0; s < Src.Count(); ++s) {
@@ -484,7 +524,8 @@ public:
   }
 
   bool Holds(const T2DElement* E) const {
-    return (E >= FLines.get() && E < FLineEnd) || (E >= FArcs.get() && E < FArcEnd);
+    const std::less<const T2DElement*> before;
+    return (!before(E, FLines) && before(E, FLineEnd)) || (!before(E, FArcs) && before(E, FArcEnd));
   }
 
   // A piece of the store as an element of its own.
@@ -685,8 +726,27 @@ private:
   // The split's own widening of the boxes.
   static constexpr double SplitMargin = 0.01;
   static constexpr double GridDensity = 4;
-  std::unique_ptr<T2DLine[]> FLines;
-  std::unique_ptr<T2DArc[]> FArcs;
+  // The arrays and the working lists, kept by the thread for its next
+  // split: filling fresh arrays would cost as much again in page faults.
+  struct TRoom {
+    std::unique_ptr<T2DLine[]> Lines;
+    std::unique_ptr<T2DArc[]> Arcs;
+    size_t LineRoom = 0, ArcRoom = 0;
+    std::vector<geomindex::TListBox> SrcBoxes, CutterBoxes;
+    std::vector<int> Candidates, SplitEnd;
+    T2DElemList Near;
+    T2DPointList Points;
+    bool Busy = false;
+  };
+  static constexpr size_t MaxKeptPieces = size_t(1) << 18;
+  static TRoom& Room() {
+    thread_local TRoom room;
+    return room;
+  }
+  TRoom* FRoom = nullptr;
+  std::unique_ptr<TRoom> FOwnRoom;
+  T2DLine* FLines = nullptr;
+  T2DArc* FArcs = nullptr;
   const T2DLine* FLineEnd = nullptr;
   const T2DArc* FArcEnd = nullptr;
 };
