@@ -405,6 +405,85 @@ private:
   std::vector<bool> FGone;
 };
 
+// The split points of a line or an arc sorted by their distance along it,
+// as the split of SplitElementsAtIntersections collects them: the same
+// points from the same crossings in the same order, the same keys. The
+// buffers keep their room from one element to the next.
+class TOffsetSplitPoints {
+public:
+  void Start(const T2DElement& El) {
+    FEl = &El;
+    FLine = El.IsLine();
+    FStart = ElementEndPoint(El, true);
+    FEnd = ElementEndPoint(El, false);
+    FPoints.clear();
+    FKeys.clear();
+    FRound = false;
+  }
+
+  // The crossings of the element with X (a line or an arc).
+  void Collect(const T2DElement& X) {
+    if (&X == FEl) return;
+    T2DPoint p1, p2;
+    int n = FEl->Intersect(X, p1, p2);
+    if (n >= 1) Insert(p1);
+    if (n >= 2) Insert(p2);
+    if (n == -1)
+      for (bool atStart : {true, false}) {
+        T2DPoint end = ElementEndPoint(X, atStart);
+        if (FEl->DistanceToPoint(end) < ParamZero) Insert(end);
+      }
+  }
+
+  const std::vector<T2DPoint>& Points() const { return FPoints; }
+
+private:
+  void Insert(const T2DPoint& P) {
+    if (P == FStart || P == FEnd) return;
+    for (const T2DPoint& q : FPoints)
+      if (q == P) return;
+    // A lone point needs no key: the keys are measured when a second one
+    // comes.
+    if (FPoints.empty()) {
+      FPoints.push_back(P);
+      return;
+    }
+    if (FKeys.empty()) FKeys.push_back(Key(FPoints.front()));
+    double key = Key(P);
+    size_t at = 0;
+    while (at < FKeys.size() && !(FKeys[at] > key))
+      ++at;
+    FPoints.insert(FPoints.begin() + at, P);
+    FKeys.insert(FKeys.begin() + at, key);
+  }
+
+  // The length along the element from its start to P, with an arc's radius
+  // and start direction worked out once.
+  double Key(const T2DPoint& P) {
+    if (FLine) return Distance2D(static_cast<const T2DLine*>(FEl)->Pos1, P);
+    const T2DArc& arc = *static_cast<const T2DArc*>(FEl);
+    if (!FRound) {
+      T2DArc start(FStart, FStart, arc.Center, arc.ArcDir);
+      FRadius = start.ArcRadius();
+      FStartDir = start.Pos1Dir();
+      FRound = true;
+    }
+    T2DPoint u = P - arc.Center;
+    u.Normalize();
+    double c = std::acos(std::clamp(FStartDir * u, -1.0, 1.0));
+    return FRadius * (((FStartDir / u > 0) == arc.ArcDir) ? c : 2 * Pi - c);
+  }
+
+  const T2DElement* FEl = nullptr;
+  bool FLine = false;
+  T2DPoint FStart, FEnd;
+  std::vector<T2DPoint> FPoints;
+  std::vector<double> FKeys;
+  bool FRound = false;
+  double FRadius = 0;
+  T2DPoint FStartDir;
+};
+
 // The pieces of a split kept in two arrays instead of one allocation each:
 // a chained offset keeps only the pieces along its outline, a small part of
 // them, and those are copied out at the end. The pieces are those of
@@ -416,9 +495,11 @@ public:
   // Only lines and arcs, and a cutting set large enough for the grid.
   static bool Fits(const T2DElemList& Src, const T2DElemList& Cutters) {
     if (Cutters.Count() < geomindex::IndexThreshold) return false;
-    for (const T2DElement* e : Src)
-      if (!e || !(e->IsLine() || e->IsArc())) return false;
-    return true;
+    auto linesAndArcs = [](const T2DElemList& List) {
+      return std::all_of(List.begin(), List.end(),
+                         [](const T2DElement* e) { return e && (e->IsLine() || e->IsArc()); });
+    };
+    return linesAndArcs(Src) && (&Src == &Cutters || linesAndArcs(Cutters));
   }
 
   TPieceStore() {
@@ -459,10 +540,9 @@ public:
     geomindex::TElementBoxIndex index(same ? srcBoxes : cutterBoxes, SplitMargin, GridDensity);
     T2DElement* const* cutters = &*Cutters.begin();
     std::vector<int>& candidates = room.Candidates;
-    T2DElemList& near = room.Near;
-    near.SetOwnsObjects(false);
-    T2DPointList& points = room.Points;
-    points.Clear();
+    TOffsetSplitPoints& splits = room.Splits;
+    std::vector<T2DPoint>& points = room.Points;
+    points.clear();
     // The split points of every element first, then the pieces in one
     // array for each kind.
     std::vector<int>& splitEnd = room.SplitEnd;
@@ -473,15 +553,13 @@ public:
       const T2DElement& el = *Src.begin()[s];
       const T2DPoint mn = srcBoxes[s].Min - SplitMargin, mx = srcBoxes[s].Max + SplitMargin;
       index.Query(mn, mx, candidates);
-      near.Clear();
+      splits.Start(el);
       for (int i : candidates)
-        if (index.BoxMeets(i, mn, mx)) near.Add(cutters[i]);
-      const int before = points.Count();
-      CollectSplitPoints(el, near, points);
-      splitEnd.push_back(points.Count());
-      (el.IsLine() ? lines : arcs) += points.Count() - before + 1;
+        if (index.BoxMeets(i, mn, mx)) splits.Collect(*cutters[i]);
+      points.insert(points.end(), splits.Points().begin(), splits.Points().end());
+      splitEnd.push_back(static_cast<int>(points.size()));
+      (el.IsLine() ? lines : arcs) += splits.Points().size() + 1;
     }
-    near.Clear();
     if (room.LineRoom < lines) {
       room.Lines = std::make_unique<T2DLine[]>(lines);
       room.LineRoom = lines;
@@ -502,7 +580,7 @@ public:
       const T2DElement& el = *Src.begin()[s];
       T2DPoint start = ElementEndPoint(el, true);
       for (int k = from; k <= splitEnd[s]; ++k) {
-        const T2DPoint end = k < splitEnd[s] ? points.Items(k) : ElementEndPoint(el, false);
+        const T2DPoint end = k < splitEnd[s] ? points[k] : ElementEndPoint(el, false);
         T2DElement* piece;
         if (el.IsLine()) {
           line->Pos1 = start;
@@ -734,8 +812,8 @@ private:
     size_t LineRoom = 0, ArcRoom = 0;
     std::vector<geomindex::TListBox> SrcBoxes, CutterBoxes;
     std::vector<int> Candidates, SplitEnd;
-    T2DElemList Near;
-    T2DPointList Points;
+    TOffsetSplitPoints Splits;
+    std::vector<T2DPoint> Points;
     bool Busy = false;
   };
   static constexpr size_t MaxKeptPieces = size_t(1) << 18;
