@@ -657,13 +657,13 @@ private:
   class TEnds {
   public:
     explicit TEnds(const std::vector<T2DElement*>& Items) : FCount(static_cast<int>(Items.size())) {
-      size_t slots = 64;
-      while (slots < Items.size() * 4)
-        slots *= 2;
-      FMask = slots - 1;
-      FHead.assign(slots, -1);
-      FNext.reserve(Items.size() * 2);
-      FItem.reserve(Items.size() * 2);
+      // The cells fold onto a table of 2^(FBitsX + FBitsY) slots by the low
+      // bits of their coordinates: the ends of neighbouring pieces fall
+      // into neighbouring slots.
+      while ((size_t(1) << (FBitsX + FBitsY)) < Items.size() * 4)
+        (FBitsX > FBitsY ? FBitsY : FBitsX)++;
+      FHead.assign(size_t(1) << (FBitsX + FBitsY), -1);
+      FEntries.reserve(Items.size() * 2);
       for (int i = 0; i < static_cast<int>(Items.size()); ++i)
         for (const T2DPoint* p : {&StartOf(*Items[i]), &EndOf(*Items[i])}) {
           int64_t cx, cy;
@@ -671,10 +671,9 @@ private:
             if (FUnhashed.empty() || FUnhashed.back() != i) FUnhashed.push_back(i);
             continue;
           }
-          size_t slot = Slot(cx, cy);
-          FItem.push_back(i);
-          FNext.push_back(FHead[slot]);
-          FHead[slot] = static_cast<int>(FItem.size()) - 1;
+          int& head = FHead[Slot(cx, cy)];
+          FEntries.push_back({head, i});
+          head = static_cast<int>(FEntries.size()) - 1;
         }
     }
 
@@ -686,8 +685,8 @@ private:
       if (Cell(P.x - Reach, x0) && Cell(P.x + Reach, x1) && Cell(P.y - Reach, y0) && Cell(P.y + Reach, y1)) {
         for (int64_t y = y0; y <= y1; ++y)
           for (int64_t x = x0; x <= x1; ++x)
-            for (int k = FHead[Slot(x, y)]; k >= 0; k = FNext[k])
-              Out.push_back(FItem[k]);
+            for (int k = FHead[Slot(x, y)]; k >= 0; k = FEntries[k].Next)
+              Out.push_back(FEntries[k].Item);
       } else {
         // Beyond the cells' range: every piece.
         Out.clear();
@@ -701,22 +700,31 @@ private:
 
   private:
     // Cells of four times the point tolerance: a query meets at most two
-    // of them on each axis. Reach is the tolerance with room for rounding.
-    static constexpr double CellSize = 0.004;
+    // of them on each axis. Reach is the tolerance with room for the
+    // rounding of the coordinates, up to Farthest.
+    static constexpr double PerCell = 250;
     static constexpr double Reach = 0.0011;
-    static constexpr double Farthest = 1e12;
+    static constexpr double Farthest = 1e9;
     static bool Cell(double V, int64_t& C) {
       if (!(std::fabs(V) < Farthest)) return false;
-      C = static_cast<int64_t>(std::floor(V / CellSize));
+      const double q = V * PerCell;
+      C = static_cast<int64_t>(q);
+      if (q < static_cast<double>(C)) --C;
       return true;
     }
     size_t Slot(int64_t X, int64_t Y) const {
-      uint64_t h = static_cast<uint64_t>(X) * 0x9E3779B97F4A7C15ull ^ static_cast<uint64_t>(Y) * 0xC2B2AE3D27D4EB4Full;
-      return static_cast<size_t>(h >> 20) & FMask;
+      const uint64_t x = static_cast<uint64_t>(X) & ((uint64_t(1) << FBitsX) - 1);
+      const uint64_t y = static_cast<uint64_t>(Y) & ((uint64_t(1) << FBitsY) - 1);
+      return static_cast<size_t>((y << FBitsX) | x);
     }
+    struct TEntry {
+      int Next;
+      int Item;
+    };
     int FCount;
-    size_t FMask = 0;
-    std::vector<int> FHead, FNext, FItem, FUnhashed;
+    int FBitsX = 3, FBitsY = 3;
+    std::vector<int> FHead, FUnhashed;
+    std::vector<TEntry> FEntries;
   };
 
   // The choice of the next piece at the end of Cur, over candidates offered
