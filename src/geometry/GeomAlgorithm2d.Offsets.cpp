@@ -535,11 +535,27 @@ public:
     // The cutting set is often the list itself.
     const bool same = Src.Count() == Cutters.Count() && std::equal(Src.begin(), Src.end(), Cutters.begin());
     if (!same) geomindex::ListBoxes(Cutters, cutterBoxes);
-    // Any grid gives the same candidates once their boxes are tested: a
-    // finer one than the split's own offers fewer to pass over.
-    geomindex::TElementBoxIndex index(same ? srcBoxes : cutterBoxes, SplitMargin, GridDensity);
+    // The cutters of each element: those whose widened boxes meet its own,
+    // in list order.
+    std::vector<int>&meetStart = room.MeetStart, &meets = room.Meets;
+    if (!(same && MeetingPairs(srcBoxes, meetStart, meets))) {
+      // Any grid gives the same candidates once their boxes are tested: a
+      // finer one than the split's own offers fewer to pass over.
+      geomindex::TElementBoxIndex index(same ? srcBoxes : cutterBoxes, SplitMargin, GridDensity);
+      std::vector<int>& candidates = room.Candidates;
+      meetStart.assign(1, 0);
+      meets.clear();
+      for (int s = 0; s < Src.Count(); ++s) {
+        const T2DPoint mn = srcBoxes[s].Min - SplitMargin, mx = srcBoxes[s].Max + SplitMargin;
+        index.QueryUnordered(mn, mx, candidates);
+        const size_t from = meets.size();
+        for (int i : candidates)
+          if (index.BoxMeets(i, mn, mx)) meets.push_back(i);
+        std::sort(meets.begin() + from, meets.end());
+        meetStart.push_back(static_cast<int>(meets.size()));
+      }
+    }
     T2DElement* const* cutters = &*Cutters.begin();
-    std::vector<int>& candidates = room.Candidates;
     TOffsetSplitPoints& splits = room.Splits;
     std::vector<T2DPoint>& points = room.Points;
     points.clear();
@@ -551,11 +567,9 @@ public:
     size_t lines = 0, arcs = 0;
     for (int s = 0; s < Src.Count(); ++s) {
       const T2DElement& el = *Src.begin()[s];
-      const T2DPoint mn = srcBoxes[s].Min - SplitMargin, mx = srcBoxes[s].Max + SplitMargin;
-      index.Query(mn, mx, candidates);
       splits.Start(el);
-      for (int i : candidates)
-        if (index.BoxMeets(i, mn, mx)) splits.Collect(*cutters[i]);
+      for (int k = meetStart[s]; k < meetStart[s + 1]; ++k)
+        splits.Collect(*cutters[meets[k]]);
       points.insert(points.end(), splits.Points().begin(), splits.Points().end());
       splitEnd.push_back(static_cast<int>(points.size()));
       (el.IsLine() ? lines : arcs) += splits.Points().size() + 1;
@@ -599,6 +613,57 @@ public:
       }
       from = splitEnd[s];
     }
+  }
+
+  // The pairs of a list's elements whose boxes, widened by the margin,
+  // meet (the test of the split's grid), by a sweep along x: for element s
+  // the others are Meets[MeetStart[s] .. MeetStart[s + 1]), ascending.
+  // False for a box that is not finite.
+  static bool MeetingPairs(const std::vector<geomindex::TListBox>& Boxes, std::vector<int>& MeetStart,
+                           std::vector<int>& Meets) {
+    const int n = static_cast<int>(Boxes.size());
+    std::vector<T2DPoint> mins(n), maxs(n);
+    for (int i = 0; i < n; ++i) {
+      mins[i] = Boxes[i].Min - SplitMargin;
+      maxs[i] = Boxes[i].Max + SplitMargin;
+      if (!(std::isfinite(mins[i].x) && std::isfinite(mins[i].y) && std::isfinite(maxs[i].x) &&
+            std::isfinite(maxs[i].y)))
+        return false;
+    }
+    std::vector<int> order(n);
+    for (int i = 0; i < n; ++i)
+      order[i] = i;
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return mins[a].x < mins[b].x; });
+    // Each pair once, then counted into both elements' runs.
+    std::vector<std::pair<int, int>> pairs;
+    pairs.reserve(size_t(n) * 8);
+    std::vector<int> active;
+    for (int e : order) {
+      size_t kept = 0;
+      for (int a : active) {
+        if (maxs[a].x < mins[e].x) continue;
+        active[kept++] = a;
+        if (mins[a].y <= maxs[e].y && mins[e].y <= maxs[a].y) pairs.emplace_back(a, e);
+      }
+      active.resize(kept);
+      active.push_back(e);
+    }
+    MeetStart.assign(n + 1, 0);
+    for (const auto& [a, b] : pairs) {
+      ++MeetStart[a + 1];
+      ++MeetStart[b + 1];
+    }
+    for (int i = 0; i < n; ++i)
+      MeetStart[i + 1] += MeetStart[i];
+    Meets.resize(MeetStart[n]);
+    std::vector<int> fill(MeetStart.begin(), MeetStart.end() - 1);
+    for (const auto& [a, b] : pairs) {
+      Meets[fill[a]++] = b;
+      Meets[fill[b]++] = a;
+    }
+    for (int i = 0; i < n; ++i)
+      std::sort(Meets.begin() + MeetStart[i], Meets.begin() + MeetStart[i + 1]);
+    return true;
   }
 
   bool Holds(const T2DElement* E) const {
@@ -819,7 +884,7 @@ private:
     std::unique_ptr<T2DArc[]> Arcs;
     size_t LineRoom = 0, ArcRoom = 0;
     std::vector<geomindex::TListBox> SrcBoxes, CutterBoxes;
-    std::vector<int> Candidates, SplitEnd;
+    std::vector<int> Candidates, SplitEnd, MeetStart, Meets;
     TOffsetSplitPoints Splits;
     std::vector<T2DPoint> Points;
     bool Busy = false;
