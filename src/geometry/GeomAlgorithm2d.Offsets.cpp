@@ -9,6 +9,7 @@
 #include "geometry/GeomAlgorithm2d.Index.h"
 #include "geometry/GeomAlgorithm2d.Plain.h"
 #include "geometry/GeomAlgorithm2d.h"
+#include "geometry/Geometry3D.Vectors.h"
 
 namespace orv {
 
@@ -419,6 +420,7 @@ public:
     FPoints.clear();
     FKeys.clear();
     FRound = false;
+    FAngles = false;
   }
 
   // The crossings of the element with X (a line or an arc).
@@ -431,7 +433,7 @@ public:
     if (n == -1)
       for (bool atStart : {true, false}) {
         T2DPoint end = ElementEndPoint(X, atStart);
-        if (FEl->DistanceToPoint(end) < ParamZero) Insert(end);
+        if (DistanceFromArc(end) < ParamZero) Insert(end);
       }
   }
 
@@ -474,7 +476,32 @@ private:
     return FRadius * (((FStartDir / u > 0) == arc.ArcDir) ? c : 2 * Pi - c);
   }
 
+  // DistanceToPoint of the element, an arc (only arcs share a circle with
+  // another), with the angles of its ends worked out once: the same steps
+  // as its ClosestPoint and AngleOnArc.
+  double DistanceFromArc(const T2DPoint& P) {
+    const T2DArc& arc = *static_cast<const T2DArc*>(FEl);
+    if (!FAngles) {
+      FStartAngle = arc.Pos1Angle();
+      FEndAngle = arc.Pos2Angle();
+      FAngles = true;
+    }
+    const double angle = DirectionAngle2D(arc.Center, P);
+    double a = NormalizeAngle2Pi(angle);
+    const double s = FStartAngle;
+    double e = FEndAngle;
+    if (a < s - Tolerance) a += 2 * Pi;
+    if (e < s) e += 2 * Pi;
+    const bool on = arc.ArcDir ? s - Tolerance < a && a < e + Tolerance : a < s + Tolerance || a > e - Tolerance;
+    const T2DPoint nearest = on ? PointOnCircle2D(arc.Center, arc.ArcRadius(), angle)
+                             : Distance2D(P, arc.Pos1) < Distance2D(P, arc.Pos2) ? arc.Pos1
+                                                                                 : arc.Pos2;
+    return Distance2D(P, nearest);
+  }
+
   const T2DElement* FEl = nullptr;
+  bool FAngles = false;
+  double FStartAngle = 0, FEndAngle = 0;
   bool FLine = false;
   T2DPoint FStart, FEnd;
   std::vector<T2DPoint> FPoints;
