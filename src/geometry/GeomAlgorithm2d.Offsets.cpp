@@ -293,10 +293,8 @@ public:
   // may do so: only a piece whose distances from a cap's centre all stay
   // clear of its radius by the margin is known to keep away.
   bool NearAny(const T2DElemList& Pieces, int From) {
-    for (int i = From; i < Pieces.Count(); ++i) {
-      NearCaps(*Pieces.Objects(i));
-      if (FNear.Count() > 0) return true;
-    }
+    for (int i = From; i < Pieces.Count(); ++i)
+      if (NearCaps(*Pieces.Objects(i), false)) return true;
     return false;
   }
 
@@ -328,12 +326,13 @@ public:
   }
 
 private:
-  // The caps that may come within the margin of El, into FNear.
-  void NearCaps(const T2DElement& El) {
+  // The caps that may come within the margin of El, into FNear, or (when
+  // not Gather) only whether there is one.
+  bool NearCaps(const T2DElement& El, bool Gather = true) {
     FNear.Clear();
     if (!(El.IsLine() || El.IsArc())) {
       FNear.AddList(FCaps, false);
-      return;
+      return FNear.Count() > 0;
     }
     T2DPoint mn, mx;
     geomindex::ElementBox(El, mn, mx);
@@ -347,8 +346,10 @@ private:
         const double r = cap->AsArc().ArcRadius();
         if (nearest > r + NearPieceMargin || farthest < r - NearPieceMargin) continue;
       }
+      if (!Gather) return true;
       FNear.Add(cap);
     }
+    return FNear.Count() > 0;
   }
 
   const T2DElemList& FCaps;
@@ -751,8 +752,8 @@ private:
     explicit TEnds(const std::vector<T2DElement*>& Items) : FCount(static_cast<int>(Items.size())) {
       // The cells fold onto a table of 2^(FBitsX + FBitsY) slots by the low
       // bits of their coordinates: the ends of neighbouring pieces fall
-      // into neighbouring slots.
-      while ((size_t(1) << (FBitsX + FBitsY)) < Items.size() * 4)
+      // into neighbouring slots. Neighbouring pieces share most ends.
+      while ((size_t(1) << (FBitsX + FBitsY)) < Items.size() * 2)
         (FBitsX > FBitsY ? FBitsY : FBitsX)++;
       FHead.assign(size_t(1) << (FBitsX + FBitsY), -1);
       FEntries.reserve(Items.size() * 2);
