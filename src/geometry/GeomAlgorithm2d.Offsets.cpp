@@ -429,6 +429,12 @@ public:
     if (&X == FEl) return;
     T2DPoint p1, p2;
     int n = FEl->Intersect(X, p1, p2);
+    Take(X, n, p1, p2);
+  }
+
+  // The crossings of the element with X found already: N points P1, P2
+  // (N of Intersect).
+  void Take(const T2DElement& X, int n, const T2DPoint& p1, const T2DPoint& p2) {
     if (n >= 1) Insert(p1);
     if (n >= 2) Insert(p2);
     if (n == -1)
@@ -566,7 +572,11 @@ public:
     // The cutters of each element: those whose widened boxes meet its own,
     // in list order.
     std::vector<int>&meetStart = room.MeetStart, &meets = room.Meets;
-    if (!(same && MeetingPairs(srcBoxes, meetStart, meets))) {
+    // Each pair of a list cut by itself comes twice, once from either side.
+    const bool shared = same && MeetingPairs(srcBoxes, meetStart, meets);
+    std::vector<TCrossing>& crossings = room.Crossings;
+    if (shared) crossings.resize(meets.size());
+    if (!shared) {
       // Any grid gives the same candidates once their boxes are tested: a
       // finer one than the split's own offers fewer to pass over.
       geomindex::TElementBoxIndex index(same ? srcBoxes : cutterBoxes, SplitMargin, GridDensity);
@@ -596,8 +606,25 @@ public:
     for (int s = 0; s < Src.Count(); ++s) {
       const T2DElement& el = *Src.begin()[s];
       splits.Start(el);
-      for (int k = meetStart[s]; k < meetStart[s + 1]; ++k)
-        splits.Collect(*cutters[meets[k]]);
+      for (int k = meetStart[s]; k < meetStart[s + 1]; ++k) {
+        const int i = meets[k];
+        const T2DElement& x = *cutters[i];
+        if (!shared || el.IsLine() == x.IsLine()) {
+          splits.Collect(x);
+          continue;
+        }
+        // A line and an arc meet by the arc's Intersect from either side:
+        // the second of the pair takes what the first found.
+        TCrossing& c = crossings[k];
+        if (i < s) {
+          const auto run = meets.begin() + meetStart[i], runEnd = meets.begin() + meetStart[i + 1];
+          c = crossings[std::lower_bound(run, runEnd, s) - meets.begin()];
+        } else {
+          const T2DArc& arc = static_cast<const T2DArc&>(el.IsArc() ? el : x);
+          c.Count = arc.Intersect(static_cast<const T2DLine&>(el.IsLine() ? el : x), c.P1, c.P2);
+        }
+        splits.Take(x, c.Count, c.P1, c.P2);
+      }
       points.insert(points.end(), splits.Points().begin(), splits.Points().end());
       splitEnd.push_back(static_cast<int>(points.size()));
       (el.IsLine() ? lines : arcs) += splits.Points().size() + 1;
@@ -905,6 +932,10 @@ private:
   // The split's own widening of the boxes.
   static constexpr double SplitMargin = 0.01;
   static constexpr double GridDensity = 4;
+  struct TCrossing {
+    int Count = 0;
+    T2DPoint P1, P2;
+  };
   // The arrays and the working lists, kept by the thread for its next
   // split: filling fresh arrays would cost as much again in page faults.
   struct TRoom {
@@ -913,6 +944,7 @@ private:
     size_t LineRoom = 0, ArcRoom = 0;
     std::vector<geomindex::TListBox> SrcBoxes, CutterBoxes;
     std::vector<int> Candidates, SplitEnd, MeetStart, Meets;
+    std::vector<TCrossing> Crossings;
     TOffsetSplitPoints Splits;
     std::vector<T2DPoint> Points;
     bool Busy = false;
