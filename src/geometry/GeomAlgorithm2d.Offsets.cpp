@@ -677,47 +677,46 @@ public:
   static bool MeetingPairs(const std::vector<geomindex::TListBox>& Boxes, std::vector<int>& MeetStart,
                            std::vector<int>& Meets) {
     const int n = static_cast<int>(Boxes.size());
-    std::vector<T2DPoint> mins(n), maxs(n);
+    struct TSwept {
+      double X0, X1, Y0, Y1;
+      int Index;
+    };
+    std::vector<TSwept> swept(n);
     for (int i = 0; i < n; ++i) {
-      mins[i] = Boxes[i].Min - SplitMargin;
-      maxs[i] = Boxes[i].Max + SplitMargin;
-      if (!(std::isfinite(mins[i].x) && std::isfinite(mins[i].y) && std::isfinite(maxs[i].x) &&
-            std::isfinite(maxs[i].y)))
-        return false;
+      const T2DPoint mn = Boxes[i].Min - SplitMargin, mx = Boxes[i].Max + SplitMargin;
+      if (!(std::isfinite(mn.x) && std::isfinite(mn.y) && std::isfinite(mx.x) && std::isfinite(mx.y))) return false;
+      swept[i] = {mn.x, mx.x, mn.y, mx.y, i};
     }
-    std::vector<int> order(n);
-    for (int i = 0; i < n; ++i)
-      order[i] = i;
-    std::sort(order.begin(), order.end(), [&](int a, int b) { return mins[a].x < mins[b].x; });
-    // Each pair once, then counted into both elements' runs.
+    std::sort(swept.begin(), swept.end(), [](const TSwept& a, const TSwept& b) { return a.X0 < b.X0; });
+    // Each pair once: a box meets those after it in the sweep that start
+    // before it ends along x and overlap it along y.
     std::vector<std::pair<int, int>> pairs;
     pairs.reserve(size_t(n) * 8);
-    std::vector<int> active;
-    for (int e : order) {
-      size_t kept = 0;
-      for (int a : active) {
-        if (maxs[a].x < mins[e].x) continue;
-        active[kept++] = a;
-        if (mins[a].y <= maxs[e].y && mins[e].y <= maxs[a].y) pairs.emplace_back(a, e);
-      }
-      active.resize(kept);
-      active.push_back(e);
+    for (int a = 0; a < n; ++a) {
+      const TSwept& p = swept[a];
+      for (int b = a + 1; b < n && swept[b].X0 <= p.X1; ++b)
+        if (swept[b].Y0 <= p.Y1 && p.Y0 <= swept[b].Y1) pairs.emplace_back(p.Index, swept[b].Index);
     }
+    // Both ends of every pair, grouped by the other end and then handed
+    // out in that order: each run comes out ascending without a sort.
     MeetStart.assign(n + 1, 0);
-    for (const auto& [a, b] : pairs) {
-      ++MeetStart[a + 1];
-      ++MeetStart[b + 1];
+    for (const auto& [x, y] : pairs) {
+      ++MeetStart[x + 1];
+      ++MeetStart[y + 1];
     }
     for (int i = 0; i < n; ++i)
       MeetStart[i + 1] += MeetStart[i];
-    Meets.resize(MeetStart[n]);
+    std::vector<int> byOther(MeetStart[n]);
     std::vector<int> fill(MeetStart.begin(), MeetStart.end() - 1);
-    for (const auto& [a, b] : pairs) {
-      Meets[fill[a]++] = b;
-      Meets[fill[b]++] = a;
+    for (const auto& [x, y] : pairs) {
+      byOther[fill[y]++] = x;
+      byOther[fill[x]++] = y;
     }
-    for (int i = 0; i < n; ++i)
-      std::sort(Meets.begin() + MeetStart[i], Meets.begin() + MeetStart[i + 1]);
+    Meets.resize(MeetStart[n]);
+    std::copy(MeetStart.begin(), MeetStart.end() - 1, fill.begin());
+    for (int other = 0; other < n; ++other)
+      for (int k = MeetStart[other]; k < MeetStart[other + 1]; ++k)
+        Meets[fill[byOther[k]]++] = other;
     return true;
   }
 
