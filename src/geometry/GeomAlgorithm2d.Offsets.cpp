@@ -422,13 +422,51 @@ public:
     FKeys.clear();
     FRound = false;
     FAngles = false;
+    FRadiusKnown = false;
   }
 
   // The crossings of the element with X (a line or an arc).
   void Collect(const T2DElement& X) {
     if (&X == FEl) return;
+    if (!FLine && X.IsArc()) {
+      CollectArc(static_cast<const T2DArc&>(X), static_cast<const T2DArc&>(X).ArcRadius());
+      return;
+    }
     T2DPoint p1, p2;
     int n = FEl->Intersect(X, p1, p2);
+    Take(X, n, p1, p2);
+  }
+
+  // Collect of another arc of radius Radius (its ArcRadius) when the
+  // element is an arc: the steps of Intersect between arcs (X's circle
+  // against the element's, the points on both arcs) with the radii worked
+  // out once.
+  void CollectArc(const T2DArc& X, double Radius) {
+    if (&X == FEl) return;
+    const T2DArc& arc = *static_cast<const T2DArc*>(FEl);
+    if (!FRadiusKnown) {
+      FArcRadius = arc.ArcRadius();
+      FRadiusKnown = true;
+    }
+    T2DPoint p1, p2;
+    int n = CirclesIntersection2D(X.Center, arc.Center, Radius, FArcRadius, p1, p2);
+    if (n > 0) {
+      auto onBoth = [&](const T2DPoint& P) { return OnArc(X, P) && OnArc(arc, P); };
+      const bool first = onBoth(p1);
+      if (n == 1) {
+        n = first ? 1 : 0;
+      } else {
+        const bool second = onBoth(p2);
+        if (first) {
+          n = second ? 2 : 1;
+        } else if (!second) {
+          n = 0;
+        } else {
+          p1 = p2;
+          n = 1;
+        }
+      }
+    }
     Take(X, n, p1, p2);
   }
 
@@ -506,7 +544,15 @@ private:
     return Distance2D(P, nearest);
   }
 
+  // PointOnCircleOnArc of a point of the arc's circle.
+  static bool OnArc(const T2DArc& Arc, const T2DPoint& P) {
+    if (P == Arc.Pos1 || P == Arc.Pos2) return true;
+    return ((Arc.Pos1 - P) / (Arc.Pos2 - P) > 0) != Arc.ArcDir;
+  }
+
   const T2DElement* FEl = nullptr;
+  bool FRadiusKnown = false;
+  double FArcRadius = 0;
   bool FAngles = false;
   double FStartAngle = 0, FEndAngle = 0;
   bool FLine = false;
@@ -575,7 +621,13 @@ public:
     // Each pair of a list cut by itself comes twice, once from either side.
     const bool shared = same && MeetingPairs(srcBoxes, meetStart, meets);
     std::vector<TCrossing>& crossings = room.Crossings;
-    if (shared) crossings.resize(meets.size());
+    std::vector<double>& radii = room.Radii;
+    if (shared) {
+      crossings.resize(meets.size());
+      radii.resize(Src.Count());
+      for (int i = 0; i < Src.Count(); ++i)
+        if (Src.begin()[i]->IsArc()) radii[i] = static_cast<const T2DArc*>(Src.begin()[i])->ArcRadius();
+    }
     if (!shared) {
       // Any grid gives the same candidates once their boxes are tested: a
       // finer one than the split's own offers fewer to pass over.
@@ -609,8 +661,12 @@ public:
       for (int k = meetStart[s]; k < meetStart[s + 1]; ++k) {
         const int i = meets[k];
         const T2DElement& x = *cutters[i];
-        if (!shared || el.IsLine() == x.IsLine()) {
+        if (!shared || (el.IsLine() && x.IsLine())) {
           splits.Collect(x);
+          continue;
+        }
+        if (el.IsArc() && x.IsArc()) {
+          splits.CollectArc(static_cast<const T2DArc&>(x), radii[i]);
           continue;
         }
         // A line and an arc meet by the arc's Intersect from either side:
@@ -944,6 +1000,7 @@ private:
     std::vector<geomindex::TListBox> SrcBoxes, CutterBoxes;
     std::vector<int> Candidates, SplitEnd, MeetStart, Meets;
     std::vector<TCrossing> Crossings;
+    std::vector<double> Radii;
     TOffsetSplitPoints Splits;
     std::vector<T2DPoint> Points;
     bool Busy = false;
