@@ -544,6 +544,27 @@ private:
     return Distance2D(P, nearest);
   }
 
+public:
+  // Arc.Intersect(Line) with the arc's radius given: the line's circle
+  // parameters kept within the segment, their points on the arc.
+  static int ArcLine(const T2DArc& Arc, double Radius, const T2DLine& Line, T2DPoint& P1, T2DPoint& P2) {
+    T2DPoint d = Line.Pos2 - Line.Pos1;
+    double t[2] = {};
+    int n = LineCircleIntersectParams2D(Line.Pos1, d, Arc.Center, Radius, t[0], t[1]);
+    T2DPoint* slot = &P1;
+    int count = 0;
+    for (int i = 0; i < n; ++i) {
+      if (!(-ParamZero < t[i] && t[i] < 1 + ParamZero)) continue;
+      *slot = Line.Pos1 + d * t[i];
+      if (OnArc(Arc, *slot)) {
+        ++count;
+        slot = &P2;
+      }
+    }
+    return count;
+  }
+
+private:
   // PointOnCircleOnArc of a point of the arc's circle.
   static bool OnArc(const T2DArc& Arc, const T2DPoint& P) {
     if (P == Arc.Pos1 || P == Arc.Pos2) return true;
@@ -676,8 +697,9 @@ public:
           const auto run = meets.begin() + meetStart[i], runEnd = meets.begin() + meetStart[i + 1];
           c = crossings[std::lower_bound(run, runEnd, s) - meets.begin()];
         } else {
-          const T2DArc& arc = static_cast<const T2DArc&>(el.IsArc() ? el : x);
-          c.Count = arc.Intersect(static_cast<const T2DLine&>(el.IsLine() ? el : x), c.P1, c.P2);
+          const bool arcFirst = el.IsArc();
+          c.Count = TOffsetSplitPoints::ArcLine(static_cast<const T2DArc&>(arcFirst ? el : x), radii[arcFirst ? s : i],
+                                                static_cast<const T2DLine&>(arcFirst ? x : el), c.P1, c.P2);
         }
         splits.Take(x, c.Count, c.P1, c.P2);
       }
