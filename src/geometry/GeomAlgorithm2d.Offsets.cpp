@@ -869,13 +869,15 @@ private:
             continue;
           }
           int& head = FHead[Slot(cx, cy)];
-          FEntries.push_back({head, i});
+          FEntries.push_back({head, i, *p});
           head = static_cast<int>(FEntries.size()) - 1;
         }
     }
 
     // Indices (ascending, without repeats) of the pieces that may have an
-    // end within the point tolerance of P.
+    // end within the point tolerance of P: every piece that has one (the
+    // ends as they were when hashed, which turning a piece round only
+    // swaps).
     void Query(const T2DPoint& P, std::vector<int>& Out) const {
       Out.assign(FUnhashed.begin(), FUnhashed.end());
       int64_t x0, x1, y0, y1;
@@ -883,7 +885,7 @@ private:
         for (int64_t y = y0; y <= y1; ++y)
           for (int64_t x = x0; x <= x1; ++x)
             for (int k = FHead[Slot(x, y)]; k >= 0; k = FEntries[k].Next)
-              Out.push_back(FEntries[k].Item);
+              if (FEntries[k].End == P) Out.push_back(FEntries[k].Item);
       } else {
         // Beyond the cells' range: every piece.
         Out.clear();
@@ -917,6 +919,7 @@ private:
     struct TEntry {
       int Next;
       int Item;
+      T2DPoint End;
     };
     int FCount;
     int FBitsX = 3, FBitsY = 3;
