@@ -285,16 +285,65 @@ void DistanceRange(const T2DElement& El, const T2DPoint& C, double& Near, double
 // and what they would change.
 class TLeftOutCaps {
 public:
-  explicit TLeftOutCaps(const T2DElemList& Caps) : FCaps(Caps), FIndex(Caps, NearPieceMargin) {
-    FNear.SetOwnsObjects(false);
-  }
+  explicit TLeftOutCaps(const T2DElemList& Caps) : FCaps(Caps) { FNear.SetOwnsObjects(false); }
 
   // Some piece of Pieces (from From on) comes within the margin of a cap, or
   // may do so: only a piece whose distances from a cap's centre all stay
-  // clear of its radius by the margin is known to keep away.
+  // clear of its radius by the margin is known to keep away. The pairs of
+  // a piece and a cap whose boxes meet (the cap's widened by the margin)
+  // are found by a sweep along x.
   bool NearAny(const T2DElemList& Pieces, int From) {
-    for (int i = From; i < Pieces.Count(); ++i)
-      if (NearCaps(*Pieces.Objects(i), false)) return true;
+    struct TSwept {
+      double X0, X1, Y0, Y1;
+      const T2DElement* El;
+      bool Cap;
+    };
+    std::vector<TSwept> swept;
+    swept.reserve(Pieces.Count() - From + FCaps.Count());
+    auto finite = [](const T2DPoint& P) { return std::isfinite(P.x) && std::isfinite(P.y); };
+    bool plain = false;
+    for (int i = From; i < Pieces.Count() && !plain; ++i) {
+      const T2DElement& e = *Pieces.Objects(i);
+      if (!(e.IsLine() || e.IsArc())) {
+        if (FCaps.Count() > 0) return true;
+        continue;
+      }
+      T2DPoint mn, mx;
+      geomindex::ElementBox(e, mn, mx);
+      plain = !finite(mn) || !finite(mx);
+      swept.push_back({mn.x, mx.x, mn.y, mx.y, &e, false});
+    }
+    for (const T2DElement* cap : FCaps) {
+      if (plain) break;
+      if (!cap || !(cap->IsLine() || cap->IsArc())) {
+        plain = true;
+        break;
+      }
+      T2DPoint mn, mx;
+      geomindex::ElementBox(*cap, mn, mx);
+      mn = mn - NearPieceMargin;
+      mx = mx + NearPieceMargin;
+      plain = !finite(mn) || !finite(mx);
+      swept.push_back({mn.x, mx.x, mn.y, mx.y, cap, true});
+    }
+    // Boxes that are not finite meet by the grid's own rules.
+    if (plain) {
+      for (int i = From; i < Pieces.Count(); ++i)
+        if (NearCaps(*Pieces.Objects(i), false)) return true;
+      return false;
+    }
+    std::sort(swept.begin(), swept.end(), [](const TSwept& a, const TSwept& b) { return a.X0 < b.X0; });
+    const int n = static_cast<int>(swept.size());
+    for (int a = 0; a < n; ++a) {
+      const TSwept& p = swept[a];
+      for (int b = a + 1; b < n && swept[b].X0 <= p.X1; ++b) {
+        const TSwept& q = swept[b];
+        if (p.Cap == q.Cap || !(q.Y0 <= p.Y1 && p.Y0 <= q.Y1)) continue;
+        const TSwept& piece = p.Cap ? q : p;
+        const TSwept& cap = p.Cap ? p : q;
+        if (NearCap(*piece.El, *cap.El)) return true;
+      }
+    }
     return false;
   }
 
@@ -336,24 +385,30 @@ private:
     }
     T2DPoint mn, mx;
     geomindex::ElementBox(El, mn, mx);
-    FIndex.QueryUnordered(mn, mx, FCandidates);
+    if (!FIndex) FIndex = std::make_unique<geomindex::TElementBoxIndex>(FCaps, NearPieceMargin);
+    FIndex->QueryUnordered(mn, mx, FCandidates);
     for (int k : FCandidates) {
-      if (!FIndex.BoxMeets(k, mn, mx)) continue;
+      if (!FIndex->BoxMeets(k, mn, mx)) continue;
       T2DElement* cap = FCaps.Objects(k);
-      if (cap->IsArc()) {
-        double nearest = 0, farthest = 0;
-        DistanceRange(El, cap->AsArc().Center, nearest, farthest);
-        const double r = cap->AsArc().ArcRadius();
-        if (nearest > r + NearPieceMargin || farthest < r - NearPieceMargin) continue;
-      }
+      if (!NearCap(El, *cap)) continue;
       if (!Gather) return true;
       FNear.Add(cap);
     }
     return FNear.Count() > 0;
   }
 
+  // El, a line or an arc, may come within the margin of Cap, whose box
+  // meets its own.
+  static bool NearCap(const T2DElement& El, const T2DElement& Cap) {
+    if (!Cap.IsArc()) return true;
+    double nearest = 0, farthest = 0;
+    DistanceRange(El, Cap.AsArc().Center, nearest, farthest);
+    const double r = Cap.AsArc().ArcRadius();
+    return !(nearest > r + NearPieceMargin || farthest < r - NearPieceMargin);
+  }
+
   const T2DElemList& FCaps;
-  geomindex::TElementBoxIndex FIndex;
+  std::unique_ptr<geomindex::TElementBoxIndex> FIndex;
   std::vector<int> FCandidates;
   T2DElemList FNear;
 };
