@@ -281,6 +281,48 @@ void DistanceRange(const T2DElement& El, const T2DPoint& C, double& Near, double
   if (WithinArcSweep(arc, u * -1)) Far = a + r;
 }
 
+// ContourElementDistance from one list, its elements' boxes worked out once
+// for many elements: the same smallest distance, the same elements passed
+// over (those whose boxes lie farther than the smallest distance so far,
+// with room for the tolerances of IsIntersected).
+class TListDistance {
+public:
+  explicit TListDistance(const T2DElemList& List) : FList(List) {
+    FBoxes.reserve(List.Count());
+    for (const T2DElement* e : List) {
+      TBox box;
+      box.Boxed = e && (e->IsLine() || e->IsArc());
+      if (box.Boxed) geomindex::ElementBox(*e, box.Min, box.Max);
+      FBoxes.push_back(box);
+    }
+  }
+
+  double operator()(const T2DElement& El) const {
+    double result = 1e25;
+    bool boxed = El.IsLine() || El.IsArc();
+    T2DPoint min, max;
+    if (boxed) geomindex::ElementBox(El, min, max);
+    for (int i = 0; i < FList.Count(); ++i) {
+      const TBox& b = FBoxes[i];
+      if (boxed && b.Boxed) {
+        double dx = std::max({b.Min.x - max.x, min.x - b.Max.x, 0.0});
+        double dy = std::max({b.Min.y - max.y, min.y - b.Max.y, 0.0});
+        if (std::sqrt(dx * dx + dy * dy) > result + 0.01) continue;
+      }
+      result = std::min(result, ElementsDistance(*FList.begin()[i], El));
+    }
+    return result;
+  }
+
+private:
+  struct TBox {
+    T2DPoint Min, Max;
+    bool Boxed = false;
+  };
+  const T2DElemList& FList;
+  std::vector<TBox> FBoxes;
+};
+
 // The round caps left out of the split search (arcs about a source vertex)
 // and what they would change.
 class TLeftOutCaps {
@@ -350,7 +392,7 @@ public:
   // The caps would split one of the offset pieces passed over in the search
   // for the start piece into parts of which one keeps the distance from Src
   // (or may do so): the search would then stop there.
-  bool SplitStartsAnywhere(const std::vector<const T2DElement*>& Passed, const T2DElemList& Src, double Dist) {
+  bool SplitStartsAnywhere(const std::vector<const T2DElement*>& Passed, const TListDistance& FromSrc, double Dist) {
     for (const T2DElement* piece : Passed) {
       NearCaps(*piece);
       if (FNear.Count() == 0) continue;
@@ -367,7 +409,7 @@ public:
           part = std::make_unique<T2DArc>(from, to, piece->AsArc().Center, piece->AsArc().ArcDir);
         // Room for the rounding of split points computed on the whole
         // element instead of this piece.
-        if (!(ContourElementDistance(Src, *part) < Dist - Tolerance - 1e-6)) return true;
+        if (!(FromSrc(*part) < Dist - Tolerance - 1e-6)) return true;
         from = to;
       }
     }
@@ -1181,6 +1223,7 @@ void OffsetContourPieces(const T2DElemList& Src, T2DElemList& Dest, const T2DPoi
   }
 
   const int first = Dest.Count();
+  const TListDistance fromSrc(Src);
   for (;;) {
     T2DElemList pieces;
     // A chained offset keeps few of the pieces: they need not be elements
@@ -1220,7 +1263,7 @@ void OffsetContourPieces(const T2DElemList& Src, T2DElemList& Dest, const T2DPoi
       size_t at = 0;
       T2DElement* nearest = search.Find(at);
       if (!nearest) break;
-      if (ContourElementDistance(Src, *nearest) <= Dist - Tolerance) {
+      if (fromSrc(*nearest) <= Dist - Tolerance) {
         search.Discard(at);
         passedOver.push_back(nearest);
         continue;
@@ -1240,7 +1283,7 @@ void OffsetContourPieces(const T2DElemList& Src, T2DElemList& Dest, const T2DPoi
     bool changed = ChainTouches(Dest, first, leftOutPieces);
     if (!changed && leftOutCaps.Count() > 0) {
       TLeftOutCaps caps(leftOutCaps);
-      changed = caps.NearAny(Dest, first) || caps.SplitStartsAnywhere(passedOver, Src, Dist);
+      changed = caps.NearAny(Dest, first) || caps.SplitStartsAnywhere(passedOver, fromSrc, Dist);
     }
     if (changed) {
       while (Dest.Count() > first)
