@@ -383,6 +383,17 @@ public:
         if (p.Cap == q.Cap || !(q.Y0 <= p.Y1 && p.Y0 <= q.Y1)) continue;
         const TSwept& piece = p.Cap ? q : p;
         const TSwept& cap = p.Cap ? p : q;
+        if (cap.El->IsArc()) {
+          // The piece lies within its box: one that stays clear of the
+          // cap's circle by the margin (with room for rounding) keeps the
+          // piece clear of it.
+          const T2DArc& arc = static_cast<const T2DArc&>(*cap.El);
+          const double dx = std::max({piece.X0 - arc.Center.x, arc.Center.x - piece.X1, 0.0});
+          const double dy = std::max({piece.Y0 - arc.Center.y, arc.Center.y - piece.Y1, 0.0});
+          const double r = arc.ArcRadius();
+          const double slack = 1e-9 * (1 + r + std::fabs(arc.Center.x) + std::fabs(arc.Center.y));
+          if (std::sqrt(dx * dx + dy * dy) > r + NearPieceMargin + slack) continue;
+        }
         if (NearCap(*piece.El, *cap.El)) return true;
       }
     }
