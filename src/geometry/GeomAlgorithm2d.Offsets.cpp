@@ -374,28 +374,42 @@ public:
         if (NearCaps(*Pieces.Objects(i), false)) return true;
       return false;
     }
-    std::sort(swept.begin(), swept.end(), [](const TSwept& a, const TSwept& b) { return a.X0 < b.X0; });
-    const int n = static_cast<int>(swept.size());
-    for (int a = 0; a < n; ++a) {
-      const TSwept& p = swept[a];
-      for (int b = a + 1; b < n && swept[b].X0 <= p.X1; ++b) {
-        const TSwept& q = swept[b];
-        if (p.Cap == q.Cap || !(q.Y0 <= p.Y1 && p.Y0 <= q.Y1)) continue;
-        const TSwept& piece = p.Cap ? q : p;
-        const TSwept& cap = p.Cap ? p : q;
-        if (cap.El->IsArc()) {
-          // The piece lies within its box: one that stays clear of the
-          // cap's circle by the margin (with room for rounding) keeps the
-          // piece clear of it.
-          const T2DArc& arc = static_cast<const T2DArc&>(*cap.El);
-          const double dx = std::max({piece.X0 - arc.Center.x, arc.Center.x - piece.X1, 0.0});
-          const double dy = std::max({piece.Y0 - arc.Center.y, arc.Center.y - piece.Y1, 0.0});
-          const double r = arc.ArcRadius();
-          const double slack = 1e-9 * (1 + r + std::fabs(arc.Center.x) + std::fabs(arc.Center.y));
-          if (std::sqrt(dx * dx + dy * dy) > r + NearPieceMargin + slack) continue;
-        }
-        if (NearCap(*piece.El, *cap.El)) return true;
+    // Pieces and caps apart, each sorted along x: a pair whose boxes meet
+    // along x is met from the one of them that starts first (from both when
+    // they start together).
+    auto byStart = [](const TSwept& a, const TSwept& b) { return a.X0 < b.X0; };
+    const auto split = std::stable_partition(swept.begin(), swept.end(), [](const TSwept& e) { return !e.Cap; });
+    std::sort(swept.begin(), split, byStart);
+    std::sort(split, swept.end(), byStart);
+    const TSwept *pieces = swept.data(), *caps = &*split;
+    const int pieceCount = static_cast<int>(split - swept.begin());
+    const int capCount = static_cast<int>(swept.end() - split);
+    auto near = [&](const TSwept& piece, const TSwept& cap) {
+      if (!(cap.Y0 <= piece.Y1 && piece.Y0 <= cap.Y1)) return false;
+      if (cap.El->IsArc()) {
+        // The piece lies within its box: one that stays clear of the
+        // cap's circle by the margin (with room for rounding) keeps the
+        // piece clear of it.
+        const T2DArc& arc = static_cast<const T2DArc&>(*cap.El);
+        const double dx = std::max({piece.X0 - arc.Center.x, arc.Center.x - piece.X1, 0.0});
+        const double dy = std::max({piece.Y0 - arc.Center.y, arc.Center.y - piece.Y1, 0.0});
+        const double r = arc.ArcRadius();
+        const double slack = 1e-9 * (1 + r + std::fabs(arc.Center.x) + std::fabs(arc.Center.y));
+        if (std::sqrt(dx * dx + dy * dy) > r + NearPieceMargin + slack) return false;
       }
+      return NearCap(*piece.El, *cap.El);
+    };
+    for (int c = 0, k = 0; c < capCount; ++c) {
+      while (k < pieceCount && pieces[k].X0 < caps[c].X0)
+        ++k;
+      for (int i = k; i < pieceCount && pieces[i].X0 <= caps[c].X1; ++i)
+        if (near(pieces[i], caps[c])) return true;
+    }
+    for (int i = 0, k = 0; i < pieceCount; ++i) {
+      while (k < capCount && caps[k].X0 < pieces[i].X0)
+        ++k;
+      for (int c = k; c < capCount && caps[c].X0 <= pieces[i].X1; ++c)
+        if (near(pieces[i], caps[c])) return true;
     }
     return false;
   }
