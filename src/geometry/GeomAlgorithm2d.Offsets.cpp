@@ -341,7 +341,7 @@ public:
       bool Cap;
     };
     std::vector<TSwept> swept;
-    swept.reserve(Pieces.Count() - From + FCaps.Count());
+    swept.reserve(std::max(0, Pieces.Count() - From) + FCaps.Count());
     auto finite = [](const T2DPoint& P) { return std::isfinite(P.x) && std::isfinite(P.y); };
     bool plain = false;
     for (int i = From; i < Pieces.Count() && !plain; ++i) {
@@ -606,6 +606,25 @@ public:
 
   const std::vector<T2DPoint>& Points() const { return FPoints; }
 
+  // Arc.Intersect(Line) with the arc's radius given: the line's circle
+  // parameters kept within the segment, their points on the arc.
+  static int ArcLine(const T2DArc& Arc, double Radius, const T2DLine& Line, T2DPoint& P1, T2DPoint& P2) {
+    T2DPoint d = Line.Pos2 - Line.Pos1;
+    double t[2] = {};
+    int n = LineCircleIntersectParams2D(Line.Pos1, d, Arc.Center, Radius, t[0], t[1]);
+    T2DPoint* slot = &P1;
+    int count = 0;
+    for (int i = 0; i < n; ++i) {
+      if (!(-ParamZero < t[i] && t[i] < 1 + ParamZero)) continue;
+      *slot = Line.Pos1 + d * t[i];
+      if (OnArc(Arc, *slot)) {
+        ++count;
+        slot = &P2;
+      }
+    }
+    return count;
+  }
+
 private:
   void Insert(const T2DPoint& P) {
     if (P == FStart || P == FEnd) return;
@@ -666,27 +685,6 @@ private:
     return Distance2D(P, nearest);
   }
 
-public:
-  // Arc.Intersect(Line) with the arc's radius given: the line's circle
-  // parameters kept within the segment, their points on the arc.
-  static int ArcLine(const T2DArc& Arc, double Radius, const T2DLine& Line, T2DPoint& P1, T2DPoint& P2) {
-    T2DPoint d = Line.Pos2 - Line.Pos1;
-    double t[2] = {};
-    int n = LineCircleIntersectParams2D(Line.Pos1, d, Arc.Center, Radius, t[0], t[1]);
-    T2DPoint* slot = &P1;
-    int count = 0;
-    for (int i = 0; i < n; ++i) {
-      if (!(-ParamZero < t[i] && t[i] < 1 + ParamZero)) continue;
-      *slot = Line.Pos1 + d * t[i];
-      if (OnArc(Arc, *slot)) {
-        ++count;
-        slot = &P2;
-      }
-    }
-    return count;
-  }
-
-private:
   // PointOnCircleOnArc of a point of the arc's circle.
   static bool OnArc(const T2DArc& Arc, const T2DPoint& P) {
     if (P == Arc.Pos1 || P == Arc.Pos2) return true;
