@@ -845,9 +845,13 @@ public:
     int from = 0;
     for (int s = 0; s < Src.Count(); ++s) {
       const T2DElement& el = *Src.begin()[s];
+      // IsFiniteElement of the pieces, from their points.
+      const bool centred = el.IsLine() || IsFinitePoint(el.AsArc().Center);
       T2DPoint start = ElementEndPoint(el, true);
+      bool startFinite = IsFinitePoint(start);
       for (int k = from; k <= splitEnd[s]; ++k) {
         const T2DPoint end = k < splitEnd[s] ? points[k] : ElementEndPoint(el, false);
+        const bool endFinite = IsFinitePoint(end);
         T2DElement* piece;
         if (el.IsLine()) {
           line->Pos1 = start;
@@ -861,8 +865,9 @@ public:
           piece = arc++;
         }
         piece->Data = el.Data;
-        if (IsFiniteElement(*piece)) Pieces.Add(piece);
+        if (centred && startFinite && endFinite) Pieces.Add(piece);
         start = end;
+        startFinite = endFinite;
       }
       from = splitEnd[s];
     }
