@@ -1,12 +1,15 @@
 // Offsets of elements and contours, offsets towards a point and fillets.
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <numbers>
 #include <vector>
 
 #include "geometry/GeomAlgorithm2d.Index.h"
 #include "geometry/GeomAlgorithm2d.Plain.h"
 #include "geometry/GeomAlgorithm2d.h"
+#include "geometry/Geometry3D.Vectors.h"
 
 namespace orv {
 
@@ -278,21 +281,135 @@ void DistanceRange(const T2DElement& El, const T2DPoint& C, double& Near, double
   if (WithinArcSweep(arc, u * -1)) Far = a + r;
 }
 
+// ContourElementDistance from one list, its elements' boxes worked out once
+// for many elements: the same smallest distance, the same elements passed
+// over (those whose boxes lie farther than the smallest distance so far,
+// with room for the tolerances of IsIntersected).
+class TListDistance {
+public:
+  explicit TListDistance(const T2DElemList& List) : FList(List) {
+    FBoxes.reserve(List.Count());
+    for (const T2DElement* e : List) {
+      TBox box;
+      box.Boxed = e && (e->IsLine() || e->IsArc());
+      if (box.Boxed) geomindex::ElementBox(*e, box.Min, box.Max);
+      FBoxes.push_back(box);
+    }
+  }
+
+  double operator()(const T2DElement& El) const {
+    double result = 1e25;
+    bool boxed = El.IsLine() || El.IsArc();
+    T2DPoint min, max;
+    if (boxed) geomindex::ElementBox(El, min, max);
+    for (int i = 0; i < FList.Count(); ++i) {
+      const TBox& b = FBoxes[i];
+      if (boxed && b.Boxed) {
+        double dx = std::max({b.Min.x - max.x, min.x - b.Max.x, 0.0});
+        double dy = std::max({b.Min.y - max.y, min.y - b.Max.y, 0.0});
+        if (std::sqrt(dx * dx + dy * dy) > result + 0.01) continue;
+      }
+      result = std::min(result, ElementsDistance(*FList.begin()[i], El));
+    }
+    return result;
+  }
+
+private:
+  struct TBox {
+    T2DPoint Min, Max;
+    bool Boxed = false;
+  };
+  const T2DElemList& FList;
+  std::vector<TBox> FBoxes;
+};
+
 // The round caps left out of the split search (arcs about a source vertex)
 // and what they would change.
 class TLeftOutCaps {
 public:
-  explicit TLeftOutCaps(const T2DElemList& Caps) : FCaps(Caps), FIndex(Caps, NearPieceMargin) {
-    FNear.SetOwnsObjects(false);
-  }
+  explicit TLeftOutCaps(const T2DElemList& Caps) : FCaps(Caps) { FNear.SetOwnsObjects(false); }
 
   // Some piece of Pieces (from From on) comes within the margin of a cap, or
   // may do so: only a piece whose distances from a cap's centre all stay
-  // clear of its radius by the margin is known to keep away.
+  // clear of its radius by the margin is known to keep away. The pairs of
+  // a piece and a cap whose boxes meet (the cap's widened by the margin)
+  // are found by a sweep along x.
   bool NearAny(const T2DElemList& Pieces, int From) {
-    for (int i = From; i < Pieces.Count(); ++i) {
-      NearCaps(*Pieces.Objects(i));
-      if (FNear.Count() > 0) return true;
+    struct TSwept {
+      double X0, X1, Y0, Y1;
+      const T2DElement* El;
+      bool Cap;
+    };
+    std::vector<TSwept> swept;
+    swept.reserve(std::max(0, Pieces.Count() - From) + FCaps.Count());
+    auto finite = [](const T2DPoint& P) { return std::isfinite(P.x) && std::isfinite(P.y); };
+    bool plain = false;
+    for (int i = From; i < Pieces.Count() && !plain; ++i) {
+      const T2DElement& e = *Pieces.Objects(i);
+      if (!(e.IsLine() || e.IsArc())) {
+        if (FCaps.Count() > 0) return true;
+        continue;
+      }
+      T2DPoint mn, mx;
+      geomindex::ElementBox(e, mn, mx);
+      plain = !finite(mn) || !finite(mx);
+      swept.push_back({mn.x, mx.x, mn.y, mx.y, &e, false});
+    }
+    for (const T2DElement* cap : FCaps) {
+      if (plain) break;
+      if (!cap || !(cap->IsLine() || cap->IsArc())) {
+        plain = true;
+        break;
+      }
+      T2DPoint mn, mx;
+      geomindex::ElementBox(*cap, mn, mx);
+      mn = mn - NearPieceMargin;
+      mx = mx + NearPieceMargin;
+      plain = !finite(mn) || !finite(mx);
+      swept.push_back({mn.x, mx.x, mn.y, mx.y, cap, true});
+    }
+    // Boxes that are not finite meet by the grid's own rules.
+    if (plain) {
+      for (int i = From; i < Pieces.Count(); ++i)
+        if (NearCaps(*Pieces.Objects(i), false)) return true;
+      return false;
+    }
+    // Pieces and caps apart, each sorted along x: a pair whose boxes meet
+    // along x is met from the one of them that starts first (from both when
+    // they start together).
+    auto byStart = [](const TSwept& a, const TSwept& b) { return a.X0 < b.X0; };
+    const auto split = std::stable_partition(swept.begin(), swept.end(), [](const TSwept& e) { return !e.Cap; });
+    std::sort(swept.begin(), split, byStart);
+    std::sort(split, swept.end(), byStart);
+    const TSwept *pieces = swept.data(), *caps = &*split;
+    const int pieceCount = static_cast<int>(split - swept.begin());
+    const int capCount = static_cast<int>(swept.end() - split);
+    auto near = [&](const TSwept& piece, const TSwept& cap) {
+      if (!(cap.Y0 <= piece.Y1 && piece.Y0 <= cap.Y1)) return false;
+      if (cap.El->IsArc()) {
+        // The piece lies within its box: one that stays clear of the
+        // cap's circle by the margin (with room for rounding) keeps the
+        // piece clear of it.
+        const T2DArc& arc = static_cast<const T2DArc&>(*cap.El);
+        const double dx = std::max({piece.X0 - arc.Center.x, arc.Center.x - piece.X1, 0.0});
+        const double dy = std::max({piece.Y0 - arc.Center.y, arc.Center.y - piece.Y1, 0.0});
+        const double r = arc.ArcRadius();
+        const double slack = 1e-9 * (1 + r + std::fabs(arc.Center.x) + std::fabs(arc.Center.y));
+        if (std::sqrt(dx * dx + dy * dy) > r + NearPieceMargin + slack) return false;
+      }
+      return NearCap(*piece.El, *cap.El);
+    };
+    for (int c = 0, k = 0; c < capCount; ++c) {
+      while (k < pieceCount && pieces[k].X0 < caps[c].X0)
+        ++k;
+      for (int i = k; i < pieceCount && pieces[i].X0 <= caps[c].X1; ++i)
+        if (near(pieces[i], caps[c])) return true;
+    }
+    for (int i = 0, k = 0; i < pieceCount; ++i) {
+      while (k < capCount && caps[k].X0 < pieces[i].X0)
+        ++k;
+      for (int c = k; c < capCount && caps[c].X0 <= pieces[i].X1; ++c)
+        if (near(pieces[i], caps[c])) return true;
     }
     return false;
   }
@@ -300,7 +417,7 @@ public:
   // The caps would split one of the offset pieces passed over in the search
   // for the start piece into parts of which one keeps the distance from Src
   // (or may do so): the search would then stop there.
-  bool SplitStartsAnywhere(const std::vector<const T2DElement*>& Passed, const T2DElemList& Src, double Dist) {
+  bool SplitStartsAnywhere(const std::vector<const T2DElement*>& Passed, const TListDistance& FromSrc, double Dist) {
     for (const T2DElement* piece : Passed) {
       NearCaps(*piece);
       if (FNear.Count() == 0) continue;
@@ -317,7 +434,7 @@ public:
           part = std::make_unique<T2DArc>(from, to, piece->AsArc().Center, piece->AsArc().ArcDir);
         // Room for the rounding of split points computed on the whole
         // element instead of this piece.
-        if (!(ContourElementDistance(Src, *part) < Dist - Tolerance - 1e-6)) return true;
+        if (!(FromSrc(*part) < Dist - Tolerance - 1e-6)) return true;
         from = to;
       }
     }
@@ -325,31 +442,40 @@ public:
   }
 
 private:
-  // The caps that may come within the margin of El, into FNear.
-  void NearCaps(const T2DElement& El) {
+  // The caps that may come within the margin of El, into FNear, or (when
+  // not Gather) only whether there is one.
+  bool NearCaps(const T2DElement& El, bool Gather = true) {
     FNear.Clear();
     if (!(El.IsLine() || El.IsArc())) {
       FNear.AddList(FCaps, false);
-      return;
+      return FNear.Count() > 0;
     }
     T2DPoint mn, mx;
     geomindex::ElementBox(El, mn, mx);
-    FIndex.QueryUnordered(mn, mx, FCandidates);
+    if (!FIndex) FIndex = std::make_unique<geomindex::TElementBoxIndex>(FCaps, NearPieceMargin);
+    FIndex->QueryUnordered(mn, mx, FCandidates);
     for (int k : FCandidates) {
-      if (!FIndex.BoxMeets(k, mn, mx)) continue;
+      if (!FIndex->BoxMeets(k, mn, mx)) continue;
       T2DElement* cap = FCaps.Objects(k);
-      if (cap->IsArc()) {
-        double nearest = 0, farthest = 0;
-        DistanceRange(El, cap->AsArc().Center, nearest, farthest);
-        const double r = cap->AsArc().ArcRadius();
-        if (nearest > r + NearPieceMargin || farthest < r - NearPieceMargin) continue;
-      }
+      if (!NearCap(El, *cap)) continue;
+      if (!Gather) return true;
       FNear.Add(cap);
     }
+    return FNear.Count() > 0;
+  }
+
+  // El, a line or an arc, may come within the margin of Cap, whose box
+  // meets its own.
+  static bool NearCap(const T2DElement& El, const T2DElement& Cap) {
+    if (!Cap.IsArc()) return true;
+    double nearest = 0, farthest = 0;
+    DistanceRange(El, Cap.AsArc().Center, nearest, farthest);
+    const double r = Cap.AsArc().ArcRadius();
+    return !(nearest > r + NearPieceMargin || farthest < r - NearPieceMargin);
   }
 
   const T2DElemList& FCaps;
-  geomindex::TElementBoxIndex FIndex;
+  std::unique_ptr<geomindex::TElementBoxIndex> FIndex;
   std::vector<int> FCandidates;
   T2DElemList FNear;
 };
@@ -401,6 +527,645 @@ private:
   T2DPoint FPos;
   std::vector<double> FBound;
   std::vector<bool> FGone;
+};
+
+// The split points of a line or an arc sorted by their distance along it,
+// as the split of SplitElementsAtIntersections collects them: the same
+// points from the same crossings in the same order, the same keys. The
+// buffers keep their room from one element to the next.
+class TOffsetSplitPoints {
+public:
+  void Start(const T2DElement& El) {
+    FEl = &El;
+    FLine = El.IsLine();
+    FStart = ElementEndPoint(El, true);
+    FEnd = ElementEndPoint(El, false);
+    FPoints.clear();
+    FKeys.clear();
+    FRound = false;
+    FAngles = false;
+    FRadiusKnown = false;
+  }
+
+  // The crossings of the element with X (a line or an arc).
+  void Collect(const T2DElement& X) {
+    if (&X == FEl) return;
+    if (!FLine && X.IsArc()) {
+      CollectArc(static_cast<const T2DArc&>(X), static_cast<const T2DArc&>(X).ArcRadius());
+      return;
+    }
+    T2DPoint p1, p2;
+    int n = FEl->Intersect(X, p1, p2);
+    Take(X, n, p1, p2);
+  }
+
+  // Collect of another arc of radius Radius (its ArcRadius) when the
+  // element is an arc: the steps of Intersect between arcs (X's circle
+  // against the element's, the points on both arcs) with the radii worked
+  // out once.
+  void CollectArc(const T2DArc& X, double Radius) {
+    if (&X == FEl) return;
+    const T2DArc& arc = *static_cast<const T2DArc*>(FEl);
+    if (!FRadiusKnown) {
+      FArcRadius = arc.ArcRadius();
+      FRadiusKnown = true;
+    }
+    T2DPoint p1, p2;
+    int n = CirclesIntersection2D(X.Center, arc.Center, Radius, FArcRadius, p1, p2);
+    if (n > 0) {
+      auto onBoth = [&](const T2DPoint& P) { return OnArc(X, P) && OnArc(arc, P); };
+      const bool first = onBoth(p1);
+      if (n == 1) {
+        n = first ? 1 : 0;
+      } else {
+        const bool second = onBoth(p2);
+        if (first) {
+          n = second ? 2 : 1;
+        } else if (!second) {
+          n = 0;
+        } else {
+          p1 = p2;
+          n = 1;
+        }
+      }
+    }
+    Take(X, n, p1, p2);
+  }
+
+  // The crossings of the element with X found already: N points P1, P2
+  // (N of Intersect).
+  void Take(const T2DElement& X, int n, const T2DPoint& p1, const T2DPoint& p2) {
+    if (n >= 1) Insert(p1);
+    if (n >= 2) Insert(p2);
+    if (n == -1)
+      for (bool atStart : {true, false}) {
+        T2DPoint end = ElementEndPoint(X, atStart);
+        if (DistanceFromArc(end) < ParamZero) Insert(end);
+      }
+  }
+
+  const std::vector<T2DPoint>& Points() const { return FPoints; }
+
+  // Arc.Intersect(Line) with the arc's radius given: the line's circle
+  // parameters kept within the segment, their points on the arc.
+  static int ArcLine(const T2DArc& Arc, double Radius, const T2DLine& Line, T2DPoint& P1, T2DPoint& P2) {
+    T2DPoint d = Line.Pos2 - Line.Pos1;
+    double t[2] = {};
+    int n = LineCircleIntersectParams2D(Line.Pos1, d, Arc.Center, Radius, t[0], t[1]);
+    T2DPoint* slot = &P1;
+    int count = 0;
+    for (int i = 0; i < n; ++i) {
+      if (!(-ParamZero < t[i] && t[i] < 1 + ParamZero)) continue;
+      *slot = Line.Pos1 + d * t[i];
+      if (OnArc(Arc, *slot)) {
+        ++count;
+        slot = &P2;
+      }
+    }
+    return count;
+  }
+
+private:
+  void Insert(const T2DPoint& P) {
+    if (P == FStart || P == FEnd) return;
+    for (const T2DPoint& q : FPoints)
+      if (q == P) return;
+    // A lone point needs no key: the keys are measured when a second one
+    // comes.
+    if (FPoints.empty()) {
+      FPoints.push_back(P);
+      return;
+    }
+    if (FKeys.empty()) FKeys.push_back(Key(FPoints.front()));
+    double key = Key(P);
+    size_t at = 0;
+    while (at < FKeys.size() && !(FKeys[at] > key))
+      ++at;
+    FPoints.insert(FPoints.begin() + at, P);
+    FKeys.insert(FKeys.begin() + at, key);
+  }
+
+  // The length along the element from its start to P, with an arc's radius
+  // and start direction worked out once.
+  double Key(const T2DPoint& P) {
+    if (FLine) return Distance2D(static_cast<const T2DLine*>(FEl)->Pos1, P);
+    const T2DArc& arc = *static_cast<const T2DArc*>(FEl);
+    if (!FRound) {
+      T2DArc start(FStart, FStart, arc.Center, arc.ArcDir);
+      FRadius = start.ArcRadius();
+      FStartDir = start.Pos1Dir();
+      FRound = true;
+    }
+    T2DPoint u = P - arc.Center;
+    u.Normalize();
+    double c = std::acos(std::clamp(FStartDir * u, -1.0, 1.0));
+    return FRadius * (((FStartDir / u > 0) == arc.ArcDir) ? c : 2 * Pi - c);
+  }
+
+  // DistanceToPoint of the element, an arc (only arcs share a circle with
+  // another), with the angles of its ends worked out once: the same steps
+  // as its ClosestPoint and AngleOnArc.
+  double DistanceFromArc(const T2DPoint& P) {
+    const T2DArc& arc = *static_cast<const T2DArc*>(FEl);
+    if (!FAngles) {
+      FStartAngle = arc.Pos1Angle();
+      FEndAngle = arc.Pos2Angle();
+      FAngles = true;
+    }
+    const double angle = DirectionAngle2D(arc.Center, P);
+    double a = NormalizeAngle2Pi(angle);
+    const double s = FStartAngle;
+    double e = FEndAngle;
+    if (a < s - Tolerance) a += 2 * Pi;
+    if (e < s) e += 2 * Pi;
+    const bool on = arc.ArcDir ? s - Tolerance < a && a < e + Tolerance : a < s + Tolerance || a > e - Tolerance;
+    const T2DPoint nearest = on ? PointOnCircle2D(arc.Center, arc.ArcRadius(), angle)
+                             : Distance2D(P, arc.Pos1) < Distance2D(P, arc.Pos2) ? arc.Pos1
+                                                                                 : arc.Pos2;
+    return Distance2D(P, nearest);
+  }
+
+  // PointOnCircleOnArc of a point of the arc's circle.
+  static bool OnArc(const T2DArc& Arc, const T2DPoint& P) {
+    if (P == Arc.Pos1 || P == Arc.Pos2) return true;
+    return ((Arc.Pos1 - P) / (Arc.Pos2 - P) > 0) != Arc.ArcDir;
+  }
+
+  const T2DElement* FEl = nullptr;
+  bool FRadiusKnown = false;
+  double FArcRadius = 0;
+  bool FAngles = false;
+  double FStartAngle = 0, FEndAngle = 0;
+  bool FLine = false;
+  T2DPoint FStart, FEnd;
+  std::vector<T2DPoint> FPoints;
+  std::vector<double> FKeys;
+  bool FRound = false;
+  double FRadius = 0;
+  T2DPoint FStartDir;
+};
+
+// The pieces of a split kept in two arrays instead of one allocation each:
+// a chained offset keeps only the pieces along its outline, a small part of
+// them, and those are copied out at the end. The pieces are those of
+// SplitElementsAtIntersections after DropNonFiniteElements, in the same
+// order, with the same points (the split points of each element are
+// collected from the same candidates in the same order).
+class TPieceStore {
+public:
+  // Only lines and arcs, and a cutting set large enough for the grid.
+  static bool Fits(const T2DElemList& Src, const T2DElemList& Cutters) {
+    if (Cutters.Count() < geomindex::IndexThreshold) return false;
+    auto linesAndArcs = [](const T2DElemList& List) {
+      return std::all_of(List.begin(), List.end(),
+                         [](const T2DElement* e) { return e && (e->IsLine() || e->IsArc()); });
+    };
+    return linesAndArcs(Src) && (&Src == &Cutters || linesAndArcs(Cutters));
+  }
+
+  TPieceStore() {
+    TRoom& room = Room();
+    if (!room.Busy) {
+      room.Busy = true;
+      FRoom = &room;
+    } else {
+      // A store inside a store (none today) has room of its own.
+      FOwnRoom = std::make_unique<TRoom>();
+      FRoom = FOwnRoom.get();
+    }
+  }
+  ~TPieceStore() {
+    if (FOwnRoom) return;
+    // The room of a very large split is given back.
+    if (FRoom->LineRoom + FRoom->ArcRoom > MaxKeptPieces) {
+      FRoom->Lines.reset();
+      FRoom->Arcs.reset();
+      FRoom->LineRoom = FRoom->ArcRoom = 0;
+    }
+    FRoom->Busy = false;
+  }
+  TPieceStore(const TPieceStore&) = delete;
+  TPieceStore& operator=(const TPieceStore&) = delete;
+
+  // The pieces of Src split at its crossings with Cutters into Pieces, which
+  // must not own them; they live as long as the store.
+  void Split(const T2DElemList& Src, const T2DElemList& Cutters, T2DElemList& Pieces) {
+    TRoom& room = *FRoom;
+    std::vector<geomindex::TListBox>&srcBoxes = room.SrcBoxes, &cutterBoxes = room.CutterBoxes;
+    geomindex::ListBoxes(Src, srcBoxes);
+    // The cutting set is often the list itself.
+    const bool same = Src.Count() == Cutters.Count() && std::equal(Src.begin(), Src.end(), Cutters.begin());
+    if (!same) geomindex::ListBoxes(Cutters, cutterBoxes);
+    // The cutters of each element: those whose widened boxes meet its own,
+    // in list order.
+    std::vector<int>&meetStart = room.MeetStart, &meets = room.Meets;
+    // Each pair of a list cut by itself comes twice, once from either side.
+    const bool shared = same && MeetingPairs(srcBoxes, meetStart, meets);
+    std::vector<TCrossing>& crossings = room.Crossings;
+    std::vector<double>& radii = room.Radii;
+    if (shared) {
+      crossings.resize(meets.size());
+      radii.resize(Src.Count());
+      for (int i = 0; i < Src.Count(); ++i)
+        if (Src.begin()[i]->IsArc()) radii[i] = static_cast<const T2DArc*>(Src.begin()[i])->ArcRadius();
+    }
+    if (!shared) {
+      // Any grid gives the same candidates once their boxes are tested: a
+      // finer one than the split's own offers fewer to pass over.
+      geomindex::TElementBoxIndex index(same ? srcBoxes : cutterBoxes, SplitMargin, GridDensity);
+      std::vector<int>& candidates = room.Candidates;
+      meetStart.assign(1, 0);
+      meets.clear();
+      for (int s = 0; s < Src.Count(); ++s) {
+        const T2DPoint mn = srcBoxes[s].Min - SplitMargin, mx = srcBoxes[s].Max + SplitMargin;
+        index.QueryUnordered(mn, mx, candidates);
+        const size_t from = meets.size();
+        for (int i : candidates)
+          if (index.BoxMeets(i, mn, mx)) meets.push_back(i);
+        std::sort(meets.begin() + from, meets.end());
+        meetStart.push_back(static_cast<int>(meets.size()));
+      }
+    }
+    T2DElement* const* cutters = &*Cutters.begin();
+    TOffsetSplitPoints& splits = room.Splits;
+    std::vector<T2DPoint>& points = room.Points;
+    points.clear();
+    // The split points of every element first, then the pieces in one
+    // array for each kind.
+    std::vector<int>& splitEnd = room.SplitEnd;
+    splitEnd.clear();
+    splitEnd.reserve(Src.Count());
+    size_t lines = 0, arcs = 0;
+    for (int s = 0; s < Src.Count(); ++s) {
+      const T2DElement& el = *Src.begin()[s];
+      splits.Start(el);
+      for (int k = meetStart[s]; k < meetStart[s + 1]; ++k) {
+        const int i = meets[k];
+        const T2DElement& x = *cutters[i];
+        if (!shared || (el.IsLine() && x.IsLine())) {
+          splits.Collect(x);
+          continue;
+        }
+        if (el.IsArc() && x.IsArc()) {
+          splits.CollectArc(static_cast<const T2DArc&>(x), radii[i]);
+          continue;
+        }
+        // A line and an arc meet by the arc's Intersect from either side:
+        // the second of the pair takes what the first found.
+        TCrossing& c = crossings[k];
+        if (i < s) {
+          const auto run = meets.begin() + meetStart[i], runEnd = meets.begin() + meetStart[i + 1];
+          c = crossings[std::lower_bound(run, runEnd, s) - meets.begin()];
+        } else {
+          const bool arcFirst = el.IsArc();
+          c.Count = TOffsetSplitPoints::ArcLine(static_cast<const T2DArc&>(arcFirst ? el : x), radii[arcFirst ? s : i],
+                                                static_cast<const T2DLine&>(arcFirst ? x : el), c.P1, c.P2);
+        }
+        splits.Take(x, c.Count, c.P1, c.P2);
+      }
+      points.insert(points.end(), splits.Points().begin(), splits.Points().end());
+      splitEnd.push_back(static_cast<int>(points.size()));
+      (el.IsLine() ? lines : arcs) += splits.Points().size() + 1;
+    }
+    if (room.LineRoom < lines) {
+      room.Lines = std::make_unique<T2DLine[]>(lines);
+      room.LineRoom = lines;
+    }
+    if (room.ArcRoom < arcs) {
+      room.Arcs = std::make_unique<T2DArc[]>(arcs);
+      room.ArcRoom = arcs;
+    }
+    FLines = room.Lines.get();
+    FArcs = room.Arcs.get();
+    FLineEnd = FLines + lines;
+    FArcEnd = FArcs + arcs;
+    T2DLine* line = FLines;
+    T2DArc* arc = FArcs;
+    Pieces.Clear();
+    int from = 0;
+    for (int s = 0; s < Src.Count(); ++s) {
+      const T2DElement& el = *Src.begin()[s];
+      // IsFiniteElement of the pieces, from their points.
+      const bool centred = el.IsLine() || IsFinitePoint(el.AsArc().Center);
+      T2DPoint start = ElementEndPoint(el, true);
+      bool startFinite = IsFinitePoint(start);
+      for (int k = from; k <= splitEnd[s]; ++k) {
+        const T2DPoint end = k < splitEnd[s] ? points[k] : ElementEndPoint(el, false);
+        const bool endFinite = IsFinitePoint(end);
+        T2DElement* piece;
+        if (el.IsLine()) {
+          line->Pos1 = start;
+          line->Pos2 = end;
+          piece = line++;
+        } else {
+          arc->Pos1 = start;
+          arc->Pos2 = end;
+          arc->Center = el.AsArc().Center;
+          arc->ArcDir = el.AsArc().ArcDir;
+          piece = arc++;
+        }
+        piece->Data = el.Data;
+        if (centred && startFinite && endFinite) Pieces.Add(piece);
+        start = end;
+        startFinite = endFinite;
+      }
+      from = splitEnd[s];
+    }
+  }
+
+  // The pairs of a list's elements whose boxes, widened by the margin,
+  // meet (the test of the split's grid), by a sweep along x: for element s
+  // the others are Meets[MeetStart[s] .. MeetStart[s + 1]), ascending.
+  // False for a box that is not finite.
+  static bool MeetingPairs(const std::vector<geomindex::TListBox>& Boxes, std::vector<int>& MeetStart,
+                           std::vector<int>& Meets) {
+    const int n = static_cast<int>(Boxes.size());
+    struct TSwept {
+      double X0, X1, Y0, Y1;
+      int Index;
+    };
+    std::vector<TSwept> swept(n);
+    for (int i = 0; i < n; ++i) {
+      const T2DPoint mn = Boxes[i].Min - SplitMargin, mx = Boxes[i].Max + SplitMargin;
+      if (!(std::isfinite(mn.x) && std::isfinite(mn.y) && std::isfinite(mx.x) && std::isfinite(mx.y))) return false;
+      swept[i] = {mn.x, mx.x, mn.y, mx.y, i};
+    }
+    std::sort(swept.begin(), swept.end(), [](const TSwept& a, const TSwept& b) { return a.X0 < b.X0; });
+    // Each pair once: a box meets those after it in the sweep that start
+    // before it ends along x and overlap it along y.
+    std::vector<std::pair<int, int>> pairs;
+    pairs.reserve(size_t(n) * 8);
+    for (int a = 0; a < n; ++a) {
+      const TSwept& p = swept[a];
+      for (int b = a + 1; b < n && swept[b].X0 <= p.X1; ++b)
+        if (swept[b].Y0 <= p.Y1 && p.Y0 <= swept[b].Y1) pairs.emplace_back(p.Index, swept[b].Index);
+    }
+    // Both ends of every pair, grouped by the other end and then handed
+    // out in that order: each run comes out ascending without a sort.
+    MeetStart.assign(n + 1, 0);
+    for (const auto& [x, y] : pairs) {
+      ++MeetStart[x + 1];
+      ++MeetStart[y + 1];
+    }
+    for (int i = 0; i < n; ++i)
+      MeetStart[i + 1] += MeetStart[i];
+    std::vector<int> byOther(MeetStart[n]);
+    std::vector<int> fill(MeetStart.begin(), MeetStart.end() - 1);
+    for (const auto& [x, y] : pairs) {
+      byOther[fill[y]++] = x;
+      byOther[fill[x]++] = y;
+    }
+    Meets.resize(MeetStart[n]);
+    std::copy(MeetStart.begin(), MeetStart.end() - 1, fill.begin());
+    for (int other = 0; other < n; ++other)
+      for (int k = MeetStart[other]; k < MeetStart[other + 1]; ++k)
+        Meets[fill[byOther[k]]++] = other;
+    return true;
+  }
+
+  bool Holds(const T2DElement* E) const {
+    const std::less<const T2DElement*> before;
+    return (!before(E, FLines) && before(E, FLineEnd)) || (!before(E, FArcs) && before(E, FArcEnd));
+  }
+
+  // A piece of the store as an element of its own.
+  static std::unique_ptr<T2DElement> Copy(const T2DElement& Piece) {
+    std::unique_ptr<T2DElement> copy;
+    if (Piece.IsLine())
+      copy = std::make_unique<T2DLine>(Piece.AsLine().Pos1, Piece.AsLine().Pos2);
+    else
+      copy =
+          std::make_unique<T2DArc>(Piece.AsArc().Pos1, Piece.AsArc().Pos2, Piece.AsArc().Center, Piece.AsArc().ArcDir);
+    copy->Data = Piece.Data;
+    return copy;
+  }
+
+  // ChainElements of Pieces into Dest, with the pieces of the store that it
+  // takes copied into Dest. Over a long list the chaining is done here, on
+  // the store's pieces: the candidates at each end in list order, the same
+  // choice, the same reversals.
+  void Chain(T2DElemList& Pieces, T2DElemList& Dest) const {
+    T2DElemList chain;
+    chain.SetOwnsObjects(false);
+    chain.AddList(Dest, false);
+    if (Pieces.Count() < geomindex::IndexThreshold)
+      ChainElements(Pieces, chain);
+    else if (Pieces.Count() > 0)
+      ChainStored(Pieces, chain);
+    // Dest's own elements may have been turned round and reordered with
+    // the rest.
+    const bool owns = Dest.OwnsObjects();
+    Dest.SetOwnsObjects(false);
+    Dest.Clear();
+    Dest.SetOwnsObjects(owns);
+    for (T2DElement* e : chain) {
+      if (Holds(e))
+        Dest.Add(Copy(*e));
+      else
+        Dest.Add(e);
+    }
+  }
+
+private:
+  static const T2DPoint& StartOf(const T2DElement& E) {
+    return E.IsLine() ? static_cast<const T2DLine&>(E).Pos1 : static_cast<const T2DArc&>(E).Pos1;
+  }
+  static const T2DPoint& EndOf(const T2DElement& E) {
+    return E.IsLine() ? static_cast<const T2DLine&>(E).Pos2 : static_cast<const T2DArc&>(E).Pos2;
+  }
+
+  // The ends of the pieces in buckets of a hash table over small cells, so
+  // that the pieces with an end at a point are found among a handful.
+  class TEnds {
+  public:
+    explicit TEnds(const std::vector<T2DElement*>& Items) : FCount(static_cast<int>(Items.size())) {
+      // The cells fold onto a table of 2^(FBitsX + FBitsY) slots by the low
+      // bits of their coordinates: the ends of neighbouring pieces fall
+      // into neighbouring slots. Neighbouring pieces share most ends.
+      while ((size_t(1) << (FBitsX + FBitsY)) < Items.size() * 2)
+        (FBitsX > FBitsY ? FBitsY : FBitsX)++;
+      FHead.assign(size_t(1) << (FBitsX + FBitsY), -1);
+      FEntries.reserve(Items.size() * 2);
+      for (int i = 0; i < static_cast<int>(Items.size()); ++i)
+        for (const T2DPoint* p : {&StartOf(*Items[i]), &EndOf(*Items[i])}) {
+          int64_t cx, cy;
+          if (!Cell(p->x, cx) || !Cell(p->y, cy)) {
+            if (FUnhashed.empty() || FUnhashed.back() != i) FUnhashed.push_back(i);
+            continue;
+          }
+          int& head = FHead[Slot(cx, cy)];
+          FEntries.push_back({head, i, *p});
+          head = static_cast<int>(FEntries.size()) - 1;
+        }
+    }
+
+    // Indices (ascending, without repeats) of the pieces that may have an
+    // end within the point tolerance of P: every piece that has one (the
+    // ends as they were when hashed, which turning a piece round only
+    // swaps).
+    void Query(const T2DPoint& P, std::vector<int>& Out) const {
+      Out.assign(FUnhashed.begin(), FUnhashed.end());
+      int64_t x0, x1, y0, y1;
+      if (Cell(P.x - Reach, x0) && Cell(P.x + Reach, x1) && Cell(P.y - Reach, y0) && Cell(P.y + Reach, y1)) {
+        for (int64_t y = y0; y <= y1; ++y)
+          for (int64_t x = x0; x <= x1; ++x)
+            for (int k = FHead[Slot(x, y)]; k >= 0; k = FEntries[k].Next)
+              if (FEntries[k].End == P) Out.push_back(FEntries[k].Item);
+      } else {
+        // Beyond the cells' range: every piece.
+        Out.clear();
+        for (int i = 0; i < FCount; ++i)
+          Out.push_back(i);
+        return;
+      }
+      std::sort(Out.begin(), Out.end());
+      Out.erase(std::unique(Out.begin(), Out.end()), Out.end());
+    }
+
+  private:
+    // Cells of four times the point tolerance: a query meets at most two
+    // of them on each axis. Reach is the tolerance with room for the
+    // rounding of the coordinates, up to Farthest.
+    static constexpr double PerCell = 250;
+    static constexpr double Reach = 0.0011;
+    static constexpr double Farthest = 1e9;
+    static bool Cell(double V, int64_t& C) {
+      if (!(std::fabs(V) < Farthest)) return false;
+      const double q = V * PerCell;
+      C = static_cast<int64_t>(q);
+      if (q < static_cast<double>(C)) --C;
+      return true;
+    }
+    size_t Slot(int64_t X, int64_t Y) const {
+      const uint64_t x = static_cast<uint64_t>(X) & ((uint64_t(1) << FBitsX) - 1);
+      const uint64_t y = static_cast<uint64_t>(Y) & ((uint64_t(1) << FBitsY) - 1);
+      return static_cast<size_t>((y << FBitsX) | x);
+    }
+    struct TEntry {
+      int Next;
+      int Item;
+      T2DPoint End;
+    };
+    int FCount;
+    int FBitsX = 3, FBitsY = 3;
+    std::vector<int> FHead, FUnhashed;
+    std::vector<TEntry> FEntries;
+  };
+
+  // The choice of the next piece at the end of Cur, over candidates offered
+  // in list order: the sharpest turn to the left (to the right when
+  // Reverse), among equal turns the arc of the smaller radius turning that
+  // way.
+  class TJoinChoice {
+  public:
+    TJoinChoice(const T2DElement& Cur, bool Reverse)
+        : FT0(ElementEndTangent(Cur, false)), FEnd(ElementEndPoint(Cur, false)), FReverse(Reverse) {}
+
+    const T2DPoint& End() const { return FEnd; }
+
+    bool Offer(T2DElement& X) {
+      if (!(StartOf(X) == FEnd)) {
+        if (!(EndOf(X) == FEnd)) return false;
+        X.InvertDirection();
+      }
+      T2DPoint t1 = ElementEndTangent(X, true);
+      double c = FT0 * t1;
+      if (c < -0.999) return false;
+      double theta = std::acos(std::clamp(c, -1.0, 1.0));
+      if (FT0 / t1 < 0) theta = -theta;
+      if (FReverse) theta = -theta;
+      double weight = 0;
+      if (X.IsArc()) {
+        const T2DArc& arc = static_cast<const T2DArc&>(X);
+        double r = arc.ArcRadius();
+        weight = arc.ArcDir ? 1e9 - r : r - 1e9;
+        if (FReverse) weight = -weight;
+      }
+      if (theta > FBest + Tolerance || (std::fabs(theta - FBest) < Tolerance && weight > FBestWeight)) {
+        FBest = theta;
+        FBestWeight = weight;
+        return true;
+      }
+      return false;
+    }
+
+  private:
+    T2DPoint FT0;
+    T2DPoint FEnd;
+    bool FReverse;
+    double FBest = -Pi;
+    double FBestWeight = -1e9;
+  };
+
+  // ChainElements over the store's pieces (a list long enough for its
+  // hashed form) into Dest.
+  static void ChainStored(const T2DElemList& Pieces, T2DElemList& Dest) {
+    const std::vector<T2DElement*> items(Pieces.begin(), Pieces.end());
+    std::vector<uint8_t> taken(items.size(), 0);
+    TEnds ends(items);
+    std::vector<int> candidates;
+    auto next = [&](const T2DElement& Cur, bool Reverse) -> int {
+      TJoinChoice choice(Cur, Reverse);
+      ends.Query(choice.End(), candidates);
+      int best = -1;
+      for (int i : candidates)
+        if (!taken[i] && choice.Offer(*items[i])) best = i;
+      return best;
+    };
+    auto move = [&](int i) {
+      taken[i] = 1;
+      Dest.Add(items[i]);
+    };
+    const T2DPoint start = StartOf(*items[0]);
+    move(0);
+    while (!SamePoint2D(ElementEndPoint(*Dest.Last(), false), start)) {
+      int i = next(*Dest.Last(), false);
+      if (i < 0) break;
+      move(i);
+    }
+    if (!SamePoint2D(ElementEndPoint(*Dest.Last(), false), start)) {
+      Dest.InvertDirection();
+      for (;;) {
+        int i = next(*Dest.Last(), true);
+        if (i < 0) break;
+        move(i);
+        if (SamePoint2D(ElementEndPoint(*Dest.Last(), false), start)) break;
+      }
+    }
+  }
+
+  // The split's own widening of the boxes.
+  static constexpr double SplitMargin = 0.01;
+  static constexpr double GridDensity = 4;
+  struct TCrossing {
+    int Count = 0;
+    T2DPoint P1, P2;
+  };
+  // The arrays and the working lists, kept by the thread for its next
+  // split: filling fresh arrays would cost as much again in page faults.
+  struct TRoom {
+    std::unique_ptr<T2DLine[]> Lines;
+    std::unique_ptr<T2DArc[]> Arcs;
+    size_t LineRoom = 0, ArcRoom = 0;
+    std::vector<geomindex::TListBox> SrcBoxes, CutterBoxes;
+    std::vector<int> Candidates, SplitEnd, MeetStart, Meets;
+    std::vector<TCrossing> Crossings;
+    std::vector<double> Radii;
+    TOffsetSplitPoints Splits;
+    std::vector<T2DPoint> Points;
+    bool Busy = false;
+  };
+  static constexpr size_t MaxKeptPieces = size_t(1) << 18;
+  static TRoom& Room() {
+    thread_local TRoom room;
+    return room;
+  }
+  TRoom* FRoom = nullptr;
+  std::unique_ptr<TRoom> FOwnRoom;
+  T2DLine* FLines = nullptr;
+  T2DArc* FArcs = nullptr;
+  const T2DLine* FLineEnd = nullptr;
+  const T2DArc* FArcEnd = nullptr;
 };
 
 } // namespace
@@ -486,10 +1251,20 @@ void OffsetContourPieces(const T2DElemList& Src, T2DElemList& Dest, const T2DPoi
   }
 
   const int first = Dest.Count();
+  const TListDistance fromSrc(Src);
   for (;;) {
     T2DElemList pieces;
-    SplitElementsAtIntersections(*sources, *cutters, pieces);
-    DropNonFiniteElements(pieces);
+    // A chained offset keeps few of the pieces: they need not be elements
+    // of their own.
+    TPieceStore store;
+    const bool stored = !Plain && Mode == 0 && TPieceStore::Fits(*sources, *cutters);
+    if (stored) {
+      pieces.SetOwnsObjects(false);
+      store.Split(*sources, *cutters, pieces);
+    } else {
+      SplitElementsAtIntersections(*sources, *cutters, pieces);
+      DropNonFiniteElements(pieces);
+    }
 
     auto handOver = [&]() {
       // Extract never frees; the pieces change owner whole.
@@ -516,7 +1291,7 @@ void OffsetContourPieces(const T2DElemList& Src, T2DElemList& Dest, const T2DPoi
       size_t at = 0;
       T2DElement* nearest = search.Find(at);
       if (!nearest) break;
-      if (ContourElementDistance(Src, *nearest) <= Dist - Tolerance) {
+      if (fromSrc(*nearest) <= Dist - Tolerance) {
         search.Discard(at);
         passedOver.push_back(nearest);
         continue;
@@ -529,11 +1304,14 @@ void OffsetContourPieces(const T2DElemList& Src, T2DElemList& Dest, const T2DPoi
       handOver();
       return;
     }
-    ChainElements(pieces, Dest);
+    if (stored)
+      store.Chain(pieces, Dest);
+    else
+      ChainElements(pieces, Dest);
     bool changed = ChainTouches(Dest, first, leftOutPieces);
     if (!changed && leftOutCaps.Count() > 0) {
       TLeftOutCaps caps(leftOutCaps);
-      changed = caps.NearAny(Dest, first) || caps.SplitStartsAnywhere(passedOver, Src, Dist);
+      changed = caps.NearAny(Dest, first) || caps.SplitStartsAnywhere(passedOver, fromSrc, Dist);
     }
     if (changed) {
       while (Dest.Count() > first)

@@ -475,5 +475,52 @@ TEST(GeomAlgorithm2dFastPaths, OffsetsKeepThePiecesOfThePlainForm) {
   EXPECT_GT(chained, 10000);
 }
 
+// Chained offsets (the pieces of the other modes are held to the plain form
+// above) at the edges of the fast paths, each at one distance: corners
+// too gentle to leave out and gentle enough to keep off the split, inner
+// corners of arcs, results that touch themselves across slots, distances
+// near the point tolerance and beyond the size of the contour.
+TEST(GeomAlgorithm2dFastPaths, OffsetsAtTheEdgesKeepThePiecesOfThePlainForm) {
+  struct TCase {
+    std::string Name;
+    std::function<void(T2DElemList& Src)> Build;
+    bool Outwards;
+    double Dist;
+  };
+  auto comb = [](int Teeth, double Gap) { return [=](T2DElemList& L) { Comb(L, Teeth, 3, Gap, 20); }; };
+  const std::vector<TCase> cases = {
+      {"polygon of 1000 outwards", [](T2DElemList& L) { Star(L, 0, 0, 1000, 1, 0); }, true, 5},
+      {"polygon of 1000 inwards", [](T2DElemList& L) { Star(L, 0, 0, 1000, 1, 0); }, false, 5},
+      {"shallow star of 1000", [](T2DElemList& L) { Star(L, 0, 0, 1000, 0.9995, 0); }, true, 5},
+      {"shallow star of 1000 inwards", [](T2DElemList& L) { Star(L, 0, 0, 1000, 0.9995, 0); }, false, 5},
+      {"star of 1000 with arcs inwards", [](T2DElemList& L) { Star(L, 0, 0, 1000, 0.999, 0.02); }, false, 5},
+      {"star of 1000, tiny distance", [](T2DElemList& L) { Star(L, 0, 0, 1000, 0.999, 0); }, true, 0.003},
+      {"star of 1000 with arcs, tiny distance", [](T2DElemList& L) { Star(L, 0, 0, 1000, 0.999, 0.02); }, true, 0.01},
+      {"comb of 250 teeth, slots of twice the distance", comb(250, 4), true, 2},
+      {"comb of 250 teeth, slots closed by the offset", comb(250, 3), true, 2},
+      {"comb of 250 teeth inwards", comb(250, 4), false, 1.5},
+      {"deep star of 40, huge distance", [](T2DElemList& L) { Star(L, 0, 0, 40, 0.9, 0); }, true, 400},
+      {"star of 40 with arcs, huge distance", [](T2DElemList& L) { Star(L, 0, 0, 40, 0.99, 0.02); }, true, 400},
+      {"star of 40 inwards, huge distance", [](T2DElemList& L) { Star(L, 0, 0, 40, 0.99, 0.05); }, false, 400},
+  };
+  int chained = 0;
+  for (const TCase& c : cases) {
+    T2DElemList src;
+    c.Build(src);
+    if (c.Outwards) src.InvertDirection();
+    T2DPoint pos = ElementSidePoint(*src.First(), 0.1);
+    for (bool sharp : {false, true}) {
+      std::string what = c.Name + (sharp ? ", sharp" : ", round");
+      T2DElemList fast, plain;
+      OffsetContour(src, fast, pos, c.Dist, sharp, 0);
+      geomplain::OffsetContour(src, plain, pos, c.Dist, sharp, 0);
+      ASSERT_NO_FATAL_FAILURE(ExpectSameList(fast, plain, what));
+      chained += fast.Count();
+    }
+  }
+  // The table chains long outlines, not empty ones alone.
+  EXPECT_GT(chained, 10000);
+}
+
 } // namespace
 } // namespace orv
