@@ -121,6 +121,8 @@ public:
   // again unless the run kept from an earlier frame has the same parts.
   const TGLArrays& Run(const std::vector<TGLRunPart>& parts, bool fill);
 
+  // Begins a frame: what a frame that did not end asked for is forgotten.
+  void BeginFrame();
   // Ends a frame: what was not used in the last frames is released.
   void EndFrame();
   // Releases everything (before the context goes).
@@ -156,10 +158,30 @@ private:
     int64_t LastUse = 0;
   };
 
+  // One list asked for, in the order of the asking.
+  struct TOrderItem {
+    const TTriangleList* List;
+    TGLListGeometry* Geometry;
+  };
+
   TGLListGeometry& Entry(const TTriangleList& list);
+  // The entry of the list when it is the one asked for next in the last
+  // frame's order (or the one after it: a list no longer drawn); nil
+  // otherwise.
+  TGLListGeometry* InOrder(const TTriangleList& list);
   static void Release(TGLArrays& arrays);
 
   std::unordered_map<const TTriangleList*, TGLListGeometry> FLists;
+  // The lists in the order the last frame asked for them, and this frame's
+  // so far. Frames of an unchanged model ask for the same lists in the same
+  // order, and so does each pass of a frame, so a list is first compared
+  // with the one that came next last time (starting over at the end), which
+  // spares the table and its scattered nodes; an added or removed list
+  // costs one look-up. The entries named stay at least until the next
+  // frame ends (see EndFrame).
+  std::vector<TOrderItem> FOrder;
+  std::vector<TOrderItem> FLastOrder;
+  size_t FNextInOrder = 0;
   std::unordered_map<TRunKey, TRun, TRunKeyHash> FRuns;
   std::vector<float> FScratch;
   std::vector<uint32_t> FScratchIndices;

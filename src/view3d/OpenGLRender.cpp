@@ -130,6 +130,7 @@ TGLRenderer::~TGLRenderer() = default;
 
 void TGLRenderer::BeginRender(TViewport3D* view) {
   TRenderer::BeginRender(view);
+  FBuffers.BeginFrame();
   FDrawCalls = 0;
   FActiveTexture = 0;
   for (TGLTexture* t : FTextures->List())
