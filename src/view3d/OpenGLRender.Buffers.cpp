@@ -179,6 +179,25 @@ bool TGLBufferCache::BufferObjects() {
   return FBufferObjects > 0;
 }
 
+bool TGLBufferCache::Fences() {
+  if (FFences < 0) {
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    int major = 0, minor = 0;
+    if (version && std::sscanf(version, "%d.%d", &major, &minor) == 2 && (major > 3 || (major == 3 && minor >= 2))) {
+      FFences = 1;
+    } else {
+      const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+      FFences = extensions && std::strstr(extensions, "GL_ARB_sync");
+    }
+  }
+  return FFences > 0;
+}
+
+void TGLBufferCache::HandOn() {
+  if (!Fences()) return;
+  if (GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0)) glDeleteSync(fence);
+}
+
 TGLListGeometry* TGLBufferCache::InOrder(const TTriangleList& list) {
   const size_t n = FLastOrder.size();
   if (n == 0) return nullptr;
@@ -331,6 +350,7 @@ void TGLBufferCache::Release() {
   FLastOrder.clear();
   FNextInOrder = 0;
   FBufferObjects = -1;
+  FFences = -1;
 }
 
 } // namespace orv

@@ -131,6 +131,16 @@ public:
   // Whether arrays go to buffer objects (decided on the first upload from
   // the context's version).
   bool BufferObjects();
+  // Whether the context has fences (OpenGL 3.2 or GL_ARB_sync), decided
+  // on the first use like BufferObjects.
+  bool Fences();
+  // Hands what was drawn so far on to the driver without waiting for it (a
+  // fence made and let go at once), so that a rasteriser working beside the
+  // caller, as Mesa's llvmpipe does, starts on it while the next calls are
+  // prepared. glFlush would do the same, but on a single-buffered
+  // off-screen surface it also waits for the picture and copies it out.
+  // Nothing where the context has no fences.
+  void HandOn();
   // Keeps client arrays even where the context has buffer objects (a
   // driver whose buffer objects misbehave); everything kept is released
   // first, so the context must be current.
@@ -187,6 +197,7 @@ private:
   std::vector<uint32_t> FScratchIndices;
   int64_t FFrame = 1;
   int FBufferObjects = -1; // not decided yet
+  int FFences = -1;
   bool FClientArraysOnly = false;
   int64_t FListBuilds = 0;
   int64_t FRunBuilds = 0;

@@ -453,3 +453,46 @@ TEST_F(Buffers, FramesFoundByTheLastFramesOrderDrawAsFramesBuiltAfresh) {
       EXPECT_GT(Scene.CountIf([](TColor c) { return c != White; }), 500);
     }
 }
+
+// Arrays drawn in parts, each handed on to the driver as it is drawn, give
+// the frames of arrays drawn in one call, in every line style and with an
+// edited body, however small the parts.
+TEST_F(Buffers, ArraysDrawnInPartsDrawAsInOneCall) {
+  TMaterial* oak = Colour("Oak", 0x3070B0);
+  TMaterial* ash = Colour("Ash", 0x709090);
+  std::vector<TSolidBody*> boxes;
+  for (int i = 0; i < 5; ++i) {
+    boxes.push_back(AddEdgedBox(DS.Model(), {120.0 * i, 10.0 * i, 20.0 * (i % 2)}, {120.0 * i + 100, 80, 60}));
+    boxes.back()->GetTriList(0)->SetMaterial(i % 2 ? oak : ash);
+  }
+  boxes[3]->SetColor(0xFF0000);
+  boxes[4]->SetSelected(true);
+  Scene.ObliqueView();
+  ASSERT_TRUE(Rd.Buffers().Fences()); // OSMesa has them
+  const std::pair<TModelDrawMode, bool> modes[] = {{dmShade, false},
+                                                   {dmLines, false},
+                                                   {dmVisibleLine, true},
+                                                   {dmVisibleAndHideLine, false},
+                                                   {dmVisibleAndHideLine, true},
+                                                   {dmShadeAndLines, false}};
+  for (const bool edit : {false, true}) {
+    if (edit) HalveByEdit(boxes[1]->GetTriList(0));
+    for (const auto& [mode, outlines] : modes) {
+      Rd.SetPartPrimitives(0);
+      ASSERT_TRUE(Scene.Paint(mode, outlines)) << Rd.LastFailure();
+      const std::vector<uint8_t> whole = Scene.Ctx.RGBPixels();
+      const int64_t calls = Rd.DrawCalls();
+      for (const int32_t part : {1, 5, 64}) {
+        SCOPED_TRACE(std::to_string(int(mode)) + (outlines ? " with outlines" : "") + (edit ? " after an edit" : "") +
+                     ", parts of " + std::to_string(part));
+        Rd.SetPartPrimitives(part);
+        ASSERT_TRUE(Scene.Paint(mode, outlines)) << Rd.LastFailure();
+        const std::vector<uint8_t> parts = Scene.Ctx.RGBPixels();
+        EXPECT_TRUE(parts == whole) << Differing(parts, whole) << " pixels differ by more than a step";
+        if (part < 64) EXPECT_GT(Rd.DrawCalls(), calls);
+      }
+      EXPECT_GT(Scene.CountIf([](TColor c) { return c != White; }), 500);
+    }
+  }
+  Rd.SetPartPrimitives(32768);
+}
