@@ -132,6 +132,7 @@ void TGLRenderer::BeginRender(TViewport3D* view) {
   TRenderer::BeginRender(view);
   FBuffers.BeginFrame();
   FDrawCalls = 0;
+  FNotHandedOn = 0;
   FActiveTexture = 0;
   for (TGLTexture* t : FTextures->List())
     t->FTempUseFlag = false;
@@ -493,16 +494,22 @@ void TGLRenderer::DrawEdgeArray(const TGLArrays& arrays) {
 void TGLRenderer::DrawElements(uint32_t mode, size_t perPrimitive, const TGLIndexBuffer& indices) {
   const uint32_t* base = indices.Bind();
   const size_t count = indices.Size();
-  const size_t part = FPartPrimitives > 0 ? static_cast<size_t>(FPartPrimitives) * perPrimitive : count;
-  const bool inParts = part < count && FBuffers.Fences();
-  for (size_t first = 0; first < count; first += inParts ? part : count) {
-    const size_t n = inParts ? std::min(part, count - first) : count;
+  const bool handOn = FPartPrimitives > 0 && FBuffers.Fences();
+  const size_t part = handOn ? static_cast<size_t>(FPartPrimitives) * perPrimitive : count;
+  for (size_t first = 0; first < count; first += part) {
+    const size_t n = std::min(part, count - first);
     // An offset into the bound buffer object, or a pointer into the kept
     // indices.
     const void* at = reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(base) + first * sizeof(uint32_t));
     glDrawElements(mode, static_cast<GLsizei>(n), GL_UNSIGNED_INT, at);
     ++FDrawCalls;
-    if (inParts) FBuffers.HandOn();
+    if (!handOn) continue;
+    // Smaller calls are handed on together once they make a part.
+    FNotHandedOn += static_cast<int64_t>(n / perPrimitive);
+    if (FNotHandedOn >= FPartPrimitives) {
+      FBuffers.HandOn();
+      FNotHandedOn = 0;
+    }
   }
 }
 

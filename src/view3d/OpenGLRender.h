@@ -120,11 +120,12 @@ public:
   int64_t DrawCalls() const { return FDrawCalls; }
   // The bodies' geometry kept between frames.
   TGLBufferCache& Buffers() { return FBuffers; }
-  // Lines or triangles of a kept array drawn in one call before the work is
-  // handed on to the driver (TGLBufferCache::HandOn): a larger array is
-  // drawn in parts of this many, each handed on as it is drawn, so that a
-  // rasteriser working beside the renderer starts on a frame's first lines
-  // while the rest are still prepared. 0: never in parts.
+  // Lines or triangles of the kept arrays drawn before the work is handed
+  // on to the driver (TGLBufferCache::HandOn): a larger array is drawn in
+  // parts of this many, each handed on as it is drawn, smaller ones are
+  // handed on together once they make a part, so that a rasteriser working
+  // beside the renderer starts on a frame's first lines while the rest are
+  // still prepared. 0: never in parts.
   int32_t PartPrimitives() const { return FPartPrimitives; }
   void SetPartPrimitives(int32_t value) { FPartPrimitives = value; }
 
@@ -197,6 +198,8 @@ private:
   TVector2f FLastGatheredTexCoord;
   int64_t FDrawCalls = 0;
   int32_t FPartPrimitives = 32768;
+  // Lines and triangles drawn since the work was last handed on.
+  int64_t FNotHandedOn = 0;
 };
 
 } // namespace orv
