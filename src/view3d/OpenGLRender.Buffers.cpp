@@ -179,8 +179,41 @@ bool TGLBufferCache::BufferObjects() {
   return FBufferObjects > 0;
 }
 
+bool TGLBufferCache::Fences() {
+  if (FFences < 0) {
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    int major = 0, minor = 0;
+    if (version && std::sscanf(version, "%d.%d", &major, &minor) == 2 && (major > 3 || (major == 3 && minor >= 2))) {
+      FFences = 1;
+    } else {
+      const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+      FFences = extensions && std::strstr(extensions, "GL_ARB_sync");
+    }
+  }
+  return FFences > 0;
+}
+
+void TGLBufferCache::HandOn() {
+  if (!Fences()) return;
+  if (GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0)) glDeleteSync(fence);
+}
+
+TGLListGeometry* TGLBufferCache::InOrder(const TTriangleList& list) {
+  const size_t n = FLastOrder.size();
+  if (n == 0) return nullptr;
+  if (FNextInOrder >= n) FNextInOrder = 0;
+  for (size_t skip = 0; skip < 2 && FNextInOrder + skip < n; ++skip)
+    if (FLastOrder[FNextInOrder + skip].List == &list) {
+      FNextInOrder += skip + 1;
+      return FLastOrder[FNextInOrder - 1].Geometry;
+    }
+  return nullptr;
+}
+
 TGLListGeometry& TGLBufferCache::Entry(const TTriangleList& list) {
-  TGLListGeometry& g = FLists[&list];
+  TGLListGeometry* known = InOrder(list);
+  TGLListGeometry& g = known ? *known : FLists[&list];
+  FOrder.push_back({&list, &g});
   g.LastUse = FFrame;
   if (g.ChangeCount != list.ChangeCount()) {
     // The triangles changed (or the list is new at this address).
@@ -274,7 +307,17 @@ void TGLBufferCache::Release(TGLArrays& arrays) {
   arrays.Indices.Release();
 }
 
+void TGLBufferCache::BeginFrame() {
+  FOrder.clear();
+  FNextInOrder = 0;
+}
+
 void TGLBufferCache::EndFrame() {
+  // This frame's order is the one the next frame is compared with; every
+  // entry in it was used in this frame, so the look-over below keeps it.
+  FLastOrder.swap(FOrder);
+  FOrder.clear();
+  FNextInOrder = 0;
   // One look over the entries every KeepFrames frames.
   if (++FFrame % KeepFrames != 0) return;
   for (auto it = FLists.begin(); it != FLists.end();)
@@ -303,7 +346,11 @@ void TGLBufferCache::Release() {
     Release(run.Arrays);
   FLists.clear();
   FRuns.clear();
+  FOrder.clear();
+  FLastOrder.clear();
+  FNextInOrder = 0;
   FBufferObjects = -1;
+  FFences = -1;
 }
 
 } // namespace orv

@@ -121,6 +121,8 @@ public:
   // again unless the run kept from an earlier frame has the same parts.
   const TGLArrays& Run(const std::vector<TGLRunPart>& parts, bool fill);
 
+  // Begins a frame: what a frame that did not end asked for is forgotten.
+  void BeginFrame();
   // Ends a frame: what was not used in the last frames is released.
   void EndFrame();
   // Releases everything (before the context goes).
@@ -129,6 +131,16 @@ public:
   // Whether arrays go to buffer objects (decided on the first upload from
   // the context's version).
   bool BufferObjects();
+  // Whether the context has fences (OpenGL 3.2 or GL_ARB_sync), decided
+  // on the first use like BufferObjects.
+  bool Fences();
+  // Hands what was drawn so far on to the driver without waiting for it (a
+  // fence made and let go at once), so that a rasteriser working beside the
+  // caller, as Mesa's llvmpipe does, starts on it while the next calls are
+  // prepared. glFlush would do the same, but on a single-buffered
+  // off-screen surface it also waits for the picture and copies it out.
+  // Nothing where the context has no fences.
+  void HandOn();
   // Keeps client arrays even where the context has buffer objects (a
   // driver whose buffer objects misbehave); everything kept is released
   // first, so the context must be current.
@@ -156,15 +168,36 @@ private:
     int64_t LastUse = 0;
   };
 
+  // One list asked for, in the order of the asking.
+  struct TOrderItem {
+    const TTriangleList* List;
+    TGLListGeometry* Geometry;
+  };
+
   TGLListGeometry& Entry(const TTriangleList& list);
+  // The entry of the list when it is the one asked for next in the last
+  // frame's order (or the one after it: a list no longer drawn); nil
+  // otherwise.
+  TGLListGeometry* InOrder(const TTriangleList& list);
   static void Release(TGLArrays& arrays);
 
   std::unordered_map<const TTriangleList*, TGLListGeometry> FLists;
+  // The lists in the order the last frame asked for them, and this frame's
+  // so far. Frames of an unchanged model ask for the same lists in the same
+  // order, and so does each pass of a frame, so a list is first compared
+  // with the one that came next last time (starting over at the end), which
+  // spares the table and its scattered nodes; an added or removed list
+  // costs one look-up. The entries named stay at least until the next
+  // frame ends (see EndFrame).
+  std::vector<TOrderItem> FOrder;
+  std::vector<TOrderItem> FLastOrder;
+  size_t FNextInOrder = 0;
   std::unordered_map<TRunKey, TRun, TRunKeyHash> FRuns;
   std::vector<float> FScratch;
   std::vector<uint32_t> FScratchIndices;
   int64_t FFrame = 1;
   int FBufferObjects = -1; // not decided yet
+  int FFences = -1;
   bool FClientArraysOnly = false;
   int64_t FListBuilds = 0;
   int64_t FRunBuilds = 0;

@@ -130,7 +130,9 @@ TGLRenderer::~TGLRenderer() = default;
 
 void TGLRenderer::BeginRender(TViewport3D* view) {
   TRenderer::BeginRender(view);
+  FBuffers.BeginFrame();
   FDrawCalls = 0;
+  FNotHandedOn = 0;
   FActiveTexture = 0;
   for (TGLTexture* t : FTextures->List())
     t->FTempUseFlag = false;
@@ -483,11 +485,32 @@ void TGLRenderer::DrawEdgeArray(const TGLArrays& arrays) {
   glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
   glEnableClientState(GL_VERTEX_ARRAY);
   glVertexPointer(3, GL_FLOAT, 0, arrays.Vertices.Bind());
-  glDrawElements(GL_LINES, static_cast<GLsizei>(arrays.Indices.Size()), GL_UNSIGNED_INT, arrays.Indices.Bind());
+  DrawElements(GL_LINES, 2, arrays.Indices);
   arrays.Indices.Unbind();
   arrays.Vertices.Unbind();
   glPopClientAttrib();
-  ++FDrawCalls;
+}
+
+void TGLRenderer::DrawElements(uint32_t mode, size_t perPrimitive, const TGLIndexBuffer& indices) {
+  const uint32_t* base = indices.Bind();
+  const size_t count = indices.Size();
+  const bool handOn = FPartPrimitives > 0 && FBuffers.Fences();
+  const size_t part = handOn ? static_cast<size_t>(FPartPrimitives) * perPrimitive : count;
+  for (size_t first = 0; first < count; first += part) {
+    const size_t n = std::min(part, count - first);
+    // An offset into the bound buffer object, or a pointer into the kept
+    // indices.
+    const void* at = reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(base) + first * sizeof(uint32_t));
+    glDrawElements(mode, static_cast<GLsizei>(n), GL_UNSIGNED_INT, at);
+    ++FDrawCalls;
+    if (!handOn) continue;
+    // Smaller calls are handed on together once they make a part.
+    FNotHandedOn += static_cast<int64_t>(n / perPrimitive);
+    if (FNotHandedOn >= FPartPrimitives) {
+      FBuffers.HandOn();
+      FNotHandedOn = 0;
+    }
+  }
 }
 
 void TGLRenderer::DrawFillArray(const TGLArrays& arrays) {
@@ -501,11 +524,10 @@ void TGLRenderer::DrawFillArray(const TGLArrays& arrays) {
   glVertexPointer(3, GL_FLOAT, stride, Floats(base, 0));
   glNormalPointer(GL_FLOAT, stride, Floats(base, 3));
   glTexCoordPointer(2, GL_FLOAT, stride, Floats(base, 6));
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(arrays.Indices.Size()), GL_UNSIGNED_INT, arrays.Indices.Bind());
+  DrawElements(GL_TRIANGLES, 3, arrays.Indices);
   arrays.Indices.Unbind();
   arrays.Vertices.Unbind();
   glPopClientAttrib();
-  ++FDrawCalls;
 }
 
 bool TGLRenderer::Opaque(const TMaterial* mt) {

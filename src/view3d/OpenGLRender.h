@@ -120,6 +120,14 @@ public:
   int64_t DrawCalls() const { return FDrawCalls; }
   // The bodies' geometry kept between frames.
   TGLBufferCache& Buffers() { return FBuffers; }
+  // Lines or triangles of the kept arrays drawn before the work is handed
+  // on to the driver (TGLBufferCache::HandOn): a larger array is drawn in
+  // parts of this many, each handed on as it is drawn, smaller ones are
+  // handed on together once they make a part, so that a rasteriser working
+  // beside the renderer starts on a frame's first lines while the rest are
+  // still prepared. 0: never in parts.
+  int32_t PartPrimitives() const { return FPartPrimitives; }
+  void SetPartPrimitives(int32_t value) { FPartPrimitives = value; }
 
 private:
   void SetTextureEnabled(bool value);
@@ -142,6 +150,8 @@ private:
   bool FlushGathered();
   void DrawEdgeArray(const TGLArrays& arrays);
   void DrawFillArray(const TGLArrays& arrays);
+  // glDrawElements over the bound arrays, in parts (see PartPrimitives).
+  void DrawElements(uint32_t mode, size_t perPrimitive, const TGLIndexBuffer& indices);
   // The placement of the object being drawn, relative to where gathering
   // began (the identity outside).
   const TMatrix4& CurrentPlacement() const { return FPlacements.back(); }
@@ -187,6 +197,9 @@ private:
   TVector3d FLastGatheredNormal;
   TVector2f FLastGatheredTexCoord;
   int64_t FDrawCalls = 0;
+  int32_t FPartPrimitives = 32768;
+  // Lines and triangles drawn since the work was last handed on.
+  int64_t FNotHandedOn = 0;
 };
 
 } // namespace orv

@@ -376,3 +376,123 @@ TEST_F(Buffers, KeptBetweenFramesAndBuiltAgainOnlyForWhatChanged) {
   ASSERT_TRUE(Scene.Paint(dmShadeAndLines)) << Rd.LastFailure();
   EXPECT_GT(Scene.CountIf([](TColor c) { return c != White; }), 1000);
 }
+
+// A frame finds the kept arrays by the order in which the frame before
+// asked for them. Whatever changed between the frames (nothing, an edit, a
+// body added among the others, one or two taken away, a frame that failed
+// half-way), the frame is the one drawn with nothing kept, in every line
+// style: lines, hidden and visible lines, object colours, a selection,
+// outlines, several materials.
+TEST_F(Buffers, FramesFoundByTheLastFramesOrderDrawAsFramesBuiltAfresh) {
+  TMaterial* oak = Colour("Oak", 0x3070B0);
+  TMaterial* ash = Colour("Ash", 0x709090);
+  TMaterial* glass = Colour("Glass", 0xC02020, 0.5);
+  TGLBufferCache& cache = Rd.Buffers();
+  std::vector<TSolidBody*> boxes;
+  T3DObjectList* group = nullptr;
+  TFailingObject* failing = nullptr;
+  const auto build = [&] {
+    DS.Model()->Clear();
+    boxes.clear();
+    for (int i = 0; i < 6; ++i) {
+      if (i == 3) group = T3DObjectList::CreateOwned(DS.Model());
+      T3DObjectList* owner = i == 3 ? group : DS.Model();
+      TSolidBody* b = AddEdgedBox(owner, {110.0 * i, 15.0 * (i % 3), 30.0 * (i % 2)}, {110.0 * i + 90, 80, 60});
+      b->GetTriList(0)->SetMaterial(i == 4 ? glass : i % 2 ? oak : ash);
+      boxes.push_back(b);
+    }
+    boxes[1]->SetColor(0x00A000);
+    boxes[2]->RotateZ(0.3);
+    boxes[5]->SetSelected(true);
+    failing = TFailingObject::CreateOwned(DS.Model());
+    failing->Fail = false;
+    Scene.ObliqueView();
+  };
+  struct TCase {
+    const char* Name;
+    std::function<void()> Change;
+  };
+  const std::vector<TCase> cases{
+      {"nothing", [] {}},
+      {"an edited body", [&] { HalveByEdit(boxes[0]->GetTriList(0)); }},
+      {"a body added among the others",
+       [&] {
+         AddEdgedBox(group, {300, 100, 0}, {380, 160, 40})->GetTriList(0)->SetMaterial(oak);
+       }},
+      {"a body taken away", [&] { boxes[2]->SetVisible(false); }},
+      {"two bodies taken away",
+       [&] {
+         boxes[1]->SetVisible(false);
+         boxes[2]->SetVisible(false);
+       }},
+      {"a frame that failed half-way",
+       [&] {
+         failing->Fail = true;
+         EXPECT_FALSE(Scene.Paint(dmVisibleAndHideLine, true));
+         failing->Fail = false;
+       }},
+  };
+  const std::pair<TModelDrawMode, bool> modes[] = {{dmLines, false},
+                                                   {dmVisibleLine, true},
+                                                   {dmVisibleAndHideLine, false},
+                                                   {dmVisibleAndHideLine, true},
+                                                   {dmShadeAndLines, false}};
+  for (const TCase& c : cases)
+    for (const auto& [mode, outlines] : modes) {
+      SCOPED_TRACE(std::string(c.Name) + " in mode " + std::to_string(int(mode)) + (outlines ? " with outlines" : ""));
+      build();
+      ASSERT_TRUE(Scene.Paint(mode, outlines)) << Rd.LastFailure();
+      ASSERT_TRUE(Scene.Paint(mode, outlines)) << Rd.LastFailure();
+      c.Change();
+      ASSERT_TRUE(Scene.Paint(mode, outlines)) << Rd.LastFailure();
+      const std::vector<uint8_t> followed = Scene.Ctx.RGBPixels();
+      cache.Release();
+      ASSERT_TRUE(Scene.Paint(mode, outlines)) << Rd.LastFailure();
+      const std::vector<uint8_t> afresh = Scene.Ctx.RGBPixels();
+      EXPECT_TRUE(followed == afresh) << Differing(followed, afresh) << " pixels differ by more than a step";
+      EXPECT_GT(Scene.CountIf([](TColor c) { return c != White; }), 500);
+    }
+}
+
+// Arrays drawn in parts, each handed on to the driver as it is drawn, give
+// the frames of arrays drawn in one call, in every line style and with an
+// edited body, however small the parts.
+TEST_F(Buffers, ArraysDrawnInPartsDrawAsInOneCall) {
+  TMaterial* oak = Colour("Oak", 0x3070B0);
+  TMaterial* ash = Colour("Ash", 0x709090);
+  std::vector<TSolidBody*> boxes;
+  for (int i = 0; i < 5; ++i) {
+    boxes.push_back(AddEdgedBox(DS.Model(), {120.0 * i, 10.0 * i, 20.0 * (i % 2)}, {120.0 * i + 100, 80, 60}));
+    boxes.back()->GetTriList(0)->SetMaterial(i % 2 ? oak : ash);
+  }
+  boxes[3]->SetColor(0xFF0000);
+  boxes[4]->SetSelected(true);
+  Scene.ObliqueView();
+  ASSERT_TRUE(Rd.Buffers().Fences()); // OSMesa has them
+  const std::pair<TModelDrawMode, bool> modes[] = {{dmShade, false},
+                                                   {dmLines, false},
+                                                   {dmVisibleLine, true},
+                                                   {dmVisibleAndHideLine, false},
+                                                   {dmVisibleAndHideLine, true},
+                                                   {dmShadeAndLines, false}};
+  for (const bool edit : {false, true}) {
+    if (edit) HalveByEdit(boxes[1]->GetTriList(0));
+    for (const auto& [mode, outlines] : modes) {
+      Rd.SetPartPrimitives(0);
+      ASSERT_TRUE(Scene.Paint(mode, outlines)) << Rd.LastFailure();
+      const std::vector<uint8_t> whole = Scene.Ctx.RGBPixels();
+      const int64_t calls = Rd.DrawCalls();
+      for (const int32_t part : {1, 5, 64}) {
+        SCOPED_TRACE(std::to_string(int(mode)) + (outlines ? " with outlines" : "") + (edit ? " after an edit" : "") +
+                     ", parts of " + std::to_string(part));
+        Rd.SetPartPrimitives(part);
+        ASSERT_TRUE(Scene.Paint(mode, outlines)) << Rd.LastFailure();
+        const std::vector<uint8_t> parts = Scene.Ctx.RGBPixels();
+        EXPECT_TRUE(parts == whole) << Differing(parts, whole) << " pixels differ by more than a step";
+        if (part < 64) EXPECT_GT(Rd.DrawCalls(), calls);
+      }
+      EXPECT_GT(Scene.CountIf([](TColor c) { return c != White; }), 500);
+    }
+  }
+  Rd.SetPartPrimitives(32768);
+}
