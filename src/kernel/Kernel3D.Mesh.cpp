@@ -276,6 +276,7 @@ struct TSideRef {
   TVector3d Normal;    // of the triangle's plane, when HasNormal
   bool HasNormal;
   bool Flat;
+  bool Known; // Normal and HasNormal are given
 
   TVector3d CornerAt(int32_t i) const { return Back ? Corner(*Tri, kBackCorner[i]) : Corner(*Tri, i); }
   TVector3d NormalAt(int32_t i) const { return Back ? -CornerNormal(*Tri, kBackCorner[i]) : CornerNormal(*Tri, i); }
@@ -332,7 +333,7 @@ bool MirroredCopy(const T3DTriangle& first, const T3DTriangle& t) {
 // end points) that lie between two flat triangles; returns how many.
 int32_t ClearFlatSides(TSideRef* refs, size_t count) {
   for (size_t i = 0; i < count; ++i)
-    refs[i].HasNormal = PlaneNormal(refs[i], refs[i].Normal);
+    if (!refs[i].Known) refs[i].HasNormal = PlaneNormal(refs[i], refs[i].Normal);
   // Decided for every side before any flag changes.
   for (size_t i = 0; i < count; ++i) {
     TSideRef& a = refs[i];
@@ -420,23 +421,41 @@ struct TPlainView {
   }
 };
 
+// The planes of a face and of its back, found once.
+struct TFacePlanes {
+  TVector3d Front, Back;
+  bool HasFront, HasBack;
+};
+
 // Faces whose backs are not stored yet: each face stands for itself and
 // its back; the backs' flags are kept beside, three a face.
 struct TTwoSidedView {
   size_t Count;
   std::unique_ptr<T3DTriangle*[]> Faces;
   std::unique_ptr<const TMaterial*[]> Materials;
+  std::unique_ptr<TFacePlanes[]> Planes;
   bool* BackFlags;
 
-  explicit TTwoSidedView(size_t count)
+  explicit TTwoSidedView(size_t count, bool planes)
       : Count(count), Faces(std::make_unique_for_overwrite<T3DTriangle*[]>(count)),
-        Materials(std::make_unique_for_overwrite<const TMaterial*[]>(count)), BackFlags(nullptr) {}
+        Materials(std::make_unique_for_overwrite<const TMaterial*[]>(count)),
+        Planes(planes ? std::make_unique_for_overwrite<TFacePlanes[]>(count) : nullptr), BackFlags(nullptr) {}
   const T3DTriangle& Tri(size_t i) const { return *Faces[i]; }
   bool IsMirrored(size_t) const { return false; }
+  // The planes of face i, once it is filled.
+  void FindPlanes(size_t i) const {
+    TSideRef ref{Faces[i], false, 0, nullptr, nullptr, {}, 0, {}, false, false, false};
+    TFacePlanes& planes = Planes[i];
+    planes.HasFront = PlaneNormal(ref, planes.Front);
+    ref.Back = true;
+    planes.HasBack = PlaneNormal(ref, planes.Back);
+  }
   void PrefetchSide(uint32_t index, const uint32_t* corners) const {
     Prefetch(corners + index / 3 * 3);
     Prefetch(Materials.get() + index / 3);
     Prefetch(BackFlags + index / 3 * 3);
+    Prefetch(Planes.get() + index / 3);
+    Prefetch(reinterpret_cast<const char*>(Planes.get() + index / 3 + 1) - 1);
     PrefetchTriangle(Faces[index / 3]);
   }
   void AddRefs(std::vector<TSideRef>& group, uint32_t index, const uint32_t* corners) const {
@@ -445,11 +464,12 @@ struct TTwoSidedView {
     const uint32_t* c = corners + face * 3;
     T3DTriangle* t = Faces[face];
     const uint32_t shape = static_cast<uint32_t>(face);
-    group.push_back(
-        {t, false, side, &SideFlag(*t, side), Materials[face], {c[0], c[1], c[2]}, shape, {}, false, false});
+    const TFacePlanes& planes = Planes[face];
+    group.push_back({t, false, side, &SideFlag(*t, side), Materials[face], {c[0], c[1], c[2]}, shape, planes.Front,
+                     planes.HasFront, false, true});
     const int32_t back = kBackSide[side];
-    group.push_back(
-        {t, true, back, BackFlags + face * 3 + back, Materials[face], {c[1], c[0], c[2]}, shape, {}, false, false});
+    group.push_back({t, true, back, BackFlags + face * 3 + back, Materials[face], {c[1], c[0], c[2]}, shape,
+                     planes.Back, planes.HasBack, false, true});
   }
 };
 
@@ -725,7 +745,7 @@ int32_t TTriMesh::AddTwoSidedFaces(const std::vector<TTwoSidedFaces>& lists, con
     }
   };
   std::vector<std::atomic<size_t>> ends(lists.size());
-  TTwoSidedView view(total);
+  TTwoSidedView view(total, clearFlatSides);
   const auto backFlags = std::make_unique_for_overwrite<bool[]>(total * 3);
   view.BackFlags = backFlags.get();
   TCornerPoints points;
@@ -770,6 +790,7 @@ int32_t TTriMesh::AddTwoSidedFaces(const std::vector<TTwoSidedFaces>& lists, con
         back[0] = face->Edge12;
         back[1] = face->Edge31;
         back[2] = face->Edge23;
+        if (clearFlatSides) view.FindPlanes(g);
         if (gathered)
           for (int32_t k = 0; k < 3; ++k) {
             const TGridPoint p = GridPoint(Corner(*face, k));
@@ -799,6 +820,7 @@ int32_t TTriMesh::AddTwoSidedFaces(const std::vector<TTwoSidedFaces>& lists, con
         const size_t g = start[l] + i;
         view.Faces[kept] = view.Faces[g];
         view.Materials[kept] = view.Materials[g];
+        if (clearFlatSides) view.Planes[kept] = view.Planes[g];
         std::copy_n(backFlags.get() + g * 3, 3, backFlags.get() + kept * 3);
       }
     view.Count = total = kept;
