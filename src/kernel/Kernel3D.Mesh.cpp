@@ -465,11 +465,29 @@ struct TTwoSidedView {
     T3DTriangle* t = Faces[face];
     const uint32_t shape = static_cast<uint32_t>(face);
     const TFacePlanes& planes = Planes[face];
-    group.push_back({t, false, side, &SideFlag(*t, side), Materials[face], {c[0], c[1], c[2]}, shape, planes.Front,
-                     planes.HasFront, false, true});
+    group.push_back({t,
+                     false,
+                     side,
+                     &SideFlag(*t, side),
+                     Materials[face],
+                     {c[0], c[1], c[2]},
+                     shape,
+                     planes.Front,
+                     planes.HasFront,
+                     false,
+                     true});
     const int32_t back = kBackSide[side];
-    group.push_back({t, true, back, BackFlags + face * 3 + back, Materials[face], {c[1], c[0], c[2]}, shape,
-                     planes.Back, planes.HasBack, false, true});
+    group.push_back({t,
+                     true,
+                     back,
+                     BackFlags + face * 3 + back,
+                     Materials[face],
+                     {c[1], c[0], c[2]},
+                     shape,
+                     planes.Back,
+                     planes.HasBack,
+                     false,
+                     true});
   }
 };
 
@@ -595,28 +613,43 @@ template <class TView> size_t NumberCornerPoints(const TView& view, uint32_t* co
 // Sides by their ends and the groups they form, each group searched.
 template <class TView> int32_t SearchSides(const TView& view, const uint32_t* corners, size_t pointCount) {
   const size_t triangles = view.Count;
-  // Sides by their smaller end: the count of each, then their places.
+  // Sides by their smaller end: the count of each, then their places. Each
+  // thread counts the sides of its share of the triangles; a share's sides
+  // of one end go after those of the shares before it.
+  const size_t counters = std::min<size_t>(WorkShares(triangles, 1 << 16), 4);
+  std::vector<std::vector<uint32_t>> counts(counters);
+  const auto eachSide = [&](size_t begin, size_t end, auto&& f) {
+    for (size_t s = begin * 3; s < end * 3; s += 3)
+      for (size_t k = 0; k < 3; ++k) {
+        const uint32_t a = corners[s + k], b = corners[s + (k == 2 ? 0 : k + 1)];
+        if (a != b) f(std::min(a, b), std::max(a, b), static_cast<uint32_t>(s + k));
+      }
+  };
+  RunShares(counters, triangles, [&](size_t share, size_t begin, size_t end) {
+    std::vector<uint32_t>& count = counts[share];
+    count.assign(pointCount, 0);
+    eachSide(begin, end, [&](uint32_t low, uint32_t, uint32_t) { ++count[low]; });
+  });
   std::vector<uint32_t> first(pointCount + 1, 0);
-  for (size_t s = 0; s < triangles * 3; s += 3)
-    for (size_t k = 0; k < 3; ++k) {
-      const uint32_t a = corners[s + k], b = corners[s + (k == 2 ? 0 : k + 1)];
-      if (a != b) ++first[std::min(a, b) + 1];
+  for (size_t p = 0; p < pointCount; ++p) {
+    uint32_t at = first[p];
+    for (std::vector<uint32_t>& count : counts) {
+      const uint32_t n = count[p];
+      count[p] = at;
+      at += n;
     }
-  for (size_t p = 1; p < first.size(); ++p)
-    first[p] += first[p - 1];
+    first[p + 1] = at;
+  }
   struct TSide {
     uint32_t Other; // the larger end
     uint32_t Index; // triangle * 3 + side
   };
   const auto sides = std::make_unique_for_overwrite<TSide[]>(first.back());
-  {
-    std::vector<uint32_t> next(first.begin(), first.end() - 1);
-    for (size_t s = 0; s < triangles * 3; s += 3)
-      for (size_t k = 0; k < 3; ++k) {
-        const uint32_t a = corners[s + k], b = corners[s + (k == 2 ? 0 : k + 1)];
-        if (a != b) sides[next[std::min(a, b)]++] = {std::max(a, b), static_cast<uint32_t>(s + k)};
-      }
-  }
+  RunShares(counters, triangles, [&](size_t share, size_t begin, size_t end) {
+    std::vector<uint32_t>& next = counts[share];
+    eachSide(begin, end, [&](uint32_t low, uint32_t high, uint32_t index) { sides[next[low]++] = {high, index}; });
+  });
+  counts.clear();
   // The groups, shared out by their sides among the threads.
   const size_t sideCount = first.back();
   const size_t shares = WorkShares(sideCount, 1 << 16);
