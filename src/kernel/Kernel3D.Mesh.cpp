@@ -276,7 +276,8 @@ struct TSideRef {
   TVector3d Normal;    // of the triangle's plane, when HasNormal
   bool HasNormal;
   bool Flat;
-  bool Known; // Normal and HasNormal are given
+  bool Known;      // Normal, HasNormal and OwnInPlane are given
+  bool OwnInPlane; // the triangle's corners lie in its plane, when Known
 
   TVector3d CornerAt(int32_t i) const { return Back ? Corner(*Tri, kBackCorner[i]) : Corner(*Tri, i); }
   TVector3d NormalAt(int32_t i) const { return Back ? -CornerNormal(*Tri, kBackCorner[i]) : CornerNormal(*Tri, i); }
@@ -346,6 +347,10 @@ int32_t ClearFlatSides(TSideRef* refs, size_t count) {
     uint32_t knownShape[kKnown];
     bool knownInPlane[kKnown];
     size_t known = 0;
+    if (a.Known) {
+      knownShape[known] = a.Shape;
+      knownInPlane[known++] = a.OwnInPlane;
+    }
     const auto inPlane = [&](const TSideRef& b) {
       for (size_t k = 0; k < known; ++k)
         if (knownShape[k] == b.Shape) return knownInPlane[k];
@@ -417,14 +422,18 @@ struct TPlainView {
                      Shapes[tri],
                      {},
                      false,
+                     false,
+                     false,
                      false});
   }
 };
 
-// The planes of a face and of its back, found once.
+// The planes of a face and of its back, found once, and whether the
+// face's corners lie in them (the rounding of each plane decides).
 struct TFacePlanes {
   TVector3d Front, Back;
   bool HasFront, HasBack;
+  bool InFront, InBack;
 };
 
 // Faces whose backs are not stored yet: each face stands for itself and
@@ -444,11 +453,13 @@ struct TTwoSidedView {
   bool IsMirrored(size_t) const { return false; }
   // The planes of face i, once it is filled.
   void FindPlanes(size_t i) const {
-    TSideRef ref{Faces[i], false, 0, nullptr, nullptr, {}, 0, {}, false, false, false};
+    TSideRef ref{Faces[i], false, 0, nullptr, nullptr, {}, 0, {}, false, false, false, false};
     TFacePlanes& planes = Planes[i];
     planes.HasFront = PlaneNormal(ref, planes.Front);
+    planes.InFront = planes.HasFront && InPlaneOf(ref, planes.Front, ref);
     ref.Back = true;
     planes.HasBack = PlaneNormal(ref, planes.Back);
+    planes.InBack = planes.HasBack && InPlaneOf(ref, planes.Back, ref);
   }
   void PrefetchSide(uint32_t index, const uint32_t* corners) const {
     Prefetch(corners + index / 3 * 3);
@@ -475,7 +486,8 @@ struct TTwoSidedView {
                      planes.Front,
                      planes.HasFront,
                      false,
-                     true});
+                     true,
+                     planes.InFront});
     const int32_t back = kBackSide[side];
     group.push_back({t,
                      true,
@@ -487,7 +499,8 @@ struct TTwoSidedView {
                      planes.Back,
                      planes.HasBack,
                      false,
-                     true});
+                     true,
+                     planes.InBack});
   }
 };
 
@@ -783,13 +796,22 @@ int32_t TTriMesh::AddTwoSidedFaces(const std::vector<TTwoSidedFaces>& lists, con
   view.BackFlags = backFlags.get();
   TCornerPoints points;
   try {
+    // Slots of a new block are taken in one step and named by the threads
+    // that fill them; freed slots one by one.
+    std::vector<T3DTriangle*> blockStart(lists.size(), nullptr);
     for (size_t l = 0; l < lists.size(); ++l) {
       TTriangleList* list = lists[l].List;
       ends[l] = count(l);
-      list->FList.reserve(count(l) * 2);
       list->ReserveSlots(count(l) * 2);
-      for (size_t k = 0; k < count(l) * 2; ++k)
-        list->FList.push_back(list->NewSlot());
+      if (list->FFreeSlots.empty()) {
+        blockStart[l] = list->FNextSlot;
+        list->FNextSlot += count(l) * 2;
+        list->FList.resize(count(l) * 2);
+      } else {
+        list->FList.reserve(count(l) * 2);
+        for (size_t k = 0; k < count(l) * 2; ++k)
+          list->FList.push_back(list->NewSlot());
+      }
     }
     // While a face is at hand, its corners' grid points go to the threads
     // that number them.
@@ -810,6 +832,10 @@ int32_t TTriMesh::AddTwoSidedFaces(const std::vector<TTwoSidedFaces>& lists, con
           ++l;
         TTriangleList* list = lists[l].List;
         const size_t i = g - start[l];
+        if (blockStart[l]) {
+          list->FList[i * 2] = blockStart[l] + i * 2;
+          list->FList[i * 2 + 1] = blockStart[l] + i * 2 + 1;
+        }
         T3DTriangle* face = new (list->FList[i * 2]) T3DTriangle(list);
         view.Faces[g] = face;
         view.Materials[g] = list->Material() ? list->Material() : FMaterial;
