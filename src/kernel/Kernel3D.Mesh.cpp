@@ -665,7 +665,7 @@ template <class TView> int32_t SearchSides(const TView& view, const uint32_t* co
   counts.clear();
   // The groups, shared out by their sides among the threads.
   const size_t sideCount = first.back();
-  const size_t shares = WorkShares(sideCount, 1 << 16);
+  const size_t shares = WorkPieces(sideCount, 1 << 14);
   std::vector<int32_t> clearedIn(shares, 0);
   RunShares(shares, sideCount, [&](size_t share, size_t from, size_t to) {
     const size_t pBegin = static_cast<size_t>(std::lower_bound(first.begin(), first.end(), from) - first.begin());
@@ -815,7 +815,7 @@ int32_t TTriMesh::AddTwoSidedFaces(const std::vector<TTwoSidedFaces>& lists, con
     }
     // While a face is at hand, its corners' grid points go to the threads
     // that number them.
-    const size_t makers = WorkShares(total, 1 << 14);
+    const size_t makers = WorkPieces(total, 1 << 13);
     if (clearFlatSides && total * 3 <= kLocalMask) {
       const size_t parts = WorkShares(total, 1 << 16);
       points.assign(makers, std::vector<std::vector<TCornerPoint>>(parts));
@@ -900,7 +900,7 @@ int32_t TTriMesh::AddTwoSidedFaces(const std::vector<TTwoSidedFaces>& lists, con
     undo();
     throw;
   }
-  RunShares(WorkShares(total, 1 << 14), total, [&](size_t, size_t begin, size_t end) {
+  RunShares(WorkPieces(total, 1 << 13), total, [&](size_t, size_t begin, size_t end) {
     size_t l = 0;
     for (size_t g = begin; g < end; ++g) {
       while (g >= start[l + 1])

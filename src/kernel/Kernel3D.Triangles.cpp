@@ -329,7 +329,7 @@ bool TTriangleList::CalculateGabarits(TVector3d& min, TVector3d& max, const TMat
   };
   // The least and the greatest do not depend on the order: a large list is
   // shared out among threads, and their boxes joined.
-  const size_t shares = WorkShares(FList.size(), 1 << 16);
+  const size_t shares = WorkPieces(FList.size(), 1 << 15);
   std::vector<std::pair<TVector3d, TVector3d>> boxes(shares, {min, max});
   RunShares(shares, FList.size(), [&](size_t share, size_t begin, size_t end) {
     TVector3d lo = boxes[share].first, hi = boxes[share].second;
