@@ -1,13 +1,16 @@
 #include "kernel/Kernel3D.Mesh.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <iterator>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "formats/StreamWrapper.h"
 #include "kernel/Kernel3D.h"
+#include "platform/ParallelWork.h"
 
 namespace orv {
 
@@ -146,6 +149,19 @@ TGridPoint GridPoint(const TVector3d& v) {
   return {RoundToGrid(v.x / GeomEpsilon), RoundToGrid(v.y / GeomEpsilon), RoundToGrid(v.z / GeomEpsilon)};
 }
 
+size_t GridHash(const TGridPoint& p) {
+  uint64_t h = static_cast<uint64_t>(p.X) * 0x9E3779B97F4A7C15ull;
+  h ^= static_cast<uint64_t>(p.Y) * 0xC2B2AE3D27D4EB4Full + (h >> 29);
+  h ^= static_cast<uint64_t>(p.Z) * 0x165667B19E3779F9ull + (h >> 32);
+  return static_cast<size_t>(h ^ (h >> 31));
+}
+
+// The part (0 .. parts - 1) a point falls to when the points are shared
+// out: by the top bits of the hash, which the tables do not use.
+size_t GridPointPart(const TGridPoint& p, size_t parts) {
+  return static_cast<size_t>(((static_cast<uint64_t>(GridHash(p)) >> 40) * parts) >> 24);
+}
+
 // Asks for the cache line at p. The compiler drops some plain prefetch
 // builtins in loops; the instruction itself stays.
 void Prefetch(const void* p) {
@@ -205,12 +221,7 @@ private:
       if (FPoints[n] == p) return n;
     }
   }
-  static size_t Hash(const TGridPoint& p) {
-    uint64_t h = static_cast<uint64_t>(p.X) * 0x9E3779B97F4A7C15ull;
-    h ^= static_cast<uint64_t>(p.Y) * 0xC2B2AE3D27D4EB4Full + (h >> 29);
-    h ^= static_cast<uint64_t>(p.Z) * 0x165667B19E3779F9ull + (h >> 32);
-    return static_cast<size_t>(h ^ (h >> 31));
-  }
+  static size_t Hash(const TGridPoint& p) { return GridHash(p); }
   void Grow() {
     std::vector<uint32_t> slots(FSlots.size() * 2, kFree);
     const size_t mask = slots.size() - 1;
@@ -228,18 +239,6 @@ private:
   size_t FNextRecent = 0;
 };
 
-// One side of one triangle.
-struct TSideRef {
-  T3DTriangle* Tri;
-  int32_t Side; // 0: 1-2, 1: 2-3, 2: 3-1
-  const TMaterial* Material;
-  const uint32_t* Corners; // the grid point numbers of the triangle's corners
-  uint32_t Shape;          // the same number for triangles with the same corners
-  TVector3d Normal;        // of the triangle's plane, when HasNormal
-  bool HasNormal;
-  bool Flat;
-};
-
 const TVector3d& Corner(const T3DTriangle& t, int32_t i) {
   return i == 0 ? t.Vertex1 : (i == 1 ? t.Vertex2 : t.Vertex3);
 }
@@ -250,9 +249,45 @@ bool& SideFlag(T3DTriangle& t, int32_t side) {
   return side == 0 ? t.Edge12 : (side == 1 ? t.Edge23 : t.Edge31);
 }
 
+// Asks for the memory of a triangle, every cache line of it.
+void PrefetchTriangle(const T3DTriangle* t) {
+  const char* bytes = reinterpret_cast<const char*>(t);
+  for (size_t offset = 0; offset < sizeof(T3DTriangle); offset += 64)
+    Prefetch(bytes + offset);
+  Prefetch(bytes + sizeof(T3DTriangle) - 1);
+}
+
+// The corner of a face that is corner i of its back (corners 1 and 2
+// exchanged), and the side of the back that is side k of the face.
+constexpr int32_t kBackCorner[3] = {1, 0, 2};
+constexpr int32_t kBackSide[3] = {0, 2, 1};
+
+// One side of one triangle: a triangle of the mesh, or the back of a face
+// (TTriMesh::AddTwoSidedFaces), which is not stored while the search runs
+// and is read from its face.
+struct TSideRef {
+  const T3DTriangle* Tri; // the triangle, or the face of a back
+  bool Back;
+  int32_t Side; // 0: 1-2, 1: 2-3, 2: 3-1
+  bool* Flag;   // the side's edge flag
+  const TMaterial* Material;
+  uint32_t Corners[3]; // the grid point numbers of the triangle's corners
+  uint32_t Shape;      // the same number for triangles with the same corners
+  TVector3d Normal;    // of the triangle's plane, when HasNormal
+  bool HasNormal;
+  bool Flat;
+  bool Known;      // Normal, HasNormal and OwnInPlane are given
+  bool OwnInPlane; // the triangle's corners lie in its plane, when Known
+
+  TVector3d CornerAt(int32_t i) const { return Back ? Corner(*Tri, kBackCorner[i]) : Corner(*Tri, i); }
+  TVector3d NormalAt(int32_t i) const { return Back ? -CornerNormal(*Tri, kBackCorner[i]) : CornerNormal(*Tri, i); }
+  bool SameTriangle(const TSideRef& other) const { return Tri == other.Tri && Back == other.Back; }
+};
+
 // The unit normal of the triangle's plane; false for a sliver.
-bool PlaneNormal(const T3DTriangle& t, TVector3d& n) {
-  n = VectorCrossProduct(t.Vertex2 - t.Vertex1, t.Vertex3 - t.Vertex1);
+bool PlaneNormal(const TSideRef& t, TVector3d& n) {
+  const TVector3d v1 = t.CornerAt(0);
+  n = VectorCrossProduct(t.CornerAt(1) - v1, t.CornerAt(2) - v1);
   const double len = n.Length();
   if (len <= NearZeroEpsilon) return false;
   n = n * (1 / len);
@@ -260,9 +295,10 @@ bool PlaneNormal(const T3DTriangle& t, TVector3d& n) {
 }
 
 // Every corner of other lies in the plane of t.
-bool InPlaneOf(const T3DTriangle& t, const TVector3d& n, const T3DTriangle& other) {
+bool InPlaneOf(const TSideRef& t, const TVector3d& n, const TSideRef& other) {
+  const TVector3d v1 = t.CornerAt(0);
   for (int32_t i = 0; i < 3; ++i)
-    if (std::fabs(VectorDotProduct(Corner(other, i) - t.Vertex1, n)) >= GeomEpsilon) return false;
+    if (std::fabs(VectorDotProduct(other.CornerAt(i) - v1, n)) >= GeomEpsilon) return false;
   return true;
 }
 
@@ -283,7 +319,7 @@ bool OneSmoothingGroup(const TSideRef& a, const TSideRef& b) {
     const int32_t ca = (a.Side + k) % 3;
     int32_t cb = b.Side;
     if (b.Corners[cb] != a.Corners[ca]) cb = (b.Side + 1) % 3;
-    if (!SameNormal(CornerNormal(*a.Tri, ca), CornerNormal(*b.Tri, cb))) return false;
+    if (!SameNormal(a.NormalAt(ca), b.NormalAt(cb))) return false;
   }
   return true;
 }
@@ -298,12 +334,12 @@ bool MirroredCopy(const T3DTriangle& first, const T3DTriangle& t) {
 // end points) that lie between two flat triangles; returns how many.
 int32_t ClearFlatSides(TSideRef* refs, size_t count) {
   for (size_t i = 0; i < count; ++i)
-    refs[i].HasNormal = PlaneNormal(*refs[i].Tri, refs[i].Normal);
+    if (!refs[i].Known) refs[i].HasNormal = PlaneNormal(refs[i], refs[i].Normal);
   // Decided for every side before any flag changes.
   for (size_t i = 0; i < count; ++i) {
     TSideRef& a = refs[i];
     a.Flat = false;
-    if (!SideFlag(*a.Tri, a.Side) || !a.HasNormal) continue;
+    if (!*a.Flag || !a.HasNormal) continue;
     const TVector3d& n = a.Normal;
     // Triangles with the same corners (a face and its back) lie in a's
     // plane or not alike: each shape is tried once.
@@ -311,10 +347,14 @@ int32_t ClearFlatSides(TSideRef* refs, size_t count) {
     uint32_t knownShape[kKnown];
     bool knownInPlane[kKnown];
     size_t known = 0;
+    if (a.Known) {
+      knownShape[known] = a.Shape;
+      knownInPlane[known++] = a.OwnInPlane;
+    }
     const auto inPlane = [&](const TSideRef& b) {
       for (size_t k = 0; k < known; ++k)
         if (knownShape[k] == b.Shape) return knownInPlane[k];
-      const bool result = InPlaneOf(*a.Tri, n, *b.Tri);
+      const bool result = InPlaneOf(a, n, b);
       if (known < kKnown) {
         knownShape[known] = b.Shape;
         knownInPlane[known++] = result;
@@ -324,7 +364,7 @@ int32_t ClearFlatSides(TSideRef* refs, size_t count) {
     bool partner = false, feature = false;
     for (size_t j = 0; j < count && !feature; ++j) {
       const TSideRef& b = refs[j];
-      if (j == i || b.Tri == a.Tri) continue;
+      if (j == i || b.SameTriangle(a)) continue;
       if (!b.HasNormal || !inPlane(b)) {
         feature = true;
       } else if (VectorDotProduct(n, b.Normal) > 0) {
@@ -341,10 +381,336 @@ int32_t ClearFlatSides(TSideRef* refs, size_t count) {
   int32_t cleared = 0;
   for (size_t i = 0; i < count; ++i)
     if (refs[i].Flat) {
-      SideFlag(*refs[i].Tri, refs[i].Side) = false;
+      *refs[i].Flag = false;
       ++cleared;
     }
   return cleared;
+}
+
+// The triangles of a mesh as the search reads them: each triangle stands
+// for itself; one that is the mirrored copy of the one before takes that
+// one's numbers.
+struct TPlainView {
+  size_t Count;
+  std::unique_ptr<T3DTriangle*[]> Tris;
+  std::unique_ptr<const TMaterial*[]> Materials;
+  std::unique_ptr<bool[]> Mirrored;
+  std::unique_ptr<uint32_t[]> Shapes;
+
+  explicit TPlainView(size_t count)
+      : Count(count), Tris(std::make_unique_for_overwrite<T3DTriangle*[]>(count)),
+        Materials(std::make_unique_for_overwrite<const TMaterial*[]>(count)),
+        Mirrored(std::make_unique_for_overwrite<bool[]>(count)),
+        Shapes(std::make_unique_for_overwrite<uint32_t[]>(count)) {}
+  const T3DTriangle& Tri(size_t i) const { return *Tris[i]; }
+  bool IsMirrored(size_t i) const { return Mirrored[i]; }
+  void PrefetchSide(uint32_t index, const uint32_t* corners) const {
+    Prefetch(corners + index / 3 * 3);
+    Prefetch(Materials.get() + index / 3);
+    PrefetchTriangle(Tris[index / 3]);
+  }
+  void AddRefs(std::vector<TSideRef>& group, uint32_t index, const uint32_t* corners) const {
+    const size_t tri = index / 3;
+    const int32_t side = static_cast<int32_t>(index % 3);
+    const uint32_t* c = corners + tri * 3;
+    group.push_back({Tris[tri],
+                     false,
+                     side,
+                     &SideFlag(*Tris[tri], side),
+                     Materials[tri],
+                     {c[0], c[1], c[2]},
+                     Shapes[tri],
+                     {},
+                     false,
+                     false,
+                     false,
+                     false});
+  }
+};
+
+// The planes of a face and of its back, found once, and whether the
+// face's corners lie in them (the rounding of each plane decides).
+struct TFacePlanes {
+  TVector3d Front, Back;
+  bool HasFront, HasBack;
+  bool InFront, InBack;
+};
+
+// Faces whose backs are not stored yet: each face stands for itself and
+// its back; the backs' flags are kept beside, three a face.
+struct TTwoSidedView {
+  size_t Count;
+  std::unique_ptr<T3DTriangle*[]> Faces;
+  std::unique_ptr<const TMaterial*[]> Materials;
+  std::unique_ptr<TFacePlanes[]> Planes;
+  bool* BackFlags;
+
+  explicit TTwoSidedView(size_t count, bool planes)
+      : Count(count), Faces(std::make_unique_for_overwrite<T3DTriangle*[]>(count)),
+        Materials(std::make_unique_for_overwrite<const TMaterial*[]>(count)),
+        Planes(planes ? std::make_unique_for_overwrite<TFacePlanes[]>(count) : nullptr), BackFlags(nullptr) {}
+  const T3DTriangle& Tri(size_t i) const { return *Faces[i]; }
+  bool IsMirrored(size_t) const { return false; }
+  // The planes of face i, once it is filled.
+  void FindPlanes(size_t i) const {
+    TSideRef ref{Faces[i], false, 0, nullptr, nullptr, {}, 0, {}, false, false, false, false};
+    TFacePlanes& planes = Planes[i];
+    planes.HasFront = PlaneNormal(ref, planes.Front);
+    planes.InFront = planes.HasFront && InPlaneOf(ref, planes.Front, ref);
+    ref.Back = true;
+    planes.HasBack = PlaneNormal(ref, planes.Back);
+    planes.InBack = planes.HasBack && InPlaneOf(ref, planes.Back, ref);
+  }
+  void PrefetchSide(uint32_t index, const uint32_t* corners) const {
+    Prefetch(corners + index / 3 * 3);
+    Prefetch(Materials.get() + index / 3);
+    Prefetch(BackFlags + index / 3 * 3);
+    Prefetch(Planes.get() + index / 3);
+    Prefetch(reinterpret_cast<const char*>(Planes.get() + index / 3 + 1) - 1);
+    PrefetchTriangle(Faces[index / 3]);
+  }
+  void AddRefs(std::vector<TSideRef>& group, uint32_t index, const uint32_t* corners) const {
+    const size_t face = index / 3;
+    const int32_t side = static_cast<int32_t>(index % 3);
+    const uint32_t* c = corners + face * 3;
+    T3DTriangle* t = Faces[face];
+    const uint32_t shape = static_cast<uint32_t>(face);
+    const TFacePlanes& planes = Planes[face];
+    group.push_back({t,
+                     false,
+                     side,
+                     &SideFlag(*t, side),
+                     Materials[face],
+                     {c[0], c[1], c[2]},
+                     shape,
+                     planes.Front,
+                     planes.HasFront,
+                     false,
+                     true,
+                     planes.InFront});
+    const int32_t back = kBackSide[side];
+    group.push_back({t,
+                     true,
+                     back,
+                     BackFlags + face * 3 + back,
+                     Materials[face],
+                     {c[1], c[0], c[2]},
+                     shape,
+                     planes.Back,
+                     planes.HasBack,
+                     false,
+                     true,
+                     planes.InBack});
+  }
+};
+
+// The points are shared out among the threads by their hash: each thread
+// numbers the points of its part, the corners carrying the part in their
+// top bits until the parts' numbers are laid end to end.
+constexpr int kPartShift = 29;
+constexpr uint32_t kLocalMask = (uint32_t(1) << kPartShift) - 1;
+
+// The numbers of the parts laid end to end (the mirrored copies left out,
+// when the view has them); returns the count of points.
+template <class TView> size_t JoinParts(const TView& view, uint32_t* corners, const std::vector<size_t>& partSize) {
+  const size_t parts = partSize.size();
+  const size_t triangles = view.Count;
+  size_t pointCount = 0;
+  std::vector<uint32_t> partStart(parts);
+  for (size_t part = 0; part < parts; ++part) {
+    partStart[part] = static_cast<uint32_t>(pointCount);
+    pointCount += partSize[part];
+  }
+  if (parts > 1)
+    RunShares(WorkShares(triangles, 1 << 16), triangles, [&](size_t, size_t begin, size_t end) {
+      for (size_t i = begin; i < end; ++i)
+        if (!view.IsMirrored(i))
+          for (size_t k = i * 3; k < i * 3 + 3; ++k)
+            corners[k] = partStart[corners[k] >> kPartShift] + (corners[k] & kLocalMask);
+    });
+  return pointCount;
+}
+
+// The grid point numbers of every corner of the view; returns the count of
+// points.
+template <class TView> size_t NumberCorners(const TView& view, uint32_t* corners) {
+  const size_t triangles = view.Count;
+  const size_t parts = triangles * 3 <= kLocalMask ? std::min<size_t>(WorkShares(triangles, 1 << 16), 4) : 1;
+  std::vector<size_t> partSize(parts);
+  RunShares(parts, parts, [&](size_t part, size_t, size_t) {
+    TGridPointNumbers numbers((triangles / 2 + 16) / parts + 16);
+    const uint32_t tag = static_cast<uint32_t>(part) << kPartShift;
+    const auto mine = [&](const TGridPoint& p) { return parts == 1 || GridPointPart(p, parts) == part; };
+    // The look-ups miss the cache mostly (the points of the row before):
+    // the grid points of the triangles ahead are found early and their
+    // memory asked for, the slot first, the point a few triangles later.
+    constexpr size_t kAhead = 64, kPointAhead = 24;
+    struct TAhead {
+      TGridPoint Points[3];
+      uint8_t Mine; // bit k: corner k is a point of this part
+    } ahead[kAhead];
+    const auto lookAhead = [&](size_t i) {
+      TAhead& a = ahead[i % kAhead];
+      a.Mine = 0;
+      if (view.IsMirrored(i)) return;
+      for (int32_t k = 0; k < 3; ++k) {
+        a.Points[k] = GridPoint(Corner(view.Tri(i), k));
+        if (!mine(a.Points[k])) continue;
+        a.Mine |= uint8_t(1 << k);
+        numbers.PrefetchSlot(a.Points[k]);
+      }
+    };
+    for (size_t i = 0; i < std::min(triangles, kAhead); ++i)
+      lookAhead(i);
+    for (size_t i = 0; i < triangles; ++i) {
+      const TAhead here = ahead[i % kAhead];
+      if (i + kAhead < triangles) lookAhead(i + kAhead);
+      if (i + kPointAhead < triangles) {
+        const TAhead& later = ahead[(i + kPointAhead) % kAhead];
+        for (int32_t k = 0; k < 3; ++k)
+          if (later.Mine & (1 << k)) numbers.PrefetchPoint(later.Points[k]);
+      }
+      for (int32_t k = 0; k < 3; ++k)
+        if (here.Mine & (1 << k)) corners[i * 3 + k] = numbers.Number(here.Points[k]) | tag;
+    }
+    partSize[part] = numbers.Count();
+  });
+  const size_t pointCount = JoinParts(view, corners, partSize);
+  // The mirrored copies in order: a copy may follow a copy.
+  for (size_t i = 0; i < triangles; ++i)
+    if (view.IsMirrored(i)) {
+      uint32_t* c = corners + i * 3;
+      c[0] = c[-2];
+      c[1] = c[-3];
+      c[2] = c[-1];
+    }
+  return pointCount;
+}
+
+// A corner's grid point, found where its triangle was made, for the thread
+// that numbers the points of its part.
+struct TCornerPoint {
+  TGridPoint Point;
+  uint32_t Index; // triangle * 3 + corner
+};
+
+// The corners' points gathered by the makers of the triangles: per maker
+// (a share of the triangles) and part, in the order of the triangles.
+using TCornerPoints = std::vector<std::vector<std::vector<TCornerPoint>>>;
+
+// Numbers the points so gathered; returns the count of points.
+template <class TView> size_t NumberCornerPoints(const TView& view, uint32_t* corners, const TCornerPoints& points) {
+  const size_t parts = points.empty() ? 1 : points[0].size();
+  std::vector<size_t> partSize(parts);
+  RunShares(parts, parts, [&](size_t part, size_t, size_t) {
+    size_t expected = 0;
+    for (const auto& maker : points)
+      expected += maker[part].size();
+    TGridPointNumbers numbers(expected / 6 + 16);
+    const uint32_t tag = static_cast<uint32_t>(part) << kPartShift;
+    constexpr size_t kAhead = 32, kPointAhead = 12;
+    for (const auto& maker : points) {
+      const std::vector<TCornerPoint>& mine = maker[part];
+      const size_t n = mine.size();
+      for (size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) numbers.PrefetchSlot(mine[i + kAhead].Point);
+        if (i + kPointAhead < n) numbers.PrefetchPoint(mine[i + kPointAhead].Point);
+        corners[mine[i].Index] = numbers.Number(mine[i].Point) | tag;
+      }
+    }
+    partSize[part] = numbers.Count();
+  });
+  return JoinParts(view, corners, partSize);
+}
+
+// Sides by their ends and the groups they form, each group searched.
+template <class TView> int32_t SearchSides(const TView& view, const uint32_t* corners, size_t pointCount) {
+  const size_t triangles = view.Count;
+  // Sides by their smaller end: the count of each, then their places. Each
+  // thread counts the sides of its share of the triangles; a share's sides
+  // of one end go after those of the shares before it.
+  const size_t counters = std::min<size_t>(WorkShares(triangles, 1 << 16), 4);
+  std::vector<std::vector<uint32_t>> counts(counters);
+  const auto eachSide = [&](size_t begin, size_t end, auto&& f) {
+    for (size_t s = begin * 3; s < end * 3; s += 3)
+      for (size_t k = 0; k < 3; ++k) {
+        const uint32_t a = corners[s + k], b = corners[s + (k == 2 ? 0 : k + 1)];
+        if (a != b) f(std::min(a, b), std::max(a, b), static_cast<uint32_t>(s + k));
+      }
+  };
+  RunShares(counters, triangles, [&](size_t share, size_t begin, size_t end) {
+    std::vector<uint32_t>& count = counts[share];
+    count.assign(pointCount, 0);
+    eachSide(begin, end, [&](uint32_t low, uint32_t, uint32_t) { ++count[low]; });
+  });
+  std::vector<uint32_t> first(pointCount + 1, 0);
+  for (size_t p = 0; p < pointCount; ++p) {
+    uint32_t at = first[p];
+    for (std::vector<uint32_t>& count : counts) {
+      const uint32_t n = count[p];
+      count[p] = at;
+      at += n;
+    }
+    first[p + 1] = at;
+  }
+  struct TSide {
+    uint32_t Other; // the larger end
+    uint32_t Index; // triangle * 3 + side
+  };
+  const auto sides = std::make_unique_for_overwrite<TSide[]>(first.back());
+  RunShares(counters, triangles, [&](size_t share, size_t begin, size_t end) {
+    std::vector<uint32_t>& next = counts[share];
+    eachSide(begin, end, [&](uint32_t low, uint32_t high, uint32_t index) { sides[next[low]++] = {high, index}; });
+  });
+  counts.clear();
+  // The groups, shared out by their sides among the threads.
+  const size_t sideCount = first.back();
+  const size_t shares = WorkPieces(sideCount, 1 << 14);
+  std::vector<int32_t> clearedIn(shares, 0);
+  RunShares(shares, sideCount, [&](size_t share, size_t from, size_t to) {
+    const size_t pBegin = static_cast<size_t>(std::lower_bound(first.begin(), first.end(), from) - first.begin());
+    const size_t pEnd = static_cast<size_t>(std::lower_bound(first.begin(), first.end(), to) - first.begin());
+    std::vector<TSideRef> group;
+    int32_t cleared = 0;
+    // The triangles of a group are mostly not in the cache: those of the
+    // groups a few points ahead are asked for early.
+    constexpr size_t kAhead = 3;
+    const size_t last = std::min(pEnd, first.size() - 1);
+    for (size_t p = pBegin; p < last; ++p) {
+      if (p + kAhead < last)
+        for (const TSide* s = sides.get() + first[p + kAhead]; s < sides.get() + first[p + kAhead + 1]; ++s)
+          view.PrefetchSide(s->Index, corners);
+      TSide* begin = sides.get() + first[p];
+      TSide* end = sides.get() + first[p + 1];
+      if (begin == end) continue;
+      std::sort(begin, end, [](const TSide& x, const TSide& y) {
+        return x.Other != y.Other ? x.Other < y.Other : x.Index < y.Index;
+      });
+      for (TSide* g = begin; g < end;) {
+        TSide* h = g + 1;
+        while (h < end && h->Other == g->Other)
+          ++h;
+        group.clear();
+        for (TSide* s = g; s < h; ++s)
+          view.AddRefs(group, s->Index, corners);
+        if (group.size() >= 2) cleared += ClearFlatSides(group.data(), group.size());
+        g = h;
+      }
+    }
+    clearedIn[share] = cleared;
+  });
+  int32_t cleared = 0;
+  for (int32_t c : clearedIn)
+    cleared += c;
+  return cleared;
+}
+
+template <class TView> int32_t SearchFlatSides(const TView& view) {
+  if (view.Count == 0) return 0;
+  // The arrays are filled whole before they are read: no zeroing first.
+  const auto corners = std::make_unique_for_overwrite<uint32_t[]>(view.Count * 3);
+  const size_t points = NumberCorners(view, corners.get());
+  return SearchSides(view, corners.get(), points);
 }
 
 } // namespace
@@ -352,119 +718,204 @@ int32_t ClearFlatSides(TSideRef* refs, size_t count) {
 int32_t TTriMesh::ClearFlatEdgeFlags() {
   // The corners get the numbers of their grid points; a side is the pair
   // of its end points' numbers. The sides are grouped by their smaller
-  // number first (a counting sort), then by the larger one.
+  // number first (a counting sort), then by the larger one. Which number a
+  // point gets does not matter, nor in which order the groups are taken:
+  // each side's flag is decided inside its own group.
   size_t triangles = 0;
   for (const auto& list : FTriLists)
     triangles += static_cast<size_t>(list->Count());
   if (triangles == 0) return 0;
-  // A triangle that is the mirrored copy of the one before it (the back of
-  // a two-sided face) takes that one's numbers. The arrays are filled whole
-  // before they are read: no zeroing first.
-  const auto corners = std::make_unique_for_overwrite<uint32_t[]>(triangles * 3);
-  const auto tris = std::make_unique_for_overwrite<T3DTriangle*[]>(triangles);
-  const auto materials = std::make_unique_for_overwrite<const TMaterial*[]>(triangles);
-  const auto shapes = std::make_unique_for_overwrite<uint32_t[]>(triangles);
-  TGridPointNumbers numbers(triangles / 2 + 16);
+  TPlainView view(triangles);
   size_t t = 0;
   for (const auto& list : FTriLists) {
     const TMaterial* material = list->Material() ? list->Material() : FMaterial;
     if (!list->FList.empty()) list->Changed();
-    // The look-ups miss the cache mostly (the points of the row before):
-    // the grid points of the triangles ahead are found early and their
-    // memory asked for, the slot first, the point a few triangles later.
     const std::vector<T3DTriangle*>& items = list->FList;
-    const size_t n = items.size();
-    constexpr size_t kAhead = 64, kPointAhead = 24;
-    struct TAhead {
-      TGridPoint Points[3];
-      bool Mirrored;
-    } ahead[kAhead];
-    const auto lookAhead = [&](size_t i) {
-      TAhead& a = ahead[i % kAhead];
-      a.Mirrored = i > 0 && MirroredCopy(*items[i - 1], *items[i]);
-      if (a.Mirrored) return;
-      for (int32_t k = 0; k < 3; ++k) {
-        a.Points[k] = GridPoint(Corner(*items[i], k));
-        numbers.PrefetchSlot(a.Points[k]);
+    RunShares(WorkShares(items.size(), 1 << 15), items.size(), [&, t](size_t, size_t begin, size_t end) {
+      for (size_t i = begin; i < end; ++i) {
+        view.Tris[t + i] = items[i];
+        view.Materials[t + i] = material;
+        view.Mirrored[t + i] = i > 0 && MirroredCopy(*items[i - 1], *items[i]);
       }
-    };
-    for (size_t i = 0; i < std::min(n, kAhead); ++i)
-      lookAhead(i);
-    for (size_t i = 0; i < n; ++i) {
-      const TAhead here = ahead[i % kAhead];
-      if (i + kAhead < n) lookAhead(i + kAhead);
-      if (i + kPointAhead < n && !ahead[(i + kPointAhead) % kAhead].Mirrored)
-        for (const TGridPoint& p : ahead[(i + kPointAhead) % kAhead].Points)
-          numbers.PrefetchPoint(p);
-      tris[t] = items[i];
-      materials[t] = material;
-      uint32_t* c = corners.get() + t * 3;
-      if (here.Mirrored) {
-        c[0] = c[-2];
-        c[1] = c[-3];
-        c[2] = c[-1];
-        shapes[t] = shapes[t - 1];
-      } else {
-        for (int32_t k = 0; k < 3; ++k)
-          c[k] = numbers.Number(here.Points[k]);
-        shapes[t] = static_cast<uint32_t>(t);
-      }
-      ++t;
-    }
+    });
+    t += items.size();
   }
-  // Sides by their smaller end: the count of each, then their places.
-  std::vector<uint32_t> first(numbers.Count() + 1, 0);
-  for (size_t s = 0; s < triangles * 3; s += 3)
-    for (size_t k = 0; k < 3; ++k) {
-      const uint32_t a = corners[s + k], b = corners[s + (k == 2 ? 0 : k + 1)];
-      if (a != b) ++first[std::min(a, b) + 1];
-    }
-  for (size_t p = 1; p < first.size(); ++p)
-    first[p] += first[p - 1];
-  struct TSide {
-    uint32_t Other; // the larger end
-    uint32_t Index; // triangle * 3 + side
-  };
-  const auto sides = std::make_unique_for_overwrite<TSide[]>(first.back());
-  {
-    std::vector<uint32_t> next(first.begin(), first.end() - 1);
-    for (size_t s = 0; s < triangles * 3; s += 3)
-      for (size_t k = 0; k < 3; ++k) {
-        const uint32_t a = corners[s + k], b = corners[s + (k == 2 ? 0 : k + 1)];
-        if (a != b) sides[next[std::min(a, b)]++] = {std::max(a, b), static_cast<uint32_t>(s + k)};
+  // A mirrored copy has the shape of the triangle before it.
+  for (size_t i = 0; i < triangles; ++i)
+    view.Shapes[i] = view.Mirrored[i] ? view.Shapes[i - 1] : static_cast<uint32_t>(i);
+  return SearchFlatSides(view);
+}
+
+int32_t TTriMesh::AddTwoSidedFaces(const std::vector<TTwoSidedFaces>& lists, const TFaceFill& fill,
+                                   bool clearFlatSides) {
+  for (size_t l = 0; l < lists.size(); ++l) {
+    const TTriangleList* list = lists[l].List;
+    if (!list || list->FOwner != this || list->Count() > 0)
+      throw EInvalidOperation("Two-sided faces go into empty lists of the mesh");
+    for (size_t m = 0; m < l; ++m)
+      if (lists[m].List == list) throw EInvalidOperation("Two-sided faces go into empty lists of the mesh");
+  }
+  const auto count = [&](size_t l) { return static_cast<size_t>(std::max(lists[l].Count, 0)); };
+  // Beside triangles made before, the faces are made one by one and the
+  // whole mesh searched.
+  bool earlier = false;
+  for (const auto& list : FTriLists)
+    earlier = earlier || list->Count() > 0;
+  if (earlier) {
+    for (size_t l = 0; l < lists.size(); ++l) {
+      TTriangleList* list = lists[l].List;
+      list->SetCapacity(static_cast<int32_t>(count(l) * 2));
+      for (size_t i = 0; i < count(l); ++i) {
+        T3DTriangle* face = list->Add();
+        if (!fill(l, static_cast<int32_t>(i), *face)) {
+          list->Delete(list->Count() - 1);
+          break;
+        }
+        list->AddBackFace(*face);
       }
+    }
+    return clearFlatSides ? ClearFlatEdgeFlags() : 0;
+  }
+  // The slots in order, each face's followed by its back's; the faces are
+  // filled first (every face of a list i at slot 2i), the backs made once
+  // the flags are known.
+  std::vector<size_t> start(lists.size() + 1, 0);
+  for (size_t l = 0; l < lists.size(); ++l)
+    start[l + 1] = start[l] + count(l);
+  size_t total = start.back();
+  if (total == 0) return 0;
+  const auto undo = [&] {
+    for (const TTwoSidedFaces& entry : lists) {
+      entry.List->FList.clear();
+      entry.List->ReleaseSlots();
+    }
+  };
+  std::vector<std::atomic<size_t>> ends(lists.size());
+  TTwoSidedView view(total, clearFlatSides);
+  const auto backFlags = std::make_unique_for_overwrite<bool[]>(total * 3);
+  view.BackFlags = backFlags.get();
+  TCornerPoints points;
+  try {
+    // Slots of a new block are taken in one step and named by the threads
+    // that fill them; freed slots one by one.
+    std::vector<T3DTriangle*> blockStart(lists.size(), nullptr);
+    for (size_t l = 0; l < lists.size(); ++l) {
+      TTriangleList* list = lists[l].List;
+      ends[l] = count(l);
+      list->ReserveSlots(count(l) * 2);
+      if (list->FFreeSlots.empty()) {
+        blockStart[l] = list->FNextSlot;
+        list->FNextSlot += count(l) * 2;
+        list->FList.resize(count(l) * 2);
+      } else {
+        list->FList.reserve(count(l) * 2);
+        for (size_t k = 0; k < count(l) * 2; ++k)
+          list->FList.push_back(list->NewSlot());
+      }
+    }
+    // While a face is at hand, its corners' grid points go to the threads
+    // that number them.
+    const size_t makers = WorkPieces(total, 1 << 13);
+    if (clearFlatSides && total * 3 <= kLocalMask) {
+      const size_t parts = WorkShares(total, 1 << 16);
+      points.assign(makers, std::vector<std::vector<TCornerPoint>>(parts));
+      for (size_t maker = 0; maker < makers; ++maker)
+        for (auto& part : points[maker])
+          part.reserve(total * 3 / makers / parts + total * 3 / makers / parts / 8 + 16);
+    }
+    RunShares(makers, total, [&](size_t maker, size_t begin, size_t end) {
+      std::vector<std::vector<TCornerPoint>>* gathered = points.empty() ? nullptr : &points[maker];
+      const size_t parts = gathered ? gathered->size() : 1;
+      size_t l = 0;
+      for (size_t g = begin; g < end; ++g) {
+        while (g >= start[l + 1])
+          ++l;
+        TTriangleList* list = lists[l].List;
+        const size_t i = g - start[l];
+        if (blockStart[l]) {
+          list->FList[i * 2] = blockStart[l] + i * 2;
+          list->FList[i * 2 + 1] = blockStart[l] + i * 2 + 1;
+        }
+        T3DTriangle* face = new (list->FList[i * 2]) T3DTriangle(list);
+        view.Faces[g] = face;
+        view.Materials[g] = list->Material() ? list->Material() : FMaterial;
+        if (!fill(l, static_cast<int32_t>(i), *face)) {
+          size_t known = ends[l].load();
+          while (i < known && !ends[l].compare_exchange_weak(known, i)) {
+          }
+          continue;
+        }
+        bool* back = backFlags.get() + g * 3;
+        back[0] = face->Edge12;
+        back[1] = face->Edge31;
+        back[2] = face->Edge23;
+        if (clearFlatSides) view.FindPlanes(g);
+        if (gathered)
+          for (int32_t k = 0; k < 3; ++k) {
+            const TGridPoint p = GridPoint(Corner(*face, k));
+            (*gathered)[parts == 1 ? 0 : GridPointPart(p, parts)].push_back({p, static_cast<uint32_t>(g * 3 + k)});
+          }
+      }
+    });
+  } catch (...) {
+    undo();
+    throw;
+  }
+  // A list whose fill stopped ends before that face: the slots after it
+  // serve later triangles; the search leaves out the faces not kept.
+  bool stopped = false;
+  for (size_t l = 0; l < lists.size(); ++l)
+    if (ends[l] < count(l)) {
+      stopped = true;
+      TTriangleList* list = lists[l].List;
+      list->FFreeSlots.insert(list->FFreeSlots.end(), list->FList.begin() + static_cast<std::ptrdiff_t>(ends[l] * 2),
+                              list->FList.end());
+      list->FList.resize(ends[l] * 2);
+    }
+  if (stopped) {
+    size_t kept = 0;
+    for (size_t l = 0; l < lists.size(); ++l)
+      for (size_t i = 0; i < ends[l]; ++i, ++kept) {
+        const size_t g = start[l] + i;
+        view.Faces[kept] = view.Faces[g];
+        view.Materials[kept] = view.Materials[g];
+        if (clearFlatSides) view.Planes[kept] = view.Planes[g];
+        std::copy_n(backFlags.get() + g * 3, 3, backFlags.get() + kept * 3);
+      }
+    view.Count = total = kept;
+    for (size_t l = 0; l < lists.size(); ++l)
+      start[l + 1] = start[l] + ends[l];
   }
   int32_t cleared = 0;
-  std::vector<TSideRef> group;
-  for (size_t p = 0; p + 1 < first.size(); ++p) {
-    TSide* begin = sides.get() + first[p];
-    TSide* end = sides.get() + first[p + 1];
-    if (end - begin < 2) continue;
-    std::sort(begin, end, [](const TSide& x, const TSide& y) {
-      return x.Other != y.Other ? x.Other < y.Other : x.Index < y.Index;
-    });
-    for (TSide* g = begin; g < end;) {
-      TSide* h = g + 1;
-      while (h < end && h->Other == g->Other)
-        ++h;
-      if (h - g >= 2) {
-        group.clear();
-        for (TSide* s = g; s < h; ++s) {
-          const size_t tri = s->Index / 3;
-          group.push_back({tris[tri],
-                           static_cast<int32_t>(s->Index % 3),
-                           materials[tri],
-                           corners.get() + tri * 3,
-                           shapes[tri],
-                           {},
-                           false,
-                           false});
-        }
-        cleared += ClearFlatSides(group.data(), group.size());
-      }
-      g = h;
+  try {
+    if (clearFlatSides && (stopped || points.empty())) {
+      cleared = SearchFlatSides(view);
+    } else if (clearFlatSides) {
+      const auto corners = std::make_unique_for_overwrite<uint32_t[]>(total * 3);
+      const size_t pointCount = NumberCornerPoints(view, corners.get(), points);
+      points.clear();
+      cleared = SearchSides(view, corners.get(), pointCount);
     }
+  } catch (...) {
+    undo();
+    throw;
   }
+  RunShares(WorkPieces(total, 1 << 13), total, [&](size_t, size_t begin, size_t end) {
+    size_t l = 0;
+    for (size_t g = begin; g < end; ++g) {
+      while (g >= start[l + 1])
+        ++l;
+      TTriangleList* list = lists[l].List;
+      const size_t i = g - start[l];
+      T3DTriangle* back = new (list->FList[i * 2 + 1]) T3DTriangle(list, T3DTriangle::TBackOf{*view.Faces[g]});
+      const bool* flags = backFlags.get() + g * 3;
+      back->Edge12 = flags[0];
+      back->Edge23 = flags[1];
+      back->Edge31 = flags[2];
+    }
+  });
+  for (const TTwoSidedFaces& entry : lists)
+    if (entry.List->Count() > 0) entry.List->Changed();
   return cleared;
 }
 

@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,6 +76,22 @@ public:
   // points within GeomEpsilon. The builders call it once the mesh's
   // triangles are complete. Returns the number of flags cleared.
   int32_t ClearFlatEdgeFlags();
+  // Two-sided faces as an import makes them, in one step. Each entry names
+  // an empty list of this mesh and how many faces it gets: the i-th face is
+  // filled by fill(entry, i, face) on a zeroed triangle and followed by its
+  // back (TTriangleList::AddBackFace); a fill that returns false ends that
+  // list before the face. With clearFlatSides the flat sides of the whole
+  // mesh are then cleared (ClearFlatEdgeFlags), the backs' as well: the
+  // triangles and flags of those steps taken one by one, each triangle
+  // written once. Many faces are filled on several threads at once: fill
+  // must allow that. EInvalidOperation for a list that is not this mesh's,
+  // not empty or named twice. Returns the number of flags cleared.
+  struct TTwoSidedFaces {
+    TTriangleList* List;
+    int32_t Count;
+  };
+  using TFaceFill = std::function<bool(size_t entry, int32_t index, T3DTriangle& face)>;
+  int32_t AddTwoSidedFaces(const std::vector<TTwoSidedFaces>& lists, const TFaceFill& fill, bool clearFlatSides);
   // Takes over what src has built, without building it again: every
   // triangle list of src moves to the end of this mesh's lists (src keeps
   // none), a list's material is the material of the same name in this

@@ -8,6 +8,7 @@
 #include <new>
 #include <numbers>
 #include <type_traits>
+#include <utility>
 
 #include "formats/StreamWrapper.h"
 #include "kernel/Kernel3D.Designer.h"
@@ -15,6 +16,7 @@
 #include "kernel/Kernel3D.Mesh.h"
 #include "platform/CodePages.h"
 #include "platform/LargeBlocks.h"
+#include "platform/ParallelWork.h"
 
 namespace orv {
 
@@ -325,13 +327,28 @@ bool TTriangleList::CalculateGabarits(TVector3d& min, TVector3d& max, const TMat
     const double w = VectorTransformW(v, mt);
     return std::fabs(w - 1) < GeomEpsilon ? p : p / w;
   };
-  for (const auto& tri : FList)
-    for (const TVector3d* v : {&tri->Vertex1, &tri->Vertex2, &tri->Vertex3}) {
-      const TVector3d p = transformed(*v);
-      for (int i = 0; i < 3; ++i) {
-        min[i] = std::min(min[i], p[i]);
-        max[i] = std::max(max[i], p[i]);
+  // The least and the greatest do not depend on the order: a large list is
+  // shared out among threads, and their boxes joined.
+  const size_t shares = WorkPieces(FList.size(), 1 << 15);
+  std::vector<std::pair<TVector3d, TVector3d>> boxes(shares, {min, max});
+  RunShares(shares, FList.size(), [&](size_t share, size_t begin, size_t end) {
+    TVector3d lo = boxes[share].first, hi = boxes[share].second;
+    for (size_t t = begin; t < end; ++t) {
+      const T3DTriangle* tri = FList[t];
+      for (const TVector3d* v : {&tri->Vertex1, &tri->Vertex2, &tri->Vertex3}) {
+        const TVector3d p = transformed(*v);
+        for (int i = 0; i < 3; ++i) {
+          lo[i] = std::min(lo[i], p[i]);
+          hi[i] = std::max(hi[i], p[i]);
+        }
       }
+    }
+    boxes[share] = {lo, hi};
+  });
+  for (const auto& [lo, hi] : boxes)
+    for (int i = 0; i < 3; ++i) {
+      min[i] = std::min(min[i], lo[i]);
+      max[i] = std::max(max[i], hi[i]);
     }
   if (!FList.empty()) return true;
   min = {-1, -1, -1};

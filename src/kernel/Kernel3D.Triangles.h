@@ -58,6 +58,7 @@ class T3DTriangle {
     const T3DTriangle& Front;
   };
   friend class TTriangleList;
+  friend class TTriMesh;
   T3DTriangle(TTriangleList* owner, TBackOf back);
 
 public:

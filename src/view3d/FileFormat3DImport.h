@@ -42,7 +42,8 @@ class IF3DMesh : public IOrvUnknown {
 public:
   static constexpr TGUID IID{0x7D102143, 0x6F7F, 0x49F7, {0x80, 0x63, 0xC1, 0x36, 0x51, 0x38, 0x4C, 0xC8}};
   virtual int32_t GetTriangleCount() = 0;
-  // False outside 0 .. GetTriangleCount() - 1.
+  // False outside 0 .. GetTriangleCount() - 1. May be called on several
+  // threads at once (an import fills its triangles so).
   virtual bool GetTriangle(int32_t index, T3DImportTriangle& triangle) = 0;
   // The mesh's name (may be empty).
   virtual std::string GetMaterialName() = 0;

@@ -81,60 +81,74 @@ TImportedMesh::TNameDraw TImportedMesh::SetNameDraw(TNameDraw draw) {
   return old;
 }
 
-void TImportedMesh::LoadMesh(IF3DMesh* mesh) {
+TMaterial* TImportedMesh::MeshMaterial(IF3DMesh* mesh) {
   TMaterialList* materials = DS() ? DS()->MtList() : nullptr;
   std::string name = mesh->GetMaterialName();
   if (name.empty()) name = NewMaterialName(materials);
-  TMaterial* material = nullptr;
-  if (materials) {
-    material = materials->Find(name);
-    if (!material) {
-      material = materials->AddMaterial(name);
-      TIntf<IF3DMaterial> info;
-      mesh->GetMaterial(info);
-      if (info) {
-        const uint32_t color = info->GetColor();
-        if (color != IF3DMaterial::NoColor) {
-          material->SetDiffuseColor(static_cast<TColor>(color));
-          material->SetColorUse(true);
-        }
-        material->SetTransparentValue(static_cast<float>(1 - info->GetOpacity()));
-      }
+  if (!materials) return nullptr;
+  TMaterial* material = materials->Find(name);
+  if (material) return material;
+  material = materials->AddMaterial(name);
+  TIntf<IF3DMaterial> info;
+  mesh->GetMaterial(info);
+  if (info) {
+    const uint32_t color = info->GetColor();
+    if (color != IF3DMaterial::NoColor) {
+      material->SetDiffuseColor(static_cast<TColor>(color));
+      material->SetColorUse(true);
     }
+    material->SetTransparentValue(static_cast<float>(1 - info->GetOpacity()));
   }
-  auto owned = std::make_unique<TTriangleList>(material);
-  TTriangleList* list = AddTriList(std::move(owned));
-  const int32_t count = mesh->GetTriangleCount();
-  list->SetCapacity(count > 0 ? count * 2 : 0);
-  T3DImportTriangle src;
-  for (int32_t i = 0; i < count; ++i) {
-    if (!mesh->GetTriangle(i, src)) break;
-    T3DTriangle* t = list->Add();
-    t->Vertex1 = Vec(src.Vertex[0]);
-    t->Vertex2 = Vec(src.Vertex[1]);
-    t->Vertex3 = Vec(src.Vertex[2]);
-    t->Normal1 = Vec(src.Normal[0]);
-    t->Normal2 = Vec(src.Normal[1]);
-    t->Normal3 = Vec(src.Normal[2]);
-    t->TexCoord1 = {static_cast<float>(src.TexCoord[0][0]), static_cast<float>(src.TexCoord[0][1])};
-    t->TexCoord2 = {static_cast<float>(src.TexCoord[1][0]), static_cast<float>(src.TexCoord[1][1])};
-    t->TexCoord3 = {static_cast<float>(src.TexCoord[2][0]), static_cast<float>(src.TexCoord[2][1])};
-    t->Edge12 = t->Edge23 = t->Edge31 = true;
-    t->CalcNormal();
-    list->AddBackFace(*t);
+  return material;
+}
+
+void TImportedMesh::LoadMeshes(const std::vector<IF3DMesh*>& meshes, bool clearFlatSides) {
+  std::vector<TTwoSidedFaces> lists;
+  lists.reserve(meshes.size());
+  for (IF3DMesh* mesh : meshes) {
+    TTriangleList* list = AddTriList(std::make_unique<TTriangleList>(MeshMaterial(mesh)));
+    lists.push_back({list, mesh->GetTriangleCount()});
   }
+  AddTwoSidedFaces(
+      lists,
+      [&meshes](size_t entry, int32_t index, T3DTriangle& t) {
+        T3DImportTriangle src;
+        if (!meshes[entry]->GetTriangle(index, src)) return false;
+        t.Vertex1 = Vec(src.Vertex[0]);
+        t.Vertex2 = Vec(src.Vertex[1]);
+        t.Vertex3 = Vec(src.Vertex[2]);
+        t.Normal1 = Vec(src.Normal[0]);
+        t.Normal2 = Vec(src.Normal[1]);
+        t.Normal3 = Vec(src.Normal[2]);
+        t.TexCoord1 = {static_cast<float>(src.TexCoord[0][0]), static_cast<float>(src.TexCoord[0][1])};
+        t.TexCoord2 = {static_cast<float>(src.TexCoord[1][0]), static_cast<float>(src.TexCoord[1][1])};
+        t.TexCoord3 = {static_cast<float>(src.TexCoord[2][0]), static_cast<float>(src.TexCoord[2][1])};
+        t.Edge12 = t.Edge23 = t.Edge31 = true;
+        t.CalcNormal();
+        return true;
+      },
+      clearFlatSides);
+}
+
+void TImportedMesh::LoadMesh(IF3DMesh* mesh) {
+  LoadMeshes({mesh}, false);
 }
 
 void TImportedMesh::LoadFromFile(const std::string& fileName) {
   TIntf<IF3DFile> file = LoadImportFile(fileName);
   const int32_t count = file->GetMeshCount();
+  std::vector<TIntf<IF3DMesh>> held;
+  std::vector<IF3DMesh*> meshes;
   for (int32_t i = 0; i < count; ++i) {
     TIntf<IF3DMesh> mesh;
-    if (file->GetMesh(i, mesh) && mesh) LoadMesh(mesh.Get());
+    if (file->GetMesh(i, mesh) && mesh) {
+      meshes.push_back(mesh.Get());
+      held.push_back(std::move(mesh));
+    }
   }
   // The reader flags every side of its triangles; the diagonals of flat
   // faces (a quad given as two triangles) are no edges.
-  ClearFlatEdgeFlags();
+  LoadMeshes(meshes, true);
   SizeChanged();
 }
 

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "furniture/FurnBlocks.h"
 #include "kernel/Kernel3D.Mesh.h"
@@ -61,7 +62,8 @@ public:
   // Every mesh of the file, added to this object. The file is read before
   // anything changes: E3DFileReadError leaves the object as it was.
   void LoadFromFile(const std::string& fileName);
-  // One two-sided triangle list of the mesh's material.
+  // One two-sided triangle list of the mesh's material (every side
+  // flagged).
   void LoadMesh(IF3DMesh* mesh);
 
   // The draw of the numbers of made-up material names (below 2147483647);
@@ -71,6 +73,14 @@ public:
 
 protected:
   explicit TImportedMesh(const TObject3DInit& init) : TTriMesh(init) {}
+
+private:
+  // The designer's material of the mesh's name, made from the mesh's
+  // colours when the designer has none of that name.
+  TMaterial* MeshMaterial(IF3DMesh* mesh);
+  // A two-sided list per mesh, in order; with clearFlatSides the flat sides
+  // of the whole object are cleared.
+  void LoadMeshes(const std::vector<IF3DMesh*>& meshes, bool clearFlatSides);
 };
 
 class TImportedAsm : public TFurnAsm {

@@ -3,14 +3,17 @@
 // on a table of meshes: two-sided grids as an import makes them, boxes,
 // several materials, slivers and collapsed triangles, points on the halves
 // of the tolerance grid, far and broken coordinates, and a soup of many
-// triangles to a side.
+// triangles to a side; grids large enough to be shared out among threads;
+// and the same meshes made as two-sided faces in one step.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <map>
+#include <stdexcept>
 #include <vector>
 
 #include "kernel/Kernel3D.h"
@@ -319,6 +322,27 @@ struct TMeshCase {
   std::function<void(TBuilder&)> Build;
 };
 
+// The meshes of the table; the last ones are large enough for the search
+// to share out its work.
+std::vector<TMeshCase> MeshCases() {
+  return {
+      {"one-sided grid", [](TBuilder& b) { Grid(b, 30, 20, false); }},
+      {"two-sided grid", [](TBuilder& b) { Grid(b, 30, 20, true); }},
+      {"box", [](TBuilder& b) { Box(b, false); }},
+      {"box with smoothed corners", [](TBuilder& b) { Box(b, true); }},
+      {"two materials", TwoMaterials},
+      {"degenerate triangles", Degenerate},
+      {"points on the grid halves", GridHalves},
+      {"far and broken coordinates", FarAndBroken},
+      {"soup", Soup},
+      {"backs not quite mirrored", AlmostMirrored},
+      {"a face folded back", FoldedBack},
+      {"vertex normals at the tolerance", NormalsAtTheTolerance},
+      {"large one-sided grid", [](TBuilder& b) { Grid(b, 400, 200, false); }},
+      {"large two-sided grid", [](TBuilder& b) { Grid(b, 300, 150, true); }},
+  };
+}
+
 std::vector<bool> Flags(const TTriMesh& mesh) {
   std::vector<bool> flags;
   for (int32_t l = 0; l < mesh.TriListsCount(); ++l)
@@ -332,20 +356,7 @@ std::vector<bool> Flags(const TTriMesh& mesh) {
 } // namespace
 
 TEST(FlatEdgeFlags, TheSearchClearsWhatThePlainSearchClears) {
-  const TMeshCase cases[] = {
-      {"one-sided grid", [](TBuilder& b) { Grid(b, 30, 20, false); }},
-      {"two-sided grid", [](TBuilder& b) { Grid(b, 30, 20, true); }},
-      {"box", [](TBuilder& b) { Box(b, false); }},
-      {"box with smoothed corners", [](TBuilder& b) { Box(b, true); }},
-      {"two materials", TwoMaterials},
-      {"degenerate triangles", Degenerate},
-      {"points on the grid halves", GridHalves},
-      {"far and broken coordinates", FarAndBroken},
-      {"soup", Soup},
-      {"backs not quite mirrored", AlmostMirrored},
-      {"a face folded back", FoldedBack},
-      {"vertex normals at the tolerance", NormalsAtTheTolerance},
-  };
+  const std::vector<TMeshCase> cases = MeshCases();
   int32_t clearedSomewhere = 0;
   for (const TMeshCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -363,4 +374,196 @@ TEST(FlatEdgeFlags, TheSearchClearsWhatThePlainSearchClears) {
     clearedSomewhere += expected;
   }
   EXPECT_GT(clearedSomewhere, 1000);
+}
+
+namespace {
+
+// Every triangle of the mesh as a face of its own list, in order: the faces
+// a two-sided import would be given.
+struct TFaceLists {
+  std::vector<const TMaterial*> Materials;
+  std::vector<std::vector<const T3DTriangle*>> Faces;
+};
+
+TFaceLists FacesOf(const TTriMesh& mesh) {
+  TFaceLists lists;
+  for (int32_t l = 0; l < mesh.TriListsCount(); ++l) {
+    lists.Materials.push_back(mesh.TriLists(l)->Material());
+    lists.Faces.emplace_back();
+    for (int32_t i = 0; i < mesh.TriLists(l)->Count(); ++i)
+      lists.Faces.back().push_back(mesh.TriLists(l)->Triangles(i));
+  }
+  return lists;
+}
+
+// The faces, each followed by its back, added one by one.
+void AddPairs(TTriMesh& mesh, const TFaceLists& faces) {
+  for (size_t l = 0; l < faces.Faces.size(); ++l) {
+    TTriangleList* list = TTriangleList::Create(&mesh, const_cast<TMaterial*>(faces.Materials[l]));
+    for (const T3DTriangle* face : faces.Faces[l]) {
+      T3DTriangle* t = list->Add();
+      t->Assign(*face);
+      list->AddBackFace(*t);
+    }
+  }
+}
+
+// The faces through AddTwoSidedFaces, into new lists of the mesh.
+int32_t AddInOneStep(TTriMesh& mesh, const TFaceLists& faces, bool clearFlatSides) {
+  std::vector<TTriMesh::TTwoSidedFaces> entries;
+  for (size_t l = 0; l < faces.Faces.size(); ++l)
+    entries.push_back({TTriangleList::Create(&mesh, const_cast<TMaterial*>(faces.Materials[l])),
+                       static_cast<int32_t>(faces.Faces[l].size())});
+  return mesh.AddTwoSidedFaces(
+      entries,
+      [&](size_t entry, int32_t index, T3DTriangle& face) {
+        face.Assign(*faces.Faces[entry][static_cast<size_t>(index)]);
+        return true;
+      },
+      clearFlatSides);
+}
+
+// Every value of every triangle, in order.
+void ExpectSameTriangles(const TTriMesh& actual, const TTriMesh& expected) {
+  ASSERT_EQ(actual.TriListsCount(), expected.TriListsCount());
+  for (int32_t l = 0; l < actual.TriListsCount(); ++l) {
+    const TTriangleList& a = *actual.TriLists(l);
+    const TTriangleList& e = *expected.TriLists(l);
+    ASSERT_EQ(a.Count(), e.Count()) << "list " << l;
+    EXPECT_EQ(a.Material(), e.Material());
+    for (int32_t i = 0; i < a.Count(); ++i) {
+      const T3DTriangle& x = *a.Triangles(i);
+      const T3DTriangle& y = *e.Triangles(i);
+      const auto same = [](const TVector3d& p, const TVector3d& q) {
+        // Bit for bit: a broken coordinate is no number on both sides.
+        return std::memcmp(&p, &q, sizeof p) == 0;
+      };
+      ASSERT_TRUE(same(x.Vertex1, y.Vertex1) && same(x.Vertex2, y.Vertex2) && same(x.Vertex3, y.Vertex3) &&
+                  same(x.Normal, y.Normal) && same(x.Normal1, y.Normal1) && same(x.Normal2, y.Normal2) &&
+                  same(x.Normal3, y.Normal3))
+          << "list " << l << ", triangle " << i;
+      ASSERT_TRUE(x.TexCoord1.x == y.TexCoord1.x && x.TexCoord2.y == y.TexCoord2.y && x.TexCoord3.x == y.TexCoord3.x)
+          << "list " << l << ", triangle " << i;
+      ASSERT_EQ(x.Owner, &a);
+      ASSERT_EQ((std::array{x.Edge12, x.Edge23, x.Edge31}), (std::array{y.Edge12, y.Edge23, y.Edge31}))
+          << "list " << l << ", triangle " << i;
+    }
+  }
+}
+
+} // namespace
+
+TEST(FlatEdgeFlags, TwoSidedFacesInOneStepAreTheFacesAndBacksSearchedPlainly) {
+  for (const TMeshCase& c : MeshCases()) {
+    SCOPED_TRACE(c.Name);
+    TDesigner3D ds;
+    TBuilder source{ds, TTriMesh::CreateOwned(ds.Model())};
+    c.Build(source);
+    const TFaceLists faces = FacesOf(*source.Mesh);
+    for (const bool clear : {false, true}) {
+      SCOPED_TRACE(clear ? "flat sides cleared" : "every side flagged");
+      TTriMesh* plain = TTriMesh::CreateOwned(ds.Model());
+      AddPairs(*plain, faces);
+      const int32_t expected = clear ? PlainClearFlatEdgeFlags(*plain) : 0;
+      TTriMesh* ours = TTriMesh::CreateOwned(ds.Model());
+      EXPECT_EQ(AddInOneStep(*ours, faces, clear), expected);
+      ExpectSameTriangles(*ours, *plain);
+      if (clear) {
+        EXPECT_EQ(ours->ClearFlatEdgeFlags(), 0);
+      }
+    }
+  }
+}
+
+TEST(FlatEdgeFlags, TwoSidedFacesBesideEarlierTrianglesSearchTheWholeMesh) {
+  // A one-sided grid first, then the faces of a two-sided one over it: the
+  // sides they share are searched together.
+  TDesigner3D ds;
+  TBuilder first{ds, TTriMesh::CreateOwned(ds.Model())};
+  Grid(first, 30, 20, false);
+  const TFaceLists faces = FacesOf(*first.Mesh);
+  TBuilder plain{ds, TTriMesh::CreateOwned(ds.Model())};
+  Grid(plain, 30, 20, false);
+  AddPairs(*plain.Mesh, faces);
+  const int32_t expected = PlainClearFlatEdgeFlags(*plain.Mesh);
+  EXPECT_EQ(AddInOneStep(*first.Mesh, faces, true), expected);
+  ExpectSameTriangles(*first.Mesh, *plain.Mesh);
+}
+
+TEST(FlatEdgeFlags, AFillThatStopsEndsItsListBeforeTheFace) {
+  TDesigner3D ds;
+  TBuilder source{ds, TTriMesh::CreateOwned(ds.Model())};
+  Grid(source, 400, 200, false);
+  Grid(source, 30, 20, false);
+  const TFaceLists faces = FacesOf(*source.Mesh);
+  // The first list stops at face 100000 and at every face from 150000 on
+  // (the lowest stop counts, whichever thread meets it); the second at 7.
+  const auto stops = [](size_t entry, int32_t index) {
+    return entry == 0 ? (index == 100000 || index >= 150000) : index == 7;
+  };
+  TFaceLists kept = faces;
+  kept.Faces[0].resize(100000);
+  kept.Faces[1].resize(7);
+  for (const bool clear : {false, true}) {
+    SCOPED_TRACE(clear ? "flat sides cleared" : "every side flagged");
+    TTriMesh* plain = TTriMesh::CreateOwned(ds.Model());
+    AddPairs(*plain, kept);
+    const int32_t expected = clear ? PlainClearFlatEdgeFlags(*plain) : 0;
+    TTriMesh* ours = TTriMesh::CreateOwned(ds.Model());
+    std::vector<TTriMesh::TTwoSidedFaces> entries;
+    for (size_t l = 0; l < faces.Faces.size(); ++l)
+      entries.push_back({TTriangleList::Create(ours, const_cast<TMaterial*>(faces.Materials[l])),
+                         static_cast<int32_t>(faces.Faces[l].size())});
+    EXPECT_EQ(ours->AddTwoSidedFaces(
+                  entries,
+                  [&](size_t entry, int32_t index, T3DTriangle& face) {
+                    if (stops(entry, index)) return false;
+                    face.Assign(*faces.Faces[entry][static_cast<size_t>(index)]);
+                    return true;
+                  },
+                  clear),
+              expected);
+    ExpectSameTriangles(*ours, *plain);
+    // The slots left over serve triangles added later.
+    T3DTriangle* more = ours->TriLists(1)->Add();
+    EXPECT_EQ(ours->TriLists(1)->Count(), 15);
+    EXPECT_EQ(more->Vertex1, TVector3d{});
+  }
+}
+
+TEST(FlatEdgeFlags, TwoSidedFacesRefuseListsTheyCannotFillAndLeaveNothingHalfMade) {
+  TDesigner3D ds;
+  TTriMesh* mesh = TTriMesh::CreateOwned(ds.Model());
+  TTriMesh* other = TTriMesh::CreateOwned(ds.Model());
+  TTriangleList* empty = TTriangleList::Create(mesh, static_cast<TMaterial*>(nullptr));
+  TTriangleList* filled = TTriangleList::Create(mesh, static_cast<TMaterial*>(nullptr));
+  filled->Add();
+  TTriangleList* foreign = TTriangleList::Create(other, static_cast<TMaterial*>(nullptr));
+  const auto fill = [](size_t, int32_t, T3DTriangle&) { return true; };
+  const std::vector<std::vector<TTriMesh::TTwoSidedFaces>> refused = {
+      {{filled, 1}}, {{foreign, 1}}, {{empty, 1}, {empty, 1}}, {{nullptr, 1}}};
+  for (const auto& entries : refused)
+    EXPECT_THROW(mesh->AddTwoSidedFaces(entries, fill, true), EInvalidOperation);
+  EXPECT_EQ(empty->Count(), 0);
+  EXPECT_EQ(filled->Count(), 1);
+  EXPECT_EQ(foreign->Count(), 0);
+  // A fill that fails, on whichever thread, leaves the lists empty.
+  filled->Clear();
+  for (const int32_t count : {5, 300000}) {
+    EXPECT_THROW(mesh->AddTwoSidedFaces(
+                     {{empty, count}, {filled, count}},
+                     [&](size_t entry, int32_t index, T3DTriangle& face) {
+                       if (entry == 1 && index == count - 3) throw std::runtime_error("no more");
+                       face.Vertex2 = {1, 0, 0};
+                       face.Vertex3 = {0, 1, 0};
+                       return true;
+                     },
+                     true),
+                 std::runtime_error);
+    EXPECT_EQ(empty->Count(), 0);
+    EXPECT_EQ(filled->Count(), 0);
+  }
+  // Afterwards the lists take faces as before.
+  EXPECT_EQ(mesh->AddTwoSidedFaces({{empty, 2}}, fill, false), 0);
+  EXPECT_EQ(empty->Count(), 4);
 }

@@ -420,6 +420,58 @@ TEST(TriangleList, CopiesMovesAndMeasures) {
   EXPECT_TRUE(SameVector(min, {1, 1, 1}) && SameVector(max, {5, 4, 1}));
 }
 
+// A list large enough to be measured in shares on several threads has the
+// box a plain walk over its vertices gives, bit for bit: extremes early,
+// late and between the shares, zeros of both signs and a coordinate that
+// is no number (never taken).
+TEST(TriangleList, TheBoxOfALargeListIsThatOfAPlainWalk) {
+  TTriangleList list;
+  constexpr int32_t count = 300000;
+  uint32_t seed = 7;
+  const auto next = [&] {
+    seed = seed * 134775813u + 1;
+    return 1 + seed / 4294967296.0;
+  };
+  for (int32_t i = 0; i < count; ++i) {
+    T3DTriangle* t = list.Add();
+    t->Vertex1 = {next(), next(), next()};
+    t->Vertex2 = {next(), next(), next()};
+    t->Vertex3 = {next(), next(), next()};
+  }
+  list.EditTriangle(5)->Vertex2.x = -0.0;
+  list.EditTriangle(250000)->Vertex1.x = 0.0;
+  list.EditTriangle(10)->Vertex3.y = 0.0;
+  list.EditTriangle(200000)->Vertex3.y = -0.0;
+  list.EditTriangle(150000)->Vertex1.z = std::nan("");
+  list.EditTriangle(count - 1)->Vertex3.z = 7;
+  list.EditTriangle(count / 2)->Vertex2.y = 9;
+  list.EditTriangle(0)->Vertex1.z = -3;
+  for (const TMatrix4& m : {IdentityMatrix, CreateTranslationMatrix(0, 0, 0.5)}) {
+    TVector3d plainMin{FarDistance, FarDistance, FarDistance}, plainMax = -plainMin;
+    for (int32_t i = 0; i < count; ++i) {
+      const T3DTriangle& t = *list.Triangles(i);
+      for (const TVector3d* v : {&t.Vertex1, &t.Vertex2, &t.Vertex3}) {
+        const TVector3d p = VectorTransform(*v, m);
+        for (int k = 0; k < 3; ++k) {
+          plainMin[k] = std::min(plainMin[k], p[k]);
+          plainMax[k] = std::max(plainMax[k], p[k]);
+        }
+      }
+    }
+    TVector3d min, max;
+    ASSERT_TRUE(list.CalculateGabarits(min, max, m));
+    EXPECT_EQ(std::memcmp(&min, &plainMin, sizeof min), 0) << min.x << " " << min.y << " " << min.z;
+    EXPECT_EQ(std::memcmp(&max, &plainMax, sizeof max), 0) << max.x << " " << max.y << " " << max.z;
+  }
+  TVector3d min, max;
+  list.CalculateGabarits(min, max, IdentityMatrix);
+  EXPECT_EQ(min.x, 0);
+  EXPECT_EQ(min.y, 0);
+  EXPECT_EQ(min.z, -3);
+  EXPECT_EQ(max.y, 9);
+  EXPECT_EQ(max.z, 7);
+}
+
 // ---------------------------------------------------------------------------
 // Triangle data
 

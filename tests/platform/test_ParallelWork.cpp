@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/ParallelWork.h"
+
+using namespace orv;
+
+// Whatever the shares, every item of the range is worked on once, each
+// share getting the part its number names.
+TEST(ParallelWork, TheSharesCoverTheRangeOnce) {
+  const struct { size_t Shares, Count; } cases[] = {{1, 0}, {1, 5}, {3, 0}, {3, 2}, {4, 1000}, {7, 1001}, {8, 8}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.Shares << " shares of " << c.Count);
+    std::vector<std::atomic<int>> seen(c.Count);
+    std::vector<int> ran(c.Shares, 0);
+    RunShares(c.Shares, c.Count, [&](size_t share, size_t begin, size_t end) {
+      EXPECT_EQ(begin, c.Count * share / c.Shares);
+      EXPECT_EQ(end, c.Count * (share + 1) / c.Shares);
+      ++ran[share];
+      for (size_t i = begin; i < end; ++i)
+        ++seen[i];
+    });
+    for (size_t s = 0; s < c.Shares; ++s)
+      EXPECT_EQ(ran[s], 1) << "share " << s;
+    for (size_t i = 0; i < c.Count; ++i)
+      EXPECT_EQ(seen[i].load(), 1) << "item " << i;
+  }
+}
+
+TEST(ParallelWork, SmallWorkStaysOnOneShare) {
+  EXPECT_EQ(WorkShares(0, 100), 1u);
+  EXPECT_EQ(WorkShares(199, 100), 1u);
+  EXPECT_EQ(WorkShares(1000, 0), WorkThreads());
+  EXPECT_EQ(WorkShares(size_t(1) << 40, 1), WorkThreads());
+  EXPECT_GE(WorkThreads(), 1u);
+  EXPECT_LE(WorkThreads(), 8u);
+}
+
+// A share that fails does not stop the others; the failure comes back to
+// the caller once all have ended.
+TEST(ParallelWork, AFailureIsRaisedAfterEveryShareHasRun) {
+  for (const size_t failing : {size_t(0), size_t(3)}) {
+    std::atomic<int> done{0};
+    EXPECT_THROW(RunShares(4, 400,
+                           [&](size_t share, size_t, size_t) {
+                             if (share == failing) throw std::runtime_error("share failed");
+                             ++done;
+                           }),
+                 std::runtime_error);
+    EXPECT_EQ(done.load(), 3);
+  }
+}
