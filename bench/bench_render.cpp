@@ -9,7 +9,11 @@
 // Baseline: the same triangles, gathered per material into one vertex
 // and normal array each, drawn with one glDrawArrays per material under the
 // same matrices and light, no other state changes, after a depth and colour
-// clear. Both end with glFinish. Counters: frames per second, texture
+// clear. The baseline sets every state it depends on itself (filled
+// polygons, no blending, alpha or stencil test, no polygon offset or
+// texture, default masks), so nothing a frame of ours leaves behind -- a
+// line mode's GL_LINE polygon mode, say -- slows it or changes what it
+// draws. Both end with glFinish. Counters: frames per second, texture
 // uploads during the timed frames (steady state: 0), and draw calls of one
 // frame (array draws and glBegin batches; the baseline's one per material).
 //
@@ -98,6 +102,22 @@ void BM_Frame_VertexArrays(benchmark::State& state) {
   b.Scene.Ctx.MakeCurrent();
   TCamera3D* camera = b.Scene.Camera();
   glViewport(0, 0, Width, Height);
+  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+  glDisable(GL_BLEND);
+  glDisable(GL_ALPHA_TEST);
+  glDisable(GL_STENCIL_TEST);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glDisable(GL_POLYGON_OFFSET_LINE);
+  glDisable(GL_TEXTURE_1D);
+  glDisable(GL_TEXTURE_2D);
+  glDisable(GL_COLOR_MATERIAL);
+  glDisable(GL_FOG);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LESS);
+  glShadeModel(GL_SMOOTH);
+  glCullFace(GL_BACK);
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_LIGHTING);
   glEnable(GL_LIGHT0);
