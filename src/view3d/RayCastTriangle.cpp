@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <condition_variable>
 #include <cstdio>
 #include <cstring>
-#include <deque>
 #include <exception>
 #include <new>
 #include <stdexcept>
@@ -17,6 +15,7 @@
 #endif
 
 #include "kernel/Kernel3D.h"
+#include "platform/ParallelWork.h"
 #include "platform/Random.h"
 #include "platform/StrUtils.h"
 #include "view3d/RayCast.h"
@@ -322,101 +321,9 @@ void TKDMeshObject::CalcDims() {
 }
 
 // ---------------------------------------------------------------------------
-// The build threads
-
-namespace {
-
-// Threads kept for the builds' parallel loops: starting and joining a
-// dozen threads costs about as much as the counting of a big node. A loop
-// asks for helpers beside its caller; whoever comes takes items from the
-// loop's own count, so a loop whose helpers are all busy elsewhere (the
-// halves of the upper tree, each with loops of its own) is finished by its
-// caller alone. The pool is never destroyed: its idle threads wait until
-// the process ends.
-class TBuildPool {
-public:
-  static TBuildPool& Get() {
-    static TBuildPool* pool = new TBuildPool;
-    return *pool;
-  }
-
-  // work(arg) on the caller and on up to helpers threads of a pool of at
-  // least threads; returns when every copy that started has returned.
-  // work throws nothing.
-  void Run(size_t helpers, size_t threads, void (*work)(void*), void* arg) {
-    TJob job{work, arg, helpers};
-    {
-      std::lock_guard<std::mutex> lock(FLock);
-      for (; FThreads < threads; ++FThreads)
-        std::thread([this] { Serve(); }).detach();
-      FQueue.push_back(&job);
-    }
-    FWake.notify_all();
-    work(arg);
-    std::unique_lock<std::mutex> lock(FLock);
-    // No helper starts on it any more.
-    const auto queued = std::find(FQueue.begin(), FQueue.end(), &job);
-    if (queued != FQueue.end()) FQueue.erase(queued);
-    job.Done.wait(lock, [&] { return job.Running == 0; });
-  }
-
-private:
-  struct TJob {
-    void (*Work)(void*);
-    void* Arg;
-    size_t Wanted;
-    size_t Started = 0;
-    size_t Running = 0;
-    std::condition_variable Done;
-  };
-
-  void Serve() {
-    std::unique_lock<std::mutex> lock(FLock);
-    for (;;) {
-      FWake.wait(lock, [&] { return !FQueue.empty(); });
-      TJob* job = FQueue.front();
-      ++job->Running;
-      if (++job->Started == job->Wanted) FQueue.pop_front();
-      lock.unlock();
-      job->Work(job->Arg);
-      lock.lock();
-      // The caller wakes only once the lock is free: the job is not touched
-      // after this.
-      if (--job->Running == 0) job->Done.notify_all();
-    }
-  }
-
-  std::mutex FLock;
-  std::condition_variable FWake;
-  std::deque<TJob*> FQueue;
-  size_t FThreads = 0;
-};
-
-// f(i) for every i below count on the caller and up to helpers threads of
-// the pool (of threads); the first exception stops the handing out and is
-// thrown once every started call has returned.
-template <class F> void RunOnPool(size_t count, size_t helpers, size_t threads, F& f) {
-  std::atomic<size_t> next{0};
-  std::exception_ptr failure;
-  std::mutex failureLock;
-  const auto work = [&] {
-    try {
-      for (size_t i = next.fetch_add(1); i < count; i = next.fetch_add(1))
-        f(i);
-    } catch (...) {
-      std::lock_guard<std::mutex> lock(failureLock);
-      if (!failure) failure = std::current_exception();
-      next.store(count);
-    }
-  };
-  using TWork = decltype(work);
-  TBuildPool::Get().Run(
-      helpers, threads, [](void* arg) { (*static_cast<const TWork*>(arg))(); },
-      const_cast<void*>(static_cast<const void*>(&work)));
-  if (failure) std::rethrow_exception(failure);
-}
-
-} // namespace
+// The build threads: the process's work pool (platform/ParallelWork.h);
+// a loop whose helpers are all busy elsewhere (the halves of the upper
+// tree, each with loops of its own) is finished by its caller alone.
 
 template <class F> void TKDTree::ParallelFor(size_t count, size_t weight, F f) const {
   // Below this much work a thread costs more than it saves.
@@ -427,7 +334,7 @@ template <class F> void TKDTree::ParallelFor(size_t count, size_t weight, F f) c
       f(i);
     return;
   }
-  RunOnPool(count, threads - 1, size_t(FBuildThreads) - 1, f);
+  RunItems(count, threads - 1, size_t(FBuildThreads) - 1, f, true);
 }
 
 // ---------------------------------------------------------------------------
@@ -855,7 +762,7 @@ void TKDNode::SplitChildren() {
     // The other half goes to a thread of the pool that is free, or is
     // split here after the first when none is.
     const auto half = [this](size_t i) { (i == 0 ? ChildL : ChildR)->SplitNode(true); };
-    RunOnPool(2, 1, size_t(threads) - 1, half);
+    RunItems(2, 1, size_t(threads) - 1, half, true);
     return;
   }
   ChildL->SplitNode(true);

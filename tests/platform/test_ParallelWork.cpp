@@ -53,3 +53,26 @@ TEST(ParallelWork, AFailureIsRaisedAfterEveryShareHasRun) {
     EXPECT_EQ(done.load(), 3);
   }
 }
+
+// Loops inside loops on the pool's threads end, each item once, also when
+// every pool thread is busy with an outer item; a failure with
+// stopOnFailure hands out no further item and comes back to the caller.
+TEST(ParallelWork, NestedItemsOnThePoolEndAndAFailureStopsTheHandingOut) {
+  constexpr size_t Outer = 16, Inner = 64;
+  std::vector<std::atomic<int>> seen(Outer * Inner);
+  const auto outer = [&](size_t o) {
+    const auto inner = [&](size_t i) { ++seen[o * Inner + i]; };
+    RunItems(Inner, 3, 4, inner, true);
+  };
+  RunItems(Outer, 3, 4, outer, true);
+  for (size_t i = 0; i < seen.size(); ++i)
+    ASSERT_EQ(seen[i].load(), 1) << "item " << i;
+
+  std::atomic<int> ran{0};
+  const auto failing = [&](size_t i) {
+    ++ran;
+    if (i == 0) throw std::runtime_error("item failed");
+  };
+  EXPECT_THROW(RunItems(100000, 0, 4, failing, true), std::runtime_error);
+  EXPECT_EQ(ran.load(), 1);
+}
