@@ -276,7 +276,9 @@ void TImportedAsm::LoadFromFile(const std::string& fileName) {
     SetName(ChangeFileExt(ExtractFileName(fileName), ""));
     TImportedMesh* child = TImportedMesh::CreateOwned(this);
     child->SetName(mesh->GetMaterialName());
-    child->LoadMesh(mesh.Get());
+    // As for a single imported mesh: the diagonals of flat faces are no
+    // edges.
+    child->LoadMeshes({mesh.Get()}, true);
     child->SizeChanged();
   }
 }

@@ -74,6 +74,9 @@ public:
 protected:
   explicit TImportedMesh(const TObject3DInit& init) : TTriMesh(init) {}
 
+  // An assembly fills its meshes as a file import does.
+  friend class TImportedAsm;
+
 private:
   // The designer's material of the mesh's name, made from the mesh's
   // colours when the designer has none of that name.

@@ -229,6 +229,11 @@ TEST_F(ImportedMeshTest, AssemblyOfAVrmlFileHoldsOneMeshPerShape) {
     EXPECT_EQ(child->Name(), names[i]);
     EXPECT_EQ(child->TriCount(), counts[i]);
   }
+  // The tap's quad draws its four sides on both faces, not its diagonal,
+  // as in a mesh imported alone.
+  const auto* tap = static_cast<TImportedMesh*>(assembly->Objects(2));
+  EXPECT_EQ(FlaggedSides(*tap->GetTriList(0)), 8);
+  EXPECT_EQ(FlaggedSides(*static_cast<TImportedMesh*>(assembly->Objects(0))->GetTriList(0)), 6);
   auto* scaled = static_cast<TImportedMesh*>(assembly->Objects(1));
   ExpectNear(scaled->GetTriList(0)->Triangles(0)->Vertex2, {120, 0, 0});
   assembly->Scale(0.5);
