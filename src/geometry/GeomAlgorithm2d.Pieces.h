@@ -33,6 +33,7 @@ public:
     FEl = &El;
     FLine = El.IsLine();
     FArc = El.IsArc();
+    FCircle = El.IsCircle();
     FStart = ElementEndPoint(El, true);
     FEnd = ElementEndPoint(El, false);
     FPoints.clear();
@@ -84,7 +85,7 @@ public:
 
 private:
   void Insert(const T2DPoint& P) {
-    if (!FEl->IsCircle() && (P == FStart || P == FEnd)) return;
+    if (!FCircle && (P == FStart || P == FEnd)) return;
     for (const T2DPoint& q : FPoints)
       if (q == P) return;
     // A lone point needs no key: the keys are measured when a second one
@@ -108,7 +109,7 @@ private:
   // circle is measured counter-clockwise from its point at angle 0.
   double Key(const T2DPoint& P) {
     if (FLine) return Distance2D(static_cast<const T2DLine*>(FEl)->Pos1, P);
-    const bool circle = FEl->IsCircle();
+    const bool circle = FCircle;
     const T2DPoint& centre = circle ? FEl->AsCircle().Center : static_cast<const T2DArc*>(FEl)->Center;
     const bool dir = circle || static_cast<const T2DArc*>(FEl)->ArcDir;
     if (!FRound) {
@@ -139,7 +140,7 @@ private:
   std::vector<T2DPoint>& FPoints;
   std::vector<double>& FKeys;
   const T2DElement* FEl = nullptr;
-  bool FLine = false, FArc = false;
+  bool FLine = false, FArc = false, FCircle = false;
   T2DPoint FStart, FEnd;
   bool FRadiusKnown = false;
   double FArcRadius = 0;
