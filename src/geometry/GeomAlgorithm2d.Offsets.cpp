@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "geometry/GeomAlgorithm2d.Index.h"
+#include "geometry/GeomAlgorithm2d.Pieces.h"
 #include "geometry/GeomAlgorithm2d.Plain.h"
 #include "geometry/GeomAlgorithm2d.h"
 #include "geometry/Geometry3D.Vectors.h"
@@ -529,182 +530,6 @@ private:
   std::vector<bool> FGone;
 };
 
-// The split points of a line or an arc sorted by their distance along it,
-// as the split of SplitElementsAtIntersections collects them: the same
-// points from the same crossings in the same order, the same keys. The
-// buffers keep their room from one element to the next.
-class TOffsetSplitPoints {
-public:
-  void Start(const T2DElement& El) {
-    FEl = &El;
-    FLine = El.IsLine();
-    FStart = ElementEndPoint(El, true);
-    FEnd = ElementEndPoint(El, false);
-    FPoints.clear();
-    FKeys.clear();
-    FRound = false;
-    FAngles = false;
-    FRadiusKnown = false;
-  }
-
-  // The crossings of the element with X (a line or an arc).
-  void Collect(const T2DElement& X) {
-    if (&X == FEl) return;
-    if (!FLine && X.IsArc()) {
-      CollectArc(static_cast<const T2DArc&>(X), static_cast<const T2DArc&>(X).ArcRadius());
-      return;
-    }
-    T2DPoint p1, p2;
-    int n = FEl->Intersect(X, p1, p2);
-    Take(X, n, p1, p2);
-  }
-
-  // Collect of another arc of radius Radius (its ArcRadius) when the
-  // element is an arc: the steps of Intersect between arcs (X's circle
-  // against the element's, the points on both arcs) with the radii worked
-  // out once.
-  void CollectArc(const T2DArc& X, double Radius) {
-    if (&X == FEl) return;
-    const T2DArc& arc = *static_cast<const T2DArc*>(FEl);
-    if (!FRadiusKnown) {
-      FArcRadius = arc.ArcRadius();
-      FRadiusKnown = true;
-    }
-    T2DPoint p1, p2;
-    int n = CirclesIntersection2D(X.Center, arc.Center, Radius, FArcRadius, p1, p2);
-    if (n > 0) {
-      auto onBoth = [&](const T2DPoint& P) { return OnArc(X, P) && OnArc(arc, P); };
-      const bool first = onBoth(p1);
-      if (n == 1) {
-        n = first ? 1 : 0;
-      } else {
-        const bool second = onBoth(p2);
-        if (first) {
-          n = second ? 2 : 1;
-        } else if (!second) {
-          n = 0;
-        } else {
-          p1 = p2;
-          n = 1;
-        }
-      }
-    }
-    Take(X, n, p1, p2);
-  }
-
-  // The crossings of the element with X found already: N points P1, P2
-  // (N of Intersect).
-  void Take(const T2DElement& X, int n, const T2DPoint& p1, const T2DPoint& p2) {
-    if (n >= 1) Insert(p1);
-    if (n >= 2) Insert(p2);
-    if (n == -1)
-      for (bool atStart : {true, false}) {
-        T2DPoint end = ElementEndPoint(X, atStart);
-        if (DistanceFromArc(end) < ParamZero) Insert(end);
-      }
-  }
-
-  const std::vector<T2DPoint>& Points() const { return FPoints; }
-
-  // Arc.Intersect(Line) with the arc's radius given: the line's circle
-  // parameters kept within the segment, their points on the arc.
-  static int ArcLine(const T2DArc& Arc, double Radius, const T2DLine& Line, T2DPoint& P1, T2DPoint& P2) {
-    T2DPoint d = Line.Pos2 - Line.Pos1;
-    double t[2] = {};
-    int n = LineCircleIntersectParams2D(Line.Pos1, d, Arc.Center, Radius, t[0], t[1]);
-    T2DPoint* slot = &P1;
-    int count = 0;
-    for (int i = 0; i < n; ++i) {
-      if (!(-ParamZero < t[i] && t[i] < 1 + ParamZero)) continue;
-      *slot = Line.Pos1 + d * t[i];
-      if (OnArc(Arc, *slot)) {
-        ++count;
-        slot = &P2;
-      }
-    }
-    return count;
-  }
-
-private:
-  void Insert(const T2DPoint& P) {
-    if (P == FStart || P == FEnd) return;
-    for (const T2DPoint& q : FPoints)
-      if (q == P) return;
-    // A lone point needs no key: the keys are measured when a second one
-    // comes.
-    if (FPoints.empty()) {
-      FPoints.push_back(P);
-      return;
-    }
-    if (FKeys.empty()) FKeys.push_back(Key(FPoints.front()));
-    double key = Key(P);
-    size_t at = 0;
-    while (at < FKeys.size() && !(FKeys[at] > key))
-      ++at;
-    FPoints.insert(FPoints.begin() + at, P);
-    FKeys.insert(FKeys.begin() + at, key);
-  }
-
-  // The length along the element from its start to P, with an arc's radius
-  // and start direction worked out once.
-  double Key(const T2DPoint& P) {
-    if (FLine) return Distance2D(static_cast<const T2DLine*>(FEl)->Pos1, P);
-    const T2DArc& arc = *static_cast<const T2DArc*>(FEl);
-    if (!FRound) {
-      T2DArc start(FStart, FStart, arc.Center, arc.ArcDir);
-      FRadius = start.ArcRadius();
-      FStartDir = start.Pos1Dir();
-      FRound = true;
-    }
-    T2DPoint u = P - arc.Center;
-    u.Normalize();
-    double c = std::acos(std::clamp(FStartDir * u, -1.0, 1.0));
-    return FRadius * (((FStartDir / u > 0) == arc.ArcDir) ? c : 2 * Pi - c);
-  }
-
-  // DistanceToPoint of the element, an arc (only arcs share a circle with
-  // another), with the angles of its ends worked out once: the same steps
-  // as its ClosestPoint and AngleOnArc.
-  double DistanceFromArc(const T2DPoint& P) {
-    const T2DArc& arc = *static_cast<const T2DArc*>(FEl);
-    if (!FAngles) {
-      FStartAngle = arc.Pos1Angle();
-      FEndAngle = arc.Pos2Angle();
-      FAngles = true;
-    }
-    const double angle = DirectionAngle2D(arc.Center, P);
-    double a = NormalizeAngle2Pi(angle);
-    const double s = FStartAngle;
-    double e = FEndAngle;
-    if (a < s - Tolerance) a += 2 * Pi;
-    if (e < s) e += 2 * Pi;
-    const bool on = arc.ArcDir ? s - Tolerance < a && a < e + Tolerance : a < s + Tolerance || a > e - Tolerance;
-    const T2DPoint nearest = on ? PointOnCircle2D(arc.Center, arc.ArcRadius(), angle)
-                             : Distance2D(P, arc.Pos1) < Distance2D(P, arc.Pos2) ? arc.Pos1
-                                                                                 : arc.Pos2;
-    return Distance2D(P, nearest);
-  }
-
-  // PointOnCircleOnArc of a point of the arc's circle.
-  static bool OnArc(const T2DArc& Arc, const T2DPoint& P) {
-    if (P == Arc.Pos1 || P == Arc.Pos2) return true;
-    return ((Arc.Pos1 - P) / (Arc.Pos2 - P) > 0) != Arc.ArcDir;
-  }
-
-  const T2DElement* FEl = nullptr;
-  bool FRadiusKnown = false;
-  double FArcRadius = 0;
-  bool FAngles = false;
-  double FStartAngle = 0, FEndAngle = 0;
-  bool FLine = false;
-  T2DPoint FStart, FEnd;
-  std::vector<T2DPoint> FPoints;
-  std::vector<double> FKeys;
-  bool FRound = false;
-  double FRadius = 0;
-  T2DPoint FStartDir;
-};
-
 // The pieces of a split kept in two arrays instead of one allocation each:
 // a chained offset keeps only the pieces along its outline, a small part of
 // them, and those are copied out at the end. The pieces are those of
@@ -787,7 +612,7 @@ public:
       }
     }
     T2DElement* const* cutters = &*Cutters.begin();
-    TOffsetSplitPoints& splits = room.Splits;
+    geompieces::TSplitPoints splits(room.SplitPoints, room.SplitKeys);
     std::vector<T2DPoint>& points = room.Points;
     points.clear();
     // The split points of every element first, then the pieces in one
@@ -818,8 +643,8 @@ public:
           c = crossings[std::lower_bound(run, runEnd, s) - meets.begin()];
         } else {
           const bool arcFirst = el.IsArc();
-          c.Count = TOffsetSplitPoints::ArcLine(static_cast<const T2DArc&>(arcFirst ? el : x), radii[arcFirst ? s : i],
-                                                static_cast<const T2DLine&>(arcFirst ? x : el), c.P1, c.P2);
+          c.Count = T2DArc::Intersect(static_cast<const T2DArc&>(arcFirst ? el : x), radii[arcFirst ? s : i],
+                                      static_cast<const T2DLine&>(arcFirst ? x : el), c.P1, c.P2);
         }
         splits.Take(x, c.Count, c.P1, c.P2);
       }
@@ -1052,86 +877,12 @@ private:
     std::vector<TEntry> FEntries;
   };
 
-  // The choice of the next piece at the end of Cur, over candidates offered
-  // in list order: the sharpest turn to the left (to the right when
-  // Reverse), among equal turns the arc of the smaller radius turning that
-  // way.
-  class TJoinChoice {
-  public:
-    TJoinChoice(const T2DElement& Cur, bool Reverse)
-        : FT0(ElementEndTangent(Cur, false)), FEnd(ElementEndPoint(Cur, false)), FReverse(Reverse) {}
-
-    const T2DPoint& End() const { return FEnd; }
-
-    bool Offer(T2DElement& X) {
-      if (!(StartOf(X) == FEnd)) {
-        if (!(EndOf(X) == FEnd)) return false;
-        X.InvertDirection();
-      }
-      T2DPoint t1 = ElementEndTangent(X, true);
-      double c = FT0 * t1;
-      if (c < -0.999) return false;
-      double theta = std::acos(std::clamp(c, -1.0, 1.0));
-      if (FT0 / t1 < 0) theta = -theta;
-      if (FReverse) theta = -theta;
-      double weight = 0;
-      if (X.IsArc()) {
-        const T2DArc& arc = static_cast<const T2DArc&>(X);
-        double r = arc.ArcRadius();
-        weight = arc.ArcDir ? 1e9 - r : r - 1e9;
-        if (FReverse) weight = -weight;
-      }
-      if (theta > FBest + Tolerance || (std::fabs(theta - FBest) < Tolerance && weight > FBestWeight)) {
-        FBest = theta;
-        FBestWeight = weight;
-        return true;
-      }
-      return false;
-    }
-
-  private:
-    T2DPoint FT0;
-    T2DPoint FEnd;
-    bool FReverse;
-    double FBest = -Pi;
-    double FBestWeight = -1e9;
-  };
-
   // ChainElements over the store's pieces (a list long enough for its
   // hashed form) into Dest.
   static void ChainStored(const T2DElemList& Pieces, T2DElemList& Dest) {
     const std::vector<T2DElement*> items(Pieces.begin(), Pieces.end());
     std::vector<uint8_t> taken(items.size(), 0);
-    TEnds ends(items);
-    std::vector<int> candidates;
-    auto next = [&](const T2DElement& Cur, bool Reverse) -> int {
-      TJoinChoice choice(Cur, Reverse);
-      ends.Query(choice.End(), candidates);
-      int best = -1;
-      for (int i : candidates)
-        if (!taken[i] && choice.Offer(*items[i])) best = i;
-      return best;
-    };
-    auto move = [&](int i) {
-      taken[i] = 1;
-      Dest.Add(items[i]);
-    };
-    const T2DPoint start = StartOf(*items[0]);
-    move(0);
-    while (!SamePoint2D(ElementEndPoint(*Dest.Last(), false), start)) {
-      int i = next(*Dest.Last(), false);
-      if (i < 0) break;
-      move(i);
-    }
-    if (!SamePoint2D(ElementEndPoint(*Dest.Last(), false), start)) {
-      Dest.InvertDirection();
-      for (;;) {
-        int i = next(*Dest.Last(), true);
-        if (i < 0) break;
-        move(i);
-        if (SamePoint2D(ElementEndPoint(*Dest.Last(), false), start)) break;
-      }
-    }
+    geompieces::ChainThroughEnds(items, TEnds(items), taken, Dest);
   }
 
   // The split's own widening of the boxes.
@@ -1151,8 +902,8 @@ private:
     std::vector<int> Candidates, SplitEnd, MeetStart, Meets;
     std::vector<TCrossing> Crossings;
     std::vector<double> Radii;
-    TOffsetSplitPoints Splits;
-    std::vector<T2DPoint> Points;
+    std::vector<T2DPoint> SplitPoints, Points;
+    std::vector<double> SplitKeys;
     bool Busy = false;
   };
   static constexpr size_t MaxKeptPieces = size_t(1) << 18;

@@ -1,10 +1,10 @@
 // Element helpers, distances, snap points, merging, splitting and chaining.
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <utility>
 
 #include "geometry/GeomAlgorithm2d.Index.h"
+#include "geometry/GeomAlgorithm2d.Pieces.h"
 #include "geometry/GeomAlgorithm2d.h"
 
 namespace orv {
@@ -12,8 +12,6 @@ namespace orv {
 namespace {
 
 constexpr double Tolerance = 0.001;
-constexpr double ParamZero = 1e-10;
-constexpr double Pi = std::numbers::pi;
 
 // The unit normal to the left of a line: the direction LineAngle + pi/2,
 // (0, 1) for a line of no length.
@@ -21,10 +19,6 @@ T2DPoint LeftNormal(const T2DLine& Line) {
   T2DPoint d = Line.LineDir();
   double len = d.Length();
   return len > 0 ? T2DPoint{-d.y / len, d.x / len} : T2DPoint{0, 1};
-}
-
-bool IsLineOrArc(const T2DElement& E) {
-  return E.IsLine() || E.IsArc();
 }
 
 // Keeps a list's OwnsObjects cleared for a scope.
@@ -272,84 +266,6 @@ void MergeOverlappingElements(T2DElemList& List) {
 
 namespace {
 
-// Split points kept sorted by their distance along the element.
-class TSplitPoints {
-public:
-  explicit TSplitPoints(const T2DElement& El) : FEl(El) {
-    FStart = ElementEndPoint(El, true);
-    FEnd = ElementEndPoint(El, false);
-  }
-
-  void Insert(const T2DPoint& P) {
-    if (!FEl.IsCircle() && (P == FStart || P == FEnd)) return;
-    std::vector<T2DPoint>& points = *FPoints;
-    std::vector<double>& keys = *FKeys;
-    for (const T2DPoint& q : points)
-      if (q == P) return;
-    // A lone point needs no key: the keys are measured when a second one
-    // comes.
-    if (points.empty()) {
-      points.push_back(P);
-      return;
-    }
-    if (keys.empty()) keys.push_back(Key(points.front()));
-    double key = Key(P);
-    size_t at = 0;
-    while (at < keys.size() && !(keys[at] > key))
-      ++at;
-    points.insert(points.begin() + at, P);
-    keys.insert(keys.begin() + at, key);
-  }
-
-  // The intersections of the element with X.
-  void Collect(const T2DElement& X) {
-    if (&X == &FEl || !(X.IsLine() || X.IsArc() || X.IsCircle() || X.IsEllipse())) return;
-    T2DPoint p1, p2;
-    int n = FEl.Intersect(X, p1, p2);
-    if (n >= 1) Insert(p1);
-    if (n >= 2) Insert(p2);
-    if (n == -1 && IsLineOrArc(X)) {
-      for (bool atStart : {true, false}) {
-        T2DPoint end = ElementEndPoint(X, atStart);
-        if (FEl.DistanceToPoint(end) < ParamZero) Insert(end);
-      }
-    }
-  }
-
-  const std::vector<T2DPoint>& Points() { return *FPoints; }
-
-private:
-  // The length along the element from its start to P: for an arc or a
-  // circle the length of the arc from the start to P (ObjLength of that
-  // arc), with the radius and the start's direction worked out once.
-  double Key(const T2DPoint& P) {
-    if (FEl.IsLine()) return Distance2D(FEl.AsLine().Pos1, P);
-    // A circle is measured counter-clockwise from its point at angle 0.
-    const bool circle = FEl.IsCircle();
-    const T2DPoint& centre = circle ? FEl.AsCircle().Center : FEl.AsArc().Center;
-    const bool dir = circle || FEl.AsArc().ArcDir;
-    if (!FRound) {
-      T2DArc start(FStart, FStart, centre, dir);
-      FRadius = start.ArcRadius();
-      FStartDir = start.Pos1Dir();
-      FRound = true;
-    }
-    T2DPoint u = P - centre;
-    u.Normalize();
-    double c = std::acos(std::clamp(FStartDir * u, -1.0, 1.0));
-    return FRadius * (((FStartDir / u > 0) == dir) ? c : 2 * Pi - c);
-  }
-
-  const T2DElement& FEl;
-  T2DPoint FStart, FEnd;
-  // The arrays of the thread: one element's points are collected at a time.
-  geomindex::TScratch<T2DPoint> FPoints;
-  geomindex::TScratch<double> FKeys;
-  bool FRound = false;
-  double FRadius = 0;
-  T2DPoint FStartDir;
-};
-
 bool Splittable(const T2DElement& E) {
   return E.IsLine() || E.IsArc() || E.IsCircle();
 }
@@ -394,7 +310,10 @@ constexpr double SplitBoxMargin = 0.01;
 } // namespace
 
 void CollectSplitPoints(const T2DElement& El, const T2DElemList& List, T2DPointList& Points) {
-  TSplitPoints splits(El);
+  geomindex::TScratch<T2DPoint> points;
+  geomindex::TScratch<double> keys;
+  geompieces::TSplitPoints splits(*points, *keys);
+  splits.Start(El);
   for (const T2DElement* x : List)
     if (x) splits.Collect(*x);
   for (const T2DPoint& p : splits.Points())
@@ -475,10 +394,14 @@ void SplitWithBoxes(const T2DElemList& Src, const std::vector<geomindex::TListBo
     }
   }
   T2DElement* const* others = Others.Count() > 0 ? &*Others.begin() : nullptr;
+  // The arrays of the thread: one element's points are collected at a time.
+  geomindex::TScratch<T2DPoint> splitPoints;
+  geomindex::TScratch<double> splitKeys;
+  geompieces::TSplitPoints splits(*splitPoints, *splitKeys);
   for (int s = 0; s < Src.Count(); ++s) {
     const T2DElement* el = Src.begin()[s];
     if (!el || !Splittable(*el)) continue;
-    TSplitPoints splits(*el);
+    splits.Start(*el);
     bool far = true;
     if (Index) {
       T2DPoint mn = SrcBoxes[s].Min - SplitBoxMargin, mx = SrcBoxes[s].Max + SplitBoxMargin;
@@ -569,94 +492,13 @@ void geomindex::SplitBothRecorded(const T2DElemList& A, const T2DElemList& B, T2
 
 namespace {
 
-double ArcTurnWeight(const T2DElement& E, bool Reverse) {
-  if (!E.IsArc()) return 0;
-  const T2DArc& arc = E.AsArc();
-  double r = arc.ArcRadius();
-  double w = arc.ArcDir ? 1e9 - r : r - 1e9;
-  return Reverse ? -w : w;
-}
-
-// The choice of FindNextElement over candidates offered in list order.
-class TNextChoice {
-public:
-  TNextChoice(const T2DElement& Cur, bool Reverse)
-      : FT0(ElementEndTangent(Cur, false)), FEnd(ElementEndPoint(Cur, false)), FReverse(Reverse) {}
-
-  const T2DPoint& End() const { return FEnd; }
-
-  // Offers a list element; true when it became the best so far.
-  bool Offer(T2DElement& X) {
-    if (!IsLineOrArc(X)) return false;
-    if (!(ElementEndPoint(X, true) == FEnd)) {
-      if (!(ElementEndPoint(X, false) == FEnd)) return false;
-      X.InvertDirection();
-    }
-    T2DPoint t1 = ElementEndTangent(X, true);
-    double c = FT0 * t1;
-    if (c < -0.999) return false;
-    double theta = std::acos(std::clamp(c, -1.0, 1.0));
-    if (FT0 / t1 < 0) theta = -theta;
-    if (FReverse) theta = -theta;
-    double weight = ArcTurnWeight(X, FReverse);
-    if (theta > FBest + Tolerance || (std::fabs(theta - FBest) < Tolerance && weight > FBestWeight)) {
-      FBest = theta;
-      FBestWeight = weight;
-      FFound = true;
-      return true;
-    }
-    return false;
-  }
-
-  bool Found() const { return FFound; }
-
-private:
-  T2DPoint FT0;
-  T2DPoint FEnd;
-  bool FReverse;
-  double FBest = -Pi;
-  double FBestWeight = -1e9;
-  bool FFound = false;
-};
-
 // ChainElements over a large list: the candidates at each end come from the
 // end-point hash, offered in list order, so that the choice, the reversals
 // and the order of the elements left over are those of the plain scan.
 void ChainElementsHashed(T2DElemList& Src, T2DElemList& Dest) {
   std::vector<T2DElement*> items(Src.begin(), Src.end());
-  std::vector<bool> taken(items.size(), false);
-  geomindex::TEndPointHash hash(items);
-  std::vector<int> candidates;
-
-  auto next = [&](const T2DElement& Cur, bool Reverse) -> int {
-    TNextChoice choice(Cur, Reverse);
-    hash.Query(choice.End(), candidates);
-    int best = -1;
-    for (int i : candidates)
-      if (!taken[i] && choice.Offer(*items[i])) best = i;
-    return best;
-  };
-  auto move = [&](int i) {
-    taken[i] = true;
-    Dest.Add(items[i]);
-  };
-
-  T2DPoint start = ElementEndPoint(*items[0], true);
-  move(0);
-  while (!SamePoint2D(ElementEndPoint(*Dest.Last(), false), start)) {
-    int i = next(*Dest.Last(), false);
-    if (i < 0) break;
-    move(i);
-  }
-  if (!SamePoint2D(ElementEndPoint(*Dest.Last(), false), start)) {
-    Dest.InvertDirection();
-    for (;;) {
-      int i = next(*Dest.Last(), true);
-      if (i < 0) break;
-      move(i);
-      if (SamePoint2D(ElementEndPoint(*Dest.Last(), false), start)) break;
-    }
-  }
+  std::vector<uint8_t> taken(items.size(), 0);
+  geompieces::ChainThroughEnds(items, geomindex::TEndPointHash(items), taken, Dest);
   Src.Clear(); // not owning here: nothing is freed
   for (size_t i = 0; i < items.size(); ++i)
     if (!taken[i]) Src.Add(items[i]);
@@ -665,7 +507,7 @@ void ChainElementsHashed(T2DElemList& Src, T2DElemList& Dest) {
 } // namespace
 
 bool FindNextElement(T2DElemList& List, const T2DElement& Cur, bool Reverse, int& Index) {
-  TNextChoice choice(Cur, Reverse);
+  geompieces::TNextChoice choice(Cur, Reverse);
   for (int i = 0; i < List.Count(); ++i) {
     T2DElement* x = List.Objects(i);
     if (x && choice.Offer(*x)) Index = i;

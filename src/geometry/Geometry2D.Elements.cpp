@@ -290,8 +290,13 @@ double T2DArc::ArcAngle() const {
 }
 
 bool T2DArc::AngleOnArc(double Angle) const {
+  return AngleOnArc(Angle, Pos1Angle(), Pos2Angle());
+}
+
+bool T2DArc::AngleOnArc(double Angle, double StartAngle, double EndAngle) const {
   double a = NormalizeAngle2Pi(Angle);
-  double s = Pos1Angle(), e = Pos2Angle();
+  const double s = StartAngle;
+  double e = EndAngle;
   if (a < s - Tolerance) a += TwoPi;
   if (e < s) e += TwoPi;
   if (ArcDir) return s - Tolerance < a && a < e + Tolerance;
@@ -299,8 +304,10 @@ bool T2DArc::AngleOnArc(double Angle) const {
 }
 
 bool T2DArc::PointOnCircleOnArc(const T2DPoint& P) const {
-  if (SamePoint2D(P, Pos1) || SamePoint2D(P, Pos2)) return true;
-  return PointsTurnLeft(P, Pos1, Pos2) != ArcDir;
+  // SamePoint2D and PointsTurnLeft spelt out: the crossings of the splits
+  // ask this for every pair.
+  if (P == Pos1 || P == Pos2) return true;
+  return ((Pos1 - P) / (Pos2 - P) > 0) != ArcDir;
 }
 
 T2DPoint T2DArc::ArcCenter() const {
@@ -362,8 +369,12 @@ void T2DArc::Gabarits(T2DPoint& Min, T2DPoint& Max) const {
 }
 
 T2DPoint T2DArc::ClosestPoint(const T2DPoint& P) const {
+  return ClosestPoint(P, Pos1Angle(), Pos2Angle());
+}
+
+T2DPoint T2DArc::ClosestPoint(const T2DPoint& P, double StartAngle, double EndAngle) const {
   double a = DirectionAngle2D(Center, P);
-  if (AngleOnArc(a)) return PointOnCircle2D(Center, ArcRadius(), a);
+  if (AngleOnArc(a, StartAngle, EndAngle)) return PointOnCircle2D(Center, ArcRadius(), a);
   return Distance2D(P, Pos1) < Distance2D(P, Pos2) ? Pos1 : Pos2;
 }
 
@@ -388,15 +399,19 @@ void T2DArc::Approximate(double Accuracy, TVectorList& Points, double zVal) cons
 }
 
 int T2DArc::Intersect(const T2DLine& Line, T2DPoint& P1, T2DPoint& P2) const {
+  return Intersect(*this, ArcRadius(), Line, P1, P2);
+}
+
+int T2DArc::Intersect(const T2DArc& Arc, double Radius, const T2DLine& Line, T2DPoint& P1, T2DPoint& P2) {
   T2DPoint d = Line.Pos2 - Line.Pos1;
   double t[2] = {};
-  int n = LineCircleIntersectParams2D(Line.Pos1, d, Center, ArcRadius(), t[0], t[1]);
+  int n = LineCircleIntersectParams2D(Line.Pos1, d, Arc.Center, Radius, t[0], t[1]);
   T2DPoint* slot = &P1;
   int count = 0;
   for (int i = 0; i < n; ++i) {
     if (!AcceptSegmentParam(t[i])) continue;
     *slot = Line.Pos1 + d * t[i];
-    if (PointOnCircleOnArc(*slot)) {
+    if (Arc.PointOnCircleOnArc(*slot)) {
       ++count;
       slot = &P2;
     }
@@ -422,8 +437,12 @@ template <class TFilter> int FilterPoints(int n, T2DPoint& P1, T2DPoint& P2, TFi
 } // namespace
 
 int T2DArc::Intersect(const T2DArc& Arc, T2DPoint& P1, T2DPoint& P2) const {
-  int n = CirclesIntersection2D(Center, Arc.Center, ArcRadius(), Arc.ArcRadius(), P1, P2);
-  return FilterPoints(n, P1, P2, [&](const T2DPoint& p) { return PointOnCircleOnArc(p) && Arc.PointOnCircleOnArc(p); });
+  return Intersect(*this, ArcRadius(), Arc, Arc.ArcRadius(), P1, P2);
+}
+
+int T2DArc::Intersect(const T2DArc& A, double RadiusA, const T2DArc& B, double RadiusB, T2DPoint& P1, T2DPoint& P2) {
+  int n = CirclesIntersection2D(A.Center, B.Center, RadiusA, RadiusB, P1, P2);
+  return FilterPoints(n, P1, P2, [&](const T2DPoint& p) { return A.PointOnCircleOnArc(p) && B.PointOnCircleOnArc(p); });
 }
 
 // ---------------------------------------------------------------------------

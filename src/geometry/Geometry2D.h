@@ -386,6 +386,11 @@ public:
   double ArcAngle() const;
   // The direction Angle lies within the arc (ends included within 0.001).
   bool AngleOnArc(double Angle) const;
+  // The same with the angles of the ends (Pos1Angle, Pos2Angle) given, for
+  // many tests against one arc.
+  bool AngleOnArc(double Angle, double StartAngle, double EndAngle) const;
+  // ClosestPoint with the angles of the ends given.
+  T2DPoint ClosestPoint(const T2DPoint& P, double StartAngle, double EndAngle) const;
   // For a point on the arc's circle: it lies on the arc.
   bool PointOnCircleOnArc(const T2DPoint& P) const;
   // The middle point of the arc.
@@ -399,6 +404,10 @@ public:
   void CalcCenter(double AArcAngle);
   int Intersect(const T2DLine& Line, T2DPoint& P1, T2DPoint& P2) const;
   int Intersect(const T2DArc& Arc, T2DPoint& P1, T2DPoint& P2) const;
+  // The two Intersects with the radii (ArcRadius) given, for many crossings
+  // of the same arcs.
+  static int Intersect(const T2DArc& Arc, double Radius, const T2DLine& Line, T2DPoint& P1, T2DPoint& P2);
+  static int Intersect(const T2DArc& A, double RadiusA, const T2DArc& B, double RadiusB, T2DPoint& P1, T2DPoint& P2);
 
   T2DPoint Pos1;
   T2DPoint Pos2;
