@@ -207,6 +207,7 @@ bool TGLRenderer::PaintViewport(TViewport3D* view, bool boundary, bool drawAxes,
     return true;
   } catch (const std::exception& e) {
     glDisable(GL_SCISSOR_TEST);
+    SpecularLightModel(true);
     const std::string text = std::string("Drawing failed: ") + e.what();
     if (text != FLastFailure) {
       if (FDS)
