@@ -147,6 +147,7 @@ void TGLRenderer::BeginRender(TViewport3D* view) {
 }
 
 void TGLRenderer::EndRender() {
+  SpecularLightModel(true);
   TRenderer::EndRender();
   for (TGLTexture* t : FTextures->List())
     if (!t->FTempUseFlag) t->Unload();
@@ -206,6 +207,7 @@ bool TGLRenderer::PaintViewport(TViewport3D* view, bool boundary, bool drawAxes,
     return true;
   } catch (const std::exception& e) {
     glDisable(GL_SCISSOR_TEST);
+    SpecularLightModel(true);
     const std::string text = std::string("Drawing failed: ") + e.what();
     if (text != FLastFailure) {
       if (FDS)
@@ -284,6 +286,7 @@ void TGLRenderer::DrawScene(bool boundary, bool drawAxes, double axesOffset) {
   // However the drawing ends, primitives stop and depth writes come back.
   TFinally done([this] {
     RestoreDepthMask();
+    SpecularLightModel(true);
     FAddToBoundary = false;
     FRendering = false;
   });
@@ -710,6 +713,7 @@ void TGLRenderer::SetMaterial(TMaterial* mt) {
 void TGLRenderer::ApplyMaterial(TMaterial* mt, TRenderObjectState state) {
   RestoreDepthMask();
   if (!mt) {
+    SpecularLightModel(true);
     const GLfloat red[4] = {1, 0, 0, 1};
     glMaterialf(GL_FRONT, GL_SHININESS, 0);
     glMaterialfv(GL_FRONT, GL_AMBIENT, red);
@@ -717,6 +721,7 @@ void TGLRenderer::ApplyMaterial(TMaterial* mt, TRenderObjectState state) {
     glMaterialfv(GL_FRONT, GL_SPECULAR, red);
     return;
   }
+  SpecularLightModel(mt->BrightValue() != 0);
   const float a = 1.0f - mt->TransparentValue();
   if (a < OpaqueLimit) {
     glDepthMask(GL_FALSE);
@@ -775,6 +780,7 @@ void TGLRenderer::SetColor(TColor color, double trasparency) {
   float c[3];
   ColorToFloats(color, c);
   const GLfloat v[4] = {c[0], c[1], c[2], static_cast<GLfloat>(a)};
+  SpecularLightModel(true);
   glMaterialf(GL_FRONT, GL_SHININESS, 0);
   glMaterialfv(GL_FRONT, GL_AMBIENT, v);
   glMaterialfv(GL_FRONT, GL_DIFFUSE, v);
@@ -834,12 +840,28 @@ void TGLRenderer::SetDefaultOptions() {
   glMaterialfv(GL_FRONT, GL_EMISSION, none);
   const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   int major = 0, minor = 0;
-  if (version && std::sscanf(version, "%d.%d", &major, &minor) == 2 && (major > 1 || (major == 1 && minor >= 2)))
-    glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL, GL_SEPARATE_SPECULAR_COLOR);
+  FSeparateSpecular =
+      version && std::sscanf(version, "%d.%d", &major, &minor) == 2 && (major > 1 || (major == 1 && minor >= 2));
+  if (FSeparateSpecular) glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL, GL_SEPARATE_SPECULAR_COLOR);
   glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, 1);
+  FDefaultLightModel = true;
+  FSpecularModelSet = true;
+}
+
+void TGLRenderer::SpecularLightModel(bool specular) {
+  // Without a specular part the lit colour is emission + ambient + diffuse
+  // in either model: the specular colour added to it is zero, and where the
+  // viewer is only decides the specular highlight.
+  if (!FDefaultLightModel || (!specular && !FPlainLightModel)) specular = true;
+  if (specular == FSpecularModelSet || !FDefaultLightModel) return;
+  FSpecularModelSet = specular;
+  if (FSeparateSpecular)
+    glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL, specular ? GL_SEPARATE_SPECULAR_COLOR : GL_SINGLE_COLOR);
+  glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, specular ? 1 : 0);
 }
 
 void TGLRenderer::ResetColors() {
+  SpecularLightModel(true);
   const GLfloat white[4] = {1, 1, 1, 1};
   glMaterialfv(GL_FRONT, GL_AMBIENT, white);
   glMaterialfv(GL_FRONT, GL_DIFFUSE, white);
@@ -849,6 +871,7 @@ void TGLRenderer::ResetColors() {
 }
 
 void TGLRenderer::ApplyLighting(TLightSourceList* lights) {
+  SpecularLightModel(true);
   glEnable(GL_LIGHTING);
   GLint n = 8;
   glGetIntegerv(GL_MAX_LIGHTS, &n);

@@ -128,6 +128,15 @@ public:
   // still prepared. 0: never in parts.
   int32_t PartPrimitives() const { return FPartPrimitives; }
   void SetPartPrimitives(int32_t value) { FPartPrimitives = value; }
+  // Whether surfaces without a specular part (a material of zero
+  // brightness) are lit with the plain light model: one colour per vertex
+  // and the viewer at infinity instead of the separate specular colour and
+  // the local viewer SetDefaultOptions chooses. Both models give such a
+  // surface the same colour, the plain one at less cost per vertex and
+  // fragment; surfaces with a specular part always get the chosen model.
+  // On by default; off keeps the chosen model for everything.
+  bool PlainLightModel() const { return FPlainLightModel; }
+  void SetPlainLightModel(bool value) { FPlainLightModel = value; }
 
 private:
   void SetTextureEnabled(bool value);
@@ -138,6 +147,10 @@ private:
   void LineState(bool alpha);
   void DepthOnlyState();
   void CollectBoundary(TTriangleList* list);
+  // The light model for what is drawn next: the one SetDefaultOptions
+  // chose when specular is true, else the plain one (see PlainLightModel).
+  // Nothing before SetDefaultOptions ran.
+  void SpecularLightModel(bool specular);
   // SetMaterial for the given selection state.
   void ApplyMaterial(TMaterial* mt, TRenderObjectState state);
   // A material whose triangles may be drawn out of turn: opaque, so that
@@ -198,6 +211,12 @@ private:
   TVector2f FLastGatheredTexCoord;
   int64_t FDrawCalls = 0;
   int32_t FPartPrimitives = 32768;
+  bool FPlainLightModel = true;
+  // SetDefaultOptions chose the separate specular colour (OpenGL 1.2) and
+  // the local viewer; whether that model is the one set now.
+  bool FDefaultLightModel = false;
+  bool FSeparateSpecular = false;
+  bool FSpecularModelSet = true;
   // Lines and triangles drawn since the work was last handed on.
   int64_t FNotHandedOn = 0;
 };

@@ -402,3 +402,55 @@ TEST_F(Render, AFailingObjectLeavesNoSceneOpen) {
     EXPECT_GT(Scene.CountIf([](TColor c) { return c != White; }), 20);
   }
 }
+
+// Surfaces without a specular part are lit with the plain light model; the
+// frame must be the one the chosen model (separate specular colour, local
+// viewer) gives, for dull and shiny, coloured, textured and translucent
+// surfaces drawn in any order, and the chosen model is set again after
+// the frame.
+TEST_F(Render, PlainLightModelForDullSurfacesChangesNoPixel) {
+  SetImageFileReader(&SyntheticImage);
+  TMaterial* dull = DS.MtList()->AddMaterial("Dull");
+  dull->SetDiffuseColor(0x3080C0);
+  dull->SetColorUse(true);
+  TMaterial* shiny = DS.MtList()->AddMaterial("Shiny");
+  shiny->SetDiffuseColor(0x806040);
+  shiny->SetColorUse(true);
+  shiny->SetBrightValue(1);
+  shiny->SetShinessValue(12);
+  TMaterial* wood = DS.MtList()->AddMaterial("Wood");
+  wood->SetPath("64x64.jpg");
+  TMaterial* glass = DS.MtList()->AddMaterial("Glass");
+  glass->SetDiffuseColor(0x40C040);
+  glass->SetColorUse(true);
+  glass->SetTransparentValue(0.5f);
+  TMaterial* mts[] = {dull, shiny, wood, dull, glass, shiny};
+  for (int i = 0; i < 6; ++i) {
+    const double x = i * 14.0;
+    AddEdgedBox(DS.Model(), {x, 0, 0}, {x + 10, 10 + 2 * i, 10})->GetTriList(0)->SetMaterial(mts[i]);
+  }
+  Scene.ObliqueView();
+  const auto frame = [&](TModelDrawMode mode, bool plain) {
+    Rd.SetPlainLightModel(plain);
+    EXPECT_TRUE(Scene.Paint(mode)) << Rd.LastFailure();
+    return Scene.Ctx.RGBPixels();
+  };
+  for (TModelDrawMode mode : {dmShade, dmShadeAndLines}) {
+    SCOPED_TRACE(mode);
+    const std::vector<uint8_t> chosen = frame(mode, false);
+    EXPECT_TRUE(frame(mode, true) == chosen);
+    GLint local = 0, control = 0;
+    glGetIntegerv(GL_LIGHT_MODEL_LOCAL_VIEWER, &local);
+    glGetIntegerv(GL_LIGHT_MODEL_COLOR_CONTROL, &control);
+    EXPECT_EQ(local, 1);
+    EXPECT_EQ(control, GL_SEPARATE_SPECULAR_COLOR);
+    // The shiny bodies show which model lit them: the plain one everywhere
+    // gives another frame.
+    glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, 0);
+    glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL, GL_SINGLE_COLOR);
+    EXPECT_FALSE(frame(mode, false) == chosen);
+    Rd.SetDefaultOptions();
+  }
+  Rd.SetPlainLightModel(true);
+  SetImageFileReader(nullptr);
+}
