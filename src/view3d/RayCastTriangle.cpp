@@ -679,6 +679,16 @@ void TKDNode::SplitNode(bool recurse) {
     thread_local std::vector<std::unique_ptr<TKDMeshObject>> scratchR, scratchL;
     std::vector<std::unique_ptr<TKDMeshObject>>& toR = scratchR;
     std::vector<std::unique_ptr<TKDMeshObject>>& toL = scratchL;
+    // Left empty however the dealing ends: shares kept after a failure
+    // (no memory) would go to the thread's next node, of another tree.
+    struct TEmptyAfter {
+      std::vector<std::unique_ptr<TKDMeshObject>>& R;
+      std::vector<std::unique_ptr<TKDMeshObject>>& L;
+      ~TEmptyAfter() {
+        R.clear();
+        L.clear();
+      }
+    } emptyAfter{toR, toL};
     toR.resize(objects);
     toL.resize(objects);
     const auto deal = [&](size_t o) {
