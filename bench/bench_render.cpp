@@ -13,7 +13,8 @@
 // polygons, no blending, alpha or stencil test, no polygon offset or
 // texture, default masks), so nothing a frame of ours leaves behind -- a
 // line mode's GL_LINE polygon mode, say -- slows it or changes what it
-// draws. Both end with glFinish. Counters: frames per second, texture
+// draws; it runs first, before any frame of ours has churned the heap.
+// Both end with glFinish. Counters: frames per second, texture
 // uploads during the timed frames (steady state: 0), and draw calls of one
 // frame (array draws and glBegin batches; the baseline's one per material).
 //
@@ -117,6 +118,10 @@ void BM_Frame_VertexArrays(benchmark::State& state) {
   glDepthMask(GL_TRUE);
   glDepthFunc(GL_LESS);
   glShadeModel(GL_SMOOTH);
+  glDisable(GL_NORMALIZE);
+  glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, GL_FALSE);
+  glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_FALSE);
+  glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL, GL_SINGLE_COLOR);
   glCullFace(GL_BACK);
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_LIGHTING);
@@ -151,12 +156,12 @@ int Repetitions() {
 }
 } // namespace
 
-BENCHMARK(BM_Frame_Orv)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(Repetitions());
 BENCHMARK(BM_Frame_VertexArrays)
     ->DenseRange(0, 4)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Repetitions(Repetitions());
+BENCHMARK(BM_Frame_Orv)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(Repetitions());
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
