@@ -27,7 +27,7 @@ public:
   }
 
   void Run(size_t helpers, size_t threads, void (*work)(void*), void* arg) {
-    TJob job{work, arg, helpers};
+    TJob job{work, arg, helpers, 0, 0, {}};
     bool queued = false;
     if (helpers > 0) {
       std::lock_guard<std::mutex> lock(FLock);
