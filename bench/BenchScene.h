@@ -56,4 +56,20 @@ inline void AddHandle(TTriangleList* l, double cx, double y0, double cz, double 
   }
 }
 
+// A cabinet with its front towards -y at (x, y, z), w × d × h: sides, bottom
+// and top 16 thick, a back, two doors and two round handles (268
+// triangles).
+inline void AddCabinet(TTriangleList* l, double x, double y, double z, double w, double d, double h) {
+  const double t = 16;
+  AddBox(l, {x, y, z + t + 1}, {x + t, y + d, z + h - t - 1});                         // left side
+  AddBox(l, {x + w - t, y, z + t + 1}, {x + w, y + d, z + h - t - 1});                 // right side
+  AddBox(l, {x, y, z}, {x + w, y + d, z + t});                                         // bottom
+  AddBox(l, {x, y, z + h - t}, {x + w, y + d, z + h});                                 // top
+  AddBox(l, {x + t + 1, y + d - 4, z + t + 1}, {x + w - t - 1, y + d, z + h - t - 1}); // back
+  AddBox(l, {x + 1, y - 19, z + 1}, {x + w / 2 - 1, y - 1, z + h - 1});                // doors
+  AddBox(l, {x + w / 2 + 1, y - 19, z + 1}, {x + w - 1, y - 1, z + h - 1});
+  AddHandle(l, x + w / 2 - 40, y - 19, z + h / 2, 6, 30, 24);
+  AddHandle(l, x + w / 2 + 40, y - 19, z + h / 2, 6, 30, 24);
+}
+
 } // namespace orv::bench

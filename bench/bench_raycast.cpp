@@ -62,21 +62,12 @@ struct TBenchRoom {
       return TTriangleList::Create(mesh, mt);
     };
     AddBox(newList(), {0, 0, 0}, {12000, 10000, 2800}, true);
-    const double w = 600, d = 560, h = 720, t = 16;
+    const double w = 600, d = 560, h = 720;
     for (int row = 0; row < 13; ++row)
       for (int col = 0; col < 19; ++col)
         for (int level = 0; level < 3; ++level) {
           const double x = 100 + col * 610, y = 300 + row * 760, z = level * 722;
-          TTriangleList* l = newList();
-          AddBox(l, {x, y, z + t + 1}, {x + t, y + d, z + h - t - 1});                         // left side
-          AddBox(l, {x + w - t, y, z + t + 1}, {x + w, y + d, z + h - t - 1});                 // right side
-          AddBox(l, {x, y, z}, {x + w, y + d, z + t});                                         // bottom
-          AddBox(l, {x, y, z + h - t}, {x + w, y + d, z + h});                                 // top
-          AddBox(l, {x + t + 1, y + d - 4, z + t + 1}, {x + w - t - 1, y + d, z + h - t - 1}); // back
-          AddBox(l, {x + 1, y - 19, z + 1}, {x + w / 2 - 1, y - 1, z + h - 1});                // doors
-          AddBox(l, {x + w / 2 + 1, y - 19, z + 1}, {x + w - 1, y - 1, z + h - 1});
-          AddHandle(l, x + w / 2 - 40, y - 19, z + h / 2, 6, 30, 24);
-          AddHandle(l, x + w / 2 + 40, y - 19, z + h / 2, 6, 30, 24);
+          AddCabinet(newList(), x, y, z, w, d, h);
         }
     for (int32_t i = 0; i < DS.Model()->Count(); ++i) {
       TTriMesh* mesh = static_cast<TTriMesh*>(DS.Model()->Objects(i));

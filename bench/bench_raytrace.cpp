@@ -43,20 +43,6 @@ namespace {
 
 constexpr int ImageW = 1280, ImageH = 960;
 
-// A cabinet with its front towards -y at (x, y, z), w × d × h.
-void AddCabinet(TTriangleList* l, double x, double y, double z, double w, double d, double h) {
-  const double t = 16;
-  AddBox(l, {x, y, z + t + 1}, {x + t, y + d, z + h - t - 1});
-  AddBox(l, {x + w - t, y, z + t + 1}, {x + w, y + d, z + h - t - 1});
-  AddBox(l, {x, y, z}, {x + w, y + d, z + t});
-  AddBox(l, {x, y, z + h - t}, {x + w, y + d, z + h});
-  AddBox(l, {x + t + 1, y + d - 4, z + t + 1}, {x + w - t - 1, y + d, z + h - t - 1});
-  AddBox(l, {x + 1, y - 19, z + 1}, {x + w / 2 - 1, y - 1, z + h - 1});
-  AddBox(l, {x + w / 2 + 1, y - 19, z + 1}, {x + w - 1, y - 1, z + h - 1});
-  AddHandle(l, x + w / 2 - 40, y - 19, z + h / 2, 6, 30, 24);
-  AddHandle(l, x + w / 2 + 40, y - 19, z + h / 2, 6, 30, 24);
-}
-
 class TBenchView : public IRayCastView {
 public:
   TBenchView() {

@@ -14,6 +14,8 @@
 #include "view3d/RayCast.h"
 #include "view3d/RayCastTriangle.h"
 
+#include "../../bench/BenchScene.h"
+
 namespace orv {
 namespace {
 
@@ -33,27 +35,12 @@ struct TScene {
 };
 
 void AddTri(TTriMesh* mesh, const TVector3d& a, const TVector3d& b, const TVector3d& c) {
-  T3DTriangle* t = mesh->TriLists(0)->Add();
-  t->Vertex1 = a;
-  t->Vertex2 = b;
-  t->Vertex3 = c;
-  t->CalcNormal();
-  t->ApplyNormal(t->Normal);
+  bench::AddTri(mesh->TriLists(0), a, b, c);
 }
 
 // An axis-aligned box, normals outwards.
 void AddBox(TTriMesh* mesh, const TVector3d& lo, const TVector3d& hi) {
-  const auto p = [&](int i, int j, int k) { return TVector3d{i ? hi.x : lo.x, j ? hi.y : lo.y, k ? hi.z : lo.z}; };
-  const auto quad = [&](const TVector3d& a, const TVector3d& b, const TVector3d& c, const TVector3d& d) {
-    AddTri(mesh, a, b, c);
-    AddTri(mesh, a, c, d);
-  };
-  quad(p(0, 0, 0), p(0, 1, 0), p(1, 1, 0), p(1, 0, 0));
-  quad(p(0, 0, 1), p(1, 0, 1), p(1, 1, 1), p(0, 1, 1));
-  quad(p(0, 0, 0), p(1, 0, 0), p(1, 0, 1), p(0, 0, 1));
-  quad(p(0, 1, 0), p(0, 1, 1), p(1, 1, 1), p(1, 1, 0));
-  quad(p(0, 0, 0), p(0, 0, 1), p(0, 1, 1), p(0, 1, 0));
-  quad(p(1, 0, 0), p(1, 1, 0), p(1, 1, 1), p(1, 0, 1));
+  bench::AddBox(mesh->TriLists(0), lo, hi);
 }
 
 TRCRayInfo Ray(const TVector3d& pos, TVector3d dir, double distance, bool shadow = false) {
@@ -990,48 +977,16 @@ TEST(RayCastTriangle, SplitsFromTheBoundsTableEqualThoseFromTheVertices) {
   EXPECT_GT(leaves, 100);
 }
 
-// A round handle along -y from (cx, y0, cz): a closed prism of the given
-// segments.
-void AddHandle(TTriMesh* mesh, double cx, double y0, double cz, double radius, double length, int segments) {
-  std::vector<TVector3d> back, front;
-  for (int i = 0; i < segments; ++i) {
-    const double a = 2 * M_PI * i / segments;
-    back.push_back({cx + radius * std::cos(a), y0, cz + radius * std::sin(a)});
-    front.push_back({cx + radius * std::cos(a), y0 - length, cz + radius * std::sin(a)});
-  }
-  for (int i = 0; i < segments; ++i) {
-    const int j = (i + 1) % segments;
-    AddTri(mesh, back[i], back[j], front[j]);
-    AddTri(mesh, back[i], front[j], front[i]);
-  }
-  for (int i = 1; i + 1 < segments; ++i) {
-    AddTri(mesh, front[0], front[i + 1], front[i]);
-    AddTri(mesh, back[0], back[i], back[i + 1]);
-  }
-}
-
 // Rows of cabinets three high in a room, one mesh each (sides, top,
 // bottom, back, two doors and two round handles: 268 triangles), and the
 // room's walls: 13 x 19 cabinets make the 198,624 triangles of the
 // ray-casting benchmark.
 void AddRoom(TScene& s, int rows, int cols) {
   AddBox(s.NewMesh(), {0, 0, 0}, {12000, 10000, 2800});
-  const double w = 600, d = 560, h = 720, t = 16;
   for (int row = 0; row < rows; ++row)
     for (int col = 0; col < cols; ++col)
-      for (int level = 0; level < 3; ++level) {
-        const double x = 100 + col * 610, y = 300 + row * 760, z = level * 722;
-        TTriMesh* m = s.NewMesh();
-        AddBox(m, {x, y, z + t + 1}, {x + t, y + d, z + h - t - 1});
-        AddBox(m, {x + w - t, y, z + t + 1}, {x + w, y + d, z + h - t - 1});
-        AddBox(m, {x, y, z}, {x + w, y + d, z + t});
-        AddBox(m, {x, y, z + h - t}, {x + w, y + d, z + h});
-        AddBox(m, {x + t + 1, y + d - 4, z + t + 1}, {x + w - t - 1, y + d, z + h - t - 1});
-        AddBox(m, {x + 1, y - 19, z + 1}, {x + w / 2 - 1, y - 1, z + h - 1});
-        AddBox(m, {x + w / 2 + 1, y - 19, z + 1}, {x + w - 1, y - 1, z + h - 1});
-        AddHandle(m, x + w / 2 - 40, y - 19, z + h / 2, 6, 30, 24);
-        AddHandle(m, x + w / 2 + 40, y - 19, z + h / 2, 6, 30, 24);
-      }
+      for (int level = 0; level < 3; ++level)
+        bench::AddCabinet(s.NewMesh()->TriLists(0), 100 + col * 610, 300 + row * 760, level * 722, 600, 560, 720);
 }
 
 // A 64-bit FNV-1a digest of what a tree is made of: every node object depth
