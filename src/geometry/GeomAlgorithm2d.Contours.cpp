@@ -1,12 +1,17 @@
 // Contour nesting and orientation, and the Boolean combination of two
 // closed contours.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <memory>
 #include <tuple>
 #include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "geometry/GeomAlgorithm2d.Index.h"
 #include "geometry/GeomAlgorithm2d.Plain.h"
@@ -421,25 +426,45 @@ public:
       return;
     }
     if (large) FMap = Map;
-    std::vector<TBox>& boxes = *FBoxes;
-    boxes.reserve(List.Count());
-    for (const T2DElement* e : List) {
-      TBox box;
-      if (e && (e->IsLine() || e->IsArc() || e->IsCircle() || e->IsEllipse())) {
-        geomindex::ElementBox(*e, box.Min, box.Max);
-        box.Min = box.Min - NearMargin;
-        box.Max = box.Max + NearMargin;
-        // As the grid takes it: a box not finite meets everything.
-        if (FMap && !(std::isfinite(box.Min.x) && std::isfinite(box.Min.y) && std::isfinite(box.Max.x) &&
-                      std::isfinite(box.Max.y))) {
-          box.Min = {-INFINITY, -INFINITY};
-          box.Max = {INFINITY, INFINITY};
-        }
+    // The boxes by their sides, each side's values for all elements in a
+    // row (an even count of them: the scan takes two at a time).
+    const int n = List.Count();
+    FStride = (n + 1) & ~1;
+    FSides->assign(size_t(4) * FStride, 0);
+    FMinX = FSides->data();
+    FMinY = FMinX + FStride;
+    FMaxX = FMinY + FStride;
+    FMaxY = FMaxX + FStride;
+    T2DPoint mn, mx;
+    for (int i = 0; i < n; ++i) {
+      const T2DElement* e = FItems[i];
+      bool boxed = true;
+      if (e && e->IsLine()) {
+        // ElementBox of a line, spelt out: every piece of both operands
+        // passes here.
+        const T2DLine& line = static_cast<const T2DLine&>(*e);
+        mn = {std::min(line.Pos1.x, line.Pos2.x), std::min(line.Pos1.y, line.Pos2.y)};
+        mx = {std::max(line.Pos1.x, line.Pos2.x), std::max(line.Pos1.y, line.Pos2.y)};
+      } else if (e && (e->IsArc() || e->IsCircle() || e->IsEllipse())) {
+        geomindex::ElementBox(*e, mn, mx);
       } else {
-        box.Min = {-INFINITY, -INFINITY};
-        box.Max = {INFINITY, INFINITY};
+        boxed = false;
       }
-      boxes.push_back(box);
+      if (boxed) {
+        mn = mn - NearMargin;
+        mx = mx + NearMargin;
+        // As the grid takes it: a box not finite meets everything.
+        if (FMap && !(std::isfinite(mn.x) && std::isfinite(mn.y) && std::isfinite(mx.x) && std::isfinite(mx.y)))
+          boxed = false;
+      }
+      if (!boxed) {
+        mn = {-INFINITY, -INFINITY};
+        mx = {INFINITY, INFINITY};
+      }
+      FMinX[i] = mn.x;
+      FMinY[i] = mn.y;
+      FMaxX[i] = mx.x;
+      FMaxY[i] = mx.y;
     }
   }
 
@@ -485,10 +510,7 @@ public:
       crossings += n;
       return true;
     };
-    auto meets = [&](int i) {
-      const TBox& b = (*FBoxes)[i];
-      return !(b.Max.x < mn.x || mx.x < b.Min.x || b.Max.y < mn.y || mx.y < b.Min.y);
-    };
+    auto meets = [&](int i) { return !(FMaxX[i] < mn.x || mx.x < FMinX[i] || FMaxY[i] < mn.y || mx.y < FMinY[i]); };
     if (FMap) {
       FMap->Grid->QueryUnordered(mn, mx, FCandidates);
       for (int s : FCandidates)
@@ -501,9 +523,35 @@ public:
       for (int i : FCandidates)
         if (FIndex->BoxMeets(i, mn, mx) && !add(i)) return -1;
     } else {
-      const int n = static_cast<int>(FBoxes->size());
-      for (int i = 0; i < n; ++i)
-        if (meets(i) && !add(i)) return -1;
+      const int n = FList.Count();
+      // The boxes met are marked first, 64 at a time, and their elements
+      // counted in list order afterwards: the scan calls nothing and keeps
+      // the segment's box in registers.
+      for (int base = 0; base < n; base += 64) {
+        const int count = std::min(n - base, 64);
+        uint64_t hits = 0;
+#if defined(__SSE2__)
+        // Two boxes at a time, the comparisons of meets (a side not a
+        // number excludes nothing) without a branch each. The box after the
+        // last of an odd count is a filler, its mark dropped below.
+        const __m128d lox = _mm_set1_pd(mn.x), loy = _mm_set1_pd(mn.y);
+        const __m128d hix = _mm_set1_pd(mx.x), hiy = _mm_set1_pd(mx.y);
+        for (int k = 0; k < count; k += 2) {
+          const int i = base + k;
+          const __m128d inX =
+              _mm_and_pd(_mm_cmpnlt_pd(_mm_loadu_pd(FMaxX + i), lox), _mm_cmpnlt_pd(hix, _mm_loadu_pd(FMinX + i)));
+          const __m128d inY =
+              _mm_and_pd(_mm_cmpnlt_pd(_mm_loadu_pd(FMaxY + i), loy), _mm_cmpnlt_pd(hiy, _mm_loadu_pd(FMinY + i)));
+          hits |= uint64_t(_mm_movemask_pd(_mm_and_pd(inX, inY))) << k;
+        }
+        if (count < 64) hits &= (uint64_t(1) << count) - 1;
+#else
+        for (int k = 0; k < count; ++k)
+          hits |= uint64_t(meets(base + k) ? 1 : 0) << k;
+#endif
+        for (; hits != 0; hits &= hits - 1)
+          if (!add(base + std::countr_zero(hits))) return -1;
+      }
     }
     return crossings % 2;
   }
@@ -524,10 +572,6 @@ private:
   // Nearer than this to a carrier line or circle, a point's side is left to
   // the ray test.
   static constexpr double SideGuard = 1e-7;
-  struct TBox {
-    T2DPoint Min, Max;
-  };
-
   // D is Q - P, Len its length (positive).
   static int SegmentCrossings(const T2DElement& E, const T2DPoint& P, const T2DPoint& Q, const T2DPoint& D,
                               const double Len) {
@@ -585,7 +629,10 @@ private:
   std::unique_ptr<geomindex::TElementBoxIndex> FIndex;
   const TPieceMap* FMap = nullptr;
   // The testers of one Boolean live one after the other.
-  geomindex::TScratch<TBox> FBoxes;
+  geomindex::TScratch<double> FSides;
+  // The widened boxes' sides (in FSides), FStride values each.
+  int FStride = 0;
+  double *FMinX = nullptr, *FMinY = nullptr, *FMaxX = nullptr, *FMaxY = nullptr;
   std::vector<int> FCandidates;
 };
 
@@ -799,6 +846,29 @@ void FreeReplaced(const T2DElemList& List, const std::vector<T2DElement*>& Made)
     if (!std::binary_search(held.begin(), held.end(), e)) delete e;
 }
 
+// OrderContourListInPlace of an owning list whose lines and arcs already
+// run as one closed chain in list order (each starting where the one before
+// it ends, the last ending at the first's start): the extraction would
+// chain them in that order from the first without turning any round, and
+// the lone contour at level 0 is only turned when it runs clockwise. False,
+// with nothing changed, for any other list.
+bool OrderSingleChain(T2DElemList& List) {
+  const int n = List.Count();
+  if (n < 2 || !List.OwnsObjects()) return false;
+  T2DElement* const* items = &*List.begin();
+  if (!items[0] || !IsLineOrArc(*items[0])) return false;
+  const T2DPoint start = StartOf(*items[0]);
+  T2DPoint end = EndOf(*items[0]);
+  for (int i = 1; i < n; ++i) {
+    const T2DElement* e = items[i];
+    if (!e || !IsLineOrArc(*e) || !(StartOf(*e) == end)) return false;
+    end = EndOf(*e);
+  }
+  if (!(end == start)) return false;
+  if (List.IsClockOtherWise()) List.InvertDirection();
+  return true;
+}
+
 // The elements a list that does not own them held before the Boolean.
 std::vector<T2DElement*> CallersElements(const T2DElemList& List) {
   std::vector<T2DElement*> items;
@@ -932,8 +1002,8 @@ bool CombineContours(const T2DElemList& A, const T2DElemList& B, int Mode, T2DEl
   // A list that does not own its elements is ordered by copying: the
   // copies this Boolean put there before are then its own to free.
   const std::vector<T2DElement*> madeA = MadeElements(ResultA, callersA), madeB = MadeElements(ResultB, callersB);
-  bool orderedA = TContoursList::OrderContourListInPlace(ResultA);
-  bool orderedB = TContoursList::OrderContourListInPlace(ResultB);
+  bool orderedA = (!Plain && OrderSingleChain(ResultA)) || TContoursList::OrderContourListInPlace(ResultA);
+  bool orderedB = (!Plain && OrderSingleChain(ResultB)) || TContoursList::OrderContourListInPlace(ResultB);
   FreeReplaced(ResultA, madeA);
   FreeReplaced(ResultB, madeB);
   geomindex::TScratch<int, 2> orderA;

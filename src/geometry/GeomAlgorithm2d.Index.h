@@ -13,7 +13,25 @@
 
 #include "geometry/Geometry2D.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace orv::geomindex {
+
+// The box Min..Max meets the box Lo..Hi: none of the four comparisons
+// Max.x < Lo.x, Hi.x < Min.x, Max.y < Lo.y, Hi.y < Min.y holds (so that a
+// coordinate not a number excludes nothing). Without a branch for each: in
+// the scans of short lists which boxes meet is hard to guess.
+inline bool BoxesMeet(const T2DPoint& Min, const T2DPoint& Max, const T2DPoint& Lo, const T2DPoint& Hi) {
+#if defined(__SSE2__)
+  const __m128d min = _mm_set_pd(Min.y, Min.x), max = _mm_set_pd(Max.y, Max.x);
+  const __m128d lo = _mm_set_pd(Lo.y, Lo.x), hi = _mm_set_pd(Hi.y, Hi.x);
+  return _mm_movemask_pd(_mm_and_pd(_mm_cmpnlt_pd(max, lo), _mm_cmpnlt_pd(hi, min))) == 3;
+#else
+  return !(Max.x < Lo.x || Hi.x < Min.x || Max.y < Lo.y || Hi.y < Min.y);
+#endif
+}
 
 // A working array lent by the thread for one use and given back with its
 // room when the use ends, so that the many small Booleans of a drawing do

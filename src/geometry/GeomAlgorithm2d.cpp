@@ -376,24 +376,35 @@ void SplitWithBoxes(const T2DElemList& Src, const std::vector<geomindex::TListBo
     }
   } handOver{pieces, Dest};
   // Without the index, the widened boxes still pass over most pairs cheaply.
+  // An element without a finite box meets every element: it stands here
+  // with the box of the whole plane, which no comparison excludes (not even
+  // with a box of an element not a number).
   struct TBox {
     T2DPoint Min, Max;
-    bool Boxed = false;
+    bool Present = false;
   };
   geomindex::TScratch<TBox> scratchBoxes;
   std::vector<TBox>& boxes = *scratchBoxes;
+  T2DElement* const* others = Others.Count() > 0 ? &*Others.begin() : nullptr;
+  const int othersCount = Others.Count();
   if (!Index) {
-    boxes.assign(Others.Count(), TBox{});
-    for (int i = 0; i < Others.Count(); ++i) {
+    boxes.resize(othersCount);
+    for (int i = 0; i < othersCount; ++i) {
       const geomindex::TListBox& x = OtherBoxes[i];
-      if (x.Kind != geomindex::TListBox::kBoxed && x.Kind != geomindex::TListBox::kCircle) continue;
-      boxes[i].Min = x.Min - SplitBoxMargin;
-      boxes[i].Max = x.Max + SplitBoxMargin;
-      boxes[i].Boxed = std::isfinite(boxes[i].Min.x) && std::isfinite(boxes[i].Min.y) &&
-                       std::isfinite(boxes[i].Max.x) && std::isfinite(boxes[i].Max.y);
+      TBox& b = boxes[i];
+      b.Present = others[i] != nullptr;
+      bool boxed = x.Kind == geomindex::TListBox::kBoxed || x.Kind == geomindex::TListBox::kCircle;
+      if (boxed) {
+        b.Min = x.Min - SplitBoxMargin;
+        b.Max = x.Max + SplitBoxMargin;
+        boxed = std::isfinite(b.Min.x) && std::isfinite(b.Min.y) && std::isfinite(b.Max.x) && std::isfinite(b.Max.y);
+      }
+      if (!boxed) {
+        b.Min = {-INFINITY, -INFINITY};
+        b.Max = {INFINITY, INFINITY};
+      }
     }
   }
-  T2DElement* const* others = Others.Count() > 0 ? &*Others.begin() : nullptr;
   // The arrays of the thread: one element's points are collected at a time.
   geomindex::TScratch<T2DPoint> splitPoints;
   geomindex::TScratch<double> splitKeys;
@@ -414,14 +425,13 @@ void SplitWithBoxes(const T2DElemList& Src, const std::vector<geomindex::TListBo
           far = false;
         }
     } else {
-      const T2DPoint& mn = SrcBoxes[s].Min;
-      const T2DPoint& mx = SrcBoxes[s].Max;
-      for (int i = 0; i < Others.Count(); ++i) {
-        const T2DElement* x = others[i];
-        if (!x) continue;
-        const TBox& b = boxes[i];
-        if (b.Boxed && (b.Max.x < mn.x || mx.x < b.Min.x || b.Max.y < mn.y || mx.y < b.Min.y)) continue;
-        splits.Collect(*x);
+      const T2DPoint mn = SrcBoxes[s].Min;
+      const T2DPoint mx = SrcBoxes[s].Max;
+      const TBox* b = boxes.data();
+      for (int i = 0; i < othersCount; ++i, ++b) {
+        // An element without a box has one over everything (see above).
+        if (!geomindex::BoxesMeet(b->Min, b->Max, mn, mx) || !b->Present) continue;
+        splits.Collect(*others[i]);
         far = false;
       }
     }
