@@ -9,10 +9,6 @@
 #include <utility>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "geometry/GeomAlgorithm2d.Index.h"
 #include "geometry/GeomAlgorithm2d.Plain.h"
 #include "geometry/GeomAlgorithm2d.h"
@@ -426,15 +422,9 @@ public:
       return;
     }
     if (large) FMap = Map;
-    // The boxes by their sides, each side's values for all elements in a
-    // row (an even count of them: the scan takes two at a time).
     const int n = List.Count();
-    FStride = (n + 1) & ~1;
-    FSides->assign(size_t(4) * FStride, 0);
-    FMinX = FSides->data();
-    FMinY = FMinX + FStride;
-    FMaxX = FMinY + FStride;
-    FMaxY = FMaxX + FStride;
+    geomindex::TBoxSidesStore store(*FSides);
+    store.Reset(n);
     T2DPoint mn, mx;
     for (int i = 0; i < n; ++i) {
       const T2DElement* e = FItems[i];
@@ -461,11 +451,9 @@ public:
         mn = {-INFINITY, -INFINITY};
         mx = {INFINITY, INFINITY};
       }
-      FMinX[i] = mn.x;
-      FMinY[i] = mn.y;
-      FMaxX[i] = mx.x;
-      FMaxY[i] = mx.y;
+      store.Set(i, mn, mx);
     }
+    FBoxes = store.Sides();
   }
 
   bool IsPointInside(const T2DPoint& P) {
@@ -510,7 +498,9 @@ public:
       crossings += n;
       return true;
     };
-    auto meets = [&](int i) { return !(FMaxX[i] < mn.x || mx.x < FMinX[i] || FMaxY[i] < mn.y || mx.y < FMinY[i]); };
+    auto meets = [&](int i) {
+      return !(FBoxes.MaxX[i] < mn.x || mx.x < FBoxes.MinX[i] || FBoxes.MaxY[i] < mn.y || mx.y < FBoxes.MinY[i]);
+    };
     if (FMap) {
       FMap->Grid->QueryUnordered(mn, mx, FCandidates);
       for (int s : FCandidates)
@@ -523,35 +513,11 @@ public:
       for (int i : FCandidates)
         if (FIndex->BoxMeets(i, mn, mx) && !add(i)) return -1;
     } else {
-      const int n = FList.Count();
       // The boxes met are marked first, 64 at a time, and their elements
-      // counted in list order afterwards: the scan calls nothing and keeps
-      // the segment's box in registers.
-      for (int base = 0; base < n; base += 64) {
-        const int count = std::min(n - base, 64);
-        uint64_t hits = 0;
-#if defined(__SSE2__)
-        // Two boxes at a time, the comparisons of meets (a side not a
-        // number excludes nothing) without a branch each. The box after the
-        // last of an odd count is a filler, its mark dropped below.
-        const __m128d lox = _mm_set1_pd(mn.x), loy = _mm_set1_pd(mn.y);
-        const __m128d hix = _mm_set1_pd(mx.x), hiy = _mm_set1_pd(mx.y);
-        for (int k = 0; k < count; k += 2) {
-          const int i = base + k;
-          const __m128d inX =
-              _mm_and_pd(_mm_cmpnlt_pd(_mm_loadu_pd(FMaxX + i), lox), _mm_cmpnlt_pd(hix, _mm_loadu_pd(FMinX + i)));
-          const __m128d inY =
-              _mm_and_pd(_mm_cmpnlt_pd(_mm_loadu_pd(FMaxY + i), loy), _mm_cmpnlt_pd(hiy, _mm_loadu_pd(FMinY + i)));
-          hits |= uint64_t(_mm_movemask_pd(_mm_and_pd(inX, inY))) << k;
-        }
-        if (count < 64) hits &= (uint64_t(1) << count) - 1;
-#else
-        for (int k = 0; k < count; ++k)
-          hits |= uint64_t(meets(base + k) ? 1 : 0) << k;
-#endif
-        for (; hits != 0; hits &= hits - 1)
+      // counted in list order afterwards.
+      for (int base = 0; base < FBoxes.Count; base += 64)
+        for (uint64_t hits = geomindex::MeetingBoxes(FBoxes, base, mn, mx); hits != 0; hits &= hits - 1)
           if (!add(base + std::countr_zero(hits))) return -1;
-      }
     }
     return crossings % 2;
   }
@@ -630,9 +596,8 @@ private:
   const TPieceMap* FMap = nullptr;
   // The testers of one Boolean live one after the other.
   geomindex::TScratch<double> FSides;
-  // The widened boxes' sides (in FSides), FStride values each.
-  int FStride = 0;
-  double *FMinX = nullptr, *FMinY = nullptr, *FMaxX = nullptr, *FMaxY = nullptr;
+  // The widened boxes (in FSides).
+  geomindex::TBoxSides FBoxes;
   std::vector<int> FCandidates;
 };
 

@@ -1,5 +1,6 @@
 // Element helpers, distances, snap points, merging, splitting and chaining.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <utility>
 
@@ -379,30 +380,22 @@ void SplitWithBoxes(const T2DElemList& Src, const std::vector<geomindex::TListBo
   // An element without a finite box meets every element: it stands here
   // with the box of the whole plane, which no comparison excludes (not even
   // with a box of an element not a number).
-  struct TBox {
-    T2DPoint Min, Max;
-    bool Present = false;
-  };
-  geomindex::TScratch<TBox> scratchBoxes;
-  std::vector<TBox>& boxes = *scratchBoxes;
   T2DElement* const* others = Others.Count() > 0 ? &*Others.begin() : nullptr;
-  const int othersCount = Others.Count();
+  geomindex::TScratch<double, 1> scratchSides;
+  geomindex::TBoxSidesStore boxes(*scratchSides);
   if (!Index) {
-    boxes.resize(othersCount);
-    for (int i = 0; i < othersCount; ++i) {
+    boxes.Reset(Others.Count());
+    for (int i = 0; i < Others.Count(); ++i) {
       const geomindex::TListBox& x = OtherBoxes[i];
-      TBox& b = boxes[i];
-      b.Present = others[i] != nullptr;
-      bool boxed = x.Kind == geomindex::TListBox::kBoxed || x.Kind == geomindex::TListBox::kCircle;
-      if (boxed) {
-        b.Min = x.Min - SplitBoxMargin;
-        b.Max = x.Max + SplitBoxMargin;
-        boxed = std::isfinite(b.Min.x) && std::isfinite(b.Min.y) && std::isfinite(b.Max.x) && std::isfinite(b.Max.y);
+      T2DPoint mn{-INFINITY, -INFINITY}, mx{INFINITY, INFINITY};
+      if (x.Kind == geomindex::TListBox::kBoxed || x.Kind == geomindex::TListBox::kCircle) {
+        const T2DPoint lo = x.Min - SplitBoxMargin, hi = x.Max + SplitBoxMargin;
+        if (std::isfinite(lo.x) && std::isfinite(lo.y) && std::isfinite(hi.x) && std::isfinite(hi.y)) {
+          mn = lo;
+          mx = hi;
+        }
       }
-      if (!boxed) {
-        b.Min = {-INFINITY, -INFINITY};
-        b.Max = {INFINITY, INFINITY};
-      }
+      boxes.Set(i, mn, mx);
     }
   }
   // The arrays of the thread: one element's points are collected at a time.
@@ -425,15 +418,24 @@ void SplitWithBoxes(const T2DElemList& Src, const std::vector<geomindex::TListBo
           far = false;
         }
     } else {
-      const T2DPoint mn = SrcBoxes[s].Min;
-      const T2DPoint mx = SrcBoxes[s].Max;
-      const TBox* b = boxes.data();
-      for (int i = 0; i < othersCount; ++i, ++b) {
-        // An element without a box has one over everything (see above).
-        if (!geomindex::BoxesMeet(b->Min, b->Max, mn, mx) || !b->Present) continue;
-        splits.Collect(*others[i]);
-        far = false;
-      }
+      // The boxes met are marked first, 64 at a time, and their elements
+      // collected in list order afterwards; empty entries are passed over.
+      const geomindex::TBoxSides& sides = boxes.Sides();
+      for (int base = 0; base < sides.Count; base += 64)
+        for (uint64_t hits = geomindex::MeetingBoxes(sides, base, SrcBoxes[s].Min, SrcBoxes[s].Max); hits != 0;
+             hits &= hits - 1) {
+          const T2DElement* x = others[base + std::countr_zero(hits)];
+          if (!x) continue;
+          far = false;
+          // Collect of a line at a line, without its dispatch on the kinds.
+          if (!(el->IsLine() && x->IsLine())) {
+            splits.Collect(*x);
+          } else if (x != el) {
+            T2DPoint p;
+            if (static_cast<const T2DLine*>(el)->Intersect(*static_cast<const T2DLine*>(x), p))
+              splits.Take(*x, 1, p, p);
+          }
+        }
     }
     const int before = pieces->Count();
     AppendPieces(*el, splits.Points(), *pieces);
