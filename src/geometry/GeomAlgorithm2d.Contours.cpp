@@ -891,6 +891,36 @@ private:
   const T2DElemList* FList = nullptr;
 };
 
+// The far marks by place of the pieces the list holds (Kept: it holds the
+// pieces themselves), given the far pieces' addresses in the split's order.
+// The ordering leaves most lists in the split's order or turns them round
+// whole: the far pieces then come in the order of Far or in the reverse one,
+// and one walk finds them all. Otherwise they are searched for.
+void MarkFarPieces(const T2DElemList& List, std::vector<const T2DElement*>& Far, bool Kept, std::vector<uint8_t>& At) {
+  const size_t n = size_t(List.Count()), m = Far.size();
+  At.assign(n, 0);
+  if (!Kept || m == 0 || n == 0) return;
+  T2DElement* const* items = &*List.begin();
+  size_t j = 0;
+  for (size_t i = 0; i < n && j < m; ++i)
+    if (items[i] == Far[j]) {
+      At[i] = 1;
+      ++j;
+    }
+  if (j == m) return;
+  std::fill(At.begin(), At.end(), 0);
+  j = m;
+  for (size_t i = 0; i < n && j > 0; ++i)
+    if (items[i] == Far[j - 1]) {
+      At[i] = 1;
+      --j;
+    }
+  if (j == 0) return;
+  std::sort(Far.begin(), Far.end());
+  for (size_t i = 0; i < n; ++i)
+    At[i] = std::binary_search(Far.begin(), Far.end(), items[i]) ? 1 : 0;
+}
+
 // The map of a list's pieces by their elements (Order: each piece's place
 // in the split's order, Parents: the element of each by that order).
 void BuildPieceMap(int Elements, const std::vector<int>& Order, const std::vector<int>& Parents,
@@ -947,9 +977,6 @@ bool CombineContours(const T2DElemList& A, const T2DElemList& B, int Mode, T2DEl
     if (tracked) {
       trackA.Mark(piecesA, ResultA);
       trackB.Mark(piecesB, ResultB);
-    } else {
-      std::sort(farA.begin(), farA.end());
-      std::sort(farB.begin(), farB.end());
     }
     // The pieces are fresh: ordering may take them over instead of copies.
     for (auto [pieces, result] : {std::pair{&piecesA, &ResultA}, std::pair{&piecesB, &ResultB}}) {
@@ -1004,12 +1031,8 @@ bool CombineContours(const T2DElemList& A, const T2DElemList& B, int Mode, T2DEl
                                gridA ? &mapA : nullptr, gridB ? &mapB : nullptr);
   } else {
     // The far marks by place, of the pieces still held.
-    for (auto [result, far, kept, at] :
-         {std::tuple{&ResultA, &farA, farKeptA, &*farAtA}, std::tuple{&ResultB, &farB, farKeptB, &*farAtB}}) {
-      at->clear();
-      for (const T2DElement* e : *result)
-        at->push_back(kept && std::binary_search(far->begin(), far->end(), e) ? 1 : 0);
-    }
+    MarkFarPieces(ResultA, farA, farKeptA, *farAtA);
+    MarkFarPieces(ResultB, farB, farKeptB, *farAtB);
     MarkDropped<TCarriedSides>(ResultA, ResultB, Mode, dropA, dropB, farAtA->data(), farAtB->data());
   }
   DeleteMarked(ResultA, dropA, callersA);
