@@ -1,6 +1,7 @@
 // Contour nesting and orientation, and the Boolean combination of two
 // closed contours.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -421,26 +422,38 @@ public:
       return;
     }
     if (large) FMap = Map;
-    std::vector<TBox>& boxes = *FBoxes;
-    boxes.reserve(List.Count());
-    for (const T2DElement* e : List) {
-      TBox box;
-      if (e && (e->IsLine() || e->IsArc() || e->IsCircle() || e->IsEllipse())) {
-        geomindex::ElementBox(*e, box.Min, box.Max);
-        box.Min = box.Min - NearMargin;
-        box.Max = box.Max + NearMargin;
-        // As the grid takes it: a box not finite meets everything.
-        if (FMap && !(std::isfinite(box.Min.x) && std::isfinite(box.Min.y) && std::isfinite(box.Max.x) &&
-                      std::isfinite(box.Max.y))) {
-          box.Min = {-INFINITY, -INFINITY};
-          box.Max = {INFINITY, INFINITY};
-        }
+    const int n = List.Count();
+    geomindex::TBoxSidesStore store(*FSides);
+    store.Reset(n);
+    T2DPoint mn, mx;
+    for (int i = 0; i < n; ++i) {
+      const T2DElement* e = FItems[i];
+      bool boxed = true;
+      if (e && e->IsLine()) {
+        // ElementBox of a line, spelt out: every piece of both operands
+        // passes here.
+        const T2DLine& line = static_cast<const T2DLine&>(*e);
+        mn = {std::min(line.Pos1.x, line.Pos2.x), std::min(line.Pos1.y, line.Pos2.y)};
+        mx = {std::max(line.Pos1.x, line.Pos2.x), std::max(line.Pos1.y, line.Pos2.y)};
+      } else if (e && (e->IsArc() || e->IsCircle() || e->IsEllipse())) {
+        geomindex::ElementBox(*e, mn, mx);
       } else {
-        box.Min = {-INFINITY, -INFINITY};
-        box.Max = {INFINITY, INFINITY};
+        boxed = false;
       }
-      boxes.push_back(box);
+      if (boxed) {
+        mn = mn - NearMargin;
+        mx = mx + NearMargin;
+        // As the grid takes it: a box not finite meets everything.
+        if (FMap && !(std::isfinite(mn.x) && std::isfinite(mn.y) && std::isfinite(mx.x) && std::isfinite(mx.y)))
+          boxed = false;
+      }
+      if (!boxed) {
+        mn = {-INFINITY, -INFINITY};
+        mx = {INFINITY, INFINITY};
+      }
+      store.Set(i, mn, mx);
     }
+    FBoxes = store.Sides();
   }
 
   bool IsPointInside(const T2DPoint& P) {
@@ -486,8 +499,7 @@ public:
       return true;
     };
     auto meets = [&](int i) {
-      const TBox& b = (*FBoxes)[i];
-      return !(b.Max.x < mn.x || mx.x < b.Min.x || b.Max.y < mn.y || mx.y < b.Min.y);
+      return !(FBoxes.MaxX[i] < mn.x || mx.x < FBoxes.MinX[i] || FBoxes.MaxY[i] < mn.y || mx.y < FBoxes.MinY[i]);
     };
     if (FMap) {
       FMap->Grid->QueryUnordered(mn, mx, FCandidates);
@@ -501,9 +513,11 @@ public:
       for (int i : FCandidates)
         if (FIndex->BoxMeets(i, mn, mx) && !add(i)) return -1;
     } else {
-      const int n = static_cast<int>(FBoxes->size());
-      for (int i = 0; i < n; ++i)
-        if (meets(i) && !add(i)) return -1;
+      // The boxes met are marked first, 64 at a time, and their elements
+      // counted in list order afterwards.
+      for (int base = 0; base < FBoxes.Count; base += 64)
+        for (uint64_t hits = geomindex::MeetingBoxes(FBoxes, base, mn, mx); hits != 0; hits &= hits - 1)
+          if (!add(base + std::countr_zero(hits))) return -1;
     }
     return crossings % 2;
   }
@@ -524,10 +538,6 @@ private:
   // Nearer than this to a carrier line or circle, a point's side is left to
   // the ray test.
   static constexpr double SideGuard = 1e-7;
-  struct TBox {
-    T2DPoint Min, Max;
-  };
-
   // D is Q - P, Len its length (positive).
   static int SegmentCrossings(const T2DElement& E, const T2DPoint& P, const T2DPoint& Q, const T2DPoint& D,
                               const double Len) {
@@ -585,7 +595,9 @@ private:
   std::unique_ptr<geomindex::TElementBoxIndex> FIndex;
   const TPieceMap* FMap = nullptr;
   // The testers of one Boolean live one after the other.
-  geomindex::TScratch<TBox> FBoxes;
+  geomindex::TScratch<double> FSides;
+  // The widened boxes (in FSides).
+  geomindex::TBoxSides FBoxes;
   std::vector<int> FCandidates;
 };
 
@@ -799,6 +811,29 @@ void FreeReplaced(const T2DElemList& List, const std::vector<T2DElement*>& Made)
     if (!std::binary_search(held.begin(), held.end(), e)) delete e;
 }
 
+// OrderContourListInPlace of an owning list whose lines and arcs already
+// run as one closed chain in list order (each starting where the one before
+// it ends, the last ending at the first's start): the extraction would
+// chain them in that order from the first without turning any round, and
+// the lone contour at level 0 is only turned when it runs clockwise. False,
+// with nothing changed, for any other list.
+bool OrderSingleChain(T2DElemList& List) {
+  const int n = List.Count();
+  if (n < 2 || !List.OwnsObjects()) return false;
+  T2DElement* const* items = &*List.begin();
+  if (!items[0] || !IsLineOrArc(*items[0])) return false;
+  const T2DPoint start = StartOf(*items[0]);
+  T2DPoint end = EndOf(*items[0]);
+  for (int i = 1; i < n; ++i) {
+    const T2DElement* e = items[i];
+    if (!e || !IsLineOrArc(*e) || !(StartOf(*e) == end)) return false;
+    end = EndOf(*e);
+  }
+  if (!(end == start)) return false;
+  if (List.IsClockOtherWise()) List.InvertDirection();
+  return true;
+}
+
 // The elements a list that does not own them held before the Boolean.
 std::vector<T2DElement*> CallersElements(const T2DElemList& List) {
   std::vector<T2DElement*> items;
@@ -856,6 +891,36 @@ private:
   const T2DElemList* FList = nullptr;
 };
 
+// The far marks by place of the pieces the list holds (Kept: it holds the
+// pieces themselves), given the far pieces' addresses in the split's order.
+// The ordering leaves most lists in the split's order or turns them round
+// whole: the far pieces then come in the order of Far or in the reverse one,
+// and one walk finds them all. Otherwise they are searched for.
+void MarkFarPieces(const T2DElemList& List, std::vector<const T2DElement*>& Far, bool Kept, std::vector<uint8_t>& At) {
+  const size_t n = size_t(List.Count()), m = Far.size();
+  At.assign(n, 0);
+  if (!Kept || m == 0 || n == 0) return;
+  T2DElement* const* items = &*List.begin();
+  size_t j = 0;
+  for (size_t i = 0; i < n && j < m; ++i)
+    if (items[i] == Far[j]) {
+      At[i] = 1;
+      ++j;
+    }
+  if (j == m) return;
+  std::fill(At.begin(), At.end(), 0);
+  j = m;
+  for (size_t i = 0; i < n && j > 0; ++i)
+    if (items[i] == Far[j - 1]) {
+      At[i] = 1;
+      --j;
+    }
+  if (j == 0) return;
+  std::sort(Far.begin(), Far.end());
+  for (size_t i = 0; i < n; ++i)
+    At[i] = std::binary_search(Far.begin(), Far.end(), items[i]) ? 1 : 0;
+}
+
 // The map of a list's pieces by their elements (Order: each piece's place
 // in the split's order, Parents: the element of each by that order).
 void BuildPieceMap(int Elements, const std::vector<int>& Order, const std::vector<int>& Parents,
@@ -912,9 +977,6 @@ bool CombineContours(const T2DElemList& A, const T2DElemList& B, int Mode, T2DEl
     if (tracked) {
       trackA.Mark(piecesA, ResultA);
       trackB.Mark(piecesB, ResultB);
-    } else {
-      std::sort(farA.begin(), farA.end());
-      std::sort(farB.begin(), farB.end());
     }
     // The pieces are fresh: ordering may take them over instead of copies.
     for (auto [pieces, result] : {std::pair{&piecesA, &ResultA}, std::pair{&piecesB, &ResultB}}) {
@@ -932,8 +994,8 @@ bool CombineContours(const T2DElemList& A, const T2DElemList& B, int Mode, T2DEl
   // A list that does not own its elements is ordered by copying: the
   // copies this Boolean put there before are then its own to free.
   const std::vector<T2DElement*> madeA = MadeElements(ResultA, callersA), madeB = MadeElements(ResultB, callersB);
-  bool orderedA = TContoursList::OrderContourListInPlace(ResultA);
-  bool orderedB = TContoursList::OrderContourListInPlace(ResultB);
+  bool orderedA = (!Plain && OrderSingleChain(ResultA)) || TContoursList::OrderContourListInPlace(ResultA);
+  bool orderedB = (!Plain && OrderSingleChain(ResultB)) || TContoursList::OrderContourListInPlace(ResultB);
   FreeReplaced(ResultA, madeA);
   FreeReplaced(ResultB, madeB);
   geomindex::TScratch<int, 2> orderA;
@@ -969,12 +1031,8 @@ bool CombineContours(const T2DElemList& A, const T2DElemList& B, int Mode, T2DEl
                                gridA ? &mapA : nullptr, gridB ? &mapB : nullptr);
   } else {
     // The far marks by place, of the pieces still held.
-    for (auto [result, far, kept, at] :
-         {std::tuple{&ResultA, &farA, farKeptA, &*farAtA}, std::tuple{&ResultB, &farB, farKeptB, &*farAtB}}) {
-      at->clear();
-      for (const T2DElement* e : *result)
-        at->push_back(kept && std::binary_search(far->begin(), far->end(), e) ? 1 : 0);
-    }
+    MarkFarPieces(ResultA, farA, farKeptA, *farAtA);
+    MarkFarPieces(ResultB, farB, farKeptB, *farAtB);
     MarkDropped<TCarriedSides>(ResultA, ResultB, Mode, dropA, dropB, farAtA->data(), farAtB->data());
   }
   DeleteMarked(ResultA, dropA, callersA);

@@ -55,7 +55,13 @@ void ListBoxes(const T2DElemList& List, std::vector<TListBox>& Boxes) {
   for (const T2DElement* e : List) {
     if (!e) {
       box->Kind = TListBox::kNone;
-    } else if (e->IsLine() || e->IsArc() || e->IsCircle() || e->IsEllipse()) {
+    } else if (e->IsLine()) {
+      // ElementBox of a line, without the call.
+      const T2DLine& line = static_cast<const T2DLine&>(*e);
+      box->Min = {std::min(line.Pos1.x, line.Pos2.x), std::min(line.Pos1.y, line.Pos2.y)};
+      box->Max = {std::max(line.Pos1.x, line.Pos2.x), std::max(line.Pos1.y, line.Pos2.y)};
+      box->Kind = TListBox::kBoxed;
+    } else if (e->IsArc() || e->IsCircle() || e->IsEllipse()) {
       ElementBox(*e, box->Min, box->Max);
       box->Kind = e->IsCircle() ? TListBox::kCircle : TListBox::kBoxed;
     } else {

@@ -13,7 +13,74 @@
 
 #include "geometry/Geometry2D.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace orv::geomindex {
+
+// The boxes of a short list by their sides, each side's values for all
+// elements in a row: MinX[i], MinY[i], MaxX[i], MaxY[i] for element i, the
+// rows readable up to an even count (the scan takes two at a time).
+struct TBoxSides {
+  double *MinX = nullptr, *MinY = nullptr, *MaxX = nullptr, *MaxY = nullptr;
+  int Count = 0;
+};
+
+// Bit k set for each box Base + k (k < 64, Base + k < Count) that meets the
+// box Lo..Hi: none of the comparisons MaxX < Lo.x, Hi.x < MinX, MaxY < Lo.y,
+// Hi.y < MinY holds (so that a side not a number excludes nothing). The
+// scan calls nothing and has no branch for each box: in the scans of short
+// lists which boxes meet is hard to guess.
+inline uint64_t MeetingBoxes(const TBoxSides& Boxes, int Base, const T2DPoint& Lo, const T2DPoint& Hi) {
+  const int count = Boxes.Count - Base < 64 ? Boxes.Count - Base : 64;
+  uint64_t hits = 0;
+#if defined(__SSE2__)
+  const __m128d lox = _mm_set1_pd(Lo.x), loy = _mm_set1_pd(Lo.y);
+  const __m128d hix = _mm_set1_pd(Hi.x), hiy = _mm_set1_pd(Hi.y);
+  for (int k = 0; k < count; k += 2) {
+    const int i = Base + k;
+    const __m128d inX =
+        _mm_and_pd(_mm_cmpnlt_pd(_mm_loadu_pd(Boxes.MaxX + i), lox), _mm_cmpnlt_pd(hix, _mm_loadu_pd(Boxes.MinX + i)));
+    const __m128d inY =
+        _mm_and_pd(_mm_cmpnlt_pd(_mm_loadu_pd(Boxes.MaxY + i), loy), _mm_cmpnlt_pd(hiy, _mm_loadu_pd(Boxes.MinY + i)));
+    hits |= uint64_t(_mm_movemask_pd(_mm_and_pd(inX, inY))) << k;
+  }
+  // The filler after the last box of an odd count.
+  if (count < 64) hits &= (uint64_t(1) << count) - 1;
+#else
+  for (int k = 0; k < count; ++k) {
+    const int i = Base + k;
+    const bool meets = !(Boxes.MaxX[i] < Lo.x || Hi.x < Boxes.MinX[i] || Boxes.MaxY[i] < Lo.y || Hi.y < Boxes.MinY[i]);
+    hits |= uint64_t(meets ? 1 : 0) << k;
+  }
+#endif
+  return hits;
+}
+
+// TBoxSides over Store: room for Count boxes (and the filler), set with Set.
+class TBoxSidesStore {
+public:
+  explicit TBoxSidesStore(std::vector<double>& Store) : FStore(Store) {}
+  void Reset(int Count) {
+    FStride = (Count + 1) & ~1;
+    FStore.assign(size_t(4) * FStride, 0);
+    double* at = FStore.data();
+    FSides = {at, at + FStride, at + 2 * FStride, at + 3 * FStride, Count};
+  }
+  void Set(int Index, const T2DPoint& Min, const T2DPoint& Max) {
+    FSides.MinX[Index] = Min.x;
+    FSides.MinY[Index] = Min.y;
+    FSides.MaxX[Index] = Max.x;
+    FSides.MaxY[Index] = Max.y;
+  }
+  const TBoxSides& Sides() const { return FSides; }
+
+private:
+  std::vector<double>& FStore;
+  int FStride = 0;
+  TBoxSides FSides;
+};
 
 // A working array lent by the thread for one use and given back with its
 // room when the use ends, so that the many small Booleans of a drawing do

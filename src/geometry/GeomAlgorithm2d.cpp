@@ -1,5 +1,6 @@
 // Element helpers, distances, snap points, merging, splitting and chaining.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <utility>
 
@@ -376,24 +377,27 @@ void SplitWithBoxes(const T2DElemList& Src, const std::vector<geomindex::TListBo
     }
   } handOver{pieces, Dest};
   // Without the index, the widened boxes still pass over most pairs cheaply.
-  struct TBox {
-    T2DPoint Min, Max;
-    bool Boxed = false;
-  };
-  geomindex::TScratch<TBox> scratchBoxes;
-  std::vector<TBox>& boxes = *scratchBoxes;
+  // An element without a finite box meets every element: it stands here
+  // with the box of the whole plane, which no comparison excludes (not even
+  // with a box of an element not a number).
+  T2DElement* const* others = Others.Count() > 0 ? &*Others.begin() : nullptr;
+  geomindex::TScratch<double, 1> scratchSides;
+  geomindex::TBoxSidesStore boxes(*scratchSides);
   if (!Index) {
-    boxes.assign(Others.Count(), TBox{});
+    boxes.Reset(Others.Count());
     for (int i = 0; i < Others.Count(); ++i) {
       const geomindex::TListBox& x = OtherBoxes[i];
-      if (x.Kind != geomindex::TListBox::kBoxed && x.Kind != geomindex::TListBox::kCircle) continue;
-      boxes[i].Min = x.Min - SplitBoxMargin;
-      boxes[i].Max = x.Max + SplitBoxMargin;
-      boxes[i].Boxed = std::isfinite(boxes[i].Min.x) && std::isfinite(boxes[i].Min.y) &&
-                       std::isfinite(boxes[i].Max.x) && std::isfinite(boxes[i].Max.y);
+      T2DPoint mn{-INFINITY, -INFINITY}, mx{INFINITY, INFINITY};
+      if (x.Kind == geomindex::TListBox::kBoxed || x.Kind == geomindex::TListBox::kCircle) {
+        const T2DPoint lo = x.Min - SplitBoxMargin, hi = x.Max + SplitBoxMargin;
+        if (std::isfinite(lo.x) && std::isfinite(lo.y) && std::isfinite(hi.x) && std::isfinite(hi.y)) {
+          mn = lo;
+          mx = hi;
+        }
+      }
+      boxes.Set(i, mn, mx);
     }
   }
-  T2DElement* const* others = Others.Count() > 0 ? &*Others.begin() : nullptr;
   // The arrays of the thread: one element's points are collected at a time.
   geomindex::TScratch<T2DPoint> splitPoints;
   geomindex::TScratch<double> splitKeys;
@@ -414,16 +418,24 @@ void SplitWithBoxes(const T2DElemList& Src, const std::vector<geomindex::TListBo
           far = false;
         }
     } else {
-      const T2DPoint& mn = SrcBoxes[s].Min;
-      const T2DPoint& mx = SrcBoxes[s].Max;
-      for (int i = 0; i < Others.Count(); ++i) {
-        const T2DElement* x = others[i];
-        if (!x) continue;
-        const TBox& b = boxes[i];
-        if (b.Boxed && (b.Max.x < mn.x || mx.x < b.Min.x || b.Max.y < mn.y || mx.y < b.Min.y)) continue;
-        splits.Collect(*x);
-        far = false;
-      }
+      // The boxes met are marked first, 64 at a time, and their elements
+      // collected in list order afterwards; empty entries are passed over.
+      const geomindex::TBoxSides& sides = boxes.Sides();
+      for (int base = 0; base < sides.Count; base += 64)
+        for (uint64_t hits = geomindex::MeetingBoxes(sides, base, SrcBoxes[s].Min, SrcBoxes[s].Max); hits != 0;
+             hits &= hits - 1) {
+          const T2DElement* x = others[base + std::countr_zero(hits)];
+          if (!x) continue;
+          far = false;
+          // Collect of a line at a line, without its dispatch on the kinds.
+          if (!(el->IsLine() && x->IsLine())) {
+            splits.Collect(*x);
+          } else if (x != el) {
+            T2DPoint p;
+            if (static_cast<const T2DLine*>(el)->Intersect(*static_cast<const T2DLine*>(x), p))
+              splits.Take(*x, 1, p, p);
+          }
+        }
     }
     const int before = pieces->Count();
     AppendPieces(*el, splits.Points(), *pieces);

@@ -306,20 +306,22 @@ T2DPoint EndOf(const T2DElement& E) {
   return E.IsLine() ? E.AsLine().Pos2 : E.AsArc().Pos2;
 }
 
+// ElementRayCrossings of a line.
+inline int LineRayCrossings(const T2DLine& Line, const T2DPoint& P, const T2DPoint& D) {
+  if (std::max(Line.Pos1.x, Line.Pos2.x) < P.x || std::max(Line.Pos1.y, Line.Pos2.y) < P.y) return 0;
+  T2DPoint s = Line.Pos2 - Line.Pos1;
+  double den = D / s;
+  if (std::fabs(den) <= ParamZero) return 0;
+  double u = (D / (P - Line.Pos1)) / den;
+  return (u >= 0 && u < 1 && Line.Pos1.x + u * s.x > P.x) ? 1 : 0;
+}
+
 } // namespace
 
 int ElementRayCrossings(const T2DElement& E, const T2DPoint& P, const T2DPoint& D) {
   // The kind is known in each case: no checked casts in this hot loop.
   switch (E.ElType()) {
-  case T2DElementType::etLine: {
-    const T2DLine& line = static_cast<const T2DLine&>(E);
-    if (std::max(line.Pos1.x, line.Pos2.x) < P.x || std::max(line.Pos1.y, line.Pos2.y) < P.y) return 0;
-    T2DPoint s = line.Pos2 - line.Pos1;
-    double den = D / s;
-    if (std::fabs(den) <= ParamZero) return 0;
-    double u = (D / (P - line.Pos1)) / den;
-    return (u >= 0 && u < 1 && line.Pos1.x + u * s.x > P.x) ? 1 : 0;
-  }
+  case T2DElementType::etLine: return LineRayCrossings(static_cast<const T2DLine&>(E), P, D);
   case T2DElementType::etArc: {
     const T2DArc& arc = static_cast<const T2DArc&>(E);
     double r = arc.ArcRadius();
@@ -358,8 +360,9 @@ bool T2DElemList::IsPointInside(const T2DPoint& P) const {
   double r2 = random.RandomFloat();
   T2DPoint d{r1 + 0.1, r2 + 0.1};
   int crossings = 0;
+  // Lines, the common kind, are counted without the call.
   for (const T2DElement* e : FList)
-    crossings += ElementRayCrossings(*e, P, d);
+    crossings += e->IsLine() ? LineRayCrossings(static_cast<const T2DLine&>(*e), P, d) : ElementRayCrossings(*e, P, d);
   return crossings % 2 == 1;
 }
 

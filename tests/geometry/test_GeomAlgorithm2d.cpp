@@ -301,6 +301,48 @@ TEST(GeomAlgorithm2dSplit, IndexedSearchMatchesPlainScan) {
   EXPECT_GT(compared, 300);
 }
 
+// A short list is scanned without the index: the scan of the boxes passes
+// over empty entries and far elements only, and gives the points of the
+// plain search for lines, arcs and circles of every kind of overlap.
+TEST(GeomAlgorithm2dSplit, ShortListScanMatchesPlainSearch) {
+  T2DElemList others;
+  others.AddLine(-5, 5, 15, 5);
+  others.Add(nullptr);
+  others.AddLine(5, -5, 5, 15);
+  others.AddCircle(10, 10, 3);
+  others.AddArc({0, -4}, {0, 4}, {0, 0}, true);
+  others.AddLine(100, 100, 120, 130); // far from everything
+  others.AddLine(-5, 5.0000001, 15, 4.9999999);
+  others.AddLine(2, 2, 8, 8);
+  others.AddArc({8, 10}, {12, 10}, {10, 10}, false);
+  T2DElemList src;
+  src.AddRectangle(0, 0, 10, 10);
+  src.AddCircle(5, 5, 4);
+  src.AddArc({-3, 0}, {3, 0}, {0, 0}, true);
+  src.AddLine(110, 100, 110, 130);
+  int compared = 0;
+  for (const T2DElement* el : src) {
+    T2DElemList single;
+    single.AddCopy(*el);
+    T2DElemList pieces;
+    SplitElementsAtIntersections(single, others, pieces);
+    T2DPointList points;
+    CollectSplitPoints(*single.First(), others, points);
+    if (el->IsCircle() && points.Count() < 2) {
+      EXPECT_EQ(pieces.Count(), 1);
+      continue;
+    }
+    const int expected = el->IsCircle() ? points.Count() : points.Count() + 1;
+    ASSERT_EQ(pieces.Count(), expected);
+    for (int k = 0; k < points.Count(); ++k) {
+      const T2DElement& piece = *pieces.Objects(el->IsCircle() ? k : k + 1);
+      ExpectPoint(ElementEndPoint(piece, true), points[k].x, points[k].y, 0);
+    }
+    compared += points.Count();
+  }
+  EXPECT_GT(compared, 10);
+}
+
 // ---------------------------------------------------------------------------
 // Chaining
 

@@ -277,6 +277,109 @@ std::vector<TBooleanInput> BooleanInputs() {
                                   B.AddArc({10, 0}, {10, 10}, {5, 5}, true);
                                   B.AddLine(10, 10, 10, 0);
                                 }}});
+  // Operands that run as one closed chain in list order, and others that
+  // only nearly do: turned clockwise, starting anywhere, with an element
+  // turned round or out of place, left open, closing within the point
+  // tolerance, touching themselves, equal, or nested in each other.
+  auto clockwise = [](T2DElemList& List) { List.InvertDirection(); };
+  inputs.insert(inputs.end(), {{"clockwise stars of 10",
+                                [clockwise](T2DElemList& A, T2DElemList& B) {
+                                  Star(A, 0, 0, 10, 0.9, 0);
+                                  clockwise(A);
+                                  Star(B, 158, 0, 10, 0.9, 0);
+                                  clockwise(B);
+                                }},
+                               {"clockwise star of 10 with arcs across a square",
+                                [clockwise](T2DElemList& A, T2DElemList& B) {
+                                  Star(A, 0, 0, 10, 0.9, 0.02);
+                                  clockwise(A);
+                                  B.AddRectangle(200, -100, 500, 100);
+                                }},
+                               {"clockwise rounded rectangle across a circle",
+                                [clockwise](T2DElemList& A, T2DElemList& B) {
+                                  A.AddRoundRect(0, 0, 40, 20, 5);
+                                  clockwise(A);
+                                  B.AddCircle(40, 10, 8);
+                                }},
+                               {"square starting at its second edge",
+                                [](T2DElemList& A, T2DElemList& B) {
+                                  A.AddLine(10, 0, 10, 10);
+                                  A.AddLine(10, 10, 0, 10);
+                                  A.AddLine(0, 10, 0, 0);
+                                  A.AddLine(0, 0, 10, 0);
+                                  B.AddRectangle(5, 5, 15, 15);
+                                }},
+                               {"square with an edge turned round",
+                                [](T2DElemList& A, T2DElemList& B) {
+                                  A.AddLine(0, 0, 10, 0);
+                                  A.AddLine(10, 10, 10, 0);
+                                  A.AddLine(10, 10, 0, 10);
+                                  A.AddLine(0, 10, 0, 0);
+                                  B.AddRectangle(5, 5, 15, 15);
+                                }},
+                               {"square with its edges out of order",
+                                [](T2DElemList& A, T2DElemList& B) {
+                                  A.AddLine(0, 0, 10, 0);
+                                  A.AddLine(10, 10, 0, 10);
+                                  A.AddLine(10, 0, 10, 10);
+                                  A.AddLine(0, 10, 0, 0);
+                                  B.AddRectangle(5, 5, 15, 15);
+                                }},
+                               {"open square across a closed one",
+                                [](T2DElemList& A, T2DElemList& B) {
+                                  A.AddLine(0, 0, 10, 0);
+                                  A.AddLine(10, 0, 10, 10);
+                                  A.AddLine(10, 10, 0, 10);
+                                  B.AddRectangle(5, 5, 15, 15);
+                                }},
+                               {"square closing within the point tolerance",
+                                [](T2DElemList& A, T2DElemList& B) {
+                                  A.AddLine(0, 0, 10, 0);
+                                  A.AddLine(10.0004, 0.0003, 10, 10);
+                                  A.AddLine(10, 10, 0, 10);
+                                  A.AddLine(0, 10, -0.0006, 0.0008);
+                                  B.AddRectangle(5, 5, 15, 15);
+                                }},
+                               {"figure of eight as one chain across a square",
+                                [](T2DElemList& A, T2DElemList& B) {
+                                  // Two triangles meeting at (10, 5), run through as one chain.
+                                  A.AddLine(0, 0, 10, 5);
+                                  A.AddLine(10, 5, 20, 0);
+                                  A.AddLine(20, 0, 20, 10);
+                                  A.AddLine(20, 10, 10, 5);
+                                  A.AddLine(10, 5, 0, 10);
+                                  A.AddLine(0, 10, 0, 0);
+                                  B.AddRectangle(5, 2, 15, 12);
+                                }},
+                               {"two squares touching at a corner as one operand",
+                                [](T2DElemList& A, T2DElemList& B) {
+                                  A.AddRectangle(0, 0, 10, 10);
+                                  A.AddRectangle(10, 10, 20, 20);
+                                  B.AddRectangle(5, 5, 15, 15);
+                                }},
+                               {"equal stars of 10",
+                                [](T2DElemList& A, T2DElemList& B) {
+                                  Star(A, 0, 0, 10, 0.9, 0);
+                                  Star(B, 0, 0, 10, 0.9, 0);
+                                }},
+                               {"star of 10 inside a clockwise square",
+                                [clockwise](T2DElemList& A, T2DElemList& B) {
+                                  Star(A, 0, 0, 10, 0.9, 0.02);
+                                  B.AddRectangle(-400, -400, 400, 400);
+                                  clockwise(B);
+                                }},
+                               {"clockwise square inside a star of 10",
+                                [clockwise](T2DElemList& A, T2DElemList& B) {
+                                  A.AddRectangle(-50, -50, 50, 50);
+                                  clockwise(A);
+                                  Star(B, 0, 0, 10, 0.9, 0);
+                                }},
+                               {"clockwise stars of 100 with arcs", [clockwise](T2DElemList& A, T2DElemList& B) {
+                                  Star(A, 0, 0, 100, 0.9, 0.02);
+                                  clockwise(A);
+                                  Star(B, 158, 0, 100, 0.9, 0.02);
+                                  clockwise(B);
+                                }}});
   TRandomGenerator small(913);
   for (int round = 0; round < 12; ++round) {
     auto built = std::make_shared<std::pair<T2DElemList, T2DElemList>>();
