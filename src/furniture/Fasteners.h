@@ -153,6 +153,8 @@ public:
   ~TFastenerHole() override;
 
   void DoDraw(TRenderer* rd) override;
+  // Its lines are drawn in the lines pass of a shaded frame too.
+  bool DrawsInLinesFill() const override { return true; }
   void SaveToXml(TXmlNode node) const override;
   void LoadFromXml(TXmlNode node) override;
   void SaveToXBS(TXBSNode* node) const override;
@@ -187,6 +189,8 @@ public:
   ~TFastener() override;
 
   void DoDraw(TRenderer* rd) override;
+  // Its lines are drawn in the lines pass of a shaded frame too.
+  bool DrawsInLinesFill() const override { return true; }
   void SaveToXml(TXmlNode node) const override;
   void LoadFromXml(TXmlNode node) override;
   void SaveToXBS(TXBSNode* node) const override;

@@ -42,6 +42,9 @@ public:
   // ---- Overrides ----
   // Hands the mesh to the renderer.
   void DoDraw(TRenderer* rd) override;
+  // A mesh draws nothing in the lines pass of a shaded frame; a kind that
+  // draws more than its mesh there says so.
+  bool DrawsInLinesFill() const override { return false; }
   // The texture matrix of every list follows its material.
   void CalcTextureMatrices() override;
   // The box of all vertices taken through mt; false with (-1, -1, -1) ..

@@ -869,6 +869,7 @@ void TObject3D::Draw(TRenderer* rd) {
     DoDraw(rd);
     return;
   }
+  if (rd->Mode() == rmLinesFill && !DrawsInLinesFill()) return;
   TRenderObjectState state = rosNormal;
   if (Highlighted())
     state = rosHighlighted;

@@ -81,6 +81,10 @@ public:
   virtual void UpdateZOrder(const TMatrix4& mt);
   // Draws the object's own geometry; nothing here.
   virtual void DoDraw(TRenderer* rd);
+  // Whether DoDraw draws anything in the rmLinesFill pass: an object that
+  // answers no is passed over there, its placement and colour not pushed. A
+  // class whose DoDraw draws in that pass answers yes.
+  virtual bool DrawsInLinesFill() const { return true; }
   virtual void CalcTextureMatrices();
   // Applies the animation state for a time in milliseconds; nothing here.
   virtual void Animate(int32_t time);

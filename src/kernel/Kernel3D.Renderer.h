@@ -25,6 +25,9 @@ class TTriangleList;
 class TTriMesh;
 
 enum TRenderObjectState : uint8_t { rosNormal = 0, rosSelected = 1, rosHighlighted = 2 };
+// rmLinesFill is the pass of a shaded frame that draws the lines over the
+// filled picture: meshes draw nothing in it (DrawMesh hands on no triangle
+// and no edge), other objects their lines.
 enum TRendererMode : uint8_t { rmLines, rmFill, rmLinesFill };
 
 // A hole as the renderer shows its axis: its placement in the object that

@@ -7,6 +7,9 @@
 
 #include "../kernel/KernelTestObjects.h"
 #include "furniture/Fasteners.h"
+#include "furniture/FurnArticles.h"
+#include "furniture/FurnPanel.h"
+#include "kernel/BodyOnTrajectory.h"
 #include "kernel/Kernel3D.h"
 
 namespace orv {
@@ -166,6 +169,51 @@ TEST_F(HoleDisplay, FillPassesDrawMeshesButNoHoleLines) {
   body->DoDraw(&idle);
   EXPECT_FALSE(AnyCallStartsWith(idle.Calls, "lines"));
   EXPECT_FALSE(AnyCallStartsWith(idle.Calls, "point"));
+}
+
+// The lines pass of a shaded frame passes over the objects that draw nothing
+// in it. Each kind's own drawing in that pass, its mesh aside (a mesh draws
+// nothing there), shows whether it may be passed over.
+TEST_F(HoleDisplay, TheLinesPassOfAShadedFramePassesOverWhatDrawsNothingThere) {
+  TFastener* fastener = RoundHoleFastener();
+  TFastenerHole* hole = TFastenerHole::CreateOwned(ds.Model());
+  hole->Build();
+  TSphere3D* sphere = TSphere3D::CreateOwned(ds.Model());
+  sphere->Build();
+  TFurnPanel* panel = TFurnPanel::CreateOwned(ds.Model());
+  TModelLimits* limits = TModelLimits::CreateOwned(ds.Model());
+  limits->Build();
+  struct TKind {
+    const char* Name;
+    TObject3D* Obj;
+    bool Draws;
+  };
+  const TKind kinds[] = {
+      {"fastener", fastener, true}, {"hole body", hole, true},       {"sphere", sphere, false},
+      {"panel", panel, false},      {"model limits", limits, false},
+  };
+  const auto beyondMesh = [&] {
+    return std::any_of(rd.Calls.begin(), rd.Calls.end(), [](const std::string& c) { return c.rfind("mesh ", 0) != 0; });
+  };
+  for (const TKind& kind : kinds) {
+    SCOPED_TRACE(kind.Name);
+    rd.SetMode(rmLinesFill);
+    rd.Calls.clear();
+    kind.Obj->DoDraw(&rd);
+    EXPECT_EQ(beyondMesh(), kind.Draws);
+    EXPECT_EQ(kind.Obj->DrawsInLinesFill(), kind.Draws);
+    rd.Calls.clear();
+    kind.Obj->Draw(&rd);
+    if (kind.Draws)
+      EXPECT_TRUE(AnyCallStartsWith(rd.Calls, "lines"));
+    else
+      EXPECT_TRUE(rd.Calls.empty()) << "passed over whole: no placement, colour or mesh";
+    // The other passes draw every kind.
+    rd.SetMode(rmLines);
+    rd.Calls.clear();
+    kind.Obj->Draw(&rd);
+    EXPECT_FALSE(rd.Calls.empty());
+  }
 }
 
 TEST_F(HoleDisplay, HoleBodyGeometryBoxAndRayTest) {
