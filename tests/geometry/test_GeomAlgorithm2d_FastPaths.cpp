@@ -465,6 +465,30 @@ TEST(GeomAlgorithm2dFastPaths, BooleansKeepTheDataOfTheElementsCut) {
 
 // A comb: a bar with teeth of the given width and gap along its top, as a
 // closed polygon running counter-clockwise.
+// A regular polygon of N corners about (Cx, Cy), counter-clockwise, each
+// corner cut off by an edge of length Cut (nothing cut for 0).
+void ChamferedPolygon(T2DElemList& List, double Cx, double Cy, int N, double Radius, double Cut) {
+  std::vector<T2DPoint> p;
+  for (int k = 0; k < N; ++k) {
+    const T2DPoint corner = PointOnCircle2D({Cx, Cy}, Radius, 2 * std::numbers::pi * k / N + 0.02);
+    const T2DPoint prev = PointOnCircle2D({Cx, Cy}, Radius, 2 * std::numbers::pi * (k - 1) / N + 0.02);
+    const T2DPoint next = PointOnCircle2D({Cx, Cy}, Radius, 2 * std::numbers::pi * (k + 1) / N + 0.02);
+    if (Cut == 0) {
+      p.push_back(corner);
+      continue;
+    }
+    // Half the cut along each edge from the corner gives a cut of about Cut.
+    const double along = Cut / 2 / std::cos(std::numbers::pi / N);
+    T2DPoint a = prev - corner, b = next - corner;
+    a.Normalize();
+    b.Normalize();
+    p.push_back(corner + a * along);
+    p.push_back(corner + b * along);
+  }
+  for (size_t k = 0; k < p.size(); ++k)
+    List.AddLine(p[k], p[(k + 1) % p.size()]);
+}
+
 void Comb(T2DElemList& List, int Teeth, double Width, double Gap, double Height) {
   std::vector<T2DPoint> p{{0, 0}};
   double length = Teeth * (Width + Gap) + Gap;
@@ -605,6 +629,21 @@ TEST(GeomAlgorithm2dFastPaths, OffsetsAtTheEdgesKeepThePiecesOfThePlainForm) {
       {"deep star of 40, huge distance", [](T2DElemList& L) { Star(L, 0, 0, 40, 0.9, 0); }, true, 400},
       {"star of 40 with arcs, huge distance", [](T2DElemList& L) { Star(L, 0, 0, 40, 0.99, 0.02); }, true, 400},
       {"star of 40 inwards, huge distance", [](T2DElemList& L) { Star(L, 0, 0, 40, 0.99, 0.05); }, false, 400},
+      // Outer corners whose caps are cut short for the split: the parts
+      // beyond the turn sink below the outline by less than the margin
+      // behind short edges, by more behind long ones; sharp turns keep
+      // their caps whole.
+      {"polygon of 16 with chamfers of 0.005", [](T2DElemList& L) { ChamferedPolygon(L, 3, -2, 16, 150, 0.005); }, true,
+       5},
+      {"polygon of 16 with chamfers of 0.2", [](T2DElemList& L) { ChamferedPolygon(L, 3, -2, 16, 150, 0.2); }, true, 5},
+      {"polygon of 30 with chamfers of 0.03, at the caps' limit",
+       [](T2DElemList& L) { ChamferedPolygon(L, 3, -2, 30, 150, 0.03); }, true, 0.08},
+      {"polygon of 30 with chamfers of 0.03, beyond the caps' limit",
+       [](T2DElemList& L) { ChamferedPolygon(L, 3, -2, 30, 150, 0.03); }, true, 0.0801},
+      {"star of 100 with steep arcs", [](T2DElemList& L) { Star(L, 0, 0, 100, 0.97, 0.2); }, true, 5},
+      {"star of 100 with arcs bulging in", [](T2DElemList& L) { Star(L, 0, 0, 100, 0.97, -0.2); }, true, 5},
+      {"sharp star of 30", [](T2DElemList& L) { Star(L, 0, 0, 30, 0.3, 0); }, true, 5},
+      {"comb of 250 teeth with narrow slots inwards", comb(250, 1.5), false, 1},
   };
   int chained = 0;
   for (const TCase& c : cases) {
