@@ -176,6 +176,49 @@ namespace {
 // closer than this, and chain ends are joined within the point tolerance.
 constexpr double NearPieceMargin = 0.01;
 
+// Sorts the items First..Last by their member X0, finite numbers all, in
+// some order of equal ones: many items are dealt into as many buckets by
+// the value, each bucket then sorted on its own.
+template <class T> void SortByX0(T* First, T* Last) {
+  const size_t n = static_cast<size_t>(Last - First);
+  if (n < 1000) {
+    std::sort(First, Last, [](const T& a, const T& b) { return a.X0 < b.X0; });
+    return;
+  }
+  double lo = First->X0, hi = First->X0;
+  for (const T* p = First; p != Last; ++p) {
+    lo = std::min(lo, p->X0);
+    hi = std::max(hi, p->X0);
+  }
+  const double scale = hi > lo ? static_cast<double>(n) / (hi - lo) : 0;
+  auto bucket = [&](double X) { return std::min(n - 1, static_cast<size_t>((X - lo) * scale)); };
+  if (!std::isfinite(scale) || !std::isfinite(lo) || !std::isfinite(hi)) {
+    std::sort(First, Last, [](const T& a, const T& b) { return a.X0 < b.X0; });
+    return;
+  }
+  std::vector<size_t> start(n + 1, 0);
+  for (const T* p = First; p != Last; ++p)
+    ++start[bucket(p->X0) + 1];
+  for (size_t b = 0; b < n; ++b)
+    start[b + 1] += start[b];
+  std::vector<T> dealt(n);
+  std::vector<size_t> fill(start.begin(), start.end() - 1);
+  for (const T* p = First; p != Last; ++p)
+    dealt[fill[bucket(p->X0)]++] = *p;
+  for (size_t b = 0; b < n; ++b) {
+    T *from = dealt.data() + start[b], *to = dealt.data() + start[b + 1];
+    if (to - from < 2) continue;
+    if (to - from > 16) {
+      std::sort(from, to, [](const T& a, const T& x) { return a.X0 < x.X0; });
+      continue;
+    }
+    for (T* p = from + 1; p != to; ++p)
+      for (T* q = p; q != from && q->X0 < (q - 1)->X0; --q)
+        std::swap(*q, *(q - 1));
+  }
+  std::copy(dealt.begin(), dealt.end(), First);
+}
+
 // The round caps at the corners that turn towards the offset side. There
 // the offsets of the two elements cross each other before they reach the
 // caps, which lie inside the band of the neighbouring element apart from
@@ -288,19 +331,40 @@ std::vector<TCapCore> OuterCornerCores(const T2DElemList& Src, const T2DElemList
   // Beyond the turn the parts kept reach as far again as an offset that
   // leaves the circle along its tangent takes to stand off it by twice the
   // margin, and a little more; the turns up to a limit where the parts
-  // dropped still have some length.
-  const double beyond = 1.5 * std::acos(Dist / (Dist + 2 * NearPieceMargin)) + 0.02;
-  const double cosBeyond = std::cos(beyond), sinBeyond = std::sin(beyond);
-  const double cosLimit = std::cos(Pi - 0.2 - beyond);
-  // The directions of the parts dropped widened by what twice the margin
-  // subtends at the caps' radius, with room for rounding.
-  const double widen = std::asin(2 * NearPieceMargin / Dist) + 1e-6;
-  const double cosWiden = std::cos(widen), sinWiden = std::sin(widen);
+  // dropped still have some length. The directions of the parts dropped
+  // are widened by what twice the margin subtends at the caps' radius,
+  // with room for rounding. Worked out at the first corner that may
+  // qualify.
+  bool known = false;
+  double cosBeyond = 0, sinBeyond = 0, cosLimit = 0, cosWiden = 0, sinWiden = 0;
+  auto workOut = [&]() {
+    const double beyond = 1.5 * std::acos(Dist / (Dist + 2 * NearPieceMargin)) + 0.02;
+    cosBeyond = std::cos(beyond);
+    sinBeyond = std::sin(beyond);
+    cosLimit = std::cos(Pi - 0.2 - beyond);
+    const double widen = std::asin(2 * NearPieceMargin / Dist) + 1e-6;
+    cosWiden = std::cos(widen);
+    sinWiden = std::sin(widen);
+    known = true;
+  };
+  if (n == 0) return cores;
+  T2DElement* const* src = &*Src.begin();
   for (int k = 0; k < n; ++k) {
-    const int next = (k + 1) % n;
-    if (!simple(k) || !simple(next)) continue;
-    const T2DElement &a = *Src.Objects(k), &b = *Src.Objects(next);
-    if (!SamePoint2D(ElementEndPoint(a, false), ElementEndPoint(b, true))) continue;
+    const int next = k + 1 < n ? k + 1 : 0;
+    if (!src[k] || !src[next]) continue;
+    const T2DElement &a = *src[k], &b = *src[next];
+    if (!(a.IsLine() || a.IsArc()) || !(b.IsLine() || b.IsArc())) continue;
+    // Between elements shorter than the distance: beside longer ones the
+    // caps meet few others beyond the turn, and the check of the chain
+    // would cost more than the pairs passed over.
+    const T2DPoint& start = a.IsLine() ? a.AsLine().Pos1 : a.AsArc().Pos1;
+    const T2DPoint& corner = a.IsLine() ? a.AsLine().Pos2 : a.AsArc().Pos2;
+    const T2DPoint& join = b.IsLine() ? b.AsLine().Pos1 : b.AsArc().Pos1;
+    const T2DPoint& end = b.IsLine() ? b.AsLine().Pos2 : b.AsArc().Pos2;
+    const T2DPoint u = corner - start, v = end - join;
+    if (!(u * u < Dist * Dist && v * v < Dist * Dist)) continue;
+    if (!SamePoint2D(corner, join) || !simple(k) || !simple(next)) continue;
+    if (!known) workOut();
     const T2DPoint t0 = ElementEndTangent(a, false), t1 = ElementEndTangent(b, true);
     // A turn away from the offset side of more than about a degree.
     const double cross = t0 / t1, cosine = t0 * t1;
@@ -577,10 +641,9 @@ public:
     // Pieces and caps apart, each sorted along x: a pair whose boxes meet
     // along x is met from the one of them that starts first (from both when
     // they start together).
-    auto byStart = [](const TSwept& a, const TSwept& b) { return a.X0 < b.X0; };
     const auto split = std::stable_partition(swept.begin(), swept.end(), [](const TSwept& e) { return !e.Cap; });
-    std::sort(swept.begin(), split, byStart);
-    std::sort(split, swept.end(), byStart);
+    SortByX0(swept.data(), swept.data() + (split - swept.begin()));
+    SortByX0(swept.data() + (split - swept.begin()), swept.data() + swept.size());
     const TSwept *pieces = swept.data(), *caps = &*split;
     const int pieceCount = static_cast<int>(split - swept.begin());
     const int capCount = static_cast<int>(swept.end() - split);
@@ -1016,7 +1079,7 @@ public:
       if (!(std::isfinite(mn.x) && std::isfinite(mn.y) && std::isfinite(mx.x) && std::isfinite(mx.y))) return false;
       swept[i] = {mn.x, mx.x, mn.y, mx.y, i};
     }
-    std::sort(swept.begin(), swept.end(), [](const TSwept& a, const TSwept& b) { return a.X0 < b.X0; });
+    SortByX0(swept.data(), swept.data() + swept.size());
     // Each pair once: a box meets those after it in the sweep that start
     // before it ends along x and overlap it along y.
     std::vector<std::pair<int, int>> pairs;
