@@ -322,8 +322,10 @@ TCapCore CapCore(int Index, const T2DArc& Cap, const T2DPoint& Keep1, const T2DP
 std::vector<TCapCore> OuterCornerCores(const T2DElemList& Src, const T2DElemList& Work, const std::vector<int>& Group,
                                        double Dist) {
   std::vector<TCapCore> cores;
-  // Caps far larger than the margin only.
-  if (!(Dist > 8 * NearPieceMargin)) return cores;
+  // Caps far larger than the margin only, and small enough that the
+  // check of the chain sees the margin through the rounding of the
+  // crossings with their circles.
+  if (!(Dist > 8 * NearPieceMargin && Dist < 1e5)) return cores;
   const int n = Src.Count();
   auto simple = [&](int k) {
     return Group[k + 1] - Group[k] == 3 && Work.Objects(Group[k] + 1)->Data == OffsetPieceMarker;

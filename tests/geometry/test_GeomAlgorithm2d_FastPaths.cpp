@@ -708,6 +708,10 @@ TEST(GeomAlgorithm2dFastPaths, OffsetsAtTheEdgesKeepThePiecesOfThePlainForm) {
       {"star of 100 with steep arcs", [](T2DElemList& L) { Star(L, 0, 0, 100, 0.97, 0.2); }, true, 5},
       {"star of 100 with arcs bulging in", [](T2DElemList& L) { Star(L, 0, 0, 100, 0.97, -0.2); }, true, 5},
       {"sharp star of 30", [](T2DElemList& L) { Star(L, 0, 0, 30, 0.3, 0); }, true, 5},
+      {"polygon of 30 with chamfers, just within the caps' upper limit",
+       [](T2DElemList& L) { ChamferedPolygon(L, 3, -2, 30, 150, 0.03); }, true, 99999},
+      {"polygon of 30 with chamfers, at the caps' upper limit",
+       [](T2DElemList& L) { ChamferedPolygon(L, 3, -2, 30, 150, 0.03); }, true, 1e5},
       {"comb of 250 teeth with narrow slots inwards", comb(250, 1.5), false, 1},
   };
   int chained = 0;
