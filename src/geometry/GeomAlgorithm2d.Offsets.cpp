@@ -176,6 +176,49 @@ namespace {
 // closer than this, and chain ends are joined within the point tolerance.
 constexpr double NearPieceMargin = 0.01;
 
+// Sorts the items First..Last by their member X0, finite numbers all, in
+// some order of equal ones: many items are dealt into as many buckets by
+// the value, each bucket then sorted on its own.
+template <class T> void SortByX0(T* First, T* Last) {
+  const size_t n = static_cast<size_t>(Last - First);
+  if (n < 1000) {
+    std::sort(First, Last, [](const T& a, const T& b) { return a.X0 < b.X0; });
+    return;
+  }
+  double lo = First->X0, hi = First->X0;
+  for (const T* p = First; p != Last; ++p) {
+    lo = std::min(lo, p->X0);
+    hi = std::max(hi, p->X0);
+  }
+  const double scale = hi > lo ? static_cast<double>(n) / (hi - lo) : 0;
+  auto bucket = [&](double X) { return std::min(n - 1, static_cast<size_t>((X - lo) * scale)); };
+  if (!std::isfinite(scale) || !std::isfinite(lo) || !std::isfinite(hi)) {
+    std::sort(First, Last, [](const T& a, const T& b) { return a.X0 < b.X0; });
+    return;
+  }
+  std::vector<size_t> start(n + 1, 0);
+  for (const T* p = First; p != Last; ++p)
+    ++start[bucket(p->X0) + 1];
+  for (size_t b = 0; b < n; ++b)
+    start[b + 1] += start[b];
+  std::vector<T> dealt(n);
+  std::vector<size_t> fill(start.begin(), start.end() - 1);
+  for (const T* p = First; p != Last; ++p)
+    dealt[fill[bucket(p->X0)]++] = *p;
+  for (size_t b = 0; b < n; ++b) {
+    T *from = dealt.data() + start[b], *to = dealt.data() + start[b + 1];
+    if (to - from < 2) continue;
+    if (to - from > 16) {
+      std::sort(from, to, [](const T& a, const T& x) { return a.X0 < x.X0; });
+      continue;
+    }
+    for (T* p = from + 1; p != to; ++p)
+      for (T* q = p; q != from && q->X0 < (q - 1)->X0; --q)
+        std::swap(*q, *(q - 1));
+  }
+  std::copy(dealt.begin(), dealt.end(), First);
+}
+
 // The round caps at the corners that turn towards the offset side. There
 // the offsets of the two elements cross each other before they reach the
 // caps, which lie inside the band of the neighbouring element apart from
@@ -213,6 +256,137 @@ std::vector<TCapUse> InnerCornerCaps(const T2DElemList& Src, const T2DElemList& 
     }
   }
   return use;
+}
+
+// The round caps at the corners that turn away from the offset side. The
+// outline runs along the two caps' common circle only between the ends of
+// the two offsets, over the turn; the rest of either cap lies within the
+// neighbouring bands. The split search may pass over the pairs whose
+// crossings can only lie in that rest: the boxes of the caps are those of
+// the parts that hold the turn and a little more, and the parts beyond
+// (the dropped parts) must then keep off the chain. Only the groups of
+// cap, offset and cap of OffsetElement qualify.
+struct TCapCore {
+  int Index;         // in the working list, then in the sources
+  T2DPoint Min, Max; // the box of the part kept
+  // The dropped part: clockwise from From to To about Center, its box, and
+  // its directions from Center widened by what the margin subtends at its
+  // ends, counter-clockwise from Start to End (Wide: a half turn or more).
+  T2DPoint From, To, Center;
+  double Radius;
+  T2DPoint DropMin, DropMax;
+  T2DPoint Start, End;
+  bool Wide;
+};
+
+// V turned counter-clockwise by the angle of cosine Cos and sine Sin.
+T2DPoint Turned(const T2DPoint& V, double Cos, double Sin) {
+  return {V.x * Cos - V.y * Sin, V.x * Sin + V.y * Cos};
+}
+
+// The box of the points C + U of radius R counter-clockwise from U1 to U2
+// (less than a half turn apart).
+void SweepBox(const T2DPoint& C, const T2DPoint& U1, const T2DPoint& U2, double R, T2DPoint& Min, T2DPoint& Max) {
+  Min = {C.x + std::min(U1.x, U2.x), C.y + std::min(U1.y, U2.y)};
+  Max = {C.x + std::max(U1.x, U2.x), C.y + std::max(U1.y, U2.y)};
+  // The ends of the axes within the sweep: U1 / a >= 0 and a / U2 >= 0 for
+  // a = (1, 0), (0, 1), (-1, 0), (0, -1).
+  if (U1.y <= 0 && U2.y >= 0) Max.x = std::max(Max.x, C.x + R);
+  if (U1.x >= 0 && U2.x <= 0) Max.y = std::max(Max.y, C.y + R);
+  if (U1.y >= 0 && U2.y <= 0) Min.x = std::min(Min.x, C.x - R);
+  if (U1.x <= 0 && U2.x >= 0) Min.y = std::min(Min.y, C.y - R);
+}
+
+// A core for the cap's part clockwise from Keep1 to Keep2, and the rest
+// from Drop1 to Drop2 (one pair shares a point), its directions widened by
+// the turn of cosine Cos and sine Sin.
+TCapCore CapCore(int Index, const T2DArc& Cap, const T2DPoint& Keep1, const T2DPoint& Keep2, const T2DPoint& Drop1,
+                 const T2DPoint& Drop2, double Cos, double Sin) {
+  TCapCore core;
+  core.Index = Index;
+  core.Center = Cap.Center;
+  core.Radius = Cap.ArcRadius();
+  core.From = Drop1;
+  core.To = Drop2;
+  const T2DPoint& c = Cap.Center;
+  SweepBox(c, Keep2 - c, Keep1 - c, std::max(core.Radius, Distance2D(Keep2, c)), core.Min, core.Max);
+  const T2DPoint u = Drop2 - c, v = Drop1 - c;
+  SweepBox(c, u, v, std::max({core.Radius, u.Length(), v.Length()}), core.DropMin, core.DropMax);
+  core.Start = Turned(u, Cos, -Sin);
+  core.End = Turned(v, Cos, Sin);
+  // A half turn or more, or too near one to tell.
+  core.Wide = !(core.Start / core.End > 1e-9 * core.Start.Length() * core.End.Length());
+  return core;
+}
+
+std::vector<TCapCore> OuterCornerCores(const T2DElemList& Src, const T2DElemList& Work, const std::vector<int>& Group,
+                                       double Dist) {
+  std::vector<TCapCore> cores;
+  // Caps far larger than the margin only, and small enough that the
+  // check of the chain sees the margin through the rounding of the
+  // crossings with their circles.
+  if (!(Dist > 8 * NearPieceMargin && Dist < 1e5)) return cores;
+  const int n = Src.Count();
+  auto simple = [&](int k) {
+    return Group[k + 1] - Group[k] == 3 && Work.Objects(Group[k] + 1)->Data == OffsetPieceMarker;
+  };
+  // Beyond the turn the parts kept reach as far again as an offset that
+  // leaves the circle along its tangent takes to stand off it by twice the
+  // margin, and a little more; the turns up to a limit where the parts
+  // dropped still have some length. The directions of the parts dropped
+  // are widened by what twice the margin subtends at the caps' radius,
+  // with room for rounding. Worked out at the first corner that may
+  // qualify.
+  bool known = false;
+  double cosBeyond = 0, sinBeyond = 0, cosLimit = 0, cosWiden = 0, sinWiden = 0;
+  auto workOut = [&]() {
+    const double beyond = 1.5 * std::acos(Dist / (Dist + 2 * NearPieceMargin)) + 0.02;
+    cosBeyond = std::cos(beyond);
+    sinBeyond = std::sin(beyond);
+    cosLimit = std::cos(Pi - 0.2 - beyond);
+    const double widen = std::asin(2 * NearPieceMargin / Dist) + 1e-6;
+    cosWiden = std::cos(widen);
+    sinWiden = std::sin(widen);
+    known = true;
+  };
+  if (n == 0) return cores;
+  T2DElement* const* src = &*Src.begin();
+  for (int k = 0; k < n; ++k) {
+    const int next = k + 1 < n ? k + 1 : 0;
+    if (!src[k] || !src[next]) continue;
+    const T2DElement &a = *src[k], &b = *src[next];
+    if (!(a.IsLine() || a.IsArc()) || !(b.IsLine() || b.IsArc())) continue;
+    // Between elements shorter than the distance: beside longer ones the
+    // caps meet few others beyond the turn, and the check of the chain
+    // would cost more than the pairs passed over.
+    const T2DPoint& start = a.IsLine() ? a.AsLine().Pos1 : a.AsArc().Pos1;
+    const T2DPoint& corner = a.IsLine() ? a.AsLine().Pos2 : a.AsArc().Pos2;
+    const T2DPoint& join = b.IsLine() ? b.AsLine().Pos1 : b.AsArc().Pos1;
+    const T2DPoint& end = b.IsLine() ? b.AsLine().Pos2 : b.AsArc().Pos2;
+    const T2DPoint u = corner - start, v = end - join;
+    if (!(u * u < Dist * Dist && v * v < Dist * Dist)) continue;
+    if (!SamePoint2D(corner, join) || !simple(k) || !simple(next)) continue;
+    if (!known) workOut();
+    const T2DPoint t0 = ElementEndTangent(a, false), t1 = ElementEndTangent(b, true);
+    // A turn away from the offset side of more than about a degree.
+    const double cross = t0 / t1, cosine = t0 * t1;
+    if (!(cross < -0.02) || !(cosine > cosLimit)) continue;
+    const T2DElement &endCap = *Work.Objects(Group[k] + 2), &startCap = *Work.Objects(Group[next]);
+    if (!endCap.IsArc() || !startCap.IsArc()) continue;
+    // The end cap holds the turn at its start, the start cap at its end;
+    // both run clockwise. The turn and what lies beyond it, as a cosine and
+    // a sine.
+    const T2DArc& e = endCap.AsArc();
+    const T2DArc& s = startCap.AsArc();
+    if (e.ArcDir || s.ArcDir) continue;
+    const double sine = -cross;
+    const double c = cosine * cosBeyond - sine * sinBeyond, si = sine * cosBeyond + cosine * sinBeyond;
+    const T2DPoint q = e.Center + Turned(e.Pos1 - e.Center, c, -si);
+    const T2DPoint p = s.Center + Turned(s.Pos2 - s.Center, c, si);
+    cores.push_back(CapCore(Group[k] + 2, e, e.Pos1, q, q, e.Pos2, cosWiden, sinWiden));
+    cores.push_back(CapCore(Group[next], s, p, s.Pos2, s.Pos1, p, cosWiden, sinWiden));
+  }
+  return cores;
 }
 
 // P may lie within Margin of the arc: near an end, or near the circle in the
@@ -280,6 +454,97 @@ void DistanceRange(const T2DElement& El, const T2DPoint& C, double& Near, double
   }
   if (WithinArcSweep(arc, u)) Near = std::fabs(a - r);
   if (WithinArcSweep(arc, u * -1)) Far = a + r;
+}
+
+// The boxes of the parts of an arc within Reach of C, their corners into
+// Points (Count of them, room for eight). False where a box holds C or the
+// parts are not known: the arc touches the circle of Reach or shares it.
+bool ArcPartsWithin(const T2DArc& Arc, const T2DPoint& C, double Reach, T2DPoint* Points, int& Count) {
+  const double r = Arc.ArcRadius();
+  T2DPoint x[2];
+  const int n = CirclesIntersection2D(Arc.Center, C, r, Reach, x[0], x[1]);
+  if (n < 0 || n == 1) return false;
+  // The crossings on the arc by their angle from its start along it.
+  const T2DPoint u0 = Arc.Pos1 - Arc.Center;
+  const double start = std::atan2(u0.y, u0.x), way = Arc.ArcDir ? 1 : -1;
+  auto along = [&](const T2DPoint& P) {
+    const T2DPoint v = P - Arc.Center;
+    double a = std::atan2(u0 / v, u0 * v) * way;
+    return a < 0 ? a + 2 * Pi : a;
+  };
+  struct TStop {
+    double Key;
+    T2DPoint P;
+  } stops[4];
+  int count = 0;
+  stops[count++] = {0, Arc.Pos1};
+  for (int i = 0; i < n; ++i)
+    if (Arc.PointOnCircleOnArc(x[i])) stops[count++] = {along(x[i]), x[i]};
+  const double sweep = Arc.ArcAngle();
+  if (!(sweep > 0)) return false;
+  stops[count++] = {sweep, Arc.Pos2};
+  if (count == 4 && stops[2].Key < stops[1].Key) std::swap(stops[1], stops[2]);
+  Count = 0;
+  for (int i = 0; i + 1 < count; ++i) {
+    if (!(stops[i].Key <= stops[i + 1].Key)) return false;
+    const double mid = start + way * (stops[i].Key + stops[i + 1].Key) / 2;
+    if (!(Distance2D(PointOnCircle2D(Arc.Center, r, mid), C) < Reach)) continue;
+    T2DPoint mn, mx;
+    geomindex::ElementBox(T2DArc(stops[i].P, stops[i + 1].P, Arc.Center, Arc.ArcDir), mn, mx);
+    if (mn.x <= C.x && C.x <= mx.x && mn.y <= C.y && C.y <= mx.y) return false;
+    for (const T2DPoint& p : {mn, mx, T2DPoint{mn.x, mx.y}, T2DPoint{mx.x, mn.y}})
+      Points[Count++] = p;
+  }
+  return Count > 0;
+}
+
+// The directions seen from C of the points of a line or an arc that lie
+// within Reach of C: counter-clockwise from Lo to Hi, less than a half turn
+// apart. A line is cut to the disc first; an arc about C gives its own
+// ends, another arc the boxes of its parts within the disc. False where
+// the range may be wider or is not known.
+bool DirectionSpan(const T2DElement& El, const T2DPoint& C, double Reach, T2DPoint& Lo, T2DPoint& Hi) {
+  T2DPoint points[8];
+  int count = 0;
+  if (El.IsLine()) {
+    const T2DPoint p1 = El.AsLine().Pos1, d = El.AsLine().Pos2 - p1;
+    if (!(d.Length() > 0)) return false;
+    double t0 = 0, t1 = 0;
+    if (LineCircleIntersectParams2D(p1, d, C, Reach, t0, t1) != 2) return false;
+    t0 = std::max(t0, 0.0);
+    t1 = std::min(t1, 1.0);
+    if (!(t0 <= t1)) return false;
+    points[count++] = p1 + d * t0;
+    points[count++] = p1 + d * t1;
+  } else if (El.IsArc()) {
+    const T2DArc& arc = El.AsArc();
+    if (arc.Center == C) {
+      Lo = (arc.ArcDir ? arc.Pos1 : arc.Pos2) - C;
+      Hi = (arc.ArcDir ? arc.Pos2 : arc.Pos1) - C;
+      return Lo / Hi > 0;
+    }
+    if (!ArcPartsWithin(arc, C, Reach, points, count)) {
+      return false;
+    }
+  } else {
+    return false;
+  }
+  // All within the open half-plane about their mean direction: there the
+  // turn from one to another orders them.
+  T2DPoint ref{0, 0};
+  for (int i = 0; i < count; ++i)
+    ref = ref + (points[i] - C);
+  for (int i = 0; i < count; ++i)
+    if (!(ref * (points[i] - C) > 1e-9 * ref.Length() * (points[i] - C).Length())) return false;
+  Lo = Hi = points[0] - C;
+  for (int i = 1; i < count; ++i) {
+    const T2DPoint v = points[i] - C;
+    if (Lo / v < 0)
+      Lo = v;
+    else if (v / Hi < 0)
+      Hi = v;
+  }
+  return true;
 }
 
 // ContourElementDistance from one list, its elements' boxes worked out once
@@ -378,10 +643,9 @@ public:
     // Pieces and caps apart, each sorted along x: a pair whose boxes meet
     // along x is met from the one of them that starts first (from both when
     // they start together).
-    auto byStart = [](const TSwept& a, const TSwept& b) { return a.X0 < b.X0; };
     const auto split = std::stable_partition(swept.begin(), swept.end(), [](const TSwept& e) { return !e.Cap; });
-    std::sort(swept.begin(), split, byStart);
-    std::sort(split, swept.end(), byStart);
+    SortByX0(swept.data(), swept.data() + (split - swept.begin()));
+    SortByX0(swept.data() + (split - swept.begin()), swept.data() + swept.size());
     const TSwept *pieces = swept.data(), *caps = &*split;
     const int pieceCount = static_cast<int>(split - swept.begin());
     const int capCount = static_cast<int>(swept.end() - split);
@@ -481,6 +745,98 @@ private:
   T2DElemList FNear;
 };
 
+// The dropped parts of the caps cut short for the split and whether a chain
+// or the search for its start piece comes near them.
+class TDroppedParts {
+public:
+  explicit TDroppedParts(const std::vector<TCapCore>& Cores) : FCores(Cores) {}
+
+  // Some piece of Chain (from From on) may come within the margin of a
+  // part.
+  bool NearAny(const T2DElemList& Chain, int From) const {
+    if (FCores.empty()) return false;
+    std::vector<geomindex::TListBox> boxes(FCores.size());
+    for (size_t i = 0; i < FCores.size(); ++i) {
+      boxes[i].Min = FCores[i].DropMin;
+      boxes[i].Max = FCores[i].DropMax;
+      boxes[i].Kind = geomindex::TListBox::kBoxed;
+    }
+    geomindex::TElementBoxIndex index(boxes, 2 * NearPieceMargin, 4);
+    // Runs of neighbouring pieces of the chain are looked up together.
+    constexpr int Run = 8;
+    std::vector<int> candidates;
+    T2DPoint mn[Run], mx[Run];
+    for (int i = From; i < Chain.Count(); i += Run) {
+      const int count = std::min(Run, Chain.Count() - i);
+      T2DPoint runMin, runMax;
+      for (int j = 0; j < count; ++j) {
+        const T2DElement& e = *Chain.Objects(i + j);
+        if (!(e.IsLine() || e.IsArc())) return true;
+        geomindex::ElementBox(e, mn[j], mx[j]);
+        runMin = j == 0 ? mn[j] : T2DPoint{std::min(runMin.x, mn[j].x), std::min(runMin.y, mn[j].y)};
+        runMax = j == 0 ? mx[j] : T2DPoint{std::max(runMax.x, mx[j].x), std::max(runMax.y, mx[j].y)};
+      }
+      index.QueryUnordered(runMin, runMax, candidates);
+      for (int k : candidates)
+        for (int j = 0; j < count; ++j)
+          if (index.BoxMeets(k, mn[j], mx[j]) && Near(*Chain.Objects(i + j), mn[j], mx[j], FCores[k])) return true;
+    }
+    return false;
+  }
+
+  // The parts would split one of the offset pieces passed over in the
+  // search for the start piece so that the search stops there (as
+  // TLeftOutCaps::SplitStartsAnywhere).
+  bool SplitStartsAnywhere(const std::vector<const T2DElement*>& Passed, const TListDistance& FromSrc,
+                           double Dist) const {
+    for (const T2DElement* piece : Passed) {
+      if (!piece->IsLine() && !piece->IsArc()) return !FCores.empty();
+      T2DPoint mn, mx;
+      geomindex::ElementBox(*piece, mn, mx);
+      T2DElemList near;
+      for (const TCapCore& core : FCores)
+        if (CircleMeetsBox(core, mn, mx)) near.Add(std::make_unique<T2DArc>(core.From, core.To, core.Center, false));
+      if (near.Count() > 0 && TLeftOutCaps(near).SplitStartsAnywhere({piece}, FromSrc, Dist)) return true;
+    }
+    return false;
+  }
+
+  // El, a line or an arc with the box Min..Max, may come within the margin
+  // of the part: its points near the part's circle lie in directions
+  // within the part's, widened.
+  static bool Near(const T2DElement& El, const T2DPoint& Min, const T2DPoint& Max, const TCapCore& Part) {
+    const double m = NearPieceMargin, r = Part.Radius;
+    if (!CircleMeetsBox(Part, Min, Max)) return false;
+    double nearest = 0, farthest = 0;
+    DistanceRange(El, Part.Center, nearest, farthest);
+    if (nearest > r + m || farthest < r - m) return false;
+    T2DPoint lo, hi;
+    if (!DirectionSpan(El, Part.Center, r + 2 * m, lo, hi)) return true;
+    // Two ranges meet where one holds the other's start.
+    auto inPart = [&](const T2DPoint& w) {
+      if (!Part.Wide) return Part.Start / w >= 0 && w / Part.End >= 0;
+      return !(Part.End / w > 0 && w / Part.Start > 0);
+    };
+    return inPart(lo) || (lo / Part.Start >= 0 && Part.Start / hi >= 0);
+  }
+
+private:
+  // The box Min..Max may hold points within the margin of the part's
+  // circle (with room for rounding).
+  static bool CircleMeetsBox(const TCapCore& Part, const T2DPoint& Min, const T2DPoint& Max) {
+    const T2DPoint& c = Part.Center;
+    const double dx = std::max({Min.x - c.x, c.x - Max.x, 0.0});
+    const double dy = std::max({Min.y - c.y, c.y - Max.y, 0.0});
+    const double fx = std::max(std::fabs(Min.x - c.x), std::fabs(Max.x - c.x));
+    const double fy = std::max(std::fabs(Min.y - c.y), std::fabs(Max.y - c.y));
+    const double slack = 2 * NearPieceMargin + 1e-9 * (1 + Part.Radius + std::fabs(c.x) + std::fabs(c.y));
+    const double inner = std::max(0.0, Part.Radius - slack), outer = Part.Radius + slack;
+    return dx * dx + dy * dy <= outer * outer && fx * fx + fy * fy >= inner * inner;
+  }
+
+  const std::vector<TCapCore>& FCores;
+};
+
 // The candidate nearest Pos, as a scan of T2DElemList::FindNearestObject
 // over the candidates not yet discarded would find it (the first of equal
 // distances), or nullptr. Elements whose boxes lie farther from Pos than the
@@ -573,14 +929,23 @@ public:
   TPieceStore& operator=(const TPieceStore&) = delete;
 
   // The pieces of Src split at its crossings with Cutters into Pieces, which
-  // must not own them; they live as long as the store.
-  void Split(const T2DElemList& Src, const T2DElemList& Cutters, T2DElemList& Pieces) {
+  // must not own them; they live as long as the store. With Cores (their
+  // indices those of Src), where Src is its own cutting set, the pairs are
+  // found from the boxes of the caps' parts kept: true when they were.
+  bool Split(const T2DElemList& Src, const T2DElemList& Cutters, T2DElemList& Pieces,
+             const std::vector<TCapCore>* Cores = nullptr) {
     TRoom& room = *FRoom;
     std::vector<geomindex::TListBox>&srcBoxes = room.SrcBoxes, &cutterBoxes = room.CutterBoxes;
     geomindex::ListBoxes(Src, srcBoxes);
     // The cutting set is often the list itself.
     const bool same = Src.Count() == Cutters.Count() && std::equal(Src.begin(), Src.end(), Cutters.begin());
     if (!same) geomindex::ListBoxes(Cutters, cutterBoxes);
+    const bool cored = same && Cores && !Cores->empty();
+    if (cored)
+      for (const TCapCore& core : *Cores) {
+        srcBoxes[core.Index].Min = core.Min;
+        srcBoxes[core.Index].Max = core.Max;
+      }
     // The cutters of each element: those whose widened boxes meet its own,
     // in list order.
     std::vector<int>&meetStart = room.MeetStart, &meets = room.Meets;
@@ -696,6 +1061,7 @@ public:
       }
       from = splitEnd[s];
     }
+    return cored;
   }
 
   // The pairs of a list's elements whose boxes, widened by the margin,
@@ -715,7 +1081,7 @@ public:
       if (!(std::isfinite(mn.x) && std::isfinite(mn.y) && std::isfinite(mx.x) && std::isfinite(mx.y))) return false;
       swept[i] = {mn.x, mx.x, mn.y, mx.y, i};
     }
-    std::sort(swept.begin(), swept.end(), [](const TSwept& a, const TSwept& b) { return a.X0 < b.X0; });
+    SortByX0(swept.data(), swept.data() + swept.size());
     // Each pair once: a box meets those after it in the sweep that start
     // before it ends along x and overlap it along y.
     std::vector<std::pair<int, int>> pairs;
@@ -990,15 +1356,25 @@ void OffsetContourPieces(const T2DElemList& Src, T2DElemList& Dest, const T2DPoi
     list->SetOwnsObjects(false);
   const T2DElemList* sources = &work;
   const T2DElemList* cutters = &cutting;
+  // The caps of the outer corners cut short for the pairs of the split (the
+  // indices those of the sources), and their rest.
+  std::vector<TCapCore> cores;
   if (!Plain && Mode == 0 && !SharpCorners && closed && Dist > 0 && Src.Count() >= geomindex::IndexThreshold) {
     std::vector<TCapUse> use = InnerCornerCaps(Src, work, group, Dist);
+    std::vector<int> at(work.Count(), -1);
     for (int i = 0; i < work.Count(); ++i) {
       T2DElement* e = work.Objects(i);
+      if (use[i] == Used) at[i] = kept.Count();
       (use[i] == Used ? kept : use[i] == LeftOutPiece ? leftOutPieces : leftOutCaps).Add(e);
       if (use[i] != LeftOutCap) keptCutting.Add(e);
     }
     if (kept.Count() < work.Count()) sources = &kept;
     if (keptCutting.Count() < work.Count()) cutters = &keptCutting;
+    for (TCapCore& core : OuterCornerCores(Src, work, group, Dist)) {
+      if (at[core.Index] < 0) continue;
+      core.Index = at[core.Index];
+      cores.push_back(core);
+    }
   }
 
   const int first = Dest.Count();
@@ -1009,9 +1385,10 @@ void OffsetContourPieces(const T2DElemList& Src, T2DElemList& Dest, const T2DPoi
     // of their own.
     TPieceStore store;
     const bool stored = !Plain && Mode == 0 && TPieceStore::Fits(*sources, *cutters);
+    bool cored = false;
     if (stored) {
       pieces.SetOwnsObjects(false);
-      store.Split(*sources, *cutters, pieces);
+      cored = store.Split(*sources, *cutters, pieces, &cores);
     } else {
       SplitElementsAtIntersections(*sources, *cutters, pieces);
       DropNonFiniteElements(pieces);
@@ -1064,6 +1441,10 @@ void OffsetContourPieces(const T2DElemList& Src, T2DElemList& Dest, const T2DPoi
       TLeftOutCaps caps(leftOutCaps);
       changed = caps.NearAny(Dest, first) || caps.SplitStartsAnywhere(passedOver, fromSrc, Dist);
     }
+    if (!changed && cored) {
+      const TDroppedParts dropped(cores);
+      changed = dropped.NearAny(Dest, first) || dropped.SplitStartsAnywhere(passedOver, fromSrc, Dist);
+    }
     if (changed) {
       while (Dest.Count() > first)
         delete Dest.Extract(Dest.Count() - 1);
@@ -1071,6 +1452,7 @@ void OffsetContourPieces(const T2DElemList& Src, T2DElemList& Dest, const T2DPoi
       cutters = &cutting;
       leftOutPieces.Clear();
       leftOutCaps.Clear();
+      cores.clear();
       continue;
     }
     break;

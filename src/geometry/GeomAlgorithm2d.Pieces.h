@@ -38,6 +38,7 @@ public:
     FEnd = ElementEndPoint(El, false);
     FPoints.clear();
     FKeys.clear();
+    FRoundKeys.clear();
     FRound = false;
     FAngles = false;
     FRadiusKnown = false;
@@ -83,6 +84,11 @@ public:
 
   const std::vector<T2DPoint>& Points() const { return FPoints; }
 
+  // Round elements order their points by a key without angle functions
+  // where it decides with certainty (the default), else (and always when
+  // not Cheap) by the lengths along them; the order is the same.
+  void SetCheapKeys(bool Cheap) { FCheap = Cheap; }
+
 private:
   void Insert(const T2DPoint& P) {
     if (!FCircle && (P == FStart || P == FEnd)) return;
@@ -94,14 +100,67 @@ private:
       FPoints.push_back(P);
       return;
     }
-    if (FKeys.empty()) FKeys.push_back(Key(FPoints.front()));
-    double key = Key(P);
+    if (FKeys.empty()) PushKey(FPoints.front());
+    PushKey(P);
+    const size_t last = FKeys.size() - 1;
     size_t at = 0;
-    while (at < FKeys.size() && !(FKeys[at] > key))
+    while (at < last && !After(at, last))
       ++at;
     FPoints.insert(FPoints.begin() + at, P);
-    FKeys.insert(FKeys.begin() + at, key);
+    if (at == last) return;
+    // The new key moves from the end to its place.
+    std::rotate(FKeys.begin() + at, FKeys.begin() + last, FKeys.end());
+    if (!FLine) std::rotate(FRoundKeys.begin() + at, FRoundKeys.begin() + last, FRoundKeys.end());
   }
+
+  // What a point of a round element keeps for its key: the cosine of its
+  // angle from the start (clamped), whether it lies within the first half
+  // turn, and its length along the element once measured.
+  struct TRoundKey {
+    double Cosine;
+    bool Ahead;
+    bool Measured;
+    double Length;
+  };
+
+  // Appends the key of P: for a line its distance from the start; for an
+  // arc or a circle the cheap key, 1 - cosine within the first half turn
+  // and 3 + cosine beyond (rising with the angle), the length measured
+  // when needed.
+  void PushKey(const T2DPoint& P) {
+    if (FLine) {
+      FKeys.push_back(Key(P));
+      return;
+    }
+    TRoundKey key = RoundKey(P);
+    FKeys.push_back(key.Ahead ? 1 - key.Cosine : 3 + key.Cosine);
+    FRoundKeys.push_back(key);
+  }
+
+  // The point of key A comes after the one of key B along the element, as
+  // the comparison of their lengths along it decides: cheap keys apart by
+  // more than CheapGap decide alone.
+  bool After(size_t A, size_t B) {
+    if (FLine) return FKeys[A] > FKeys[B];
+    if (FCheap && FCheapValid) {
+      if (FKeys[A] > FKeys[B] + CheapGap) return true;
+      if (FKeys[A] < FKeys[B] - CheapGap) return false;
+    }
+    return Measured(A) > Measured(B);
+  }
+  double Measured(size_t I) {
+    TRoundKey& key = FRoundKeys[I];
+    if (!key.Measured) {
+      key.Length = Length(key);
+      key.Measured = true;
+    }
+    return key.Length;
+  }
+
+  // Cosines in the same half turn that differ by more than this give
+  // angles (acos) apart by more again, far beyond their rounding; across
+  // the half turn the angles stand on either side of pi by as much.
+  static constexpr double CheapGap = 1e-9;
 
   // The length along the element from its start to P: for an arc or a
   // circle the length of the arc from the start to P (ObjLength of that
@@ -109,6 +168,9 @@ private:
   // circle is measured counter-clockwise from its point at angle 0.
   double Key(const T2DPoint& P) {
     if (FLine) return Distance2D(static_cast<const T2DLine*>(FEl)->Pos1, P);
+    return Length(RoundKey(P));
+  }
+  TRoundKey RoundKey(const T2DPoint& P) {
     const bool circle = FCircle;
     const T2DPoint& centre = circle ? FEl->AsCircle().Center : static_cast<const T2DArc*>(FEl)->Center;
     const bool dir = circle || static_cast<const T2DArc*>(FEl)->ArcDir;
@@ -117,11 +179,18 @@ private:
       FRadius = start.ArcRadius();
       FStartDir = start.Pos1Dir();
       FRound = true;
+      FCheapValid = std::isfinite(FRadius) && FRadius > 0;
     }
     T2DPoint u = P - centre;
     u.Normalize();
-    double c = std::acos(std::clamp(FStartDir * u, -1.0, 1.0));
-    return FRadius * (((FStartDir / u > 0) == dir) ? c : 2 * std::numbers::pi - c);
+    const double cosine = FStartDir * u;
+    // A cosine that is not a number leaves the order to the lengths.
+    if (!(cosine == cosine)) FCheapValid = false;
+    return {std::clamp(cosine, -1.0, 1.0), (FStartDir / u > 0) == dir, false, 0};
+  }
+  double Length(const TRoundKey& K) const {
+    const double c = std::acos(K.Cosine);
+    return FRadius * (K.Ahead ? c : 2 * std::numbers::pi - c);
   }
 
   // DistanceToPoint of the element, an arc's with the angles of its ends
@@ -149,6 +218,8 @@ private:
   bool FRound = false;
   double FRadius = 0;
   T2DPoint FStartDir;
+  bool FCheap = true, FCheapValid = false;
+  std::vector<TRoundKey> FRoundKeys;
 };
 
 // The choice of FindNextElement at the end of Cur over candidates offered

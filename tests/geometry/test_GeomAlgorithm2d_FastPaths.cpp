@@ -7,12 +7,14 @@
 #include <functional>
 #include <memory>
 #include <numbers>
+#include <numeric>
 #include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "ContourTestShapes.h"
+#include "geometry/GeomAlgorithm2d.Pieces.h"
 #include "geometry/GeomAlgorithm2d.Plain.h"
 #include "geometry/GeomAlgorithm2d.h"
 #include "platform/Random.h"
@@ -465,6 +467,30 @@ TEST(GeomAlgorithm2dFastPaths, BooleansKeepTheDataOfTheElementsCut) {
 
 // A comb: a bar with teeth of the given width and gap along its top, as a
 // closed polygon running counter-clockwise.
+// A regular polygon of N corners about (Cx, Cy), counter-clockwise, each
+// corner cut off by an edge of length Cut (nothing cut for 0).
+void ChamferedPolygon(T2DElemList& List, double Cx, double Cy, int N, double Radius, double Cut) {
+  std::vector<T2DPoint> p;
+  for (int k = 0; k < N; ++k) {
+    const T2DPoint corner = PointOnCircle2D({Cx, Cy}, Radius, 2 * std::numbers::pi * k / N + 0.02);
+    const T2DPoint prev = PointOnCircle2D({Cx, Cy}, Radius, 2 * std::numbers::pi * (k - 1) / N + 0.02);
+    const T2DPoint next = PointOnCircle2D({Cx, Cy}, Radius, 2 * std::numbers::pi * (k + 1) / N + 0.02);
+    if (Cut == 0) {
+      p.push_back(corner);
+      continue;
+    }
+    // Half the cut along each edge from the corner gives a cut of about Cut.
+    const double along = Cut / 2 / std::cos(std::numbers::pi / N);
+    T2DPoint a = prev - corner, b = next - corner;
+    a.Normalize();
+    b.Normalize();
+    p.push_back(corner + a * along);
+    p.push_back(corner + b * along);
+  }
+  for (size_t k = 0; k < p.size(); ++k)
+    List.AddLine(p[k], p[(k + 1) % p.size()]);
+}
+
 void Comb(T2DElemList& List, int Teeth, double Width, double Gap, double Height) {
   std::vector<T2DPoint> p{{0, 0}};
   double length = Teeth * (Width + Gap) + Gap;
@@ -515,6 +541,69 @@ TEST(GeomAlgorithm2dFastPaths, BooleansIntoListsThatCopy) {
       ASSERT_TRUE(run(true, plainA, plainB)) << what;
       ASSERT_NO_FATAL_FAILURE(ExpectSameList(fastA, plainA, what + ", A"));
       ASSERT_NO_FATAL_FAILURE(ExpectSameList(fastB, plainB, what + ", B"));
+    }
+}
+
+// The split points of arcs and circles come out in the order of their
+// lengths along the element whether the cheap keys decide or the lengths
+// alone: near ties in angle (down to a few ulps), points on either side of
+// the half turn and of the start, and points sharing a direction at other
+// radii (equal lengths, kept in the order they came).
+TEST(GeomAlgorithm2dFastPaths, SplitPointsOfRoundElementsKeepTheOrderOfTheirLengths) {
+  const T2DPoint c{7.25, -3.5};
+  const double r = 4.75;
+  auto at = [&](double Angle, double Radius) { return PointOnCircle2D(c, Radius, Angle); };
+  const double pi = std::numbers::pi;
+  const double start = 0.3;
+  std::vector<std::pair<std::string, std::unique_ptr<T2DElement>>> elements;
+  elements.emplace_back("counter-clockwise arc", std::make_unique<T2DArc>(at(start, r), at(start + 5.5, r), c, true));
+  elements.emplace_back("clockwise arc", std::make_unique<T2DArc>(at(start, r), at(start - 5.5, r), c, false));
+  elements.emplace_back("short clockwise arc", std::make_unique<T2DArc>(at(start, r), at(start - 0.4, r), c, false));
+  auto circle = std::make_unique<T2DCircle>(r);
+  circle->Center = c;
+  elements.emplace_back("circle", std::move(circle));
+  // Angles from the start on either side: ties of a few ulps, gaps about
+  // the cheap keys' own, the half turn, and the start itself at other radii.
+  std::vector<double> offsets = {0,         1e-15,          2e-15,  1e-12,      1e-9,       2e-9,
+                                 1e-7,      0.25,           pi,     pi - 1e-12, pi + 1e-12, pi - 3e-9,
+                                 pi + 3e-9, 2 * pi - 1e-12, -1e-12, -0.25,      2.0,        2.0 + 4e-16};
+  // About a quarter turn either way the lengths tie where the cosines
+  // still differ.
+  for (double quarter : {pi / 2, 3 * pi / 2})
+    for (int ulps = -3; ulps <= 3; ++ulps)
+      offsets.push_back(quarter + ulps * 2.3e-16);
+  TRandomGenerator random(77);
+  for (int k = 0; k < 40; ++k)
+    offsets.push_back(random.Random(1000) * 2 * pi / 1000);
+  T2DLine cutter({0, 0}, {1, 1});
+  for (const auto& [name, element] : elements)
+    for (int round = 0; round < 4; ++round) {
+      // Each round offers the points in another order, some off the
+      // circle in the same direction as others.
+      const size_t stride[] = {1, 7, 11, 13}; // prime to the count of offsets
+      ASSERT_EQ(std::gcd(stride[round], offsets.size()), 1u);
+      std::vector<T2DPoint> points;
+      for (size_t i = 0; i < offsets.size(); ++i) {
+        const size_t k = (i * stride[round] + round) % offsets.size();
+        const double base = element->IsCircle() ? 0 : start;
+        points.push_back(at(base + offsets[k], r + (k % 3 == 0 ? 0.5 * round : 0)));
+      }
+      std::vector<T2DPoint> plainPoints, fastPoints;
+      std::vector<double> plainKeys, fastKeys;
+      geompieces::TSplitPoints plain(plainPoints, plainKeys), fast(fastPoints, fastKeys);
+      plain.SetCheapKeys(false);
+      plain.Start(*element);
+      fast.Start(*element);
+      for (const T2DPoint& p : points) {
+        plain.Take(cutter, 1, p, p);
+        fast.Take(cutter, 1, p, p);
+      }
+      ASSERT_GT(plain.Points().size(), offsets.size() / 2) << name;
+      ASSERT_EQ(fast.Points().size(), plain.Points().size()) << name << ", round " << round;
+      for (size_t i = 0; i < plain.Points().size(); ++i) {
+        EXPECT_EQ(fast.Points()[i].x, plain.Points()[i].x) << name << ", round " << round << ", point " << i;
+        EXPECT_EQ(fast.Points()[i].y, plain.Points()[i].y) << name << ", round " << round << ", point " << i;
+      }
     }
 }
 
@@ -605,6 +694,25 @@ TEST(GeomAlgorithm2dFastPaths, OffsetsAtTheEdgesKeepThePiecesOfThePlainForm) {
       {"deep star of 40, huge distance", [](T2DElemList& L) { Star(L, 0, 0, 40, 0.9, 0); }, true, 400},
       {"star of 40 with arcs, huge distance", [](T2DElemList& L) { Star(L, 0, 0, 40, 0.99, 0.02); }, true, 400},
       {"star of 40 inwards, huge distance", [](T2DElemList& L) { Star(L, 0, 0, 40, 0.99, 0.05); }, false, 400},
+      // Outer corners whose caps are cut short for the split: the parts
+      // beyond the turn sink below the outline by less than the margin
+      // behind short edges, by more behind long ones; sharp turns keep
+      // their caps whole.
+      {"polygon of 16 with chamfers of 0.005", [](T2DElemList& L) { ChamferedPolygon(L, 3, -2, 16, 150, 0.005); }, true,
+       5},
+      {"polygon of 16 with chamfers of 0.2", [](T2DElemList& L) { ChamferedPolygon(L, 3, -2, 16, 150, 0.2); }, true, 5},
+      {"polygon of 30 with chamfers of 0.03, at the caps' limit",
+       [](T2DElemList& L) { ChamferedPolygon(L, 3, -2, 30, 150, 0.03); }, true, 0.08},
+      {"polygon of 30 with chamfers of 0.03, beyond the caps' limit",
+       [](T2DElemList& L) { ChamferedPolygon(L, 3, -2, 30, 150, 0.03); }, true, 0.0801},
+      {"star of 100 with steep arcs", [](T2DElemList& L) { Star(L, 0, 0, 100, 0.97, 0.2); }, true, 5},
+      {"star of 100 with arcs bulging in", [](T2DElemList& L) { Star(L, 0, 0, 100, 0.97, -0.2); }, true, 5},
+      {"sharp star of 30", [](T2DElemList& L) { Star(L, 0, 0, 30, 0.3, 0); }, true, 5},
+      {"polygon of 30 with chamfers, just within the caps' upper limit",
+       [](T2DElemList& L) { ChamferedPolygon(L, 3, -2, 30, 150, 0.03); }, true, 99999},
+      {"polygon of 30 with chamfers, at the caps' upper limit",
+       [](T2DElemList& L) { ChamferedPolygon(L, 3, -2, 30, 150, 0.03); }, true, 1e5},
+      {"comb of 250 teeth with narrow slots inwards", comb(250, 1.5), false, 1},
   };
   int chained = 0;
   for (const TCase& c : cases) {
