@@ -1497,6 +1497,30 @@ bool TKDTree::ShadowWalk(const double pos[3], const double dir[3], const double 
   }
 }
 
+namespace {
+
+// The triangles that last ended a thread's shadow rays, one for each of a
+// few far ends (the lights): a shadow ray first tests the one of its far
+// end, which neighbouring rays to the same light often meet again. A hit
+// there is as good an answer as the walk's (any hit will do); the entries
+// of another tree or build are never read.
+struct TOccluderCache {
+  static constexpr int32_t Slots = 4;
+  static constexpr uint32_t None = UINT32_MAX;
+  // The build the entries belong to (TKDTree::FNodeEpoch).
+  uint64_t Epoch = 0;
+  // Entries in use, from the first; the one a new far end takes next.
+  int32_t Count = 0;
+  int32_t Next = 0;
+  double End[Slots][3] = {};
+  // The triangle's place in the tree, None before a hit.
+  uint32_t Tri[Slots] = {};
+};
+
+thread_local TOccluderCache GOccluders;
+
+} // namespace
+
 PRTriangle TKDTree::RayCastIntersect(TRCRayInfo& ray) {
   if (!FRoot || !FFlat) return nullptr;
   ray.HalfDist = ray.Distance / 2;
@@ -1533,9 +1557,39 @@ PRTriangle TKDTree::RayCastIntersect(TRCRayInfo& ray) {
     if (!(tmin <= tmax + SlabSlack)) return nullptr;
   }
 
+  // A shadow ray's entry in the thread's occluder cache.
+  uint32_t* occluder = nullptr;
   if (shadow && !viewer) {
+    TOccluderCache& cache = GOccluders;
+    if (cache.Epoch != FNodeEpoch) {
+      cache = {};
+      cache.Epoch = FNodeEpoch;
+    }
+    const double end[3] = {pos[0] + dir[0] * distance, pos[1] + dir[1] * distance, pos[2] + dir[2] * distance};
+    // Far ends within this of each other share an entry.
+    const double tolerance = 1e-3 * (1 + std::fabs(end[0]) + std::fabs(end[1]) + std::fabs(end[2]));
+    int32_t slot = -1;
+    for (int32_t i = 0; i < cache.Count && slot < 0; ++i)
+      if (std::fabs(cache.End[i][0] - end[0]) <= tolerance && std::fabs(cache.End[i][1] - end[1]) <= tolerance &&
+          std::fabs(cache.End[i][2] - end[2]) <= tolerance)
+        slot = i;
+    if (slot < 0) {
+      slot = cache.Next;
+      cache.Next = (cache.Next + 1) % TOccluderCache::Slots;
+      cache.Count = std::max(cache.Count, slot + 1);
+      cache.Tri[slot] = TOccluderCache::None;
+      for (int k = 0; k < 3; ++k)
+        cache.End[slot][k] = end[k];
+    } else if (const uint32_t last = cache.Tri[slot];
+               last < FTests.size() && FTests[last].Intersect(pos, dir, true, distance)) {
+      return FTestTris[last];
+    }
+    occluder = &cache.Tri[slot];
     PRTriangle hit;
-    if (ShadowWalk(pos, dir, inv, distance, tmin, tmax, hit)) return hit;
+    if (ShadowWalk(pos, dir, inv, distance, tmin, tmax, hit)) {
+      if (hit) *occluder = uint32_t(hit->TreeIndex);
+      return hit;
+    }
   }
 
   // Where the ray enters a box on each axis: the low side when it goes up.
@@ -1606,7 +1660,10 @@ PRTriangle TKDTree::RayCastIntersect(TRCRayInfo& ray) {
           if (tests[ids[i]].Intersect(pos, dir, shadow, distance)) {
             best = int32_t(ids[i]);
             // A shadow ray ends at its first hit anywhere.
-            if (shadow) return FTestTris[size_t(best)];
+            if (shadow) {
+              if (occluder) *occluder = ids[i];
+              return FTestTris[size_t(best)];
+            }
           }
       }
     }

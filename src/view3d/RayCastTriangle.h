@@ -19,7 +19,9 @@
 // of the prepared triangles. A query keeps its pending far children on a
 // small fixed stack and allocates nothing. Shadow rays walk the nodes in
 // singles with margins that reach at least every leaf the walk in doubles
-// reaches, and test the triangles in doubles.
+// reaches, and test the triangles in doubles; before the walk each thread
+// tests the triangle that last ended one of its shadow rays to the same far
+// end (the light), which shadowed neighbours meet again.
 //
 // Threads: every query (TKDTree::RayCastIntersect) may run on all cores at
 // once. The only shared writes are the lazy splits: the first worker that
@@ -479,8 +481,9 @@ public:
   // Frees the root and every mesh object.
   void Clear();
 
-  // The nearest hit triangle (any hit for a shadow ray), nil without one; on
-  // a hit of an ordinary ray ray.Distance holds the hit distance.
+  // The nearest hit triangle (any hit for a shadow ray: which one may
+  // depend on the thread's earlier shadow rays), nil without one; on a hit
+  // of an ordinary ray ray.Distance holds the hit distance.
   PRTriangle RayCastIntersect(TRCRayInfo& ray);
 
   // A node of this tree; the tree frees it with the others (Clear, Build).
