@@ -190,11 +190,14 @@ bool PrepareTriangle(TRTriangle& tri, const TVector3d v[3], const TVector3d n[3]
   return true;
 }
 
-void TKDTriangleTest::Set(const TRTriangle& tri) {
+void TKDTrianglePlane::Set(const TRTriangle& tri) {
   N[0] = tri.Plane.N.x;
   N[1] = tri.Plane.N.y;
   N[2] = tri.Plane.N.z;
   D = tri.Plane.d;
+}
+
+void TKDTriangleEdges::Set(const TRTriangle& tri) {
   int32_t u, v;
   ProjectionAxes(tri.Dominant_Axis, u, v);
   U = uint8_t(u);
@@ -1076,7 +1079,7 @@ void TKDTree::Build(bool recurse) {
   }
   // The root's objects with their boxes, made side by side.
   std::vector<std::unique_ptr<TKDMeshObject>> objects(FItems.size());
-  ParallelFor(FItems.size(), FTests.size(), [&](size_t i) {
+  ParallelFor(FItems.size(), FTestPlanes.size(), [&](size_t i) {
     if (FItems[i]->TriCount() == 0) return;
     objects[i] = std::make_unique<TKDMeshObject>(FItems[i].get());
     objects[i]->CalcDims();
@@ -1133,7 +1136,8 @@ void TKDTree::PrepareTests() {
   for (size_t m = 0; m < FItems.size(); ++m)
     base[m + 1] = base[m] + size_t(FItems[m]->TriCount());
   const size_t total = base.back();
-  FTests.resize(total);
+  FTestPlanes.resize(total);
+  FTestEdges.resize(total);
   FTestTris.resize(total);
   FSortKeys.clear();
   if (FHasView) FSortKeys.resize(total);
@@ -1143,7 +1147,8 @@ void TKDTree::PrepareTests() {
       const size_t n = base[m] + size_t(i);
       PRTriangle t = mo->GetTriangleAddr(i);
       t->TreeIndex = int32_t(n);
-      FTests[n].Set(*t);
+      FTestPlanes[n].Set(*t);
+      FTestEdges[n].Set(*t);
       FTestTris[n] = t;
       if (FHasView) {
         double key = -Big;
@@ -1434,7 +1439,6 @@ bool TKDTree::ShadowWalk(const double pos[3], const double dir[3], const double 
   float t0 = SingleDown(tmin), t1 = SingleUp(tmax);
   uint32_t node = 0;
   constexpr uint32_t OffsetMask = (1u << LeafChunkBits) - 1;
-  const TKDTriangleTest* tests = FTests.data();
   for (;;) {
     uint64_t w = LoadFlat(node);
     if (uint32_t(w) == uint32_t(UndecidedWord)) {
@@ -1480,7 +1484,7 @@ bool TKDTree::ShadowWalk(const double pos[3], const double dir[3], const double 
         const uint32_t first = uint32_t(w >> 32);
         const uint32_t* ids = FLeafBase[first >> LeafChunkBits] + (first & OffsetMask);
         for (uint32_t i = 0; i < count; ++i)
-          if (tests[ids[i]].Intersect(pos, dir, true, distance)) {
+          if (TestTriangle(ids[i], pos, dir, true, distance)) {
             hit = FTestTris[ids[i]];
             return true;
           }
@@ -1581,7 +1585,7 @@ PRTriangle TKDTree::RayCastIntersect(TRCRayInfo& ray) {
       for (int k = 0; k < 3; ++k)
         cache.End[slot][k] = end[k];
     } else if (const uint32_t last = cache.Tri[slot];
-               last < FTests.size() && FTests[last].Intersect(pos, dir, true, distance)) {
+               last < FTestPlanes.size() && TestTriangle(last, pos, dir, true, distance)) {
       return FTestTris[last];
     }
     occluder = &cache.Tri[slot];
@@ -1655,9 +1659,8 @@ PRTriangle TKDTree::RayCastIntersect(TRCRayInfo& ray) {
       } else if (const uint32_t count = low >> 2; count && MeetsBox(FLeafBox[node].B, entry, pos, inv, distance)) {
         const uint32_t first = uint32_t(w >> 32);
         const uint32_t* ids = FLeafBase[first >> LeafChunkBits] + (first & OffsetMask);
-        const TKDTriangleTest* tests = FTests.data();
         for (uint32_t i = 0; i < count; ++i)
-          if (tests[ids[i]].Intersect(pos, dir, shadow, distance)) {
+          if (TestTriangle(ids[i], pos, dir, shadow, distance)) {
             best = int32_t(ids[i]);
             // A shadow ray ends at its first hit anywhere.
             if (shadow) {
