@@ -1,6 +1,7 @@
 #include "view3d/RayCastTriangle.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -1393,12 +1394,12 @@ inline float SingleUp(double x) {
 
 } // namespace
 
+template <bool Lazy>
 bool TKDTree::ShadowWalk(const double pos[3], const double dir[3], const double inv[3], double distance, double tmin,
                          double tmax, PRTriangle& hit) {
   // Past this the walk's sums could leave the range of singles.
   constexpr double Range = 1e30;
   float p[3], iv[3], err[3], widen[3];
-  uint32_t back[3];
   bool fits = true;
   for (int k = 0; k < 3; ++k) {
     // Every split position and leaf box lies within the root's box (grown
@@ -1422,14 +1423,45 @@ bool TKDTree::ShadowWalk(const double pos[3], const double dir[3], const double 
     // A child's box reaches ChildGrowth past the split, and the walk in
     // doubles has its slack on top.
     widen[k] = float(e + (TKDNode::ChildGrowth * ai + SlabSlack) * 1.001);
-    back[k] = inv[k] > 0 ? 0 : 1;
   }
   if (!fits) return false;
   // The leaf boxes' stretch of the segment, as MeetsBox takes it.
   constexpr float boxFrom = float(-SlabSlack * 1.001);
   const float boxTo = SingleUp(distance + 2 * SlabSlack);
+#if defined(__SSE2__)
+  // The leaf box test on the three axes at once: lane 3 (start and
+  // reciprocal 0, a margin beyond every crossing) leaves the bounds alone.
+  const __m128 p4 = _mm_set_ps(0, p[2], p[1], p[0]), iv4 = _mm_set_ps(0, iv[2], iv[1], iv[0]);
+  const __m128 err4 = _mm_set_ps(FLT_MAX, err[2], err[1], err[0]);
+  const __m128 from4 = _mm_set_ss(boxFrom), to4 = _mm_set_ss(boxTo);
+  const auto meetsLeafBox = [&](const float* b) {
+    // (low x, low y, low z, high x) and (high x, high y, high z, low z).
+    const __m128 lo = _mm_loadu_ps(b), hiRaw = _mm_loadu_ps(b + 2);
+    const __m128 hi = _mm_shuffle_ps(hiRaw, hiRaw, _MM_SHUFFLE(0, 3, 2, 1));
+    const __m128 ta = _mm_mul_ps(_mm_sub_ps(lo, p4), iv4), tb = _mm_mul_ps(_mm_sub_ps(hi, p4), iv4);
+    // The crossing of the side the ray enters through is the smaller one.
+    __m128 from = _mm_sub_ps(_mm_min_ps(ta, tb), err4), to = _mm_add_ps(_mm_max_ps(ta, tb), err4);
+    from = _mm_max_ps(from, _mm_shuffle_ps(from, from, _MM_SHUFFLE(1, 0, 3, 2)));
+    to = _mm_min_ps(to, _mm_shuffle_ps(to, to, _MM_SHUFFLE(1, 0, 3, 2)));
+    from = _mm_max_ss(_mm_max_ss(from, _mm_shuffle_ps(from, from, _MM_SHUFFLE(2, 3, 0, 1))), from4);
+    to = _mm_min_ss(_mm_min_ss(to, _mm_shuffle_ps(to, to, _MM_SHUFFLE(2, 3, 0, 1))), to4);
+    return _mm_comile_ss(from, to) != 0;
+  };
+#else
+  const uint32_t back[3] = {inv[0] > 0 ? 0u : 1u, inv[1] > 0 ? 0u : 1u, inv[2] > 0 ? 0u : 1u};
   const uint32_t entry[3] = {back[0] * 3, 1 + back[1] * 3, 2 + back[2] * 3};
   const uint32_t exit[3] = {3 - back[0] * 3, 4 - back[1] * 3, 5 - back[2] * 3};
+  const auto meetsLeafBox = [&](const float* b) {
+    float from = boxFrom, to = boxTo;
+    for (int k = 0; k < 3; ++k) {
+      const float ta = (b[entry[k]] - p[k]) * iv[k] - err[k];
+      const float tb = (b[exit[k]] - p[k]) * iv[k] + err[k];
+      from = ta > from ? ta : from;
+      to = tb < to ? tb : to;
+    }
+    return from <= to;
+  };
+#endif
 
   struct TPending {
     uint32_t Node;
@@ -1439,9 +1471,11 @@ bool TKDTree::ShadowWalk(const double pos[3], const double dir[3], const double 
   float t0 = SingleDown(tmin), t1 = SingleUp(tmax);
   uint32_t node = 0;
   constexpr uint32_t OffsetMask = (1u << LeafChunkBits) - 1;
+  const TKDTrianglePlane* planes = FTestPlanes.data();
+  const TKDTriangleEdges* edges = FTestEdges.data();
   for (;;) {
     uint64_t w = LoadFlat(node);
-    if (uint32_t(w) == uint32_t(UndecidedWord)) {
+    if (Lazy && uint32_t(w) == uint32_t(UndecidedWord)) {
       FFlatOwner[node]->IsSplit();
       w = LoadFlat(node);
     }
@@ -1472,19 +1506,11 @@ bool TKDTree::ShadowWalk(const double pos[3], const double dir[3], const double 
         continue;
       }
     } else if (const uint32_t count = low >> 2; count) {
-      const float* b = FLeafBox[node].B;
-      float from = boxFrom, to = boxTo;
-      for (int k = 0; k < 3; ++k) {
-        const float ta = (b[entry[k]] - p[k]) * iv[k] - err[k];
-        const float tb = (b[exit[k]] - p[k]) * iv[k] + err[k];
-        from = ta > from ? ta : from;
-        to = tb < to ? tb : to;
-      }
-      if (from <= to) {
+      if (meetsLeafBox(FLeafBox[node].B)) {
         const uint32_t first = uint32_t(w >> 32);
         const uint32_t* ids = FLeafBase[first >> LeafChunkBits] + (first & OffsetMask);
         for (uint32_t i = 0; i < count; ++i)
-          if (TestTriangle(ids[i], pos, dir, true, distance)) {
+          if (IntersectTriangle(planes[ids[i]], edges[ids[i]], pos, dir, true, distance)) {
             hit = FTestTris[ids[i]];
             return true;
           }
@@ -1590,7 +1616,8 @@ PRTriangle TKDTree::RayCastIntersect(TRCRayInfo& ray) {
     }
     occluder = &cache.Tri[slot];
     PRTriangle hit;
-    if (ShadowWalk(pos, dir, inv, distance, tmin, tmax, hit)) {
+    if (FLazy ? ShadowWalk<true>(pos, dir, inv, distance, tmin, tmax, hit)
+              : ShadowWalk<false>(pos, dir, inv, distance, tmin, tmax, hit)) {
       if (hit) *occluder = uint32_t(hit->TreeIndex);
       return hit;
     }
@@ -1659,8 +1686,10 @@ PRTriangle TKDTree::RayCastIntersect(TRCRayInfo& ray) {
       } else if (const uint32_t count = low >> 2; count && MeetsBox(FLeafBox[node].B, entry, pos, inv, distance)) {
         const uint32_t first = uint32_t(w >> 32);
         const uint32_t* ids = FLeafBase[first >> LeafChunkBits] + (first & OffsetMask);
+        const TKDTrianglePlane* planes = FTestPlanes.data();
+        const TKDTriangleEdges* edges = FTestEdges.data();
         for (uint32_t i = 0; i < count; ++i)
-          if (TestTriangle(ids[i], pos, dir, shadow, distance)) {
+          if (IntersectTriangle(planes[ids[i]], edges[ids[i]], pos, dir, shadow, distance)) {
             best = int32_t(ids[i]);
             // A shadow ray ends at its first hit anywhere.
             if (shadow) {

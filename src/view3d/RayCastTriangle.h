@@ -602,6 +602,8 @@ private:
   // the triangles are tested in doubles. False (and nothing walked) when
   // the ray does not fit singles: a direction component of 0 or nearly so,
   // or coordinates beyond their range.
+  // Lazy: the tree may still have undecided nodes.
+  template <bool Lazy>
   bool ShadowWalk(const double pos[3], const double dir[3], const double inv[3], double distance, double tmin,
                   double tmax, PRTriangle& hit);
 
