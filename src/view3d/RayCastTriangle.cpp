@@ -1553,15 +1553,16 @@ thread_local TOccluderCache GOccluders;
 
 PRTriangle TKDTree::RayCastIntersect(TRCRayInfo& ray) {
   if (!FRoot || !FFlat) return nullptr;
-  ray.HalfDist = ray.Distance / 2;
-  ray.AbsDir = VectorAbs(ray.Dir);
-  for (int k = 0; k < 3; ++k)
-    ray.InvDir[k] = ray.Dir[k] != 0 ? 1 / ray.Dir[k] : std::copysign(1e300, ray.Dir[k]);
-  ray.Mid = ray.Pos + ray.Dir * ray.HalfDist;
-
   const double pos[3] = {ray.Pos.x, ray.Pos.y, ray.Pos.z};
   const double dir[3] = {ray.Dir.x, ray.Dir.y, ray.Dir.z};
-  const double inv[3] = {ray.InvDir.x, ray.InvDir.y, ray.InvDir.z};
+  double inv[3];
+  for (int k = 0; k < 3; ++k)
+    inv[k] = dir[k] != 0 ? 1 / dir[k] : std::copysign(1e300, dir[k]);
+  const double half = ray.Distance / 2;
+  ray.HalfDist = half;
+  ray.AbsDir = {std::fabs(dir[0]), std::fabs(dir[1]), std::fabs(dir[2])};
+  ray.InvDir = {inv[0], inv[1], inv[2]};
+  ray.Mid = {pos[0] + dir[0] * half, pos[1] + dir[1] * half, pos[2] + dir[2] * half};
   const bool shadow = ray.TestShadowOnly;
   const bool viewer = ray.FromViewer;
   const int32_t xs = ray.XScreen, ys = ray.YScreen;
