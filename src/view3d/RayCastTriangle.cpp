@@ -1556,8 +1556,21 @@ PRTriangle TKDTree::RayCastIntersect(TRCRayInfo& ray) {
   const double pos[3] = {ray.Pos.x, ray.Pos.y, ray.Pos.z};
   const double dir[3] = {ray.Dir.x, ray.Dir.y, ray.Dir.z};
   double inv[3];
+#if defined(__SSE2__)
+  {
+    // x and y in one division; a component of 0 takes 1e300 with its sign.
+    const __m128d d = _mm_loadu_pd(dir);
+    const __m128d q = _mm_div_pd(_mm_set1_pd(1), d);
+    const __m128d zero = _mm_cmpeq_pd(d, _mm_setzero_pd());
+    const __m128d sign = _mm_and_pd(d, _mm_set1_pd(-0.0));
+    const __m128d big = _mm_or_pd(_mm_set1_pd(1e300), sign);
+    _mm_storeu_pd(inv, _mm_or_pd(_mm_and_pd(zero, big), _mm_andnot_pd(zero, q)));
+    inv[2] = dir[2] != 0 ? 1 / dir[2] : std::copysign(1e300, dir[2]);
+  }
+#else
   for (int k = 0; k < 3; ++k)
     inv[k] = dir[k] != 0 ? 1 / dir[k] : std::copysign(1e300, dir[k]);
+#endif
   const double half = ray.Distance / 2;
   ray.HalfDist = half;
   ray.AbsDir = {std::fabs(dir[0]), std::fabs(dir[1]), std::fabs(dir[2])};
