@@ -1581,27 +1581,8 @@ PRTriangle TKDTree::RayCastIntersect(TRCRayInfo& ray) {
   const int32_t xs = ray.XScreen, ys = ray.YScreen;
   double distance = ray.Distance;
 
-  // The stretch of the segment inside the root's box, widened like the
-  // children's boxes so that rounding never drops a triangle on a face.
-  double tmin = -SlabSlack, tmax = distance + SlabSlack;
-  {
-    const TVector3d& c = FRoot->FPos;
-    const TVector3d& h = FRoot->FSize;
-    const double lo[3] = {c.x - h.x - TKDNode::ChildGrowth, c.y - h.y - TKDNode::ChildGrowth,
-                          c.z - h.z - TKDNode::ChildGrowth};
-    const double hi[3] = {c.x + h.x + TKDNode::ChildGrowth, c.y + h.y + TKDNode::ChildGrowth,
-                          c.z + h.z + TKDNode::ChildGrowth};
-    for (int k = 0; k < 3; ++k) {
-      double t1 = (lo[k] - pos[k]) * inv[k];
-      double t2 = (hi[k] - pos[k]) * inv[k];
-      if (t1 > t2) std::swap(t1, t2);
-      tmin = t1 > tmin ? t1 : tmin;
-      tmax = t2 < tmax ? t2 : tmax;
-    }
-    if (!(tmin <= tmax + SlabSlack)) return nullptr;
-  }
-
-  // A shadow ray's entry in the thread's occluder cache.
+  // A shadow ray's entry in the thread's occluder cache, looked up before
+  // the test of the root's box (a triangle the segment meets lies in it).
   uint32_t* occluder = nullptr;
   if (shadow && !viewer) {
     TOccluderCache& cache = GOccluders;
@@ -1629,6 +1610,29 @@ PRTriangle TKDTree::RayCastIntersect(TRCRayInfo& ray) {
       return FTestTris[last];
     }
     occluder = &cache.Tri[slot];
+  }
+
+  // The stretch of the segment inside the root's box, widened like the
+  // children's boxes so that rounding never drops a triangle on a face.
+  double tmin = -SlabSlack, tmax = distance + SlabSlack;
+  {
+    const TVector3d& c = FRoot->FPos;
+    const TVector3d& h = FRoot->FSize;
+    const double lo[3] = {c.x - h.x - TKDNode::ChildGrowth, c.y - h.y - TKDNode::ChildGrowth,
+                          c.z - h.z - TKDNode::ChildGrowth};
+    const double hi[3] = {c.x + h.x + TKDNode::ChildGrowth, c.y + h.y + TKDNode::ChildGrowth,
+                          c.z + h.z + TKDNode::ChildGrowth};
+    for (int k = 0; k < 3; ++k) {
+      double t1 = (lo[k] - pos[k]) * inv[k];
+      double t2 = (hi[k] - pos[k]) * inv[k];
+      if (t1 > t2) std::swap(t1, t2);
+      tmin = t1 > tmin ? t1 : tmin;
+      tmax = t2 < tmax ? t2 : tmax;
+    }
+    if (!(tmin <= tmax + SlabSlack)) return nullptr;
+  }
+
+  if (occluder) {
     PRTriangle hit;
     if (FLazy ? ShadowWalk<true>(pos, dir, inv, distance, tmin, tmax, hit)
               : ShadowWalk<false>(pos, dir, inv, distance, tmin, tmax, hit)) {
