@@ -1,6 +1,7 @@
 #include "view3d/RayCastTriangle.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -190,11 +191,14 @@ bool PrepareTriangle(TRTriangle& tri, const TVector3d v[3], const TVector3d n[3]
   return true;
 }
 
-void TKDTriangleTest::Set(const TRTriangle& tri) {
+void TKDTrianglePlane::Set(const TRTriangle& tri) {
   N[0] = tri.Plane.N.x;
   N[1] = tri.Plane.N.y;
   N[2] = tri.Plane.N.z;
   D = tri.Plane.d;
+}
+
+void TKDTriangleEdges::Set(const TRTriangle& tri) {
   int32_t u, v;
   ProjectionAxes(tri.Dominant_Axis, u, v);
   U = uint8_t(u);
@@ -1076,7 +1080,7 @@ void TKDTree::Build(bool recurse) {
   }
   // The root's objects with their boxes, made side by side.
   std::vector<std::unique_ptr<TKDMeshObject>> objects(FItems.size());
-  ParallelFor(FItems.size(), FTests.size(), [&](size_t i) {
+  ParallelFor(FItems.size(), FTestPlanes.size(), [&](size_t i) {
     if (FItems[i]->TriCount() == 0) return;
     objects[i] = std::make_unique<TKDMeshObject>(FItems[i].get());
     objects[i]->CalcDims();
@@ -1133,7 +1137,8 @@ void TKDTree::PrepareTests() {
   for (size_t m = 0; m < FItems.size(); ++m)
     base[m + 1] = base[m] + size_t(FItems[m]->TriCount());
   const size_t total = base.back();
-  FTests.resize(total);
+  FTestPlanes.resize(total);
+  FTestEdges.resize(total);
   FTestTris.resize(total);
   FSortKeys.clear();
   if (FHasView) FSortKeys.resize(total);
@@ -1143,7 +1148,8 @@ void TKDTree::PrepareTests() {
       const size_t n = base[m] + size_t(i);
       PRTriangle t = mo->GetTriangleAddr(i);
       t->TreeIndex = int32_t(n);
-      FTests[n].Set(*t);
+      FTestPlanes[n].Set(*t);
+      FTestEdges[n].Set(*t);
       FTestTris[n] = t;
       if (FHasView) {
         double key = -Big;
@@ -1388,12 +1394,12 @@ inline float SingleUp(double x) {
 
 } // namespace
 
+template <bool Lazy>
 bool TKDTree::ShadowWalk(const double pos[3], const double dir[3], const double inv[3], double distance, double tmin,
                          double tmax, PRTriangle& hit) {
   // Past this the walk's sums could leave the range of singles.
   constexpr double Range = 1e30;
   float p[3], iv[3], err[3], widen[3];
-  uint32_t back[3];
   bool fits = true;
   for (int k = 0; k < 3; ++k) {
     // Every split position and leaf box lies within the root's box (grown
@@ -1417,14 +1423,45 @@ bool TKDTree::ShadowWalk(const double pos[3], const double dir[3], const double 
     // A child's box reaches ChildGrowth past the split, and the walk in
     // doubles has its slack on top.
     widen[k] = float(e + (TKDNode::ChildGrowth * ai + SlabSlack) * 1.001);
-    back[k] = inv[k] > 0 ? 0 : 1;
   }
   if (!fits) return false;
   // The leaf boxes' stretch of the segment, as MeetsBox takes it.
   constexpr float boxFrom = float(-SlabSlack * 1.001);
   const float boxTo = SingleUp(distance + 2 * SlabSlack);
+#if defined(__SSE2__)
+  // The leaf box test on the three axes at once: lane 3 (start and
+  // reciprocal 0, a margin beyond every crossing) leaves the bounds alone.
+  const __m128 p4 = _mm_set_ps(0, p[2], p[1], p[0]), iv4 = _mm_set_ps(0, iv[2], iv[1], iv[0]);
+  const __m128 err4 = _mm_set_ps(FLT_MAX, err[2], err[1], err[0]);
+  const __m128 from4 = _mm_set_ss(boxFrom), to4 = _mm_set_ss(boxTo);
+  const auto meetsLeafBox = [&](const float* b) {
+    // (low x, low y, low z, high x) and (high x, high y, high z, low z).
+    const __m128 lo = _mm_loadu_ps(b), hiRaw = _mm_loadu_ps(b + 2);
+    const __m128 hi = _mm_shuffle_ps(hiRaw, hiRaw, _MM_SHUFFLE(0, 3, 2, 1));
+    const __m128 ta = _mm_mul_ps(_mm_sub_ps(lo, p4), iv4), tb = _mm_mul_ps(_mm_sub_ps(hi, p4), iv4);
+    // The crossing of the side the ray enters through is the smaller one.
+    __m128 from = _mm_sub_ps(_mm_min_ps(ta, tb), err4), to = _mm_add_ps(_mm_max_ps(ta, tb), err4);
+    from = _mm_max_ps(from, _mm_shuffle_ps(from, from, _MM_SHUFFLE(1, 0, 3, 2)));
+    to = _mm_min_ps(to, _mm_shuffle_ps(to, to, _MM_SHUFFLE(1, 0, 3, 2)));
+    from = _mm_max_ss(_mm_max_ss(from, _mm_shuffle_ps(from, from, _MM_SHUFFLE(2, 3, 0, 1))), from4);
+    to = _mm_min_ss(_mm_min_ss(to, _mm_shuffle_ps(to, to, _MM_SHUFFLE(2, 3, 0, 1))), to4);
+    return _mm_comile_ss(from, to) != 0;
+  };
+#else
+  const uint32_t back[3] = {inv[0] > 0 ? 0u : 1u, inv[1] > 0 ? 0u : 1u, inv[2] > 0 ? 0u : 1u};
   const uint32_t entry[3] = {back[0] * 3, 1 + back[1] * 3, 2 + back[2] * 3};
   const uint32_t exit[3] = {3 - back[0] * 3, 4 - back[1] * 3, 5 - back[2] * 3};
+  const auto meetsLeafBox = [&](const float* b) {
+    float from = boxFrom, to = boxTo;
+    for (int k = 0; k < 3; ++k) {
+      const float ta = (b[entry[k]] - p[k]) * iv[k] - err[k];
+      const float tb = (b[exit[k]] - p[k]) * iv[k] + err[k];
+      from = ta > from ? ta : from;
+      to = tb < to ? tb : to;
+    }
+    return from <= to;
+  };
+#endif
 
   struct TPending {
     uint32_t Node;
@@ -1434,10 +1471,11 @@ bool TKDTree::ShadowWalk(const double pos[3], const double dir[3], const double 
   float t0 = SingleDown(tmin), t1 = SingleUp(tmax);
   uint32_t node = 0;
   constexpr uint32_t OffsetMask = (1u << LeafChunkBits) - 1;
-  const TKDTriangleTest* tests = FTests.data();
+  const TKDTrianglePlane* planes = FTestPlanes.data();
+  const TKDTriangleEdges* edges = FTestEdges.data();
   for (;;) {
     uint64_t w = LoadFlat(node);
-    if (uint32_t(w) == uint32_t(UndecidedWord)) {
+    if (Lazy && uint32_t(w) == uint32_t(UndecidedWord)) {
       FFlatOwner[node]->IsSplit();
       w = LoadFlat(node);
     }
@@ -1468,19 +1506,11 @@ bool TKDTree::ShadowWalk(const double pos[3], const double dir[3], const double 
         continue;
       }
     } else if (const uint32_t count = low >> 2; count) {
-      const float* b = FLeafBox[node].B;
-      float from = boxFrom, to = boxTo;
-      for (int k = 0; k < 3; ++k) {
-        const float ta = (b[entry[k]] - p[k]) * iv[k] - err[k];
-        const float tb = (b[exit[k]] - p[k]) * iv[k] + err[k];
-        from = ta > from ? ta : from;
-        to = tb < to ? tb : to;
-      }
-      if (from <= to) {
+      if (meetsLeafBox(FLeafBox[node].B)) {
         const uint32_t first = uint32_t(w >> 32);
         const uint32_t* ids = FLeafBase[first >> LeafChunkBits] + (first & OffsetMask);
         for (uint32_t i = 0; i < count; ++i)
-          if (tests[ids[i]].Intersect(pos, dir, true, distance)) {
+          if (IntersectTriangle(planes[ids[i]], edges[ids[i]], pos, dir, true, distance)) {
             hit = FTestTris[ids[i]];
             return true;
           }
@@ -1497,21 +1527,90 @@ bool TKDTree::ShadowWalk(const double pos[3], const double dir[3], const double 
   }
 }
 
+namespace {
+
+// The triangles that last ended a thread's shadow rays, one for each of a
+// few far ends (the lights): a shadow ray first tests the one of its far
+// end, which neighbouring rays to the same light often meet again. A hit
+// there is as good an answer as the walk's (any hit will do); the entries
+// of another tree or build are never read.
+struct TOccluderCache {
+  static constexpr int32_t Slots = 4;
+  static constexpr uint32_t None = UINT32_MAX;
+  // The build the entries belong to (TKDTree::FNodeEpoch).
+  uint64_t Epoch = 0;
+  // Entries in use, from the first; the one a new far end takes next.
+  int32_t Count = 0;
+  int32_t Next = 0;
+  double End[Slots][3] = {};
+  // The triangle's place in the tree, None before a hit.
+  uint32_t Tri[Slots] = {};
+};
+
+thread_local TOccluderCache GOccluders;
+
+} // namespace
+
 PRTriangle TKDTree::RayCastIntersect(TRCRayInfo& ray) {
   if (!FRoot || !FFlat) return nullptr;
-  ray.HalfDist = ray.Distance / 2;
-  ray.AbsDir = VectorAbs(ray.Dir);
-  for (int k = 0; k < 3; ++k)
-    ray.InvDir[k] = ray.Dir[k] != 0 ? 1 / ray.Dir[k] : std::copysign(1e300, ray.Dir[k]);
-  ray.Mid = ray.Pos + ray.Dir * ray.HalfDist;
-
   const double pos[3] = {ray.Pos.x, ray.Pos.y, ray.Pos.z};
   const double dir[3] = {ray.Dir.x, ray.Dir.y, ray.Dir.z};
-  const double inv[3] = {ray.InvDir.x, ray.InvDir.y, ray.InvDir.z};
+  double inv[3];
+#if defined(__SSE2__)
+  {
+    // x and y in one division; a component of 0 takes 1e300 with its sign.
+    const __m128d d = _mm_loadu_pd(dir);
+    const __m128d q = _mm_div_pd(_mm_set1_pd(1), d);
+    const __m128d zero = _mm_cmpeq_pd(d, _mm_setzero_pd());
+    const __m128d sign = _mm_and_pd(d, _mm_set1_pd(-0.0));
+    const __m128d big = _mm_or_pd(_mm_set1_pd(1e300), sign);
+    _mm_storeu_pd(inv, _mm_or_pd(_mm_and_pd(zero, big), _mm_andnot_pd(zero, q)));
+    inv[2] = dir[2] != 0 ? 1 / dir[2] : std::copysign(1e300, dir[2]);
+  }
+#else
+  for (int k = 0; k < 3; ++k)
+    inv[k] = dir[k] != 0 ? 1 / dir[k] : std::copysign(1e300, dir[k]);
+#endif
+  const double half = ray.Distance / 2;
+  ray.HalfDist = half;
+  ray.AbsDir = {std::fabs(dir[0]), std::fabs(dir[1]), std::fabs(dir[2])};
+  ray.InvDir = {inv[0], inv[1], inv[2]};
+  ray.Mid = {pos[0] + dir[0] * half, pos[1] + dir[1] * half, pos[2] + dir[2] * half};
   const bool shadow = ray.TestShadowOnly;
   const bool viewer = ray.FromViewer;
   const int32_t xs = ray.XScreen, ys = ray.YScreen;
   double distance = ray.Distance;
+
+  // A shadow ray's entry in the thread's occluder cache, looked up before
+  // the test of the root's box (a triangle the segment meets lies in it).
+  uint32_t* occluder = nullptr;
+  if (shadow && !viewer) {
+    TOccluderCache& cache = GOccluders;
+    if (cache.Epoch != FNodeEpoch) {
+      cache = {};
+      cache.Epoch = FNodeEpoch;
+    }
+    const double end[3] = {pos[0] + dir[0] * distance, pos[1] + dir[1] * distance, pos[2] + dir[2] * distance};
+    // Far ends within this of each other share an entry.
+    const double tolerance = 1e-3 * (1 + std::fabs(end[0]) + std::fabs(end[1]) + std::fabs(end[2]));
+    int32_t slot = -1;
+    for (int32_t i = 0; i < cache.Count && slot < 0; ++i)
+      if (std::fabs(cache.End[i][0] - end[0]) <= tolerance && std::fabs(cache.End[i][1] - end[1]) <= tolerance &&
+          std::fabs(cache.End[i][2] - end[2]) <= tolerance)
+        slot = i;
+    if (slot < 0) {
+      slot = cache.Next;
+      cache.Next = (cache.Next + 1) % TOccluderCache::Slots;
+      cache.Count = std::max(cache.Count, slot + 1);
+      cache.Tri[slot] = TOccluderCache::None;
+      for (int k = 0; k < 3; ++k)
+        cache.End[slot][k] = end[k];
+    } else if (const uint32_t last = cache.Tri[slot];
+               last < FTestPlanes.size() && TestTriangle(last, pos, dir, true, distance)) {
+      return FTestTris[last];
+    }
+    occluder = &cache.Tri[slot];
+  }
 
   // The stretch of the segment inside the root's box, widened like the
   // children's boxes so that rounding never drops a triangle on a face.
@@ -1533,9 +1632,13 @@ PRTriangle TKDTree::RayCastIntersect(TRCRayInfo& ray) {
     if (!(tmin <= tmax + SlabSlack)) return nullptr;
   }
 
-  if (shadow && !viewer) {
+  if (occluder) {
     PRTriangle hit;
-    if (ShadowWalk(pos, dir, inv, distance, tmin, tmax, hit)) return hit;
+    if (FLazy ? ShadowWalk<true>(pos, dir, inv, distance, tmin, tmax, hit)
+              : ShadowWalk<false>(pos, dir, inv, distance, tmin, tmax, hit)) {
+      if (hit) *occluder = uint32_t(hit->TreeIndex);
+      return hit;
+    }
   }
 
   // Where the ray enters a box on each axis: the low side when it goes up.
@@ -1601,12 +1704,16 @@ PRTriangle TKDTree::RayCastIntersect(TRCRayInfo& ray) {
       } else if (const uint32_t count = low >> 2; count && MeetsBox(FLeafBox[node].B, entry, pos, inv, distance)) {
         const uint32_t first = uint32_t(w >> 32);
         const uint32_t* ids = FLeafBase[first >> LeafChunkBits] + (first & OffsetMask);
-        const TKDTriangleTest* tests = FTests.data();
+        const TKDTrianglePlane* planes = FTestPlanes.data();
+        const TKDTriangleEdges* edges = FTestEdges.data();
         for (uint32_t i = 0; i < count; ++i)
-          if (tests[ids[i]].Intersect(pos, dir, shadow, distance)) {
+          if (IntersectTriangle(planes[ids[i]], edges[ids[i]], pos, dir, shadow, distance)) {
             best = int32_t(ids[i]);
             // A shadow ray ends at its first hit anywhere.
-            if (shadow) return FTestTris[size_t(best)];
+            if (shadow) {
+              if (occluder) *occluder = ids[i];
+              return FTestTris[size_t(best)];
+            }
           }
       }
     }

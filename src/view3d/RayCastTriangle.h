@@ -15,11 +15,13 @@
 // depth first with the left child's subtree before the right one's in a
 // full build, the screen rectangles and the leaves' boxes beside them (a
 // ray that misses a leaf's box tests none of its triangles), and one
-// contiguous array of intersection records (TKDTriangleTest) in the order
-// of the prepared triangles. A query keeps its pending far children on a
+// pair of arrays of intersection records (TKDTrianglePlane, TKDTriangleEdges)
+// in the order of the prepared triangles. A query keeps its pending far children on a
 // small fixed stack and allocates nothing. Shadow rays walk the nodes in
 // singles with margins that reach at least every leaf the walk in doubles
-// reaches, and test the triangles in doubles.
+// reaches, and test the triangles in doubles; before the walk each thread
+// tests the triangle that last ended one of its shadow rays to the same far
+// end (the light), which shadowed neighbours meet again.
 //
 // Threads: every query (TKDTree::RayCastIntersect) may run on all cores at
 // once. The only shared writes are the lazy splits: the first worker that
@@ -128,13 +130,21 @@ struct TRTolerances {
 bool IntersectTriangle(const TRTriangle& tri, const TVector3d& pos, const TVector3d& dir, bool testShadowOnly,
                        double& distance);
 
-// What the tree's queries read of a prepared triangle, side by side in one
-// array: the plane, and for each edge i (from Vi to Vi+1) the end point
-// Vi+1 on the projection axes U and V with the edge vector b. The test
+// What the tree's queries read of a prepared triangle, in two arrays in the
+// order of the prepared triangles: the plane, which alone turns away most
+// triangles a ray is tested against (those facing away from it, and those
+// whose plane it meets behind its start or beyond its distance), and apart
+// from it, read only for the rest, for each edge i (from Vi to Vi+1) the end
+// point Vi+1 on the projection axes U and V with the edge vector b. The test
 // computes exactly what IntersectTriangle does, in the same order.
-struct TKDTriangleTest {
+struct alignas(32) TKDTrianglePlane {
   double N[3];
   double D;
+
+  void Set(const TRTriangle& tri);
+};
+
+struct TKDTriangleEdges {
   double EndU[3];
   double EndV[3];
   float B[6];
@@ -142,25 +152,32 @@ struct TKDTriangleTest {
   uint8_t V;
 
   void Set(const TRTriangle& tri);
-  // A hit lowers distance unless the ray is a shadow ray.
-  bool Intersect(const double pos[3], const double dir[3], bool testShadowOnly, double& distance) const {
-    const double a = N[0] * dir[0] + N[1] * dir[1] + N[2] * dir[2];
-    if (!(a <= -1e-10)) return false;
-    const double num = -(D + N[0] * pos[0] + N[1] * pos[1] + N[2] * pos[2]);
-    // A plane clearly behind the start or beyond the distance needs no
-    // division (a < 0; the margin is far above the rounding of either side).
-    if (num > a * (TRTolerances::MinHitDistance * (1 - 1e-12)) || num < a * (distance * (1 + 1e-12))) return false;
-    const double t = num / a;
-    if (t < TRTolerances::MinHitDistance || t > distance) return false;
-    const double pu = pos[U] + t * dir[U];
-    const double pv = pos[V] + t * dir[V];
-    if ((EndV[0] - pv) * B[1] > (EndU[0] - pu) * B[0]) return false;
-    if ((EndV[1] - pv) * B[3] > (EndU[1] - pu) * B[2]) return false;
-    if ((EndV[2] - pv) * B[5] > (EndU[2] - pu) * B[4]) return false;
-    if (!testShadowOnly) distance = t;
-    return true;
-  }
 };
+
+// The test of a triangle by its two records; a hit lowers distance unless
+// the ray is a shadow ray.
+inline bool IntersectTriangle(const TKDTrianglePlane& plane, const TKDTriangleEdges& edges, const double pos[3],
+                              const double dir[3], bool testShadowOnly, double& distance) {
+  const double* N = plane.N;
+  const double a = N[0] * dir[0] + N[1] * dir[1] + N[2] * dir[2];
+  if (!(a <= -1e-10)) return false;
+  const double num = -(plane.D + N[0] * pos[0] + N[1] * pos[1] + N[2] * pos[2]);
+  // A plane clearly behind the start or beyond the distance needs no
+  // division (a < 0; the margin is far above the rounding of either side).
+  if (num > a * (TRTolerances::MinHitDistance * (1 - 1e-12)) || num < a * (distance * (1 + 1e-12))) return false;
+  const double t = num / a;
+  if (t < TRTolerances::MinHitDistance || t > distance) return false;
+  const double pu = pos[edges.U] + t * dir[edges.U];
+  const double pv = pos[edges.V] + t * dir[edges.V];
+  const double* EndU = edges.EndU;
+  const double* EndV = edges.EndV;
+  const float* B = edges.B;
+  if ((EndV[0] - pv) * B[1] > (EndU[0] - pu) * B[0]) return false;
+  if ((EndV[1] - pv) * B[3] > (EndU[1] - pu) * B[2]) return false;
+  if ((EndV[2] - pv) * B[5] > (EndU[2] - pu) * B[4]) return false;
+  if (!testShadowOnly) distance = t;
+  return true;
+}
 
 // The unit shading normal and the texture coordinates at a point P of the
 // triangle; N0 and T0 at V0.
@@ -479,8 +496,9 @@ public:
   // Frees the root and every mesh object.
   void Clear();
 
-  // The nearest hit triangle (any hit for a shadow ray), nil without one; on
-  // a hit of an ordinary ray ray.Distance holds the hit distance.
+  // The nearest hit triangle (any hit for a shadow ray: which one may
+  // depend on the thread's earlier shadow rays), nil without one; on a hit
+  // of an ordinary ray ray.Distance holds the hit distance.
   PRTriangle RayCastIntersect(TRCRayInfo& ray);
 
   // A node of this tree; the tree frees it with the others (Clear, Build).
@@ -584,11 +602,18 @@ private:
   // the triangles are tested in doubles. False (and nothing walked) when
   // the ray does not fit singles: a direction component of 0 or nearly so,
   // or coordinates beyond their range.
+  // Lazy: the tree may still have undecided nodes.
+  template <bool Lazy>
   bool ShadowWalk(const double pos[3], const double dir[3], const double inv[3], double distance, double tmin,
                   double tmax, PRTriangle& hit);
 
   // Filled whole by each build.
-  std::vector<TKDTriangleTest, TUninitAllocator<TKDTriangleTest>> FTests;
+  std::vector<TKDTrianglePlane, TUninitAllocator<TKDTrianglePlane>> FTestPlanes;
+  std::vector<TKDTriangleEdges, TUninitAllocator<TKDTriangleEdges>> FTestEdges;
+  // The test of the triangle at place i.
+  bool TestTriangle(size_t i, const double pos[3], const double dir[3], bool testShadowOnly, double& distance) const {
+    return IntersectTriangle(FTestPlanes[i], FTestEdges[i], pos, dir, testShadowOnly, distance);
+  }
   std::vector<PRTriangle, TUninitAllocator<PRTriangle>> FTestTris;
   std::vector<double, TUninitAllocator<double>> FSortKeys;
   // The compact words, read and written through std::atomic_ref (lazy splits

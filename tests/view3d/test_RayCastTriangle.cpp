@@ -639,6 +639,65 @@ TEST(RayCastTriangle, ShadowRaysFarAndNearTheOriginEqualBruteForce) {
   EXPECT_GT(rays - hits, 150);
 }
 
+// Shadow rays to a few lights from a grid on the floor, under boards that
+// shadow some of the grid: neighbouring rays to one light alternate between
+// shadowed by one board, by another and not at all, so that an answer taken
+// from the triangle that ended the thread's last ray to that light without
+// testing it again, or kept from another tree or build, would show. Rays
+// from two threads and to more lights than the cache holds at once.
+TEST(RayCastTriangle, ShadowRaysToTheSameLightAgreeWithBruteForce) {
+  TScene s;
+  AddBox(s.NewMesh(), {-500, -500, -20}, {2500, 2500, 0});
+  for (int i = 0; i < 6; ++i)
+    AddBox(s.NewMesh(), {i * 300.0 + 40, 100, 600}, {i * 300.0 + 140, 1900, 616});
+  AddFurniture(s, 30, 5);
+  const TVector3d lights[] = {{1000, 1000, 2000}, {200, 1500, 1800}, {1700, 300, 2200},
+                              {900, 100, 2400},   {1900, 1900, 900}, {1000, 1000, 2000.5}};
+  const auto castAll = [&](TKDTree& tree, int lightCount, int stride) {
+    int hits = 0, misses = 0;
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 40; x += stride)
+        for (int l = 0; l < lightCount; ++l) {
+          const TVector3d from{x * 50.0 + 3, y * 50.0 + 7, 0};
+          TVector3d dir = lights[l] - from;
+          const double length = dir.Length();
+          TRCRayInfo ray = Ray(from, dir, length, true);
+          double unused;
+          const bool want = BruteForce(tree, ray, unused) != nullptr;
+          PRTriangle got = tree.RayCastIntersect(ray);
+          EXPECT_EQ(got != nullptr, want) << "x " << x << " y " << y << " light " << l;
+          if (got) {
+            // Whatever triangle answers is hit on the segment.
+            double d = length;
+            EXPECT_TRUE(IntersectTriangle(*got, ray.Pos, ray.Dir, true, d));
+          }
+          (want ? hits : misses)++;
+        }
+    EXPECT_GT(hits, 200);
+    EXPECT_GT(misses, 200);
+  };
+  TKDTree first(s.DS.Model());
+  first.AddObjects(s.MtList, s.DS.Model(), IdentityMatrix);
+  for (bool recurse : {false, true}) {
+    SCOPED_TRACE(recurse ? "full" : "lazy");
+    first.Build(recurse);
+    castAll(first, 2, 1);
+    castAll(first, 6, 1);
+    // Another tree of other triangles in between.
+    TScene other;
+    AddFurniture(other, 60, 9);
+    TKDTree second(other.DS.Model());
+    second.AddObjects(other.MtList, other.DS.Model(), IdentityMatrix);
+    second.Build(recurse);
+    castAll(second, 3, 2);
+    castAll(first, 3, 2);
+    // Two threads at once on the same tree.
+    std::thread t([&] { castAll(first, 2, 1); });
+    castAll(first, 2, 1);
+    t.join();
+  }
+}
+
 TEST(RayCastTriangle, EyeRaysAreCulledByScreenRectangles) {
   TScene s;
   AddBox(s.NewMesh(), {0, 0, 0}, {100, 100, 100});
