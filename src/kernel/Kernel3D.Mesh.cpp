@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <iterator>
 #include <memory>
@@ -172,7 +173,9 @@ void Prefetch(const void* p) {
 #endif
 }
 
-// Numbers for the grid points of a mesh: the same point, the same number.
+// Numbers for the grid points of a mesh: the same point, the same number,
+// in the order the points are first met. Each point keeps the corner it was
+// first met at.
 class TGridPointNumbers {
 public:
   explicit TGridPointNumbers(size_t expected) {
@@ -181,19 +184,22 @@ public:
       capacity *= 2;
     FSlots.assign(capacity, kFree);
     FPoints.reserve(expected);
+    FFirsts.reserve(expected);
   }
 
-  uint32_t Number(const TGridPoint& p) {
+  uint32_t Number(const TGridPoint& p, uint32_t corner) {
     // Neighbouring triangles share corners (a two-sided face all three):
     // the points met last are looked at first.
     for (const TRecent& r : FRecent)
       if (r.Point == p && r.N != kFree) return r.N;
-    const uint32_t n = Find(p);
+    const uint32_t n = Find(p, corner);
     FRecent[FNextRecent] = {p, n};
     FNextRecent = (FNextRecent + 1) % std::size(FRecent);
     return n;
   }
   size_t Count() const { return FPoints.size(); }
+  // The first corner of every point, by number; the numbers keep none.
+  std::vector<uint32_t> TakeFirsts() { return std::move(FFirsts); }
   // Asks for the memory a look-up of p reads first (its first slot), then,
   // with that slot at hand, for the point it names: a hint, nothing else.
   void PrefetchSlot(const TGridPoint& p) const { Prefetch(FSlots.data() + (Hash(p) & (FSlots.size() - 1))); }
@@ -208,13 +214,14 @@ private:
     TGridPoint Point{};
     uint32_t N = kFree;
   };
-  uint32_t Find(const TGridPoint& p) {
+  uint32_t Find(const TGridPoint& p, uint32_t corner) {
     size_t mask = FSlots.size() - 1;
     for (size_t i = Hash(p) & mask;; i = (i + 1) & mask) {
       const uint32_t n = FSlots[i];
       if (n == kFree) {
         FSlots[i] = static_cast<uint32_t>(FPoints.size());
         FPoints.push_back(p);
+        FFirsts.push_back(corner);
         if (FPoints.size() * 2 > FSlots.size()) Grow();
         return static_cast<uint32_t>(FPoints.size() - 1);
       }
@@ -235,6 +242,7 @@ private:
   }
   std::vector<uint32_t> FSlots;
   std::vector<TGridPoint> FPoints;
+  std::vector<uint32_t> FFirsts;
   TRecent FRecent[8];
   size_t FNextRecent = 0;
 };
@@ -436,19 +444,21 @@ struct TFacePlanes {
   bool InFront, InBack;
 };
 
-// Faces whose backs are not stored yet: each face stands for itself and
-// its back; the backs' flags are kept beside, three a face.
+// Two-sided faces, each made with its back: a face stands for itself and
+// its back, whose corners and normals are read from the face; only the
+// back's flags are its own.
 struct TTwoSidedView {
   size_t Count;
   std::unique_ptr<T3DTriangle*[]> Faces;
   std::unique_ptr<const TMaterial*[]> Materials;
   std::unique_ptr<TFacePlanes[]> Planes;
-  bool* BackFlags;
+  std::unique_ptr<T3DTriangle*[]> Backs;
 
   explicit TTwoSidedView(size_t count, bool planes)
       : Count(count), Faces(std::make_unique_for_overwrite<T3DTriangle*[]>(count)),
         Materials(std::make_unique_for_overwrite<const TMaterial*[]>(count)),
-        Planes(planes ? std::make_unique_for_overwrite<TFacePlanes[]>(count) : nullptr), BackFlags(nullptr) {}
+        Planes(planes ? std::make_unique_for_overwrite<TFacePlanes[]>(count) : nullptr),
+        Backs(std::make_unique_for_overwrite<T3DTriangle*[]>(count)) {}
   const T3DTriangle& Tri(size_t i) const { return *Faces[i]; }
   bool IsMirrored(size_t) const { return false; }
   // The planes of face i, once it is filled.
@@ -464,7 +474,7 @@ struct TTwoSidedView {
   void PrefetchSide(uint32_t index, const uint32_t* corners) const {
     Prefetch(corners + index / 3 * 3);
     Prefetch(Materials.get() + index / 3);
-    Prefetch(BackFlags + index / 3 * 3);
+    Prefetch(&Backs[index / 3]->Edge12);
     Prefetch(Planes.get() + index / 3);
     Prefetch(reinterpret_cast<const char*>(Planes.get() + index / 3 + 1) - 1);
     PrefetchTriangle(Faces[index / 3]);
@@ -492,7 +502,7 @@ struct TTwoSidedView {
     group.push_back({t,
                      true,
                      back,
-                     BackFlags + face * 3 + back,
+                     &SideFlag(*Backs[face], back),
                      Materials[face],
                      {c[1], c[0], c[2]},
                      shape,
@@ -571,7 +581,8 @@ template <class TView> size_t NumberCorners(const TView& view, uint32_t* corners
           if (later.Mine & (1 << k)) numbers.PrefetchPoint(later.Points[k]);
       }
       for (int32_t k = 0; k < 3; ++k)
-        if (here.Mine & (1 << k)) corners[i * 3 + k] = numbers.Number(here.Points[k]) | tag;
+        if (here.Mine & (1 << k))
+          corners[i * 3 + k] = numbers.Number(here.Points[k], static_cast<uint32_t>(i * 3 + k)) | tag;
     }
     partSize[part] = numbers.Count();
   });
@@ -598,10 +609,14 @@ struct TCornerPoint {
 // (a share of the triangles) and part, in the order of the triangles.
 using TCornerPoints = std::vector<std::vector<std::vector<TCornerPoint>>>;
 
-// Numbers the points so gathered; returns the count of points.
+// Numbers the points so gathered, in the order in which the corners first
+// meet them (the search then takes the groups in the order of the
+// triangles, whose memory it reads); returns the count of points.
 template <class TView> size_t NumberCornerPoints(const TView& view, uint32_t* corners, const TCornerPoints& points) {
   const size_t parts = points.empty() ? 1 : points[0].size();
-  std::vector<size_t> partSize(parts);
+  // Per part: the first corner of each of its points, in the order of the
+  // part's numbers (which is the order of those corners).
+  std::vector<std::vector<uint32_t>> firsts(parts);
   RunShares(parts, parts, [&](size_t part, size_t, size_t) {
     size_t expected = 0;
     for (const auto& maker : points)
@@ -615,12 +630,39 @@ template <class TView> size_t NumberCornerPoints(const TView& view, uint32_t* co
       for (size_t i = 0; i < n; ++i) {
         if (i + kAhead < n) numbers.PrefetchSlot(mine[i + kAhead].Point);
         if (i + kPointAhead < n) numbers.PrefetchPoint(mine[i + kPointAhead].Point);
-        corners[mine[i].Index] = numbers.Number(mine[i].Point) | tag;
+        corners[mine[i].Index] = numbers.Number(mine[i].Point, mine[i].Index) | tag;
       }
     }
-    partSize[part] = numbers.Count();
+    firsts[part] = numbers.TakeFirsts();
   });
-  return JoinParts(view, corners, partSize);
+  // A point's number is the count of first corners before its own.
+  const size_t triangles = view.Count;
+  const size_t words = (triangles * 3 + 63) / 64;
+  std::vector<uint64_t> isFirst(words, 0);
+  for (const std::vector<uint32_t>& first : firsts)
+    for (const uint32_t c : first)
+      isFirst[c / 64] |= uint64_t(1) << (c % 64);
+  std::vector<uint32_t> before(words);
+  size_t pointCount = 0;
+  for (size_t w = 0; w < words; ++w) {
+    before[w] = static_cast<uint32_t>(pointCount);
+    pointCount += static_cast<size_t>(std::popcount(isFirst[w]));
+  }
+  std::vector<std::vector<uint32_t>> global(parts);
+  RunShares(parts, parts, [&](size_t part, size_t, size_t) {
+    const std::vector<uint32_t>& first = firsts[part];
+    global[part].resize(first.size());
+    for (size_t i = 0; i < first.size(); ++i) {
+      const uint32_t c = first[i];
+      global[part][i] =
+          before[c / 64] + static_cast<uint32_t>(std::popcount(isFirst[c / 64] & ((uint64_t(1) << (c % 64)) - 1)));
+    }
+  });
+  RunShares(WorkShares(triangles, 1 << 16), triangles, [&](size_t, size_t begin, size_t end) {
+    for (size_t k = begin * 3; k < end * 3; ++k)
+      corners[k] = global[corners[k] >> kPartShift][corners[k] & kLocalMask];
+  });
+  return pointCount;
 }
 
 // Sides by their ends and the groups they form, each group searched.
@@ -776,9 +818,9 @@ int32_t TTriMesh::AddTwoSidedFaces(const std::vector<TTwoSidedFaces>& lists, con
     }
     return clearFlatSides ? ClearFlatEdgeFlags() : 0;
   }
-  // The slots in order, each face's followed by its back's; the faces are
-  // filled first (every face of a list i at slot 2i), the backs made once
-  // the flags are known.
+  // The slots in order, each face's followed by its back's (every face of
+  // a list i at slot 2i); each back is made right after its face, and the
+  // search then clears the flags of both.
   std::vector<size_t> start(lists.size() + 1, 0);
   for (size_t l = 0; l < lists.size(); ++l)
     start[l + 1] = start[l] + count(l);
@@ -792,8 +834,6 @@ int32_t TTriMesh::AddTwoSidedFaces(const std::vector<TTwoSidedFaces>& lists, con
   };
   std::vector<std::atomic<size_t>> ends(lists.size());
   TTwoSidedView view(total, clearFlatSides);
-  const auto backFlags = std::make_unique_for_overwrite<bool[]>(total * 3);
-  view.BackFlags = backFlags.get();
   TCornerPoints points;
   try {
     // Slots of a new block are taken in one step and named by the threads
@@ -845,10 +885,9 @@ int32_t TTriMesh::AddTwoSidedFaces(const std::vector<TTwoSidedFaces>& lists, con
           }
           continue;
         }
-        bool* back = backFlags.get() + g * 3;
-        back[0] = face->Edge12;
-        back[1] = face->Edge31;
-        back[2] = face->Edge23;
+        // The back is made while its face is at hand; the search may clear
+        // its flags later.
+        view.Backs[g] = new (list->FList[i * 2 + 1]) T3DTriangle(list, T3DTriangle::TBackOf{*face});
         if (clearFlatSides) view.FindPlanes(g);
         if (gathered)
           for (int32_t k = 0; k < 3; ++k) {
@@ -880,7 +919,7 @@ int32_t TTriMesh::AddTwoSidedFaces(const std::vector<TTwoSidedFaces>& lists, con
         view.Faces[kept] = view.Faces[g];
         view.Materials[kept] = view.Materials[g];
         if (clearFlatSides) view.Planes[kept] = view.Planes[g];
-        std::copy_n(backFlags.get() + g * 3, 3, backFlags.get() + kept * 3);
+        view.Backs[kept] = view.Backs[g];
       }
     view.Count = total = kept;
     for (size_t l = 0; l < lists.size(); ++l)
@@ -900,20 +939,6 @@ int32_t TTriMesh::AddTwoSidedFaces(const std::vector<TTwoSidedFaces>& lists, con
     undo();
     throw;
   }
-  RunShares(WorkPieces(total, 1 << 13), total, [&](size_t, size_t begin, size_t end) {
-    size_t l = 0;
-    for (size_t g = begin; g < end; ++g) {
-      while (g >= start[l + 1])
-        ++l;
-      TTriangleList* list = lists[l].List;
-      const size_t i = g - start[l];
-      T3DTriangle* back = new (list->FList[i * 2 + 1]) T3DTriangle(list, T3DTriangle::TBackOf{*view.Faces[g]});
-      const bool* flags = backFlags.get() + g * 3;
-      back->Edge12 = flags[0];
-      back->Edge23 = flags[1];
-      back->Edge31 = flags[2];
-    }
-  });
   for (const TTwoSidedFaces& entry : lists)
     if (entry.List->Count() > 0) entry.List->Changed();
   return cleared;
