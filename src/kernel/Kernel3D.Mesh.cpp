@@ -11,6 +11,7 @@
 
 #include "formats/StreamWrapper.h"
 #include "kernel/Kernel3D.h"
+#include "platform/LargeBlocks.h"
 #include "platform/ParallelWork.h"
 
 namespace orv {
@@ -449,16 +450,13 @@ struct TFacePlanes {
 // back's flags are its own.
 struct TTwoSidedView {
   size_t Count;
-  std::unique_ptr<T3DTriangle*[]> Faces;
-  std::unique_ptr<const TMaterial*[]> Materials;
-  std::unique_ptr<TFacePlanes[]> Planes;
-  std::unique_ptr<T3DTriangle*[]> Backs;
+  TLargeArray<T3DTriangle*> Faces;
+  TLargeArray<const TMaterial*> Materials;
+  TLargeArray<TFacePlanes> Planes;
+  TLargeArray<T3DTriangle*> Backs;
 
   explicit TTwoSidedView(size_t count, bool planes)
-      : Count(count), Faces(std::make_unique_for_overwrite<T3DTriangle*[]>(count)),
-        Materials(std::make_unique_for_overwrite<const TMaterial*[]>(count)),
-        Planes(planes ? std::make_unique_for_overwrite<TFacePlanes[]>(count) : nullptr),
-        Backs(std::make_unique_for_overwrite<T3DTriangle*[]>(count)) {}
+      : Count(count), Faces(count), Materials(count), Planes(planes ? count : 0), Backs(count) {}
   const T3DTriangle& Tri(size_t i) const { return *Faces[i]; }
   bool IsMirrored(size_t) const { return false; }
   // The planes of face i, once it is filled.
@@ -473,10 +471,10 @@ struct TTwoSidedView {
   }
   void PrefetchSide(uint32_t index, const uint32_t* corners) const {
     Prefetch(corners + index / 3 * 3);
-    Prefetch(Materials.get() + index / 3);
+    Prefetch(Materials.Data() + index / 3);
     Prefetch(&Backs[index / 3]->Edge12);
-    Prefetch(Planes.get() + index / 3);
-    Prefetch(reinterpret_cast<const char*>(Planes.get() + index / 3 + 1) - 1);
+    Prefetch(Planes.Data() + index / 3);
+    Prefetch(reinterpret_cast<const char*>(Planes.Data() + index / 3 + 1) - 1);
     PrefetchTriangle(Faces[index / 3]);
   }
   void AddRefs(std::vector<TSideRef>& group, uint32_t index, const uint32_t* corners) const {
@@ -699,7 +697,7 @@ template <class TView> int32_t SearchSides(const TView& view, const uint32_t* co
     uint32_t Other; // the larger end
     uint32_t Index; // triangle * 3 + side
   };
-  const auto sides = std::make_unique_for_overwrite<TSide[]>(first.back());
+  const TLargeArray<TSide> sides(first.back());
   RunShares(counters, triangles, [&](size_t share, size_t begin, size_t end) {
     std::vector<uint32_t>& next = counts[share];
     eachSide(begin, end, [&](uint32_t low, uint32_t high, uint32_t index) { sides[next[low]++] = {high, index}; });
@@ -720,10 +718,10 @@ template <class TView> int32_t SearchSides(const TView& view, const uint32_t* co
     const size_t last = std::min(pEnd, first.size() - 1);
     for (size_t p = pBegin; p < last; ++p) {
       if (p + kAhead < last)
-        for (const TSide* s = sides.get() + first[p + kAhead]; s < sides.get() + first[p + kAhead + 1]; ++s)
+        for (const TSide* s = sides.Data() + first[p + kAhead]; s < sides.Data() + first[p + kAhead + 1]; ++s)
           view.PrefetchSide(s->Index, corners);
-      TSide* begin = sides.get() + first[p];
-      TSide* end = sides.get() + first[p + 1];
+      TSide* begin = sides.Data() + first[p];
+      TSide* end = sides.Data() + first[p + 1];
       if (begin == end) continue;
       std::sort(begin, end, [](const TSide& x, const TSide& y) {
         return x.Other != y.Other ? x.Other < y.Other : x.Index < y.Index;
@@ -750,9 +748,9 @@ template <class TView> int32_t SearchSides(const TView& view, const uint32_t* co
 template <class TView> int32_t SearchFlatSides(const TView& view) {
   if (view.Count == 0) return 0;
   // The arrays are filled whole before they are read: no zeroing first.
-  const auto corners = std::make_unique_for_overwrite<uint32_t[]>(view.Count * 3);
-  const size_t points = NumberCorners(view, corners.get());
-  return SearchSides(view, corners.get(), points);
+  const TLargeArray<uint32_t> corners(view.Count * 3);
+  const size_t points = NumberCorners(view, corners.Data());
+  return SearchSides(view, corners.Data(), points);
 }
 
 } // namespace
@@ -930,10 +928,10 @@ int32_t TTriMesh::AddTwoSidedFaces(const std::vector<TTwoSidedFaces>& lists, con
     if (clearFlatSides && (stopped || points.empty())) {
       cleared = SearchFlatSides(view);
     } else if (clearFlatSides) {
-      const auto corners = std::make_unique_for_overwrite<uint32_t[]>(total * 3);
-      const size_t pointCount = NumberCornerPoints(view, corners.get(), points);
+      const TLargeArray<uint32_t> corners(total * 3);
+      const size_t pointCount = NumberCornerPoints(view, corners.Data(), points);
       points.clear();
-      cleared = SearchSides(view, corners.get(), pointCount);
+      cleared = SearchSides(view, corners.Data(), pointCount);
     }
   } catch (...) {
     undo();
