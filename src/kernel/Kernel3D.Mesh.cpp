@@ -7,6 +7,7 @@
 #include <iterator>
 #include <memory>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "formats/StreamWrapper.h"
@@ -604,33 +605,90 @@ struct TCornerPoint {
 };
 
 // The corners' points gathered by the makers of the triangles: per maker
-// (a share of the triangles) and part, in the order of the triangles.
-using TCornerPoints = std::vector<std::vector<std::vector<TCornerPoint>>>;
+// (a share of the triangles) and part, in the order of the triangles. Each
+// maker's part has room for its expected share in one large block; what
+// goes beyond it (points that crowd into a part) follows in a list of its
+// own.
+class TCornerPoints {
+public:
+  bool Empty() const { return FParts == 0; }
+  size_t Parts() const { return FParts; }
+  void Prepare(size_t makers, size_t parts, size_t corners) {
+    FMakers = makers;
+    FParts = parts;
+    FRoom = corners / makers / parts + corners / makers / parts / 8 + 16;
+    FBlock = std::make_unique<TLargeArray<TCornerPoint>>(makers * parts * FRoom);
+    FUsed.assign(makers * parts, 0);
+    FMore.assign(makers * parts, {});
+  }
+  // The gathering of one maker, on its own thread.
+  class TMaker {
+  public:
+    TMaker(TCornerPoints& points, size_t maker)
+        : FPoints(points), FFirst(maker * points.FParts), FUsed(points.FParts, 0) {}
+    ~TMaker() { std::copy(FUsed.begin(), FUsed.end(), FPoints.FUsed.begin() + static_cast<std::ptrdiff_t>(FFirst)); }
+    TMaker(const TMaker&) = delete;
+    TMaker& operator=(const TMaker&) = delete;
+    void Add(size_t part, const TCornerPoint& point) {
+      const size_t bucket = FFirst + part;
+      if (FUsed[part] < FPoints.FRoom)
+        (*FPoints.FBlock)[bucket * FPoints.FRoom + FUsed[part]++] = point;
+      else
+        FPoints.FMore[bucket].push_back(point);
+    }
+
+  private:
+    TCornerPoints& FPoints;
+    size_t FFirst;
+    std::vector<size_t> FUsed;
+  };
+  size_t PartSize(size_t part) const {
+    size_t n = 0;
+    for (size_t maker = 0; maker < FMakers; ++maker)
+      n += FUsed[maker * FParts + part] + FMore[maker * FParts + part].size();
+    return n;
+  }
+  // f(points, count) for the runs of the part in the order of the corners.
+  template <class F> void EachRun(size_t part, F&& f) const {
+    for (size_t maker = 0; maker < FMakers; ++maker) {
+      const size_t bucket = maker * FParts + part;
+      f(FBlock->Data() + bucket * FRoom, FUsed[bucket]);
+      if (!FMore[bucket].empty()) f(FMore[bucket].data(), FMore[bucket].size());
+    }
+  }
+  void Clear() {
+    FBlock.reset();
+    FUsed.clear();
+    FMore.clear();
+    FMakers = FParts = 0;
+  }
+
+private:
+  size_t FMakers = 0, FParts = 0, FRoom = 0;
+  std::unique_ptr<TLargeArray<TCornerPoint>> FBlock;
+  std::vector<size_t> FUsed;
+  std::vector<std::vector<TCornerPoint>> FMore;
+};
 
 // Numbers the points so gathered, in the order in which the corners first
 // meet them (the search then takes the groups in the order of the
 // triangles, whose memory it reads); returns the count of points.
 template <class TView> size_t NumberCornerPoints(const TView& view, uint32_t* corners, const TCornerPoints& points) {
-  const size_t parts = points.empty() ? 1 : points[0].size();
+  const size_t parts = points.Empty() ? 1 : points.Parts();
   // Per part: the first corner of each of its points, in the order of the
   // part's numbers (which is the order of those corners).
   std::vector<std::vector<uint32_t>> firsts(parts);
   RunShares(parts, parts, [&](size_t part, size_t, size_t) {
-    size_t expected = 0;
-    for (const auto& maker : points)
-      expected += maker[part].size();
-    TGridPointNumbers numbers(expected / 6 + 16);
+    TGridPointNumbers numbers(points.PartSize(part) / 6 + 16);
     const uint32_t tag = static_cast<uint32_t>(part) << kPartShift;
     constexpr size_t kAhead = 32, kPointAhead = 12;
-    for (const auto& maker : points) {
-      const std::vector<TCornerPoint>& mine = maker[part];
-      const size_t n = mine.size();
+    points.EachRun(part, [&](const TCornerPoint* mine, size_t n) {
       for (size_t i = 0; i < n; ++i) {
         if (i + kAhead < n) numbers.PrefetchSlot(mine[i + kAhead].Point);
         if (i + kPointAhead < n) numbers.PrefetchPoint(mine[i + kPointAhead].Point);
         corners[mine[i].Index] = numbers.Number(mine[i].Point, mine[i].Index) | tag;
       }
-    }
+    });
     firsts[part] = numbers.TakeFirsts();
   });
   // A point's number is the count of first corners before its own.
@@ -855,15 +913,12 @@ int32_t TTriMesh::AddTwoSidedFaces(const std::vector<TTwoSidedFaces>& lists, con
     // that number them.
     const size_t makers = WorkPieces(total, 1 << 13);
     if (clearFlatSides && total * 3 <= kLocalMask) {
-      const size_t parts = WorkShares(total, 1 << 16);
-      points.assign(makers, std::vector<std::vector<TCornerPoint>>(parts));
-      for (size_t maker = 0; maker < makers; ++maker)
-        for (auto& part : points[maker])
-          part.reserve(total * 3 / makers / parts + total * 3 / makers / parts / 8 + 16);
+      points.Prepare(makers, WorkShares(total, 1 << 16), total * 3);
     }
     RunShares(makers, total, [&](size_t maker, size_t begin, size_t end) {
-      std::vector<std::vector<TCornerPoint>>* gathered = points.empty() ? nullptr : &points[maker];
-      const size_t parts = gathered ? gathered->size() : 1;
+      std::optional<TCornerPoints::TMaker> gathered;
+      if (!points.Empty()) gathered.emplace(points, maker);
+      const size_t parts = points.Empty() ? 1 : points.Parts();
       size_t l = 0;
       for (size_t g = begin; g < end; ++g) {
         while (g >= start[l + 1])
@@ -890,7 +945,7 @@ int32_t TTriMesh::AddTwoSidedFaces(const std::vector<TTwoSidedFaces>& lists, con
         if (gathered)
           for (int32_t k = 0; k < 3; ++k) {
             const TGridPoint p = GridPoint(Corner(*face, k));
-            (*gathered)[parts == 1 ? 0 : GridPointPart(p, parts)].push_back({p, static_cast<uint32_t>(g * 3 + k)});
+            gathered->Add(parts == 1 ? 0 : GridPointPart(p, parts), {p, static_cast<uint32_t>(g * 3 + k)});
           }
       }
     });
@@ -925,12 +980,12 @@ int32_t TTriMesh::AddTwoSidedFaces(const std::vector<TTwoSidedFaces>& lists, con
   }
   int32_t cleared = 0;
   try {
-    if (clearFlatSides && (stopped || points.empty())) {
+    if (clearFlatSides && (stopped || points.Empty())) {
       cleared = SearchFlatSides(view);
     } else if (clearFlatSides) {
       const TLargeArray<uint32_t> corners(total * 3);
       const size_t pointCount = NumberCornerPoints(view, corners.Data(), points);
-      points.clear();
+      points.Clear();
       cleared = SearchSides(view, corners.Data(), pointCount);
     }
   } catch (...) {

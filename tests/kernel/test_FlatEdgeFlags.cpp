@@ -13,6 +13,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <numbers>
 #include <stdexcept>
 #include <vector>
 
@@ -317,6 +318,18 @@ void NormalsAtTheTolerance(TBuilder& b) {
   }
 }
 
+// A flat disc of many triangles around its centre: the centre is a corner
+// of every triangle, so one point holds far more corners than its share.
+void Fan(TBuilder& b, int count) {
+  TTriangleList* list = b.List("Fan");
+  const auto rim = [count](int i) {
+    const double angle = 2 * std::numbers::pi * i / count;
+    return TVector3d{1000 * std::cos(angle), 1000 * std::sin(angle), 0};
+  };
+  for (int i = 0; i < count; ++i)
+    TBuilder::Add(list, {0, 0, 0}, rim(i), rim(i + 1));
+}
+
 struct TMeshCase {
   const char* Name;
   std::function<void(TBuilder&)> Build;
@@ -340,6 +353,7 @@ std::vector<TMeshCase> MeshCases() {
       {"vertex normals at the tolerance", NormalsAtTheTolerance},
       {"large one-sided grid", [](TBuilder& b) { Grid(b, 400, 200, false); }},
       {"large two-sided grid", [](TBuilder& b) { Grid(b, 300, 150, true); }},
+      {"large fan", [](TBuilder& b) { Fan(b, 140000); }},
   };
 }
 
