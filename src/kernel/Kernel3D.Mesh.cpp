@@ -891,6 +891,15 @@ int32_t TTriMesh::AddTwoSidedFaces(const std::vector<TTwoSidedFaces>& lists, con
   std::vector<std::atomic<size_t>> ends(lists.size());
   TTwoSidedView view(total, clearFlatSides);
   TCornerPoints points;
+  // The boxes of the lists each maker of faces met, in order.
+  struct TListBox {
+    size_t List;
+    TVector3d Min, Max;
+  };
+  static constexpr struct {
+    TVector3d Min{FarDistance, FarDistance, FarDistance}, Max{-FarDistance, -FarDistance, -FarDistance};
+  } kNoBox;
+  std::vector<std::vector<TListBox>> boxes;
   try {
     // Slots of a new block are taken in one step and named by the threads
     // that fill them; freed slots one by one.
@@ -910,12 +919,14 @@ int32_t TTriMesh::AddTwoSidedFaces(const std::vector<TTwoSidedFaces>& lists, con
       }
     }
     // While a face is at hand, its corners' grid points go to the threads
-    // that number them.
+    // that number them, and its corners widen the box of its list.
     const size_t makers = WorkPieces(total, 1 << 13);
+    boxes.resize(makers);
     if (clearFlatSides && total * 3 <= kLocalMask) {
       points.Prepare(makers, WorkShares(total, 1 << 16), total * 3);
     }
     RunShares(makers, total, [&](size_t maker, size_t begin, size_t end) {
+      std::vector<TListBox>& box = boxes[maker];
       std::optional<TCornerPoints::TMaker> gathered;
       if (!points.Empty()) gathered.emplace(points, maker);
       const size_t parts = points.Empty() ? 1 : points.Parts();
@@ -941,6 +952,16 @@ int32_t TTriMesh::AddTwoSidedFaces(const std::vector<TTwoSidedFaces>& lists, con
         // The back is made while its face is at hand; the search may clear
         // its flags later.
         view.Backs[g] = new (list->FList[i * 2 + 1]) T3DTriangle(list, T3DTriangle::TBackOf{*face});
+        // The back's corners are the face's.
+        if (box.empty() || box.back().List != l) box.push_back({l, kNoBox.Min, kNoBox.Max});
+        TListBox& b = box.back();
+        for (const TVector3d* v : {&face->Vertex1, &face->Vertex2, &face->Vertex3}) {
+          const TVector3d p = TTriangleList::GabaritPoint(*v, IdentityMatrix);
+          for (int32_t k = 0; k < 3; ++k) {
+            b.Min[k] = std::min(b.Min[k], p[k]);
+            b.Max[k] = std::max(b.Max[k], p[k]);
+          }
+        }
         if (clearFlatSides) view.FindPlanes(g);
         if (gathered)
           for (int32_t k = 0; k < 3; ++k) {
@@ -994,6 +1015,19 @@ int32_t TTriMesh::AddTwoSidedFaces(const std::vector<TTwoSidedFaces>& lists, con
   }
   for (const TTwoSidedFaces& entry : lists)
     if (entry.List->Count() > 0) entry.List->Changed();
+  // The boxes hold every face made; they are the lists' when none stopped.
+  // The least and the greatest do not depend on the order of the corners.
+  if (!stopped) {
+    std::vector<TListBox> joined(lists.size(), {0, kNoBox.Min, kNoBox.Max});
+    for (const std::vector<TListBox>& made : boxes)
+      for (const TListBox& b : made)
+        for (int32_t k = 0; k < 3; ++k) {
+          joined[b.List].Min[k] = std::min(joined[b.List].Min[k], b.Min[k]);
+          joined[b.List].Max[k] = std::max(joined[b.List].Max[k], b.Max[k]);
+        }
+    for (size_t l = 0; l < lists.size(); ++l)
+      if (lists[l].List->Count() > 0) lists[l].List->SetKnownBox(joined[l].Min, joined[l].Max);
+  }
   return cleared;
 }
 

@@ -465,6 +465,18 @@ void ExpectSameTriangles(const TTriMesh& actual, const TTriMesh& expected) {
   }
 }
 
+// The box of every list, bit for bit.
+void ExpectSameBoxes(const TTriMesh& actual, const TTriMesh& expected) {
+  ASSERT_EQ(actual.TriListsCount(), expected.TriListsCount());
+  for (int32_t l = 0; l < actual.TriListsCount(); ++l) {
+    TVector3d aMin, aMax, eMin, eMax;
+    EXPECT_EQ(actual.TriLists(l)->CalculateGabarits(aMin, aMax, IdentityMatrix),
+              expected.TriLists(l)->CalculateGabarits(eMin, eMax, IdentityMatrix));
+    EXPECT_EQ(std::memcmp(&aMin, &eMin, sizeof aMin), 0) << "list " << l;
+    EXPECT_EQ(std::memcmp(&aMax, &eMax, sizeof aMax), 0) << "list " << l;
+  }
+}
+
 } // namespace
 
 TEST(FlatEdgeFlags, TwoSidedFacesInOneStepAreTheFacesAndBacksSearchedPlainly) {
@@ -482,10 +494,41 @@ TEST(FlatEdgeFlags, TwoSidedFacesInOneStepAreTheFacesAndBacksSearchedPlainly) {
       TTriMesh* ours = TTriMesh::CreateOwned(ds.Model());
       EXPECT_EQ(AddInOneStep(*ours, faces, clear), expected);
       ExpectSameTriangles(*ours, *plain);
+      ExpectSameBoxes(*ours, *plain);
       if (clear) {
         EXPECT_EQ(ours->ClearFlatEdgeFlags(), 0);
       }
     }
+  }
+}
+
+TEST(FlatEdgeFlags, TheBoxOfFacesMadeInOneStepFollowsLaterChanges) {
+  TDesigner3D ds;
+  TBuilder source{ds, TTriMesh::CreateOwned(ds.Model())};
+  Grid(source, 30, 20, false);
+  const TFaceLists faces = FacesOf(*source.Mesh);
+  const TVector3d far{5000, -7000, 30};
+  // Each change of the triangles, made in both meshes.
+  const std::vector<std::pair<const char*, std::function<void(TTriangleList&)>>> changes = {
+      {"a corner moved", [&](TTriangleList& list) { list.EditTriangle(7)->Vertex2 = far; }},
+      {"a triangle added",
+       [&](TTriangleList& list) {
+         TBuilder::Add(&list, far, far + TVector3d{1, 0, 0}, far);
+       }},
+      {"a triangle deleted", [](TTriangleList& list) { list.Delete(0); }},
+      {"moved", [](TTriangleList& list) { list.Transform(CreateScaleMatrix(2, 3, 4), false); }},
+      {"cleared", [](TTriangleList& list) { list.Clear(); }},
+  };
+  for (const auto& [name, change] : changes) {
+    SCOPED_TRACE(name);
+    TTriMesh* plain = TTriMesh::CreateOwned(ds.Model());
+    AddPairs(*plain, faces);
+    TTriMesh* ours = TTriMesh::CreateOwned(ds.Model());
+    AddInOneStep(*ours, faces, true);
+    ExpectSameBoxes(*ours, *plain);
+    change(*plain->TriLists(0));
+    change(*ours->TriLists(0));
+    ExpectSameBoxes(*ours, *plain);
   }
 }
 
@@ -538,6 +581,7 @@ TEST(FlatEdgeFlags, AFillThatStopsEndsItsListBeforeTheFace) {
                   clear),
               expected);
     ExpectSameTriangles(*ours, *plain);
+    ExpectSameBoxes(*ours, *plain);
     // The slots left over serve triangles added later.
     T3DTriangle* more = ours->TriLists(1)->Add();
     EXPECT_EQ(ours->TriLists(1)->Count(), 15);
