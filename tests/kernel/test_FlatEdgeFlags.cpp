@@ -3,8 +3,9 @@
 // on a table of meshes: two-sided grids as an import makes them, boxes,
 // several materials, slivers and collapsed triangles, points on the halves
 // of the tolerance grid, far and broken coordinates, and a soup of many
-// triangles to a side; grids large enough to be shared out among threads;
-// and the same meshes made as two-sided faces in one step.
+// triangles to a side; grids large enough to be shared out among threads,
+// and a fan whose centre holds most corners; and the same meshes made as
+// two-sided faces in one step, with the boxes of their lists.
 #include <gtest/gtest.h>
 
 #include <array>
