@@ -2,14 +2,17 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <iterator>
 #include <memory>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "formats/StreamWrapper.h"
 #include "kernel/Kernel3D.h"
+#include "platform/LargeBlocks.h"
 #include "platform/ParallelWork.h"
 
 namespace orv {
@@ -172,7 +175,9 @@ void Prefetch(const void* p) {
 #endif
 }
 
-// Numbers for the grid points of a mesh: the same point, the same number.
+// Numbers for the grid points of a mesh: the same point, the same number,
+// in the order the points are first met. Each point keeps the corner it was
+// first met at.
 class TGridPointNumbers {
 public:
   explicit TGridPointNumbers(size_t expected) {
@@ -181,19 +186,22 @@ public:
       capacity *= 2;
     FSlots.assign(capacity, kFree);
     FPoints.reserve(expected);
+    FFirsts.reserve(expected);
   }
 
-  uint32_t Number(const TGridPoint& p) {
+  uint32_t Number(const TGridPoint& p, uint32_t corner) {
     // Neighbouring triangles share corners (a two-sided face all three):
     // the points met last are looked at first.
     for (const TRecent& r : FRecent)
       if (r.Point == p && r.N != kFree) return r.N;
-    const uint32_t n = Find(p);
+    const uint32_t n = Find(p, corner);
     FRecent[FNextRecent] = {p, n};
     FNextRecent = (FNextRecent + 1) % std::size(FRecent);
     return n;
   }
   size_t Count() const { return FPoints.size(); }
+  // The first corner of every point, by number; the numbers keep none.
+  std::vector<uint32_t> TakeFirsts() { return std::move(FFirsts); }
   // Asks for the memory a look-up of p reads first (its first slot), then,
   // with that slot at hand, for the point it names: a hint, nothing else.
   void PrefetchSlot(const TGridPoint& p) const { Prefetch(FSlots.data() + (Hash(p) & (FSlots.size() - 1))); }
@@ -208,13 +216,14 @@ private:
     TGridPoint Point{};
     uint32_t N = kFree;
   };
-  uint32_t Find(const TGridPoint& p) {
+  uint32_t Find(const TGridPoint& p, uint32_t corner) {
     size_t mask = FSlots.size() - 1;
     for (size_t i = Hash(p) & mask;; i = (i + 1) & mask) {
       const uint32_t n = FSlots[i];
       if (n == kFree) {
         FSlots[i] = static_cast<uint32_t>(FPoints.size());
         FPoints.push_back(p);
+        FFirsts.push_back(corner);
         if (FPoints.size() * 2 > FSlots.size()) Grow();
         return static_cast<uint32_t>(FPoints.size() - 1);
       }
@@ -235,6 +244,7 @@ private:
   }
   std::vector<uint32_t> FSlots;
   std::vector<TGridPoint> FPoints;
+  std::vector<uint32_t> FFirsts;
   TRecent FRecent[8];
   size_t FNextRecent = 0;
 };
@@ -436,19 +446,18 @@ struct TFacePlanes {
   bool InFront, InBack;
 };
 
-// Faces whose backs are not stored yet: each face stands for itself and
-// its back; the backs' flags are kept beside, three a face.
+// Two-sided faces, each made with its back: a face stands for itself and
+// its back, whose corners and normals are read from the face; only the
+// back's flags are its own.
 struct TTwoSidedView {
   size_t Count;
-  std::unique_ptr<T3DTriangle*[]> Faces;
-  std::unique_ptr<const TMaterial*[]> Materials;
-  std::unique_ptr<TFacePlanes[]> Planes;
-  bool* BackFlags;
+  TLargeArray<T3DTriangle*> Faces;
+  TLargeArray<const TMaterial*> Materials;
+  TLargeArray<TFacePlanes> Planes;
+  TLargeArray<T3DTriangle*> Backs;
 
   explicit TTwoSidedView(size_t count, bool planes)
-      : Count(count), Faces(std::make_unique_for_overwrite<T3DTriangle*[]>(count)),
-        Materials(std::make_unique_for_overwrite<const TMaterial*[]>(count)),
-        Planes(planes ? std::make_unique_for_overwrite<TFacePlanes[]>(count) : nullptr), BackFlags(nullptr) {}
+      : Count(count), Faces(count), Materials(count), Planes(planes ? count : 0), Backs(count) {}
   const T3DTriangle& Tri(size_t i) const { return *Faces[i]; }
   bool IsMirrored(size_t) const { return false; }
   // The planes of face i, once it is filled.
@@ -463,10 +472,10 @@ struct TTwoSidedView {
   }
   void PrefetchSide(uint32_t index, const uint32_t* corners) const {
     Prefetch(corners + index / 3 * 3);
-    Prefetch(Materials.get() + index / 3);
-    Prefetch(BackFlags + index / 3 * 3);
-    Prefetch(Planes.get() + index / 3);
-    Prefetch(reinterpret_cast<const char*>(Planes.get() + index / 3 + 1) - 1);
+    Prefetch(Materials.Data() + index / 3);
+    Prefetch(&Backs[index / 3]->Edge12);
+    Prefetch(Planes.Data() + index / 3);
+    Prefetch(reinterpret_cast<const char*>(Planes.Data() + index / 3 + 1) - 1);
     PrefetchTriangle(Faces[index / 3]);
   }
   void AddRefs(std::vector<TSideRef>& group, uint32_t index, const uint32_t* corners) const {
@@ -492,7 +501,7 @@ struct TTwoSidedView {
     group.push_back({t,
                      true,
                      back,
-                     BackFlags + face * 3 + back,
+                     &SideFlag(*Backs[face], back),
                      Materials[face],
                      {c[1], c[0], c[2]},
                      shape,
@@ -571,7 +580,8 @@ template <class TView> size_t NumberCorners(const TView& view, uint32_t* corners
           if (later.Mine & (1 << k)) numbers.PrefetchPoint(later.Points[k]);
       }
       for (int32_t k = 0; k < 3; ++k)
-        if (here.Mine & (1 << k)) corners[i * 3 + k] = numbers.Number(here.Points[k]) | tag;
+        if (here.Mine & (1 << k))
+          corners[i * 3 + k] = numbers.Number(here.Points[k], static_cast<uint32_t>(i * 3 + k)) | tag;
     }
     partSize[part] = numbers.Count();
   });
@@ -595,32 +605,120 @@ struct TCornerPoint {
 };
 
 // The corners' points gathered by the makers of the triangles: per maker
-// (a share of the triangles) and part, in the order of the triangles.
-using TCornerPoints = std::vector<std::vector<std::vector<TCornerPoint>>>;
+// (a share of the triangles) and part, in the order of the triangles. Each
+// maker's part has room for its expected share in one large block; what
+// goes beyond it (points that crowd into a part) follows in a list of its
+// own.
+class TCornerPoints {
+public:
+  bool Empty() const { return FParts == 0; }
+  size_t Parts() const { return FParts; }
+  void Prepare(size_t makers, size_t parts, size_t corners) {
+    FMakers = makers;
+    FParts = parts;
+    FRoom = corners / makers / parts + corners / makers / parts / 8 + 16;
+    FBlock = std::make_unique<TLargeArray<TCornerPoint>>(makers * parts * FRoom);
+    FUsed.assign(makers * parts, 0);
+    FMore.assign(makers * parts, {});
+  }
+  // The gathering of one maker, on its own thread.
+  class TMaker {
+  public:
+    TMaker(TCornerPoints& points, size_t maker)
+        : FPoints(points), FFirst(maker * points.FParts), FUsed(points.FParts, 0) {}
+    ~TMaker() { std::copy(FUsed.begin(), FUsed.end(), FPoints.FUsed.begin() + static_cast<std::ptrdiff_t>(FFirst)); }
+    TMaker(const TMaker&) = delete;
+    TMaker& operator=(const TMaker&) = delete;
+    void Add(size_t part, const TCornerPoint& point) {
+      const size_t bucket = FFirst + part;
+      if (FUsed[part] < FPoints.FRoom)
+        (*FPoints.FBlock)[bucket * FPoints.FRoom + FUsed[part]++] = point;
+      else
+        FPoints.FMore[bucket].push_back(point);
+    }
 
-// Numbers the points so gathered; returns the count of points.
+  private:
+    TCornerPoints& FPoints;
+    size_t FFirst;
+    std::vector<size_t> FUsed;
+  };
+  size_t PartSize(size_t part) const {
+    size_t n = 0;
+    for (size_t maker = 0; maker < FMakers; ++maker)
+      n += FUsed[maker * FParts + part] + FMore[maker * FParts + part].size();
+    return n;
+  }
+  // f(points, count) for the runs of the part in the order of the corners.
+  template <class F> void EachRun(size_t part, F&& f) const {
+    for (size_t maker = 0; maker < FMakers; ++maker) {
+      const size_t bucket = maker * FParts + part;
+      f(FBlock->Data() + bucket * FRoom, FUsed[bucket]);
+      if (!FMore[bucket].empty()) f(FMore[bucket].data(), FMore[bucket].size());
+    }
+  }
+  void Clear() {
+    FBlock.reset();
+    FUsed.clear();
+    FMore.clear();
+    FMakers = FParts = 0;
+  }
+
+private:
+  size_t FMakers = 0, FParts = 0, FRoom = 0;
+  std::unique_ptr<TLargeArray<TCornerPoint>> FBlock;
+  std::vector<size_t> FUsed;
+  std::vector<std::vector<TCornerPoint>> FMore;
+};
+
+// Numbers the points so gathered, in the order in which the corners first
+// meet them (the search then takes the groups in the order of the
+// triangles, whose memory it reads); returns the count of points.
 template <class TView> size_t NumberCornerPoints(const TView& view, uint32_t* corners, const TCornerPoints& points) {
-  const size_t parts = points.empty() ? 1 : points[0].size();
-  std::vector<size_t> partSize(parts);
+  const size_t parts = points.Empty() ? 1 : points.Parts();
+  // Per part: the first corner of each of its points, in the order of the
+  // part's numbers (which is the order of those corners).
+  std::vector<std::vector<uint32_t>> firsts(parts);
   RunShares(parts, parts, [&](size_t part, size_t, size_t) {
-    size_t expected = 0;
-    for (const auto& maker : points)
-      expected += maker[part].size();
-    TGridPointNumbers numbers(expected / 6 + 16);
+    TGridPointNumbers numbers(points.PartSize(part) / 6 + 16);
     const uint32_t tag = static_cast<uint32_t>(part) << kPartShift;
     constexpr size_t kAhead = 32, kPointAhead = 12;
-    for (const auto& maker : points) {
-      const std::vector<TCornerPoint>& mine = maker[part];
-      const size_t n = mine.size();
+    points.EachRun(part, [&](const TCornerPoint* mine, size_t n) {
       for (size_t i = 0; i < n; ++i) {
         if (i + kAhead < n) numbers.PrefetchSlot(mine[i + kAhead].Point);
         if (i + kPointAhead < n) numbers.PrefetchPoint(mine[i + kPointAhead].Point);
-        corners[mine[i].Index] = numbers.Number(mine[i].Point) | tag;
+        corners[mine[i].Index] = numbers.Number(mine[i].Point, mine[i].Index) | tag;
       }
-    }
-    partSize[part] = numbers.Count();
+    });
+    firsts[part] = numbers.TakeFirsts();
   });
-  return JoinParts(view, corners, partSize);
+  // A point's number is the count of first corners before its own.
+  const size_t triangles = view.Count;
+  const size_t words = (triangles * 3 + 63) / 64;
+  std::vector<uint64_t> isFirst(words, 0);
+  for (const std::vector<uint32_t>& first : firsts)
+    for (const uint32_t c : first)
+      isFirst[c / 64] |= uint64_t(1) << (c % 64);
+  std::vector<uint32_t> before(words);
+  size_t pointCount = 0;
+  for (size_t w = 0; w < words; ++w) {
+    before[w] = static_cast<uint32_t>(pointCount);
+    pointCount += static_cast<size_t>(std::popcount(isFirst[w]));
+  }
+  std::vector<std::vector<uint32_t>> global(parts);
+  RunShares(parts, parts, [&](size_t part, size_t, size_t) {
+    const std::vector<uint32_t>& first = firsts[part];
+    global[part].resize(first.size());
+    for (size_t i = 0; i < first.size(); ++i) {
+      const uint32_t c = first[i];
+      global[part][i] =
+          before[c / 64] + static_cast<uint32_t>(std::popcount(isFirst[c / 64] & ((uint64_t(1) << (c % 64)) - 1)));
+    }
+  });
+  RunShares(WorkShares(triangles, 1 << 16), triangles, [&](size_t, size_t begin, size_t end) {
+    for (size_t k = begin * 3; k < end * 3; ++k)
+      corners[k] = global[corners[k] >> kPartShift][corners[k] & kLocalMask];
+  });
+  return pointCount;
 }
 
 // Sides by their ends and the groups they form, each group searched.
@@ -657,7 +755,7 @@ template <class TView> int32_t SearchSides(const TView& view, const uint32_t* co
     uint32_t Other; // the larger end
     uint32_t Index; // triangle * 3 + side
   };
-  const auto sides = std::make_unique_for_overwrite<TSide[]>(first.back());
+  const TLargeArray<TSide> sides(first.back());
   RunShares(counters, triangles, [&](size_t share, size_t begin, size_t end) {
     std::vector<uint32_t>& next = counts[share];
     eachSide(begin, end, [&](uint32_t low, uint32_t high, uint32_t index) { sides[next[low]++] = {high, index}; });
@@ -678,10 +776,10 @@ template <class TView> int32_t SearchSides(const TView& view, const uint32_t* co
     const size_t last = std::min(pEnd, first.size() - 1);
     for (size_t p = pBegin; p < last; ++p) {
       if (p + kAhead < last)
-        for (const TSide* s = sides.get() + first[p + kAhead]; s < sides.get() + first[p + kAhead + 1]; ++s)
+        for (const TSide* s = sides.Data() + first[p + kAhead]; s < sides.Data() + first[p + kAhead + 1]; ++s)
           view.PrefetchSide(s->Index, corners);
-      TSide* begin = sides.get() + first[p];
-      TSide* end = sides.get() + first[p + 1];
+      TSide* begin = sides.Data() + first[p];
+      TSide* end = sides.Data() + first[p + 1];
       if (begin == end) continue;
       std::sort(begin, end, [](const TSide& x, const TSide& y) {
         return x.Other != y.Other ? x.Other < y.Other : x.Index < y.Index;
@@ -708,9 +806,9 @@ template <class TView> int32_t SearchSides(const TView& view, const uint32_t* co
 template <class TView> int32_t SearchFlatSides(const TView& view) {
   if (view.Count == 0) return 0;
   // The arrays are filled whole before they are read: no zeroing first.
-  const auto corners = std::make_unique_for_overwrite<uint32_t[]>(view.Count * 3);
-  const size_t points = NumberCorners(view, corners.get());
-  return SearchSides(view, corners.get(), points);
+  const TLargeArray<uint32_t> corners(view.Count * 3);
+  const size_t points = NumberCorners(view, corners.Data());
+  return SearchSides(view, corners.Data(), points);
 }
 
 } // namespace
@@ -776,9 +874,9 @@ int32_t TTriMesh::AddTwoSidedFaces(const std::vector<TTwoSidedFaces>& lists, con
     }
     return clearFlatSides ? ClearFlatEdgeFlags() : 0;
   }
-  // The slots in order, each face's followed by its back's; the faces are
-  // filled first (every face of a list i at slot 2i), the backs made once
-  // the flags are known.
+  // The slots in order, each face's followed by its back's (every face of
+  // a list i at slot 2i); each back is made right after its face, and the
+  // search then clears the flags of both.
   std::vector<size_t> start(lists.size() + 1, 0);
   for (size_t l = 0; l < lists.size(); ++l)
     start[l + 1] = start[l] + count(l);
@@ -792,9 +890,16 @@ int32_t TTriMesh::AddTwoSidedFaces(const std::vector<TTwoSidedFaces>& lists, con
   };
   std::vector<std::atomic<size_t>> ends(lists.size());
   TTwoSidedView view(total, clearFlatSides);
-  const auto backFlags = std::make_unique_for_overwrite<bool[]>(total * 3);
-  view.BackFlags = backFlags.get();
   TCornerPoints points;
+  // The boxes of the lists each maker of faces met, in order.
+  struct TListBox {
+    size_t List;
+    TVector3d Min, Max;
+  };
+  static constexpr struct {
+    TVector3d Min{FarDistance, FarDistance, FarDistance}, Max{-FarDistance, -FarDistance, -FarDistance};
+  } kNoBox;
+  std::vector<std::vector<TListBox>> boxes;
   try {
     // Slots of a new block are taken in one step and named by the threads
     // that fill them; freed slots one by one.
@@ -814,18 +919,17 @@ int32_t TTriMesh::AddTwoSidedFaces(const std::vector<TTwoSidedFaces>& lists, con
       }
     }
     // While a face is at hand, its corners' grid points go to the threads
-    // that number them.
+    // that number them, and its corners widen the box of its list.
     const size_t makers = WorkPieces(total, 1 << 13);
+    boxes.resize(makers);
     if (clearFlatSides && total * 3 <= kLocalMask) {
-      const size_t parts = WorkShares(total, 1 << 16);
-      points.assign(makers, std::vector<std::vector<TCornerPoint>>(parts));
-      for (size_t maker = 0; maker < makers; ++maker)
-        for (auto& part : points[maker])
-          part.reserve(total * 3 / makers / parts + total * 3 / makers / parts / 8 + 16);
+      points.Prepare(makers, WorkShares(total, 1 << 16), total * 3);
     }
     RunShares(makers, total, [&](size_t maker, size_t begin, size_t end) {
-      std::vector<std::vector<TCornerPoint>>* gathered = points.empty() ? nullptr : &points[maker];
-      const size_t parts = gathered ? gathered->size() : 1;
+      std::vector<TListBox>& box = boxes[maker];
+      std::optional<TCornerPoints::TMaker> gathered;
+      if (!points.Empty()) gathered.emplace(points, maker);
+      const size_t parts = points.Empty() ? 1 : points.Parts();
       size_t l = 0;
       for (size_t g = begin; g < end; ++g) {
         while (g >= start[l + 1])
@@ -845,15 +949,24 @@ int32_t TTriMesh::AddTwoSidedFaces(const std::vector<TTwoSidedFaces>& lists, con
           }
           continue;
         }
-        bool* back = backFlags.get() + g * 3;
-        back[0] = face->Edge12;
-        back[1] = face->Edge31;
-        back[2] = face->Edge23;
+        // The back is made while its face is at hand; the search may clear
+        // its flags later.
+        view.Backs[g] = new (list->FList[i * 2 + 1]) T3DTriangle(list, T3DTriangle::TBackOf{*face});
+        // The back's corners are the face's.
+        if (box.empty() || box.back().List != l) box.push_back({l, kNoBox.Min, kNoBox.Max});
+        TListBox& b = box.back();
+        for (const TVector3d* v : {&face->Vertex1, &face->Vertex2, &face->Vertex3}) {
+          const TVector3d p = TTriangleList::GabaritPoint(*v, IdentityMatrix);
+          for (int32_t k = 0; k < 3; ++k) {
+            b.Min[k] = std::min(b.Min[k], p[k]);
+            b.Max[k] = std::max(b.Max[k], p[k]);
+          }
+        }
         if (clearFlatSides) view.FindPlanes(g);
         if (gathered)
           for (int32_t k = 0; k < 3; ++k) {
             const TGridPoint p = GridPoint(Corner(*face, k));
-            (*gathered)[parts == 1 ? 0 : GridPointPart(p, parts)].push_back({p, static_cast<uint32_t>(g * 3 + k)});
+            gathered->Add(parts == 1 ? 0 : GridPointPart(p, parts), {p, static_cast<uint32_t>(g * 3 + k)});
           }
       }
     });
@@ -880,7 +993,7 @@ int32_t TTriMesh::AddTwoSidedFaces(const std::vector<TTwoSidedFaces>& lists, con
         view.Faces[kept] = view.Faces[g];
         view.Materials[kept] = view.Materials[g];
         if (clearFlatSides) view.Planes[kept] = view.Planes[g];
-        std::copy_n(backFlags.get() + g * 3, 3, backFlags.get() + kept * 3);
+        view.Backs[kept] = view.Backs[g];
       }
     view.Count = total = kept;
     for (size_t l = 0; l < lists.size(); ++l)
@@ -888,34 +1001,33 @@ int32_t TTriMesh::AddTwoSidedFaces(const std::vector<TTwoSidedFaces>& lists, con
   }
   int32_t cleared = 0;
   try {
-    if (clearFlatSides && (stopped || points.empty())) {
+    if (clearFlatSides && (stopped || points.Empty())) {
       cleared = SearchFlatSides(view);
     } else if (clearFlatSides) {
-      const auto corners = std::make_unique_for_overwrite<uint32_t[]>(total * 3);
-      const size_t pointCount = NumberCornerPoints(view, corners.get(), points);
-      points.clear();
-      cleared = SearchSides(view, corners.get(), pointCount);
+      const TLargeArray<uint32_t> corners(total * 3);
+      const size_t pointCount = NumberCornerPoints(view, corners.Data(), points);
+      points.Clear();
+      cleared = SearchSides(view, corners.Data(), pointCount);
     }
   } catch (...) {
     undo();
     throw;
   }
-  RunShares(WorkPieces(total, 1 << 13), total, [&](size_t, size_t begin, size_t end) {
-    size_t l = 0;
-    for (size_t g = begin; g < end; ++g) {
-      while (g >= start[l + 1])
-        ++l;
-      TTriangleList* list = lists[l].List;
-      const size_t i = g - start[l];
-      T3DTriangle* back = new (list->FList[i * 2 + 1]) T3DTriangle(list, T3DTriangle::TBackOf{*view.Faces[g]});
-      const bool* flags = backFlags.get() + g * 3;
-      back->Edge12 = flags[0];
-      back->Edge23 = flags[1];
-      back->Edge31 = flags[2];
-    }
-  });
   for (const TTwoSidedFaces& entry : lists)
     if (entry.List->Count() > 0) entry.List->Changed();
+  // The boxes hold every face made; they are the lists' when none stopped.
+  // The least and the greatest do not depend on the order of the corners.
+  if (!stopped) {
+    std::vector<TListBox> joined(lists.size(), {0, kNoBox.Min, kNoBox.Max});
+    for (const std::vector<TListBox>& made : boxes)
+      for (const TListBox& b : made)
+        for (int32_t k = 0; k < 3; ++k) {
+          joined[b.List].Min[k] = std::min(joined[b.List].Min[k], b.Min[k]);
+          joined[b.List].Max[k] = std::max(joined[b.List].Max[k], b.Max[k]);
+        }
+    for (size_t l = 0; l < lists.size(); ++l)
+      if (lists[l].List->Count() > 0) lists[l].List->SetKnownBox(joined[l].Min, joined[l].Max);
+  }
   return cleared;
 }
 

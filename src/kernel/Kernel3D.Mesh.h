@@ -86,8 +86,9 @@ public:
   // list before the face. With clearFlatSides the flat sides of the whole
   // mesh are then cleared (ClearFlatEdgeFlags), the backs' as well: the
   // triangles and flags of those steps taken one by one, each triangle
-  // written once. Many faces are filled on several threads at once: fill
-  // must allow that. EInvalidOperation for a list that is not this mesh's,
+  // written once. Each list's box through the identity is found on the way
+  // (CalculateGabarits gives it until the list changes). Many faces are
+  // filled on several threads at once: fill must allow that. EInvalidOperation for a list that is not this mesh's,
   // not empty or named twice. Returns the number of flags cleared.
   struct TTwoSidedFaces {
     TTriangleList* List;

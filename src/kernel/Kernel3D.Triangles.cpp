@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <new>
 #include <numbers>
 #include <type_traits>
@@ -317,16 +318,23 @@ double TTriangleList::SurfaceArea() const {
   return area;
 }
 
+void TTriangleList::SetKnownBox(const TVector3d& min, const TVector3d& max) {
+  FKnownMin = min;
+  FKnownMax = max;
+  FKnownBoxChange = FChangeCount;
+}
+
 bool TTriangleList::CalculateGabarits(TVector3d& min, TVector3d& max, const TMatrix4& mt) const {
+  if (FKnownBoxChange == FChangeCount && !FList.empty() && std::memcmp(&mt, &IdentityMatrix, sizeof mt) == 0) {
+    min = FKnownMin;
+    max = FKnownMax;
+    return true;
+  }
   min = {FarDistance, FarDistance, FarDistance};
   max = {-FarDistance, -FarDistance, -FarDistance};
-  // VectorTransformPerspective, written out here so that the loop over
-  // every vertex needs no call.
-  const auto transformed = [&mt](const TVector3d& v) {
-    const TVector3d p = VectorTransform(v, mt);
-    const double w = VectorTransformW(v, mt);
-    return std::fabs(w - 1) < GeomEpsilon ? p : p / w;
-  };
+  // VectorTransformPerspective, written out so that the loop over every
+  // vertex needs no call.
+  const auto transformed = [&mt](const TVector3d& v) { return GabaritPoint(v, mt); };
   // The least and the greatest do not depend on the order: a large list is
   // shared out among threads, and their boxes joined.
   const size_t shares = WorkPieces(FList.size(), 1 << 15);

@@ -24,6 +24,7 @@
 // six texture coordinates packed into the last two) and three WriteBool.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <deque>
 #include <exception>
@@ -167,6 +168,12 @@ public:
   // The box of the vertices taken through mt (with the homogeneous
   // division); false with (-1, -1, -1)..(1, 1, 1) for an empty list.
   bool CalculateGabarits(TVector3d& min, TVector3d& max, const TMatrix4& mt) const;
+  // A vertex as CalculateGabarits takes it through mt.
+  static TVector3d GabaritPoint(const TVector3d& v, const TMatrix4& mt) {
+    const TVector3d p = VectorTransform(v, mt);
+    const double w = VectorTransformW(v, mt);
+    return std::fabs(w - 1) < GeomEpsilon ? p : p / w;
+  }
 
   // The rectangle of the faces in texture-coordinate units used by a
   // stretched texture; (0, 0, 1, 1) here.
@@ -193,6 +200,10 @@ private:
   // Room for count more triangles without another block.
   void ReserveSlots(size_t count);
   void ReleaseSlots();
+  // The box CalculateGabarits gives through the identity, as the maker of
+  // the triangles found it on the way (TTriMesh::AddTwoSidedFaces); it
+  // stands while the change number stays the one it was found at.
+  void SetKnownBox(const TVector3d& min, const TVector3d& max);
 
   TTriMesh* FOwner = nullptr;
   TMaterial* FMaterial = nullptr;
@@ -222,6 +233,8 @@ private:
   TMatrix3D FTextureMatrix;
   bool FAdvBoundary = false;
   uint64_t FChangeCount = 0;
+  TVector3d FKnownMin, FKnownMax;
+  uint64_t FKnownBoxChange = 0;
 };
 
 // The GLU tessellator a designer shares among its triangulators, with the

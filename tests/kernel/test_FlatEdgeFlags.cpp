@@ -3,8 +3,9 @@
 // on a table of meshes: two-sided grids as an import makes them, boxes,
 // several materials, slivers and collapsed triangles, points on the halves
 // of the tolerance grid, far and broken coordinates, and a soup of many
-// triangles to a side; grids large enough to be shared out among threads;
-// and the same meshes made as two-sided faces in one step.
+// triangles to a side; grids large enough to be shared out among threads,
+// and a fan whose centre holds most corners; and the same meshes made as
+// two-sided faces in one step, with the boxes of their lists.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -13,6 +14,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <numbers>
 #include <stdexcept>
 #include <vector>
 
@@ -317,6 +319,18 @@ void NormalsAtTheTolerance(TBuilder& b) {
   }
 }
 
+// A flat disc of many triangles around its centre: the centre is a corner
+// of every triangle, so one point holds far more corners than its share.
+void Fan(TBuilder& b, int count) {
+  TTriangleList* list = b.List("Fan");
+  const auto rim = [count](int i) {
+    const double angle = 2 * std::numbers::pi * i / count;
+    return TVector3d{1000 * std::cos(angle), 1000 * std::sin(angle), 0};
+  };
+  for (int i = 0; i < count; ++i)
+    TBuilder::Add(list, {0, 0, 0}, rim(i), rim(i + 1));
+}
+
 struct TMeshCase {
   const char* Name;
   std::function<void(TBuilder&)> Build;
@@ -340,6 +354,7 @@ std::vector<TMeshCase> MeshCases() {
       {"vertex normals at the tolerance", NormalsAtTheTolerance},
       {"large one-sided grid", [](TBuilder& b) { Grid(b, 400, 200, false); }},
       {"large two-sided grid", [](TBuilder& b) { Grid(b, 300, 150, true); }},
+      {"large fan", [](TBuilder& b) { Fan(b, 140000); }},
   };
 }
 
@@ -451,6 +466,18 @@ void ExpectSameTriangles(const TTriMesh& actual, const TTriMesh& expected) {
   }
 }
 
+// The box of every list, bit for bit.
+void ExpectSameBoxes(const TTriMesh& actual, const TTriMesh& expected) {
+  ASSERT_EQ(actual.TriListsCount(), expected.TriListsCount());
+  for (int32_t l = 0; l < actual.TriListsCount(); ++l) {
+    TVector3d aMin, aMax, eMin, eMax;
+    EXPECT_EQ(actual.TriLists(l)->CalculateGabarits(aMin, aMax, IdentityMatrix),
+              expected.TriLists(l)->CalculateGabarits(eMin, eMax, IdentityMatrix));
+    EXPECT_EQ(std::memcmp(&aMin, &eMin, sizeof aMin), 0) << "list " << l;
+    EXPECT_EQ(std::memcmp(&aMax, &eMax, sizeof aMax), 0) << "list " << l;
+  }
+}
+
 } // namespace
 
 TEST(FlatEdgeFlags, TwoSidedFacesInOneStepAreTheFacesAndBacksSearchedPlainly) {
@@ -468,10 +495,41 @@ TEST(FlatEdgeFlags, TwoSidedFacesInOneStepAreTheFacesAndBacksSearchedPlainly) {
       TTriMesh* ours = TTriMesh::CreateOwned(ds.Model());
       EXPECT_EQ(AddInOneStep(*ours, faces, clear), expected);
       ExpectSameTriangles(*ours, *plain);
+      ExpectSameBoxes(*ours, *plain);
       if (clear) {
         EXPECT_EQ(ours->ClearFlatEdgeFlags(), 0);
       }
     }
+  }
+}
+
+TEST(FlatEdgeFlags, TheBoxOfFacesMadeInOneStepFollowsLaterChanges) {
+  TDesigner3D ds;
+  TBuilder source{ds, TTriMesh::CreateOwned(ds.Model())};
+  Grid(source, 30, 20, false);
+  const TFaceLists faces = FacesOf(*source.Mesh);
+  const TVector3d far{5000, -7000, 30};
+  // Each change of the triangles, made in both meshes.
+  const std::vector<std::pair<const char*, std::function<void(TTriangleList&)>>> changes = {
+      {"a corner moved", [&](TTriangleList& list) { list.EditTriangle(7)->Vertex2 = far; }},
+      {"a triangle added",
+       [&](TTriangleList& list) {
+         TBuilder::Add(&list, far, far + TVector3d{1, 0, 0}, far);
+       }},
+      {"a triangle deleted", [](TTriangleList& list) { list.Delete(0); }},
+      {"moved", [](TTriangleList& list) { list.Transform(CreateScaleMatrix(2, 3, 4), false); }},
+      {"cleared", [](TTriangleList& list) { list.Clear(); }},
+  };
+  for (const auto& [name, change] : changes) {
+    SCOPED_TRACE(name);
+    TTriMesh* plain = TTriMesh::CreateOwned(ds.Model());
+    AddPairs(*plain, faces);
+    TTriMesh* ours = TTriMesh::CreateOwned(ds.Model());
+    AddInOneStep(*ours, faces, true);
+    ExpectSameBoxes(*ours, *plain);
+    change(*plain->TriLists(0));
+    change(*ours->TriLists(0));
+    ExpectSameBoxes(*ours, *plain);
   }
 }
 
@@ -524,6 +582,7 @@ TEST(FlatEdgeFlags, AFillThatStopsEndsItsListBeforeTheFace) {
                   clear),
               expected);
     ExpectSameTriangles(*ours, *plain);
+    ExpectSameBoxes(*ours, *plain);
     // The slots left over serve triangles added later.
     T3DTriangle* more = ours->TriLists(1)->Add();
     EXPECT_EQ(ours->TriLists(1)->Count(), 15);
