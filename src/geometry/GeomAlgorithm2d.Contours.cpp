@@ -535,6 +535,9 @@ private:
   // within half its width of one of them. The side points stand 0.001 from
   // the pieces that end at a crossing.
   static constexpr double EndGuard = 0.00075;
+  // EndGuard and a margin for the rounding of the two distances, which
+  // stays below a millionth of a millimetre for coordinates up to 1e8.
+  static constexpr double FarFromCarrier = EndGuard * 1.01;
   // Nearer than this to a carrier line or circle, a point's side is left to
   // the ray test.
   static constexpr double SideGuard = 1e-7;
@@ -550,7 +553,12 @@ private:
       // (both clear of it on one side: the usual case, settled at once)
       const double clear = EndGuard * Len;
       if ((a1 > clear && a2 > clear) || (a1 < -clear && a2 < -clear)) return 0;
-      if (nearSegment(line.Pos1) || nearSegment(line.Pos2)) return -1;
+      // |a| / Len is an end's distance from the carrier, never more than
+      // its distance from the segment: an end clearly beyond EndGuard from
+      // the carrier is not near the segment.
+      const double far = FarFromCarrier * Len;
+      if ((!(std::fabs(a1) > far) && nearSegment(line.Pos1)) || (!(std::fabs(a2) > far) && nearSegment(line.Pos2)))
+        return -1;
       if ((a1 > 0) == (a2 > 0)) return 0;
       // ... and the segment's ends on either side of the line's.
       T2DPoint s = line.Pos2 - line.Pos1;
@@ -971,6 +979,7 @@ bool CombineContours(const T2DElemList& A, const T2DElemList& B, int Mode, T2DEl
     recordA.FarPieces = &farA;
     recordB.FarPieces = &farB;
   }
+  const bool emptyA = ResultA.Count() == 0, emptyB = ResultB.Count() == 0;
   {
     T2DElemList piecesA, piecesB;
     geomindex::SplitBothRecorded(A, B, piecesA, recordA, piecesB, recordB);
@@ -990,7 +999,10 @@ bool CombineContours(const T2DElemList& A, const T2DElemList& B, int Mode, T2DEl
   // the pieces themselves, which ordering keeps in an owning list of plain
   // elements. A list that copies frees the pieces, and the copies may take
   // their addresses.
-  const bool farKeptA = HoldsMovedPieces(ResultA), farKeptB = HoldsMovedPieces(ResultB);
+  // An owning list that was empty holds only the pieces: lines, arcs and
+  // circles.
+  const bool farKeptA = emptyA ? ResultA.OwnsObjects() : HoldsMovedPieces(ResultA);
+  const bool farKeptB = emptyB ? ResultB.OwnsObjects() : HoldsMovedPieces(ResultB);
   // A list that does not own its elements is ordered by copying: the
   // copies this Boolean put there before are then its own to free.
   const std::vector<T2DElement*> madeA = MadeElements(ResultA, callersA), madeB = MadeElements(ResultB, callersB);

@@ -218,8 +218,9 @@ void SplitRecordingFar(const T2DElemList& Src, const T2DElemList& Others, T2DEle
 // What SplitBothRecorded keeps of one list's pieces, in the order they are
 // made. Given Parents and Far: the index of the element of the list each
 // was cut from, and whether it keeps more than 0.01 from every element of
-// the other list (1, as the Far of SplitRecordingFar); given FarPieces,
-// those far pieces appended. Grid is the grid over the list's own
+// the other list (1: by the boxes, as the Far of SplitRecordingFar, or for
+// a line whose box meets only lines, each lying clear of the other's
+// carrier); given FarPieces, those far pieces appended. Grid is the grid over the list's own
 // elements, their boxes widened by 0.01 (none for a short list).
 struct TSplitRecord {
   std::vector<int>* Parents = nullptr;

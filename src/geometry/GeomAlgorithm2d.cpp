@@ -41,9 +41,16 @@ private:
 // Element helpers
 
 T2DPoint ElementEndPoint(const T2DElement& El, bool AtStart) {
+  // The kind is known in each case: no checked casts.
   switch (El.ElType()) {
-  case T2DElementType::etLine: return AtStart ? El.AsLine().Pos1 : El.AsLine().Pos2;
-  case T2DElementType::etArc: return AtStart ? El.AsArc().Pos1 : El.AsArc().Pos2;
+  case T2DElementType::etLine: {
+    const T2DLine& line = static_cast<const T2DLine&>(El);
+    return AtStart ? line.Pos1 : line.Pos2;
+  }
+  case T2DElementType::etArc: {
+    const T2DArc& arc = static_cast<const T2DArc&>(El);
+    return AtStart ? arc.Pos1 : arc.Pos2;
+  }
   case T2DElementType::etCircle: {
     const T2DCircle& c = El.AsCircle();
     return {c.Center.x + c.CirRadius, c.Center.y};
@@ -308,6 +315,25 @@ void AppendPieces(const T2DElement& El, const std::vector<T2DPoint>& Splits, T2D
 // within 0.001), never by this much.
 constexpr double SplitBoxMargin = 0.01;
 
+// The distance the far marks of the Booleans promise, with a margin for the
+// rounding of the cross products (below 1e-4 of a line's length for
+// coordinates up to 1e10).
+constexpr double FarApart = SplitBoxMargin * 1.01;
+
+// Whether one of the lines lies wholly on one side of the other's carrier,
+// farther from it than FarApart: the lines then keep more than 0.01 apart.
+// False where that is not shown (lines that cross or come near, a line of
+// no length, coordinates not numbers).
+bool LinesApart(const T2DLine& E, const T2DLine& X) {
+  auto clearOf = [](const T2DLine& L, const T2DLine& M) {
+    const T2DPoint d = L.Pos2 - L.Pos1;
+    const double m = FarApart * d.Length();
+    const double c1 = d / (M.Pos1 - L.Pos1), c2 = d / (M.Pos2 - L.Pos1);
+    return (c1 > m && c2 > m) || (c1 < -m && c2 < -m);
+  };
+  return clearOf(E, X) || clearOf(X, E);
+}
+
 } // namespace
 
 void CollectSplitPoints(const T2DElement& El, const T2DElemList& List, T2DPointList& Points) {
@@ -402,11 +428,21 @@ void SplitWithBoxes(const T2DElemList& Src, const std::vector<geomindex::TListBo
   geomindex::TScratch<T2DPoint> splitPoints;
   geomindex::TScratch<double> splitKeys;
   geompieces::TSplitPoints splits(*splitPoints, *splitKeys);
+  // The far marks of the Booleans go by distance; those of Far by the boxes
+  // alone.
+  const bool apartShown = Record && (Record->Parents || Record->FarPieces);
   for (int s = 0; s < Src.Count(); ++s) {
     const T2DElement* el = Src.begin()[s];
     if (!el || !Splittable(*el)) continue;
     splits.Start(*el);
     bool far = true;
+    // An element of Others whose box meets the element's leaves it far for
+    // the Booleans only when the two are lines shown to keep apart.
+    auto meets = [&](const T2DElement& X) {
+      if (far && !(apartShown && el->IsLine() && X.IsLine() &&
+                   LinesApart(*static_cast<const T2DLine*>(el), static_cast<const T2DLine&>(X))))
+        far = false;
+    };
     if (Index) {
       T2DPoint mn = SrcBoxes[s].Min - SplitBoxMargin, mx = SrcBoxes[s].Max + SplitBoxMargin;
       Index->Query(mn, mx, candidates);
@@ -415,7 +451,7 @@ void SplitWithBoxes(const T2DElemList& Src, const std::vector<geomindex::TListBo
       for (int i : candidates)
         if (Index->BoxMeets(i, mn, mx)) {
           splits.Collect(*others[i]);
-          far = false;
+          meets(*others[i]);
         }
     } else {
       // The boxes met are marked first, 64 at a time, and their elements
@@ -426,7 +462,7 @@ void SplitWithBoxes(const T2DElemList& Src, const std::vector<geomindex::TListBo
              hits &= hits - 1) {
           const T2DElement* x = others[base + std::countr_zero(hits)];
           if (!x) continue;
-          far = false;
+          meets(*x);
           // Collect of a line at a line, without its dispatch on the kinds.
           if (!(el->IsLine() && x->IsLine())) {
             splits.Collect(*x);
