@@ -982,13 +982,29 @@ bool CombineContours(const T2DElemList& A, const T2DElemList& B, int Mode, T2DEl
   const bool emptyA = ResultA.Count() == 0, emptyB = ResultB.Count() == 0;
   {
     T2DElemList piecesA, piecesB;
-    geomindex::SplitBothRecorded(A, B, piecesA, recordA, piecesB, recordB);
+    // An empty owning result list (not an operand) takes the pieces
+    // straight from the split; should the split fail, it is left empty.
+    auto into = [&](T2DElemList& Result, bool Empty, T2DElemList& Pieces) -> T2DElemList& {
+      return Empty && Result.OwnsObjects() && &Result != &A && &Result != &B ? Result : Pieces;
+    };
+    T2DElemList& intoA = into(ResultA, emptyA, piecesA);
+    T2DElemList& intoB = into(ResultB, emptyB, piecesB);
+    struct TEmptyOnFailure {
+      T2DElemList* Lists[2];
+      ~TEmptyOnFailure() {
+        for (T2DElemList* list : Lists)
+          if (list) list->Clear();
+      }
+    } emptyOnFailure{{&intoA == &ResultA ? &ResultA : nullptr, &intoB == &ResultB ? &ResultB : nullptr}};
+    geomindex::SplitBothRecorded(A, B, intoA, recordA, intoB, recordB);
+    emptyOnFailure.Lists[0] = emptyOnFailure.Lists[1] = nullptr;
     if (tracked) {
-      trackA.Mark(piecesA, ResultA);
-      trackB.Mark(piecesB, ResultB);
+      trackA.Mark(intoA, ResultA);
+      trackB.Mark(intoB, ResultB);
     }
     // The pieces are fresh: ordering may take them over instead of copies.
-    for (auto [pieces, result] : {std::pair{&piecesA, &ResultA}, std::pair{&piecesB, &ResultB}}) {
+    for (auto [pieces, result] : {std::pair{&intoA, &ResultA}, std::pair{&intoB, &ResultB}}) {
+      if (pieces == result) continue;
       if (result->OwnsObjects())
         result->TakeItems(*pieces);
       else

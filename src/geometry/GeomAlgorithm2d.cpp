@@ -434,7 +434,10 @@ void SplitWithBoxes(const T2DElemList& Src, const std::vector<geomindex::TListBo
   for (int s = 0; s < Src.Count(); ++s) {
     const T2DElement* el = Src.begin()[s];
     if (!el || !Splittable(*el)) continue;
-    splits.Start(*el);
+    if (el->IsLine())
+      splits.StartLine(*static_cast<const T2DLine*>(el));
+    else
+      splits.Start(*el);
     bool far = true;
     // An element of Others whose box meets the element's leaves it far for
     // the Booleans only when the two are lines shown to keep apart.
