@@ -636,6 +636,9 @@ public:
   // odd number of times (the other contour would have to cross the pieces
   // or come within the side offset of them to get out of the triangle of
   // the two side points and their joint), nor between the two sides of one.
+  // It marks with 2 the end pieces of cut lines whose half at the line's own
+  // end keeps more than 0.0025 away: the joint with a far line there, and
+  // the piece's middle, are as clear.
   TCarriedSides(const T2DElemList& Pieces, TInsideTester& Other, const uint8_t* Far)
       : FPieces(Pieces), FOther(Other), FFar(Far) {}
 
@@ -662,14 +665,24 @@ public:
       FLeftPoint = ElementSidePoint(piece, SideOffset);
     }
     FLeft = -1;
-    FIsFar = FFar && FFar[Index];
+    const uint8_t kind = FFar ? FFar[Index] : 0;
+    FIsFar = kind == geomindex::TSplitRecord::kFar;
+    FIsHalfClear = FIsLine && kind == geomindex::TSplitRecord::kHalfClear;
     if (continues) {
-      int flip = FIsFar && FPreviousFar ? 0 : FOther.CrossingParity(FPreviousLeftPoint, FLeftPoint);
+      // Two lines in a row, one far and the other with its half at the
+      // joint clear: the other contour keeps away from the triangle of the
+      // side points and the joint as between two far pieces.
+      const bool clear =
+          (FIsFar && FPreviousFar) ||
+          (FIsLine && FPreviousIsLine && ((FIsFar && FPreviousHalfClear) || (FIsHalfClear && FPreviousFar)));
+      int flip = clear ? 0 : FOther.CrossingParity(FPreviousLeftPoint, FLeftPoint);
       if (flip >= 0) FLeft = FPreviousLeft ^ flip;
     }
     if (FLeft < 0) FLeft = FOther.IsPointInside(FLeftPoint) ? 1 : 0;
     FPrevious = Index;
     FPreviousFar = FIsFar;
+    FPreviousHalfClear = FIsHalfClear;
+    FPreviousIsLine = FIsLine;
     FPreviousCarried = carried;
     FPreviousLeft = FLeft;
     FPreviousLeftPoint = FLeftPoint;
@@ -689,7 +702,8 @@ private:
   bool Right() {
     if (FRight < 0) {
       const T2DPoint p = FIsLine ? FMiddle - FSide : ElementSidePoint(*FPiece, -SideOffset);
-      int flip = FIsFar ? 0 : FOther.CrossingParity(FLeftPoint, p);
+      // A half clear holds the middle.
+      int flip = FIsFar || FIsHalfClear ? 0 : FOther.CrossingParity(FLeftPoint, p);
       FRight = flip >= 0 ? FLeft ^ flip : (FOther.IsPointInside(p) ? 1 : 0);
     }
     return FRight == 1;
@@ -702,6 +716,7 @@ private:
   bool FIsLine = false;
   T2DPoint FMiddle, FSide;
   bool FIsFar = false, FPreviousFar = false;
+  bool FIsHalfClear = false, FPreviousHalfClear = false, FPreviousIsLine = false;
   int FPrevious = -2;
   bool FPreviousCarried = false;
   int FPreviousLeft = 0;
@@ -904,7 +919,8 @@ private:
 // The ordering leaves most lists in the split's order or turns them round
 // whole: the far pieces then come in the order of Far or in the reverse one,
 // and one walk finds them all. Otherwise they are searched for.
-void MarkFarPieces(const T2DElemList& List, std::vector<const T2DElement*>& Far, bool Kept, std::vector<uint8_t>& At) {
+void MarkFarPieces(const T2DElemList& List, std::vector<const T2DElement*>& Far, const std::vector<uint8_t>& Kinds,
+                   bool Kept, std::vector<uint8_t>& At) {
   const size_t n = size_t(List.Count()), m = Far.size();
   At.assign(n, 0);
   if (!Kept || m == 0 || n == 0) return;
@@ -912,7 +928,7 @@ void MarkFarPieces(const T2DElemList& List, std::vector<const T2DElement*>& Far,
   size_t j = 0;
   for (size_t i = 0; i < n && j < m; ++i)
     if (items[i] == Far[j]) {
-      At[i] = 1;
+      At[i] = Kinds[j];
       ++j;
     }
   if (j == m) return;
@@ -920,13 +936,19 @@ void MarkFarPieces(const T2DElemList& List, std::vector<const T2DElement*>& Far,
   j = m;
   for (size_t i = 0; i < n && j > 0; ++i)
     if (items[i] == Far[j - 1]) {
-      At[i] = 1;
+      At[i] = Kinds[j - 1];
       --j;
     }
   if (j == 0) return;
-  std::sort(Far.begin(), Far.end());
-  for (size_t i = 0; i < n; ++i)
-    At[i] = std::binary_search(Far.begin(), Far.end(), items[i]) ? 1 : 0;
+  std::vector<std::pair<const T2DElement*, uint8_t>> sorted;
+  sorted.reserve(m);
+  for (size_t k = 0; k < m; ++k)
+    sorted.emplace_back(Far[k], Kinds[k]);
+  std::sort(sorted.begin(), sorted.end());
+  for (size_t i = 0; i < n; ++i) {
+    auto at = std::lower_bound(sorted.begin(), sorted.end(), std::pair<const T2DElement*, uint8_t>{items[i], 0});
+    At[i] = at != sorted.end() && at->first == items[i] ? at->second : 0;
+  }
 }
 
 // The map of a list's pieces by their elements (Order: each piece's place
@@ -969,6 +991,8 @@ bool CombineContours(const T2DElemList& A, const T2DElemList& B, int Mode, T2DEl
   geomindex::TScratch<const T2DElement*, 1> scratchFarB;
   std::vector<const T2DElement*>& farA = *scratchFarA;
   std::vector<const T2DElement*>& farB = *scratchFarB;
+  geomindex::TScratch<uint8_t, 6> farKindsA;
+  geomindex::TScratch<uint8_t, 7> farKindsB;
   geomindex::TSplitRecord recordA, recordB;
   if (tracked) {
     recordA.Parents = &*parentsA;
@@ -977,7 +1001,9 @@ bool CombineContours(const T2DElemList& A, const T2DElemList& B, int Mode, T2DEl
     recordB.Far = &*madeFarB;
   } else if (!Plain) {
     recordA.FarPieces = &farA;
+    recordA.FarKinds = &*farKindsA;
     recordB.FarPieces = &farB;
+    recordB.FarKinds = &*farKindsB;
   }
   const bool emptyA = ResultA.Count() == 0, emptyB = ResultB.Count() == 0;
   {
@@ -1059,8 +1085,8 @@ bool CombineContours(const T2DElemList& A, const T2DElemList& B, int Mode, T2DEl
                                gridA ? &mapA : nullptr, gridB ? &mapB : nullptr);
   } else {
     // The far marks by place, of the pieces still held.
-    MarkFarPieces(ResultA, farA, farKeptA, *farAtA);
-    MarkFarPieces(ResultB, farB, farKeptB, *farAtB);
+    MarkFarPieces(ResultA, farA, *farKindsA, farKeptA, *farAtA);
+    MarkFarPieces(ResultB, farB, *farKindsB, farKeptB, *farAtB);
     MarkDropped<TCarriedSides>(ResultA, ResultB, Mode, dropA, dropB, farAtA->data(), farAtB->data());
   }
   DeleteMarked(ResultA, dropA, callersA);

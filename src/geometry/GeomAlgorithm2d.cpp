@@ -334,6 +334,20 @@ bool LinesApart(const T2DLine& E, const T2DLine& X) {
   return clearOf(E, X) || clearOf(X, E);
 }
 
+// How far from the other operand the half of an end piece at the end of
+// its element must be shown to keep (the side points stand 0.001 from the
+// pieces), with a margin for the rounding of its middle.
+constexpr double HalfApart = 0.0025;
+
+// Whether A-B lies wholly on one side of L's carrier, farther from it than
+// HalfApart.
+bool SegmentClearOf(const T2DLine& L, const T2DPoint& A, const T2DPoint& B) {
+  const T2DPoint d = L.Pos2 - L.Pos1;
+  const double m = HalfApart * d.Length();
+  const double c1 = d / (A - L.Pos1), c2 = d / (B - L.Pos1);
+  return (c1 > m && c2 > m) || (c1 < -m && c2 < -m);
+}
+
 } // namespace
 
 void CollectSplitPoints(const T2DElement& El, const T2DElemList& List, T2DPointList& Points) {
@@ -431,6 +445,8 @@ void SplitWithBoxes(const T2DElemList& Src, const std::vector<geomindex::TListBo
   // The far marks of the Booleans go by distance; those of Far by the boxes
   // alone.
   const bool apartShown = Record && (Record->Parents || Record->FarPieces);
+  geomindex::TScratch<const T2DLine*> scratchNear;
+  std::vector<const T2DLine*>& nearLines = *scratchNear;
   for (int s = 0; s < Src.Count(); ++s) {
     const T2DElement* el = Src.begin()[s];
     if (!el || !Splittable(*el)) continue;
@@ -439,12 +455,27 @@ void SplitWithBoxes(const T2DElemList& Src, const std::vector<geomindex::TListBo
     else
       splits.Start(*el);
     bool far = true;
+    // The lines of Others near a line (their boxes meet, not shown apart),
+    // and whether only lines are near it.
+    nearLines.clear();
+    bool onlyLines = true;
+    const bool line = el->IsLine();
     // An element of Others whose box meets the element's leaves it far for
     // the Booleans only when the two are lines shown to keep apart.
     auto meets = [&](const T2DElement& X) {
-      if (far && !(apartShown && el->IsLine() && X.IsLine() &&
-                   LinesApart(*static_cast<const T2DLine*>(el), static_cast<const T2DLine&>(X))))
+      if (!(apartShown && line)) {
         far = false;
+        return;
+      }
+      if (!X.IsLine()) {
+        far = onlyLines = false;
+        return;
+      }
+      const T2DLine& x = static_cast<const T2DLine&>(X);
+      if (&X != el && LinesApart(*static_cast<const T2DLine*>(el), x)) return;
+      far = false;
+      if (&X == el) onlyLines = false;
+      nearLines.push_back(&x);
     };
     if (Index) {
       T2DPoint mn = SrcBoxes[s].Min - SplitBoxMargin, mx = SrcBoxes[s].Max + SplitBoxMargin;
@@ -481,14 +512,36 @@ void SplitWithBoxes(const T2DElemList& Src, const std::vector<geomindex::TListBo
     if (far && Far)
       for (int k = before; k < pieces->Count(); ++k)
         Far->push_back(pieces->begin()[k]);
-    if (Record && Record->Parents)
-      for (int k = before; k < pieces->Count(); ++k) {
+    if (!apartShown) continue;
+    const int count = pieces->Count() - before;
+    // A line cut in two or more, near lines only: the half of its first
+    // piece at the line's start, and that of its last at the line's end,
+    // may keep clear of them all.
+    T2DElement* const* made = &*pieces->begin() + before;
+    auto halfClear = [&](const T2DLine& Piece, bool AtStart) {
+      const T2DPoint middle = (Piece.Pos1 + Piece.Pos2) / 2;
+      for (const T2DLine* x : nearLines)
+        if (!SegmentClearOf(*x, AtStart ? Piece.Pos1 : Piece.Pos2, middle)) return false;
+      return true;
+    };
+    const bool halves = !far && line && onlyLines && count >= 2;
+    const bool firstClear = halves && halfClear(*static_cast<const T2DLine*>(made[0]), true);
+    const bool lastClear = halves && halfClear(*static_cast<const T2DLine*>(made[count - 1]), false);
+    auto kind = [&](int k) -> uint8_t {
+      if (far) return geomindex::TSplitRecord::kFar;
+      return (k == 0 && firstClear) || (k == count - 1 && lastClear) ? geomindex::TSplitRecord::kHalfClear : 0;
+    };
+    if (Record->Parents)
+      for (int k = 0; k < count; ++k) {
         Record->Parents->push_back(s);
-        Record->Far->push_back(far ? 1 : 0);
+        Record->Far->push_back(kind(k));
       }
-    if (Record && Record->FarPieces && far)
-      for (int k = before; k < pieces->Count(); ++k)
-        Record->FarPieces->push_back(pieces->begin()[k]);
+    if (Record->FarPieces)
+      for (int k = 0; k < count; ++k)
+        if (const uint8_t value = kind(k)) {
+          Record->FarPieces->push_back(made[k]);
+          Record->FarKinds->push_back(value);
+        }
   }
   if (pieces != &Dest) {
     handOver.Large = pieces->Count() > 65536;
@@ -531,6 +584,7 @@ void geomindex::SplitBothRecorded(const T2DElemList& A, const T2DElemList& B, T2
       record->Parents->clear();
       record->Far->clear();
     }
+    if (record->FarKinds) record->FarKinds->clear();
     // Most pieces are far in most Booleans.
     if (record->FarPieces) record->FarPieces->reserve(record->FarPieces->size() + list->Count());
   }

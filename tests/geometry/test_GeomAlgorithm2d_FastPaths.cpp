@@ -433,6 +433,21 @@ std::vector<TBooleanInput> BooleanInputs() {
                       for (size_t k = 0; k + 1 < b.size(); ++k)
                         B.AddLine(b[k], b[k + 1]);
                     }});
+  // A's right edge cut twice by B, at (10, 3) and (10, 8), an arc of B
+  // passing 0.0005 outside the middle of its lowest piece (both ways round:
+  // one way the arc bulges away).
+  for (bool dir : {false, true})
+    inputs.push_back({std::string("arc beside the middle of a cut edge") + (dir ? ", turned" : ""),
+                      [dir](T2DElemList& A, T2DElemList& B) {
+                        A.AddRectangle(0, 0, 10, 10);
+                        const double r = (0.5995 * 0.5995 + 1) / (2 * 0.5995);
+                        B.AddLine(4, 8, 12, 8);
+                        B.AddLine(12, 8, 12, -0.5);
+                        B.AddLine(12, -0.5, 11, -0.5);
+                        B.AddLine(11, -0.5, 10.6, 0.5);
+                        B.AddArc({10.6, 0.5}, {10.6, 2.5}, {10.0005 + r, 1.5}, dir);
+                        B.AddLine(10.6, 2.5, 4, 8);
+                      }});
   TRandomGenerator small(913);
   for (int round = 0; round < 12; ++round) {
     auto built = std::make_shared<std::pair<T2DElemList, T2DElemList>>();
