@@ -915,40 +915,49 @@ private:
 };
 
 // The far marks by place of the pieces the list holds (Kept: it holds the
-// pieces themselves), given the far pieces' addresses in the split's order.
-// The ordering leaves most lists in the split's order or turns them round
-// whole: the far pieces then come in the order of Far or in the reverse one,
-// and one walk finds them all. Otherwise they are searched for.
-void MarkFarPieces(const T2DElemList& List, std::vector<const T2DElement*>& Far, const std::vector<uint8_t>& Kinds,
-                   bool Kept, std::vector<uint8_t>& At) {
-  const size_t n = size_t(List.Count()), m = Far.size();
-  At.assign(n, 0);
-  if (!Kept || m == 0 || n == 0) return;
+// pieces themselves), given the far pieces' addresses in the split's order,
+// and those of the pieces with a half clear. The ordering leaves most lists
+// in the split's order or turns them round whole: the pieces then come in
+// the order given or in the reverse one, and one walk finds them all.
+// Otherwise they are searched for.
+void MarkPieces(const T2DElemList& List, std::vector<const T2DElement*>& Marked, uint8_t Value,
+                std::vector<uint8_t>& At) {
+  const size_t n = size_t(List.Count()), m = Marked.size();
+  if (m == 0 || n == 0) return;
   T2DElement* const* items = &*List.begin();
+  // A walk that fails takes back the marks it made (no other mark has the
+  // value).
+  auto undo = [&] {
+    for (uint8_t& at : At)
+      if (at == Value) at = 0;
+  };
   size_t j = 0;
   for (size_t i = 0; i < n && j < m; ++i)
-    if (items[i] == Far[j]) {
-      At[i] = Kinds[j];
+    if (items[i] == Marked[j]) {
+      At[i] = Value;
       ++j;
     }
   if (j == m) return;
-  std::fill(At.begin(), At.end(), 0);
+  undo();
   j = m;
   for (size_t i = 0; i < n && j > 0; ++i)
-    if (items[i] == Far[j - 1]) {
-      At[i] = Kinds[j - 1];
+    if (items[i] == Marked[j - 1]) {
+      At[i] = Value;
       --j;
     }
   if (j == 0) return;
-  std::vector<std::pair<const T2DElement*, uint8_t>> sorted;
-  sorted.reserve(m);
-  for (size_t k = 0; k < m; ++k)
-    sorted.emplace_back(Far[k], Kinds[k]);
-  std::sort(sorted.begin(), sorted.end());
-  for (size_t i = 0; i < n; ++i) {
-    auto at = std::lower_bound(sorted.begin(), sorted.end(), std::pair<const T2DElement*, uint8_t>{items[i], 0});
-    At[i] = at != sorted.end() && at->first == items[i] ? at->second : 0;
-  }
+  undo();
+  std::sort(Marked.begin(), Marked.end());
+  for (size_t i = 0; i < n; ++i)
+    if (std::binary_search(Marked.begin(), Marked.end(), items[i])) At[i] = Value;
+}
+
+void MarkFarPieces(const T2DElemList& List, std::vector<const T2DElement*>& Far,
+                   std::vector<const T2DElement*>& HalfClear, bool Kept, std::vector<uint8_t>& At) {
+  At.assign(size_t(List.Count()), 0);
+  if (!Kept) return;
+  MarkPieces(List, Far, geomindex::TSplitRecord::kFar, At);
+  MarkPieces(List, HalfClear, geomindex::TSplitRecord::kHalfClear, At);
 }
 
 // The map of a list's pieces by their elements (Order: each piece's place
@@ -991,8 +1000,8 @@ bool CombineContours(const T2DElemList& A, const T2DElemList& B, int Mode, T2DEl
   geomindex::TScratch<const T2DElement*, 1> scratchFarB;
   std::vector<const T2DElement*>& farA = *scratchFarA;
   std::vector<const T2DElement*>& farB = *scratchFarB;
-  geomindex::TScratch<uint8_t, 6> farKindsA;
-  geomindex::TScratch<uint8_t, 7> farKindsB;
+  geomindex::TScratch<const T2DElement*, 2> halfClearA;
+  geomindex::TScratch<const T2DElement*, 3> halfClearB;
   geomindex::TSplitRecord recordA, recordB;
   if (tracked) {
     recordA.Parents = &*parentsA;
@@ -1001,9 +1010,9 @@ bool CombineContours(const T2DElemList& A, const T2DElemList& B, int Mode, T2DEl
     recordB.Far = &*madeFarB;
   } else if (!Plain) {
     recordA.FarPieces = &farA;
-    recordA.FarKinds = &*farKindsA;
+    recordA.HalfClearPieces = &*halfClearA;
     recordB.FarPieces = &farB;
-    recordB.FarKinds = &*farKindsB;
+    recordB.HalfClearPieces = &*halfClearB;
   }
   const bool emptyA = ResultA.Count() == 0, emptyB = ResultB.Count() == 0;
   {
@@ -1085,8 +1094,8 @@ bool CombineContours(const T2DElemList& A, const T2DElemList& B, int Mode, T2DEl
                                gridA ? &mapA : nullptr, gridB ? &mapB : nullptr);
   } else {
     // The far marks by place, of the pieces still held.
-    MarkFarPieces(ResultA, farA, *farKindsA, farKeptA, *farAtA);
-    MarkFarPieces(ResultB, farB, *farKindsB, farKeptB, *farAtB);
+    MarkFarPieces(ResultA, farA, *halfClearA, farKeptA, *farAtA);
+    MarkFarPieces(ResultB, farB, *halfClearB, farKeptB, *farAtB);
     MarkDropped<TCarriedSides>(ResultA, ResultB, Mode, dropA, dropB, farAtA->data(), farAtB->data());
   }
   DeleteMarked(ResultA, dropA, callersA);

@@ -225,14 +225,14 @@ void SplitRecordingFar(const T2DElemList& Src, const T2DElemList& Others, T2DEle
 //
 // Far holds kFar for a far piece and kHalfClear for the first or last piece
 // of a line cut in two or more of which the half at the line's own end
-// keeps more than 0.0025 from every element of the other list; FarPieces
-// holds both kinds of piece, their kinds in FarKinds (given with it).
+// keeps more than 0.0025 from every element of the other list; given
+// HalfClearPieces, those pieces appended.
 struct TSplitRecord {
   static constexpr uint8_t kFar = 1, kHalfClear = 2;
   std::vector<int>* Parents = nullptr;
   std::vector<uint8_t>* Far = nullptr;
   std::vector<const T2DElement*>* FarPieces = nullptr;
-  std::vector<uint8_t>* FarKinds = nullptr;
+  std::vector<const T2DElement*>* HalfClearPieces = nullptr;
   std::unique_ptr<TElementBoxIndex> Grid;
 };
 // Splits A at B into PiecesA and B at A into PiecesB, each list's boxes and

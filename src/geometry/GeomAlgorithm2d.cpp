@@ -467,6 +467,8 @@ void SplitWithBoxes(const T2DElemList& Src, const std::vector<geomindex::TListBo
         far = false;
         return;
       }
+      // Nothing more is to be shown.
+      if (!far && !onlyLines) return;
       if (!X.IsLine()) {
         far = onlyLines = false;
         return;
@@ -536,12 +538,13 @@ void SplitWithBoxes(const T2DElemList& Src, const std::vector<geomindex::TListBo
         Record->Parents->push_back(s);
         Record->Far->push_back(kind(k));
       }
-    if (Record->FarPieces)
+    if (Record->FarPieces && far)
       for (int k = 0; k < count; ++k)
-        if (const uint8_t value = kind(k)) {
-          Record->FarPieces->push_back(made[k]);
-          Record->FarKinds->push_back(value);
-        }
+        Record->FarPieces->push_back(made[k]);
+    if (Record->HalfClearPieces) {
+      if (firstClear) Record->HalfClearPieces->push_back(made[0]);
+      if (lastClear) Record->HalfClearPieces->push_back(made[count - 1]);
+    }
   }
   if (pieces != &Dest) {
     handOver.Large = pieces->Count() > 65536;
@@ -584,7 +587,7 @@ void geomindex::SplitBothRecorded(const T2DElemList& A, const T2DElemList& B, T2
       record->Parents->clear();
       record->Far->clear();
     }
-    if (record->FarKinds) record->FarKinds->clear();
+    if (record->HalfClearPieces) record->HalfClearPieces->clear();
     // Most pieces are far in most Booleans.
     if (record->FarPieces) record->FarPieces->reserve(record->FarPieces->size() + list->Count());
   }
