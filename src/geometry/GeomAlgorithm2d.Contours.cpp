@@ -535,6 +535,9 @@ private:
   // within half its width of one of them. The side points stand 0.001 from
   // the pieces that end at a crossing.
   static constexpr double EndGuard = 0.00075;
+  // EndGuard and a margin for the rounding of the two distances, which
+  // stays below a millionth of a millimetre for coordinates up to 1e8.
+  static constexpr double FarFromCarrier = EndGuard * 1.01;
   // Nearer than this to a carrier line or circle, a point's side is left to
   // the ray test.
   static constexpr double SideGuard = 1e-7;
@@ -550,7 +553,12 @@ private:
       // (both clear of it on one side: the usual case, settled at once)
       const double clear = EndGuard * Len;
       if ((a1 > clear && a2 > clear) || (a1 < -clear && a2 < -clear)) return 0;
-      if (nearSegment(line.Pos1) || nearSegment(line.Pos2)) return -1;
+      // |a| / Len is an end's distance from the carrier, never more than
+      // its distance from the segment: an end clearly beyond EndGuard from
+      // the carrier is not near the segment.
+      const double far = FarFromCarrier * Len;
+      if ((!(std::fabs(a1) > far) && nearSegment(line.Pos1)) || (!(std::fabs(a2) > far) && nearSegment(line.Pos2)))
+        return -1;
       if ((a1 > 0) == (a2 > 0)) return 0;
       // ... and the segment's ends on either side of the line's.
       T2DPoint s = line.Pos2 - line.Pos1;
@@ -628,6 +636,9 @@ public:
   // odd number of times (the other contour would have to cross the pieces
   // or come within the side offset of them to get out of the triangle of
   // the two side points and their joint), nor between the two sides of one.
+  // It marks with 2 the end pieces of cut lines whose half at the line's own
+  // end keeps more than 0.0025 away: the joint with a far line there, and
+  // the piece's middle, are as clear.
   TCarriedSides(const T2DElemList& Pieces, TInsideTester& Other, const uint8_t* Far)
       : FPieces(Pieces), FOther(Other), FFar(Far) {}
 
@@ -654,14 +665,24 @@ public:
       FLeftPoint = ElementSidePoint(piece, SideOffset);
     }
     FLeft = -1;
-    FIsFar = FFar && FFar[Index];
+    const uint8_t kind = FFar ? FFar[Index] : 0;
+    FIsFar = kind == geomindex::TSplitRecord::kFar;
+    FIsHalfClear = FIsLine && kind == geomindex::TSplitRecord::kHalfClear;
     if (continues) {
-      int flip = FIsFar && FPreviousFar ? 0 : FOther.CrossingParity(FPreviousLeftPoint, FLeftPoint);
+      // Two lines in a row, one far and the other with its half at the
+      // joint clear: the other contour keeps away from the triangle of the
+      // side points and the joint as between two far pieces.
+      const bool clear =
+          (FIsFar && FPreviousFar) ||
+          (FIsLine && FPreviousIsLine && ((FIsFar && FPreviousHalfClear) || (FIsHalfClear && FPreviousFar)));
+      int flip = clear ? 0 : FOther.CrossingParity(FPreviousLeftPoint, FLeftPoint);
       if (flip >= 0) FLeft = FPreviousLeft ^ flip;
     }
     if (FLeft < 0) FLeft = FOther.IsPointInside(FLeftPoint) ? 1 : 0;
     FPrevious = Index;
     FPreviousFar = FIsFar;
+    FPreviousHalfClear = FIsHalfClear;
+    FPreviousIsLine = FIsLine;
     FPreviousCarried = carried;
     FPreviousLeft = FLeft;
     FPreviousLeftPoint = FLeftPoint;
@@ -681,7 +702,8 @@ private:
   bool Right() {
     if (FRight < 0) {
       const T2DPoint p = FIsLine ? FMiddle - FSide : ElementSidePoint(*FPiece, -SideOffset);
-      int flip = FIsFar ? 0 : FOther.CrossingParity(FLeftPoint, p);
+      // A half clear holds the middle.
+      int flip = FIsFar || FIsHalfClear ? 0 : FOther.CrossingParity(FLeftPoint, p);
       FRight = flip >= 0 ? FLeft ^ flip : (FOther.IsPointInside(p) ? 1 : 0);
     }
     return FRight == 1;
@@ -694,6 +716,7 @@ private:
   bool FIsLine = false;
   T2DPoint FMiddle, FSide;
   bool FIsFar = false, FPreviousFar = false;
+  bool FIsHalfClear = false, FPreviousHalfClear = false, FPreviousIsLine = false;
   int FPrevious = -2;
   bool FPreviousCarried = false;
   int FPreviousLeft = 0;
@@ -892,33 +915,49 @@ private:
 };
 
 // The far marks by place of the pieces the list holds (Kept: it holds the
-// pieces themselves), given the far pieces' addresses in the split's order.
-// The ordering leaves most lists in the split's order or turns them round
-// whole: the far pieces then come in the order of Far or in the reverse one,
-// and one walk finds them all. Otherwise they are searched for.
-void MarkFarPieces(const T2DElemList& List, std::vector<const T2DElement*>& Far, bool Kept, std::vector<uint8_t>& At) {
-  const size_t n = size_t(List.Count()), m = Far.size();
-  At.assign(n, 0);
-  if (!Kept || m == 0 || n == 0) return;
+// pieces themselves), given the far pieces' addresses in the split's order,
+// and those of the pieces with a half clear. The ordering leaves most lists
+// in the split's order or turns them round whole: the pieces then come in
+// the order given or in the reverse one, and one walk finds them all.
+// Otherwise they are searched for.
+void MarkPieces(const T2DElemList& List, std::vector<const T2DElement*>& Marked, uint8_t Value,
+                std::vector<uint8_t>& At) {
+  const size_t n = size_t(List.Count()), m = Marked.size();
+  if (m == 0 || n == 0) return;
   T2DElement* const* items = &*List.begin();
+  // A walk that fails takes back the marks it made (no other mark has the
+  // value).
+  auto undo = [&] {
+    for (uint8_t& at : At)
+      if (at == Value) at = 0;
+  };
   size_t j = 0;
   for (size_t i = 0; i < n && j < m; ++i)
-    if (items[i] == Far[j]) {
-      At[i] = 1;
+    if (items[i] == Marked[j]) {
+      At[i] = Value;
       ++j;
     }
   if (j == m) return;
-  std::fill(At.begin(), At.end(), 0);
+  undo();
   j = m;
   for (size_t i = 0; i < n && j > 0; ++i)
-    if (items[i] == Far[j - 1]) {
-      At[i] = 1;
+    if (items[i] == Marked[j - 1]) {
+      At[i] = Value;
       --j;
     }
   if (j == 0) return;
-  std::sort(Far.begin(), Far.end());
+  undo();
+  std::sort(Marked.begin(), Marked.end());
   for (size_t i = 0; i < n; ++i)
-    At[i] = std::binary_search(Far.begin(), Far.end(), items[i]) ? 1 : 0;
+    if (std::binary_search(Marked.begin(), Marked.end(), items[i])) At[i] = Value;
+}
+
+void MarkFarPieces(const T2DElemList& List, std::vector<const T2DElement*>& Far,
+                   std::vector<const T2DElement*>& HalfClear, bool Kept, std::vector<uint8_t>& At) {
+  At.assign(size_t(List.Count()), 0);
+  if (!Kept) return;
+  MarkPieces(List, Far, geomindex::TSplitRecord::kFar, At);
+  MarkPieces(List, HalfClear, geomindex::TSplitRecord::kHalfClear, At);
 }
 
 // The map of a list's pieces by their elements (Order: each piece's place
@@ -961,6 +1000,8 @@ bool CombineContours(const T2DElemList& A, const T2DElemList& B, int Mode, T2DEl
   geomindex::TScratch<const T2DElement*, 1> scratchFarB;
   std::vector<const T2DElement*>& farA = *scratchFarA;
   std::vector<const T2DElement*>& farB = *scratchFarB;
+  geomindex::TScratch<const T2DElement*, 2> halfClearA;
+  geomindex::TScratch<const T2DElement*, 3> halfClearB;
   geomindex::TSplitRecord recordA, recordB;
   if (tracked) {
     recordA.Parents = &*parentsA;
@@ -969,17 +1010,36 @@ bool CombineContours(const T2DElemList& A, const T2DElemList& B, int Mode, T2DEl
     recordB.Far = &*madeFarB;
   } else if (!Plain) {
     recordA.FarPieces = &farA;
+    recordA.HalfClearPieces = &*halfClearA;
     recordB.FarPieces = &farB;
+    recordB.HalfClearPieces = &*halfClearB;
   }
+  const bool emptyA = ResultA.Count() == 0, emptyB = ResultB.Count() == 0;
   {
     T2DElemList piecesA, piecesB;
-    geomindex::SplitBothRecorded(A, B, piecesA, recordA, piecesB, recordB);
+    // An empty owning result list (not an operand) takes the pieces
+    // straight from the split; should the split fail, it is left empty.
+    auto into = [&](T2DElemList& Result, bool Empty, T2DElemList& Pieces) -> T2DElemList& {
+      return Empty && Result.OwnsObjects() && &Result != &A && &Result != &B ? Result : Pieces;
+    };
+    T2DElemList& intoA = into(ResultA, emptyA, piecesA);
+    T2DElemList& intoB = into(ResultB, emptyB, piecesB);
+    struct TEmptyOnFailure {
+      T2DElemList* Lists[2];
+      ~TEmptyOnFailure() {
+        for (T2DElemList* list : Lists)
+          if (list) list->Clear();
+      }
+    } emptyOnFailure{{&intoA == &ResultA ? &ResultA : nullptr, &intoB == &ResultB ? &ResultB : nullptr}};
+    geomindex::SplitBothRecorded(A, B, intoA, recordA, intoB, recordB);
+    emptyOnFailure.Lists[0] = emptyOnFailure.Lists[1] = nullptr;
     if (tracked) {
-      trackA.Mark(piecesA, ResultA);
-      trackB.Mark(piecesB, ResultB);
+      trackA.Mark(intoA, ResultA);
+      trackB.Mark(intoB, ResultB);
     }
     // The pieces are fresh: ordering may take them over instead of copies.
-    for (auto [pieces, result] : {std::pair{&piecesA, &ResultA}, std::pair{&piecesB, &ResultB}}) {
+    for (auto [pieces, result] : {std::pair{&intoA, &ResultA}, std::pair{&intoB, &ResultB}}) {
+      if (pieces == result) continue;
       if (result->OwnsObjects())
         result->TakeItems(*pieces);
       else
@@ -990,7 +1050,10 @@ bool CombineContours(const T2DElemList& A, const T2DElemList& B, int Mode, T2DEl
   // the pieces themselves, which ordering keeps in an owning list of plain
   // elements. A list that copies frees the pieces, and the copies may take
   // their addresses.
-  const bool farKeptA = HoldsMovedPieces(ResultA), farKeptB = HoldsMovedPieces(ResultB);
+  // An owning list that was empty holds only the pieces: lines, arcs and
+  // circles.
+  const bool farKeptA = emptyA ? ResultA.OwnsObjects() : HoldsMovedPieces(ResultA);
+  const bool farKeptB = emptyB ? ResultB.OwnsObjects() : HoldsMovedPieces(ResultB);
   // A list that does not own its elements is ordered by copying: the
   // copies this Boolean put there before are then its own to free.
   const std::vector<T2DElement*> madeA = MadeElements(ResultA, callersA), madeB = MadeElements(ResultB, callersB);
@@ -1031,8 +1094,8 @@ bool CombineContours(const T2DElemList& A, const T2DElemList& B, int Mode, T2DEl
                                gridA ? &mapA : nullptr, gridB ? &mapB : nullptr);
   } else {
     // The far marks by place, of the pieces still held.
-    MarkFarPieces(ResultA, farA, farKeptA, *farAtA);
-    MarkFarPieces(ResultB, farB, farKeptB, *farAtB);
+    MarkFarPieces(ResultA, farA, *halfClearA, farKeptA, *farAtA);
+    MarkFarPieces(ResultB, farB, *halfClearB, farKeptB, *farAtB);
     MarkDropped<TCarriedSides>(ResultA, ResultB, Mode, dropA, dropB, farAtA->data(), farAtB->data());
   }
   DeleteMarked(ResultA, dropA, callersA);

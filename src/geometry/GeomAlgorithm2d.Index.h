@@ -218,13 +218,21 @@ void SplitRecordingFar(const T2DElemList& Src, const T2DElemList& Others, T2DEle
 // What SplitBothRecorded keeps of one list's pieces, in the order they are
 // made. Given Parents and Far: the index of the element of the list each
 // was cut from, and whether it keeps more than 0.01 from every element of
-// the other list (1, as the Far of SplitRecordingFar); given FarPieces,
-// those far pieces appended. Grid is the grid over the list's own
+// the other list (1: by the boxes, as the Far of SplitRecordingFar, or for
+// a line whose box meets only lines, each lying clear of the other's
+// carrier); given FarPieces, those far pieces appended. Grid is the grid over the list's own
 // elements, their boxes widened by 0.01 (none for a short list).
+//
+// Far holds kFar for a far piece and kHalfClear for the first or last piece
+// of a line cut in two or more of which the half at the line's own end
+// keeps more than 0.0025 from every element of the other list; given
+// HalfClearPieces, those pieces appended.
 struct TSplitRecord {
+  static constexpr uint8_t kFar = 1, kHalfClear = 2;
   std::vector<int>* Parents = nullptr;
   std::vector<uint8_t>* Far = nullptr;
   std::vector<const T2DElement*>* FarPieces = nullptr;
+  std::vector<const T2DElement*>* HalfClearPieces = nullptr;
   std::unique_ptr<TElementBoxIndex> Grid;
 };
 // Splits A at B into PiecesA and B at A into PiecesB, each list's boxes and

@@ -44,6 +44,22 @@ public:
     FRadiusKnown = false;
   }
 
+  // Start of a line, its ends read without the dispatch on the kind.
+  void StartLine(const T2DLine& Line) {
+    FEl = &Line;
+    FLine = true;
+    FArc = false;
+    FCircle = false;
+    FStart = Line.Pos1;
+    FEnd = Line.Pos2;
+    FPoints.clear();
+    FKeys.clear();
+    FRoundKeys.clear();
+    FRound = false;
+    FAngles = false;
+    FRadiusKnown = false;
+  }
+
   // The crossings of the element with X.
   void Collect(const T2DElement& X) {
     if (&X == FEl || !(X.IsLine() || X.IsArc() || X.IsCircle() || X.IsEllipse())) return;

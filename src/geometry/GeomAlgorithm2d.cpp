@@ -41,9 +41,16 @@ private:
 // Element helpers
 
 T2DPoint ElementEndPoint(const T2DElement& El, bool AtStart) {
+  // The kind is known in each case: no checked casts.
   switch (El.ElType()) {
-  case T2DElementType::etLine: return AtStart ? El.AsLine().Pos1 : El.AsLine().Pos2;
-  case T2DElementType::etArc: return AtStart ? El.AsArc().Pos1 : El.AsArc().Pos2;
+  case T2DElementType::etLine: {
+    const T2DLine& line = static_cast<const T2DLine&>(El);
+    return AtStart ? line.Pos1 : line.Pos2;
+  }
+  case T2DElementType::etArc: {
+    const T2DArc& arc = static_cast<const T2DArc&>(El);
+    return AtStart ? arc.Pos1 : arc.Pos2;
+  }
   case T2DElementType::etCircle: {
     const T2DCircle& c = El.AsCircle();
     return {c.Center.x + c.CirRadius, c.Center.y};
@@ -308,6 +315,39 @@ void AppendPieces(const T2DElement& El, const std::vector<T2DPoint>& Splits, T2D
 // within 0.001), never by this much.
 constexpr double SplitBoxMargin = 0.01;
 
+// The distance the far marks of the Booleans promise, with a margin for the
+// rounding of the cross products (below 1e-4 of a line's length for
+// coordinates up to 1e10).
+constexpr double FarApart = SplitBoxMargin * 1.01;
+
+// Whether one of the lines lies wholly on one side of the other's carrier,
+// farther from it than FarApart: the lines then keep more than 0.01 apart.
+// False where that is not shown (lines that cross or come near, a line of
+// no length, coordinates not numbers).
+bool LinesApart(const T2DLine& E, const T2DLine& X) {
+  auto clearOf = [](const T2DLine& L, const T2DLine& M) {
+    const T2DPoint d = L.Pos2 - L.Pos1;
+    const double m = FarApart * d.Length();
+    const double c1 = d / (M.Pos1 - L.Pos1), c2 = d / (M.Pos2 - L.Pos1);
+    return (c1 > m && c2 > m) || (c1 < -m && c2 < -m);
+  };
+  return clearOf(E, X) || clearOf(X, E);
+}
+
+// How far from the other operand the half of an end piece at the end of
+// its element must be shown to keep (the side points stand 0.001 from the
+// pieces), with a margin for the rounding of its middle.
+constexpr double HalfApart = 0.0025;
+
+// Whether A-B lies wholly on one side of L's carrier, farther from it than
+// HalfApart.
+bool SegmentClearOf(const T2DLine& L, const T2DPoint& A, const T2DPoint& B) {
+  const T2DPoint d = L.Pos2 - L.Pos1;
+  const double m = HalfApart * d.Length();
+  const double c1 = d / (A - L.Pos1), c2 = d / (B - L.Pos1);
+  return (c1 > m && c2 > m) || (c1 < -m && c2 < -m);
+}
+
 } // namespace
 
 void CollectSplitPoints(const T2DElement& El, const T2DElemList& List, T2DPointList& Points) {
@@ -402,11 +442,43 @@ void SplitWithBoxes(const T2DElemList& Src, const std::vector<geomindex::TListBo
   geomindex::TScratch<T2DPoint> splitPoints;
   geomindex::TScratch<double> splitKeys;
   geompieces::TSplitPoints splits(*splitPoints, *splitKeys);
+  // The far marks of the Booleans go by distance; those of Far by the boxes
+  // alone.
+  const bool apartShown = Record && (Record->Parents || Record->FarPieces);
+  geomindex::TScratch<const T2DLine*> scratchNear;
+  std::vector<const T2DLine*>& nearLines = *scratchNear;
   for (int s = 0; s < Src.Count(); ++s) {
     const T2DElement* el = Src.begin()[s];
     if (!el || !Splittable(*el)) continue;
-    splits.Start(*el);
+    if (el->IsLine())
+      splits.StartLine(*static_cast<const T2DLine*>(el));
+    else
+      splits.Start(*el);
     bool far = true;
+    // The lines of Others near a line (their boxes meet, not shown apart),
+    // and whether only lines are near it.
+    nearLines.clear();
+    bool onlyLines = true;
+    const bool line = el->IsLine();
+    // An element of Others whose box meets the element's leaves it far for
+    // the Booleans only when the two are lines shown to keep apart.
+    auto meets = [&](const T2DElement& X) {
+      if (!(apartShown && line)) {
+        far = false;
+        return;
+      }
+      // Nothing more is to be shown.
+      if (!far && !onlyLines) return;
+      if (!X.IsLine()) {
+        far = onlyLines = false;
+        return;
+      }
+      const T2DLine& x = static_cast<const T2DLine&>(X);
+      if (&X != el && LinesApart(*static_cast<const T2DLine*>(el), x)) return;
+      far = false;
+      if (&X == el) onlyLines = false;
+      nearLines.push_back(&x);
+    };
     if (Index) {
       T2DPoint mn = SrcBoxes[s].Min - SplitBoxMargin, mx = SrcBoxes[s].Max + SplitBoxMargin;
       Index->Query(mn, mx, candidates);
@@ -415,7 +487,7 @@ void SplitWithBoxes(const T2DElemList& Src, const std::vector<geomindex::TListBo
       for (int i : candidates)
         if (Index->BoxMeets(i, mn, mx)) {
           splits.Collect(*others[i]);
-          far = false;
+          meets(*others[i]);
         }
     } else {
       // The boxes met are marked first, 64 at a time, and their elements
@@ -426,7 +498,7 @@ void SplitWithBoxes(const T2DElemList& Src, const std::vector<geomindex::TListBo
              hits &= hits - 1) {
           const T2DElement* x = others[base + std::countr_zero(hits)];
           if (!x) continue;
-          far = false;
+          meets(*x);
           // Collect of a line at a line, without its dispatch on the kinds.
           if (!(el->IsLine() && x->IsLine())) {
             splits.Collect(*x);
@@ -442,14 +514,37 @@ void SplitWithBoxes(const T2DElemList& Src, const std::vector<geomindex::TListBo
     if (far && Far)
       for (int k = before; k < pieces->Count(); ++k)
         Far->push_back(pieces->begin()[k]);
-    if (Record && Record->Parents)
-      for (int k = before; k < pieces->Count(); ++k) {
+    if (!apartShown) continue;
+    const int count = pieces->Count() - before;
+    // A line cut in two or more, near lines only: the half of its first
+    // piece at the line's start, and that of its last at the line's end,
+    // may keep clear of them all.
+    T2DElement* const* made = &*pieces->begin() + before;
+    auto halfClear = [&](const T2DLine& Piece, bool AtStart) {
+      const T2DPoint middle = (Piece.Pos1 + Piece.Pos2) / 2;
+      for (const T2DLine* x : nearLines)
+        if (!SegmentClearOf(*x, AtStart ? Piece.Pos1 : Piece.Pos2, middle)) return false;
+      return true;
+    };
+    const bool halves = !far && line && onlyLines && count >= 2;
+    const bool firstClear = halves && halfClear(*static_cast<const T2DLine*>(made[0]), true);
+    const bool lastClear = halves && halfClear(*static_cast<const T2DLine*>(made[count - 1]), false);
+    auto kind = [&](int k) -> uint8_t {
+      if (far) return geomindex::TSplitRecord::kFar;
+      return (k == 0 && firstClear) || (k == count - 1 && lastClear) ? geomindex::TSplitRecord::kHalfClear : 0;
+    };
+    if (Record->Parents)
+      for (int k = 0; k < count; ++k) {
         Record->Parents->push_back(s);
-        Record->Far->push_back(far ? 1 : 0);
+        Record->Far->push_back(kind(k));
       }
-    if (Record && Record->FarPieces && far)
-      for (int k = before; k < pieces->Count(); ++k)
-        Record->FarPieces->push_back(pieces->begin()[k]);
+    if (Record->FarPieces && far)
+      for (int k = 0; k < count; ++k)
+        Record->FarPieces->push_back(made[k]);
+    if (Record->HalfClearPieces) {
+      if (firstClear) Record->HalfClearPieces->push_back(made[0]);
+      if (lastClear) Record->HalfClearPieces->push_back(made[count - 1]);
+    }
   }
   if (pieces != &Dest) {
     handOver.Large = pieces->Count() > 65536;
@@ -492,6 +587,7 @@ void geomindex::SplitBothRecorded(const T2DElemList& A, const T2DElemList& B, T2
       record->Parents->clear();
       record->Far->clear();
     }
+    if (record->HalfClearPieces) record->HalfClearPieces->clear();
     // Most pieces are far in most Booleans.
     if (record->FarPieces) record->FarPieces->reserve(record->FarPieces->size() + list->Count());
   }

@@ -382,6 +382,72 @@ std::vector<TBooleanInput> BooleanInputs() {
                                   Star(B, 158, 0, 100, 0.9, 0.02);
                                   clockwise(B);
                                 }}});
+  // Lines that come near each other without crossing, at distances on
+  // either side of where a piece stops counting as far from the other
+  // operand (0.01) and down to the point tolerance: B runs along A's right
+  // edge at D, crossing A elsewhere; turned by an angle, the distances are
+  // no longer exact.
+  for (double d : {0.0005, 0.002, 0.0099, 0.0101, 0.0102, 0.05})
+    for (double turn : {0.0, 0.5}) {
+      auto at = [turn](double X, double Y) {
+        return T2DPoint{X * std::cos(turn) - Y * std::sin(turn), X * std::sin(turn) + Y * std::cos(turn)};
+      };
+      std::string name = "edge " + std::to_string(d) + " beside another" + (turn != 0 ? ", turned" : "");
+      inputs.push_back({name, [d, at](T2DElemList& A, T2DElemList& B) {
+                          const std::vector<T2DPoint> a = {at(0, 0), at(10, 0), at(10, 10), at(0, 10)};
+                          const std::vector<T2DPoint> b = {at(10 + d, 2), at(16, 2), at(16, 12),
+                                                           at(4, 12),     at(4, 8),  at(10 + d, 8)};
+                          for (size_t k = 0; k < a.size(); ++k)
+                            A.AddLine(a[k], a[(k + 1) % a.size()]);
+                          for (size_t k = 0; k < b.size(); ++k)
+                            B.AddLine(b[k], b[(k + 1) % b.size()]);
+                        }});
+    }
+  // A tip of B just clear of A's edge, and a corner of B just past the end
+  // of A's edge on its carrier: lines near each other that neither carrier
+  // shows apart.
+  for (double d : {0.002, 0.0101, 0.05}) {
+    inputs.push_back({"tip " + std::to_string(d) + " beside an edge", [d](T2DElemList& A, T2DElemList& B) {
+                        A.AddRectangle(0, 0, 10, 10);
+                        B.AddLine(10 + d, 5, 14, 12);
+                        B.AddLine(14, 12, 6, 12);
+                        B.AddLine(6, 12, 10 + d, 5);
+                      }});
+    inputs.push_back({"corner " + std::to_string(d) + " past an edge's end", [d](T2DElemList& A, T2DElemList& B) {
+                        A.AddRectangle(0, 0, 10, 10);
+                        B.AddLine(10 + d, 0, 20, -5);
+                        B.AddLine(20, -5, 20, 5);
+                        B.AddLine(20, 5, 5, 5);
+                        B.AddLine(5, 5, 10 + d, 0);
+                      }});
+  }
+  // B inside A, near A's bottom and right edges, its outline closing
+  // within the point tolerance across the segment between the points beside
+  // those two edges, (5, 0.001) and (9.999, 5), which B crosses once more:
+  // the crossings counted on that segment miss the gap.
+  inputs.push_back({"gap in the other's outline across the side points", [](T2DElemList& A, T2DElemList& B) {
+                      A.AddRectangle(0, 0, 10, 10);
+                      const std::vector<T2DPoint> b = {{7.4998, 2.5002}, {9.9, 0.005}, {9.995, 2}, {9.995, 4.99},
+                                                       {8, 6},           {2, 0.005},   {3, 2},     {7.4994, 2.5010}};
+                      // The last end stands 0.0004, 0.0008 from the first start.
+                      for (size_t k = 0; k + 1 < b.size(); ++k)
+                        B.AddLine(b[k], b[k + 1]);
+                    }});
+  // A's right edge cut twice by B, at (10, 3) and (10, 8), an arc of B
+  // passing 0.0005 outside the middle of its lowest piece (both ways round:
+  // one way the arc bulges away).
+  for (bool dir : {false, true})
+    inputs.push_back({std::string("arc beside the middle of a cut edge") + (dir ? ", turned" : ""),
+                      [dir](T2DElemList& A, T2DElemList& B) {
+                        A.AddRectangle(0, 0, 10, 10);
+                        const double r = (0.5995 * 0.5995 + 1) / (2 * 0.5995);
+                        B.AddLine(4, 8, 12, 8);
+                        B.AddLine(12, 8, 12, -0.5);
+                        B.AddLine(12, -0.5, 11, -0.5);
+                        B.AddLine(11, -0.5, 10.6, 0.5);
+                        B.AddArc({10.6, 0.5}, {10.6, 2.5}, {10.0005 + r, 1.5}, dir);
+                        B.AddLine(10.6, 2.5, 4, 8);
+                      }});
   TRandomGenerator small(913);
   for (int round = 0; round < 12; ++round) {
     auto built = std::make_shared<std::pair<T2DElemList, T2DElemList>>();
