@@ -320,6 +320,12 @@ constexpr double SplitBoxMargin = 0.01;
 // coordinates up to 1e10).
 constexpr double FarApart = SplitBoxMargin * 1.01;
 
+// Coordinates within which those margins hold with room to spare; beyond
+// them (or not numbers) nothing is shown apart and the pieces are counted.
+bool Modest(const T2DPoint& P) {
+  return std::fabs(P.x) <= 1e9 && std::fabs(P.y) <= 1e9;
+}
+
 // Whether one of the lines lies wholly on one side of the other's carrier,
 // farther from it than FarApart: the lines then keep more than 0.01 apart.
 // False where that is not shown (lines that cross or come near, a line of
@@ -331,6 +337,7 @@ bool LinesApart(const T2DLine& E, const T2DLine& X) {
     const double c1 = d / (M.Pos1 - L.Pos1), c2 = d / (M.Pos2 - L.Pos1);
     return (c1 > m && c2 > m) || (c1 < -m && c2 < -m);
   };
+  if (!(Modest(E.Pos1) && Modest(E.Pos2) && Modest(X.Pos1) && Modest(X.Pos2))) return false;
   return clearOf(E, X) || clearOf(X, E);
 }
 
@@ -342,6 +349,7 @@ constexpr double HalfApart = 0.0025;
 // Whether A-B lies wholly on one side of L's carrier, farther from it than
 // HalfApart.
 bool SegmentClearOf(const T2DLine& L, const T2DPoint& A, const T2DPoint& B) {
+  if (!(Modest(L.Pos1) && Modest(L.Pos2) && Modest(A) && Modest(B))) return false;
   const T2DPoint d = L.Pos2 - L.Pos1;
   const double m = HalfApart * d.Length();
   const double c1 = d / (A - L.Pos1), c2 = d / (B - L.Pos1);

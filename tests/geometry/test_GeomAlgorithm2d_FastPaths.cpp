@@ -448,6 +448,20 @@ std::vector<TBooleanInput> BooleanInputs() {
                         B.AddArc({10.6, 0.5}, {10.6, 2.5}, {10.0005 + r, 1.5}, dir);
                         B.AddLine(10.6, 2.5, 4, 8);
                       }});
+  // Edges just beyond the far distance of each other, far from the origin:
+  // within the coordinates where the far marks go by distance, at their
+  // edge and beyond it, where the pieces are counted.
+  for (double at : {1e8, 1e9, 3e9, 1e11}) {
+    inputs.push_back({"edges beside each other at " + std::to_string(at), [at](T2DElemList& A, T2DElemList& B) {
+                        A.AddRectangle(at, at, at + 10, at + 10);
+                        B.AddLine(at + 10.0102, at + 2, at + 20, at + 2);
+                        B.AddLine(at + 20, at + 2, at + 20, at + 12);
+                        B.AddLine(at + 20, at + 12, at + 5, at + 12);
+                        B.AddLine(at + 5, at + 12, at + 5, at + 9);
+                        B.AddLine(at + 5, at + 9, at + 10.0102, at + 9);
+                        B.AddLine(at + 10.0102, at + 9, at + 10.0102, at + 2);
+                      }});
+  }
   TRandomGenerator small(913);
   for (int round = 0; round < 12; ++round) {
     auto built = std::make_shared<std::pair<T2DElemList, T2DElemList>>();
