@@ -258,6 +258,34 @@ TEST(GeomAlgorithm2dSplit, CircleAndSelfIntersections) {
   EXPECT_EQ(bowPieces.Count(), 6);
 }
 
+// Splits each element of Src alone at Others and checks its pieces against
+// the points of the plain search, in their order; the number of points
+// compared.
+int SplitsMatchPlainSearch(const T2DElemList& Src, const T2DElemList& Others) {
+  int compared = 0;
+  for (const T2DElement* el : Src) {
+    T2DElemList single;
+    single.AddCopy(*el);
+    T2DElemList pieces;
+    SplitElementsAtIntersections(single, Others, pieces);
+    T2DPointList points;
+    CollectSplitPoints(*single.First(), Others, points);
+    if (el->IsCircle() && points.Count() < 2) {
+      EXPECT_EQ(pieces.Count(), 1);
+      continue;
+    }
+    const int expected = el->IsCircle() ? points.Count() : points.Count() + 1;
+    EXPECT_EQ(pieces.Count(), expected);
+    if (pieces.Count() != expected) return -1;
+    for (int k = 0; k < points.Count(); ++k) {
+      const T2DElement& piece = *pieces.Objects(el->IsCircle() ? k : k + 1);
+      ExpectPoint(ElementEndPoint(piece, true), points[k].x, points[k].y, 0);
+    }
+    compared += points.Count();
+  }
+  return compared;
+}
+
 // The box index in front of the split search gives the points of the plain
 // scan, for lines, arcs and circles in a crowded list.
 TEST(GeomAlgorithm2dSplit, IndexedSearchMatchesPlainScan) {
@@ -278,27 +306,7 @@ TEST(GeomAlgorithm2dSplit, IndexedSearchMatchesPlainScan) {
   }
   // A long line crossing everything, as well as every element of the list.
   others.AddLine(-1, -1, 101, 99);
-  int compared = 0;
-  for (const T2DElement* el : others) {
-    T2DElemList single;
-    single.AddCopy(*el);
-    T2DElemList pieces;
-    SplitElementsAtIntersections(single, others, pieces);
-    T2DPointList points;
-    CollectSplitPoints(*single.First(), others, points);
-    if (el->IsCircle() && points.Count() < 2) {
-      EXPECT_EQ(pieces.Count(), 1);
-      continue;
-    }
-    int expected = el->IsCircle() ? points.Count() : points.Count() + 1;
-    ASSERT_EQ(pieces.Count(), expected);
-    for (int k = 0; k < points.Count(); ++k) {
-      const T2DElement& piece = *pieces.Objects(el->IsCircle() ? k : k + 1);
-      ExpectPoint(ElementEndPoint(piece, true), points[k].x, points[k].y, 0);
-    }
-    compared += points.Count();
-  }
-  EXPECT_GT(compared, 300);
+  EXPECT_GT(SplitsMatchPlainSearch(others, others), 300);
 }
 
 // A short list is scanned without the index: the scan of the boxes passes
@@ -320,27 +328,7 @@ TEST(GeomAlgorithm2dSplit, ShortListScanMatchesPlainSearch) {
   src.AddCircle(5, 5, 4);
   src.AddArc({-3, 0}, {3, 0}, {0, 0}, true);
   src.AddLine(110, 100, 110, 130);
-  int compared = 0;
-  for (const T2DElement* el : src) {
-    T2DElemList single;
-    single.AddCopy(*el);
-    T2DElemList pieces;
-    SplitElementsAtIntersections(single, others, pieces);
-    T2DPointList points;
-    CollectSplitPoints(*single.First(), others, points);
-    if (el->IsCircle() && points.Count() < 2) {
-      EXPECT_EQ(pieces.Count(), 1);
-      continue;
-    }
-    const int expected = el->IsCircle() ? points.Count() : points.Count() + 1;
-    ASSERT_EQ(pieces.Count(), expected);
-    for (int k = 0; k < points.Count(); ++k) {
-      const T2DElement& piece = *pieces.Objects(el->IsCircle() ? k : k + 1);
-      ExpectPoint(ElementEndPoint(piece, true), points[k].x, points[k].y, 0);
-    }
-    compared += points.Count();
-  }
-  EXPECT_GT(compared, 10);
+  EXPECT_GT(SplitsMatchPlainSearch(src, others), 10);
 }
 
 // ---------------------------------------------------------------------------
