@@ -30,35 +30,11 @@ public:
   TSplitPoints& operator=(const TSplitPoints&) = delete;
 
   void Start(const T2DElement& El) {
-    FEl = &El;
-    FLine = El.IsLine();
-    FArc = El.IsArc();
-    FCircle = El.IsCircle();
-    FStart = ElementEndPoint(El, true);
-    FEnd = ElementEndPoint(El, false);
-    FPoints.clear();
-    FKeys.clear();
-    FRoundKeys.clear();
-    FRound = false;
-    FAngles = false;
-    FRadiusKnown = false;
+    Begin(El, El.IsLine(), El.IsArc(), El.IsCircle(), ElementEndPoint(El, true), ElementEndPoint(El, false));
   }
 
   // Start of a line, its ends read without the dispatch on the kind.
-  void StartLine(const T2DLine& Line) {
-    FEl = &Line;
-    FLine = true;
-    FArc = false;
-    FCircle = false;
-    FStart = Line.Pos1;
-    FEnd = Line.Pos2;
-    FPoints.clear();
-    FKeys.clear();
-    FRoundKeys.clear();
-    FRound = false;
-    FAngles = false;
-    FRadiusKnown = false;
-  }
+  void StartLine(const T2DLine& Line) { Begin(Line, true, false, false, Line.Pos1, Line.Pos2); }
 
   // The crossings of the element with X.
   void Collect(const T2DElement& X) {
@@ -106,6 +82,22 @@ public:
   void SetCheapKeys(bool Cheap) { FCheap = Cheap; }
 
 private:
+  void Begin(const T2DElement& El, bool Line, bool Arc, bool Circle, const T2DPoint& StartPoint,
+             const T2DPoint& EndPoint) {
+    FEl = &El;
+    FLine = Line;
+    FArc = Arc;
+    FCircle = Circle;
+    FStart = StartPoint;
+    FEnd = EndPoint;
+    FPoints.clear();
+    FKeys.clear();
+    FRoundKeys.clear();
+    FRound = false;
+    FAngles = false;
+    FRadiusKnown = false;
+  }
+
   void Insert(const T2DPoint& P) {
     if (!FCircle && (P == FStart || P == FEnd)) return;
     for (const T2DPoint& q : FPoints)
