@@ -15,8 +15,10 @@
 // one float triangle geometry; rtcIntersect1 per ray (Embree) or
 // rtcIntersect8 on 4 x 2 pixel packets with the coherent flag
 // (EmbreePackets) for primary rays, rtcOccluded1 for shadow rays. Both run on
-// one thread (/1) and on one std::thread per core (/N), rays dealt in
-// interleaved blocks of 64. Build times are compared as BM_Build_*.
+// one thread (/1) and on one thread per core (/N: the calling thread and
+// threads of the process's work pool, started once and kept, so that a
+// pass of a few milliseconds does not pay for starting threads), rays dealt
+// in interleaved blocks of 64. Build times are compared as BM_Build_*.
 //
 // Both sides must agree: the set-up compares every primary hit distance and
 // every shadow answer and reports the share that differs as a counter
@@ -35,6 +37,7 @@
 #include "BenchEmbree.h"
 #include "BenchScene.h"
 #include "kernel/Kernel3D.h"
+#include "platform/ParallelWork.h"
 #include "view3d/RayCast.h"
 #include "view3d/RayCastTriangle.h"
 
@@ -136,7 +139,8 @@ int ThreadCount(const benchmark::State& state) {
   return state.range(0) == 0 ? int(std::max(1u, std::thread::hardware_concurrency())) : int(state.range(0));
 }
 
-// Calls work(begin, end) over blocks of 64 items on the given threads.
+// Calls work(begin, end) over blocks of 64 items on the given threads (the
+// calling one among them).
 template <class F> void RunParallel(int threads, size_t count, F work) {
   constexpr size_t Block = 64;
   if (threads <= 1) {
@@ -144,17 +148,17 @@ template <class F> void RunParallel(int threads, size_t count, F work) {
     return;
   }
   std::atomic<size_t> next{0};
-  std::vector<std::thread> pool;
-  for (int t = 0; t < threads; ++t)
-    pool.emplace_back([&] {
-      for (;;) {
-        const size_t b = next.fetch_add(Block);
-        if (b >= count) break;
-        work(b, std::min(count, b + Block));
-      }
-    });
-  for (std::thread& th : pool)
-    th.join();
+  const auto loop = [&] {
+    for (;;) {
+      const size_t b = next.fetch_add(Block);
+      if (b >= count) break;
+      work(b, std::min(count, b + Block));
+    }
+  };
+  using TLoop = decltype(loop);
+  RunOnWorkPool(
+      size_t(threads - 1), size_t(threads), [](void* arg) { (*static_cast<const TLoop*>(arg))(); },
+      const_cast<void*>(static_cast<const void*>(&loop)));
 }
 
 void Rates(benchmark::State& state, size_t rays, int threads) {
