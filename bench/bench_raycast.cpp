@@ -147,18 +147,9 @@ template <class F> void RunParallel(int threads, size_t count, F work) {
     work(size_t(0), count);
     return;
   }
-  std::atomic<size_t> next{0};
-  const auto loop = [&] {
-    for (;;) {
-      const size_t b = next.fetch_add(Block);
-      if (b >= count) break;
-      work(b, std::min(count, b + Block));
-    }
-  };
-  using TLoop = decltype(loop);
-  RunOnWorkPool(
-      size_t(threads - 1), size_t(threads), [](void* arg) { (*static_cast<const TLoop*>(arg))(); },
-      const_cast<void*>(static_cast<const void*>(&loop)));
+  const size_t blocks = (count + Block - 1) / Block;
+  auto block = [&](size_t i) { work(i * Block, std::min(count, (i + 1) * Block)); };
+  RunItems(blocks, size_t(threads - 1), size_t(threads), block, false);
 }
 
 void Rates(benchmark::State& state, size_t rays, int threads) {

@@ -405,8 +405,9 @@ std::vector<TBooleanInput> BooleanInputs() {
     }
   // A tip of B just clear of A's edge, and a corner of B just past the end
   // of A's edge on its carrier: lines near each other that neither carrier
-  // shows apart.
-  for (double d : {0.002, 0.0101, 0.05}) {
+  // shows apart; at the guard of an end near a segment (0.00075) and at the
+  // clearance a half of a cut line's end piece must show (0.0025) too.
+  for (double d : {0.00075, 0.002, 0.0025, 0.0101, 0.05}) {
     inputs.push_back({"tip " + std::to_string(d) + " beside an edge", [d](T2DElemList& A, T2DElemList& B) {
                         A.AddRectangle(0, 0, 10, 10);
                         B.AddLine(10 + d, 5, 14, 12);
