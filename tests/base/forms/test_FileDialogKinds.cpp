@@ -8,12 +8,14 @@
 #include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QThread>
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
@@ -262,9 +264,14 @@ TEST_F(FileDialogKinds, TheFileListNamesKindsAndDatesInTheProgramsLanguage) {
     ASSERT_NE(dlg, nullptr);
     QAbstractItemModel* list = dlg->proxyModel();
     ASSERT_NE(list, nullptr);
-    // The folder is read on a thread of its own: wait for its entries.
-    for (int i = 0; i < 300 && seen.File.isEmpty(); ++i) {
+    // The folder is read on a thread of its own: wait for its entries. An
+    // idle event loop returns at once, so the wait is by the clock (a loaded
+    // machine can take seconds to list the folder).
+    QElapsedTimer waited;
+    waited.start();
+    while ((seen.File.isEmpty() || seen.Folder.isEmpty()) && waited.elapsed() < 30000) {
       QApplication::processEvents(QEventLoop::AllEvents, 10);
+      QThread::msleep(2);
       const QModelIndex root = dlg->findChild<QAbstractItemView*>("listView")->rootIndex();
       for (int r = 0; r < list->rowCount(root); ++r) {
         const QString name = list->index(r, 0, root).data().toString();
