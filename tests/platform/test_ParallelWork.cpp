@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "platform/ParallelWork.h"
@@ -75,4 +77,39 @@ TEST(ParallelWork, NestedItemsOnThePoolEndAndAFailureStopsTheHandingOut) {
   };
   EXPECT_THROW(RunItems(100000, 0, 4, failing, true), std::runtime_error);
   EXPECT_EQ(ran.load(), 1);
+}
+
+// Short loops right after each other (their helpers still watching for the
+// next one) and from two callers at once: every item runs once, and no call
+// of a loop is still running when the loop returns.
+TEST(ParallelWork, ShortLoopsInARowEndWithEveryCallReturned) {
+  const auto caller = [](size_t seed, int& faults) {
+    for (size_t round = 0; round < 3000 && faults == 0; ++round) {
+      const size_t count = 1 + (round * 7 + seed) % 40;
+      std::vector<std::atomic<int>> seen(count);
+      std::atomic<int> inside{0};
+      const auto item = [&](size_t i) {
+        ++inside;
+        // Some calls take a little longer, so that helpers are still at
+        // work when the caller runs out of items.
+        if ((i + round) % 5 == 0) {
+          volatile int spin = 0;
+          for (int k = 0; k < 2000; ++k)
+            spin = spin + k;
+        }
+        ++seen[i];
+        --inside;
+      };
+      RunItems(count, 7, 8, item, false);
+      faults += inside.load() != 0;
+      for (size_t i = 0; i < count; ++i)
+        faults += seen[i].load() != 1;
+    }
+  };
+  int mine = 0, theirs = 0;
+  std::thread other(caller, size_t(3), std::ref(theirs));
+  caller(0, mine);
+  other.join();
+  EXPECT_EQ(mine, 0);
+  EXPECT_EQ(theirs, 0);
 }
