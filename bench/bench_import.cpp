@@ -4,6 +4,14 @@
 // ReadFile of the same file with the same post-processing; and the same
 // triangles as a VRML 97 file through our reader against the same assimp
 // read of the OBJ file.
+//
+// Each side imports once untimed before its timed imports: the first import
+// of a process grows the heap (fresh pages for assimp's many small blocks),
+// which the side that ran first would otherwise pay alone. Each case runs
+// five times, the runs of all cases in a random order among each other
+// (unless the command line says otherwise), so that a slow spell of a busy
+// machine does not fall on one side only; scripts/bench reports the median
+// and the fastest run.
 #include <benchmark/benchmark.h>
 
 #include <assimp/cimport.h>
@@ -15,6 +23,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "BenchRun.h"
 #include "kernel/Kernel3D.h"
@@ -88,9 +97,15 @@ const std::string& VrmlText() {
   return text;
 }
 
+void ImportOnce(const std::string& file) {
+  auto ds = std::make_unique<TDesigner3D>();
+  TImportedMesh::CreateOwned(ds->Model())->LoadFromFile(file);
+}
+
 void BM_ObjImport_Orv(benchmark::State& state) {
   RegisterPersistentClasses();
   const std::string& file = ObjFile();
+  ImportOnce(file);
   for (auto _ : state) {
     state.PauseTiming();
     auto ds = std::make_unique<TDesigner3D>();
@@ -106,12 +121,15 @@ void BM_ObjImport_Orv(benchmark::State& state) {
 
 void AssimpRead(benchmark::State& state) {
   const std::string& file = ObjFile();
-  for (auto _ : state) {
+  const auto read = [&file] {
     const aiScene* scene =
         aiImportFile(file.c_str(), aiProcess_Triangulate | aiProcess_GenNormals | aiProcess_ValidateDataStructure);
     benchmark::DoNotOptimize(scene);
     aiReleaseImport(scene);
-  }
+  };
+  read();
+  for (auto _ : state)
+    read();
 }
 
 void BM_ObjImport_Assimp(benchmark::State& state) {
@@ -121,11 +139,14 @@ void BM_ObjImport_Assimp(benchmark::State& state) {
 void BM_VrmlImport_Orv(benchmark::State& state) {
   VrmlText();
   const std::string path = Folder() + "grid.wrl";
-  for (auto _ : state) {
+  const auto read = [&path] {
     std::ifstream in(path, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     benchmark::DoNotOptimize(ReadVrml(text).size());
-  }
+  };
+  read();
+  for (auto _ : state)
+    read();
 }
 
 // The peer of the VRML reader is assimp's read of the same triangles as OBJ.
@@ -133,11 +154,29 @@ void BM_VrmlImport_Assimp(benchmark::State& state) {
   AssimpRead(state);
 }
 
+int Repetitions() {
+  return orv::bench::SmokeRun() ? 1 : 5;
+}
+
+#define ORV_IMPORT_BENCH(name) BENCHMARK(name)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(Repetitions())
+ORV_IMPORT_BENCH(BM_ObjImport_Orv);
+ORV_IMPORT_BENCH(BM_ObjImport_Assimp);
+ORV_IMPORT_BENCH(BM_VrmlImport_Orv);
+ORV_IMPORT_BENCH(BM_VrmlImport_Assimp);
+
 } // namespace
 
-BENCHMARK(BM_ObjImport_Orv)->Unit(benchmark::kMillisecond)->Iterations(orv::bench::BenchIterations(3));
-BENCHMARK(BM_ObjImport_Assimp)->Unit(benchmark::kMillisecond)->Iterations(orv::bench::BenchIterations(3));
-BENCHMARK(BM_VrmlImport_Orv)->Unit(benchmark::kMillisecond)->Iterations(orv::bench::BenchIterations(3));
-BENCHMARK(BM_VrmlImport_Assimp)->Unit(benchmark::kMillisecond)->Iterations(orv::bench::BenchIterations(3));
-
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  std::vector<char*> args(argv, argv + argc);
+  bool interleaving = false;
+  for (char* a : args)
+    interleaving = interleaving || std::string(a).rfind("--benchmark_enable_random_interleaving", 0) == 0;
+  static char interleave[] = "--benchmark_enable_random_interleaving=true";
+  if (!interleaving) args.insert(args.begin() + 1, interleave);
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
+  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
