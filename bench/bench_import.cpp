@@ -105,7 +105,7 @@ void ImportOnce(const std::string& file) {
 void BM_ObjImport_Orv(benchmark::State& state) {
   RegisterPersistentClasses();
   const std::string& file = ObjFile();
-  ImportOnce(file);
+  if (!orv::bench::SmokeRun()) ImportOnce(file);
   for (auto _ : state) {
     state.PauseTiming();
     auto ds = std::make_unique<TDesigner3D>();
@@ -127,7 +127,7 @@ void AssimpRead(benchmark::State& state) {
     benchmark::DoNotOptimize(scene);
     aiReleaseImport(scene);
   };
-  read();
+  if (!orv::bench::SmokeRun()) read();
   for (auto _ : state)
     read();
 }
@@ -144,7 +144,7 @@ void BM_VrmlImport_Orv(benchmark::State& state) {
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     benchmark::DoNotOptimize(ReadVrml(text).size());
   };
-  read();
+  if (!orv::bench::SmokeRun()) read();
   for (auto _ : state)
     read();
 }
