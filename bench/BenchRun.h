@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include <unistd.h>
 
@@ -28,6 +29,26 @@ inline int64_t BenchIterations(int64_t n) {
 
 inline double BenchMinTime(double seconds) {
   return SmokeRun() ? 1e-6 : seconds;
+}
+
+// Repetitions of a case whose runs swing on a busy machine (scripts/bench
+// reports their median and minimum); one in the check run.
+inline int BenchRepetitions(int n) {
+  return SmokeRun() ? 1 : n;
+}
+
+// The arguments with the repetitions of all cases run in a random order
+// among each other, unless they say otherwise: a slow spell of a busy
+// machine then falls on every side alike, not on the cases that happened
+// to run in it. For main, before benchmark::Initialize.
+inline std::vector<char*> InterleavedArguments(int argc, char** argv) {
+  std::vector<char*> args(argv, argv + argc);
+  bool given = false;
+  for (const char* a : args)
+    given = given || std::string(a).rfind("--benchmark_enable_random_interleaving", 0) == 0;
+  static char interleave[] = "--benchmark_enable_random_interleaving=true";
+  if (!given) args.insert(args.begin() + (args.empty() ? 0 : 1), interleave);
+  return args;
 }
 
 // A folder of its own in the system's temporary folder ("<name>_<pid>/"),

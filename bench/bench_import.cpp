@@ -154,11 +154,8 @@ void BM_VrmlImport_Assimp(benchmark::State& state) {
   AssimpRead(state);
 }
 
-int Repetitions() {
-  return orv::bench::SmokeRun() ? 1 : 5;
-}
-
-#define ORV_IMPORT_BENCH(name) BENCHMARK(name)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(Repetitions())
+#define ORV_IMPORT_BENCH(name)                                                                                         \
+  BENCHMARK(name)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(orv::bench::BenchRepetitions(5))
 ORV_IMPORT_BENCH(BM_ObjImport_Orv);
 ORV_IMPORT_BENCH(BM_ObjImport_Assimp);
 ORV_IMPORT_BENCH(BM_VrmlImport_Orv);
@@ -167,12 +164,7 @@ ORV_IMPORT_BENCH(BM_VrmlImport_Assimp);
 } // namespace
 
 int main(int argc, char** argv) {
-  std::vector<char*> args(argv, argv + argc);
-  bool interleaving = false;
-  for (char* a : args)
-    interleaving = interleaving || std::string(a).rfind("--benchmark_enable_random_interleaving", 0) == 0;
-  static char interleave[] = "--benchmark_enable_random_interleaving=true";
-  if (!interleaving) args.insert(args.begin() + 1, interleave);
+  std::vector<char*> args = orv::bench::InterleavedArguments(argc, argv);
   int count = static_cast<int>(args.size());
   benchmark::Initialize(&count, args.data());
   if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;

@@ -20,6 +20,10 @@
 // pass of a few milliseconds does not pay for starting threads), rays dealt
 // in interleaved blocks of 64. Build times are compared as BM_Build_*.
 //
+// Each case runs five times, the runs of all cases in a random order among
+// each other (scripts/bench reports the median and the fastest): the
+// single-thread casts swing by half between spells of a busy machine.
+//
 // Both sides must agree: the set-up compares every primary hit distance and
 // every shadow answer and reports the share that differs as a counter
 // (Embree also hits back faces, which closed solids seen from outside never
@@ -35,6 +39,7 @@
 #include <vector>
 
 #include "BenchEmbree.h"
+#include "BenchRun.h"
 #include "BenchScene.h"
 #include "kernel/Kernel3D.h"
 #include "platform/ParallelWork.h"
@@ -314,18 +319,27 @@ void BM_Build_Embree(benchmark::State& state) {
 #endif
 
 // /1: one thread; /0: one thread per core.
-#define ORV_RAY_BENCH(name) BENCHMARK(name)->Arg(1)->Arg(0)->UseRealTime()->Unit(benchmark::kMillisecond)
+#define ORV_RAY_BENCH(name)                                                                                            \
+  BENCHMARK(name)->Arg(1)->Arg(0)->UseRealTime()->Unit(benchmark::kMillisecond)->Repetitions(BenchRepetitions(5))
 
 ORV_RAY_BENCH(BM_PrimaryRays_Orv);
 ORV_RAY_BENCH(BM_ShadowRays_Orv);
-BENCHMARK(BM_Build_Orv)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Build_Orv)->UseRealTime()->Unit(benchmark::kMillisecond)->Repetitions(BenchRepetitions(5));
 #ifdef ORV_HAVE_EMBREE
 ORV_RAY_BENCH(BM_PrimaryRays_Embree);
 ORV_RAY_BENCH(BM_PrimaryRays_EmbreePackets);
 ORV_RAY_BENCH(BM_ShadowRays_Embree);
-BENCHMARK(BM_Build_Embree)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Build_Embree)->UseRealTime()->Unit(benchmark::kMillisecond)->Repetitions(BenchRepetitions(5));
 #endif
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  std::vector<char*> args = InterleavedArguments(argc, argv);
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
+  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
