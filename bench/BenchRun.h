@@ -4,6 +4,8 @@
 // (ORV_BENCH_SMOKE set by scripts/bench-check).
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -37,18 +39,23 @@ inline int BenchRepetitions(int n) {
   return SmokeRun() ? 1 : n;
 }
 
-// The arguments with the repetitions of all cases run in a random order
-// among each other, unless they say otherwise: a slow spell of a busy
-// machine then falls on every side alike, not on the cases that happened
-// to run in it. For main, before benchmark::Initialize.
-inline std::vector<char*> InterleavedArguments(int argc, char** argv) {
+// Runs the registered benchmarks with the repetitions of all cases in a
+// random order among each other, unless the arguments say otherwise: a slow
+// spell of a busy machine then falls on every side alike, not on the cases
+// that happened to run in it. The program's main.
+inline int RunInterleaved(int argc, char** argv) {
   std::vector<char*> args(argv, argv + argc);
   bool given = false;
   for (const char* a : args)
     given = given || std::string(a).rfind("--benchmark_enable_random_interleaving", 0) == 0;
   static char interleave[] = "--benchmark_enable_random_interleaving=true";
   if (!given) args.insert(args.begin() + (args.empty() ? 0 : 1), interleave);
-  return args;
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
+  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
 }
 
 // A folder of its own in the system's temporary folder ("<name>_<pid>/"),

@@ -164,11 +164,5 @@ ORV_IMPORT_BENCH(BM_VrmlImport_Assimp);
 } // namespace
 
 int main(int argc, char** argv) {
-  std::vector<char*> args = orv::bench::InterleavedArguments(argc, argv);
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
-  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return orv::bench::RunInterleaved(argc, argv);
 }

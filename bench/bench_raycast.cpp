@@ -335,11 +335,5 @@ BENCHMARK(BM_Build_Embree)->UseRealTime()->Unit(benchmark::kMillisecond)->Repeti
 } // namespace
 
 int main(int argc, char** argv) {
-  std::vector<char*> args = InterleavedArguments(argc, argv);
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
-  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return RunInterleaved(argc, argv);
 }
