@@ -87,7 +87,11 @@ private:
 #if defined(__x86_64__) || defined(__i386__)
       __builtin_ia32_pause();
 #endif
-      if (i % 64 == 0 && std::chrono::steady_clock::now() >= until) return;
+      if (i % 64 != 0) continue;
+      if (std::chrono::steady_clock::now() >= until) return;
+      // Where threads outnumber the processors, the watch gives way to
+      // whoever has work.
+      std::this_thread::yield();
     }
   }
 
