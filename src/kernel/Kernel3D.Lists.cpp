@@ -397,8 +397,19 @@ void T3DObjectList::UpdateZOrder(const TMatrix4& mt) {
 }
 
 void T3DObjectList::DoDraw(TRenderer* rd) {
-  for (TObject3D* obj : FDrawOrderList)
-    obj->Draw(rd);
+  // A frame walks every object: the ones a few places ahead are fetched
+  // while the one at hand draws (a drawn object reads a few hundred bytes
+  // of its own, far from its neighbours').
+  constexpr size_t Ahead = 3, Bytes = 640;
+  const size_t count = FDrawOrderList.size();
+  for (size_t i = 0; i < count; ++i) {
+    if (i + Ahead < count) {
+      const char* next = reinterpret_cast<const char*>(FDrawOrderList[i + Ahead]);
+      for (size_t at = 0; at < Bytes; at += 64)
+        __builtin_prefetch(next + at);
+    }
+    FDrawOrderList[i]->Draw(rd);
+  }
 }
 
 void T3DObjectList::CalcTextureMatrices() {
