@@ -16,7 +16,8 @@
 // processor; /4: four workers (the scaling on a loaded machine). Embree: one scene (RTC_BUILD_QUALITY_HIGH, one float
 // triangle geometry), rtcIntersect1 per eye ray of the picture (the tracer's own eye rays) and rtcOccluded1 per shadow
 // ray from every eye hit to each light it faces, on one std::thread per core, rays dealt in blocks of 64; the scene
-// build is not timed. The antialiasing rays of our render have no counterpart on the Embree side.
+// build is not timed. The antialiasing rays of our render have no counterpart on the Embree side. Each case runs
+// five times, the runs of all cases interleaved at random (scripts/bench reports the median and the fastest).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -247,9 +248,18 @@ BENCHMARK(BM_Render_Orv)
     ->Arg(0)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(orv::bench::BenchIterations(2));
+    ->Iterations(orv::bench::BenchIterations(2))
+    ->Repetitions(orv::bench::BenchRepetitions(5));
 #ifdef ORV_HAVE_EMBREE
-BENCHMARK(BM_Render_Embree)->Arg(1)->Arg(4)->Arg(0)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Render_Embree)
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(0)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(orv::bench::BenchRepetitions(5));
 #endif
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return orv::bench::RunInterleaved(argc, argv);
+}
