@@ -399,15 +399,16 @@ void T3DObjectList::UpdateZOrder(const TMatrix4& mt) {
 void T3DObjectList::DoDraw(TRenderer* rd) {
   // A frame walks every object: the ones a few places ahead are fetched
   // while the one at hand draws (a drawn object reads a few hundred bytes
-  // of its own, far from its neighbours').
-  constexpr size_t Ahead = 3, Bytes = 640;
-  const size_t count = FDrawOrderList.size();
-  for (size_t i = 0; i < count; ++i) {
-    if (i + Ahead < count) {
+  // of its own, far from its neighbours'), and the one after next, fetched
+  // by then, asks for what its draw reads elsewhere.
+  constexpr size_t Ahead = 4, Bytes = 640;
+  for (size_t i = 0; i < FDrawOrderList.size(); ++i) {
+    if (i + Ahead < FDrawOrderList.size()) {
       const char* next = reinterpret_cast<const char*>(FDrawOrderList[i + Ahead]);
       for (size_t at = 0; at < Bytes; at += 64)
         __builtin_prefetch(next + at);
     }
+    if (i + 2 < FDrawOrderList.size()) FDrawOrderList[i + 2]->PrefetchForDraw();
     FDrawOrderList[i]->Draw(rd);
   }
 }

@@ -41,6 +41,16 @@ void TTriMesh::DoDraw(TRenderer* rd) {
   rd->DrawMesh(this);
 }
 
+void TTriMesh::PrefetchForDraw() const {
+  constexpr size_t Lists = 8;
+  const size_t count = std::min(FTriLists.size(), Lists);
+  for (size_t i = 0; i < count; ++i) {
+    const char* list = reinterpret_cast<const char*>(FTriLists[i].get());
+    for (size_t at = 0; at < sizeof(TTriangleList); at += 64)
+      __builtin_prefetch(list + at);
+  }
+}
+
 void TTriMesh::CalcTextureMatrices() {
   TObject3D::CalcTextureMatrices();
   for (const auto& list : FTriLists)

@@ -45,6 +45,9 @@ public:
   // A mesh draws nothing in the lines pass of a shaded frame; a kind that
   // draws more than its mesh there says so.
   bool DrawsInLinesFill() const override { return false; }
+  // The first lists' records (their material, texture matrix and change
+  // count).
+  void PrefetchForDraw() const override;
   // The texture matrix of every list follows its material.
   void CalcTextureMatrices() override;
   // The box of all vertices taken through mt; false with (-1, -1, -1) ..

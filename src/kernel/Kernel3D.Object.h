@@ -85,6 +85,9 @@ public:
   // answers no is passed over there, its placement and colour not pushed. A
   // class whose DoDraw draws in that pass answers yes.
   virtual bool DrawsInLinesFill() const { return true; }
+  // Asks the memory for what a draw of the object reads beyond the object
+  // itself, a little before the draw (a hint; nothing here).
+  virtual void PrefetchForDraw() const {}
   virtual void CalcTextureMatrices();
   // Applies the animation state for a time in milliseconds; nothing here.
   virtual void Animate(int32_t time);
