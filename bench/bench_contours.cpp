@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../tests/geometry/ContourTestShapes.h"
+#include "BenchRun.h"
 #include "geometry/GeomAlgorithm2d.h"
 
 using namespace orv;
@@ -162,8 +163,16 @@ void BM_Offset_Clipper(benchmark::State& State, bool Arcs, bool Sharp) {
   State.counters["vertices"] = static_cast<double>(c.PA.size());
 }
 
+// Five runs of a tenth of a second each, interleaved with the other cases'
+// runs at random: a single run of a few microseconds swings by a quarter on
+// a busy machine.
 void Sizes(benchmark::internal::Benchmark* B) {
-  B->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+  B->Arg(10)
+      ->Arg(100)
+      ->Arg(1000)
+      ->Unit(benchmark::kMicrosecond)
+      ->MinTime(orv::bench::BenchMinTime(0.1))
+      ->Repetitions(orv::bench::BenchRepetitions(5));
 }
 
 } // namespace
@@ -181,4 +190,6 @@ BENCHMARK_CAPTURE(BM_Offset_Clipper, polygon_sharp, false, true)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_Offset_Orv, arcs_sharp, true, true)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_Offset_Clipper, arcs_sharp, true, true)->Apply(Sizes);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return orv::bench::RunInterleaved(argc, argv);
+}

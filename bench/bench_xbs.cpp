@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchRun.h"
 #include "formats/XBSFormat.h"
 #include "platform/CodePages.h"
 #include "platform/ZStreams.h"
@@ -306,9 +307,20 @@ void BM_Load_Raw(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_Save_Orv)->ArgName("compressed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Save_Raw)->ArgName("compressed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Load_Orv)->ArgName("compressed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Load_Raw)->ArgName("compressed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+// Five runs of each case, interleaved with the other cases' runs at random.
+#define ORV_XBS_BENCH(name)                                                                                            \
+  BENCHMARK(name)                                                                                                      \
+      ->ArgName("compressed")                                                                                          \
+      ->Arg(0)                                                                                                         \
+      ->Arg(1)                                                                                                         \
+      ->Unit(benchmark::kMillisecond)                                                                                  \
+      ->MinTime(orv::bench::BenchMinTime(0.2))                                                                         \
+      ->Repetitions(orv::bench::BenchRepetitions(5))
+ORV_XBS_BENCH(BM_Save_Orv);
+ORV_XBS_BENCH(BM_Save_Raw);
+ORV_XBS_BENCH(BM_Load_Orv);
+ORV_XBS_BENCH(BM_Load_Raw);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return orv::bench::RunInterleaved(argc, argv);
+}
