@@ -2,6 +2,7 @@
 #include <limits>
 
 #include "kernel/Kernel3D.h"
+#include "platform/Prefetch.h"
 
 namespace orv {
 
@@ -403,11 +404,7 @@ void T3DObjectList::DoDraw(TRenderer* rd) {
   // by then, asks for what its draw reads elsewhere.
   constexpr size_t Ahead = 4, Bytes = 640;
   for (size_t i = 0; i < FDrawOrderList.size(); ++i) {
-    if (i + Ahead < FDrawOrderList.size()) {
-      const char* next = reinterpret_cast<const char*>(FDrawOrderList[i + Ahead]);
-      for (size_t at = 0; at < Bytes; at += 64)
-        __builtin_prefetch(next + at);
-    }
+    if (i + Ahead < FDrawOrderList.size()) PrefetchBytes(FDrawOrderList[i + Ahead], Bytes);
     if (i + 2 < FDrawOrderList.size()) FDrawOrderList[i + 2]->PrefetchForDraw();
     FDrawOrderList[i]->Draw(rd);
   }

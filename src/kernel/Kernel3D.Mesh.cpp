@@ -14,6 +14,7 @@
 #include "kernel/Kernel3D.h"
 #include "platform/LargeBlocks.h"
 #include "platform/ParallelWork.h"
+#include "platform/Prefetch.h"
 
 namespace orv {
 
@@ -44,11 +45,8 @@ void TTriMesh::DoDraw(TRenderer* rd) {
 void TTriMesh::PrefetchForDraw() const {
   constexpr size_t Lists = 8;
   const size_t count = std::min(FTriLists.size(), Lists);
-  for (size_t i = 0; i < count; ++i) {
-    const char* list = reinterpret_cast<const char*>(FTriLists[i].get());
-    for (size_t at = 0; at < sizeof(TTriangleList); at += 64)
-      __builtin_prefetch(list + at);
-  }
+  for (size_t i = 0; i < count; ++i)
+    PrefetchBytes(FTriLists[i].get(), sizeof(TTriangleList));
 }
 
 void TTriMesh::CalcTextureMatrices() {
@@ -175,16 +173,6 @@ size_t GridPointPart(const TGridPoint& p, size_t parts) {
   return static_cast<size_t>(((static_cast<uint64_t>(GridHash(p)) >> 40) * parts) >> 24);
 }
 
-// Asks for the cache line at p. The compiler drops some plain prefetch
-// builtins in loops; the instruction itself stays.
-void Prefetch(const void* p) {
-#if defined(__x86_64__) || defined(__i386__)
-  asm volatile("prefetcht0 %0" : : "m"(*static_cast<const char*>(p)));
-#else
-  __builtin_prefetch(p);
-#endif
-}
-
 // Numbers for the grid points of a mesh: the same point, the same number,
 // in the order the points are first met. Each point keeps the corner it was
 // first met at.
@@ -214,10 +202,10 @@ public:
   std::vector<uint32_t> TakeFirsts() { return std::move(FFirsts); }
   // Asks for the memory a look-up of p reads first (its first slot), then,
   // with that slot at hand, for the point it names: a hint, nothing else.
-  void PrefetchSlot(const TGridPoint& p) const { Prefetch(FSlots.data() + (Hash(p) & (FSlots.size() - 1))); }
+  void PrefetchSlot(const TGridPoint& p) const { PrefetchLine(FSlots.data() + (Hash(p) & (FSlots.size() - 1))); }
   void PrefetchPoint(const TGridPoint& p) const {
     const uint32_t n = FSlots[Hash(p) & (FSlots.size() - 1)];
-    if (n < FPoints.size()) Prefetch(FPoints.data() + n);
+    if (n < FPoints.size()) PrefetchLine(FPoints.data() + n);
   }
 
 private:
@@ -271,10 +259,7 @@ bool& SideFlag(T3DTriangle& t, int32_t side) {
 
 // Asks for the memory of a triangle, every cache line of it.
 void PrefetchTriangle(const T3DTriangle* t) {
-  const char* bytes = reinterpret_cast<const char*>(t);
-  for (size_t offset = 0; offset < sizeof(T3DTriangle); offset += 64)
-    Prefetch(bytes + offset);
-  Prefetch(bytes + sizeof(T3DTriangle) - 1);
+  PrefetchBytes(t, sizeof(T3DTriangle));
 }
 
 // The corner of a face that is corner i of its back (corners 1 and 2
@@ -425,8 +410,8 @@ struct TPlainView {
   const T3DTriangle& Tri(size_t i) const { return *Tris[i]; }
   bool IsMirrored(size_t i) const { return Mirrored[i]; }
   void PrefetchSide(uint32_t index, const uint32_t* corners) const {
-    Prefetch(corners + index / 3 * 3);
-    Prefetch(Materials.get() + index / 3);
+    PrefetchLine(corners + index / 3 * 3);
+    PrefetchLine(Materials.get() + index / 3);
     PrefetchTriangle(Tris[index / 3]);
   }
   void AddRefs(std::vector<TSideRef>& group, uint32_t index, const uint32_t* corners) const {
@@ -481,11 +466,11 @@ struct TTwoSidedView {
     planes.InBack = planes.HasBack && InPlaneOf(ref, planes.Back, ref);
   }
   void PrefetchSide(uint32_t index, const uint32_t* corners) const {
-    Prefetch(corners + index / 3 * 3);
-    Prefetch(Materials.Data() + index / 3);
-    Prefetch(&Backs[index / 3]->Edge12);
-    Prefetch(Planes.Data() + index / 3);
-    Prefetch(reinterpret_cast<const char*>(Planes.Data() + index / 3 + 1) - 1);
+    PrefetchLine(corners + index / 3 * 3);
+    PrefetchLine(Materials.Data() + index / 3);
+    PrefetchLine(&Backs[index / 3]->Edge12);
+    PrefetchLine(Planes.Data() + index / 3);
+    PrefetchLine(reinterpret_cast<const char*>(Planes.Data() + index / 3 + 1) - 1);
     PrefetchTriangle(Faces[index / 3]);
   }
   void AddRefs(std::vector<TSideRef>& group, uint32_t index, const uint32_t* corners) const {
