@@ -17,6 +17,7 @@
 // Both sides of a pair handle the same bytes (checked: the walks count the
 // elements the reader made, the plain writer the size the writer made).
 // The reader should take at most 1.5 times its walk, the writer 3 times.
+// Each case runs five times, the runs of all cases interleaved at random.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -24,6 +25,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "BenchRun.h"
 #include "doc2d/Doc2DStartup.h"
 #include "doc2d/LdwFile.h"
 #include "doc2d/RWFiles.h"
@@ -275,10 +277,27 @@ void BM_LdwWrite_Walk(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_LdwRead_Orv)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LdwRead_Walk)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LdwRead_Bytes)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LdwWrite_Orv)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LdwWrite_Walk)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LdwRead_Orv)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(orv::bench::BenchMinTime(0.2))
+    ->Repetitions(orv::bench::BenchRepetitions(5));
+BENCHMARK(BM_LdwRead_Walk)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(orv::bench::BenchMinTime(0.2))
+    ->Repetitions(orv::bench::BenchRepetitions(5));
+BENCHMARK(BM_LdwRead_Bytes)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(orv::bench::BenchMinTime(0.2))
+    ->Repetitions(orv::bench::BenchRepetitions(5));
+BENCHMARK(BM_LdwWrite_Orv)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(orv::bench::BenchMinTime(0.2))
+    ->Repetitions(orv::bench::BenchRepetitions(5));
+BENCHMARK(BM_LdwWrite_Walk)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(orv::bench::BenchMinTime(0.2))
+    ->Repetitions(orv::bench::BenchRepetitions(5));
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return orv::bench::RunInterleaved(argc, argv);
+}

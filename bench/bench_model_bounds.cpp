@@ -11,6 +11,8 @@
 // built without a bracket, the model's bounds kept right after every one.
 // Both sides destroy their panels outside the timing. Before timing, the
 // model's box is checked against the box of the detached panels.
+// Each case runs five times, the runs of all cases interleaved at random,
+// so a slow spell of the machine falls on both sides alike.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -20,6 +22,7 @@
 #include <optional>
 #include <vector>
 
+#include "BenchRun.h"
 #include "furniture/FurnPanel.h"
 #include "kernel/Kernel3D.h"
 
@@ -104,12 +107,22 @@ void Scene(benchmark::State& state, bool bracketed) {
 void BM_Scene_Orv(benchmark::State& state) {
   Scene(state, true);
 }
-BENCHMARK(BM_Scene_Orv)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Scene_Orv)
+    ->Arg(500)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(orv::bench::BenchMinTime(0.2))
+    ->Repetitions(orv::bench::BenchRepetitions(5));
 
 void BM_SceneUnbracketed_Orv(benchmark::State& state) {
   Scene(state, false);
 }
-BENCHMARK(BM_SceneUnbracketed_Orv)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SceneUnbracketed_Orv)
+    ->Arg(500)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(orv::bench::BenchMinTime(0.2))
+    ->Repetitions(orv::bench::BenchRepetitions(5));
 
 void Alone(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
@@ -126,13 +139,25 @@ void Alone(benchmark::State& state) {
 void BM_Scene_Panels(benchmark::State& state) {
   Alone(state);
 }
-BENCHMARK(BM_Scene_Panels)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Scene_Panels)
+    ->Arg(500)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(orv::bench::BenchMinTime(0.2))
+    ->Repetitions(orv::bench::BenchRepetitions(5));
 
 void BM_SceneUnbracketed_Panels(benchmark::State& state) {
   Alone(state);
 }
-BENCHMARK(BM_SceneUnbracketed_Panels)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SceneUnbracketed_Panels)
+    ->Arg(500)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(orv::bench::BenchMinTime(0.2))
+    ->Repetitions(orv::bench::BenchRepetitions(5));
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return orv::bench::RunInterleaved(argc, argv);
+}
