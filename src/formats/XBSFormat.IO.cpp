@@ -140,6 +140,32 @@ private:
   void WriteString(std::string_view s) {
     const auto* p = reinterpret_cast<const uint8_t*>(s.data());
     const size_t n = s.size();
+    // Short text is encoded straight into the buffer in one pass (it has at
+    // most as many units as bytes); the count goes before the units once
+    // they are known. Nothing is kept if a character needs the general
+    // conversion.
+    if (n * 2 + 4 <= kBufSize / 4) {
+      if (kBufSize - FLen < n * 2 + 4) Flush();
+      uint8_t* const start = FBuf.get() + FLen + 4;
+      uint8_t* d = start;
+      for (size_t i = 0; i < n;) {
+        unsigned u;
+        if (p[i] < 0x80) {
+          u = p[i++];
+        } else if (p[i] >= 0xC2 && p[i] <= 0xDF && i + 1 < n && (p[i + 1] & 0xC0) == 0x80) {
+          u = ((p[i] & 0x1F) << 6) | (p[i + 1] & 0x3F);
+          i += 2;
+        } else {
+          return WriteGeneralString(s);
+        }
+        *d++ = static_cast<uint8_t>(u);
+        *d++ = static_cast<uint8_t>(u >> 8);
+      }
+      const auto units = static_cast<int32_t>((d - start) / 2);
+      std::memcpy(start - 4, &units, 4);
+      FLen += 4 + static_cast<size_t>(d - start);
+      return;
+    }
     size_t units = 0;
     for (size_t i = 0; i < n; ++units) {
       if (p[i] < 0x80) {
@@ -147,30 +173,10 @@ private:
       } else if (p[i] >= 0xC2 && p[i] <= 0xDF && i + 1 < n && (p[i + 1] & 0xC0) == 0x80) {
         i += 2;
       } else {
-        std::u16string u = Utf8ToUtf16(s);
-        Put(CheckedInt32(u.size()));
-        return Bytes(u.data(), u.size() * 2);
+        return WriteGeneralString(s);
       }
     }
     Put(CheckedInt32(units));
-    // Short text is encoded straight into the buffer.
-    if (units * 2 <= kBufSize / 4) {
-      if (kBufSize - FLen < units * 2) Flush();
-      uint8_t* d = FBuf.get() + FLen;
-      for (size_t i = 0; i < n;) {
-        unsigned u;
-        if (p[i] < 0x80) {
-          u = p[i++];
-        } else {
-          u = ((p[i] & 0x1F) << 6) | (p[i + 1] & 0x3F);
-          i += 2;
-        }
-        *d++ = static_cast<uint8_t>(u);
-        *d++ = static_cast<uint8_t>(u >> 8);
-      }
-      FLen += units * 2;
-      return;
-    }
     uint16_t block[256];
     size_t len = 0;
     for (size_t i = 0; i < n;) {
@@ -186,6 +192,12 @@ private:
       }
     }
     Bytes(block, len * 2);
+  }
+
+  void WriteGeneralString(std::string_view s) {
+    std::u16string u = Utf8ToUtf16(s);
+    Put(CheckedInt32(u.size()));
+    Bytes(u.data(), u.size() * 2);
   }
 
   TStream& FOut;

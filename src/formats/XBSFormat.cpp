@@ -193,6 +193,19 @@ void* TXBSArena::Carve(size_t size) {
   return p;
 }
 
+void* TXBSArena::AllocateLineSlow() {
+  FNextLineChunk = FNextLineChunk == 0 ? 16 * kLine : std::min(FNextLineChunk * 2, kLastChunk);
+  auto* chunk = static_cast<TChunk*>(AllocateLargeBlock(FNextLineChunk));
+  chunk->Next = FChunks;
+  chunk->Size = FNextLineChunk;
+  FChunks = chunk;
+  const auto start = (reinterpret_cast<uintptr_t>(chunk + 1) + kLine - 1) & ~uintptr_t(kLine - 1);
+  const auto end = (reinterpret_cast<uintptr_t>(chunk) + FNextLineChunk) & ~uintptr_t(kLine - 1);
+  FLineCur = reinterpret_cast<std::byte*>(start) + kLine;
+  FLineEnd = reinterpret_cast<std::byte*>(end);
+  return reinterpret_cast<void*>(start);
+}
+
 void* TXBSArena::AllocateSlow(size_t bytes) {
   const size_t c = ClassOf(bytes);
   if (c < kClasses) {
@@ -240,6 +253,9 @@ void TXBSArena::Release() {
   std::fill(std::begin(FFree), std::end(FFree), nullptr);
   FCur = FEnd = nullptr;
   FNextChunk = 0;
+  FFreeLines = nullptr;
+  FLineCur = FLineEnd = nullptr;
+  FNextLineChunk = 0;
 }
 
 // ---- TXBSNode: tree ----
@@ -275,11 +291,14 @@ void TXBSNode::ReserveChildren(size_t count) {
   FNodes = nodes;
 }
 
+static_assert(sizeof(TXBSNode) <= TXBSArena::kLine && alignof(TXBSNode) <= TXBSArena::kLine,
+              "a node takes one line of the arena");
+
 TXBSNode* TXBSNode::AddChild() {
   if (FCount == INT32_MAX) throw EListError(Format("List capacity out of bounds (%d)", FCount));
   const size_t capacity = ChildCapacity(FNodes);
   if (static_cast<size_t>(FCount) == capacity) ReserveChildren(capacity < 4 ? 4 : capacity * 2);
-  auto* child = new (FDoc->FArena.Allocate(sizeof(TXBSNode))) TXBSNode(FDoc, this);
+  auto* child = new (FDoc->FArena.AllocateLine()) TXBSNode(FDoc, this);
   FNodes[FCount++] = child;
   return child;
 }
@@ -291,7 +310,7 @@ void TXBSNode::FreeNode(TXBSNode* node) {
   node->ForgetValueView();
   TXBSDoc* doc = node->FDoc;
   node->~TXBSNode();
-  doc->FArena.Free(node, sizeof(TXBSNode));
+  doc->FArena.FreeLine(node);
 }
 
 void TXBSNode::FreeChildren() {

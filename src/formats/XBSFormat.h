@@ -157,6 +157,27 @@ public:
   }
   // Gives back a block of this size (the size it was allocated with).
   void Free(void* block, size_t bytes);
+  // Blocks of one cache line (the nodes), aligned to it and carved from
+  // chunks of their own: a tree walked in the order it was built reads its
+  // nodes line after line, one line each, apart from the lists and strings.
+  static constexpr size_t kLine = 64;
+  void* AllocateLine() {
+    if (TFreeBlock* b = FFreeLines) {
+      FFreeLines = b->Next;
+      return b;
+    }
+    if (FLineCur != FLineEnd) {
+      void* p = FLineCur;
+      FLineCur += kLine;
+      return p;
+    }
+    return AllocateLineSlow();
+  }
+  void FreeLine(void* block) {
+    auto* b = static_cast<TFreeBlock*>(block);
+    b->Next = FFreeLines;
+    FFreeLines = b;
+  }
   // Frees every block at once.
   void Release();
 
@@ -177,6 +198,7 @@ private:
   static size_t ClassSize(size_t c) { return c < kSmallClasses ? (c + 1) * 8 : size_t(1024) << (c - kSmallClasses); }
   void* AllocateSlow(size_t bytes);
   void* Carve(size_t size);
+  void* AllocateLineSlow();
 
   TFreeBlock* FFree[kClasses] = {};
   std::byte* FCur = nullptr;
@@ -184,6 +206,10 @@ private:
   TChunk* FChunks = nullptr;
   size_t FNextChunk = 0;
   TBigBlock* FBig = nullptr;
+  TFreeBlock* FFreeLines = nullptr;
+  std::byte* FLineCur = nullptr;
+  std::byte* FLineEnd = nullptr;
+  size_t FNextLineChunk = 0;
 };
 
 // The binary data of a node: a byte array of its own, listed by the

@@ -720,7 +720,11 @@ TEST(XBSFormat, DataStringAndFiles) {
 
 TEST(XBSFormat, StringsOfEveryRangeAreStoredAsUtf16) {
   const std::string texts[] = {
-      "plain", "Ящик 16 мм", "ß and é", "€ 5", "𝄞 clef", std::string(70000, 'x') + "Ж", "bad \xC0\xAF utf8"};
+      "plain", "Ящик 16 мм", "ß and é", "€ 5", "𝄞 clef", std::string(70000, 'x') + "Ж", "bad \xC0\xAF utf8",
+      // Short texts are encoded in one pass, longer ones counted first; a
+      // character that needs the general conversion may come last in both.
+      std::string(8190, 'y'), std::string(8188, 'y') + "Ж", std::string(8187, 'y') + "€", std::string(8191, 'y'),
+      std::string(8189, 'y') + "Ж", std::string(8189, 'y') + "€", "Ящик€"};
   for (const std::string& t : texts) {
     auto [code, rest] = CodeOf(t);
     EXPECT_EQ(code, xvString);
