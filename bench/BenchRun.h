@@ -39,6 +39,12 @@ inline int BenchRepetitions(int n) {
   return SmokeRun() ? 1 : n;
 }
 
+// Five runs of a case of about 0.2 s each (one short run in the check run):
+// BENCHMARK(...)->Apply(FiveRuns).
+inline void FiveRuns(benchmark::internal::Benchmark* b) {
+  b->MinTime(BenchMinTime(0.2))->Repetitions(BenchRepetitions(5));
+}
+
 // Runs the registered benchmarks with the repetitions of all cases in a
 // random order among each other, unless the arguments say otherwise: a slow
 // spell of a busy machine then falls on every side alike, not on the cases

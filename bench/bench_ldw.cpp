@@ -277,26 +277,11 @@ void BM_LdwWrite_Walk(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_LdwRead_Orv)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(orv::bench::BenchMinTime(0.2))
-    ->Repetitions(orv::bench::BenchRepetitions(5));
-BENCHMARK(BM_LdwRead_Walk)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(orv::bench::BenchMinTime(0.2))
-    ->Repetitions(orv::bench::BenchRepetitions(5));
-BENCHMARK(BM_LdwRead_Bytes)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(orv::bench::BenchMinTime(0.2))
-    ->Repetitions(orv::bench::BenchRepetitions(5));
-BENCHMARK(BM_LdwWrite_Orv)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(orv::bench::BenchMinTime(0.2))
-    ->Repetitions(orv::bench::BenchRepetitions(5));
-BENCHMARK(BM_LdwWrite_Walk)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(orv::bench::BenchMinTime(0.2))
-    ->Repetitions(orv::bench::BenchRepetitions(5));
+BENCHMARK(BM_LdwRead_Orv)->Unit(benchmark::kMillisecond)->Apply(orv::bench::FiveRuns);
+BENCHMARK(BM_LdwRead_Walk)->Unit(benchmark::kMillisecond)->Apply(orv::bench::FiveRuns);
+BENCHMARK(BM_LdwRead_Bytes)->Unit(benchmark::kMillisecond)->Apply(orv::bench::FiveRuns);
+BENCHMARK(BM_LdwWrite_Orv)->Unit(benchmark::kMillisecond)->Apply(orv::bench::FiveRuns);
+BENCHMARK(BM_LdwWrite_Walk)->Unit(benchmark::kMillisecond)->Apply(orv::bench::FiveRuns);
 
 int main(int argc, char** argv) {
   return orv::bench::RunInterleaved(argc, argv);

@@ -107,22 +107,12 @@ void Scene(benchmark::State& state, bool bracketed) {
 void BM_Scene_Orv(benchmark::State& state) {
   Scene(state, true);
 }
-BENCHMARK(BM_Scene_Orv)
-    ->Arg(500)
-    ->Arg(5000)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(orv::bench::BenchMinTime(0.2))
-    ->Repetitions(orv::bench::BenchRepetitions(5));
+BENCHMARK(BM_Scene_Orv)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond)->Apply(orv::bench::FiveRuns);
 
 void BM_SceneUnbracketed_Orv(benchmark::State& state) {
   Scene(state, false);
 }
-BENCHMARK(BM_SceneUnbracketed_Orv)
-    ->Arg(500)
-    ->Arg(5000)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(orv::bench::BenchMinTime(0.2))
-    ->Repetitions(orv::bench::BenchRepetitions(5));
+BENCHMARK(BM_SceneUnbracketed_Orv)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond)->Apply(orv::bench::FiveRuns);
 
 void Alone(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
@@ -139,22 +129,12 @@ void Alone(benchmark::State& state) {
 void BM_Scene_Panels(benchmark::State& state) {
   Alone(state);
 }
-BENCHMARK(BM_Scene_Panels)
-    ->Arg(500)
-    ->Arg(5000)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(orv::bench::BenchMinTime(0.2))
-    ->Repetitions(orv::bench::BenchRepetitions(5));
+BENCHMARK(BM_Scene_Panels)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond)->Apply(orv::bench::FiveRuns);
 
 void BM_SceneUnbracketed_Panels(benchmark::State& state) {
   Alone(state);
 }
-BENCHMARK(BM_SceneUnbracketed_Panels)
-    ->Arg(500)
-    ->Arg(5000)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(orv::bench::BenchMinTime(0.2))
-    ->Repetitions(orv::bench::BenchRepetitions(5));
+BENCHMARK(BM_SceneUnbracketed_Panels)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond)->Apply(orv::bench::FiveRuns);
 
 } // namespace
 
