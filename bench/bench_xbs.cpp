@@ -309,13 +309,7 @@ void BM_Load_Raw(benchmark::State& state) {
 
 // Five runs of each case, interleaved with the other cases' runs at random.
 #define ORV_XBS_BENCH(name)                                                                                            \
-  BENCHMARK(name)                                                                                                      \
-      ->ArgName("compressed")                                                                                          \
-      ->Arg(0)                                                                                                         \
-      ->Arg(1)                                                                                                         \
-      ->Unit(benchmark::kMillisecond)                                                                                  \
-      ->MinTime(orv::bench::BenchMinTime(0.2))                                                                         \
-      ->Repetitions(orv::bench::BenchRepetitions(5))
+  BENCHMARK(name)->ArgName("compressed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Apply(orv::bench::FiveRuns)
 ORV_XBS_BENCH(BM_Save_Orv);
 ORV_XBS_BENCH(BM_Save_Raw);
 ORV_XBS_BENCH(BM_Load_Orv);

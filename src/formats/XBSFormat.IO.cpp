@@ -152,7 +152,7 @@ private:
         unsigned u;
         if (p[i] < 0x80) {
           u = p[i++];
-        } else if (p[i] >= 0xC2 && p[i] <= 0xDF && i + 1 < n && (p[i + 1] & 0xC0) == 0x80) {
+        } else if (TwoByteAt(p, i, n)) {
           u = ((p[i] & 0x1F) << 6) | (p[i + 1] & 0x3F);
           i += 2;
         } else {
@@ -170,7 +170,7 @@ private:
     for (size_t i = 0; i < n; ++units) {
       if (p[i] < 0x80) {
         ++i;
-      } else if (p[i] >= 0xC2 && p[i] <= 0xDF && i + 1 < n && (p[i + 1] & 0xC0) == 0x80) {
+      } else if (TwoByteAt(p, i, n)) {
         i += 2;
       } else {
         return WriteGeneralString(s);
@@ -192,6 +192,11 @@ private:
       }
     }
     Bytes(block, len * 2);
+  }
+
+  // A two-byte sequence (U+0080 .. U+07FF) starts at p[i].
+  static bool TwoByteAt(const uint8_t* p, size_t i, size_t n) {
+    return p[i] >= 0xC2 && p[i] <= 0xDF && i + 1 < n && (p[i + 1] & 0xC0) == 0x80;
   }
 
   void WriteGeneralString(std::string_view s) {

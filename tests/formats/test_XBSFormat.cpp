@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 
@@ -740,5 +741,39 @@ TEST(XBSFormat, StringsOfEveryRangeAreStoredAsUtf16) {
     TXBSDoc back;
     LoadXBS(back, SaveXBS(doc));
     EXPECT_EQ(back.ReadString("S"), Utf16ToUtf8(u));
+  }
+}
+
+TEST(XBSFormat, AShortStringEndingExactlyAtTheWritersBufferIsWhole) {
+  // A value of 64 KiB goes to the stream past the writer's buffer, which is
+  // empty after it; then "Pad" (head, count and m bytes) and the head of "S"
+  // fill the buffer up to m + 22 bytes. A string of 100 bytes is given room
+  // for 4 + 200: for m = 65310 it ends exactly at the buffer's end, one less
+  // leaves a byte over, one more makes the writer flush first.
+  const std::vector<uint8_t> big(64 * 1024, 0x5A);
+  std::string cyrillic;
+  for (int i = 0; i < 50; ++i)
+    cyrillic += "Ж";
+  for (const std::string& text : {std::string(100, 'a'), cyrillic}) {
+    for (size_t m = 65307; m <= 65313; ++m) {
+      SCOPED_TRACE(m);
+      const std::vector<uint8_t> pad(m, 0x33);
+      TXBSDoc doc;
+      doc.WriteData("Big", big.data(), static_cast<int64_t>(big.size()));
+      doc.WriteData("Pad", pad.data(), static_cast<int64_t>(pad.size()));
+      doc.WriteString("S", text);
+      const Bytes image = SaveXBS(doc);
+      const std::u16string u = Utf8ToUtf16(text);
+      Bytes expected;
+      Append(expected, static_cast<int32_t>(u.size()));
+      const auto* p = reinterpret_cast<const uint8_t*>(u.data());
+      expected.insert(expected.end(), p, p + 2 * u.size());
+      ASSERT_GE(image.size(), expected.size());
+      EXPECT_TRUE(std::equal(expected.begin(), expected.end(), image.end() - static_cast<ptrdiff_t>(expected.size())));
+      TXBSDoc back;
+      LoadXBS(back, image);
+      EXPECT_EQ(back.ReadString("S"), text);
+      EXPECT_EQ(back.FindNode("Pad")->DataSize(), static_cast<int64_t>(m));
+    }
   }
 }
